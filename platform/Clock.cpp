@@ -14,4 +14,6 @@ WallTime ReadWallClock() {
     return {int64_t(now.tv_sec), int32_t(now.tv_usec)};
 }
 
-void SetWallClock(WallClockReader reader) { installed.store(reader, std::memory_order_release); }
+void SetWallClock(WallClockReader reader) {
+    installed.store(reader, std::memory_order_release);
+}

@@ -4,11 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
-ByteBuffer::ByteBuffer(uint32_t n) { Resize(n, true); }
+ByteBuffer::ByteBuffer(uint32_t n) {
+    Resize(n, true);
+}
 
-ByteBuffer::ByteBuffer(const void* source, uint32_t length) { Assign(source, length); }
+ByteBuffer::ByteBuffer(const void* source, uint32_t length) {
+    Assign(source, length);
+}
 
-ByteBuffer::ByteBuffer(const ByteBuffer& other) { Assign(other.data, other.size); }
+ByteBuffer::ByteBuffer(const ByteBuffer& other) {
+    Assign(other.data, other.size);
+}
 
 ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
     if (this != &other) {
@@ -28,7 +34,9 @@ void ByteBuffer::Reset() {
     capacity = 0;
 }
 
-uint32_t ByteBuffer::GetExtraCapacity(uint32_t, bool) { return 0; }
+uint32_t ByteBuffer::GetExtraCapacity(uint32_t, bool) {
+    return 0;
+}
 
 void ByteBuffer::Clear() {
     if (capacity > 0) free(data);
@@ -120,7 +128,9 @@ void FillElements(void* destination, const void* element, uint32_t elementSize, 
     for (uint32_t i = 0; i < count; ++i, out += elementSize) memcpy(out, element, elementSize);
 }
 
-void FillBytes(void* destination, uint32_t count, uint8_t value) { memset(destination, value, count); }
+void FillBytes(void* destination, uint32_t count, uint8_t value) {
+    memset(destination, value, count);
+}
 
 void FillU16(void* destination, uint32_t count, uint16_t value) {
     FillElements(destination, &value, sizeof value, count);

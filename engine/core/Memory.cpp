@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
-void* MemAlloc(size_t size) { return calloc(size, 1); }
+void* MemAlloc(size_t size) {
+    return calloc(size, 1);
+}
 
-void* MemAllocRaw(size_t size) { return malloc(size); }
+void* MemAllocRaw(size_t size) {
+    return malloc(size);
+}
 
 void* MemRealloc(void* block, size_t oldSize, size_t newSize) {
     void* result = realloc(block, newSize);
-    if (result && newSize > oldSize) memset(static_cast<char*>(result) + oldSize, 0, newSize - oldSize);
+    if (result && newSize > oldSize)
+        memset(static_cast<char*>(result) + oldSize, 0, newSize - oldSize);
     return result;
 }
 
@@ -21,8 +26,14 @@ void* MemReallocRaw(void* block, size_t /*oldSize*/, size_t newSize) {
     return realloc(block, newSize);
 }
 
-void MemFree(void* block) { free(block); }
+void MemFree(void* block) {
+    free(block);
+}
 
-size_t OnVideoMemoryAlloc(size_t size) { return size; }
+size_t OnVideoMemoryAlloc(size_t size) {
+    return size;
+}
 
-size_t OnVideoMemoryFree(size_t size) { return size; }
+size_t OnVideoMemoryFree(size_t size) {
+    return size;
+}

@@ -33,9 +33,13 @@ PooledString InternBytes(const char* bytes, size_t length) {
 
 } // namespace
 
-PooledString::PooledString(const char* text) { Assign(text); }
+PooledString::PooledString(const char* text) {
+    Assign(text);
+}
 
-PooledString::PooledString(const PooledString& other) { *this = other; }
+PooledString::PooledString(const PooledString& other) {
+    *this = other;
+}
 
 PooledString& PooledString::operator=(const PooledString& other) {
     if (this == &other) return *this;
@@ -48,7 +52,9 @@ PooledString& PooledString::operator=(const PooledString& other) {
     return *this;
 }
 
-PooledString::~PooledString() { Release(); }
+PooledString::~PooledString() {
+    Release();
+}
 
 void PooledString::Release() {
     if (shareCount) shareCount->fetch_sub(1, std::memory_order_acq_rel);

@@ -12,7 +12,9 @@ char* CopyText(std::string_view text) {
     return copy;
 }
 
-inline unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+inline unsigned char Upper(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 
 } // namespace
 

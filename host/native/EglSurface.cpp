@@ -10,8 +10,8 @@
 namespace {
 
 EGLDisplay OpenDisplay() {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
         EGLDisplay display =
             getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -32,10 +32,23 @@ EglSurface::EglSurface(int w, int h) : width(w), height(h) {
         Fail("eglInitialize");
         return;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                       EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 16,
-                                       EGL_STENCIL_SIZE, 8, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       16,
+                                       EGL_STENCIL_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
         Fail("no RGBA8 pbuffer config for OpenGL ES 2.0");
@@ -96,7 +109,9 @@ bool EglSurface::RecreateContext() {
     return MakeCurrent();
 }
 
-EGLContext EglSurface::CreateSharedContext() { return NewContext(context); }
+EGLContext EglSurface::CreateSharedContext() {
+    return NewContext(context);
+}
 
 bool EglSurface::MakeSharedCurrent(EGLContext shared) {
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, shared);
@@ -106,7 +121,9 @@ void EglSurface::DestroySharedContext(EGLContext shared) {
     if (shared != EGL_NO_CONTEXT) eglDestroyContext(display, shared);
 }
 
-void EglSurface::SwapBuffers() { eglSwapBuffers(display, surface); }
+void EglSurface::SwapBuffers() {
+    eglSwapBuffers(display, surface);
+}
 
 std::vector<uint8_t> EglSurface::ReadPixels() const {
     std::vector<uint8_t> pixels(size_t(width) * height * 4);

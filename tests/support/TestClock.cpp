@@ -16,12 +16,18 @@ TestClock::TestClock(int64_t seconds, int32_t microseconds) {
     SetWallClock(&ReadTestClock);
 }
 
-TestClock::~TestClock() { SetWallClock(nullptr); }
+TestClock::~TestClock() {
+    SetWallClock(nullptr);
+}
 
 void TestClock::Set(int64_t seconds, int32_t microseconds) {
     nowMicroseconds = seconds * 1000000 + microseconds;
 }
 
-void TestClock::AdvanceMs(int64_t ms) { nowMicroseconds += ms * 1000; }
+void TestClock::AdvanceMs(int64_t ms) {
+    nowMicroseconds += ms * 1000;
+}
 
-int64_t TestClock::NowMs() const { return nowMicroseconds.load() / 1000; }
+int64_t TestClock::NowMs() const {
+    return nowMicroseconds.load() / 1000;
+}

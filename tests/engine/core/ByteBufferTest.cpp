@@ -6,7 +6,9 @@
 #include <string>
 
 namespace {
-std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+std::string Bytes(const uint8_t* p, size_t n) {
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
 } // namespace
 
 TEST(ByteBuffer, ReserveRoundsToSixteenUnlessExact) {

@@ -25,9 +25,7 @@ TEST(PooledString, CaseVariantsShareOneEntryAndKeepTheirSpelling) {
 }
 
 TEST(PooledString, UnusedEntryKeepsItsSpellingUntilPurged) {
-    {
-        PooledString first("PurgeMe");
-    }
+    { PooledString first("PurgeMe"); }
     {
         PooledString again("purgeme");
         EXPECT_STREQ(again.Canonical(), "PurgeMe");
@@ -65,7 +63,8 @@ TEST(PooledString, FromRangeAndConcat) {
 
 TEST(PooledString, LongRangesFallBackToTheHeap) {
     std::string longText(40000, 'x');
-    PooledString whole = PooledString::FromRange(longText.data(), longText.data() + longText.size());
+    PooledString whole =
+        PooledString::FromRange(longText.data(), longText.data() + longText.size());
     EXPECT_EQ(whole.Length(), 40000u);
     PooledString twice = PooledString::Concat(whole, whole);
     EXPECT_EQ(twice.Length(), 80000u);

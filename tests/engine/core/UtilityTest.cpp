@@ -14,8 +14,8 @@ TEST(IntToStringRadix, Conversions) {
         int32_t value;
         int radix;
         const char* text;
-    } cases[] = {{255, 16, "ff"}, {-10, 2, "-1010"}, {0, 7, "0"}, {INT_MIN, 10, "-2147483648"},
-                 {35, 36, "z"}, {INT_MAX, 36, "zik0zj"}};
+    } cases[] = {{255, 16, "ff"}, {-10, 2, "-1010"},      {0, 7, "0"}, {INT_MIN, 10, "-2147483648"},
+                 {35, 36, "z"},   {INT_MAX, 36, "zik0zj"}};
     for (const Case& c : cases) {
         char buffer[40] = {};
         EXPECT_EQ(IntToStringRadix(c.value, buffer, c.radix), buffer);
