@@ -108,13 +108,12 @@ void QuaternionSlerp(Quat& out, const Quat& a, const Quat& b, float t) {
         return;
     }
     // A negative k takes the path through -a, the shorter one.
-    const double theta = std::acos(k < 0.0f ? -k : k);
-    const double sinTheta = std::sin(theta);
-    double fa = std::sin(theta * (1.0 - t)) / sinTheta;
-    const double fb = std::sin(theta * t) / sinTheta;
+    const float theta = std::acos(k < 0.0f ? -k : k);
+    const float inv = 1.0f / std::sin(theta);
+    float fa = std::sin(theta * (1.0f - t)) * inv;
+    const float fb = std::sin(theta * t) * inv;
     if (k < 0.0f) fa = -fa;
-    out = Quat{static_cast<float>(a.x * fa + b.x * fb), static_cast<float>(a.y * fa + b.y * fb),
-               static_cast<float>(a.z * fa + b.z * fb), static_cast<float>(a.w * fa + b.w * fb)};
+    out = Quat{a.x * fa + b.x * fb, a.y * fa + b.y * fb, a.z * fa + b.z * fb, a.w * fa + b.w * fb};
 }
 
 void QuaternionFromEuler(Quat& out, float angleX, float angleY, float angleZ) {
