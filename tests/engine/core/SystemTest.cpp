@@ -119,8 +119,14 @@ TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {
     EXPECT_EQ(System::GetInstance(), nullptr);
 }
 
-TEST_F(SystemTest, ReleaseMemoryWithoutRendererIsHarmless) {
+TEST_F(SystemTest, ReleaseMemoryAndShutdownFreeTheScratchBuffers) {
     System::Init(true, 0);
-    System::GetInstance()->ReleaseMemory();
-    SUCCEED();
+    ASSERT_NE(System::GetScratchBuffer(0, 100), nullptr);
+    ASSERT_NE(System::GetScratchBuffer(9, 10), nullptr);
+    System::GetInstance()->ReleaseMemory(); // no renderer: only the buffers
+    EXPECT_EQ(System::GetScratchBufferSize(0), 0u);
+    EXPECT_EQ(System::GetScratchBufferSize(9), 0u);
+    ASSERT_NE(System::GetScratchBuffer(1, 64), nullptr);
+    System::Shutdown();
+    EXPECT_EQ(System::GetScratchBufferSize(1), 0u);
 }
