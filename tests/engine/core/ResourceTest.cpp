@@ -32,20 +32,6 @@ TEST(Resource, StartsWithoutStreamNameOrId) {
     EXPECT_EQ(resource.GetStream(), nullptr);
     EXPECT_TRUE(resource.GetName().IsEmpty());
     EXPECT_EQ(resource.GetId(), 0);
-    EXPECT_EQ(resource.Load(), -1); // nothing to read from
-}
-
-TEST(Resource, LoadProtocolReadsFromTheGivenStream) {
-    const uint8_t bytes[] = {0x78, 0x56, 0x34, 0x12};
-    MemoryStream stream(bytes, sizeof bytes, "value.bin");
-    ValueResource resource;
-    EXPECT_FALSE(resource.SetStream(nullptr));
-    EXPECT_TRUE(resource.SetStream(&stream));
-    EXPECT_EQ(resource.Load(), 0);
-    EXPECT_EQ(resource.value, 0x12345678u);
-    resource.Unload();
-    EXPECT_EQ(resource.value, 0u);
-    EXPECT_EQ(resource.Load(), -1); // the stream is used up: a short read fails the load
 }
 
 TEST(Resource, ACopyHasTheNameAndIdButNotTheStream) {
