@@ -1,6 +1,6 @@
 #include "engine/core/Application.h"
 
-#include "app/android/HostSettings.h"
+#include "platform/HostFolders.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +78,9 @@ TEST(Application, TimeStepsHoldFourFormsOfOneCount) {
 }
 
 TEST(Application, SaveFolderIsCopiedFromTheDataFolderAtConstruction) {
-    const std::string original = GetDataFolder();
-    EXPECT_EQ(original, "/data/data/com.quorvel.android.KTPA.QuorvRVDN");
-    SetDataFolder("/tmp/saves");
+    SetHostDataFolder("/tmp/saves");
     TestApplication app;
-    SetDataFolder(original);
+    SetHostDataFolder(nullptr);
     EXPECT_EQ(app.GetSaveFolder(), "/tmp/saves");
     EXPECT_FALSE(app.IsQuitRequested());
     app.RequestQuit();

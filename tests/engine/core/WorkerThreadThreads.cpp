@@ -76,6 +76,14 @@ private:
     bool entered = false;
 };
 
+// Opens the gate from another thread a little later, while the test thread waits elsewhere.
+std::thread OpenLater(Gate& gate) {
+    return std::thread([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+}
+
 class JournalTask : public WorkerTask {
 public:
     JournalTask(Journal& journal, std::string name, Gate* gate = nullptr)
@@ -295,10 +303,7 @@ TEST_F(WorkerThreadThreads, DestroyingTheWorkerWaitsForTheRunningTaskAndDeletesE
     worker->AddTask(Task("running", &gate), false);
     gate.WaitEntered();
     worker->AddTask(Task("pending"), false);
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        gate.Open();
-    });
+    std::thread opener = OpenLater(gate);
     WorkerThread::DestroyInstance(); // joins: returns only after "running" has ended
     opener.join();
     EXPECT_EQ(journal.Runs(), Names{"running"});
@@ -411,10 +416,7 @@ TEST_F(WorkerThreadThreads, SystemShutdownJoinsTheWorkerAndDeletesItsTasks) {
     worker->AddTask(Task("running", &gate), false);
     gate.WaitEntered();
     worker->AddTask(Task("pending"), false);
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        gate.Open();
-    });
+    std::thread opener = OpenLater(gate);
     System::Shutdown();
     opener.join();
     System::SetApplication(nullptr, "");
