@@ -3,6 +3,7 @@
 #include "engine/core/StreamStrings.h"
 #include "platform/AndroidLog.h"
 
+#include <cstdint>
 #include <cstring>
 
 DataPack::~DataPack() {
@@ -33,6 +34,8 @@ bool DataPack::Open(const std::string& name) {
     const uint32_t size = fileStream->GetSize();
     base = static_cast<const uint8_t*>(fileStream->Map(size, true));
     if (!base || size < 2) return Fail("no header");
+    // Entry sizes are signed 32-bit counts.
+    if (size > uint32_t(INT32_MAX)) return Fail("larger than 2 GB");
 
     uint8_t low = 0, high = 0;
     fileStream->Read(&low, 1);
