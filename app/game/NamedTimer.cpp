@@ -9,7 +9,9 @@
 
 NamedTimer::NamedTimer() : NamedTimer("_uninitialized_") {}
 
-NamedTimer::NamedTimer(const std::string& name) : name(name) { Restart(); }
+NamedTimer::NamedTimer(const std::string& name) : name(name) {
+    Restart();
+}
 
 void NamedTimer::Restart() {
     elapsed = 0.0f;
@@ -24,13 +26,11 @@ void NamedTimer::Save(WritableStream& stream) const {
 
 bool NamedTimer::Load(Stream& stream) {
     uint16_t length = 0;
-    if (stream.ReadU16(length) != 2)
-        return false;
+    if (stream.ReadU16(length) != 2) return false;
     // The name's bytes, the start time and the elapsed seconds must all be there.
     const uint32_t size = stream.GetSize();
     const uint32_t at = stream.Tell();
-    if (at > size || size - at < uint32_t(length) + 12)
-        return false;
+    if (at > size || size - at < uint32_t(length) + 12) return false;
     if (length > 0) {
         // A zero length leaves the name as it was, as the string reader does.
         name.resize(length);

@@ -5,11 +5,12 @@
 
 TimerRegistry* TimerRegistry::instance = nullptr;
 
-TimerRegistry::TimerRegistry() { instance = this; }
+TimerRegistry::TimerRegistry() {
+    instance = this;
+}
 
 TimerRegistry::~TimerRegistry() {
-    if (instance == this)
-        instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 NamedTimer* TimerRegistry::Find(const std::string& name) const {
@@ -19,30 +20,28 @@ NamedTimer* TimerRegistry::Find(const std::string& name) const {
 
 NamedTimer* TimerRegistry::GetOrCreate(const std::string& name) {
     auto [it, inserted] = timers.try_emplace(name);
-    if (inserted)
-        it->second = std::make_unique<NamedTimer>(name);
+    if (inserted) it->second = std::make_unique<NamedTimer>(name);
     return it->second.get();
 }
 
-int TimerRegistry::Remove(const std::string& name) { return timers.erase(name) ? 1 : 0; }
+int TimerRegistry::Remove(const std::string& name) {
+    return timers.erase(name) ? 1 : 0;
+}
 
 void TimerRegistry::Save(WritableStream& stream) const {
     const uint32_t count = uint32_t(timers.size());
     stream.Write(&count, 4);
-    for (const auto& [name, timer] : timers)
-        timer->Save(stream);
+    for (const auto& [name, timer] : timers) timer->Save(stream);
 }
 
 void TimerRegistry::Load(Stream& stream) {
     uint32_t bits = 0;
-    if (stream.ReadU32(bits) != 4)
-        return;
+    if (stream.ReadU32(bits) != 4) return;
     const int32_t count = int32_t(bits);
     // The count is not trusted: reading stops at the first record the data does not hold.
     for (int32_t i = 0; i < count; ++i) {
         auto timer = std::make_unique<NamedTimer>();
-        if (!timer->Load(stream))
-            break;
+        if (!timer->Load(stream)) break;
         const std::string name = timer->GetName();
         timers.try_emplace(name, std::move(timer));
     }

@@ -24,8 +24,7 @@ void WriteU32(WritableStream& stream, uint32_t value) {
 } // namespace
 
 KeyValue::KeyValue(int32_t type) : type(type) {
-    if (type == TypeTable)
-        nested = std::make_shared<KeyValueTable>();
+    if (type == TypeTable) nested = std::make_shared<KeyValueTable>();
 }
 
 KeyValue::KeyValue(const void* bytes, uint32_t length)
@@ -34,47 +33,37 @@ KeyValue::KeyValue(const void* bytes, uint32_t length)
 bool KeyValue::Read(Stream& stream, int depth) {
     uint8_t typeByte = 0;
     uint32_t size = 0;
-    if (stream.ReadU8(typeByte) != 1 || stream.ReadU32(size) != 4)
-        return false;
+    if (stream.ReadU8(typeByte) != 1 || stream.ReadU32(size) != 4) return false;
     type = typeByte;
     switch (type) {
     case TypeNone:
-        if (size > Remaining(stream))
-            return false;
+        if (size > Remaining(stream)) return false;
         stream.Skip(int32_t(size));
         return true;
     case TypeInteger:
     case TypeFourByte: {
         uint32_t value = 0;
-        if (stream.ReadU32(value) != 4)
-            return false;
+        if (stream.ReadU32(value) != 4) return false;
         number = int32_t(value);
         return true;
     }
     case TypeString: {
         uint16_t length = 0;
-        if (stream.ReadU16(length) != 2 || length > Remaining(stream))
-            return false;
+        if (stream.ReadU16(length) != 2 || length > Remaining(stream)) return false;
         text.resize(length);
         return length == 0 || stream.Read(text.data(), length) == int32_t(length);
     }
     case TypeBlob:
-        if (size == 0)
-            return true;
+        if (size == 0) return true;
         // Bounded by the bytes that are really there, so a lying size allocates nothing.
-        if (size > Remaining(stream))
-            return false;
-        if (!blob)
-            blob = std::make_shared<ByteBuffer>();
+        if (size > Remaining(stream)) return false;
+        if (!blob) blob = std::make_shared<ByteBuffer>();
         blob->Resize(size, true);
-        if (blob->Size() != size)
-            return false;
+        if (blob->Size() != size) return false;
         return stream.Read(blob->Data(), size) == int32_t(size);
     case TypeTable:
-        if (depth + 1 > MaxDepth)
-            return false;
-        if (!nested)
-            nested = std::make_shared<KeyValueTable>();
+        if (depth + 1 > MaxDepth) return false;
+        if (!nested) nested = std::make_shared<KeyValueTable>();
         return nested->Read(stream, depth + 1) == 1;
     default:
         return true;
@@ -110,13 +99,11 @@ void KeyValue::Write(WritableStream& stream) const {
         // The 16-bit length cannot say more; the size field above agrees with the cut.
         const uint16_t length = uint16_t(text.size() > 65535 ? 65535 : text.size());
         WriteU16(stream, length);
-        if (length)
-            stream.Write(text.data(), length);
+        if (length) stream.Write(text.data(), length);
         break;
     }
     case TypeBlob:
-        if (blob && blob->Size())
-            stream.Write(blob->Data(), blob->Size());
+        if (blob && blob->Size()) stream.Write(blob->Data(), blob->Size());
         break;
     case TypeTable:
         if (nested) {
@@ -131,23 +118,22 @@ void KeyValue::Write(WritableStream& stream) const {
     }
 }
 
-void KeyValue::SetNestedTable(KeyValueTable* table) { nested.reset(table); }
+void KeyValue::SetNestedTable(KeyValueTable* table) {
+    nested.reset(table);
+}
 
 ByteBuffer& KeyValue::GetBlobBuffer() {
-    if (!blob)
-        blob = std::make_shared<ByteBuffer>();
+    if (!blob) blob = std::make_shared<ByteBuffer>();
     return *blob;
 }
 
 void KeyValue::SetBlobFromStream(Stream& stream) {
-    if (readOnly)
-        return;
+    if (readOnly) return;
     ByteBuffer& buffer = GetBlobBuffer();
     const uint32_t size = stream.GetSize();
     buffer.Resize(size, true);
     stream.Seek(0);
     const int32_t got = size ? stream.Read(buffer.Data(), size) : 0;
-    if (got < int32_t(size))
-        buffer.Resize(uint32_t(got > 0 ? got : 0), true);
+    if (got < int32_t(size)) buffer.Resize(uint32_t(got > 0 ? got : 0), true);
     type = TypeBlob;
 }

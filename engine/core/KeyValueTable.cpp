@@ -2,6 +2,7 @@
 
 #include "engine/core/FilePath.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/MemoryStream.h"
 #include "engine/core/SaveFileSettings.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
@@ -24,15 +25,13 @@ uint32_t Remaining(Stream& stream) {
 // A key as on every stream; false when the stream ends inside it.
 bool ReadKey(Stream& stream, std::string& scratch, PooledString& key) {
     uint16_t length = 0;
-    if (stream.ReadU16(length) != 2 || length > Remaining(stream))
-        return false;
+    if (stream.ReadU16(length) != 2 || length > Remaining(stream)) return false;
     if (length == 0) {
         key = PooledString::Empty;
         return true;
     }
     scratch.resize(length);
-    if (stream.Read(scratch.data(), length) != int32_t(length))
-        return false;
+    if (stream.Read(scratch.data(), length) != int32_t(length)) return false;
     key = PooledString::FromRange(scratch.data(), scratch.data() + length);
     return true;
 }
@@ -44,16 +43,19 @@ KeyValueTable::KeyValueTable() : entries(11) {
     defaultValue.readOnly = true;
 }
 
-KeyValueTable::KeyValueTable(const std::string& name) : KeyValueTable() { this->name = name; }
+KeyValueTable::KeyValueTable(const std::string& name) : KeyValueTable() {
+    this->name = name;
+}
 
 KeyValueTable::~KeyValueTable() = default;
 
-void KeyValueTable::ClearEntries() { entries.clear(); }
+void KeyValueTable::ClearEntries() {
+    entries.clear();
+}
 
 KeyValue& KeyValueTable::SetValue(const PooledString& key, const KeyValue& value) {
     auto [it, inserted] = entries.try_emplace(key, value);
-    if (!inserted)
-        it->second = value;
+    if (!inserted) it->second = value;
     return it->second;
 }
 
@@ -70,8 +72,11 @@ KeyValue& KeyValueTable::GetValue(const PooledString& key) {
 int KeyValueTable::Read(Stream& stream, int depth) {
     entries.clear();
     uint32_t count = 0;
-    if (stream.ReadU32(count) != 4)
-        return 1; // an unreadable count is an empty table
+    if (stream.ReadU32(count) != 4) {
+        // Even an empty table has its count: a shorter file is damaged.
+        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: no entry count");
+        return 0;
+    }
     // A count that the remaining bytes cannot hold is damage, found before any allocation.
     if (count > Remaining(stream) / MinEntryBytes) {
         __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
@@ -97,14 +102,12 @@ int KeyValueTable::Read(Stream& stream, int depth) {
 void KeyValueTable::Write(WritableStream& stream) const {
     uint32_t count = 0;
     for (const auto& [key, value] : entries)
-        if (key.Length() <= 65535)
-            ++count;
+        if (key.Length() <= 65535) ++count;
     const uint8_t countBytes[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16),
                                    uint8_t(count >> 24)};
     stream.Write(countBytes, 4);
     for (const auto& [key, value] : entries) {
-        if (key.Length() > 65535)
-            continue; // refused by the string writer with its own log line
+        if (key.Length() > 65535) continue; // refused by the string writer with its own log line
         WritePooledString(stream, key);
         value.Write(stream);
     }
@@ -112,8 +115,7 @@ void KeyValueTable::Write(WritableStream& stream) const {
 
 uint32_t KeyValueTable::GetPayloadSize() const {
     uint32_t size = 4;
-    for (const auto& [key, value] : entries)
-        size += value.GetPayloadSize();
+    for (const auto& [key, value] : entries) size += value.GetPayloadSize();
     return size;
 }
 
@@ -130,11 +132,9 @@ std::string KeyValueTable::GetPath(const std::string& folder) const {
 int KeyValueTable::Load(const std::string& folder) {
     entries.clear();
     const std::string path = GetPath(folder);
-    if (path.empty())
-        return 0;
+    if (path.empty()) return 0;
     FileStream file;
-    if (!file.OpenFile(path.c_str(), FileStream::kRead))
-        return 0;
+    if (!file.OpenFile(PooledString(path.c_str()), FileStream::kRead)) return 0;
     file.SetXorByte(GetSaveScrambleByte());
     const int result = Read(file);
     file.CloseFile();
@@ -143,26 +143,28 @@ int KeyValueTable::Load(const std::string& folder) {
 
 bool KeyValueTable::Save(const std::string& folder) const {
     const std::string path = GetPath(folder);
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
+    // The whole block is built in memory and written with one call, so a short write shows.
+    MemoryStream block;
+    Write(block);
     const std::string temporary = path + ".tmp";
     FileStream file;
-    if (!file.OpenFile(temporary.c_str(), FileStream::kReadWriteTruncate)) {
+    if (!file.OpenFile(PooledString(temporary.c_str()), FileStream::kWrite | FileStream::kUpdate)) {
         __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: cannot write %s",
                             temporary.c_str());
         return false;
     }
     file.SetXorByte(GetSaveScrambleByte());
-    Write(file);
-    const bool flushed = file.Flush();
+    const uint32_t size = block.GetSize();
+    const bool written = file.Write(block.GetBuffer().Data(), size) == int32_t(size);
+    // The stream normalises the file name; rename the file that was really written.
+    const PooledString temporaryPath = file.GetPath();
     file.CloseFile();
-    // The file name is normalised by the stream; rename the file that was really written.
-    const PooledString written = NormalizePath(PooledString(temporary.c_str()));
     const PooledString target = NormalizePath(PooledString(path.c_str()));
-    if (!flushed || std::rename(written.c_str(), target.c_str()) != 0) {
+    if (!written || std::rename(temporaryPath.c_str(), target.c_str()) != 0) {
         __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: cannot replace %s",
                             path.c_str());
-        std::remove(written.c_str());
+        std::remove(temporaryPath.c_str());
         return false;
     }
     return true;

@@ -7,6 +7,10 @@ namespace {
 std::atomic<uint8_t> scrambleByte{DefaultSaveScrambleByte};
 } // namespace
 
-uint8_t GetSaveScrambleByte() { return scrambleByte.load(std::memory_order_relaxed); }
+uint8_t GetSaveScrambleByte() {
+    return scrambleByte.load(std::memory_order_relaxed);
+}
 
-void SetSaveScrambleByte(uint8_t value) { scrambleByte.store(value, std::memory_order_relaxed); }
+void SetSaveScrambleByte(uint8_t value) {
+    scrambleByte.store(value, std::memory_order_relaxed);
+}

@@ -22,26 +22,22 @@ public:
 
     uint8_t U8() {
         uint8_t v = 0;
-        if (!failed && stream.ReadU8(v) != 1)
-            Fail("short read");
+        if (!failed && stream.ReadU8(v) != 1) Fail("short read");
         return failed ? 0 : v;
     }
     uint16_t U16() {
         uint16_t v = 0;
-        if (!failed && stream.ReadU16(v) != 2)
-            Fail("short read");
+        if (!failed && stream.ReadU16(v) != 2) Fail("short read");
         return failed ? 0 : v;
     }
     int32_t I32() {
         uint32_t v = 0;
-        if (!failed && stream.ReadU32(v) != 4)
-            Fail("short read");
+        if (!failed && stream.ReadU32(v) != 4) Fail("short read");
         return failed ? 0 : int32_t(v);
     }
     const PooledString* Name() {
         const uint16_t length = U16();
-        if (failed || length == 0)
-            return &PooledString::Empty;
+        if (failed || length == 0) return &PooledString::Empty;
         if (length > Remaining()) {
             Fail("string past the end");
             return &PooledString::Empty;
@@ -56,8 +52,7 @@ public:
     }
     void SkipName() {
         const uint16_t length = U16();
-        if (failed || length == 0)
-            return;
+        if (failed || length == 0) return;
         if (length > Remaining())
             Fail("string past the end");
         else
@@ -66,8 +61,7 @@ public:
     // A count of records of at least minBytes each; 0 and failure when they cannot fit.
     uint16_t Count(uint32_t minBytes) {
         const uint16_t count = U16();
-        if (!failed && uint64_t(count) * minBytes > Remaining())
-            Fail("count past the end");
+        if (!failed && uint64_t(count) * minBytes > Remaining()) Fail("count past the end");
         return failed ? 0 : count;
     }
 
@@ -140,8 +134,7 @@ void ReadState(StateFileReader& in, StateData& state, StateMachineData* machine)
         g.name = in.Name();
         g.value = in.U16();
         g.tracks.resize(in.Count(MinTrack));
-        for (StateEventTrack& track : g.tracks)
-            ReadTrack(in, track);
+        for (StateEventTrack& track : g.tracks) ReadTrack(in, track);
     }
     state.entries.resize(in.Count(MinEntry));
     for (StateEntry& e : state.entries) {
@@ -162,8 +155,7 @@ void ReadMachine(StateFileReader& in, StateMachineData& machine) {
     machine.states.resize(in.Count(MinState));
     for (StateData& state : machine.states) {
         ReadState(in, state, &machine);
-        if (in.Failed())
-            return;
+        if (in.Failed()) return;
     }
     // Targets resolve within the machine, once all of its states are known.
     for (StateData& state : machine.states)
@@ -182,8 +174,7 @@ StateDataRegistry::StateDataRegistry() : names(11) {
 
 StateDataRegistry::~StateDataRegistry() {
     Clear();
-    if (instance == this)
-        instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void StateDataRegistry::Clear() {
@@ -192,14 +183,13 @@ void StateDataRegistry::Clear() {
 }
 
 const PooledString* StateDataRegistry::InternName(const PooledString& name) {
-    if (name.IsEmpty())
-        return &PooledString::Empty;
+    if (name.IsEmpty()) return &PooledString::Empty;
     return &*names.insert(name).first;
 }
 
 bool StateDataRegistry::LoadFile(const char* fileName) {
     Clear();
-    FileStream file(fileName ? fileName : "", FileStream::kRead, PooledString::Empty);
+    FileStream file(PooledString(fileName ? fileName : ""), FileStream::kRead, PooledString::Empty);
     file.Open();
     if (!file.IsOpen()) {
         __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "StateDataRegistry: cannot open %s",
@@ -219,8 +209,7 @@ bool StateDataRegistry::LoadStream(Stream& stream) {
     machines.resize(in.Count(MinMachine));
     for (StateMachineData& machine : machines) {
         ReadMachine(in, machine);
-        if (in.Failed())
-            break;
+        if (in.Failed()) break;
     }
     if (in.Failed()) {
         Clear();
@@ -231,8 +220,7 @@ bool StateDataRegistry::LoadStream(Stream& stream) {
 
 int StateDataRegistry::FindMachineIndex(const PooledString& name) const {
     for (size_t i = 0; i < machines.size(); ++i)
-        if (*machines[i].name == name)
-            return int(i);
+        if (*machines[i].name == name) return int(i);
     return -1;
 }
 
@@ -251,8 +239,7 @@ void StateDataRegistry::CollectScriptGarbage() {
 
 char* ReadAllocatedString(Stream& stream) {
     uint16_t length = 0;
-    if (stream.ReadU16(length) != 2)
-        return nullptr;
+    if (stream.ReadU16(length) != 2) return nullptr;
     char* text = static_cast<char*>(MemAllocRaw(size_t(length) + 1));
     const int32_t got = length ? stream.Read(text, length) : 0;
     if (got != int32_t(length)) {
