@@ -66,14 +66,6 @@ int32_t MappedFileStream::Read(void* destination, uint32_t length) {
     return int32_t(count);
 }
 
-int32_t MappedFileStream::ReadValue(void* value, uint32_t width) {
-    const uint8_t* bytes = MapFile();
-    if (!bytes || size - position < width) return 0;
-    memcpy(value, bytes + position, width);
-    position += width;
-    return int32_t(width);
-}
-
 void MappedFileStream::Seek(uint32_t offset) {
     position = std::min(offset, size);
 }

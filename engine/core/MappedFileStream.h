@@ -5,6 +5,8 @@
 // the last close. Owners close the stream down to an open count of 0 before destroying it.
 #include "engine/core/Stream.h"
 
+#include <cstring>
+
 class MappedFileStream : public Stream {
 public:
     // The path is normalised: its file name is lower-cased.
@@ -16,9 +18,9 @@ public:
     void Open() override;
     void Close() override;
     int32_t Read(void* destination, uint32_t length) override;
-    int32_t ReadU8(uint8_t& value) override { return ReadValue(&value, 1); }
-    int32_t ReadU16(uint16_t& value) override { return ReadValue(&value, 2); }
-    int32_t ReadU32(uint32_t& value) override { return ReadValue(&value, 4); }
+    int32_t ReadU8(uint8_t& value) override { return ReadValue(value); }
+    int32_t ReadU16(uint16_t& value) override { return ReadValue(value); }
+    int32_t ReadU32(uint32_t& value) override { return ReadValue(value); }
     void Seek(uint32_t offset) override;
     void Skip(int32_t delta) override;
     uint32_t Tell() override { return position; }
@@ -37,7 +39,15 @@ public:
 
 private:
     const uint8_t* MapFile();
-    int32_t ReadValue(void* value, uint32_t width);
+    // A fixed-width copy, so that it compiles to a single load.
+    template <typename T>
+    int32_t ReadValue(T& value) {
+        const uint8_t* bytes = base ? base : MapFile();
+        if (!bytes || size - position < sizeof(T)) return 0;
+        memcpy(&value, bytes + position, sizeof(T));
+        position += sizeof(T);
+        return int32_t(sizeof(T));
+    }
     void CloseDescriptor();
 
     PooledString path;
