@@ -12,10 +12,11 @@ TextTable* TextTable::instance = nullptr;
 
 namespace {
 
-uint16_t LoadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t LoadU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // One entry of the open pack as a bounded byte range; empty when the entry is empty or absent.
@@ -47,8 +48,7 @@ TextTable::TextTable(bool keepNames) : packName("texts"), keepNames(keepNames) {
 
 TextTable::~TextTable() {
     Release();
-    if (instance == this)
-        instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void TextTable::Release() {
@@ -112,8 +112,7 @@ bool TextTable::Load(int requested) {
         }
         seen[size_t(p)] = true;
         uint32_t count = LoadU32(e.data + 1);
-        if (count > MaxTextsPerPage)
-            count = MaxTextsPerPage;
+        if (count > MaxTextsPerPage) count = MaxTextsPerPage;
         if (uint64_t(count) * 4 > e.size - 5) {
             LogBadPack(name, "page ends past its record", p);
             good = false;
@@ -133,24 +132,21 @@ bool TextTable::Load(int requested) {
             }
             page.ends[k + 1] = end;
         }
-        if (!good)
-            break;
+        if (!good) break;
         const uint32_t length = page.ends[count];
         page.bytes = static_cast<char*>(MemAllocRaw(length + 1));
         std::memcpy(page.bytes, endsData + count * 4, length);
         page.bytes[length] = 0;
         // Every text ends inside its own slot, whatever the pack holds.
         for (uint32_t k = 0; k < count; ++k)
-            if (page.ends[k + 1] > page.ends[k])
-                page.bytes[page.ends[k + 1] - 1] = 0;
+            if (page.ends[k + 1] > page.ends[k]) page.bytes[page.ends[k + 1] - 1] = 0;
         textCount += int(count);
     }
 
     if (good) {
         const Entry table = GetEntry(pack, 1 + languages * pageTotal);
         uint32_t at = 0;
-        if (keepNames)
-            idNames.reserve(size_t(textCount));
+        if (keepNames) idNames.reserve(size_t(textCount));
         for (int r = 0; r < textCount; ++r) {
             if (table.size - at < 2) {
                 good = false;
@@ -168,8 +164,7 @@ bool TextTable::Load(int requested) {
                 idNames.push_back(PooledString::FromRange(nameBytes, nameBytes + nameLength));
             ids[HashId(nameBytes, nameLength)] = index;
         }
-        if (!good)
-            LogBadPack(name, "id table shorter than its records", textCount);
+        if (!good) LogBadPack(name, "id table shorter than its records", textCount);
     }
     pack.Close();
     if (!good) {
@@ -180,15 +175,12 @@ bool TextTable::Load(int requested) {
 }
 
 const char* TextTable::GetText(int index) const {
-    if (index < 0)
-        return nullptr;
+    if (index < 0) return nullptr;
     const uint32_t page = uint32_t(index) >> 10;
     const uint32_t slot = uint32_t(index) & 1023;
-    if (page >= pages.size() || slot >= pages[page].count)
-        return nullptr;
+    if (page >= pages.size() || slot >= pages[page].count) return nullptr;
     const Page& p = pages[page];
-    if (p.ends[slot + 1] == p.ends[slot])
-        return nullptr;
+    if (p.ends[slot + 1] == p.ends[slot]) return nullptr;
     return p.bytes + p.ends[slot];
 }
 
@@ -198,16 +190,14 @@ const char* TextTable::GetTextByName(const PooledString& name) const {
 }
 
 int TextTable::GetIndexByName(const PooledString& name) const {
-    if (ids.empty())
-        return -1;
+    if (ids.empty()) return -1;
     auto found = ids.find(HashId(name.c_str(), name.Length()));
     return found == ids.end() ? -1 : found->second;
 }
 
 char* TextTable::CopyText(int index) const {
     const char* text = GetText(index);
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     const Page& p = pages[uint32_t(index) >> 10];
     const uint32_t slot = uint32_t(index) & 1023;
     const uint32_t length = p.ends[slot + 1] - p.ends[slot];
@@ -217,8 +207,7 @@ char* TextTable::CopyText(int index) const {
 }
 
 const PooledString& TextTable::GetIdName(int i) const {
-    if (!keepNames || i < 0 || size_t(i) >= idNames.size())
-        return PooledString::Empty;
+    if (!keepNames || i < 0 || size_t(i) >= idNames.size()) return PooledString::Empty;
     return idNames[size_t(i)];
 }
 
@@ -226,8 +215,7 @@ const char* TextTable::FormatNumberLocal(float value, bool digitwise) const {
     return FormatNumber(value, language, "_", digitwise);
 }
 
-const char* TextTable::FormatNumber(float value, int lang, const char* groupMark,
-                                    bool digitwise) {
+const char* TextTable::FormatNumber(float value, int lang, const char* groupMark, bool digitwise) {
     // Clamp before converting: out-of-range and NaN values have no int32 truncation.
     int32_t whole;
     bool clamped = false;
@@ -243,15 +231,13 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
     } else {
         whole = int32_t(value);
     }
-    if (!groupMark)
-        groupMark = "";
+    if (!groupMark) groupMark = "";
 
     char text[160];
     int used = 0;
     auto append = [&](const char* s, size_t n) {
         const size_t room = sizeof text - 1 - size_t(used);
-        if (n > room)
-            n = room;
+        if (n > room) n = room;
         std::memcpy(text + used, s, n);
         used += int(n);
     };
@@ -280,8 +266,7 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
         }
         int groups[4];
         int groupCount = 0;
-        for (int32_t rest = whole; rest > 0; rest /= 1000)
-            groups[groupCount++] = int(rest % 1000);
+        for (int32_t rest = whole; rest > 0; rest /= 1000) groups[groupCount++] = int(rest % 1000);
         char digits[16];
         append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", groups[groupCount - 1])));
         const size_t separatorLength = std::strlen(separator);
@@ -293,8 +278,8 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
 
     const float fraction = clamped ? 0.0f : value - float(whole);
     if (fraction > 0.0f) {
-        const bool comma = lang == 1 || lang == 2 || lang == 3 || lang == 4 || lang == 5 ||
-                           lang == 7 || lang == 9;
+        const bool comma =
+            lang == 1 || lang == 2 || lang == 3 || lang == 4 || lang == 5 || lang == 7 || lang == 9;
         int hundredths;
         if (!digitwise) {
             hundredths = int(fraction * 100.0f);
@@ -305,10 +290,8 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
             const int d2 = r > 0.89f && r < 0.9f ? 9 : int(r * 10.0f);
             hundredths = d1 * 10 + d2;
         }
-        if (hundredths < 0)
-            hundredths = 0;
-        if (hundredths > 99)
-            hundredths = 99;
+        if (hundredths < 0) hundredths = 0;
+        if (hundredths > 99) hundredths = 99;
         char digits[8];
         append(comma ? "," : ".", 1);
         append(digits, size_t(std::snprintf(digits, sizeof digits, "%02d", hundredths)));
