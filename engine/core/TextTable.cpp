@@ -5,7 +5,6 @@
 #include "engine/core/MurmurHash3.h"
 #include "platform/AndroidLog.h"
 
-#include <cstdio>
 #include <cstring>
 
 TextTable* TextTable::instance = nullptr;
@@ -33,6 +32,22 @@ Entry GetEntry(DataPack& pack, int index) {
         e.size = e.data ? uint32_t(size) : 0;
     }
     return e;
+}
+
+// Decimal digits of value, at least minDigits of them (leading zeros), into out; the count.
+int WriteDecimal(char* out, int64_t value, int minDigits) {
+    char digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    uint64_t rest = negative ? uint64_t(-value) : uint64_t(value);
+    do {
+        digits[n++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0 || n < minDigits);
+    int used = 0;
+    if (negative) out[used++] = '-';
+    while (n > 0) out[used++] = digits[--n];
+    return used;
 }
 
 void LogBadPack(const char* pack, const char* what, int value) {
@@ -243,8 +258,8 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
     };
 
     if (whole < 1000) {
-        char digits[16];
-        append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", whole)));
+        char digits[24];
+        append(digits, size_t(WriteDecimal(digits, whole, 1)));
     } else {
         const char* separator = ",";
         switch (lang) {
@@ -267,12 +282,12 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
         int groups[4];
         int groupCount = 0;
         for (int32_t rest = whole; rest > 0; rest /= 1000) groups[groupCount++] = int(rest % 1000);
-        char digits[16];
-        append(digits, size_t(std::snprintf(digits, sizeof digits, "%d", groups[groupCount - 1])));
+        char digits[24];
+        append(digits, size_t(WriteDecimal(digits, groups[groupCount - 1], 1)));
         const size_t separatorLength = std::strlen(separator);
         for (int g = groupCount - 2; g >= 0; --g) {
             append(separator, separatorLength);
-            append(digits, size_t(std::snprintf(digits, sizeof digits, "%03d", groups[g])));
+            append(digits, size_t(WriteDecimal(digits, groups[g], 3)));
         }
     }
 
@@ -292,9 +307,9 @@ const char* TextTable::FormatNumber(float value, int lang, const char* groupMark
         }
         if (hundredths < 0) hundredths = 0;
         if (hundredths > 99) hundredths = 99;
-        char digits[8];
+        char digits[24];
         append(comma ? "," : ".", 1);
-        append(digits, size_t(std::snprintf(digits, sizeof digits, "%02d", hundredths)));
+        append(digits, size_t(WriteDecimal(digits, hundredths, 2)));
     }
     text[used] = 0;
     return FormatString("%s", text);
