@@ -1,6 +1,7 @@
 #include "app/game/NamedTimer.h"
 
 #include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
 #include "engine/core/WritableStream.h"
@@ -28,9 +29,7 @@ bool NamedTimer::Load(Stream& stream) {
     uint16_t length = 0;
     if (stream.ReadU16(length) != 2) return false;
     // The name's bytes, the start time and the elapsed seconds must all be there.
-    const uint32_t size = stream.GetSize();
-    const uint32_t at = stream.Tell();
-    if (at > size || size - at < uint32_t(length) + 12) return false;
+    if (StreamRemaining(stream) < uint32_t(length) + 12) return false;
     if (length > 0) {
         // A zero length leaves the name as it was, as the string reader does.
         name.resize(length);

@@ -1,6 +1,7 @@
 #include "app/game/TimerRegistry.h"
 
 #include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
 
 TimerRegistry* TimerRegistry::instance = nullptr;
@@ -29,8 +30,7 @@ int TimerRegistry::Remove(const std::string& name) {
 }
 
 void TimerRegistry::Save(WritableStream& stream) const {
-    const uint32_t count = uint32_t(timers.size());
-    stream.Write(&count, 4);
+    WriteInt32(stream, int32_t(timers.size()));
     for (const auto& [name, timer] : timers) timer->Save(stream);
 }
 

@@ -3,25 +3,10 @@
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
+#include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
 
 #include <cstring>
-
-namespace {
-
-uint32_t Remaining(Stream& stream) {
-    const uint32_t size = stream.GetSize();
-    const uint32_t at = stream.Tell();
-    return at < size ? size - at : 0;
-}
-
-void WriteU32(WritableStream& stream, uint32_t value) {
-    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                        uint8_t(value >> 24)};
-    stream.Write(bytes, 4);
-}
-
-} // namespace
 
 KeyValue::KeyValue(int32_t type) : type(type) {
     if (type == TypeTable) nested = std::make_shared<KeyValueTable>();
@@ -37,7 +22,7 @@ bool KeyValue::Read(Stream& stream, int depth) {
     type = typeByte;
     switch (type) {
     case TypeNone:
-        if (size > Remaining(stream)) return false;
+        if (size > StreamRemaining(stream)) return false;
         stream.Skip(int32_t(size));
         return true;
     case TypeInteger:
@@ -49,14 +34,14 @@ bool KeyValue::Read(Stream& stream, int depth) {
     }
     case TypeString: {
         uint16_t length = 0;
-        if (stream.ReadU16(length) != 2 || length > Remaining(stream)) return false;
+        if (stream.ReadU16(length) != 2 || length > StreamRemaining(stream)) return false;
         text.resize(length);
         return length == 0 || stream.Read(text.data(), length) == int32_t(length);
     }
     case TypeBlob:
         if (size == 0) return true;
         // Bounded by the bytes that are really there, so a lying size allocates nothing.
-        if (size > Remaining(stream)) return false;
+        if (size > StreamRemaining(stream)) return false;
         if (!blob) blob = std::make_shared<ByteBuffer>();
         blob->Resize(size, true);
         if (blob->Size() != size) return false;
@@ -89,11 +74,11 @@ uint32_t KeyValue::GetPayloadSize() const {
 void KeyValue::Write(WritableStream& stream) const {
     const uint8_t typeByte = uint8_t(type);
     stream.Write(&typeByte, 1);
-    WriteU32(stream, GetPayloadSize());
+    WriteInt32(stream, int32_t(GetPayloadSize()));
     switch (type) {
     case TypeInteger:
     case TypeFourByte:
-        WriteU32(stream, uint32_t(number));
+        WriteInt32(stream, number);
         break;
     case TypeString: {
         // The 16-bit length cannot say more; the size field above agrees with the cut.
@@ -109,8 +94,7 @@ void KeyValue::Write(WritableStream& stream) const {
         if (nested) {
             nested->Write(stream);
         } else {
-            const uint32_t zero = 0;
-            stream.Write(&zero, 4);
+            WriteInt32(stream, 0);
         }
         break;
     default:

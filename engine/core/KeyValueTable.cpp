@@ -6,6 +6,7 @@
 #include "engine/core/SaveFileSettings.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
+#include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
 #include "platform/AndroidLog.h"
 
@@ -16,16 +17,10 @@ namespace {
 // Every entry holds at least a key length, a type byte and a size.
 constexpr uint32_t MinEntryBytes = 2 + 1 + 4;
 
-uint32_t Remaining(Stream& stream) {
-    const uint32_t size = stream.GetSize();
-    const uint32_t at = stream.Tell();
-    return at < size ? size - at : 0;
-}
-
 // A key as on every stream; false when the stream ends inside it.
 bool ReadKey(Stream& stream, std::string& scratch, PooledString& key) {
     uint16_t length = 0;
-    if (stream.ReadU16(length) != 2 || length > Remaining(stream)) return false;
+    if (stream.ReadU16(length) != 2 || length > StreamRemaining(stream)) return false;
     if (length == 0) {
         key = PooledString::Empty;
         return true;
@@ -78,10 +73,10 @@ int KeyValueTable::Read(Stream& stream, int depth) {
         return 0;
     }
     // A count that the remaining bytes cannot hold is damage, found before any allocation.
-    if (count > Remaining(stream) / MinEntryBytes) {
+    if (count > StreamRemaining(stream) / MinEntryBytes) {
         __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
                             "KeyValueTable: %u entries cannot fit in %u bytes", count,
-                            Remaining(stream));
+                            StreamRemaining(stream));
         return 0;
     }
     std::string scratch;
@@ -103,9 +98,7 @@ void KeyValueTable::Write(WritableStream& stream) const {
     uint32_t count = 0;
     for (const auto& [key, value] : entries)
         if (key.Length() <= 65535) ++count;
-    const uint8_t countBytes[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16),
-                                   uint8_t(count >> 24)};
-    stream.Write(countBytes, 4);
+    WriteInt32(stream, int32_t(count));
     for (const auto& [key, value] : entries) {
         if (key.Length() > 65535) continue; // refused by the string writer with its own log line
         WritePooledString(stream, key);

@@ -3,6 +3,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
 #include "platform/AndroidLog.h"
 
 #include <string>
@@ -66,11 +67,7 @@ public:
     }
 
 private:
-    uint32_t Remaining() {
-        const uint32_t size = stream.GetSize();
-        const uint32_t at = stream.Tell();
-        return at < size ? size - at : 0;
-    }
+    uint32_t Remaining() { return StreamRemaining(stream); }
     void Fail(const char* what) {
         if (!failed)
             __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",

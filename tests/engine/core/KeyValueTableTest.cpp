@@ -2,6 +2,7 @@
 
 #include "engine/core/MemoryStream.h"
 #include "engine/core/SaveFileSettings.h"
+#include "engine/core/StreamValues.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/KeyValueFileWriter.h"
@@ -152,6 +153,14 @@ TEST_F(KeyValueTableTest, WrittenBytesFollowTheFormat) {
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(Bytes(table), expected);
     }
+}
+
+TEST_F(KeyValueTableTest, BlobIntegersAreLittleEndianAndChain) {
+    MemoryStream stream;
+    WriteInt32(WriteInt32(stream, -2), 0x01020304);
+    const ByteBuffer& b = stream.GetBuffer();
+    EXPECT_EQ(std::vector<uint8_t>(b.Data(), b.Data() + b.Size()),
+              (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
 }
 
 TEST_F(KeyValueTableTest, ReaderFollowsTheFormat) {
