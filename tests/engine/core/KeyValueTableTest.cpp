@@ -328,6 +328,24 @@ TEST_F(KeyValueTableTest, LyingCountsSizesAndDepthsReadAsMissing) {
     EXPECT_EQ(t->GetValue("leaf").GetInt(0), 5);
 }
 
+// Random damage either reads as missing or gives some table: never a read out of bounds.
+TEST_F(KeyValueTableTest, CorruptedBytesNeverReadOutOfBounds) {
+    KeyValueTable table;
+    Fill(table, 2);
+    const std::vector<uint8_t> bytes = Bytes(table);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> damaged = bytes;
+        for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+            damaged[next() % damaged.size()] = uint8_t(next() >> 24);
+        KeyValueTable back;
+        if (ReadBytes(back, damaged) == 0) {
+            EXPECT_EQ(back.GetEntryCount(), 0u);
+        }
+    }
+}
+
 TEST_F(KeyValueTableTest, OverLongPathIsRefusedWithALogLine) {
     KeyValueTable table("save_settings");
     const std::string folder(KeyValueTable::MaxPathLength, 'd');

@@ -172,6 +172,21 @@ TEST(StateDataRegistry, MissingOrDamagedFileGivesAnEmptyRegistry) {
     EXPECT_EQ(registry.GetMachineCount(), 2);
 }
 
+TEST(StateDataRegistry, CorruptedBytesNeverReadOutOfBounds) {
+    const std::vector<uint8_t> bytes = SampleStates().Build();
+    uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    StateDataRegistry registry;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> damaged = bytes;
+        for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+            damaged[next() % damaged.size()] = uint8_t(next() >> 24);
+        if (!LoadBytes(registry, damaged)) {
+            EXPECT_EQ(registry.GetMachineCount(), 0);
+        }
+    }
+}
+
 TEST(StateDataRegistry, InternedNamesAreShared) {
     StateDataRegistry registry;
     const PooledString* a = registry.InternName("Door");

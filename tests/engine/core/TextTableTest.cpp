@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -191,6 +192,29 @@ TEST_F(TextTableTest, MalformedPacksGiveAnEmptyTable) {
     table.SetPackName(dir.File("missing").c_str());
     EXPECT_FALSE(table.Load(0));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "cannot open"));
+}
+
+TEST_F(TextTableTest, CorruptedPacksNeverReadOutOfBounds) {
+    const std::vector<uint8_t> bytes = TextPackWriter::Sample().Build();
+    uint32_t seed = 4242;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    TextTable table;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> damaged = bytes;
+        for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+            damaged[next() % damaged.size()] = uint8_t(next() >> 24);
+        WritePack(table, damaged);
+        if (table.Load(int(next() % 10))) {
+            // Every text that is there ends inside the table's own bytes.
+            for (int index = 0; index < 3 << 10; ++index) {
+                if (const char* text = table.GetText(index)) {
+                    EXPECT_LT(std::strlen(text), bytes.size());
+                }
+            }
+        } else {
+            EXPECT_EQ(table.GetText(0), nullptr);
+        }
+    }
 }
 
 TEST_F(TextTableTest, TextsEndInsideTheirSlotsWhateverThePackHolds) {
