@@ -7,7 +7,7 @@
 class DeviceConfigTable {
 public:
     static constexpr int32_t SlotCount = 30;
-    static constexpr size_t SlotSize = 100;    // 99 characters and a terminator
+    static constexpr size_t SlotSize = 100;       // 99 characters and a terminator
     static constexpr size_t LineBufferSize = 256; // 255 characters of a line count
     static constexpr int32_t ManufacturerSlot = 8;
     static constexpr int32_t ModelSlot = 9;

@@ -30,8 +30,8 @@ void DeviceQuirks::Apply(const DeviceConfigTable& table, const char* configuredG
 
     if (strcmp(maker, "SHARP") == 0 ||
         (strcmp(maker, "HTC") == 0 && strcmp(model, "PG41200") == 0) ||
-        IsOneOf(model, {"HTC Flyer P512", "Xoom", "DROID X2", "T-01C", "IS04", "IS11T",
-                        "IM-A760S"}) ||
+        IsOneOf(model,
+                {"HTC Flyer P512", "Xoom", "DROID X2", "T-01C", "IS04", "IS11T", "IM-A760S"}) ||
         otherScreenSize)
         hidePopupElement24 = true;
 
@@ -41,8 +41,8 @@ void DeviceQuirks::Apply(const DeviceConfigTable& table, const char* configuredG
         altCharacterTechnique = true;
 
     if (IsOneOf(model, {"HTC Flyer P512", "MediaPad", "HTC PG09410", "HUAWEI MediaPad",
-                        "HTC Jetstream", "SAMSUNG-SGH-I717", "PG41200", "PG86100",
-                        "HTC Flyer p512", "SHV-120S", "SHV-120K", "SHV-E120L", "SHV-E120S"}))
+                        "HTC Jetstream", "SAMSUNG-SGH-I717", "PG41200", "PG86100", "HTC Flyer p512",
+                        "SHV-120S", "SHV-120K", "SHV-E120L", "SHV-E120S"}))
         reversedDepth = true;
 
     if (configuredGameId && secondGameId && strcmp(configuredGameId, secondGameId) == 0)

@@ -11,11 +11,11 @@ struct KnownSize {
 };
 
 constexpr KnownSize kKnownSizes[] = {
-    {320, 480, DeviceSizeClass::Small},       {480, 800, DeviceSizeClass::S480x800},
-    {480, 854, DeviceSizeClass::S480x854},    {540, 960, DeviceSizeClass::S540x960},
-    {640, 960, DeviceSizeClass::S640x960},    {600, 1024, DeviceSizeClass::S600x1024},
-    {552, 1024, DeviceSizeClass::S552x1024},  {580, 1024, DeviceSizeClass::S580x1024},
-    {720, 1196, DeviceSizeClass::S720x1196},  {720, 1280, DeviceSizeClass::S720x1280},
+    {320, 480, DeviceSizeClass::Small},      {480, 800, DeviceSizeClass::S480x800},
+    {480, 854, DeviceSizeClass::S480x854},   {540, 960, DeviceSizeClass::S540x960},
+    {640, 960, DeviceSizeClass::S640x960},   {600, 1024, DeviceSizeClass::S600x1024},
+    {552, 1024, DeviceSizeClass::S552x1024}, {580, 1024, DeviceSizeClass::S580x1024},
+    {720, 1196, DeviceSizeClass::S720x1196}, {720, 1280, DeviceSizeClass::S720x1280},
     {800, 1280, DeviceSizeClass::S800x1280},
 };
 
