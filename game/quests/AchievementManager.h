@@ -1,0 +1,22 @@
+#pragma once
+// The achievements: created by the World's set-up, deleted by the game's shutdown through the
+// instance pointer. This form has no achievements yet: its notice queue is always empty.
+#include <cstdint>
+
+class AchievementManager {
+public:
+    AchievementManager();
+    ~AchievementManager();
+    AchievementManager(const AchievementManager&) = delete;
+    AchievementManager& operator=(const AchievementManager&) = delete;
+
+    static AchievementManager* GetInstance() { return instance; }
+    // Deletes the instance, if any.
+    static void DestroyInstance();
+
+    // 1 while an unlock notice was waiting, 0 when the queue was empty.
+    int32_t Update() { return 0; }
+
+private:
+    static AchievementManager* instance;
+};

@@ -1,0 +1,33 @@
+#include "gui/InterfaceManager.h"
+
+InterfaceManager* InterfaceManager::instance = nullptr;
+
+InterfaceManager::InterfaceManager() {
+    instance = this;
+}
+
+InterfaceManager::~InterfaceManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void InterfaceManager::Clear() {
+    stack.clear();
+    request = Request::None;
+    levelsLoaded = false;
+}
+
+void InterfaceManager::RequestPush(int32_t menuId) {
+    request = Request::Push;
+    requestedMenu = menuId;
+}
+
+void InterfaceManager::RequestCloseAll() {
+    request = Request::CloseAll;
+}
+
+int32_t InterfaceManager::Update(int32_t) {
+    if (request == Request::Push) stack.push_back(requestedMenu);
+    if (request == Request::CloseAll) stack.clear();
+    request = Request::None;
+    return stack.empty() ? 1 : 0;
+}
