@@ -1,7 +1,9 @@
 #include "render/driver/RenderState.h"
 
+#include "engine/core/System.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderStateNames.h"
+#include "render/driver/Renderer.h"
 
 int RenderState::GetQueueClass() const {
     // Any blend other than (one, zero) blends, whatever the blending bit says.
@@ -36,4 +38,10 @@ void RenderState::Apply() const {
     r.depthFunc = CompareFuncToGL(depthFunc);
     r.cull = HasFlag(kCulling) ? 1 : 0;
     r.cullFace = CullFaceToGL(cullFace);
+}
+
+RenderStateBase* RenderCreateRenderState() {
+    System* system = System::GetInstance();
+    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    return renderer ? renderer->CreateRenderState() : nullptr;
 }
