@@ -48,6 +48,8 @@
     X(void, GetIntegerv, (GLenum pname, GLint * data), (pname, data))                              \
     X(void, GetProgramiv, (GLuint program, GLenum pname, GLint * params),                          \
       (program, pname, params))                                                                    \
+    X(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei * length, GLchar * log),     \
+      (program, size, length, log))                                                                \
     X(void, GetShaderiv, (GLuint shader, GLenum pname, GLint * params), (shader, pname, params))   \
     X(const GLubyte*, GetString, (GLenum name), (name))                                            \
     X(void, LineWidth, (GLfloat width), (width))                                                   \

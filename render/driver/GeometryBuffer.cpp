@@ -187,11 +187,24 @@ int GeometryBuffer::ClearChanged() {
     return 0;
 }
 
-// x, y and z of each 4-float element as normalised shorts, then a 0.
-static void PackNormal(uint8_t* out, const float* in) {
-    int16_t packed[4] = {static_cast<int16_t>(in[0] * 32767.0f),
-                         static_cast<int16_t>(in[1] * 32767.0f),
-                         static_cast<int16_t>(in[2] * 32767.0f), 0};
+// Truncated toward zero; components beyond unit length (or NaN) saturate instead of overflowing.
+static int16_t ToShort(float component) {
+    const float v = component * 32767.0f;
+    if (!(v > -32768.0f)) return v < 0.0f ? int16_t(-32768) : int16_t(0);
+    if (v > 32767.0f) return 32767;
+    return static_cast<int16_t>(v);
+}
+
+void GeometryBuffer::PackNormal(int16_t out[4], const float* in) {
+    out[0] = ToShort(in[0]);
+    out[1] = ToShort(in[1]);
+    out[2] = ToShort(in[2]);
+    out[3] = 0;
+}
+
+static void PackNormalAt(uint8_t* out, const float* in) {
+    int16_t packed[4];
+    GeometryBuffer::PackNormal(packed, in);
     std::memcpy(out, packed, sizeof packed);
 }
 
@@ -254,7 +267,7 @@ int GeometryBuffer::Build() {
         if (nrm) {
             normalOffset = static_cast<int32_t>(offset);
             for (uint32_t v = 0; v < vertexCount; ++v) {
-                PackNormal(data + size_t(v) * stride + offset, nrm + size_t(v) * 4);
+                PackNormalAt(data + size_t(v) * stride + offset, nrm + size_t(v) * 4);
             }
             offset += 8;
         }
@@ -262,7 +275,7 @@ int GeometryBuffer::Build() {
             if (!tan[s]) continue;
             tangentOffsets[s] = static_cast<int32_t>(offset);
             for (uint32_t v = 0; v < vertexCount; ++v) {
-                PackNormal(data + size_t(v) * stride + offset, tan[s] + size_t(v) * 4);
+                PackNormalAt(data + size_t(v) * stride + offset, tan[s] + size_t(v) * 4);
             }
             offset += 8;
         }

@@ -63,6 +63,9 @@ public:
     int32_t TexCoordOffset(int set) const;
     bool Changed(int group) const { return group >= 0 && group < 5 && changed[group]; }
 
+    // x, y and z of a 4-float element as normalised shorts (times 32767, truncated), then 0.
+    static void PackNormal(int16_t out[4], const float* in);
+
     // Bytes of every vertex and index buffer built and not yet deleted.
     static uint64_t MemoryTotal() { return memoryTotal; }
 

@@ -1,6 +1,10 @@
 #include "render/effects/CompiledProgram.h"
 
 #include "render/driver/GLApi.h"
+#include "render/driver/GLES2Renderer.h"
+
+#include <cstdio>
+#include <vector>
 
 CompiledProgram::~CompiledProgram() {
     if (program) GLApi::DeleteProgram(program);
@@ -34,4 +38,28 @@ void CompiledProgram::FindAttributeLocations() {
         slot.location = GLApi::GetAttribLocation(program, slot.name.c_str());
         slot.found = slot.location >= 0;
     }
+}
+
+bool CompiledProgram::Build(GLES2Renderer& renderer, const std::string& vertexSource,
+                            const std::string& fragmentSource,
+                            const std::vector<ShaderParameters*>& tables) {
+    for (ShaderParameters* table : tables) RegisterAttributes(*table);
+    vertexShader = renderer.CompileVertexShader(vertexSource);
+    fragmentShader = renderer.CompileFragmentShader(fragmentSource);
+    program = GLApi::CreateProgram();
+    GLApi::AttachShader(program, vertexShader);
+    GLApi::AttachShader(program, fragmentShader);
+    BindAttributeLocations(tables);
+    GLApi::LinkProgram(program);
+    GLint linked = 0;
+    GLApi::GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        GLint length = 0;
+        GLApi::GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        GLApi::GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        std::fputs(log.data(), stdout);
+    }
+    FindAttributeLocations();
+    return linked != 0;
 }

@@ -7,7 +7,10 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class GLES2Renderer;
 
 struct AttributeSlot {
     PooledString name;
@@ -23,6 +26,11 @@ public:
     CompiledProgram(const CompiledProgram&) = delete;
     CompiledProgram& operator=(const CompiledProgram&) = delete;
 
+    // Compiles both sources through the renderer, registers the tables' attributes, links with
+    // attribute i of each table at location i and finds where the linked program has each
+    // attribute. A failed link writes the program's log to the standard output and gives false.
+    bool Build(GLES2Renderer& renderer, const std::string& vertexSource,
+               const std::string& fragmentSource, const std::vector<ShaderParameters*>& tables);
     // Appends a slot per attribute of the table; each record of the table notes its slot.
     void RegisterAttributes(ShaderParameters& table);
     // Before linking: attribute i of each table gets location i.
