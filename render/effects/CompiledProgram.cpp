@@ -47,8 +47,9 @@ bool CompiledProgram::Build(GLES2Renderer& renderer, const std::string& vertexSo
     vertexShader = renderer.CompileVertexShader(vertexSource);
     fragmentShader = renderer.CompileFragmentShader(fragmentSource);
     program = GLApi::CreateProgram();
-    GLApi::AttachShader(program, vertexShader);
-    GLApi::AttachShader(program, fragmentShader);
+    // A shader that failed to compile is 0: nothing to attach, and the link then fails.
+    if (vertexShader) GLApi::AttachShader(program, vertexShader);
+    if (fragmentShader) GLApi::AttachShader(program, fragmentShader);
     BindAttributeLocations(tables);
     GLApi::LinkProgram(program);
     GLint linked = 0;
