@@ -23,6 +23,14 @@ void CombineAffine(Matrix4& world, const Matrix4& local, const Matrix4& above) {
     w[15] = 1.0f;
 }
 
+// The world stamp a node gets below the node above it: byte by byte, with wrap-around.
+void ChainStamp(uint8_t stamp[SceneNode::kCounterCount], const SceneNode& node,
+                const SceneNode& above) {
+    for (int i = 0; i < SceneNode::kCounterCount; i++) {
+        stamp[i] = static_cast<uint8_t>(node.changeCounters[i] + above.worldStamp[i]);
+    }
+}
+
 bool IsIdentity(const Quat& q) {
     return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
 }
@@ -98,9 +106,7 @@ void SceneNode::AttachTo(SceneNode* target) {
     if (target) {
         target->RefreshWorldMatrix();
         uint8_t stamp[kCounterCount];
-        for (int i = 0; i < kCounterCount; i++) {
-            stamp[i] = static_cast<uint8_t>(changeCounters[i] + target->worldStamp[i]);
-        }
+        ChainStamp(stamp, *this, *target);
         UpdateWorldFromAttachment(stamp);
     } else {
         std::memcpy(worldStamp, changeCounters, sizeof worldStamp);
@@ -137,9 +143,7 @@ void SceneNode::RefreshWorldMatrix() {
     }
     above->RefreshWorldMatrix();
     uint8_t stamp[kCounterCount];
-    for (int i = 0; i < kCounterCount; i++) {
-        stamp[i] = static_cast<uint8_t>(changeCounters[i] + above->worldStamp[i]);
-    }
+    ChainStamp(stamp, *this, *above);
     if (std::memcmp(stamp, worldStamp, sizeof stamp) == 0) return;
     if (parent) {
         UpdateWorldFromParent(stamp);

@@ -4,6 +4,19 @@
 
 #include <cmath>
 
+namespace {
+
+// q divided by its length (in double precision), unless its squared length is exactly 1.
+Quat NormalizedUnlessUnit(const Quat& q) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (n == 1.0f) return q;
+    const double length = std::sqrt(static_cast<double>(n));
+    return Quat{static_cast<float>(q.x / length), static_cast<float>(q.y / length),
+                static_cast<float>(q.z / length), static_cast<float>(q.w / length)};
+}
+
+} // namespace
+
 void QuaternionMultiply(Quat& out, const Quat& a, const Quat& b) {
     const Quat r{a.x * b.w + a.w * b.x + a.z * b.y - a.y * b.z,
                  a.y * b.w + a.w * b.y + a.x * b.z - a.z * b.x,
@@ -29,13 +42,7 @@ void QuaternionMultiplyConjugate(Quat& out, const Quat& a, const Quat& b) {
     const Quat conjugate{-b.x, -b.y, -b.z, b.w};
     Quat r;
     QuaternionMultiply(r, conjugate, a);
-    const float n = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
-    if (n != 1.0f) {
-        const double length = std::sqrt(static_cast<double>(n));
-        r = Quat{static_cast<float>(r.x / length), static_cast<float>(r.y / length),
-                 static_cast<float>(r.z / length), static_cast<float>(r.w / length)};
-    }
-    out = r;
+    out = NormalizedUnlessUnit(r);
 }
 
 void QuaternionFromMatrix(Quat& out, const Matrix4& matrix) {
@@ -70,15 +77,9 @@ void QuaternionFromMatrix(Quat& out, const Matrix4& matrix) {
         y = t * (m[6] + m[9]);
         w = t * (m[4] - m[1]);
     }
-    Quat q{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
-           static_cast<float>(w)};
-    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (n != 1.0f) {
-        const double length = std::sqrt(static_cast<double>(n));
-        q = Quat{static_cast<float>(q.x / length), static_cast<float>(q.y / length),
-                 static_cast<float>(q.z / length), static_cast<float>(q.w / length)};
-    }
-    out = q;
+    const Quat q{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                 static_cast<float>(w)};
+    out = NormalizedUnlessUnit(q);
 }
 
 void QuaternionLookRotation(Quat& out, const Vec3& direction, const Vec3& up) {
@@ -108,13 +109,12 @@ void QuaternionSlerp(Quat& out, const Quat& a, const Quat& b, float t) {
         return;
     }
     // A negative k takes the path through -a, the shorter one.
-    const double theta = std::acos(k < 0.0f ? -k : k);
-    const double sinTheta = std::sin(theta);
-    double fa = std::sin(theta * (1.0 - t)) / sinTheta;
-    const double fb = std::sin(theta * t) / sinTheta;
+    const float theta = std::acos(k < 0.0f ? -k : k);
+    const float inv = 1.0f / std::sin(theta);
+    float fa = std::sin(theta * (1.0f - t)) * inv;
+    const float fb = std::sin(theta * t) * inv;
     if (k < 0.0f) fa = -fa;
-    out = Quat{static_cast<float>(a.x * fa + b.x * fb), static_cast<float>(a.y * fa + b.y * fb),
-               static_cast<float>(a.z * fa + b.z * fb), static_cast<float>(a.w * fa + b.w * fb)};
+    out = Quat{a.x * fa + b.x * fb, a.y * fa + b.y * fb, a.z * fa + b.z * fb, a.w * fa + b.w * fb};
 }
 
 void QuaternionFromEuler(Quat& out, float angleX, float angleY, float angleZ) {
