@@ -132,7 +132,12 @@ bool GLES2Renderer::EndFrame() {
     GLApi::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     GLApi::BindBuffer(GL_ARRAY_BUFFER, 0);
     GLApi::UseProgram(0);
+    // The cache keeps mirroring OpenGL between frames, when loading code builds buffers.
     GpuStateRecord& applied = GpuStateCache::applied;
+    applied.depthWrite = applied.cull = applied.depthTest = 0;
+    applied.elementBuffer = applied.arrayBuffer = 0;
+    applied.program = 0;
+    GpuStateCache::requested.program = 0;
     if (applied.activeUnit != 0) {
         GLApi::ActiveTexture(GL_TEXTURE0);
         applied.activeUnit = 0;
