@@ -134,6 +134,23 @@ TEST_F(GeometryBufferTest, AnAttributeWithoutDataGetsAConstantNotAStalePointer) 
     EXPECT_EQ(pixel[2], 0);
     for (int location : enabled) EXPECT_NE(location, colorLocation);
     delete g;
+
+    // The mask names texture coordinates, but no array was ever given.
+    GeometryBuffer* noUv = renderer->CreateGeometryBuffer(0, 0, 0, 1, 0);
+    noUv->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    noUv->vertexCount = 4;
+    noUv->drawCount = 6;
+    noUv->SetPositions(kPositions);
+    noUv->SetIndices(kIndices);
+    noUv->Build();
+    GLApi::ResetCounts();
+    const std::vector<uint8_t> constant = DrawAndRead(*noUv);
+    EXPECT_EQ(constant[0], 0);
+    EXPECT_EQ(constant[1], 0);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttrib4f), 2u); // texture coordinates and colours
+    EXPECT_EQ(enabled.size(), 1u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    delete noUv;
 }
 
 TEST_F(GeometryBufferTest, AMissingTexCoordSetFallsBackToSetZero) {
