@@ -1,10 +1,10 @@
 #include "engine/core/Application.h"
 
-#include "app/android/HostSettings.h"
+#include "platform/HostFolders.h"
 
 #include <cstdlib>
 
-Application::Application() : saveFolder(GetDataFolder()) {}
+Application::Application() : saveFolder(HostDataFolder()) {}
 
 Application::~Application() = default;
 

@@ -11,7 +11,7 @@
 
 class Application {
 public:
-    // Copies the save folder from the data folder the glue set up.
+    // Copies the save folder from the host's private data folder.
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

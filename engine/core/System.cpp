@@ -3,6 +3,7 @@
 #include "app/android/HostSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/WorkerThread.h"
 #include "platform/AndroidLog.h"
@@ -40,6 +41,9 @@ int NoThreadAttach(void* /*context*/) {
     return 1;
 }
 
+void* scratchBuffers[System::kScratchBufferCount];
+uint32_t scratchSizes[System::kScratchBufferCount];
+
 std::atomic<System::ThreadContextFn> threadContextHook{&NoThreadContext};
 std::atomic<System::ThreadAttachFn> threadAttachHook{&NoThreadAttach};
 
@@ -56,6 +60,7 @@ System::~System() {
     WorkerThread::DestroyInstance();
     delete renderer;
     renderer = nullptr;
+    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
 }
 
 void System::SetApplication(Application* app, const char* name) {
@@ -102,12 +107,36 @@ void System::CreateRenderer(const char* /*name*/, int /*unused*/) {
 }
 
 void System::ReleaseMemory() {
+    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
     if (renderer) renderer->ReleaseShaderCompiler();
 }
 
 int64_t System::GetTimeMs() {
     const WallTime now = ReadWallClock();
     return now.seconds * 1000 + now.microseconds / 1000;
+}
+
+void* System::GetScratchBuffer(uint32_t index, uint32_t size) {
+    if (index >= kScratchBufferCount) return nullptr;
+    if (scratchSizes[index] >= size) return scratchBuffers[index];
+    if (size > UINT32_MAX - 8) return nullptr;
+    MemFree(scratchBuffers[index]);
+    // Rounded down to a multiple of 8, plus 8: always more than asked for.
+    const uint32_t rounded = (size & ~7u) + 8;
+    scratchBuffers[index] = MemAllocRaw(rounded);
+    scratchSizes[index] = scratchBuffers[index] ? rounded : 0;
+    return scratchBuffers[index];
+}
+
+void System::FreeScratchBuffer(uint32_t index) {
+    if (index >= kScratchBufferCount) return;
+    MemFree(scratchBuffers[index]);
+    scratchBuffers[index] = nullptr;
+    scratchSizes[index] = 0;
+}
+
+uint32_t System::GetScratchBufferSize(uint32_t index) {
+    return index < kScratchBufferCount ? scratchSizes[index] : 0;
 }
 
 void System::SetThreadHooks(ThreadContextFn getContext, ThreadAttachFn attach) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one system object. System::Init creates it at start-up, after the glue has handed
-// over the application; System::Shutdown destroys it. It owns the renderer and carries the
-// engine's clock, log sinks, assertion sink and the attachment hooks of background threads.
+// over the application; System::Shutdown destroys it. It owns the renderer and the scratch
+// buffers, and carries the engine's clock, log sinks, assertion sink and the attachment hooks of
+// background threads.
 #include <cstdint>
 
 class Application;
@@ -35,6 +36,19 @@ public:
 
     // Wall-clock milliseconds: seconds * 1000 + microseconds / 1000.
     static int64_t GetTimeMs();
+
+    // Ten reusable blocks of raw memory by index: 0 is general temporary memory (whole-file
+    // reads of file streams among others), 1 to 9 are free. A block is reused until a larger
+    // one is asked for; its contents are not kept across a growth. Each index must be used by
+    // one thread at a time. The blocks belong to the class, so they serve with or without a
+    // System object; the system object frees them when it goes.
+    static constexpr uint32_t kScratchBufferCount = 10;
+    // A block of at least size bytes; 0 bytes gives the current block (null when there is
+    // none). An index outside 0..9 gives null.
+    static void* GetScratchBuffer(uint32_t index, uint32_t size);
+    static void FreeScratchBuffer(uint32_t index);
+    // The recorded size of a block, 0 when it is not allocated.
+    static uint32_t GetScratchBufferSize(uint32_t index);
 
     // Attachment of a background thread: the worker passes GetThreadContext() to OnThreadAttach
     // when it starts and null when it ends, both only while a System exists. (Texture code
