@@ -111,10 +111,8 @@ Entity::~Entity() {
             if (child->parentLink && child->parentLink->parent == this) child->SetParent(nullptr);
         }
     }
-    if (properties) {
-        properties->clear();
-        properties.reset();
-    }
+    // The properties (and the embedded objects they own) go with the last share of the array.
+    properties.reset();
 }
 
 uint32_t Entity::NextUniqueObjectId() {
@@ -250,7 +248,7 @@ void Entity::BindClip(LevelClip* clip) {
     if (!clipBinding) clipBinding = std::make_unique<EntityClipBinding>();
     clipBinding->clip = clip;
     clipBinding->startFrame = 0;
-    clipBinding->endFrame = clip->frameRate != 0 ? clip->durationMs * clip->frameRate / 1000 : 0;
+    clipBinding->endFrame = clip->durationMs * clip->frameRate / 1000;
     clipBinding->startMs = 0;
     clipBinding->endMs = clip->durationMs;
     clipBinding->propertyBindings.clear();
