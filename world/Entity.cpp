@@ -524,40 +524,17 @@ bool Entity::GetBoolProperty(const PooledString& wanted, bool& out, uint32_t ind
 }
 
 bool Entity::GetFloatProperty(const PooledString& wanted, float& out, uint32_t index) const {
-    const EntityProperty* property = FindProperty(wanted);
-    if (property == nullptr) return false;
     // The first four bytes of the value taken as a float, whatever the type.
-    if (const PropertyScalar* v = property->GetScalar(index)) {
-        if (property->GetType() == EntityPropertyType::Object) return false;
-        std::memcpy(&out, v, sizeof out);
-        return true;
-    }
-    if (const PropertyPair* v = property->GetPair(index)) {
-        if (property->GetType() == EntityPropertyType::LabelPair) return false;
-        std::memcpy(&out, &v->number[0], sizeof out);
-        return true;
-    }
-    if (const PropertyVector* v = property->GetVector(index)) {
-        out = v->v[0];
-        return true;
-    }
-    return false;
+    const EntityProperty* property = FindProperty(wanted);
+    uint32_t word = 0;
+    if (property == nullptr || !property->GetFirstWord(index, word)) return false;
+    std::memcpy(&out, &word, sizeof out);
+    return true;
 }
 
 bool Entity::GetLinkProperty(const PooledString& wanted, uint32_t& out, uint32_t index) const {
     const EntityProperty* property = FindProperty(wanted);
-    if (property == nullptr) return false;
-    if (const PropertyScalar* v = property->GetScalar(index)) {
-        if (property->GetType() == EntityPropertyType::Object) return false;
-        std::memcpy(&out, v, sizeof out);
-        return true;
-    }
-    if (const PropertyPair* v = property->GetPair(index)) {
-        if (property->GetType() == EntityPropertyType::LabelPair) return false;
-        out = uint32_t(v->number[0]);
-        return true;
-    }
-    return false;
+    return property != nullptr && property->GetFirstWord(index, out);
 }
 
 bool Entity::GetStringProperty(const PooledString& wanted, PooledString& out,
