@@ -9,7 +9,7 @@ MemoryStream::MemoryStream(const void* bytes, uint32_t length, const PooledStrin
     : name(name) {
     buffer.Reserve(length, true);
     buffer.Resize(length, true);
-    if (length > 0 && buffer.Data()) memcpy(buffer.Data(), bytes, length);
+    if (bytes && length > 0 && buffer.Data()) memcpy(buffer.Data(), bytes, length);
 }
 
 MemoryStream::~MemoryStream() {
@@ -22,13 +22,6 @@ int32_t MemoryStream::Read(void* destination, uint32_t length) {
     if (count > 0) memcpy(destination, buffer.Data() + position, count);
     position += count;
     return int32_t(count);
-}
-
-int32_t MemoryStream::ReadValue(void* value, uint32_t width) {
-    if (!buffer.Data() || buffer.Size() - position < width) return 0;
-    memcpy(value, buffer.Data() + position, width);
-    position += width;
-    return int32_t(width);
 }
 
 void MemoryStream::Seek(uint32_t offset) {
