@@ -1,8 +1,10 @@
 #include "world/Entity.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/StreamStrings.h"
-#include "platform/AndroidLog.h"
+#include "engine/core/System.h"
 #include "render/driver/DeviceProfile.h"
 #include "world/LevelClip.h"
 #include "world/LevelReader.h"
@@ -86,12 +88,6 @@ bool ReadQuat(LevelReader& in, Quat& q) {
     return in.F32(q.x) && in.F32(q.y) && in.F32(q.z) && in.F32(q.w);
 }
 
-void LogEntity(const char* text, const Entity* entity) {
-    const PooledString* name = entity->GetName();
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "%s (entity %d \"%s\")", text,
-                        entity->GetId(), name ? name->c_str() : "");
-}
-
 } // namespace
 
 Entity::Entity(const LevelTypeDesc* type) {
@@ -168,8 +164,12 @@ void Entity::PruneProperties() {
     }
 }
 
-void Entity::Update(uint32_t elapsedMs) {
-    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) ApplyClip(elapsedMs);
+void Entity::Update(uint32_t) {
+    // A playing clip advances by the application's logic step, whatever the caller passes.
+    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) {
+        Application* application = System::GetApplication();
+        ApplyClip(application ? application->GetStepTime().ms : 0);
+    }
 }
 
 const Vec3* Entity::GetPosition() const {
@@ -307,8 +307,9 @@ bool Entity::ClosesCycle(const Entity* parent) const {
 
 void Entity::SetParent(Entity* parent) {
     if (parent != nullptr && ClosesCycle(parent)) {
-        LogEntity("Entity::SetParent: refused, the link would make the entity its own ancestor",
-                  this);
+        LogErrorPrintf(
+            "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
+            name ? name->c_str() : "");
         return;
     }
     if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
