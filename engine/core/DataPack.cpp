@@ -1,7 +1,7 @@
 #include "engine/core/DataPack.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StreamStrings.h"
-#include "platform/AndroidLog.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,8 +12,7 @@ DataPack::~DataPack() {
 }
 
 bool DataPack::Fail(const char* reason) {
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "DataPack: %s is not a valid pack: %s",
-                        fileName.c_str(), reason);
+    LogPrintf("DataPack: %s is not a valid pack: %s", fileName.c_str(), reason);
     open = true;
     Close();
     return false;
@@ -112,8 +111,7 @@ void DataPack::ReadNames() {
     stream->ReadU16(raw);
     const int16_t count = int16_t(raw);
     if (count < 0) {
-        __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN",
-                            "DataPack: %s has a negative name count %d", fileName.c_str(), count);
+        LogPrintf("DataPack: %s has a negative name count %d", fileName.c_str(), count);
     } else {
         names.resize(size_t(count));
         for (int32_t k = 0; k < count; ++k) {

@@ -1,6 +1,10 @@
 #include "render/driver/GLES2Renderer.h"
 
 #include "host/native/EglSurface.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/GeometryBuffer.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/driver/RenderState.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -101,4 +105,41 @@ TEST_F(GLES2RendererTest, ReleasingTheShaderCompilerIsHarmless) {
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     EXPECT_EQ(compiled, GL_TRUE);
     glDeleteShader(shader);
+}
+
+TEST_F(GLES2RendererTest, EachFrameStartsByResendingTheState) {
+    RenderState block;
+    ASSERT_TRUE(renderer->BeginFrame());
+    block.Apply();
+    GpuStateCache::Flush();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::TotalCount(), 0u);
+    ASSERT_TRUE(renderer->EndFrame());
+
+    // Between frames the cache mirrors what EndFrame left: nothing bound.
+    GLApi::ResetCounts();
+    GpuStateCache::BindArrayBuffer(0);
+    GpuStateCache::BindElementBuffer(0);
+    EXPECT_EQ(GLApi::TotalCount(), 0u);
+
+    ASSERT_TRUE(renderer->BeginFrame());
+    EXPECT_EQ(renderer->GetDrawCallCount(), 0u);
+    block.Apply();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::Count(GLApi::kEnable), 2u); // depth test and culling again
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthMask), 1u);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    ASSERT_TRUE(renderer->EndFrame());
+}
+
+TEST_F(GLES2RendererTest, RestoreWithoutReleaseDoesNothing) {
+    GeometryBuffer* quad = renderer->QuadGeometry();
+    ASSERT_NE(quad, nullptr);
+    const GLuint before = quad->VertexBuffer();
+    GLApi::ResetCounts();
+    renderer->RestoreGpuResources();
+    EXPECT_EQ(GLApi::TotalCount(), 0u);
+    EXPECT_EQ(quad->VertexBuffer(), before);
 }
