@@ -19,8 +19,8 @@ public:
     static SpriteBank* GetInstance() { return instance; }
 
     // Frees every entry, makes n empty ones and loads [start, last); returns the number loaded.
-    int32_t LoadSprites(const char* const* names, int32_t n, int32_t start, int32_t last,
-                        bool full, bool useExceptions);
+    int32_t LoadSprites(const char* const* names, int32_t n, int32_t start, int32_t last, bool full,
+                        bool useExceptions);
     // Empties [first, last); last < first means up to the count.
     void FreeSprites(int32_t first, int32_t last);
     // Draws the pending quads of every loaded sprite.

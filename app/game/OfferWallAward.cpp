@@ -35,8 +35,8 @@ bool ApplyOfferWallAward(Game* game) {
     ClearOfferWallAward();
     inventory->AddMoney(amount, Inventory::Cash);
     game->SaveCommon();
-    const char* text = TextTable::GetInstance() ? TextTable::GetInstance()->GetText(kAwardTextId)
-                                                : nullptr;
+    const char* text =
+        TextTable::GetInstance() ? TextTable::GetInstance()->GetText(kAwardTextId) : nullptr;
     char message[512];
     snprintf(message, sizeof(message), "%d %s", amount, text ? text : "");
     SendSimpleTrackingEvent(kAwardEventType, amount);
