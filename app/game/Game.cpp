@@ -12,6 +12,7 @@
 #include "app/game/GameStateStack.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
+#include "engine/core/CheckedFormat.h"
 #include "engine/core/DirectorySource.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueTable.h"
@@ -430,6 +431,7 @@ void Game::OnFocusGained() {
 }
 
 void Game::OnContextRestored() {
+    std::lock_guard<std::mutex> hold(tickLock);
     TapjoyOnlineMgr::GetInstance()->RequestCheck();
     ClientSNSInterface::GetInstance()->OnResume();
     if (Inventory* inventory = Inventory::GetInstance()) {
@@ -594,6 +596,12 @@ void Game::ScheduleReminders() {
         const int32_t delay = shortReminders ? 60 * (i + 1) : normal[i];
         ScheduleReminder(Text(texts[i]), Text(kReminderButtonText), delay, kComeBackReminderId);
     }
+}
+
+std::string Game::FormatFreeItemReminder(const char* format, const char* itemName) {
+    std::string text;
+    if (CheckedFormat(text, format, "s", itemName ? itemName : "")) return text;
+    return format ? format : "";
 }
 
 void Game::RegisterSessionListener() {

@@ -70,6 +70,9 @@ public:
     // Nothing while reminders are off; '|' is removed from the message.
     void ScheduleReminder(const char* message, const char* button, int32_t delaySeconds,
                           int32_t id);
+    // The free-item reminder: a localised text used as a format with the item's name. Only a
+    // format whose conversions are one "%s" at most is used; any other gives the text as it is.
+    static std::string FormatFreeItemReminder(const char* format, const char* itemName);
     void RegisterSessionListener();
     void TrackSessionStart(game::common::EventPtr event);
 

@@ -202,6 +202,11 @@ TEST_F(GameSaveTest, SaveOnStopSchedulesTheRemindersAndSavesTheTracking) {
     EXPECT_EQ(bed.host.notifications.back().message, "Comeback");
     EXPECT_EQ(bed.host.notifications.back().id, "42");
 
+    // A localised text becomes a format only with the conversion the caller supplies.
+    EXPECT_EQ(Game::FormatFreeItemReminder("Your %s is free!", "horse"), "Your horse is free!");
+    EXPECT_EQ(Game::FormatFreeItemReminder("%s%s%n", "horse"), "%s%s%n");
+    EXPECT_EQ(Game::FormatFreeItemReminder(nullptr, "horse"), "");
+
     // With reminders off the old ones are still cancelled, and none is scheduled.
     game.SetRemindersEnabled(false);
     game.ScheduleReminders();

@@ -58,7 +58,9 @@ TEST_F(GameStateStackTest, EmptyStackOnlyUpdatesTheSound) {
 TEST_F(GameStateStackTest, RingKeepsTenAndDeletesTheOldestWithoutLeave) {
     std::vector<RecordingState*> states;
     for (int i = 0; i < 12; ++i) {
-        states.push_back(new RecordingState("s" + std::to_string(i)));
+        std::string name = "s";
+        name += std::to_string(i);
+        states.push_back(new RecordingState(name));
         GameStateStack::ChangeState(states.back());
         if (i == 10) {
             EXPECT_EQ(GameStateStack::GetTop(), 0);
