@@ -23,7 +23,11 @@ GS_Interrupt::GS_Interrupt() {
 }
 
 GS_Interrupt::~GS_Interrupt() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // Deleted before its last update (a shutdown or a level change): the frame loop must not
+    // keep waiting for it.
+    active = false;
 }
 
 void GS_Interrupt::RebuildGpuObjects() {

@@ -270,11 +270,10 @@ void Game::PurgeCaches() {
 void Game::Tick() {
     std::lock_guard<std::mutex> hold(tickLock);
 
-    if (GS_Interrupt::IsActive()) {
-        if (GS_Interrupt* interrupt = GS_Interrupt::GetInstance()) {
-            interrupt->Render();
-            interrupt->Update();
-        }
+    GS_Interrupt* interrupt = GS_Interrupt::GetInstance();
+    if (GS_Interrupt::IsActive() && interrupt) {
+        interrupt->Render();
+        interrupt->Update();
         return;
     }
 

@@ -143,6 +143,19 @@ TEST_F(GameLifecycleTest, InterruptKeepsAPauseOfTheGameAndMarksTheLockPuzzle) {
     EXPECT_FALSE(sound->IsMusicPaused());
 }
 
+TEST_F(GameLifecycleTest, AnInterruptDeletedEarlyDoesNotStopTheFrameLoop) {
+    auto* state = new RecordingState();
+    GameStateStack::ChangeState(state);
+    game->OnContextRestored();
+    GameStateStack::DestroyAll(); // as a level change does
+    EXPECT_FALSE(GS_Interrupt::IsActive());
+    auto* next = new RecordingState();
+    GameStateStack::ChangeState(next);
+    Frame(); // the first frame of this game: three steps
+    EXPECT_EQ(next->calls,
+              (std::vector<std::string>{"enter", "render", "update", "update", "update"}));
+}
+
 TEST_F(GameLifecycleTest, KeysWithoutAGameplayState) {
     EXPECT_EQ(game->MapKeyCode(65), -1);
     game->OnKeyDown(65);

@@ -6,6 +6,7 @@
 #include "app/game/TimerRegistry.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/TextTable.h"
+#include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
@@ -87,6 +88,30 @@ TEST(GameStartTest, InitCreatesTheSingletonsAndEntersTheContinueState) {
     EXPECT_FALSE(IsSpriteBatchReady());
     // The tracking manager outlives the game.
     EXPECT_NE(tralo::TrackingManager::GetInstance(), nullptr);
+}
+
+// Sees, when the stack deletes it, which singletons are still there.
+class ShutdownProbe : public GameState {
+public:
+    explicit ShutdownProbe(std::vector<const void*>* seen) : seen(seen) {}
+    ~ShutdownProbe() override { *seen = Singletons(); }
+    void Enter() override {}
+    void Leave() override {}
+    void Update() override {}
+    void Render() override {}
+    std::vector<const void*>* seen;
+};
+
+TEST(GameStartTest, ShutdownDeletesTheStatesBeforeTheSingletonsTheyUse) {
+    GameTestBed bed;
+    bed.Start();
+    new AchievementManager();
+    std::vector<const void*> seen;
+    GameStateStack::ChangeState(new ShutdownProbe(&seen));
+    bed.Stop();
+    EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
+    ASSERT_FALSE(seen.empty());
+    for (const void* singleton : seen) EXPECT_NE(singleton, nullptr);
 }
 
 TEST(GameStartTest, UnknownHostLanguageOpensTheLanguageMenu) {
