@@ -1,15 +1,10 @@
 #pragma once
 // The HUD's queue of notifications, drawn on the page built from interface level 23.
-class HudNotificationQueue {
+#include "engine/core/InstanceHolder.h"
+
+class HudNotificationQueue : public InstanceHolder<HudNotificationQueue> {
 public:
     static constexpr int PageLevel = 23;
-
-    HudNotificationQueue();
-    ~HudNotificationQueue();
-    HudNotificationQueue(const HudNotificationQueue&) = delete;
-    HudNotificationQueue& operator=(const HudNotificationQueue&) = delete;
-
-    static HudNotificationQueue* GetInstance() { return instance; }
 
     void CreatePage() { pageCreated = true; }
     bool HasPage() const { return pageCreated; }
@@ -17,7 +12,5 @@ public:
     void Reset() {}
 
 private:
-    static HudNotificationQueue* instance;
-
     bool pageCreated = false;
 };

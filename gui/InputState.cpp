@@ -1,7 +1,5 @@
 #include "gui/InputState.h"
 
-InputState* InputState::instance = nullptr;
-
 namespace {
 
 bool InRange(int32_t index) {
@@ -9,14 +7,6 @@ bool InRange(int32_t index) {
 }
 
 } // namespace
-
-InputState::InputState() {
-    instance = this;
-}
-
-InputState::~InputState() {
-    if (instance == this) instance = nullptr;
-}
 
 bool InputState::SetKeyDown(int32_t index) {
     if (!InRange(index)) return false;

@@ -1,19 +1,14 @@
 #pragma once
 // The game keys of the current step as two 64-bit sets, key-down and key-up. The host's UI
 // thread sets bits while the game thread reads and clears them, so both sets are atomic.
+#include "engine/core/InstanceHolder.h"
+
 #include <atomic>
 #include <cstdint>
 
-class InputState {
+class InputState : public InstanceHolder<InputState> {
 public:
     static constexpr int32_t KeyCount = 64;
-
-    InputState();
-    ~InputState();
-    InputState(const InputState&) = delete;
-    InputState& operator=(const InputState&) = delete;
-
-    static InputState* GetInstance() { return instance; }
 
     // False for an index outside 0..63, which is refused.
     bool SetKeyDown(int32_t index);
@@ -25,8 +20,6 @@ public:
     void Clear();
 
 private:
-    static InputState* instance;
-
     std::atomic<uint64_t> keyDown{0};
     std::atomic<uint64_t> keyUp{0};
 };

@@ -1,15 +1,5 @@
 #include "gui/InterfaceManager.h"
 
-InterfaceManager* InterfaceManager::instance = nullptr;
-
-InterfaceManager::InterfaceManager() {
-    instance = this;
-}
-
-InterfaceManager::~InterfaceManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void InterfaceManager::Clear() {
     stack.clear();
     request = Request::None;

@@ -2,18 +2,13 @@
 // The menu manager: the stack of open menus and the one pending request (push a menu by id, or
 // close all), carried out by the next update. Menus are known by id here (0 title, 2 language,
 // 3 pause, 7 inventory, 10 lock puzzle, ...); the menu classes come with the menus.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 #include <vector>
 
-class InterfaceManager {
+class InterfaceManager : public InstanceHolder<InterfaceManager> {
 public:
-    InterfaceManager();
-    ~InterfaceManager();
-    InterfaceManager(const InterfaceManager&) = delete;
-    InterfaceManager& operator=(const InterfaceManager&) = delete;
-
-    static InterfaceManager* GetInstance() { return instance; }
-
     // Reads the interface level files and builds the menus; Clear deletes them.
     void LoadLevels() { levelsLoaded = true; }
     void Clear();
@@ -39,8 +34,6 @@ public:
 
 private:
     enum class Request { None, Push, CloseAll };
-
-    static InterfaceManager* instance;
 
     std::vector<int32_t> stack;
     Request request = Request::None;

@@ -1,14 +1,9 @@
 #pragma once
 // The loading screen: a background and a spinner, loaded while a level loads.
-class LoadingScreen {
+#include "engine/core/InstanceHolder.h"
+
+class LoadingScreen : public InstanceHolder<LoadingScreen> {
 public:
-    LoadingScreen();
-    ~LoadingScreen();
-    LoadingScreen(const LoadingScreen&) = delete;
-    LoadingScreen& operator=(const LoadingScreen&) = delete;
-
-    static LoadingScreen* GetInstance() { return instance; }
-
     void Load() { loaded = true; }
     void Draw() {
         if (loaded) ++drawCount;
@@ -18,8 +13,6 @@ public:
     int GetDrawCount() const { return drawCount; }
 
 private:
-    static LoadingScreen* instance;
-
     bool loaded = false;
     int drawCount = 0;
 };

@@ -1,7 +1,5 @@
 #include "gui/SpriteBank.h"
 
-SpriteBank* SpriteBank::instance = nullptr;
-
 const char* const SpriteBank::Names[SpriteBank::NameCount] = {
     "",
     "ui_controls",
@@ -45,14 +43,6 @@ bool IsLowResolutionException(int32_t index) {
 }
 
 } // namespace
-
-SpriteBank::SpriteBank() {
-    instance = this;
-}
-
-SpriteBank::~SpriteBank() {
-    if (instance == this) instance = nullptr;
-}
 
 int32_t SpriteBank::LoadSprites(const char* const* names, int32_t n, int32_t start, int32_t last,
                                 bool fullResolution, bool useExceptions) {

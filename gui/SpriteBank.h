@@ -1,22 +1,17 @@
 #pragma once
 // The interface sprites by fixed index. This form keeps the name of every entry it loaded;
 // painting comes with the sprite class.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class SpriteBank {
+class SpriteBank : public InstanceHolder<SpriteBank> {
 public:
     static constexpr int32_t NameCount = 33;
     // Entry 0 is empty and entry 32 null; the start-up load covers entries 1 to 16.
     static const char* const Names[NameCount];
-
-    SpriteBank();
-    ~SpriteBank();
-    SpriteBank(const SpriteBank&) = delete;
-    SpriteBank& operator=(const SpriteBank&) = delete;
-
-    static SpriteBank* GetInstance() { return instance; }
 
     // Frees every entry, makes n empty ones and loads [start, last); returns the number loaded.
     int32_t LoadSprites(const char* const* names, int32_t n, int32_t start, int32_t last, bool full,
@@ -39,8 +34,6 @@ private:
         bool low = false;
         std::string name;
     };
-
-    static SpriteBank* instance;
 
     std::vector<Entry> entries;
     bool full = false;

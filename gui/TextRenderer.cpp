@@ -1,15 +1,5 @@
 #include "gui/TextRenderer.h"
 
-TextRenderer* TextRenderer::instance = nullptr;
-
-TextRenderer::TextRenderer() {
-    instance = this;
-}
-
-TextRenderer::~TextRenderer() {
-    if (instance == this) instance = nullptr;
-}
-
 int32_t TextRenderer::FontGroupOf(int32_t language) {
     return language >= 6 && language <= 9 ? language : 0;
 }

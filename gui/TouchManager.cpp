@@ -1,21 +1,11 @@
 #include "gui/TouchManager.h"
 
-TouchManager* TouchManager::instance = nullptr;
-
 namespace {
 
 // Bounds the queue if the game stops reading it; the oldest events go first.
 constexpr size_t kMaxQueuedEvents = 256;
 
 } // namespace
-
-TouchManager::TouchManager() {
-    instance = this;
-}
-
-TouchManager::~TouchManager() {
-    if (instance == this) instance = nullptr;
-}
 
 void TouchManager::Push(int32_t type, int32_t pointer, int32_t x, int32_t y) {
     std::lock_guard<std::mutex> hold(queueLock);

@@ -2,6 +2,8 @@
 // Touch input in a 480-unit-wide space: ten touch slots that the game reads, and the queue of
 // events that the host's UI thread fills while the logic step runs. The queue is locked; the
 // slots belong to the game thread.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -10,7 +12,7 @@ struct TouchRect {
     int32_t x0, y0, x1, y1;
 };
 
-class TouchManager {
+class TouchManager : public InstanceHolder<TouchManager> {
 public:
     static constexpr int32_t SlotCount = 10;
     // Event types, and the state a slot takes from them.
@@ -26,13 +28,6 @@ public:
         int32_t pointer = -1;
         int32_t x = 0, y = 0;
     };
-
-    TouchManager();
-    ~TouchManager();
-    TouchManager(const TouchManager&) = delete;
-    TouchManager& operator=(const TouchManager&) = delete;
-
-    static TouchManager* GetInstance() { return instance; }
 
     // Any thread.
     void PushTouchDown(int32_t pointer, int32_t x, int32_t y) { Push(Down, pointer, x, y); }
@@ -57,8 +52,6 @@ public:
 private:
     void Push(int32_t type, int32_t pointer, int32_t x, int32_t y);
     int32_t FindSlot(int32_t pointer) const;
-
-    static TouchManager* instance;
 
     Slot slots[SlotCount];
     mutable std::mutex queueLock;

@@ -2,16 +2,6 @@
 
 #include "social/ClientSNSInterface.h"
 
-SNSManager* SNSManager::instance = nullptr;
-
-SNSManager::SNSManager() {
-    instance = this;
-}
-
-SNSManager::~SNSManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void SNSManager::Update() {
     if (ClientSNSInterface* front = ClientSNSInterface::PeekInstance()) front->UpdateRequests();
 }

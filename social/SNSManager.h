@@ -1,18 +1,13 @@
 #pragma once
 // The game's social manager: polls the social-network front each logic step and holds the
 // texts of the shares, by key.
+#include "engine/core/InstanceHolder.h"
+
 #include <map>
 #include <string>
 
-class SNSManager {
+class SNSManager : public InstanceHolder<SNSManager> {
 public:
-    SNSManager();
-    ~SNSManager();
-    SNSManager(const SNSManager&) = delete;
-    SNSManager& operator=(const SNSManager&) = delete;
-
-    static SNSManager* GetInstance() { return instance; }
-
     // Polls the front, when one exists.
     void Update();
     void SetText(int key, const std::string& text) { texts[key] = text; }
@@ -20,8 +15,6 @@ public:
     const std::string& GetText(int key) const;
 
 private:
-    static SNSManager* instance;
-
     std::map<int, std::string> texts;
 };
 

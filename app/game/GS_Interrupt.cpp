@@ -10,12 +10,10 @@
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
 
-GS_Interrupt* GS_Interrupt::instance = nullptr;
 bool GS_Interrupt::active = false;
 bool GS_Interrupt::lockPuzzleInterrupted = false;
 
 GS_Interrupt::GS_Interrupt() {
-    instance = this;
     active = true;
     HostSetProgress(1);
     lockPuzzleInterrupted = false;
@@ -23,8 +21,7 @@ GS_Interrupt::GS_Interrupt() {
 }
 
 GS_Interrupt::~GS_Interrupt() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (GetInstance() != this) return;
     // Deleted before its last update (a shutdown or a level change): the frame loop must not
     // keep waiting for it.
     active = false;

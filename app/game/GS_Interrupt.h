@@ -4,10 +4,11 @@
 // indicator, rebuilds every GPU object in its second update and returns to the previous state
 // in its third, resuming the sound. No touch made meanwhile reaches the game.
 #include "app/game/GameState.h"
+#include "engine/core/InstanceHolder.h"
 
 #include <cstdint>
 
-class GS_Interrupt : public GameState {
+class GS_Interrupt : public GameState, public InstanceHolder<GS_Interrupt> {
 public:
     static constexpr int32_t PauseMenu = 3;
     static constexpr int32_t InventoryMenu = 7;
@@ -18,7 +19,6 @@ public:
     GS_Interrupt();
     ~GS_Interrupt() override;
 
-    static GS_Interrupt* GetInstance() { return instance; }
     static bool IsActive() { return active; }
 
     void Enter() override {}
@@ -37,7 +37,6 @@ private:
     void RebuildGpuObjects();
     void Finish();
 
-    static GS_Interrupt* instance;
     static bool active;
 
     int32_t updateCount = 0;

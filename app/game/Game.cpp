@@ -53,7 +53,6 @@
 #include <cstdlib>
 #include <cstring>
 
-Game* Game::instance = nullptr;
 std::atomic<bool> Game::soundPaused{false};
 std::atomic<bool> Game::modifierKeyHeld{false};
 std::atomic<bool> Game::backPressed{false};
@@ -123,14 +122,11 @@ Game* CreateGame() {
 }
 
 Game::Game() {
-    instance = this;
     ReadDeviceConfig();
     ApplyDeviceQuirks();
 }
 
-Game::~Game() {
-    if (instance == this) instance = nullptr;
-}
+Game::~Game() = default;
 
 const char* Game::LanguageCode(int32_t index) {
     return index >= 0 && index < LanguageCount ? kLanguageCodes[index] : nullptr;

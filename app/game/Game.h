@@ -10,6 +10,7 @@
 #include "app/android/DeviceConfigTable.h"
 #include "app/game/Event.h"
 #include "engine/core/Application.h"
+#include "engine/core/InstanceHolder.h"
 #include "render/driver/Rect.h"
 
 #include <atomic>
@@ -17,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-class Game : public Application {
+class Game : public Application, public InstanceHolder<Game> {
 public:
     static constexpr int32_t NominalStepMs = 40;
     static constexpr int32_t MaxStepsPerFrame = 3;
@@ -31,8 +32,6 @@ public:
     // Sets the instance, then reads the device configuration and applies the device quirks.
     Game();
     ~Game() override;
-
-    static Game* GetInstance() { return instance; }
 
     void Init() override;
     void Shutdown() override;
@@ -138,7 +137,6 @@ public:
     static std::atomic<bool> menuPressed;
 
 private:
-    static Game* instance;
     static std::atomic<bool> soundPaused;
 
     void PurgeCaches();

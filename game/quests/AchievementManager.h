@@ -1,16 +1,12 @@
 #pragma once
 // The achievements: created by the World's set-up, deleted by the game's shutdown through the
 // instance pointer. This form has no achievements yet: its notice queue is always empty.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 
-class AchievementManager {
+class AchievementManager : public InstanceHolder<AchievementManager> {
 public:
-    AchievementManager();
-    ~AchievementManager();
-    AchievementManager(const AchievementManager&) = delete;
-    AchievementManager& operator=(const AchievementManager&) = delete;
-
-    static AchievementManager* GetInstance() { return instance; }
     // Deletes the instance, if any.
     static void DestroyInstance();
 
@@ -18,5 +14,4 @@ public:
     int32_t Update() { return 0; }
 
 private:
-    static AchievementManager* instance;
 };

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-Inventory* Inventory::instance = nullptr;
-
 namespace {
 
 int32_t SaturatingAdd(int32_t balance, int32_t amount) {
@@ -15,14 +13,6 @@ int32_t SaturatingAdd(int32_t balance, int32_t amount) {
 }
 
 } // namespace
-
-Inventory::Inventory() {
-    instance = this;
-}
-
-Inventory::~Inventory() {
-    if (instance == this) instance = nullptr;
-}
 
 void Inventory::AddMoney(int32_t amount, int32_t currency) {
     if (currency == Cash)

@@ -1,18 +1,13 @@
 #pragma once
 // The player's inventory: the coin and cash balances. Level-lifetime, reached through its
 // instance pointer.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 
-class Inventory {
+class Inventory : public InstanceHolder<Inventory> {
 public:
     enum Currency : int32_t { Coins = 0, Cash = 1 };
-
-    Inventory();
-    ~Inventory();
-    Inventory(const Inventory&) = delete;
-    Inventory& operator=(const Inventory&) = delete;
-
-    static Inventory* GetInstance() { return instance; }
 
     // Currency 1 adds to the cash, 0 to the coins; a balance saturates instead of wrapping.
     void AddMoney(int32_t amount, int32_t currency);
@@ -20,8 +15,6 @@ public:
     int32_t GetCash() const { return cash; }
 
 private:
-    static Inventory* instance;
-
     int32_t coins = 0;
     int32_t cash = 0;
 };

@@ -1,7 +1,5 @@
 #include "game/sound/SoundManager.h"
 
-SoundManager* SoundManager::instance = nullptr;
-
 namespace {
 
 float GainOf(int32_t percent) {
@@ -11,14 +9,6 @@ float GainOf(int32_t percent) {
 }
 
 } // namespace
-
-SoundManager::SoundManager() {
-    instance = this;
-}
-
-SoundManager::~SoundManager() {
-    if (instance == this) instance = nullptr;
-}
 
 void SoundManager::Init() {
     initialised = true;

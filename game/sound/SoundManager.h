@@ -3,21 +3,15 @@
 // music and sound groups. The game creates it at start-up and deletes it at shutdown; game code
 // reaches it through GetInstance.
 #include "audio/SonraEngine.h"
+#include "engine/core/InstanceHolder.h"
 
 #include <cstdint>
 #include <memory>
 
 class FileSource;
 
-class SoundManager {
+class SoundManager : public InstanceHolder<SoundManager> {
 public:
-    SoundManager();
-    ~SoundManager();
-    SoundManager(const SoundManager&) = delete;
-    SoundManager& operator=(const SoundManager&) = delete;
-
-    static SoundManager* GetInstance() { return instance; }
-
     // Initialises the audio engine and the groups.
     void Init();
     // Each replaces the source held before; the manager owns them.
@@ -52,8 +46,6 @@ public:
     uint32_t GetUpdateCount() const { return updateCount; }
 
 private:
-    static SoundManager* instance;
-
     SonraEngine engine;
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;

@@ -1,22 +1,16 @@
 #pragma once
 // The popup: one modal page (built from interface level 27) that shows a message or a question.
 // While it is visible its update and draw run; the active byte tells whether it takes input.
+#include "engine/core/InstanceHolder.h"
+
 #include <cstdint>
 #include <string>
 
-class Popup {
+class Popup : public InstanceHolder<Popup> {
 public:
     static constexpr int32_t PageLevel = 27;
     static constexpr int32_t ShareTextCount = 7;
     enum Kind : int32_t { KindList = 4, KindQuestion = 9, KindMessage = 11 };
-
-    // Clears the share texts.
-    Popup();
-    ~Popup();
-    Popup(const Popup&) = delete;
-    Popup& operator=(const Popup&) = delete;
-
-    static Popup* GetInstance() { return instance; }
 
     void CreatePage() { pageCreated = true; }
     // Opens the one-text popup with a copy of the text.
@@ -31,8 +25,6 @@ public:
     bool HasPage() const { return pageCreated; }
 
 private:
-    static Popup* instance;
-
     std::string shareTexts[ShareTextCount];
     std::string text;
     int32_t kind = 0;
