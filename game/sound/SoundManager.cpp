@@ -32,9 +32,8 @@ void SoundManager::ResumeSounds() {
     ambientPaused = false;
 }
 
-void SoundManager::StopMusic(int32_t, bool) {
-    musicPaused = false;
-}
+// Emitters come with the audio engine's groups; until then nothing plays that could stop.
+void SoundManager::StopMusic(int32_t, bool) {}
 
 void SoundManager::StopSounds(bool) {}
 
