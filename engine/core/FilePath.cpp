@@ -1,6 +1,7 @@
 #include "engine/core/FilePath.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -30,4 +31,10 @@ bool IsDirectory(const PooledString& path) {
 bool DeleteFile(const PooledString& path) {
     const PooledString normalized = NormalizePath(path);
     return !normalized.IsEmpty() && remove(normalized.c_str()) == 0;
+}
+
+bool IsSafeResourceName(const PooledString& name) {
+    const char* text = name.c_str();
+    if (text[0] == '/' || text[0] == '\\') return false;
+    return strstr(text, "..") == nullptr;
 }

@@ -12,3 +12,6 @@ bool FileExists(const PooledString& path);
 bool IsDirectory(const PooledString& path);
 // Removes the file at the normalised path.
 bool DeleteFile(const PooledString& path);
+// A name from data that becomes part of a path: neither absolute ("/" or "\\" first) nor
+// holding "..".
+bool IsSafeResourceName(const PooledString& name);

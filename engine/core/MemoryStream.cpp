@@ -24,13 +24,6 @@ int32_t MemoryStream::Read(void* destination, uint32_t length) {
     return int32_t(count);
 }
 
-int32_t MemoryStream::ReadValue(void* value, uint32_t width) {
-    if (!buffer.Data() || buffer.Size() - position < width) return 0;
-    memcpy(value, buffer.Data() + position, width);
-    position += width;
-    return int32_t(width);
-}
-
 void MemoryStream::Seek(uint32_t offset) {
     position = std::min(offset, buffer.Size());
 }

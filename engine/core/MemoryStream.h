@@ -5,6 +5,8 @@
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/WritableStream.h"
 
+#include <cstring>
+
 class MemoryStream : public WritableStream {
 public:
     explicit MemoryStream(const PooledString& name = PooledString());
@@ -15,9 +17,9 @@ public:
     void Open() override { ++openCount; }
     void Close() override { --openCount; }
     int32_t Read(void* destination, uint32_t length) override;
-    int32_t ReadU8(uint8_t& value) override { return ReadValue(&value, 1); }
-    int32_t ReadU16(uint16_t& value) override { return ReadValue(&value, 2); }
-    int32_t ReadU32(uint32_t& value) override { return ReadValue(&value, 4); }
+    int32_t ReadU8(uint8_t& value) override { return ReadValue(value); }
+    int32_t ReadU16(uint16_t& value) override { return ReadValue(value); }
+    int32_t ReadU32(uint32_t& value) override { return ReadValue(value); }
     void Seek(uint32_t offset) override;
     void Skip(int32_t delta) override;
     uint32_t Tell() override { return position; }
@@ -36,7 +38,14 @@ public:
     int32_t GetOpenCount() const { return openCount; }
 
 protected:
-    int32_t ReadValue(void* value, uint32_t width);
+    // A fixed-width copy, so that it compiles to a single load.
+    template <typename T>
+    int32_t ReadValue(T& value) {
+        if (!buffer.Data() || buffer.Size() - position < sizeof(T)) return 0;
+        memcpy(&value, buffer.Data() + position, sizeof(T));
+        position += sizeof(T);
+        return int32_t(sizeof(T));
+    }
 
     ByteBuffer buffer;
     uint32_t position = 0;

@@ -26,8 +26,8 @@ public:
     virtual void Close() = 0;
     // Copies up to length bytes from the position, advances by the count and returns it.
     virtual int32_t Read(void* destination, uint32_t length) = 0;
-    // Each returns its width when a whole value was read, and otherwise leaves value and
-    // position as they were (0 at the end of the data).
+    // Each returns its width when a whole value was read. Near the end of the data memory and
+    // mapped streams read nothing and return 0; a file stream returns the short count.
     virtual int32_t ReadU8(uint8_t& value) = 0;
     virtual int32_t ReadU16(uint16_t& value) = 0;
     virtual int32_t ReadU32(uint32_t& value) = 0;

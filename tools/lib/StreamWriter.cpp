@@ -36,8 +36,13 @@ void StreamWriter::PatchU32(size_t offset, uint32_t value) {
 }
 
 bool StreamWriter::SaveFile(const std::string& path) const {
+    return SaveBytes(path, bytes);
+}
+
+bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
 }

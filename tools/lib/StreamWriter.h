@@ -31,3 +31,6 @@ public:
 private:
     std::vector<uint8_t> bytes;
 };
+
+// Writes bytes to a file; false when the file cannot be written.
+bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
