@@ -51,7 +51,8 @@ bool LevelFolder::ReadChild(Stream& stream, uint8_t tag, uint32_t& childCount) {
         int32_t typeId = 0;
         if (!in.U8(unused) || !in.I32(typeId)) return false;
         const LevelTypeDesc* type = scene.FindType(typeId);
-        if (type == nullptr) return in.Fail("level entity of type %d, which has no type record", typeId);
+        if (type == nullptr)
+            return in.Fail("level entity of type %d, which has no type record", typeId);
         std::unique_ptr<Entity> entity(scene.CreateObject(type));
         if (!entity) return in.Fail("no object made for level type %d", typeId);
         if (!entity->ReadRecord(stream)) return false;

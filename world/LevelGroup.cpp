@@ -1,5 +1,7 @@
 #include "world/LevelGroup.h"
 
+#include "world/Entity.h"
+
 #include "world/LevelReader.h"
 
 bool LevelGroup::Read(Stream& stream) {

@@ -11,11 +11,11 @@ LevelClip* BoundClip(const Entity* object) {
     return binding ? binding->clip : nullptr;
 }
 
-bool IsPlaying(const Entity* object) {
+bool ClipPlaying(const Entity* object) {
     return (object->GetFlags() & Entity::kFlagClipPlaying) != 0;
 }
 
-bool IsLooping(const Entity* object) {
+bool ClipLooping(const Entity* object) {
     return (object->GetFlags() & Entity::kFlagClipLooping) != 0;
 }
 
@@ -96,8 +96,9 @@ bool LevelMovie::PairDone(uint32_t i) {
     Entity* object = objects[i];
     if (object == nullptr) return true;
     LevelClip* bound = BoundClip(object);
-    if (IsLooping(object) || bound != clips[i]) return !(IsPlaying(object) && bound == clips[i]);
-    if (!IsPlaying(object)) return true;
+    if (ClipLooping(object) || bound != clips[i])
+        return !(ClipPlaying(object) && bound == clips[i]);
+    if (!ClipPlaying(object)) return true;
     const EntityClipBinding* binding = object->GetClipBinding();
     if (binding == nullptr || binding->timeMs >= binding->endMs) {
         object->SetClipPlaying(false);
@@ -121,9 +122,9 @@ bool LevelMovie::StepPairDone(uint32_t i, uint32_t elapsedMs) {
     const EntityClipBinding* binding = object->GetClipBinding();
     const bool running = binding && binding->timeMs < binding->endMs;
     const bool same = binding ? binding->clip == clips[i] : clips[i] == nullptr;
-    if (same && IsPlaying(object) && running) object->StepClip(elapsedMs);
-    if (!IsLooping(object) && same) {
-        if (!IsPlaying(object)) return true;
+    if (same && ClipPlaying(object) && running) object->StepClip(elapsedMs);
+    if (!ClipLooping(object) && same) {
+        if (!ClipPlaying(object)) return true;
         if (!running) {
             object->SetClipPlaying(false);
             object->BindClip(nullptr);
@@ -131,7 +132,7 @@ bool LevelMovie::StepPairDone(uint32_t i, uint32_t elapsedMs) {
         }
         return false;
     }
-    return !(IsPlaying(object) && same);
+    return !(ClipPlaying(object) && same);
 }
 
 void LevelMovie::Step(uint32_t elapsedMs) {
