@@ -1,9 +1,11 @@
 #include "world/Entity.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/StreamStrings.h"
+#include "engine/core/System.h"
 #include "game/script/ObjectPath.h"
-#include "platform/AndroidLog.h"
 #include "render/driver/DeviceProfile.h"
 #include "world/LevelClip.h"
 #include "world/LevelReader.h"
@@ -86,12 +88,6 @@ bool ReadQuat(LevelReader& in, Quat& q) {
     return in.F32(q.x) && in.F32(q.y) && in.F32(q.z) && in.F32(q.w);
 }
 
-void LogEntity(const char* text, const Entity* entity) {
-    const PooledString* name = entity->GetName();
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "%s (entity %d \"%s\")", text,
-                        entity->GetId(), name ? name->c_str() : "");
-}
-
 } // namespace
 
 Entity::Entity(const LevelTypeDesc* type) {
@@ -111,10 +107,8 @@ Entity::~Entity() {
             if (child->parentLink && child->parentLink->parent == this) child->SetParent(nullptr);
         }
     }
-    if (properties) {
-        properties->clear();
-        properties.reset();
-    }
+    // The properties (and the embedded objects they own) go with the last share of the array.
+    properties.reset();
 }
 
 uint32_t Entity::NextUniqueObjectId() {
@@ -170,8 +164,12 @@ void Entity::PruneProperties() {
     }
 }
 
-void Entity::Update(uint32_t elapsedMs) {
-    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) ApplyClip(elapsedMs);
+void Entity::Update(uint32_t) {
+    // A playing clip advances by the application's logic step, whatever the caller passes.
+    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) {
+        Application* application = System::GetApplication();
+        ApplyClip(application ? application->GetStepTime().ms : 0);
+    }
 }
 
 const Vec3* Entity::GetPosition() const {
@@ -457,8 +455,9 @@ bool Entity::ClosesCycle(const Entity* parent) const {
 
 void Entity::SetParent(Entity* parent) {
     if (parent != nullptr && ClosesCycle(parent)) {
-        LogEntity("Entity::SetParent: refused, the link would make the entity its own ancestor",
-                  this);
+        LogErrorPrintf(
+            "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
+            name ? name->c_str() : "");
         return;
     }
     if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
@@ -678,40 +677,17 @@ bool Entity::GetBoolProperty(const PooledString& wanted, bool& out, uint32_t ind
 }
 
 bool Entity::GetFloatProperty(const PooledString& wanted, float& out, uint32_t index) const {
-    const EntityProperty* property = FindProperty(wanted);
-    if (property == nullptr) return false;
     // The first four bytes of the value taken as a float, whatever the type.
-    if (const PropertyScalar* v = property->GetScalar(index)) {
-        if (property->GetType() == EntityPropertyType::Object) return false;
-        std::memcpy(&out, v, sizeof out);
-        return true;
-    }
-    if (const PropertyPair* v = property->GetPair(index)) {
-        if (property->GetType() == EntityPropertyType::LabelPair) return false;
-        std::memcpy(&out, &v->number[0], sizeof out);
-        return true;
-    }
-    if (const PropertyVector* v = property->GetVector(index)) {
-        out = v->v[0];
-        return true;
-    }
-    return false;
+    const EntityProperty* property = FindProperty(wanted);
+    uint32_t word = 0;
+    if (property == nullptr || !property->GetFirstWord(index, word)) return false;
+    std::memcpy(&out, &word, sizeof out);
+    return true;
 }
 
 bool Entity::GetLinkProperty(const PooledString& wanted, uint32_t& out, uint32_t index) const {
     const EntityProperty* property = FindProperty(wanted);
-    if (property == nullptr) return false;
-    if (const PropertyScalar* v = property->GetScalar(index)) {
-        if (property->GetType() == EntityPropertyType::Object) return false;
-        std::memcpy(&out, v, sizeof out);
-        return true;
-    }
-    if (const PropertyPair* v = property->GetPair(index)) {
-        if (property->GetType() == EntityPropertyType::LabelPair) return false;
-        out = uint32_t(v->number[0]);
-        return true;
-    }
-    return false;
+    return property != nullptr && property->GetFirstWord(index, out);
 }
 
 bool Entity::GetStringProperty(const PooledString& wanted, PooledString& out,

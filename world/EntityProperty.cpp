@@ -191,6 +191,28 @@ Entity* EntityProperty::GetObject(uint32_t index) const {
     return value ? value->object : nullptr;
 }
 
+bool EntityProperty::GetFirstWord(uint32_t index, uint32_t& word) const {
+    const void* first = nullptr;
+    switch (GetType()) {
+    case EntityPropertyType::Float:
+    case EntityPropertyType::Int:
+        first = GetScalar(index);
+        break;
+    case EntityPropertyType::IntLabel:
+    case EntityPropertyType::IntPair:
+        first = GetPair(index);
+        break;
+    case EntityPropertyType::Vector:
+        first = GetVector(index);
+        break;
+    default:
+        break;
+    }
+    if (first == nullptr) return false;
+    std::memcpy(&word, first, sizeof word);
+    return true;
+}
+
 const PooledString* EntityProperty::GetLabel(uint32_t index) const {
     return labels != nullptr && index < GetCount() ? labels[index] : nullptr;
 }

@@ -87,6 +87,8 @@ public:
     PropertyPair* GetPair(uint32_t index) const;
     PropertyVector* GetVector(uint32_t index) const;
     std::string* GetText(uint32_t index) const;
+    // The first four bytes of a value of numbers (types 0, 1, 2, 6 and 7), as stored.
+    bool GetFirstWord(uint32_t index, uint32_t& word) const;
     // The embedded object of a type-4 value, or null.
     Entity* GetObject(uint32_t index) const;
 

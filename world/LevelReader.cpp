@@ -1,7 +1,7 @@
 #include "world/LevelReader.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Stream.h"
-#include "platform/AndroidLog.h"
 #include "world/LevelScene.h"
 
 #include <cstdarg>
@@ -58,7 +58,7 @@ bool LevelReader::Fail(const char* format, ...) {
         va_start(args, format);
         vsnprintf(text, sizeof text, format, args);
         va_end(args);
-        __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "%s", text);
+        LogErrorPrintf("%s", text);
     }
     failed = true;
     return false;

@@ -1,13 +1,13 @@
 #include "world/LevelScene.h"
 
 #include "engine/core/KeyValueTable.h"
+#include "engine/core/Log.h"
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
 #include "fx/ParticleEffectPool.h"
 #include "game/script/ObjectPath.h"
-#include "platform/AndroidLog.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelFolder.h"
@@ -30,7 +30,7 @@ constexpr uint8_t kGroupTag = 'g';
 constexpr uint32_t kRootRecordSize = 9;
 
 void LogLevel(const char* text, Stream& stream) {
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "%s: \"%s\"", text, stream.GetName().c_str());
+    LogPrintf("%s: \"%s\"", text, stream.GetName().c_str());
 }
 
 } // namespace
@@ -200,10 +200,9 @@ void LevelScene::SaveEntityStates(KeyValueTable& table) {
         const PooledString& name = entity->GetName() ? *entity->GetName() : PooledString::Empty;
         // States are keyed by name, so of two entities with one name the later one wins.
         if (nested.GetValue(name).type != KeyValue::TypeNone)
-            __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN",
-                                "LevelScene::SaveEntityStates: two entities named \"%s\"; the "
-                                "state of the later one is kept",
-                                name.c_str());
+            LogPrintf("LevelScene::SaveEntityStates: two entities named \"%s\"; the "
+                      "state of the later one is kept",
+                      name.c_str());
         const ByteBuffer& bytes = state.GetBuffer();
         nested.SetValue(name, KeyValue(bytes.Data(), bytes.Size()));
     }

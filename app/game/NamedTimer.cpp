@@ -1,8 +1,8 @@
 #include "app/game/NamedTimer.h"
 
 #include "engine/core/Stream.h"
-#include "engine/core/StreamValues.h"
 #include "engine/core/StreamStrings.h"
+#include "engine/core/StreamValues.h"
 #include "engine/core/System.h"
 #include "engine/core/WritableStream.h"
 

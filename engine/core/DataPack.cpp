@@ -1,8 +1,9 @@
 #include "engine/core/DataPack.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StreamStrings.h"
-#include "platform/AndroidLog.h"
 
+#include <cstdint>
 #include <cstring>
 
 DataPack::~DataPack() {
@@ -11,8 +12,7 @@ DataPack::~DataPack() {
 }
 
 bool DataPack::Fail(const char* reason) {
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "DataPack: %s is not a valid pack: %s",
-                        fileName.c_str(), reason);
+    LogPrintf("DataPack: %s is not a valid pack: %s", fileName.c_str(), reason);
     open = true;
     Close();
     return false;
@@ -33,6 +33,8 @@ bool DataPack::Open(const std::string& name) {
     const uint32_t size = fileStream->GetSize();
     base = static_cast<const uint8_t*>(fileStream->Map(size, true));
     if (!base || size < 2) return Fail("no header");
+    // Entry sizes are signed 32-bit counts.
+    if (size > uint32_t(INT32_MAX)) return Fail("larger than 2 GB");
 
     uint8_t low = 0, high = 0;
     fileStream->Read(&low, 1);
@@ -109,8 +111,7 @@ void DataPack::ReadNames() {
     stream->ReadU16(raw);
     const int16_t count = int16_t(raw);
     if (count < 0) {
-        __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN",
-                            "DataPack: %s has a negative name count %d", fileName.c_str(), count);
+        LogPrintf("DataPack: %s has a negative name count %d", fileName.c_str(), count);
     } else {
         names.resize(size_t(count));
         for (int32_t k = 0; k < count; ++k) {

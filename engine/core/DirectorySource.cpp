@@ -1,8 +1,8 @@
 #include "engine/core/DirectorySource.h"
 
 #include "engine/core/FilePath.h"
+#include "engine/core/Log.h"
 #include "engine/core/MappedFileStream.h"
-#include "platform/AndroidLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,8 +18,7 @@ PooledString PrefixOf(const PooledString& path) {
 
 bool Refused(const PooledString& name) {
     if (IsSafeResourceName(name)) return false;
-    __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "DirectorySource: refused resource name %s",
-                        name.c_str());
+    LogPrintf("DirectorySource: refused resource name %s", name.c_str());
     return true;
 }
 

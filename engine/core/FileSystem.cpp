@@ -2,7 +2,7 @@
 
 #include "engine/core/DirectorySource.h"
 #include "engine/core/FilePath.h"
-#include "platform/AndroidLog.h"
+#include "engine/core/Log.h"
 
 namespace {
 // The worker thread may be the first to ask for the instance.
@@ -33,8 +33,7 @@ FileSource* FileSystem::MountDirectory(const PooledString& path, const PooledStr
 
 Stream* FileSystem::Open(const PooledString& name) {
     if (!IsSafeResourceName(name)) {
-        __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN", "FileSystem: refused resource name %s",
-                            name.c_str());
+        LogPrintf("FileSystem: refused resource name %s", name.c_str());
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(lock);

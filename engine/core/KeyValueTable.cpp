@@ -1,14 +1,17 @@
 #include "engine/core/KeyValueTable.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/System.h"
+
 #include "engine/core/FilePath.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/SaveFileSettings.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
-#include "platform/AndroidLog.h"
 
 #include <cstdio>
 
@@ -69,14 +72,13 @@ int KeyValueTable::Read(Stream& stream, int depth) {
     uint32_t count = 0;
     if (stream.ReadU32(count) != 4) {
         // Even an empty table has its count: a shorter file is damaged.
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: no entry count");
+        LogErrorPrintf("KeyValueTable: no entry count");
         return 0;
     }
     // A count that the remaining bytes cannot hold is damage, found before any allocation.
     if (count > StreamRemaining(stream) / MinEntryBytes) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
-                            "KeyValueTable: %u entries cannot fit in %u bytes", count,
-                            StreamRemaining(stream));
+        LogErrorPrintf("KeyValueTable: %u entries cannot fit in %u bytes", count,
+                       StreamRemaining(stream));
         return 0;
     }
     std::string scratch;
@@ -84,8 +86,7 @@ int KeyValueTable::Read(Stream& stream, int depth) {
     for (uint32_t i = 0; i < count; ++i) {
         KeyValue value;
         if (!ReadKey(stream, scratch, key) || !value.Read(stream, depth)) {
-            __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
-                                "KeyValueTable: damaged entry %u of %u", i, count);
+            LogErrorPrintf("KeyValueTable: damaged entry %u of %u", i, count);
             entries.clear();
             return 0;
         }
@@ -114,12 +115,41 @@ uint32_t KeyValueTable::GetPayloadSize() const {
 
 std::string KeyValueTable::GetPath(const std::string& folder) const {
     if (folder.size() + 1 + name.size() > MaxPathLength) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
-                            "KeyValueTable: path of %s is too long (%zu bytes)", name.c_str(),
-                            folder.size() + 1 + name.size());
+        LogErrorPrintf("KeyValueTable: path of %s is too long (%zu bytes)", name.c_str(),
+                       folder.size() + 1 + name.size());
         return std::string();
     }
     return folder + "/" + name;
+}
+
+namespace {
+
+// The save folder of the running application, or null with a log line.
+const std::string* SaveFolder(const std::string& name) {
+    const Application* application = System::GetApplication();
+    if (!application) {
+        LogErrorPrintf("KeyValueTable: no application for the save folder of %s", name.c_str());
+        return nullptr;
+    }
+    return &application->GetSaveFolder();
+}
+
+} // namespace
+
+int KeyValueTable::Load() {
+    entries.clear();
+    const std::string* folder = SaveFolder(name);
+    return folder ? Load(*folder) : 0;
+}
+
+bool KeyValueTable::Save() const {
+    const std::string* folder = SaveFolder(name);
+    return folder && Save(*folder);
+}
+
+bool KeyValueTable::DeleteFile() const {
+    const std::string* folder = SaveFolder(name);
+    return folder && DeleteFile(*folder);
 }
 
 int KeyValueTable::Load(const std::string& folder) {
@@ -143,8 +173,7 @@ bool KeyValueTable::Save(const std::string& folder) const {
     const std::string temporary = path + ".tmp";
     FileStream file;
     if (!file.OpenFile(PooledString(temporary.c_str()), FileStream::kWrite | FileStream::kUpdate)) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: cannot write %s",
-                            temporary.c_str());
+        LogErrorPrintf("KeyValueTable: cannot write %s", temporary.c_str());
         return false;
     }
     file.SetXorByte(GetSaveScrambleByte());
@@ -155,8 +184,7 @@ bool KeyValueTable::Save(const std::string& folder) const {
     file.CloseFile();
     const PooledString target = NormalizePath(PooledString(path.c_str()));
     if (!written || std::rename(temporaryPath.c_str(), target.c_str()) != 0) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "KeyValueTable: cannot replace %s",
-                            path.c_str());
+        LogErrorPrintf("KeyValueTable: cannot replace %s", path.c_str());
         std::remove(temporaryPath.c_str());
         return false;
     }

@@ -34,6 +34,11 @@ public:
     void Write(WritableStream& stream) const;
     uint32_t GetPayloadSize() const;
 
+    // In the application's save folder; 0 or false, with a log line, without an application.
+    int Load();
+    bool Save() const;
+    bool DeleteFile() const;
+
     // The file "folder/name": 1 when it was read whole, 0 when it is missing or damaged.
     int Load(const std::string& folder);
     // Writes a temporary file beside the table's file and renames it over it.

@@ -9,7 +9,7 @@ MemoryStream::MemoryStream(const void* bytes, uint32_t length, const PooledStrin
     : name(name) {
     buffer.Reserve(length, true);
     buffer.Resize(length, true);
-    if (length > 0 && buffer.Data()) memcpy(buffer.Data(), bytes, length);
+    if (bytes && length > 0 && buffer.Data()) memcpy(buffer.Data(), bytes, length);
 }
 
 MemoryStream::~MemoryStream() {

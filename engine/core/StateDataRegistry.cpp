@@ -1,10 +1,10 @@
 #include "engine/core/StateDataRegistry.h"
 
 #include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamValues.h"
-#include "platform/AndroidLog.h"
 
 #include <string>
 
@@ -70,9 +70,7 @@ private:
     uint32_t Remaining() { return StreamRemaining(stream); }
     void Fail(const char* what) {
         if (!failed)
-            __android_log_print(ANDROID_LOG_ERROR, "KESTRIN",
-                                "StateDataRegistry: damaged data at byte %u: %s", stream.Tell(),
-                                what);
+            LogErrorPrintf("StateDataRegistry: damaged data at byte %u: %s", stream.Tell(), what);
         failed = true;
     }
 
@@ -189,8 +187,7 @@ bool StateDataRegistry::LoadFile(const char* fileName) {
     FileStream file(PooledString(fileName ? fileName : ""), FileStream::kRead, PooledString::Empty);
     file.Open();
     if (!file.IsOpen()) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "StateDataRegistry: cannot open %s",
-                            fileName ? fileName : "");
+        LogErrorPrintf("StateDataRegistry: cannot open %s", fileName ? fileName : "");
         file.Close();
         return false;
     }

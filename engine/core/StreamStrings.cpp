@@ -1,7 +1,7 @@
 #include "engine/core/StreamStrings.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Memory.h"
-#include "platform/AndroidLog.h"
 
 #include <cstring>
 
@@ -21,9 +21,7 @@ uint16_t ReadLength(Stream& stream) {
 
 bool WriteBytes(WritableStream& stream, const char* bytes, size_t length) {
     if (length > kMaxStringLength) {
-        __android_log_print(ANDROID_LOG_DEBUG, "KESTRIN",
-                            "String of %zu bytes is too long for a stream and was not written",
-                            length);
+        LogPrintf("String of %zu bytes is too long for a stream and was not written", length);
         return false;
     }
     WriteU16(stream, uint16_t(length));

@@ -1,9 +1,9 @@
 #include "engine/core/TextTable.h"
 
 #include "engine/core/DataPack.h"
+#include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/MurmurHash3.h"
-#include "platform/AndroidLog.h"
 
 #include <cstring>
 
@@ -51,8 +51,7 @@ int WriteDecimal(char* out, int64_t value, int minDigits) {
 }
 
 void LogBadPack(const char* pack, const char* what, int value) {
-    __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "TextTable: pack %s is malformed: %s (%d)",
-                        pack, what, value);
+    LogErrorPrintf("TextTable: pack %s is malformed: %s (%d)", pack, what, value);
 }
 
 } // namespace
@@ -87,8 +86,7 @@ bool TextTable::Load(int requested) {
     Release();
     DataPack pack;
     if (!pack.Open(packName.c_str())) {
-        __android_log_print(ANDROID_LOG_ERROR, "KESTRIN", "TextTable: cannot open pack %s",
-                            packName.c_str());
+        LogErrorPrintf("TextTable: cannot open pack %s", packName.c_str());
         return false;
     }
     const char* name = packName.c_str();

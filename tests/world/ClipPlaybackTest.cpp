@@ -1,5 +1,7 @@
 #include "tests/world/LevelFileFixture.h"
 
+#include "engine/core/System.h"
+#include "tests/support/TestApplication.h"
 #include "world/LevelTypeDesc.h"
 
 #include <gtest/gtest.h>
@@ -82,18 +84,27 @@ struct ClipLevel : LevelFile {
     }
 };
 
+// A loaded clip level with an application whose logic step drives the entities' updates.
 struct Loaded {
+    TestApplication app;
     CountingScene scene;
     CountingEntity* a = nullptr;
     CountingEntity* b = nullptr;
     explicit Loaded(const LevelFile& file) {
+        System::SetApplication(&app, "ClipPlaybackTest");
         EXPECT_TRUE(file.LoadInto(scene));
         scene.InitAllObjects();
         scene.FinishAllObjects();
         a = static_cast<CountingEntity*>(scene.entities.FindById(1));
         b = static_cast<CountingEntity*>(scene.entities.FindById(2));
     }
+    ~Loaded() { System::SetApplication(nullptr, ""); }
     LevelClip* Clip(uint32_t id) { return scene.clips.FindById(id); }
+    // One logic step of ms for the entity.
+    void Tick(Entity* e, uint32_t ms) {
+        app.SetStepTime(ms);
+        e->Update(ms);
+    }
 };
 
 const float* Tint(const Entity* e) {
@@ -110,23 +121,23 @@ TEST(ClipPlayback, LoopingWrapsToTheStartAndHoldingKeepsTheEnd) {
     l.a->SetClipPlaying(true);
     l.a->SetClipLooping(true);
     l.a->SetClipTime(990);
-    l.a->Update(40);
+    l.Tick(l.a, 40);
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 0u);
     EXPECT_EQ(l.a->GetPosition()->x, 0.0f);
 
     l.a->SetClipLooping(false);
     l.a->SetClipTime(990);
-    l.a->Update(40);
+    l.Tick(l.a, 40);
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 1000u);
     EXPECT_NEAR(l.a->GetPosition()->x, 10.0f, 1e-5f);
     l.a->SetTransform(Vec3{}, Quat{}, Vec3{1, 1, 1});
-    l.a->Update(40); // still at the end, the last keys applied again
+    l.Tick(l.a, 40); // still at the end, the last keys applied again
     EXPECT_NEAR(l.a->GetPosition()->x, 10.0f, 1e-5f);
 
     // Reaching the end exactly neither wraps nor stops.
     l.a->SetClipLooping(true);
     l.a->SetClipTime(960);
-    l.a->Update(40);
+    l.Tick(l.a, 40);
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 1000u);
 }
 
@@ -184,7 +195,7 @@ TEST(ClipPlayback, PropertyTracksDriveTheBoundProperties) {
     l.a->ApplyClip(0);
     l.a->changes = 0;
     for (int frame = 1; frame <= 5; ++frame) {
-        l.a->Update(100);
+        l.Tick(l.a, 100);
         EXPECT_EQ(l.a->tintChanges, frame) << "one change a frame while the tint moves";
     }
     EXPECT_EQ(l.a->changes, 6); // and the speed once, at its second key
@@ -205,7 +216,7 @@ TEST(ClipPlayback, PropertyTracksDriveTheBoundProperties) {
     // At the end the last key holds and changes nothing more.
     l.a->SetClipTime(1000);
     l.a->changes = 0;
-    l.a->Update(100);
+    l.Tick(l.a, 100);
     EXPECT_EQ(l.a->changes, 0);
     EXPECT_EQ(Tint(l.a)[1], 1.0f);
 }
@@ -234,24 +245,24 @@ TEST(LevelMovie, PlaysPausesResumesAndStopsItsPairsTogether) {
     EXPECT_EQ(l.b->GetPosition()->y, 5.0f);
 
     for (int i = 0; i < 5; ++i) {
-        l.a->Update(40);
-        l.b->Update(40);
+        l.Tick(l.a, 40);
+        l.Tick(l.b, 40);
         movie->Update();
     }
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 200u);
     movie->Pause();
     EXPECT_FALSE(movie->IsPlaying());
-    l.a->Update(40);
+    l.Tick(l.a, 40);
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 200u);
     movie->Resume();
     EXPECT_TRUE(movie->IsPlaying());
-    l.a->Update(40);
+    l.Tick(l.a, 40);
     EXPECT_EQ(l.a->GetClipBinding()->timeMs, 240u);
 
     // B reaches its end first and is unbound; the movie plays on until A ends too.
     for (int step = 0; step < 40 && movie->IsPlaying(); ++step) {
-        l.a->Update(40);
-        l.b->Update(40);
+        l.Tick(l.a, 40);
+        l.Tick(l.b, 40);
         movie->Update();
         if (l.a->GetClipBinding() && l.b->GetClipBinding() == nullptr) {
             EXPECT_TRUE(movie->IsPlaying());
@@ -270,8 +281,8 @@ TEST(LevelMovie, LoopingPairsKeepPlayingUntilStopped) {
     LevelMovie* movie = l.scene.movies.FindById(20);
     movie->Play(true);
     for (int step = 0; step < 100; ++step) {
-        l.a->Update(40);
-        l.b->Update(40);
+        l.Tick(l.a, 40);
+        l.Tick(l.b, 40);
         movie->Update();
     }
     EXPECT_TRUE(movie->IsPlaying());

@@ -1,6 +1,8 @@
 #include "tests/world/LevelFixture.h"
 
+#include "engine/core/System.h"
 #include "platform/AndroidLog.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -84,17 +86,27 @@ TEST(Entity, ClipFlagsNeedABinding) {
     e.SetClipLooping(true);
     EXPECT_EQ(e.GetFlags() & 0x0C, 0x0Cu);
 
+    // A playing clip advances by the application's logic step, not by Update's argument.
     // Looping wraps past the end to the start; reaching the end exactly does not.
+    TestApplication app;
+    System::SetApplication(&app, "EntityTest");
     e.SetClipTime(990);
-    e.Update(10);
+    app.SetStepTime(10);
+    e.Update(500);
     EXPECT_EQ(e.GetClipBinding()->timeMs, 1000u);
-    e.Update(40);
+    app.SetStepTime(40);
+    e.Update(0);
     EXPECT_EQ(e.GetClipBinding()->timeMs, 0u);
     e.SetClipLooping(false);
     e.SetClipTime(5000);
     EXPECT_EQ(e.GetClipBinding()->timeMs, 1000u);
     e.Update(40);
     EXPECT_EQ(e.GetClipBinding()->timeMs, 1000u);
+    e.SetClipPlaying(false);
+    e.SetClipTime(100);
+    e.Update(40);
+    EXPECT_EQ(e.GetClipBinding()->timeMs, 100u);
+    System::SetApplication(nullptr, "");
 
     e.BindClipById(0);
     EXPECT_EQ(e.GetClipBinding(), nullptr);

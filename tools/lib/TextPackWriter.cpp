@@ -1,5 +1,6 @@
 #include "tools/lib/TextPackWriter.h"
 
+#include "tools/lib/DataPackWriter.h"
 #include "tools/lib/StreamWriter.h"
 
 #include <stdexcept>
@@ -40,18 +41,7 @@ TextPackWriter::PageRecord(uint8_t page, const std::vector<std::optional<std::st
 
 std::vector<uint8_t>
 TextPackWriter::AssemblePack(const std::vector<std::vector<uint8_t>>& entries) {
-    StreamWriter out;
-    const size_t n = entries.size() + 1;
-    out.U8(uint8_t(n));
-    out.U8(uint8_t(n >> 8));
-    uint32_t offset = 0;
-    out.U32(0);
-    for (const auto& e : entries) {
-        offset += uint32_t(e.size());
-        out.U32(offset);
-    }
-    for (const auto& e : entries) out.Bytes(e.data(), e.size());
-    return out.Data();
+    return DataPackWriter::BuildRaw(entries);
 }
 
 std::vector<std::vector<uint8_t>> TextPackWriter::Entries() const {
@@ -102,10 +92,7 @@ std::vector<uint8_t> TextPackWriter::Build() const {
 }
 
 bool TextPackWriter::Save(const std::string& path) const {
-    StreamWriter out;
-    const std::vector<uint8_t> bytes = Build();
-    out.Bytes(bytes.data(), bytes.size());
-    return out.SaveFile(path);
+    return SaveBytes(path, Build());
 }
 
 TextPackWriter TextPackWriter::Sample() {

@@ -3,8 +3,11 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/SaveFileSettings.h"
 #include "engine/core/StreamValues.h"
+#include "engine/core/System.h"
 #include "platform/AndroidLog.h"
+#include "platform/HostFolders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestApplication.h"
 #include "tools/lib/KeyValueFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +244,33 @@ TEST_F(KeyValueTableTest, SaveAndLoadThroughTheScrambledFile) {
     EXPECT_EQ(version.Load(dir.Path()), 0);
     EXPECT_EQ(version.GetEntryCount(), 0u);
     EXPECT_EQ(version.GetValue("version").type, KeyValue::TypeNone);
+}
+
+TEST_F(KeyValueTableTest, TablesLiveInTheApplicationsSaveFolder) {
+    KeyValueTable table("save_settings");
+    EXPECT_EQ(table.Load(), 0);
+    EXPECT_FALSE(table.Save());
+    EXPECT_TRUE(
+        AndroidLogContains("KESTRIN", "no application for the save folder of save_settings"));
+
+    TempDir dir;
+    SetHostDataFolder(dir.Path().c_str());
+    {
+        TestApplication application;
+        SetHostDataFolder(nullptr);
+        System::SetApplication(&application, "KeyValueTableTest");
+        KeyValue v(KeyValue::TypeInteger);
+        v.number = 3;
+        table.SetValue("language", v);
+        EXPECT_TRUE(table.Save());
+        KeyValueTable back("save_settings");
+        EXPECT_EQ(back.Load(dir.Path()), 1);
+        EXPECT_EQ(back.GetValue("language").GetInt(0), 3);
+        EXPECT_EQ(back.Load(), 1);
+        EXPECT_TRUE(back.DeleteFile());
+        EXPECT_EQ(back.Load(), 0);
+        System::SetApplication(nullptr, nullptr);
+    }
 }
 
 TEST_F(KeyValueTableTest, EveryTruncationReadsAsMissing) {
