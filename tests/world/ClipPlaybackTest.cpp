@@ -56,13 +56,13 @@ struct ClipLevel : LevelFile {
         FolderChildDesc a = EntityChild(1, 1, S("A"));
         auto inner = std::make_shared<EntityRecordDesc>();
         inner->name = S("Inner");
-        inner->properties = {PropertyOf(S("Tint"), 6, {VectorValue({0, 0, 0, 0})})};
+        inner->properties = {Property(S("Tint"), 6, {VectorValue({0, 0, 0, 0})}, true)};
         PropertyValueDesc object;
         object.typeId = 1;
         object.object = inner;
-        a.entity.properties = {PropertyOf(S("tint"), 6, {VectorValue({0, 0, 0, 1})}),
-                               PropertyOf(S("Speed"), 0, {NumberValue(0)}),
-                               PropertyOf(S("Parts"), 4, {object})};
+        a.entity.properties = {Property(S("tint"), 6, {VectorValue({0, 0, 0, 1})}, true),
+                               Property(S("Speed"), 0, {FloatValue(0)}, true),
+                               Property(S("Parts"), 4, {object}, true)};
         folder.children.push_back(a);
         folder.children.push_back(EntityChild(1, 2, S("B")));
 
@@ -74,8 +74,8 @@ struct ClipLevel : LevelFile {
         glow.clip = Clip(12, S("Glow"), 10, {});
         ClipPropertyKeyDesc dark{0, 4, PropertyTypeMask(6), {VectorValue({0, 0, 0, 1})}};
         ClipPropertyKeyDesc bright{10, 4, PropertyTypeMask(6), {VectorValue({1, 1, 1, 1})}};
-        ClipPropertyKeyDesc slow{0, 2, PropertyTypeMask(0), {NumberValue(1)}};
-        ClipPropertyKeyDesc fast{5, 4, PropertyTypeMask(0), {NumberValue(3)}};
+        ClipPropertyKeyDesc slow{0, 2, PropertyTypeMask(0), {FloatValue(1)}};
+        ClipPropertyKeyDesc fast{5, 4, PropertyTypeMask(0), {FloatValue(3)}};
         glow.clip.propertyTracks = {{S("TINT"), {dark, bright}},
                                     {S("Speed"), {slow, fast}},
                                     {S("Parts/[0]/Tint"), {bright}}};

@@ -1,8 +1,10 @@
 #pragma once
 // Level files written with the level writer and read into a scene that deletes what its
-// tables hold when it goes (the World's part in the game).
+// tables hold when it goes (the World's part in the game). The value and property helpers
+// are LevelFixture's.
 #include "engine/core/MemoryStream.h"
 #include "fx/ParticleEffectPool.h"
+#include "tests/world/LevelFixture.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
 #include "world/Entity.h"
@@ -79,34 +81,9 @@ inline RootRecordDesc FolderRoot(int32_t sceneName, FolderRecordDesc folder) {
     return root;
 }
 
-inline PropertyValueDesc NumberValue(float f, int32_t label = 0) {
-    PropertyValueDesc v;
-    v.label = label;
-    v.number = f;
-    return v;
-}
-
-inline PropertyValueDesc PairValue(int32_t first, int32_t second, int32_t label = 0) {
-    PropertyValueDesc v;
-    v.label = label;
-    v.first = first;
-    v.second = second;
-    return v;
-}
-
 inline PropertyValueDesc VectorValue(std::vector<float> floats, int32_t label = 0) {
     PropertyValueDesc v;
     v.label = label;
     v.floats = std::move(floats);
     return v;
-}
-
-inline PropertyRecordDesc PropertyOf(int32_t name, int type, std::vector<PropertyValueDesc> values,
-                                     bool keep = true) {
-    PropertyRecordDesc p;
-    p.name = name;
-    p.mask = PropertyTypeMask(type);
-    p.values = std::move(values);
-    p.keep = keep;
-    return p;
 }

@@ -46,7 +46,7 @@ struct FullLevel : LevelFile {
         auto wheel = std::make_shared<EntityRecordDesc>();
         wheel->id = 900;
         wheel->name = S("Wheel");
-        wheel->properties = {PropertyOf(S("Radius"), 0, {NumberValue(0.5f)})};
+        wheel->properties = {Property(S("Radius"), 0, {FloatValue(0.5f)}, true)};
         PropertyValueDesc embedded;
         embedded.label = S("front");
         embedded.typeId = 1;
@@ -54,15 +54,15 @@ struct FullLevel : LevelFile {
         PropertyValueDesc absent;
         absent.present = false;
         cart.entity.properties = {
-            PropertyOf(S("Speed"), 0, {NumberValue(2.5f)}),
-            PropertyOf(S("Mode"), 1, {PairValue(4, S("Walk"))}),
-            PropertyOf(S("Count"), 2, {PairValue(12, 0), PairValue(-3, 0)}),
-            PropertyOf(S("Script"), 3, {text}),
-            PropertyOf(S("Parts"), 4, {absent, embedded}),
-            PropertyOf(S("Links"), 5, {PairValue(S("Left"), S("Right"))}),
-            PropertyOf(S("Tint"), 6, {VectorValue({0, 0, 0, 1})}),
-            PropertyOf(S("Range"), 7, {PairValue(-5, 5)}),
-            PropertyOf(S("Empty"), 2, {}),
+            Property(S("Speed"), 0, {FloatValue(2.5f)}, true),
+            Property(S("Mode"), 1, {IntValue(4, S("Walk"))}, true),
+            Property(S("Count"), 2, {IntValue(12, 0), IntValue(-3, 0)}, true),
+            Property(S("Script"), 3, {text}, true),
+            Property(S("Parts"), 4, {absent, embedded}, true),
+            Property(S("Links"), 5, {IntValue(S("Left"), S("Right"))}, true),
+            Property(S("Tint"), 6, {VectorValue({0, 0, 0, 1})}, true),
+            Property(S("Range"), 7, {IntValue(-5, 5)}, true),
+            Property(S("Empty"), 2, {}, true),
         };
         PropertyRecordDesc hole;
         hole.tag = 'q'; // an empty property slot
@@ -107,12 +107,12 @@ struct FullLevel : LevelFile {
         dust.particle.name = S("Dust");
         ParticleEmitterDesc emitter;
         emitter.keys.resize(3);
-        emitter.technique.values = {PairValue(0, S("particle_add"))};
+        emitter.technique.values = {IntValue(0, S("particle_add"))};
         ParticlePassDesc pass;
-        pass.parameters.values = {NumberValue(0.5f, S("alpha"))};
-        pass.textures.values = {PairValue(0, S("smoke.dds"))};
-        pass.blend.values = {PairValue(0, S("Additive"))};
-        pass.doubleFace.values = {NumberValue(1.0f)};
+        pass.parameters.values = {FloatValue(0.5f, S("alpha"))};
+        pass.textures.values = {IntValue(0, S("smoke.dds"))};
+        pass.blend.values = {IntValue(0, S("Additive"))};
+        pass.doubleFace.values = {FloatValue(1.0f)};
         emitter.passes = {pass};
         for (uint8_t letter : {'g', 'w', 'f', 'm', 'b', 'x'}) {
             ParticleForceDesc force;
@@ -546,7 +546,7 @@ TEST(LevelFile, LyingAndHostileLevelsFailWithALogLine) {
              PropertyValueDesc object;
              object.typeId = 2;
              object.object = std::make_shared<EntityRecordDesc>();
-             child.entity.properties = {PropertyOf(f.S("Part"), 4, {object})};
+             child.entity.properties = {Property(f.S("Part"), 4, {object}, true)};
              FolderRecordDesc folder;
              folder.children = {child};
              f.level.roots = {FolderRoot(0, folder)};

@@ -4,6 +4,7 @@
 #include "engine/core/MemoryStream.h"
 #include "fx/ParticleEffectPool.h"
 #include "tests/support/TempDir.h"
+#include "tests/world/LevelFileFixture.h"
 #include "tools/lib/StreamWriter.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
@@ -69,18 +70,6 @@ const char* kDescription = R"json({
     {"scene": "main", "group": {"id": 71, "name": "Everyone", "members": [100, 101, 102]}}
   ]
 })json";
-
-class OwningScene : public LevelScene {
-public:
-    ~OwningScene() override {
-        movies.DeleteAll();
-        groups.DeleteAll();
-        entities.DeleteAll();
-        clips.DeleteAll();
-        folders.DeleteAll();
-        particleTemplates.DeleteAll();
-    }
-};
 
 std::vector<uint8_t> Compile(const std::string& json) {
     StreamWriter out;
