@@ -1,6 +1,7 @@
 #include "tests/world/LevelFileFixture.h"
 
 #include "engine/core/System.h"
+#include "game/script/ObjectPath.h"
 #include "tests/support/TestApplication.h"
 #include "world/LevelTypeDesc.h"
 
@@ -332,4 +333,55 @@ TEST(LevelMovie, MoviesWithoutPairsOrWithUnresolvedPairs) {
     EXPECT_EQ(unresolved->Play(true), 0);
     unresolved->Update();
     EXPECT_FALSE(unresolved->IsPlaying());
+}
+
+TEST(LevelClip, KeyTimesComeFromFramesAndRepeatedPathsShareATrack) {
+    LevelFile file;
+    FolderRecordDesc folder;
+    FolderChildDesc clip = TagChild('i');
+    clip.clip.id = 5;
+    clip.clip.frameRate = 24;
+    clip.clip.frameCount = 49;
+    clip.clip.positionKeys = {{1, {0, 0, 0}, 4}, {24, {1, 0, 0}, 8}};
+    clip.clip.scaleKeys = {{12, {3, 3, 3}}};
+    const int32_t path = file.S("Light/Color");
+    ClipPropertyKeyDesc early{0, 2, PropertyTypeMask(0), {FloatValue(1)}};
+    ClipPropertyKeyDesc late{48, 4, PropertyTypeMask(0), {FloatValue(2)}};
+    clip.clip.propertyTracks = {{path, {early, early, early}}, {file.S("light/color"), {late}}};
+    folder.children = {clip};
+    file.level.roots = {FolderRoot(0, folder)};
+    OwningScene scene;
+    ASSERT_TRUE(file.LoadInto(scene));
+    const LevelClip* read = scene.clips.FindById(5);
+    EXPECT_EQ(read->durationMs, 2041u); // 49 * 1000 / 24, truncated
+    EXPECT_EQ(read->positionTrack.keys[0].timeMs, 41u);
+    EXPECT_EQ(read->positionTrack.keys[1].timeMs, 1000u);
+    EXPECT_EQ(read->positionTrack.durationMs, 2041u);
+    EXPECT_EQ(read->scaleTrack.keys[0].timeMs, 500u);
+    ASSERT_EQ(read->propertyTracks.size(), 1u);
+    const PropertyTrack* track = read->FindPropertyTrack(ObjectPath("LIGHT/COLOR"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->keys.size(), 1u); // the later occurrence's keys
+    EXPECT_EQ(track->keys[0].timeMs, 2000u);
+    EXPECT_EQ(track->keys[0].value->GetScalar(0)->f, 2.0f);
+}
+
+TEST(ClipPlayback, ScaleKeysNeverChangeTheScale) {
+    LevelFile file;
+    file.level.types = {{1, file.S("deco"), 0}};
+    FolderRecordDesc folder;
+    FolderChildDesc entity = EntityChild(1, 1, file.S("Box"));
+    entity.entity.scale[0] = 2.0f;
+    FolderChildDesc clip = TagChild('i');
+    clip.clip = Clip(9, 0, 10, {{0, {1, 1, 1}, 4}});
+    clip.clip.scaleKeys = {{0, {5, 5, 5}}, {10, {6, 6, 6}}};
+    folder.children = {entity, clip};
+    file.level.roots = {FolderRoot(0, folder)};
+    Loaded l(file);
+    Entity* box = l.scene.entities.FindById(1);
+    box->BindClip(l.Clip(9));
+    box->SetClipTime(500);
+    EXPECT_EQ(box->GetPosition()->x, 1.0f);
+    EXPECT_EQ(box->GetScale().x, 2.0f);
+    EXPECT_EQ(box->GetScale().y, 1.0f);
 }

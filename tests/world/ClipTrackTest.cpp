@@ -131,6 +131,15 @@ TEST(ClipTrack, OppositeRotations) {
     ExpectQuat(EvaluateRotationTrack(track, 400, current), Quat{0, 0, 0, 1}, "before half way");
     ExpectQuat(EvaluateRotationTrack(track, 600, current), Quat{0, 0, 0, -1}, "after half way");
 
+    // Slightly past a right angle apart: the arc runs from -q0, the shorter way.
+    const Quat far{0, 0, 0.7071068f, -0.7071068f};
+    track.keys[1].value = far;
+    Quat half;
+    QuaternionSlerp(half, Quat{0, 0, 0, -1}, far, 0.5f);
+    ExpectQuat(EvaluateRotationTrack(track, 500, current), half, "from -q0");
+    EXPECT_LT(EvaluateRotationTrack(track, 500, current).w, 0.0f);
+    track.keys[1].value = Quat{0, 0, 0, -1};
+
     // The component curve through opposite keys passes through zero at half way: it holds
     // the segment's start key instead of dividing by a zero length.
     track.keys[0].mode = kClipComponentCurve;

@@ -650,3 +650,15 @@ TEST(LevelFile, DeepNestingAndWrappingChildCountsFail) {
     wraps.level.roots = {FolderRoot(0, folder)};
     EXPECT_TRUE(LoadFails(wraps.Bytes(), "passes 65535"));
 }
+
+TEST(EntityTable, LargerTablesWithoutIdsFindNothingById) {
+    LevelFile file;
+    file.level.types = {{1, file.S("deco"), 0}};
+    FolderRecordDesc folder;
+    for (int i = 0; i < 5; ++i) folder.children.push_back(EntityChild(1, 0, file.S("n")));
+    file.level.roots = {FolderRoot(0, folder)};
+    OwningScene scene;
+    ASSERT_TRUE(file.LoadInto(scene));
+    for (uint32_t id : {0u, 1u, 5u, 0xFFFFFFFFu}) EXPECT_EQ(scene.entities.FindById(id), nullptr);
+    EXPECT_EQ(scene.entities.FindByName(PooledString("N")), scene.entities[4]);
+}
