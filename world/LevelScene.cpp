@@ -5,6 +5,7 @@
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Stream.h"
+#include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
 #include "fx/ParticleEffectPool.h"
 #include "game/script/ObjectPath.h"
@@ -90,14 +91,13 @@ bool LevelScene::Load(Stream& stream) {
     if (ok) {
         strings.clear();
         strings.resize(stringCount);
-        std::string text;
         for (uint32_t i = 0; ok && i < stringCount; ++i) {
+            // The length is checked against the data before the string reader takes it.
             uint16_t length = 0;
             ok = in.U16(length) && in.CanHold(length, 1, "string bytes");
-            if (!ok || length == 0) continue;
-            text.resize(length);
-            ok = in.Bytes(text.data(), length);
-            if (ok) strings[i] = PooledString::FromRange(text.data(), text.data() + length);
+            if (!ok) break;
+            stream.Skip(-2);
+            strings[i] = ReadPooledString(stream);
         }
     }
     ok = ok && ReadNameListSection(stream) && ReadTypeSection(stream);
