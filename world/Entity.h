@@ -81,7 +81,9 @@ public:
     // Advances the clip time (looping or held at the end) and applies the transform and
     // property tracks.
     virtual void ApplyClip(uint32_t elapsedMs);
-    // Clears the text values of the properties the clip drives.
+    // Clears the label and text values of the properties the clip drives, so that the first
+    // keys set them anew. (Loading the animations that "Animation" keys name waits for the
+    // animation cache's loading call.)
     virtual void PreloadClipAnimations();
     virtual int GetTypeIndex() const;
     virtual void SyncSceneNode(int flag);
