@@ -5,6 +5,7 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
+#include "game/script/ObjectPath.h"
 #include "render/driver/DeviceProfile.h"
 #include "world/LevelClip.h"
 #include "world/LevelReader.h"
@@ -57,9 +58,8 @@ bool IsIdentityRotation(const Quat& q) {
 }
 
 // Property names match ignoring the case of A to Z only; a missing text is the empty string.
-bool NameEquals(const PooledString* propertyName, const PooledString& wanted) {
+bool NameEquals(const PooledString* propertyName, const char* b) {
     const char* a = propertyName ? propertyName->c_str() : "";
-    const char* b = wanted.c_str();
     size_t length = std::strlen(a);
     if (length != std::strlen(b)) return false;
     for (size_t i = 0; i < length; ++i) {
@@ -251,7 +251,42 @@ void Entity::BindClip(LevelClip* clip) {
     clipBinding->endFrame = clip->durationMs * clip->frameRate / 1000;
     clipBinding->startMs = 0;
     clipBinding->endMs = clip->durationMs;
-    clipBinding->propertyBindings.clear();
+    ObjectPath path;
+    BuildClipBindings(path, clip);
+}
+
+void Entity::BuildClipBindings(ObjectPath& path, LevelClip* clip) {
+    if (clip == nullptr || clip->propertyTracks.empty()) {
+        if (clipBinding) clipBinding->propertyBindings.clear();
+        return;
+    }
+    // An embedded object gets a binding without a clip: its pairs are played only through a
+    // clip of its own.
+    if (!clipBinding) clipBinding = std::make_unique<EntityClipBinding>();
+    std::vector<EntityClipBinding::PropertyBinding>& bindings = clipBinding->propertyBindings;
+    bindings.clear();
+    if (!properties) return;
+    bindings.reserve(properties->size());
+    for (EntityProperty& property : *properties) {
+        const size_t length = path.GetCount();
+        if (property.GetName() && !property.GetName()->IsEmpty()) path.Push(*property.GetName());
+        if (property.GetType() == EntityPropertyType::Object) {
+            for (uint32_t j = 0; j < property.GetCount(); ++j) {
+                const size_t valueLength = path.GetCount();
+                const PooledString* label = property.GetLabel(j);
+                if (label && !label->IsEmpty())
+                    path.Push(*label);
+                else
+                    path.Push(PooledString(FormatString("[%d]", int(j))));
+                if (Entity* object = property.GetObject(j)) object->BuildClipBindings(path, clip);
+                path.Truncate(valueLength);
+            }
+        } else if (!path.IsEmpty()) {
+            if (PropertyTrack* track = clip->FindPropertyTrack(path))
+                bindings.push_back({&property, track});
+        }
+        path.Truncate(length);
+    }
 }
 
 void Entity::BindClipById(int32_t clipId) {
@@ -289,12 +324,125 @@ void Entity::SetClipTime(uint32_t ms) {
     if (binding.clip) ApplyClip(0);
 }
 
+void Entity::SetClipRangeMs(uint32_t startMs, uint32_t endMs) {
+    if (!clipBinding || !clipBinding->clip) return;
+    EntityClipBinding& binding = *clipBinding;
+    if (endMs < startMs) endMs = startMs + 1;
+    binding.startMs = startMs;
+    binding.endMs = endMs;
+    binding.timeMs = std::clamp(binding.timeMs, startMs, endMs);
+    binding.startFrame = binding.clip->frameRate * startMs / 1000;
+    binding.endFrame = binding.clip->frameRate * endMs / 1000;
+}
+
+void Entity::SetClipFrame(uint32_t frame) {
+    if (!clipBinding) return;
+    SetClipTime(clipBinding->clip ? clipBinding->clip->FrameToMs(frame) : 0);
+}
+
+void Entity::SetClipRangeFrames(uint32_t startFrame, uint32_t endFrame) {
+    if (!clipBinding || !clipBinding->clip) return;
+    EntityClipBinding& binding = *clipBinding;
+    if (endFrame < startFrame) endFrame = startFrame + 1;
+    binding.startFrame = startFrame;
+    binding.endFrame = endFrame;
+    binding.startMs = binding.clip->FrameToMs(startFrame);
+    binding.endMs = binding.clip->FrameToMs(endFrame);
+    binding.timeMs = std::clamp(binding.timeMs, binding.startMs, binding.endMs);
+}
+
 void Entity::ApplyClip(uint32_t elapsedMs) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
+    const LevelClip& clip = *binding.clip;
     binding.timeMs += elapsedMs;
     if (binding.timeMs > binding.endMs)
         binding.timeMs = (flags & kFlagClipLooping) ? binding.startMs : binding.endMs;
+    // The clip drives the local placement: the offset from the parent while attached.
+    const Vec3 position = parentLink ? parentLink->localOffset : *GetPosition();
+    const Quat rotation = parentLink ? parentLink->localRotation : *GetRotation();
+    const Vec3 scale = GetScale();
+    SetTransform(EvaluateVectorTrack(clip.positionTrack, binding.timeMs, position),
+                 EvaluateRotationTrack(clip.rotationTrack, binding.timeMs, rotation), scale);
+    ApplyPropertyTracks(binding.timeMs);
+}
+
+void Entity::StepClip(uint32_t elapsedMs) {
+    if (!clipBinding || !clipBinding->clip) return;
+    EntityClipBinding& binding = *clipBinding;
+    const LevelClip& clip = *binding.clip;
+    const uint64_t later = uint64_t(binding.timeMs) + elapsedMs;
+    binding.timeMs = later > binding.endMs ? binding.endMs : uint32_t(later);
+    Vec3 position = parentLink ? parentLink->localOffset : *GetPosition();
+    Quat rotation = parentLink ? parentLink->localRotation : *GetRotation();
+    const std::vector<VectorKey>& positions = clip.positionTrack.keys;
+    if (!positions.empty()) {
+        const int32_t i = ClipTrack::FindKey(positions, binding.timeMs);
+        position = positions[i < 0 ? 0 : size_t(i)].value;
+    }
+    const std::vector<RotationKey>& rotations = clip.rotationTrack.keys;
+    if (!rotations.empty()) {
+        const int32_t i = ClipTrack::FindKey(rotations, binding.timeMs);
+        rotation = rotations[i < 0 ? 0 : size_t(i)].value;
+    }
+    SetTransform(position, rotation, GetScale());
+    ApplyPropertyTracks(binding.timeMs);
+}
+
+void Entity::ApplyPropertyTracks(uint32_t t) {
+    if (!clipBinding) return;
+    // A changed-property hook may rebind the clip, so the list is walked by index.
+    for (size_t b = 0; clipBinding && b < clipBinding->propertyBindings.size(); ++b) {
+        EntityProperty& property = *clipBinding->propertyBindings[b].property;
+        const std::vector<PropertyKey>& keys = clipBinding->propertyBindings[b].track->keys;
+        const int32_t found = ClipTrack::FindKey(keys, t);
+        if (found < 0) continue;
+        const size_t i = size_t(found);
+        const PropertyKey& key = keys[i];
+        if (!key.value) continue;
+        const uint32_t shared = std::min(property.GetCount(), key.value->GetCount());
+        bool changed = false;
+        const bool atKey = t == key.timeMs || i + 1 == keys.size();
+        const uint32_t mode = key.mode;
+        if (atKey || mode == kClipNoChange || mode == kClipStep || mode == kClipCurve) {
+            for (uint32_t v = 0; v < shared; ++v) changed |= property.CopyValueFrom(v, *key.value);
+        } else if (mode == kClipLinear && keys[i + 1].value &&
+                   keys[i + 1].value->GetTypeIndex() == property.GetTypeIndex()) {
+            const EntityProperty& next = *keys[i + 1].value;
+            const uint32_t count = std::min(shared, next.GetCount());
+            const float f = float(t - key.timeMs) / float(keys[i + 1].timeMs - key.timeMs);
+            if (property.GetType() == EntityPropertyType::Float &&
+                key.value->GetType() == EntityPropertyType::Float) {
+                for (uint32_t v = 0; v < count; ++v) {
+                    const float a = key.value->GetScalar(v)->f, z = next.GetScalar(v)->f;
+                    const float value = a + f * (z - a);
+                    PropertyScalar* target = property.GetScalar(v);
+                    if (target->f != value) changed = true;
+                    target->f = value;
+                }
+            } else if (property.GetType() == EntityPropertyType::Vector &&
+                       key.value->GetType() == EntityPropertyType::Vector) {
+                for (uint32_t v = 0; v < count; ++v) {
+                    const float* a = key.value->GetVector(v)->v;
+                    const float* z = next.GetVector(v)->v;
+                    float* target = property.GetVector(v)->v;
+                    for (int c = 0; c < 4; ++c) {
+                        const float value = a[c] + f * (z[c] - a[c]);
+                        if (std::fabs(value - target[c]) > kPositionTolerance) changed = true;
+                        target[c] = value;
+                    }
+                }
+            }
+        }
+        if (changed) OnClipPropertyChanged(property, key.timeMs);
+    }
+}
+
+void Entity::PreloadClipAnimations() {
+    if (!clipBinding) return;
+    for (const EntityClipBinding::PropertyBinding& binding : clipBinding->propertyBindings) {
+        for (uint32_t v = 0; v < binding.property->GetCount(); ++v) binding.property->ClearValue(v);
+    }
 }
 
 bool Entity::ClosesCycle(const Entity* parent) const {
@@ -464,12 +612,16 @@ Entity* Entity::FindEmbeddedObject(std::span<const PooledString> path) const {
     return nullptr;
 }
 
-EntityProperty* Entity::FindProperty(const PooledString& wanted) const {
-    if (!properties) return nullptr;
+EntityProperty* Entity::FindProperty(const char* wanted) const {
+    if (!properties || properties->empty() || wanted == nullptr) return nullptr;
     for (EntityProperty& property : *properties) {
         if (NameEquals(property.GetName(), wanted)) return &property;
     }
     return nullptr;
+}
+
+EntityProperty* Entity::FindProperty(const PooledString& wanted) const {
+    return FindProperty(wanted.c_str());
 }
 
 bool Entity::HasProperty(const PooledString& wanted, uint32_t index) const {

@@ -19,6 +19,7 @@
 
 class LevelClip;
 class LevelTypeDesc;
+class ObjectPath;
 class PooledString;
 class Stream;
 class WritableStream;
@@ -74,7 +75,16 @@ public:
     virtual void SetClipLooping(bool on);
     virtual void SetParent(Entity* parent);
     virtual void SetClipTime(uint32_t ms);
+    virtual void SetClipRangeMs(uint32_t startMs, uint32_t endMs);
+    virtual void SetClipFrame(uint32_t frame);
+    virtual void SetClipRangeFrames(uint32_t startFrame, uint32_t endFrame);
+    // Advances the clip time (looping or held at the end) and applies the transform and
+    // property tracks.
     virtual void ApplyClip(uint32_t elapsedMs);
+    // Clears the label and text values of the properties the clip drives, so that the first
+    // keys set them anew. (Loading the animations that "Animation" keys name waits for the
+    // animation cache's loading call.)
+    virtual void PreloadClipAnimations();
     virtual int GetTypeIndex() const;
     virtual void SyncSceneNode(int flag);
     virtual void AddChild(Entity* child);
@@ -85,6 +95,13 @@ public:
     // Reads the level entity record into a freshly constructed entity. False (logged) when the
     // record is cut short or malformed.
     bool ReadRecord(Stream& stream);
+    // Finds the properties that the clip's property tracks drive, here and in embedded objects
+    // (each records its own); path holds the names of the enclosing properties and values.
+    void BuildClipBindings(ObjectPath& path, LevelClip* clip);
+    // Applies the bound property tracks at t.
+    void ApplyPropertyTracks(uint32_t t);
+    // Advances without looping and applies the keys without interpolation (skipping a movie).
+    void StepClip(uint32_t elapsedMs);
     void SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale);
     void UpdateTransformFromParent();
     void FollowParentMotion();
@@ -107,6 +124,8 @@ public:
     // test HasProperty first; a getter that finds no value of a kind it reads leaves its
     // output unchanged and returns false.
     EntityProperty* FindProperty(const PooledString& name) const;
+    // The first property whose name equals name ignoring the case of A to Z; null when none.
+    EntityProperty* FindProperty(const char* name) const;
     bool HasProperty(const PooledString& name, uint32_t index = 0) const;
     bool GetIntProperty(const PooledString& name, int32_t& out, uint32_t index = 0) const;
     bool GetIntPropertyInto(const PooledString& name, int32_t& value, uint32_t index = 0) const;

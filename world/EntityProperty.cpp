@@ -5,6 +5,7 @@
 #include "world/Entity.h"
 #include "world/LevelReader.h"
 #include "world/LevelScene.h"
+#include "world/LevelTypeDesc.h"
 #include "world/PropertyValuePool.h"
 
 #include <cmath>
@@ -311,7 +312,11 @@ bool EntityProperty::ReadValue(uint32_t index, Stream& stream) {
         if (!in.U8(unused) || !in.I32(typeId)) return false;
         LevelScene* scene = LevelScene::GetCurrent();
         if (scene == nullptr) return in.Fail("embedded object read without a current scene");
-        Entity* object = scene->CreateObject(scene->FindType(typeId));
+        const LevelTypeDesc* type = scene->FindType(typeId);
+        // Nothing is made from a type id that names no type record.
+        if (type == nullptr)
+            return in.Fail("embedded object of type %d, which has no type record", typeId);
+        Entity* object = scene->CreateObject(type);
         GetScalar(index)->object = object;
         object->SetName(labels[index]);
         return object->ReadRecord(stream);

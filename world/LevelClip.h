@@ -1,11 +1,38 @@
 #pragma once
-// A level clip: a frame rate and a length in frames and milliseconds. Entities bind to clips by
-// id and play them through their clip binding.
+// A level clip: authored motion at a frame rate, with position, rotation and scale key tracks
+// and tracks of entity-property values keyed by the path of the property they drive. Entities
+// bind to a clip by id and evaluate it at a time in milliseconds; movies start several bindings
+// at once. Every time is frame * 1000 / frameRate in unsigned 32-bit arithmetic, truncated.
+#include "game/script/ObjectPath.h"
+#include "world/ClipTrack.h"
 #include "world/LevelRecord.h"
+
+#include <unordered_map>
 
 class LevelClip : public LevelRecord {
 public:
+    using PropertyTrackMap = std::unordered_map<ObjectPath, PropertyTrack, ObjectPathHash>;
+
+    LevelClip() = default;
+    ~LevelClip() override { Clear(); }
+
+    // The clip record after its header; false (logged) when it is cut short, its frame rate is
+    // 0, a count is larger than the bytes left or a path names no string.
+    bool Read(Stream& stream) override;
+    // Drops every key and property track.
+    void Clear();
+
+    // Milliseconds from the clip start of a frame; 0 while the clip has no frame rate.
+    uint32_t FrameToMs(uint32_t frame) const { return frameRate ? frame * 1000u / frameRate : 0; }
+    // The track that drives the property at path, or null.
+    const PropertyTrack* FindPropertyTrack(const ObjectPath& path) const;
+    PropertyTrack* FindPropertyTrack(const ObjectPath& path);
+
     uint32_t frameRate = 0;
     uint32_t frameCount = 0;
     uint32_t durationMs = 0;
+    VectorTrack positionTrack;
+    RotationTrack rotationTrack;
+    VectorTrack scaleTrack; // read and kept; playing a clip never changes the scale
+    PropertyTrackMap propertyTracks;
 };

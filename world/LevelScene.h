@@ -1,7 +1,11 @@
 #pragma once
 // The level being loaded or played: its string table, which every level record's name and label
 // indices point into, its type records in file order, and the tables of its objects. One scene
-// is current at a time; the record readers resolve everything through it.
+// is current at a time; the record readers resolve everything through it. A scene reads one
+// level file, brings its objects to life in two passes that can be spread over frames, saves
+// and restores the entities' states, and finds objects by name path.
+//
+// The tables do not own their objects: the scene's owner (the World) deletes them.
 #include "engine/core/PooledString.h"
 #include "world/EntityTable.h"
 
@@ -9,8 +13,14 @@
 #include <vector>
 
 class Entity;
+class KeyValueTable;
 class LevelClip;
+class LevelFolder;
+class LevelGroup;
+class LevelMovie;
 class LevelTypeDesc;
+class ObjectPath;
+class ParticleEffectPool;
 class Stream;
 
 class LevelScene {
@@ -25,9 +35,41 @@ public:
     static LevelScene* GetCurrent();
     void MakeCurrent();
 
+    // The factory operations through which the record readers create every level object.
+    virtual LevelFolder* CreateFolder();
     // The object of the class the type record names; never null. Until classes register with
     // the factory, every type gives a plain Entity.
     virtual Entity* CreateObject(const LevelTypeDesc* type);
+    virtual LevelGroup* CreateGroup();
+    virtual LevelClip* CreateClip();
+    virtual LevelMovie* CreateMovie();
+    virtual ParticleEffectPool* CreateParticleTemplate();
+
+    // Reads a whole level file into the scene, which becomes current. False, with a log line,
+    // when the file is damaged (what was read stays in the tables for the owner to delete), and
+    // for any second call: records point into the string table, which must not change.
+    bool Load(Stream& stream);
+    // One root record: the scene name and at most one folder or group with its subtree.
+    bool ReadRootRecord(Stream& stream);
+
+    // One slice of the first (LoadProperties) or the second (FinishInit) loading pass: the
+    // other records all at once when cursor is 0, then entities from the cursor until the
+    // budget in ms is spent (0: no limit; a slice handles at least one entity). True when the
+    // pass is complete.
+    bool InitObjectsStep(uint32_t& cursor, uint32_t budgetMs);
+    bool FinishObjectsStep(uint32_t& cursor, uint32_t budgetMs);
+    void InitAllObjects();
+    // Also drops the tables' indexes, rebuilt on the next lookup.
+    void FinishAllObjects();
+
+    // "entityCount" and the nested "entities" table: each entity's saved state under its name.
+    void SaveEntityStates(KeyValueTable& table);
+    void LoadEntityStates(KeyValueTable& table);
+
+    // The entity named by the path's first name, or the embedded object that the remaining
+    // names select in pairs (property name, value label); null for an empty or rooted path and
+    // for every step that finds nothing.
+    Entity* FindObjectByPath(const ObjectPath& path);
 
     // Deletes every type record and empties the string table.
     void Clear();
@@ -47,6 +89,17 @@ public:
 
     std::vector<PooledString> strings;
     std::vector<LevelTypeDesc*> types;
+    EntityTable<LevelFolder> folders;
     EntityTable<Entity> entities;
+    EntityTable<LevelGroup> groups;
     EntityTable<LevelClip> clips;
+    EntityTable<LevelMovie> movies;
+    EntityTable<ParticleEffectPool> particleTemplates;
+    PooledString sceneName; // of the last root record read
+
+private:
+    bool ObjectsStep(uint32_t& cursor, uint32_t budgetMs, bool init);
+    void FreeIndexes();
+
+    bool loadStarted = false;
 };

@@ -1,0 +1,174 @@
+// Reading a generated level of 5,000 entities with 20 properties each and running its two
+// loading passes in 30 ms slices, as the World does, through the mapped resource stream, the
+// stdio stream and (as the floor) a memory stream. Reports entities per second and the slices
+// each pass took.
+#include "engine/core/FileStream.h"
+#include "engine/core/MappedFileStream.h"
+#include "engine/core/MemoryStream.h"
+#include "fx/ParticleEffectPool.h"
+#include "tools/lib/LevelWriter.h"
+#include "tools/lib/StreamWriter.h"
+#include "world/Entity.h"
+#include "world/LevelClip.h"
+#include "world/LevelFolder.h"
+#include "world/LevelGroup.h"
+#include "world/LevelMovie.h"
+#include "world/LevelScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEntities = 5000;
+constexpr int kProperties = 20;
+constexpr uint32_t kSliceMs = 30;
+
+// Twenty properties of the common kinds: numbers, enums, links, vectors, texts and labels.
+std::vector<PropertyRecordDesc> Properties(LevelStringTable& strings, int entity) {
+    std::vector<PropertyRecordDesc> properties;
+    for (int p = 0; p < kProperties; ++p) {
+        PropertyRecordDesc property;
+        property.name = strings.Index("Property" + std::to_string(p));
+        property.keep = p % 4 == 0;
+        const int type = (p % 7 == 4) ? 3 : p % 7; // texts instead of embedded objects
+        property.mask = PropertyTypeMask(type);
+        PropertyValueDesc value;
+        value.number = float(entity + p);
+        value.first = entity * 31 + p;
+        value.second = strings.Index(p % 2 ? "Walk" : "Idle");
+        if (type == 5) value.first = strings.Index("Left");
+        value.text = "OnEnter(" + std::to_string(p) + ")";
+        value.floats = {1.0f, 2.0f, 3.0f, float(p)};
+        property.values = {value};
+        properties.push_back(property);
+    }
+    return properties;
+}
+
+std::vector<uint8_t> GenerateLevel() {
+    LevelDesc level;
+    level.strings.Index("");
+    level.types = {{1, level.strings.Index("deco"), 0}, {2, level.strings.Index("npc"), 0}};
+    FolderRecordDesc root;
+    root.name = level.strings.Index("Root");
+    constexpr int kFolders = 50;
+    for (int f = 0; f < kFolders; ++f) {
+        FolderRecordDesc folder;
+        folder.id = 100000 + f;
+        for (int e = f; e < kEntities; e += kFolders) {
+            FolderChildDesc child;
+            child.typeId = 1 + e % 2;
+            child.entity.id = e + 1;
+            child.entity.name = level.strings.Index("Object" + std::to_string(e));
+            child.entity.position[0] = float(e);
+            child.entity.properties = Properties(level.strings, e);
+            folder.children.push_back(std::move(child));
+        }
+        FolderChildDesc sub;
+        sub.tag = 'f';
+        sub.folder = std::make_shared<FolderRecordDesc>(std::move(folder));
+        root.children.push_back(std::move(sub));
+    }
+    RootRecordDesc record;
+    record.sceneName = level.strings.Index("bench");
+    record.folder = std::move(root);
+    level.roots = {std::move(record)};
+    StreamWriter out;
+    WriteLevel(out, level);
+    return out.Data();
+}
+
+// The generated level, once, in memory and in a temporary file.
+struct LevelData {
+    std::vector<uint8_t> bytes = GenerateLevel();
+    std::string path;
+    LevelData() {
+        path = (std::filesystem::temp_directory_path() /
+                ("level_bench_" + std::to_string(getpid()) + ".bquarn"))
+                   .string();
+        StreamWriter out;
+        out.Bytes(bytes.data(), bytes.size());
+        out.SaveFile(path);
+    }
+    ~LevelData() { std::remove(path.c_str()); }
+};
+
+LevelData& Data() {
+    static LevelData data;
+    return data;
+}
+
+class OwningScene : public LevelScene {
+public:
+    ~OwningScene() override {
+        entities.DeleteAll();
+        folders.DeleteAll();
+        groups.DeleteAll();
+        clips.DeleteAll();
+        movies.DeleteAll();
+        particleTemplates.DeleteAll();
+    }
+};
+
+template <class MakeStream>
+void LoadLevel(benchmark::State& state, MakeStream makeStream) {
+    Data();
+    double initSlices = 0, finishSlices = 0;
+    for (auto _ : state) {
+        std::unique_ptr<Stream> stream = makeStream();
+        stream->Open();
+        auto scene = std::make_unique<OwningScene>();
+        if (!scene->Load(*stream)) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+        stream->Close();
+        uint32_t cursor = 0;
+        do ++initSlices;
+        while (!scene->InitObjectsStep(cursor, kSliceMs));
+        cursor = 0;
+        do ++finishSlices;
+        while (!scene->FinishObjectsStep(cursor, kSliceMs));
+        benchmark::DoNotOptimize(scene->entities.GetCount());
+        state.PauseTiming(); // deleting the objects is the World's work, not loading
+        scene.reset();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["entities/s"] =
+        benchmark::Counter(double(kEntities) * n, benchmark::Counter::kIsRate);
+    state.counters["init slices"] = initSlices / n;
+    state.counters["finish slices"] = finishSlices / n;
+    state.counters["MB"] = double(Data().bytes.size()) / 1e6;
+}
+
+void LevelLoadMapped(benchmark::State& state) {
+    LoadLevel(state,
+              [] { return std::make_unique<MappedFileStream>(PooledString(Data().path.c_str())); });
+}
+BENCHMARK(LevelLoadMapped)->Unit(benchmark::kMillisecond);
+
+void LevelLoadStdio(benchmark::State& state) {
+    LoadLevel(state, [] {
+        return std::make_unique<FileStream>(PooledString(Data().path.c_str()), FileStream::kRead,
+                                            PooledString("level"));
+    });
+}
+BENCHMARK(LevelLoadStdio)->Unit(benchmark::kMillisecond);
+
+void LevelLoadMemory(benchmark::State& state) {
+    LoadLevel(state, [] {
+        const std::vector<uint8_t>& bytes = Data().bytes;
+        return std::make_unique<MemoryStream>(bytes.data(), uint32_t(bytes.size()),
+                                              PooledString("level"));
+    });
+}
+BENCHMARK(LevelLoadMemory)->Unit(benchmark::kMillisecond);
+
+} // namespace

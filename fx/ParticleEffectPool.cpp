@@ -1,0 +1,76 @@
+#include "fx/ParticleEffectPool.h"
+
+#include "world/EntityProperty.h"
+#include "world/LevelReader.h"
+
+namespace {
+
+// Bytes of the fixed parts of a template emitter.
+constexpr uint32_t kKeySize = 44;
+// Start angles, random spin flag, orientation, auxiliary scale.
+constexpr uint32_t kDefinitionHead = 4 + 4 + 1 + 4 + 4;
+// Fade near and far, auxiliary value and flag.
+constexpr uint32_t kDefinitionTail = 4 + 4 + 4 + 1;
+// Cycle, two window bounds, loop flag, offset, count, speed, fill flag, radius, spread, rotation.
+constexpr uint32_t kShapeSize = 4 + 4 + 4 + 1 + 12 + 4 + 4 + 4 + 4 + 4 + 16;
+// Passes carry a parameter, a texture, a blend and a double-face block.
+constexpr uint32_t kBlocksPerPass = 4;
+
+// The body size of a force record by its letter; an unknown letter has no body.
+uint32_t ForceSize(uint8_t letter) {
+    switch (letter) {
+    case 'g':
+        return 4;
+    case 'w':
+    case 'f':
+    case 'm':
+        return 20;
+    case 'b':
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// A values-only property block, read and dropped.
+bool SkipValueBlock(Stream& stream) {
+    EntityProperty block;
+    return block.ReadValuesOnly(stream);
+}
+
+} // namespace
+
+bool ParticleEffectPool::Load(Stream& stream) {
+    LevelReader in(stream);
+    uint16_t emitters = 0;
+    if (!in.I32(id) || !in.String(name) || !in.U16(emitters)) return false;
+    emitterCount = emitters;
+    for (uint32_t e = 0; e < emitterCount; ++e) {
+        if (!ReadEmitter(stream)) return false;
+    }
+    return true;
+}
+
+bool ParticleEffectPool::ReadEmitter(Stream& stream) {
+    LevelReader in(stream);
+    uint32_t keyCount = 0;
+    if (!in.Skip(kDefinitionHead) || !in.U32(keyCount) ||
+        !in.CanHold(keyCount, kKeySize, "particle keys") || !in.Skip(keyCount * kKeySize))
+        return false;
+    if (!SkipValueBlock(stream)) return false; // technique
+    uint16_t passCount = 0;
+    if (!in.U16(passCount)) return false;
+    for (uint32_t p = 0; p < uint32_t(passCount) * kBlocksPerPass; ++p) {
+        if (!SkipValueBlock(stream)) return false;
+    }
+    uint8_t shape = 0;
+    if (!in.Skip(kDefinitionTail) || !in.U8(shape)) return false;
+    if ((shape == 'd' || shape == 's') && !in.Skip(kShapeSize)) return false;
+    uint32_t forceCount = 0;
+    if (!in.U32(forceCount) || !in.CanHold(forceCount, 1, "particle forces")) return false;
+    for (uint32_t f = 0; f < forceCount; ++f) {
+        uint8_t letter = 0;
+        if (!in.U8(letter) || !in.Skip(ForceSize(letter))) return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A particle template of a level: an id, a name and its template emitters, read from the
+// level file's particle-template record. The record carries no length, so reading it walks
+// every field of every emitter (definition, passes, shape, forces) to stay in step with the
+// level stream; this form keeps only the id, the name and the number of emitters.
+#include <cstdint>
+
+class PooledString;
+class Stream;
+
+class ParticleEffectPool {
+public:
+    virtual ~ParticleEffectPool() = default;
+
+    // The template record: id, name index, emitter count, emitters. False (logged) when it is
+    // cut short or names a string outside the level's table.
+    bool Load(Stream& stream);
+
+    const PooledString* GetName() const { return name; }
+    int32_t GetId() const { return id; }
+    uint32_t GetEmitterCount() const { return emitterCount; }
+
+private:
+    bool ReadEmitter(Stream& stream);
+
+    const PooledString* name = nullptr;
+    int32_t id = 0;
+    uint32_t emitterCount = 0;
+};
