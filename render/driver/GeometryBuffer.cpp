@@ -231,9 +231,6 @@ int GeometryBuffer::Build() {
     texCoordOffsets.assign(texCoords.size(), -1);
 
     if (!positionsClient || !normalsClient || !colorsClient || !texCoordsClient) {
-        GLApi::GenBuffers(1, &vertexBuffer);
-        GpuStateCache::BindArrayBuffer(vertexBuffer);
-
         const float* pos = positionsClient ? nullptr : GetPositions();
         const float* nrm = normalsClient ? nullptr : GetNormals();
         const float* tan[kTangentSets] = {};
@@ -251,10 +248,20 @@ int GeometryBuffer::Build() {
         if (col) stride += 4;
         for (const float* t : uv) stride += t ? 8 : 0;
 
-        const size_t bytes = size_t(stride) * vertexCount;
+        const uint64_t bytes = uint64_t(stride) * vertexCount;
         ByteBuffer& scratch = AssemblyBuffer();
-        if (scratch.Capacity() < bytes) scratch.Reserve(static_cast<uint32_t>(bytes), false);
+        if (bytes <= UINT32_MAX && scratch.Capacity() < bytes) {
+            scratch.Reserve(static_cast<uint32_t>(bytes), false);
+        }
+        // Interleaved data the assembly buffer cannot hold (beyond 32 bits, or memory refused)
+        // gets no vertex buffer: its groups then draw as constants, nothing is read or written.
+        if (bytes > UINT32_MAX || scratch.Capacity() < bytes) {
+            stride = 0;
+            return BuildIndexBuffer();
+        }
         uint8_t* data = scratch.Data();
+        GLApi::GenBuffers(1, &vertexBuffer);
+        GpuStateCache::BindArrayBuffer(vertexBuffer);
 
         uint32_t offset = 0;
         if (pos) {
@@ -300,7 +307,10 @@ int GeometryBuffer::Build() {
         memoryTotal += vertexBytes;
         GLApi::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
     }
+    return BuildIndexBuffer();
+}
 
+int GeometryBuffer::BuildIndexBuffer() {
     const uint16_t* idx = GetIndices();
     if (idx && !indicesClient) {
         GLApi::GenBuffers(1, &indexBuffer);

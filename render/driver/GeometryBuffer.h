@@ -74,6 +74,8 @@ private:
     bool ValidTangentSet(int set) const { return set >= 0 && set < 4; }
     bool ValidTexCoordSet(int set) const;
     void ReleaseBuffers();
+    // The index buffer part of Build; returns what ClearChanged returns.
+    int BuildIndexBuffer();
     void ResetLayout();
 
     const float* positions = nullptr;

@@ -211,6 +211,28 @@ TEST_F(GeometryBufferTest, InterleavedLayout) {
     EXPECT_EQ(packed[1], -32768);
 }
 
+TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffer) {
+    // 2^28 + 1 vertices of 16 bytes need more than 32 bits of bytes: nothing is assembled, so
+    // nothing is read from the (short) position array or written past the assembly buffer.
+    const uint64_t before = GeometryBuffer::MemoryTotal();
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(0, 1, 1, 1, 0);
+    g->attributeMask = GeometryBuffer::kPositions;
+    g->vertexCount = (1u << 28) + 1;
+    g->drawCount = 6;
+    g->SetPositions(kPositions);
+    g->SetIndices(kIndices);
+    GLApi::ResetCounts();
+    g->Build();
+    EXPECT_EQ(g->VertexBuffer(), 0u);
+    EXPECT_EQ(g->PositionOffset(), -1);
+    EXPECT_EQ(g->Stride(), 0u);
+    EXPECT_EQ(GLApi::Count(GLApi::kBufferData), 1u); // the indices only
+    EXPECT_NE(g->IndexBuffer(), 0u);
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + 6 * 2);
+    delete g;
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before);
+}
+
 TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
     GeometryBuffer* inBuffer = renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
     inBuffer->attributeMask = GeometryBuffer::kPositions;
