@@ -36,7 +36,7 @@ GeometryBuffer::~GeometryBuffer() {
     MemFree(ownPositions);
     MemFree(ownNormals);
     for (float* t : ownTangents) MemFree(t);
-    if (!source) ReleaseBuffers();
+    ReleaseBuffers();
 }
 
 void GeometryBuffer::ResetLayout() {
@@ -54,6 +54,12 @@ void GeometryBuffer::ResetLayout() {
 }
 
 void GeometryBuffer::ReleaseBuffers() {
+    // Names copied from a source belong to the source: only forgotten here.
+    if (!ownsBuffers) {
+        vertexBuffer = indexBuffer = 0;
+        return;
+    }
+    ownsBuffers = false;
     // Names made under a context that is gone are not this context's to delete.
     const bool live = generation == GpuStateCache::Generation();
     if (vertexBuffer) {
@@ -209,6 +215,9 @@ static void PackNormalAt(uint8_t* out, const float* in) {
 }
 
 int GeometryBuffer::Build() {
+    // The objects of an earlier Build go first (after a lost context, new data, or before this
+    // buffer turned to sharing); names borrowed from a source are only forgotten.
+    ReleaseBuffers();
     if (source) {
         const GeometryBuffer* from = static_cast<const GeometryBuffer*>(source);
         vertexBuffer = from->vertexBuffer;
@@ -223,8 +232,7 @@ int GeometryBuffer::Build() {
         return ClearChanged();
     }
 
-    // Built again (after a lost context, or new data): the old objects go first.
-    ReleaseBuffers();
+    ownsBuffers = true;
     generation = GpuStateCache::Generation();
     positionOffset = normalOffset = colorOffset = -1;
     tangentOffsets.assign(kTangentSets, -1);

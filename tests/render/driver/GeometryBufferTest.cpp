@@ -308,6 +308,43 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     delete shared;
 }
 
+TEST_F(GeometryBufferTest, ABufferThatTurnsToSharingFreesTheObjectsItBuilt) {
+    const uint64_t before = GeometryBuffer::MemoryTotal();
+    GeometryBuffer* shared = MakeQuad(0, 1);
+    const uint64_t oneQuad = GeometryBuffer::MemoryTotal() - before;
+    for (bool rebuild : {true, false}) {
+        GeometryBuffer* g = MakeQuad(0, 1);
+        const GLuint ownVertices = g->VertexBuffer();
+        const GLuint ownIndices = g->IndexBuffer();
+        g->ShareFrom(shared);
+        if (rebuild) {
+            g->Build();
+            EXPECT_EQ(g->VertexBuffer(), shared->VertexBuffer());
+            EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + oneQuad);
+            EXPECT_FALSE(glIsBuffer(ownVertices));
+            EXPECT_FALSE(glIsBuffer(ownIndices));
+        }
+        delete g;
+        EXPECT_FALSE(glIsBuffer(ownVertices)) << rebuild;
+        EXPECT_FALSE(glIsBuffer(ownIndices)) << rebuild;
+        EXPECT_TRUE(glIsBuffer(shared->VertexBuffer())) << rebuild;
+        EXPECT_TRUE(glIsBuffer(shared->IndexBuffer())) << rebuild;
+        EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + oneQuad) << rebuild;
+    }
+    // Leaving the source and building its own data never deletes the source's objects.
+    GeometryBuffer* g = MakeQuad(0, 1);
+    g->ShareFrom(shared);
+    g->Build();
+    g->ShareFrom(nullptr);
+    g->Build();
+    EXPECT_NE(g->VertexBuffer(), shared->VertexBuffer());
+    EXPECT_TRUE(glIsBuffer(shared->VertexBuffer()));
+    EXPECT_TRUE(glIsBuffer(shared->IndexBuffer()));
+    delete g;
+    delete shared;
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before);
+}
+
 TEST_F(GeometryBufferTest, ReleasedBuffersWaitUntilNoItemUsesThem) {
     GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     g->MarkInUse(true);
