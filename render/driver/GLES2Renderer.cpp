@@ -68,13 +68,10 @@ void GLES2Renderer::CreateDefaultGeometry() {
         rectGeometry->topology = GeometryBuffer::kStrip;
         rectGeometry->drawCount = 4;
     }
-    BuildDefaultGeometry();
-    GLApi::Disable(GL_DITHER);
-}
-
-void GLES2Renderer::BuildDefaultGeometry() {
+    // Built again when they exist: after a lost context their old names died with it.
     quadGeometry->Build();
     rectGeometry->Build();
+    GLApi::Disable(GL_DITHER);
 }
 
 void GLES2Renderer::RestoreGpuResources() {
@@ -82,9 +79,11 @@ void GLES2Renderer::RestoreGpuResources() {
     GpuStateCache::Init(maxTextureUnits);
     GLApi::GetError(); // whatever the lost context left pending
     Renderer::RestoreGpuResources();
-    // The driver's own geometry is rebuilt here; every other buffer by its owner.
-    BuildDefaultGeometry();
+    // The driver's own geometry is rebuilt here (every other buffer by its owner), with the
+    // switches CreateDefaultGeometry sets; the new context also needs the line width again.
+    CreateDefaultGeometry();
     GpuStateCache::BindArrayBuffer(0);
+    SetLineWidth(lineWidth);
 }
 
 void GLES2Renderer::Shutdown() {

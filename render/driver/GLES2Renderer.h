@@ -23,8 +23,9 @@ public:
     void ReleaseShaderCompiler() override;
     // The full-screen quad and the rectangle of FillRect.
     void CreateDefaultGeometry() override;
-    // For the new context: the state cache starts again, the targets are re-created and the
-    // shared geometry is built again (its old buffer names died with the old context).
+    // For the new context: the state cache starts again, the targets are re-created, the
+    // shared geometry is built again (its old buffer names died with the old context) and the
+    // driver's own switches (dithering off, the line width) are set again.
     void RestoreGpuResources() override;
     PooledString GetTargetName() const override;
     bool IsAvailable() const override { return true; }
@@ -73,7 +74,6 @@ private:
 
     // Deletes each released buffer that is not in use; the others wait for the next call.
     void ProcessPendingGeometry();
-    void BuildDefaultGeometry();
 
     std::set<std::string, ExtensionOrder> extensions;
     int maxTextureUnits = 0;

@@ -36,7 +36,7 @@ GeometryBuffer::~GeometryBuffer() {
     MemFree(ownPositions);
     MemFree(ownNormals);
     for (float* t : ownTangents) MemFree(t);
-    if (!source) ReleaseBuffers();
+    ReleaseBuffers();
 }
 
 void GeometryBuffer::ResetLayout() {
@@ -54,6 +54,12 @@ void GeometryBuffer::ResetLayout() {
 }
 
 void GeometryBuffer::ReleaseBuffers() {
+    // Names copied from a source belong to the source: only forgotten here.
+    if (!ownsBuffers) {
+        vertexBuffer = indexBuffer = 0;
+        return;
+    }
+    ownsBuffers = false;
     // Names made under a context that is gone are not this context's to delete.
     const bool live = generation == GpuStateCache::Generation();
     if (vertexBuffer) {
@@ -209,6 +215,9 @@ static void PackNormalAt(uint8_t* out, const float* in) {
 }
 
 int GeometryBuffer::Build() {
+    // The objects of an earlier Build go first (after a lost context, new data, or before this
+    // buffer turned to sharing); names borrowed from a source are only forgotten.
+    ReleaseBuffers();
     if (source) {
         const GeometryBuffer* from = static_cast<const GeometryBuffer*>(source);
         vertexBuffer = from->vertexBuffer;
@@ -223,17 +232,13 @@ int GeometryBuffer::Build() {
         return ClearChanged();
     }
 
-    // Built again (after a lost context, or new data): the old objects go first.
-    ReleaseBuffers();
+    ownsBuffers = true;
     generation = GpuStateCache::Generation();
     positionOffset = normalOffset = colorOffset = -1;
     tangentOffsets.assign(kTangentSets, -1);
     texCoordOffsets.assign(texCoords.size(), -1);
 
     if (!positionsClient || !normalsClient || !colorsClient || !texCoordsClient) {
-        GLApi::GenBuffers(1, &vertexBuffer);
-        GpuStateCache::BindArrayBuffer(vertexBuffer);
-
         const float* pos = positionsClient ? nullptr : GetPositions();
         const float* nrm = normalsClient ? nullptr : GetNormals();
         const float* tan[kTangentSets] = {};
@@ -251,10 +256,20 @@ int GeometryBuffer::Build() {
         if (col) stride += 4;
         for (const float* t : uv) stride += t ? 8 : 0;
 
-        const size_t bytes = size_t(stride) * vertexCount;
+        const uint64_t bytes = uint64_t(stride) * vertexCount;
         ByteBuffer& scratch = AssemblyBuffer();
-        if (scratch.Capacity() < bytes) scratch.Reserve(static_cast<uint32_t>(bytes), false);
+        if (bytes <= UINT32_MAX && scratch.Capacity() < bytes) {
+            scratch.Reserve(static_cast<uint32_t>(bytes), false);
+        }
+        // Interleaved data the assembly buffer cannot hold (beyond 32 bits, or memory refused)
+        // gets no vertex buffer: its groups then draw as constants, nothing is read or written.
+        if (bytes > UINT32_MAX || scratch.Capacity() < bytes) {
+            stride = 0;
+            return BuildIndexBuffer();
+        }
         uint8_t* data = scratch.Data();
+        GLApi::GenBuffers(1, &vertexBuffer);
+        GpuStateCache::BindArrayBuffer(vertexBuffer);
 
         uint32_t offset = 0;
         if (pos) {
@@ -300,7 +315,10 @@ int GeometryBuffer::Build() {
         memoryTotal += vertexBytes;
         GLApi::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
     }
+    return BuildIndexBuffer();
+}
 
+int GeometryBuffer::BuildIndexBuffer() {
     const uint16_t* idx = GetIndices();
     if (idx && !indicesClient) {
         GLApi::GenBuffers(1, &indexBuffer);

@@ -74,6 +74,8 @@ private:
     bool ValidTangentSet(int set) const { return set >= 0 && set < 4; }
     bool ValidTexCoordSet(int set) const;
     void ReleaseBuffers();
+    // The index buffer part of Build; returns what ClearChanged returns.
+    int BuildIndexBuffer();
     void ResetLayout();
 
     const float* positions = nullptr;
@@ -97,7 +99,8 @@ private:
     uint32_t vertexBytes = 0; // what this buffer added to the memory total
     uint32_t indexBytes = 0;
     uint32_t texCoordSetCount = 0;
-    uint32_t generation = 0; // the GPU state cache's context count at Build
+    uint32_t generation = 0;  // the GPU state cache's context count at Build
+    bool ownsBuffers = false; // the buffer names were made by this buffer's own Build
 
     static uint64_t memoryTotal;
 };

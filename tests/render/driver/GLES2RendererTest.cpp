@@ -143,3 +143,18 @@ TEST_F(GLES2RendererTest, RestoreWithoutReleaseDoesNothing) {
     EXPECT_EQ(GLApi::TotalCount(), 0u);
     EXPECT_EQ(quad->VertexBuffer(), before);
 }
+
+TEST_F(GLES2RendererTest, AfterALostContextTheDriverSetsItsStartStateAgain) {
+    renderer->SetLineWidth(2.0f);
+    ASSERT_FALSE(glIsEnabled(GL_DITHER));
+    renderer->ReleaseGpuResources();
+    ASSERT_TRUE(surface->RecreateContext());
+    ASSERT_TRUE(glIsEnabled(GL_DITHER)); // a new context starts with OpenGL's defaults
+    renderer->RestoreGpuResources();
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    GLfloat width = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, renderer->GetLineWidth());
+    EXPECT_TRUE(glIsBuffer(renderer->QuadGeometry()->VertexBuffer()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -74,6 +74,14 @@ protected:
 
     // Draws g with the program as the driver does, and returns the centre pixel.
     std::vector<uint8_t> DrawAndRead(GeometryBuffer& g) {
+        const std::vector<uint8_t> pixels = DrawAndReadAll(g);
+        const size_t centre = (16 * 32 + 16) * 4;
+        return {pixels.begin() + static_cast<long>(centre),
+                pixels.begin() + static_cast<long>(centre) + 4};
+    }
+
+    // The same, every pixel, rows from the top.
+    std::vector<uint8_t> DrawAndReadAll(GeometryBuffer& g) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GpuStateCache::UseProgram(program->program);
@@ -85,10 +93,12 @@ protected:
         g.BindAttributes(pass, enabled, *program);
         g.Draw();
         for (int location : enabled) glDisableVertexAttribArray(static_cast<GLuint>(location));
-        const std::vector<uint8_t> pixels = surface->ReadPixels();
-        const size_t centre = (16 * 32 + 16) * 4;
-        return {pixels.begin() + static_cast<long>(centre),
-                pixels.begin() + static_cast<long>(centre) + 4};
+        return surface->ReadPixels();
+    }
+
+    // The red value at column x, row y (from the top) of a 32 x 32 read-back.
+    static uint8_t RedAt(const std::vector<uint8_t>& pixels, int x, int y) {
+        return pixels[size_t(y * 32 + x) * 4];
     }
 
     std::unique_ptr<EglSurface> surface;
@@ -211,6 +221,28 @@ TEST_F(GeometryBufferTest, InterleavedLayout) {
     EXPECT_EQ(packed[1], -32768);
 }
 
+TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffer) {
+    // 2^28 + 1 vertices of 16 bytes need more than 32 bits of bytes: nothing is assembled, so
+    // nothing is read from the (short) position array or written past the assembly buffer.
+    const uint64_t before = GeometryBuffer::MemoryTotal();
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(0, 1, 1, 1, 0);
+    g->attributeMask = GeometryBuffer::kPositions;
+    g->vertexCount = (1u << 28) + 1;
+    g->drawCount = 6;
+    g->SetPositions(kPositions);
+    g->SetIndices(kIndices);
+    GLApi::ResetCounts();
+    g->Build();
+    EXPECT_EQ(g->VertexBuffer(), 0u);
+    EXPECT_EQ(g->PositionOffset(), -1);
+    EXPECT_EQ(g->Stride(), 0u);
+    EXPECT_EQ(GLApi::Count(GLApi::kBufferData), 1u); // the indices only
+    EXPECT_NE(g->IndexBuffer(), 0u);
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + 6 * 2);
+    delete g;
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before);
+}
+
 TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
     GeometryBuffer* inBuffer = renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
     inBuffer->attributeMask = GeometryBuffer::kPositions;
@@ -263,6 +295,122 @@ TEST_F(GeometryBufferTest, DrawModes) {
     delete g;
 }
 
+TEST_F(GeometryBufferTest, DrawModesCoverWhatTheirTopologySays) {
+    MakeProgram();
+    // Four corners without indices: a list of 4 vertices draws one triangle (or one segment
+    // pair), a strip two triangles (or three segments).
+    static const float lines[16] = {-0.47f, -0.5f, 0, 1, -0.47f, 0.53f, 0, 1,
+                                    0.47f,  0.53f, 0, 1, 0.47f,  -0.5f, 0, 1};
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    g->vertexCount = 4;
+    g->drawCount = 4;
+    g->SetTexCoords(0, kUv);
+    g->Build();
+
+    auto lit = [](const std::vector<uint8_t>& pixels, int x0, int x1, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (RedAt(pixels, x, y) != 0) return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        int primitive, topology;
+        const float* positions;
+        bool strip;
+    };
+    for (const Case& c : {Case{0, 2, kPositions, false}, Case{0, 1, kPositions, true},
+                          Case{1, 2, lines, false}, Case{1, 1, lines, true}}) {
+        g->primitive = c.primitive;
+        g->topology = c.topology;
+        g->SetPositions(c.positions);
+        const std::vector<uint8_t> pixels = DrawAndReadAll(*g);
+        if (c.primitive == GeometryBuffer::kTriangles) {
+            EXPECT_EQ(RedAt(pixels, 8, 12), 255) << c.topology;                // 0, 1, 2
+            EXPECT_EQ(RedAt(pixels, 24, 20), c.strip ? 255 : 0) << c.topology; // 1, 2, 3 only
+            EXPECT_EQ(RedAt(pixels, 8, 28), 0) << c.topology;                  // neither
+        } else {
+            EXPECT_TRUE(lit(pixels, 6, 10, 14, 18)) << c.topology;       // segment 0-1
+            EXPECT_EQ(lit(pixels, 12, 20, 5, 9), c.strip) << c.topology; // segment 1-2
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    delete g;
+}
+
+TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
+    static const char* kVertex = "attribute vec4 a_position;\n"
+                                 "attribute vec4 a_normal;\n"
+                                 "attribute vec4 a_color;\n"
+                                 "varying vec4 v_normal;\n"
+                                 "varying vec4 v_color;\n"
+                                 "void main() {\n"
+                                 "    v_normal = a_normal;\n"
+                                 "    v_color = a_color;\n"
+                                 "    gl_Position = vec4(a_position.xy, 0.0, 1.0);\n"
+                                 "}\n";
+    static const char* kShowNormal =
+        "precision mediump float;\n"
+        "varying vec4 v_normal;\n"
+        "varying vec4 v_color;\n"
+        "void main() { gl_FragColor = vec4(v_normal.x, -v_normal.y, v_normal.z, 1.0); }\n";
+    static const char* kShowColor = "precision mediump float;\n"
+                                    "varying vec4 v_normal;\n"
+                                    "varying vec4 v_color;\n"
+                                    "void main() { gl_FragColor = vec4(v_color.rgb, 1.0); }\n";
+    pass = ShaderParameters();
+    pass.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
+    pass.AddAttribute(PooledString("a_normal"), {false, 0, kAttribNormals});
+    pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
+    auto build = [&](const char* fragment) {
+        auto built = std::make_unique<CompiledProgram>();
+        EXPECT_TRUE(built->Build(*renderer, kVertex, fragment, {&pass}));
+        return built;
+    };
+    std::unique_ptr<CompiledProgram> showNormal = build(kShowNormal);
+    std::unique_ptr<CompiledProgram> showColor = build(kShowColor);
+    auto drawWith = [&](std::unique_ptr<CompiledProgram>& shown, GeometryBuffer& g) {
+        std::swap(program, shown);
+        std::vector<uint8_t> pixel = DrawAndRead(g);
+        std::swap(program, shown);
+        return pixel;
+    };
+
+    // Packed into the vertex buffer as normalised shorts, or given as floats from client memory.
+    static const float normals[16] = {1, -1, 0.5f, 0, 1, -1, 0.5f, 0,
+                                      1, -1, 0.5f, 0, 1, -1, 0.5f, 0};
+    // Bytes red 16, green 32, blue 64, alpha 128 in memory order.
+    static const uint32_t colors[4] = {0x80402010u, 0x80402010u, 0x80402010u, 0x80402010u};
+    for (int normalsClient : {0, 1}) {
+        for (int colorsClient : {0, 1}) {
+            GeometryBuffer* g =
+                renderer->CreateGeometryBuffer(0, normalsClient, colorsClient, 1, 0);
+            g->attributeMask =
+                GeometryBuffer::kPositions | GeometryBuffer::kNormals | GeometryBuffer::kColors;
+            g->vertexCount = 4;
+            g->drawCount = 6;
+            g->SetPositions(kPositions);
+            g->SetNormals(normals);
+            g->SetColors(colors);
+            g->SetIndices(kIndices);
+            g->Build();
+
+            std::vector<uint8_t> pixel = drawWith(showNormal, *g);
+            EXPECT_EQ(pixel[0], 255) << normalsClient << colorsClient;
+            EXPECT_EQ(pixel[1], 255) << normalsClient << colorsClient;
+            EXPECT_NEAR(pixel[2], 128, 1) << normalsClient << colorsClient;
+            pixel = drawWith(showColor, *g);
+            EXPECT_NEAR(pixel[0], 16, 1) << normalsClient << colorsClient;
+            EXPECT_NEAR(pixel[1], 32, 1) << normalsClient << colorsClient;
+            EXPECT_NEAR(pixel[2], 64, 1) << normalsClient << colorsClient;
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            delete g;
+        }
+    }
+}
+
 TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     MakeProgram();
     GeometryBuffer* shared = MakeQuad(0, 1);
@@ -284,6 +432,43 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     EXPECT_TRUE(glIsBuffer(shared->IndexBuffer()));
     EXPECT_EQ(DrawAndRead(*shared)[0], 255);
     delete shared;
+}
+
+TEST_F(GeometryBufferTest, ABufferThatTurnsToSharingFreesTheObjectsItBuilt) {
+    const uint64_t before = GeometryBuffer::MemoryTotal();
+    GeometryBuffer* shared = MakeQuad(0, 1);
+    const uint64_t oneQuad = GeometryBuffer::MemoryTotal() - before;
+    for (bool rebuild : {true, false}) {
+        GeometryBuffer* g = MakeQuad(0, 1);
+        const GLuint ownVertices = g->VertexBuffer();
+        const GLuint ownIndices = g->IndexBuffer();
+        g->ShareFrom(shared);
+        if (rebuild) {
+            g->Build();
+            EXPECT_EQ(g->VertexBuffer(), shared->VertexBuffer());
+            EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + oneQuad);
+            EXPECT_FALSE(glIsBuffer(ownVertices));
+            EXPECT_FALSE(glIsBuffer(ownIndices));
+        }
+        delete g;
+        EXPECT_FALSE(glIsBuffer(ownVertices)) << rebuild;
+        EXPECT_FALSE(glIsBuffer(ownIndices)) << rebuild;
+        EXPECT_TRUE(glIsBuffer(shared->VertexBuffer())) << rebuild;
+        EXPECT_TRUE(glIsBuffer(shared->IndexBuffer())) << rebuild;
+        EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + oneQuad) << rebuild;
+    }
+    // Leaving the source and building its own data never deletes the source's objects.
+    GeometryBuffer* g = MakeQuad(0, 1);
+    g->ShareFrom(shared);
+    g->Build();
+    g->ShareFrom(nullptr);
+    g->Build();
+    EXPECT_NE(g->VertexBuffer(), shared->VertexBuffer());
+    EXPECT_TRUE(glIsBuffer(shared->VertexBuffer()));
+    EXPECT_TRUE(glIsBuffer(shared->IndexBuffer()));
+    delete g;
+    delete shared;
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before);
 }
 
 TEST_F(GeometryBufferTest, ReleasedBuffersWaitUntilNoItemUsesThem) {
