@@ -3,6 +3,8 @@
 #include "app/android/Bridge.h"
 #include "app/android/Bundle.h"
 #include "app/android/C2DMAndroidUtils.h"
+#include "app/android/CGameConfig.h"
+#include "app/android/HostMethods.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/jvm/JvmHarness.h"
 
@@ -58,5 +60,33 @@ TEST_F(MissingHostParts, MissingUtilityClassesGiveTheDefaults) {
     EXPECT_EQ(BridgeGetSDFolder(), "/sdcard/quorvel/games/QuorvRVDN");
     EXPECT_EQ(BridgeGetSaveFolder(), "/data/data/com.quorvel.android.KTPA.QuorvRVDN");
     EXPECT_EQ(BridgeGetUserAgent(), "");
+    EXPECT_FALSE(JvmHarness::Env()->ExceptionCheck());
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JNIEnv*,
+                                                                                          jclass);
+
+TEST_F(MissingHostParts, MissingGameMethodsLeaveTheirWrappersSilent) {
+    static jclass game = JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/Game");
+    JvmHarness::SetText("Game.GetPhoneManufacturer", "Quorvel");
+    JvmHarness::SetText("Game.getSDFolder", "/sdcard/game");
+    Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JvmHarness::Env(), game);
+    EXPECT_TRUE(HostHasMethod(kHostGetPhoneManufacturer));
+    EXPECT_FALSE(HostHasMethod(kHostGetPhoneModel));
+    EXPECT_FALSE(HostHasMethod(kHostShowAds));
+    EXPECT_STREQ(CGameConfig::GetManufacturerBuffer(), "Quorvel");
+    EXPECT_STREQ(CGameConfig::GetModelBuffer(), "");
+    EXPECT_EQ(*CGameConfig::GetCPUFreqPtr(), 0.0f);
+
+    EXPECT_EQ(HostShowAds(6, 1, 2), 6);
+    EXPECT_EQ(HostGetPhoneLanguage(), 0);
+    EXPECT_EQ(HostCheckFreeCashReady(), 0);
+    HostHideAds();
+    HostSetProgress(1);
+    HostExit();
+    HostOpenBrowser("http://example.org/");
+    EXPECT_EQ(HostGetSDFolder(), "/sdcard/game");
+    EXPECT_EQ(JvmHarness::CallCount("Game.getSDFolder"), 1);
+    EXPECT_EQ(JvmHarness::CallCount("Game.GetPhoneManufacturer"), 1);
     EXPECT_FALSE(JvmHarness::Env()->ExceptionCheck());
 }

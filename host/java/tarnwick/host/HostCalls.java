@@ -54,6 +54,12 @@ public final class HostCalls {
         return value.toString();
     }
 
+    /**
+     * Loads a native library for the host classes' class loader (System.load binds a library to
+     * its caller's loader, which native code calling it directly does not have).
+     */
+    public static void loadLibrary(String path) { System.load(path); }
+
     /** Prints every call to stderr as it is recorded (the desktop host's log). */
     public static synchronized void setEcho(boolean on) { echo = on; }
 
