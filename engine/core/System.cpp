@@ -1,8 +1,169 @@
 #include "engine/core/System.h"
 
+#include "app/android/HostSettings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Memory.h"
+#include "engine/core/PooledString.h"
+#include "engine/core/WorkerThread.h"
+#include "platform/AndroidLog.h"
 #include "platform/Clock.h"
+#include "render/driver/GLES2Renderer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#ifndef TARNWICK_BUILD_HOST
+#define TARNWICK_BUILD_HOST "localhost"
+#endif
+
+namespace {
+
+constexpr const char* kLogTag = "KESTRIN";
+constexpr const char* kVersion = "0.0.1";
+constexpr int kBuildNumber = 1;
+
+// Read by the worker thread when it starts and ends, so atomic.
+std::atomic<System*> systemInstance{nullptr};
+Application* application = nullptr;
+
+std::string& ApplicationName() {
+    static std::string name;
+    return name;
+}
+
+void* NoThreadContext() {
+    return nullptr;
+}
+
+int NoThreadAttach(void* /*context*/) {
+    return 1;
+}
+
+void* scratchBuffers[System::kScratchBufferCount];
+uint32_t scratchSizes[System::kScratchBufferCount];
+
+std::atomic<System::ThreadContextFn> threadContextHook{&NoThreadContext};
+std::atomic<System::ThreadAttachFn> threadAttachHook{&NoThreadAttach};
+
+} // namespace
+
+System::System() {
+    puts(FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n", TARNWICK_BUILD_HOST, __TIME__,
+                      __DATE__, kVersion, kBuildNumber));
+}
+
+System::~System() {
+    // The worker goes first: its tasks may use the renderer, and nothing it runs may outlive
+    // the System.
+    WorkerThread::DestroyInstance();
+    delete renderer;
+    renderer = nullptr;
+    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
+}
+
+void System::SetApplication(Application* app, const char* name) {
+    application = app;
+    ApplicationName() = name ? name : "";
+}
+
+void System::Init(bool noRenderer, int /*unused*/) {
+    LogPrintf("System::Init");
+    System* system = new System;
+    systemInstance.store(system);
+    if (!noRenderer) system->CreateRenderer(GetApplicationName(), 0);
+    LogPrintf("%s", std::string(56, '-').c_str());
+    LogPrintf("### Starting %s", GetApplicationName());
+    if (application) application->Init();
+}
+
+void System::Shutdown() {
+    if (application) application->Shutdown();
+    application = nullptr;
+    LogPrintf("### Shutting down %s", GetApplicationName());
+    if (System* system = systemInstance.load()) {
+        delete system;
+        systemInstance.store(nullptr);
+    }
+}
+
+System* System::GetInstance() {
+    return systemInstance.load();
+}
+
+Application* System::GetApplication() {
+    return application;
+}
+
+const char* System::GetApplicationName() {
+    return ApplicationName().c_str();
+}
+
+void System::CreateRenderer(const char* /*name*/, int /*unused*/) {
+    renderer = new GLES2Renderer;
+    renderer->Init();
+    renderer->SetViewport({0, 0, GetVirtualWidth(), GetVirtualHeight()});
+}
+
+void System::ReleaseMemory() {
+    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
+    if (renderer) renderer->ReleaseShaderCompiler();
+}
 
 int64_t System::GetTimeMs() {
     const WallTime now = ReadWallClock();
     return now.seconds * 1000 + now.microseconds / 1000;
+}
+
+void* System::GetScratchBuffer(uint32_t index, uint32_t size) {
+    if (index >= kScratchBufferCount) return nullptr;
+    if (scratchSizes[index] >= size) return scratchBuffers[index];
+    if (size > UINT32_MAX - 8) return nullptr;
+    MemFree(scratchBuffers[index]);
+    // Rounded down to a multiple of 8, plus 8: always more than asked for.
+    const uint32_t rounded = (size & ~7u) + 8;
+    scratchBuffers[index] = MemAllocRaw(rounded);
+    scratchSizes[index] = scratchBuffers[index] ? rounded : 0;
+    return scratchBuffers[index];
+}
+
+void System::FreeScratchBuffer(uint32_t index) {
+    if (index >= kScratchBufferCount) return;
+    MemFree(scratchBuffers[index]);
+    scratchBuffers[index] = nullptr;
+    scratchSizes[index] = 0;
+}
+
+uint32_t System::GetScratchBufferSize(uint32_t index) {
+    return index < kScratchBufferCount ? scratchSizes[index] : 0;
+}
+
+void System::SetThreadHooks(ThreadContextFn getContext, ThreadAttachFn attach) {
+    threadContextHook.store(getContext ? getContext : &NoThreadContext);
+    threadAttachHook.store(attach ? attach : &NoThreadAttach);
+}
+
+void* System::GetThreadContext() {
+    return threadContextHook.load()();
+}
+
+int System::OnThreadAttach(void* context) {
+    return threadAttachHook.load()(context);
+}
+
+void System::LogWrite(const char* text) {
+    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+}
+
+void System::LogErrorWrite(const char* text) {
+    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+}
+
+int System::ReportAssert(const char* expression, const char* file, int line, const char* message) {
+    char buffer[8192];
+    snprintf(buffer, sizeof buffer, "Exp: %s, File: %s, Line: %d, Msg: %s",
+             expression ? expression : "", file ? file : "", line, message ? message : "");
+    __android_log_write(ANDROID_LOG_ERROR, kLogTag, buffer);
+    return 1;
 }

@@ -1,0 +1,87 @@
+// Opening a pack of 10,000 entries, and finding entries by name in it, per second.
+#include "engine/core/DataPack.h"
+#include "tools/lib/DataPackWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 10000;
+
+struct Fixture {
+    std::string folder;
+    std::string path;
+    std::vector<PooledString> lookups;
+
+    Fixture() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder = pattern;
+        path = folder + "/bench.pack";
+        DataPackWriter writer;
+        for (int i = 0; i < kEntries; ++i) {
+            const std::string name = "gui_level" + std::to_string(i) + ".level";
+            writer.Add(name, std::string(64 + i % 64, char('a' + i % 26)));
+        }
+        writer.Save(path);
+        // Looked up in another letter case, in a scattered order.
+        for (int i = 0; i < kEntries; ++i)
+            lookups.emplace_back(
+                ("GUI_LEVEL" + std::to_string((i * 7919) % kEntries) + ".LEVEL").c_str());
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_PackOpen(benchmark::State& state) {
+    const Fixture& data = Data();
+    for (auto _ : state) {
+        DataPack pack;
+        if (!pack.Open(data.path)) state.SkipWithError("pack did not open");
+        benchmark::DoNotOptimize(pack.GetEntryCount());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_PackOpenAndReadNames(benchmark::State& state) {
+    const Fixture& data = Data();
+    for (auto _ : state) {
+        DataPack pack;
+        pack.Open(data.path);
+        benchmark::DoNotOptimize(pack.FindEntry(data.lookups[0]));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_PackFindEntry(benchmark::State& state) {
+    const Fixture& data = Data();
+    DataPack pack;
+    pack.Open(data.path);
+    pack.FindEntry(data.lookups[0]);
+    size_t i = 0;
+    for (auto _ : state) {
+        const int32_t index = pack.FindEntry(data.lookups[i]);
+        if (index < 0) state.SkipWithError("entry not found");
+        benchmark::DoNotOptimize(index);
+        i = (i + 1) % data.lookups.size();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+} // namespace
+
+BENCHMARK(BM_PackOpen);
+BENCHMARK(BM_PackOpenAndReadNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackFindEntry);

@@ -1,0 +1,147 @@
+// Interning and comparing names: the string pool against a set of case-folded std::strings.
+#include "engine/core/PooledString.h"
+#include "engine/core/StringPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr size_t kNames = 4096;
+
+std::vector<std::string> MakeNames(bool upper) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kNames; i++) {
+        std::string name = "Character_Walk_Idle_" + std::to_string(i);
+        if (upper) {
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string Fold(const char* text) {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = MakeNames(false);
+    return names;
+}
+
+const std::vector<std::string>& UpperNames() {
+    static const std::vector<std::string> names = MakeNames(true);
+    return names;
+}
+
+void PoolInternNew(benchmark::State& state) {
+    const auto& names = Names();
+    StringPool::Get().PurgeUnused();
+    size_t i = 0;
+    for (auto _ : state) {
+        PooledString s(names[i].c_str());
+        benchmark::DoNotOptimize(s.Canonical());
+        if (++i == kNames) { // every name is in the pool now: empty it again
+            state.PauseTiming();
+            StringPool::Get().PurgeUnused();
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(PoolInternNew);
+
+void SetInternNew(benchmark::State& state) {
+    const auto& names = Names();
+    std::unordered_set<std::string> set;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto it = set.insert(Fold(names[i].c_str())).first;
+        benchmark::DoNotOptimize(&*it);
+        if (++i == kNames) {
+            state.PauseTiming();
+            set.clear();
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(SetInternNew);
+
+// Interns every name once and keeps it, then interns the given spellings again.
+void PoolInternKnown(benchmark::State& state, const std::vector<std::string>& spellings) {
+    std::vector<PooledString> held;
+    for (const std::string& name : Names()) held.emplace_back(name.c_str());
+    for (const std::string& name : spellings) PooledString warm(name.c_str());
+    size_t i = 0;
+    for (auto _ : state) {
+        PooledString s(spellings[i].c_str());
+        benchmark::DoNotOptimize(s.Canonical());
+        i = (i + 1) % kNames;
+    }
+}
+
+void SetInternKnown(benchmark::State& state, const std::vector<std::string>& spellings) {
+    std::unordered_set<std::string> set;
+    for (const std::string& name : Names()) set.insert(Fold(name.c_str()));
+    size_t i = 0;
+    for (auto _ : state) {
+        auto it = set.find(Fold(spellings[i].c_str()));
+        benchmark::DoNotOptimize(&*it);
+        i = (i + 1) % kNames;
+    }
+}
+
+void PoolInternExisting(benchmark::State& state) {
+    PoolInternKnown(state, Names());
+}
+void SetInternExisting(benchmark::State& state) {
+    SetInternKnown(state, Names());
+}
+void PoolInternCaseVariant(benchmark::State& state) {
+    PoolInternKnown(state, UpperNames());
+}
+void SetInternCaseVariant(benchmark::State& state) {
+    SetInternKnown(state, UpperNames());
+}
+BENCHMARK(PoolInternExisting);
+BENCHMARK(SetInternExisting);
+BENCHMARK(PoolInternCaseVariant);
+BENCHMARK(SetInternCaseVariant);
+
+void PoolCompare(benchmark::State& state) {
+    std::vector<PooledString> a, b;
+    for (size_t i = 0; i < kNames; i++) {
+        a.emplace_back(Names()[i].c_str());
+        b.emplace_back(UpperNames()[(i * 7) % kNames].c_str());
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a[i] == b[i]);
+        i = (i + 1) % kNames;
+    }
+}
+BENCHMARK(PoolCompare);
+
+void SetCompare(benchmark::State& state) {
+    std::vector<std::string> a, b;
+    for (size_t i = 0; i < kNames; i++) {
+        a.push_back(Fold(Names()[i].c_str()));
+        b.push_back(Fold(UpperNames()[(i * 7) % kNames].c_str()));
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a[i] == b[i]);
+        i = (i + 1) % kNames;
+    }
+}
+BENCHMARK(SetCompare);
+
+} // namespace

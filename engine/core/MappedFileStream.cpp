@@ -1,0 +1,82 @@
+#include "engine/core/MappedFileStream.h"
+
+#include "engine/core/FilePath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+MappedFileStream::MappedFileStream(const PooledString& path) : path(NormalizePath(path)) {}
+
+// Owners close the stream first; a mapping or descriptor left behind is still released.
+MappedFileStream::~MappedFileStream() {
+    if (base) munmap(const_cast<uint8_t*>(base), mappingSize);
+    CloseDescriptor();
+}
+
+void MappedFileStream::Open() {
+    if (openCount++ != 0) return;
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    // Only regular files the 32-bit size can describe have data.
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+                            status.st_size < 0 || uint64_t(status.st_size) > UINT32_MAX))
+        CloseDescriptor();
+    opened = descriptor >= 0;
+    size = opened ? uint32_t(status.st_size) : 0;
+    mappingSize = size;
+    // The file may have changed since an earlier open.
+    position = std::min(position, size);
+}
+
+void MappedFileStream::Close() {
+    if (openCount <= 0 || --openCount != 0) return;
+    if (base) munmap(const_cast<uint8_t*>(base), mappingSize);
+    base = nullptr;
+    CloseDescriptor();
+    opened = false;
+}
+
+void MappedFileStream::CloseDescriptor() {
+    if (descriptor >= 0) close(descriptor);
+    descriptor = -1;
+}
+
+const uint8_t* MappedFileStream::MapFile() {
+    if (base) return base;
+    if (descriptor < 0) return nullptr;
+    // An empty file cannot be mapped; either way the descriptor has done its work.
+    if (mappingSize > 0) {
+        void* mapping = mmap(nullptr, mappingSize, PROT_READ, MAP_SHARED, descriptor, 0);
+        if (mapping != MAP_FAILED) base = static_cast<const uint8_t*>(mapping);
+    }
+    CloseDescriptor();
+    return base;
+}
+
+int32_t MappedFileStream::Read(void* destination, uint32_t length) {
+    const uint8_t* bytes = MapFile();
+    if (!bytes) return 0;
+    const uint32_t count = std::min(length, size - position);
+    if (count > 0) memcpy(destination, bytes + position, count);
+    position += count;
+    return int32_t(count);
+}
+
+void MappedFileStream::Seek(uint32_t offset) {
+    position = std::min(offset, size);
+}
+
+void MappedFileStream::Skip(int32_t delta) {
+    position = uint32_t(std::clamp<int64_t>(int64_t(position) + delta, 0, size));
+}
+
+void* MappedFileStream::Map(uint32_t, bool) {
+    const uint8_t* bytes = MapFile();
+    if (!bytes) return nullptr;
+    mapped = true;
+    return const_cast<uint8_t*>(bytes + position);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Every OpenGL ES 2.0 call of the engine goes through these forwarding functions, each of which
+// counts its calls. Tests read the counts to check that the state caches keep redundant calls
+// away from OpenGL; the cost is one relaxed counter update per call.
+#include <GLES2/gl2.h>
+
+#include <atomic>
+#include <cstdint>
+
+// X(result, name, parameters, arguments): one entry per GL function, glName forwarded.
+#define GLAPI_FUNCTIONS(X)                                                                         \
+    X(void, ActiveTexture, (GLenum texture), (texture))                                            \
+    X(void, AttachShader, (GLuint program, GLuint shader), (program, shader))                      \
+    X(void, BindAttribLocation, (GLuint program, GLuint index, const GLchar* name),                \
+      (program, index, name))                                                                      \
+    X(void, BindBuffer, (GLenum target, GLuint buffer), (target, buffer))                          \
+    X(void, BindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer))           \
+    X(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer))        \
+    X(void, BindTexture, (GLenum target, GLuint texture), (target, texture))                       \
+    X(void, BlendFuncSeparate, (GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha),   \
+      (srcRgb, dstRgb, srcAlpha, dstAlpha))                                                        \
+    X(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),          \
+      (target, size, data, usage))                                                                 \
+    X(void, Clear, (GLbitfield mask), (mask))                                                      \
+    X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                \
+    X(void, ClearDepthf, (GLfloat depth), (depth))                                                 \
+    X(void, CompileShader, (GLuint shader), (shader))                                              \
+    X(GLuint, CreateProgram, (), ())                                                               \
+    X(GLuint, CreateShader, (GLenum type), (type))                                                 \
+    X(void, CullFace, (GLenum mode), (mode))                                                       \
+    X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                       \
+    X(void, DeleteProgram, (GLuint program), (program))                                            \
+    X(void, DeleteShader, (GLuint shader), (shader))                                               \
+    X(void, DepthFunc, (GLenum func), (func))                                                      \
+    X(void, DepthMask, (GLboolean flag), (flag))                                                   \
+    X(void, Disable, (GLenum cap), (cap))                                                          \
+    X(void, DisableVertexAttribArray, (GLuint index), (index))                                     \
+    X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))           \
+    X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),          \
+      (mode, count, type, indices))                                                                \
+    X(void, Enable, (GLenum cap), (cap))                                                           \
+    X(void, EnableVertexAttribArray, (GLuint index), (index))                                      \
+    X(void, Flush, (), ())                                                                         \
+    X(void, FrontFace, (GLenum mode), (mode))                                                      \
+    X(void, GenBuffers, (GLsizei n, GLuint * buffers), (n, buffers))                               \
+    X(GLint, GetAttribLocation, (GLuint program, const GLchar* name), (program, name))             \
+    X(GLenum, GetError, (), ())                                                                    \
+    X(void, GetIntegerv, (GLenum pname, GLint * data), (pname, data))                              \
+    X(void, GetProgramiv, (GLuint program, GLenum pname, GLint * params),                          \
+      (program, pname, params))                                                                    \
+    X(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei * length, GLchar * log),     \
+      (program, size, length, log))                                                                \
+    X(void, GetShaderiv, (GLuint shader, GLenum pname, GLint * params), (shader, pname, params))   \
+    X(const GLubyte*, GetString, (GLenum name), (name))                                            \
+    X(void, LineWidth, (GLfloat width), (width))                                                   \
+    X(void, LinkProgram, (GLuint program), (program))                                              \
+    X(void, ReleaseShaderCompiler, (), ())                                                         \
+    X(void, ShaderSource,                                                                          \
+      (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths),          \
+      (shader, count, strings, lengths))                                                           \
+    X(void, StencilFunc, (GLenum func, GLint ref, GLuint mask), (func, ref, mask))                 \
+    X(void, StencilOpSeparate, (GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass),          \
+      (face, sfail, dpfail, dppass))                                                               \
+    X(void, UseProgram, (GLuint program), (program))                                               \
+    X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w),            \
+      (index, x, y, z, w))                                                                         \
+    X(void, VertexAttribPointer,                                                                   \
+      (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,                \
+       const void* pointer),                                                                       \
+      (index, size, type, normalized, stride, pointer))                                            \
+    X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
+
+class GLApi {
+public:
+#define GLAPI_ENUM(result, name, parameters, arguments) k##name,
+    enum Function : uint32_t { GLAPI_FUNCTIONS(GLAPI_ENUM) FunctionCount };
+#undef GLAPI_ENUM
+
+#define GLAPI_FORWARD(result, name, parameters, arguments)                                         \
+    static result name parameters {                                                                \
+        Bump(k##name);                                                                             \
+        return gl##name arguments;                                                                 \
+    }
+    GLAPI_FUNCTIONS(GLAPI_FORWARD)
+#undef GLAPI_FORWARD
+
+    // Calls of one function, and of all of them, since the last reset.
+    static uint32_t Count(Function f) {
+        return counts[f].load(std::memory_order_relaxed);
+    }
+    static uint32_t TotalCount();
+    static void ResetCounts();
+    static const char* Name(Function f);
+
+private:
+    // A load and a store rather than an atomic add: a lost count under a race is harmless and
+    // the call stays free of a locked instruction.
+    static void Bump(Function f) {
+        counts[f].store(counts[f].load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+
+    static inline std::atomic<uint32_t> counts[FunctionCount] = {};
+};

@@ -1,0 +1,224 @@
+#include "render/driver/GLES2Renderer.h"
+
+#include "render/driver/GLApi.h"
+#include "render/driver/GeometryBuffer.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/driver/RenderState.h"
+#include "render/driver/RenderTargetBase.h"
+#include "render/driver/SplitString.h"
+
+#include <string>
+
+static unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+bool GLES2Renderer::ExtensionOrder::operator()(const std::string& a, const std::string& b) const {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = FoldAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+// The quad's corners; w is 0, as the built-in full-screen passes expect.
+static const float kQuadPositions[16] = {-1, -1, 0, 0, -1, 1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
+static const float kQuadTexCoords[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+static const uint16_t kQuadIndices[6] = {0, 2, 1, 0, 3, 2};
+
+GLES2Renderer::~GLES2Renderer() {
+    Shutdown();
+}
+
+void GLES2Renderer::Init() {
+    extensions.clear();
+    const char* names = reinterpret_cast<const char*>(GLApi::GetString(GL_EXTENSIONS));
+    for (std::string& name : SplitString(names ? names : "", " ")) {
+        extensions.insert(std::move(name));
+    }
+    GLApi::GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureUnits);
+    GLApi::GetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxVertexAttribs);
+    GpuStateCache::Init(maxTextureUnits);
+    initialised = true;
+    CreateDefaultGeometry();
+    maxAnisotropy = 1.0f;
+    SetLineWidth(3.0f);
+}
+
+void GLES2Renderer::CreateDefaultGeometry() {
+    if (!quadGeometry) {
+        quadGeometry = CreateGeometryBuffer(0, 0, 0, 1, 0);
+        quadGeometry->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+        quadGeometry->vertexCount = 4;
+        quadGeometry->SetPositions(kQuadPositions);
+        quadGeometry->SetTexCoords(0, kQuadTexCoords);
+        quadGeometry->SetIndices(kQuadIndices);
+        quadGeometry->primitive = GeometryBuffer::kTriangles;
+        quadGeometry->topology = GeometryBuffer::kList;
+        quadGeometry->drawCount = 6;
+    }
+    if (!rectGeometry) {
+        rectGeometry = CreateGeometryBuffer(1, 1, 1, 1, 0);
+        rectGeometry->attributeMask = GeometryBuffer::kPositions;
+        rectGeometry->vertexCount = 4;
+        rectGeometry->SetPositions(kQuadPositions);
+        rectGeometry->primitive = GeometryBuffer::kTriangles;
+        rectGeometry->topology = GeometryBuffer::kStrip;
+        rectGeometry->drawCount = 4;
+    }
+    BuildDefaultGeometry();
+    GLApi::Disable(GL_DITHER);
+}
+
+void GLES2Renderer::BuildDefaultGeometry() {
+    quadGeometry->Build();
+    rectGeometry->Build();
+}
+
+void GLES2Renderer::RestoreGpuResources() {
+    if (!IsGpuReleased()) return;
+    GpuStateCache::Init(maxTextureUnits);
+    GLApi::GetError(); // whatever the lost context left pending
+    Renderer::RestoreGpuResources();
+    // The driver's own geometry is rebuilt here; every other buffer by its owner.
+    BuildDefaultGeometry();
+    GpuStateCache::BindArrayBuffer(0);
+}
+
+void GLES2Renderer::Shutdown() {
+    if (!initialised) return;
+    initialised = false;
+    ReleaseGeometryBuffer(quadGeometry);
+    ReleaseGeometryBuffer(rectGeometry);
+    quadGeometry = rectGeometry = nullptr;
+    ProcessPendingGeometry();
+    // What is still in use by now has no frame left to finish in.
+    for (GeometryBuffer* buffer : pendingGeometry) delete buffer;
+    pendingGeometry.clear();
+    for (RenderTargetBase* target : renderTargets) target->Release();
+    renderTargets.clear();
+    GpuStateCache::Shutdown();
+}
+
+void GLES2Renderer::ReleaseShaderCompiler() {
+    GLApi::ReleaseShaderCompiler();
+}
+
+PooledString GLES2Renderer::GetTargetName() const {
+    return PooledString("GLES2.0");
+}
+
+bool GLES2Renderer::HasExtension(const std::string& name) const {
+    return extensions.count(name) != 0;
+}
+
+bool GLES2Renderer::BeginFrame() {
+    triangleCount = drawCallCount = flushCount = 0;
+    if (!Renderer::BeginFrame()) return false;
+    GpuStateCache::ResetApplied();
+    return true;
+}
+
+bool GLES2Renderer::EndFrame() {
+    if (!IsFrameOpen()) return false;
+    FlushQueue();
+    Renderer::EndFrame();
+    ProcessPendingGeometry();
+    GLApi::DepthMask(GL_FALSE);
+    GLApi::Disable(GL_CULL_FACE);
+    GLApi::Disable(GL_DEPTH_TEST);
+    GLApi::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    GLApi::BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLApi::UseProgram(0);
+    // The cache keeps mirroring OpenGL between frames, when loading code builds buffers.
+    GpuStateRecord& applied = GpuStateCache::applied;
+    applied.depthWrite = applied.cull = applied.depthTest = 0;
+    applied.elementBuffer = applied.arrayBuffer = 0;
+    applied.program = 0;
+    GpuStateCache::requested.program = 0;
+    if (applied.activeUnit != 0) {
+        GLApi::ActiveTexture(GL_TEXTURE0);
+        applied.activeUnit = 0;
+    }
+    GpuStateCache::requested.activeUnit = 0;
+    if (GpuStateCache::unitCount > 0) {
+        GpuStateCache::currentUnit = &GpuStateCache::requested.units[0];
+        if (applied.units[0].texture != 0) {
+            GLApi::BindTexture(GL_TEXTURE_2D, 0);
+            applied.units[0].texture = 0;
+        }
+    }
+    return true;
+}
+
+void GLES2Renderer::ProcessPendingGeometry() {
+    for (GeometryBuffer* buffer : pendingGeometry) {
+        if (buffer->IsInUse()) {
+            keptGeometry.push_back(buffer);
+        } else {
+            delete buffer;
+        }
+    }
+    pendingGeometry.swap(keptGeometry);
+    keptGeometry.clear();
+}
+
+void GLES2Renderer::SetViewport(const Rect& rect) {
+    viewport = rect;
+    const int32_t width = rect.Width();
+    const int32_t height = rect.Height();
+    if (width > 0 && height > 0) GLApi::Viewport(rect.left, rect.top, width, height);
+}
+
+void GLES2Renderer::SetLineWidth(float width) {
+    lineWidth = width;
+    GLApi::LineWidth(width);
+}
+
+void GLES2Renderer::Flush() {
+    GLApi::Flush();
+}
+
+RenderStateBase* GLES2Renderer::CreateRenderState() {
+    return new RenderState;
+}
+
+GeometryBuffer* GLES2Renderer::CreateGeometryBuffer(int positions, int normals, int colors,
+                                                    int texCoords, int indices) {
+    return new GeometryBuffer(static_cast<uint32_t>(maxTextureUnits > 0 ? maxTextureUnits : 0),
+                              positions, normals, colors, texCoords, indices);
+}
+
+void GLES2Renderer::ReleaseGeometryBuffer(GeometryBuffer* buffer) {
+    if (buffer) pendingGeometry.push_back(buffer);
+}
+
+GLuint GLES2Renderer::CompileShader(GLenum shaderType, const char* source) {
+    const GLuint shader = GLApi::CreateShader(shaderType);
+    std::string defines;
+    for (const auto& [name, value] : globalDefines) {
+        // FormatString's buffer is shared: each line is appended before the next is made.
+        defines += value.Length() > 0 ? FormatString("#define %s %s\n", name.c_str(), value.c_str())
+                                      : FormatString("#define %s\n", name.c_str());
+    }
+    const GLchar* strings[2] = {defines.c_str(), source ? source : ""};
+    GLApi::ShaderSource(shader, 2, strings, nullptr);
+    GLApi::CompileShader(shader);
+    GLint compiled = 0;
+    GLApi::GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        GLApi::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint GLES2Renderer::CompileVertexShader(const std::string& source) {
+    return CompileShader(GL_VERTEX_SHADER, source.c_str());
+}
+
+GLuint GLES2Renderer::CompileFragmentShader(const std::string& source) {
+    return CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The OpenGL ES 2.0 renderer, the only implementation of Renderer. It runs on the thread that
+// owns the GL context: construct it there with the context current, then Init.
+#include "render/driver/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class GLES2Renderer : public Renderer {
+public:
+    GLES2Renderer() = default;
+    // Runs Shutdown.
+    ~GLES2Renderer() override;
+
+    // Reads the extension names and the limits of the current context, sets up the GPU state
+    // cache and builds the shared geometry.
+    void Init() override;
+    // Frees the state cache and the shared geometry; a second call does nothing.
+    void Shutdown() override;
+    void ReleaseShaderCompiler() override;
+    // The full-screen quad and the rectangle of FillRect.
+    void CreateDefaultGeometry() override;
+    // For the new context: the state cache starts again, the targets are re-created and the
+    // shared geometry is built again (its old buffer names died with the old context).
+    void RestoreGpuResources() override;
+    PooledString GetTargetName() const override;
+    bool IsAvailable() const override { return true; }
+    // Whether the context reports the extension (ASCII case-insensitive).
+    bool HasExtension(const std::string& name) const override;
+
+    // Zeroes the frame statistics and makes the state cache forget what was applied.
+    bool BeginFrame() override;
+    // Closes the frame, deletes the released geometry no queued item uses any more, then leaves
+    // the GL state as the next frame expects it: no depth write, no culling, no depth test, no
+    // bound buffers, program or texture on unit 0.
+    bool EndFrame() override;
+    void LoadOwnTechnique(const char* /*techniqueName*/) override {}
+
+    unsigned GetTriangleCount() const override { return triangleCount; }
+    unsigned GetDrawCallCount() const override { return drawCallCount; }
+    unsigned GetFlushCount() const override { return flushCount; }
+
+    // Stores the rectangle and sets the GL viewport when its size is positive.
+    void SetViewport(const Rect& rect) override;
+    const Rect* GetViewport() override { return &viewport; }
+    int GetMaxTextureUnits() const override { return maxTextureUnits; }
+    int GetMaxVertexAttribs() const override { return maxVertexAttribs; }
+    void SetLineWidth(float width) override;
+    void Flush() override;
+
+    RenderStateBase* CreateRenderState() override;
+    GeometryBuffer* CreateGeometryBuffer(int positions, int normals, int colors, int texCoords,
+                                         int indices) override;
+    void ReleaseGeometryBuffer(GeometryBuffer* buffer) override;
+
+    // Compiles one shader with the global define lines in front of source; the shader name, or
+    // 0 (and the shader deleted) when it does not compile.
+    GLuint CompileShader(GLenum shaderType, const char* source);
+    GLuint CompileVertexShader(const std::string& source);
+    GLuint CompileFragmentShader(const std::string& source);
+
+    GeometryBuffer* QuadGeometry() const { return quadGeometry; }
+    GeometryBuffer* RectGeometry() const { return rectGeometry; }
+    size_t PendingGeometryCount() const { return pendingGeometry.size(); }
+
+private:
+    struct ExtensionOrder {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    // Deletes each released buffer that is not in use; the others wait for the next call.
+    void ProcessPendingGeometry();
+    void BuildDefaultGeometry();
+
+    std::set<std::string, ExtensionOrder> extensions;
+    int maxTextureUnits = 0;
+    int maxVertexAttribs = 0;
+    Rect viewport;
+    GeometryBuffer* quadGeometry = nullptr;
+    GeometryBuffer* rectGeometry = nullptr;
+    std::vector<GeometryBuffer*> pendingGeometry;
+    std::vector<GeometryBuffer*> keptGeometry;
+    uint32_t triangleCount = 0;
+    uint32_t drawCallCount = 0;
+    uint32_t flushCount = 0;
+    bool initialised = false;
+};

@@ -1,0 +1,171 @@
+#include "render/driver/GpuStateCache.h"
+
+#include "engine/core/Memory.h"
+#include "render/driver/GLApi.h"
+
+uint8_t InvertedDepthFlag = 0;
+
+GpuStateRecord GpuStateCache::requested = {};
+GpuStateRecord GpuStateCache::applied = {};
+int GpuStateCache::unitCount = 0;
+TextureUnitBinding* GpuStateCache::currentUnit = nullptr;
+uint32_t GpuStateCache::generation = 0;
+
+void GpuStateCache::Init(int units) {
+    Shutdown();
+    // A new context starts from OpenGL's defaults, stencil state included, so nothing of an
+    // earlier context may stay in either record.
+    requested = {};
+    applied = {};
+    ++generation;
+    unitCount = units > 0 ? units : 0;
+    requested.units =
+        static_cast<TextureUnitBinding*>(MemAlloc(sizeof(TextureUnitBinding) * unitCount));
+    applied.units =
+        static_cast<TextureUnitBinding*>(MemAlloc(sizeof(TextureUnitBinding) * unitCount));
+
+    if (InvertedDepthFlag) {
+        GLApi::DepthFunc(GL_GEQUAL);
+        requested.depthFunc = GL_GEQUAL;
+        GLApi::ClearDepthf(0.0f);
+    } else {
+        GLApi::DepthFunc(GL_LEQUAL);
+        requested.depthFunc = GL_LEQUAL;
+        GLApi::ClearDepthf(1.0f);
+    }
+    GLApi::FrontFace(GL_CCW);
+    requested.cullFace = GL_BACK;
+    requested.depthWrite = 1;
+    GLApi::DepthMask(GL_TRUE);
+    requested.depthTest = 1;
+    GLApi::Enable(GL_DEPTH_TEST);
+
+    requested.activeUnit = 0;
+    currentUnit = unitCount > 0 ? &requested.units[0] : nullptr;
+    GLApi::ActiveTexture(GL_TEXTURE0);
+    ResetApplied();
+}
+
+void GpuStateCache::ResetApplied() {
+    applied.depthWrite = 100;
+    applied.depthTest = 100;
+    applied.cull = 100;
+    applied.blend = 100;
+    applied.depthFunc = 100;
+    applied.cullFace = 100;
+    applied.srcRgb = applied.dstRgb = applied.srcAlpha = applied.dstAlpha = 999;
+    applied.arrayBuffer = applied.elementBuffer = static_cast<GLuint>(-1);
+    applied.framebuffer = applied.renderbuffer = static_cast<GLuint>(-1);
+    applied.program = 0;
+    applied.activeUnit = 0;
+    for (int i = 0; i < unitCount; ++i) applied.units[i].texture = 0;
+}
+
+static void FlushDepthFunc() {
+    GpuStateRecord& r = GpuStateCache::requested;
+    GpuStateRecord& a = GpuStateCache::applied;
+    if (r.depthFunc != a.depthFunc) {
+        a.depthFunc = r.depthFunc;
+        GLApi::DepthFunc(r.depthFunc);
+    }
+}
+
+static void Toggle(uint8_t want, uint8_t& have, GLenum cap) {
+    if (want == have) return;
+    have = want;
+    if (want) {
+        GLApi::Enable(cap);
+    } else {
+        GLApi::Disable(cap);
+    }
+}
+
+void GpuStateCache::Flush() {
+    GpuStateRecord& r = requested;
+    GpuStateRecord& a = applied;
+
+    Toggle(r.depthTest, a.depthTest, GL_DEPTH_TEST);
+
+    // The depth function only goes out while depth writing is on.
+    if (r.depthWrite != a.depthWrite) {
+        a.depthWrite = r.depthWrite;
+        GLApi::DepthMask(r.depthWrite ? GL_TRUE : GL_FALSE);
+        if (r.depthWrite) FlushDepthFunc();
+    } else if (r.depthWrite) {
+        FlushDepthFunc();
+    }
+
+    Toggle(r.cull, a.cull, GL_CULL_FACE);
+    if (r.cull && r.cullFace != a.cullFace) {
+        a.cullFace = r.cullFace;
+        GLApi::CullFace(r.cullFace);
+    }
+
+    Toggle(r.blend, a.blend, GL_BLEND);
+    if (r.blend && (r.srcRgb != a.srcRgb || r.dstRgb != a.dstRgb || r.srcAlpha != a.srcAlpha ||
+                    r.dstAlpha != a.dstAlpha)) {
+        a.srcRgb = r.srcRgb;
+        a.dstRgb = r.dstRgb;
+        a.srcAlpha = r.srcAlpha;
+        a.dstAlpha = r.dstAlpha;
+        GLApi::BlendFuncSeparate(r.srcRgb, r.dstRgb, r.srcAlpha, r.dstAlpha);
+    }
+
+    Toggle(r.stencilTest, a.stencilTest, GL_STENCIL_TEST);
+    if (!r.stencilTest) return;
+    if (r.stencilFunc != a.stencilFunc || r.stencilRef != a.stencilRef ||
+        r.stencilMask != a.stencilMask) {
+        a.stencilFunc = r.stencilFunc;
+        a.stencilRef = r.stencilRef;
+        a.stencilMask = r.stencilMask;
+        GLApi::StencilFunc(r.stencilFunc, r.stencilRef, r.stencilMask);
+    }
+    if (r.frontStencilFail != a.frontStencilFail || r.frontDepthFail != a.frontDepthFail ||
+        r.frontPass != a.frontPass) {
+        a.frontStencilFail = r.frontStencilFail;
+        a.frontDepthFail = r.frontDepthFail;
+        a.frontPass = r.frontPass;
+        GLApi::StencilOpSeparate(GL_FRONT, r.frontStencilFail, r.frontDepthFail, r.frontPass);
+    }
+    if (r.backStencilFail != a.backStencilFail || r.backDepthFail != a.backDepthFail ||
+        r.backPass != a.backPass) {
+        a.backStencilFail = r.backStencilFail;
+        a.backDepthFail = r.backDepthFail;
+        a.backPass = r.backPass;
+        GLApi::StencilOpSeparate(GL_BACK, r.backStencilFail, r.backDepthFail, r.backPass);
+    }
+}
+
+void GpuStateCache::Shutdown() {
+    MemFree(requested.units);
+    MemFree(applied.units);
+    requested.units = nullptr;
+    applied.units = nullptr;
+    currentUnit = nullptr;
+    unitCount = 0;
+}
+
+void GpuStateCache::BindArrayBuffer(GLuint buffer) {
+    if (applied.arrayBuffer == buffer) return;
+    applied.arrayBuffer = buffer;
+    GLApi::BindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+void GpuStateCache::BindElementBuffer(GLuint buffer) {
+    if (applied.elementBuffer == buffer) return;
+    applied.elementBuffer = buffer;
+    GLApi::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+}
+
+void GpuStateCache::UseProgram(GLuint program) {
+    requested.program = program;
+    if (program == 0 || applied.program == program) return;
+    applied.program = program;
+    GLApi::UseProgram(program);
+}
+
+void GpuStateCache::ForgetBuffer(GLuint buffer) {
+    if (buffer == 0) return;
+    if (applied.arrayBuffer == buffer) applied.arrayBuffer = 0;
+    if (applied.elementBuffer == buffer) applied.elementBuffer = 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The record of OpenGL state already set. The requested record is what the next draw wants, the
+// applied record mirrors what OpenGL was last told; Flush sends only the differences. Binds of
+// programs, buffers, textures, framebuffers and renderbuffers compare against the applied record
+// too. One cache per process (one OpenGL context), used on the renderer thread only.
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+
+// Set once at start-up by the device-quirk detection for devices whose depth range is inverted:
+// depth then tests greater-or-equal and clears to 0.
+extern uint8_t InvertedDepthFlag;
+
+struct TextureUnitBinding {
+    uint8_t cube;   // the bound texture is a cube map
+    GLuint texture; // in the applied record: the name last bound on the unit
+};
+
+struct GpuStateRecord {
+    uint8_t depthWrite;
+    uint8_t depthTest;
+    GLenum depthFunc;
+    uint8_t stencilTest;
+    GLenum stencilFunc;
+    GLint stencilRef;
+    GLuint stencilMask;
+    GLenum frontPass, frontStencilFail, frontDepthFail;
+    GLenum backPass, backStencilFail, backDepthFail;
+    uint8_t cull;
+    GLenum cullFace;
+    uint8_t blend;
+    GLenum srcRgb, dstRgb, srcAlpha, dstAlpha;
+    GLuint program;
+    GLuint arrayBuffer;
+    GLuint elementBuffer;
+    int32_t activeUnit;
+    TextureUnitBinding* units; // one per texture unit, owned by the cache
+    GLuint framebuffer;
+    GLuint renderbuffer;
+};
+
+class GpuStateCache {
+public:
+    // Sets the start state for a fresh context with unitCount texture units. Called at the
+    // driver's start and again for the new context after a lost one.
+    static void Init(int unitCount);
+    // Forgets what was applied, so that the next use of each switch sends it again.
+    static void ResetApplied();
+    // Sends the requested depth, cull, blend and stencil state that differs from the applied.
+    static void Flush();
+    static void Shutdown();
+
+    // Binds that skip OpenGL when the name is already bound.
+    static void BindArrayBuffer(GLuint buffer);
+    static void BindElementBuffer(GLuint buffer);
+    static void UseProgram(GLuint program);
+    // After glDeleteBuffers: OpenGL unbinds a deleted buffer, so the record must not keep its
+    // name (a new buffer may get the same name and would then never be bound).
+    static void ForgetBuffer(GLuint buffer);
+
+    // Counts the contexts Init was run for; GPU objects made under an older count belong to a
+    // context that is gone and must not be deleted in the current one.
+    static uint32_t Generation() { return generation; }
+
+    static GpuStateRecord requested;
+    static GpuStateRecord applied;
+    static int unitCount;
+    static TextureUnitBinding* currentUnit; // requested binding of the requested active unit
+
+private:
+    static uint32_t generation;
+};

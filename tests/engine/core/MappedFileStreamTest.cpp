@@ -1,0 +1,107 @@
+#include "engine/core/MappedFileStream.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+// Descriptors open in this process, to see that mapped streams give theirs back.
+int OpenDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) ++count;
+    return count;
+}
+} // namespace
+
+TEST(MappedFileStream, ReadsTheWholeFileAndStopsAtItsEnd) {
+    TempDir dir;
+    dir.Write("ten.bin", "0123456789");
+    MappedFileStream stream(dir.File("TEN.BIN").c_str());
+    EXPECT_EQ(std::string(stream.GetPath().c_str()), dir.File("ten.bin"));
+    EXPECT_EQ(stream.GetSize(), 0u);
+    stream.Open();
+    EXPECT_TRUE(stream.IsOpened());
+    EXPECT_EQ(stream.GetSize(), 10u);
+    char out[16];
+    EXPECT_EQ(stream.Read(out, 16), 10);
+    EXPECT_EQ(std::string(out, 10), "0123456789");
+    EXPECT_EQ(stream.Read(out, 16), 0);
+    stream.Seek(20);
+    EXPECT_EQ(stream.Tell(), 10u);
+    stream.Skip(-3);
+    uint32_t value = 0xAAAAAAAA;
+    EXPECT_EQ(stream.ReadU32(value), 0); // three bytes left
+    EXPECT_EQ(value, 0xAAAAAAAAu);
+    uint16_t half = 0;
+    EXPECT_EQ(stream.ReadU16(half), 2);
+    EXPECT_EQ(half, uint16_t('7' | ('8' << 8)));
+    uint8_t last = 0;
+    EXPECT_EQ(stream.ReadU8(last), 1);
+    EXPECT_EQ(last, '9');
+    stream.Seek(4);
+    const char* mapped = static_cast<const char*>(stream.Map(0, false));
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(*mapped, '4');
+    EXPECT_TRUE(stream.IsMapped());
+    stream.Unmap();
+    EXPECT_FALSE(stream.IsMapped());
+    stream.Close();
+}
+
+TEST(MappedFileStream, MissingAndEmptyFilesHaveNoData) {
+    TempDir dir;
+    dir.Write("empty.bin", "");
+    for (const char* name : {"missing.bin", "empty.bin", ""}) {
+        MappedFileStream stream((dir.Path() + "/" + name).c_str());
+        stream.Open();
+        char out[4];
+        uint8_t byte = 0;
+        EXPECT_EQ(stream.Read(out, 4), 0) << name;
+        EXPECT_EQ(stream.ReadU8(byte), 0) << name;
+        EXPECT_EQ(stream.Map(4, true), nullptr) << name;
+        EXPECT_EQ(stream.GetSize(), 0u) << name;
+        stream.Close();
+    }
+}
+
+TEST(MappedFileStream, TheMappingLivesUntilTheLastCloseWithoutADescriptor) {
+    TempDir dir;
+    dir.Write("data.bin", "abcdef");
+    const int before = OpenDescriptors();
+    auto stream = std::make_unique<MappedFileStream>(dir.File("data.bin").c_str());
+    stream->Open();
+    EXPECT_EQ(OpenDescriptors(), before + 1);
+    const char* bytes = static_cast<const char*>(stream->Map(0, false));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(OpenDescriptors(), before); // mapped: the descriptor is gone
+    stream->Open();
+    stream->Close();
+    EXPECT_EQ(bytes[5], 'f'); // still mapped after one of two closes
+    stream->Close();
+    EXPECT_FALSE(stream->IsOpened());
+    // Reopening maps afresh and sees a changed file.
+    dir.Write("data.bin", "xyz");
+    stream->Open();
+    EXPECT_EQ(stream->GetSize(), 3u);
+    EXPECT_EQ(stream->Tell(), 0u);
+    char out[8];
+    EXPECT_EQ(stream->Read(out, 8), 3);
+    EXPECT_EQ(std::string(out, 3), "xyz");
+    stream->Close();
+    stream->Close(); // an extra close changes nothing
+    EXPECT_EQ(stream->GetOpenCount(), 0);
+}
+
+TEST(MappedFileStream, DirectoriesAreNoData) {
+    TempDir dir;
+    MappedFileStream stream(dir.Path().c_str());
+    stream.Open();
+    EXPECT_FALSE(stream.IsOpened());
+    EXPECT_EQ(stream.GetSize(), 0u);
+    stream.Close();
+}

@@ -1,0 +1,132 @@
+#include "engine/core/System.h"
+
+#include "app/android/HostSettings.h"
+#include "host/native/EglSurface.h"
+#include "platform/AndroidLog.h"
+#include "render/driver/GLES2Renderer.h"
+#include "tests/support/TestApplication.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts of the captured "KESTRIN" lines, in order.
+std::vector<std::string> KestrinLines() {
+    std::vector<std::string> texts;
+    for (const auto& line : AndroidLogCapture())
+        if (line.tag == "KESTRIN") texts.push_back(line.text);
+    return texts;
+}
+
+class SystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AndroidLogClearCapture();
+        System::SetApplication(&app, "TestGame");
+    }
+    void TearDown() override {
+        if (System::GetInstance()) System::Shutdown();
+        System::SetApplication(nullptr, "");
+    }
+
+    TestApplication app;
+};
+
+} // namespace
+
+TEST_F(SystemTest, StartWithoutRendererLogsAndStartsTheApplication) {
+    bool systemDuringInit = false;
+    app.onInit = [&] { systemDuringInit = System::GetInstance() != nullptr; };
+    System::Init(true, 0);
+    ASSERT_NE(System::GetInstance(), nullptr);
+    EXPECT_EQ(System::GetInstance()->GetRenderer(), nullptr);
+    EXPECT_TRUE(systemDuringInit);
+    EXPECT_EQ(app.calls, std::vector<std::string>{"Init"});
+    const std::vector<std::string> expected = {"System::Init", std::string(56, '-'),
+                                               "### Starting TestGame", "TestApplication::Init"};
+    EXPECT_EQ(KestrinLines(), expected);
+    EXPECT_EQ(System::GetApplication(), &app);
+    EXPECT_STREQ(System::GetApplicationName(), "TestGame");
+}
+
+TEST_F(SystemTest, ShutdownStopsTheApplicationThenDestroysTheSystem) {
+    System::Init(true, 0);
+    bool systemDuringShutdown = false;
+    app.onShutdown = [&] { systemDuringShutdown = System::GetInstance() != nullptr; };
+    AndroidLogClearCapture();
+    System::Shutdown();
+    EXPECT_TRUE(systemDuringShutdown);
+    EXPECT_EQ(System::GetInstance(), nullptr);
+    EXPECT_EQ(System::GetApplication(), nullptr); // cleared, not deleted: the glue owns it
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"Init", "Shutdown"}));
+    const std::vector<std::string> expected = {"TestApplication::Shutdown",
+                                               "### Shutting down TestGame"};
+    EXPECT_EQ(KestrinLines(), expected);
+}
+
+TEST_F(SystemTest, StartWithoutApplicationOnlyLogs) {
+    System::SetApplication(nullptr, "Nobody");
+    System::Init(true, 0);
+    EXPECT_EQ(KestrinLines().back(), "### Starting Nobody");
+    System::Shutdown();
+    EXPECT_EQ(KestrinLines().back(), "### Shutting down Nobody");
+    EXPECT_TRUE(app.calls.empty());
+}
+
+TEST_F(SystemTest, ConstructionPrintsTheBuildBanner) {
+    testing::internal::CaptureStdout();
+    System::Init(true, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("\n\nBuilt on ", 0), 0u) << out;
+    EXPECT_NE(out.find(", version 0.0.1 (1)\n\n"), std::string::npos) << out;
+}
+
+TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {
+    EglSurface surface(96, 64);
+    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    SetVirtualResolution(480, 320);
+    Renderer* rendererDuringInit = nullptr;
+    app.onInit = [&] { rendererDuringInit = System::GetInstance()->GetRenderer(); };
+    System::Init(false, 0);
+    SetVirtualResolution(960, 640);
+
+    Renderer* renderer = System::GetInstance()->GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(rendererDuringInit, renderer);
+    auto* gles2 = dynamic_cast<GLES2Renderer*>(renderer);
+    ASSERT_NE(gles2, nullptr);
+    EXPECT_GT(gles2->GetMaxTextureUnits(), 0); // initialised on the current context
+    const Rect* viewport = renderer->GetViewport();
+    EXPECT_EQ(viewport->left, 0);
+    EXPECT_EQ(viewport->top, 0);
+    EXPECT_EQ(viewport->Width(), 480); // the virtual resolution, not the surface size
+    EXPECT_EQ(viewport->Height(), 320);
+    GLint gl[4] = {};
+    glGetIntegerv(GL_VIEWPORT, gl);
+    EXPECT_EQ(gl[2], 480);
+    EXPECT_EQ(gl[3], 320);
+
+    System::GetInstance()->ReleaseMemory(); // releases the shader compiler
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::vector<std::string> lines = KestrinLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "### Starting TestGame");
+    System::Shutdown(); // deletes the renderer while its context is current
+    EXPECT_EQ(System::GetInstance(), nullptr);
+}
+
+TEST_F(SystemTest, ReleaseMemoryAndShutdownFreeTheScratchBuffers) {
+    System::Init(true, 0);
+    ASSERT_NE(System::GetScratchBuffer(0, 100), nullptr);
+    ASSERT_NE(System::GetScratchBuffer(9, 10), nullptr);
+    System::GetInstance()->ReleaseMemory(); // no renderer: only the buffers
+    EXPECT_EQ(System::GetScratchBufferSize(0), 0u);
+    EXPECT_EQ(System::GetScratchBufferSize(9), 0u);
+    ASSERT_NE(System::GetScratchBuffer(1, 64), nullptr);
+    System::Shutdown();
+    EXPECT_EQ(System::GetScratchBufferSize(1), 0u);
+}

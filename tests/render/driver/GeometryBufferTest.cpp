@@ -1,0 +1,347 @@
+#include "render/driver/GeometryBuffer.h"
+#include "host/native/EglSurface.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/GLES2Renderer.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/driver/RenderState.h"
+#include "render/effects/CompiledProgram.h"
+#include "render/effects/ShaderParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// Positions come as x, y, z, w; w is forced to 1 so that the driver's quad (w = 0) draws too.
+static const char* kVertexShader = "attribute vec4 a_position;\n"
+                                   "attribute vec2 a_uv;\n"
+                                   "attribute vec4 a_color;\n"
+                                   "varying vec2 v_uv;\n"
+                                   "varying vec4 v_color;\n"
+                                   "void main() {\n"
+                                   "    v_uv = a_uv;\n"
+                                   "    v_color = a_color;\n"
+                                   "    gl_Position = vec4(a_position.xy, 0.0, 1.0);\n"
+                                   "}\n";
+static const char* kFragmentShader = "precision mediump float;\n"
+                                     "varying vec2 v_uv;\n"
+                                     "varying vec4 v_color;\n"
+                                     "void main() {\n"
+                                     "    gl_FragColor = vec4(v_uv.x, v_uv.y, v_color.b, 1.0);\n"
+                                     "}\n";
+
+// Two triangles over the whole surface.
+static const float kPositions[16] = {-1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1, 1, -1, 0, 1};
+static const uint16_t kIndices[6] = {0, 2, 1, 0, 3, 2};
+// Every corner the same coordinates: the surface reads back one colour.
+static const float kUv[8] = {1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f};
+
+class GeometryBufferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = std::make_unique<EglSurface>(32, 32);
+        ASSERT_TRUE(surface->IsValid()) << surface->Error();
+        renderer = std::make_unique<GLES2Renderer>();
+        renderer->Init();
+        renderer->SetViewport({0, 0, 32, 32});
+    }
+    void TearDown() override {
+        program.reset();
+        renderer.reset();
+    }
+
+    // A pass whose attributes read positions, one texture-coordinate set and colours.
+    void MakeProgram(uint32_t uvSemantic = kAttribUv0) {
+        pass = ShaderParameters();
+        pass.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
+        pass.AddAttribute(PooledString("a_uv"), {false, 0, uvSemantic});
+        pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
+        program = std::make_unique<CompiledProgram>();
+        ASSERT_TRUE(program->Build(*renderer, kVertexShader, kFragmentShader, {&pass}));
+    }
+
+    GeometryBuffer* MakeQuad(int positions, int texCoords) {
+        GeometryBuffer* g = renderer->CreateGeometryBuffer(positions, 0, 0, texCoords, 0);
+        g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+        g->vertexCount = 4;
+        g->drawCount = 6;
+        g->SetPositions(kPositions);
+        g->SetTexCoords(0, kUv);
+        g->SetIndices(kIndices);
+        g->Build();
+        return g;
+    }
+
+    // Draws g with the program as the driver does, and returns the centre pixel.
+    std::vector<uint8_t> DrawAndRead(GeometryBuffer& g) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GpuStateCache::UseProgram(program->program);
+        RenderState state;
+        state.SetFlag(RenderState::kCulling, false);
+        state.Apply();
+        GpuStateCache::Flush();
+        enabled.clear();
+        g.BindAttributes(pass, enabled, *program);
+        g.Draw();
+        for (int location : enabled) glDisableVertexAttribArray(static_cast<GLuint>(location));
+        const std::vector<uint8_t> pixels = surface->ReadPixels();
+        const size_t centre = (16 * 32 + 16) * 4;
+        return {pixels.begin() + static_cast<long>(centre),
+                pixels.begin() + static_cast<long>(centre) + 4};
+    }
+
+    std::unique_ptr<EglSurface> surface;
+    std::unique_ptr<GLES2Renderer> renderer;
+    ShaderParameters pass;
+    std::unique_ptr<CompiledProgram> program;
+    std::vector<int> enabled;
+};
+
+TEST_F(GeometryBufferTest, PositionsInTheBufferTexCoordsFromClientMemory) {
+    MakeProgram();
+    const uint64_t before = GeometryBuffer::MemoryTotal();
+    GeometryBuffer* g = MakeQuad(0, 1);
+    EXPECT_NE(g->VertexBuffer(), 0u);
+    EXPECT_NE(g->IndexBuffer(), 0u);
+    EXPECT_EQ(g->Stride(), 16u);
+    EXPECT_EQ(g->PositionOffset(), 0);
+    EXPECT_EQ(g->TexCoordOffset(0), -1);
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before + 4 * 16 + 6 * 2);
+
+    GLApi::ResetCounts();
+    const std::vector<uint8_t> pixel = DrawAndRead(*g);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_EQ(pixel[2], 0); // colours: no data, so a constant 0
+    EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttrib4f), 1u);
+    EXPECT_EQ(enabled.size(), 2u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    delete g;
+    EXPECT_EQ(GeometryBuffer::MemoryTotal(), before);
+}
+
+TEST_F(GeometryBufferTest, AnAttributeWithoutDataGetsAConstantNotAStalePointer) {
+    MakeProgram();
+    GeometryBuffer* g = MakeQuad(1, 1); // everything in client memory, no colours
+    GLint colorLocation = glGetAttribLocation(program->program, "a_color");
+    ASSERT_GE(colorLocation, 0);
+    glVertexAttrib4f(static_cast<GLuint>(colorLocation), 1, 1, 1, 1);
+    const std::vector<uint8_t> pixel = DrawAndRead(*g);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[2], 0);
+    for (int location : enabled) EXPECT_NE(location, colorLocation);
+    delete g;
+
+    // The mask names texture coordinates, but no array was ever given.
+    GeometryBuffer* noUv = renderer->CreateGeometryBuffer(0, 0, 0, 1, 0);
+    noUv->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    noUv->vertexCount = 4;
+    noUv->drawCount = 6;
+    noUv->SetPositions(kPositions);
+    noUv->SetIndices(kIndices);
+    noUv->Build();
+    GLApi::ResetCounts();
+    const std::vector<uint8_t> constant = DrawAndRead(*noUv);
+    EXPECT_EQ(constant[0], 0);
+    EXPECT_EQ(constant[1], 0);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttrib4f), 2u); // texture coordinates and colours
+    EXPECT_EQ(enabled.size(), 1u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    delete noUv;
+}
+
+TEST_F(GeometryBufferTest, AMissingTexCoordSetFallsBackToSetZero) {
+    MakeProgram(kAttribUv0 + 3);
+    for (int texCoordsClient : {0, 1}) {
+        GeometryBuffer* g = MakeQuad(0, texCoordsClient);
+        if (!texCoordsClient) {
+            EXPECT_EQ(g->TexCoordOffset(0), 16);
+        }
+        const std::vector<uint8_t> pixel = DrawAndRead(*g);
+        EXPECT_EQ(pixel[0], 255) << texCoordsClient;
+        EXPECT_NEAR(pixel[1], 128, 1) << texCoordsClient;
+        delete g;
+    }
+}
+
+TEST_F(GeometryBufferTest, InterleavedLayout) {
+    static const float normals[16] = {};
+    static const uint32_t colors[4] = {};
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(0, 0, 0, 0, 1);
+    g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals |
+                       (GeometryBuffer::kTangents0 << 1) | GeometryBuffer::kColors |
+                       GeometryBuffer::kTexCoords0 | (GeometryBuffer::kTexCoords0 << 2);
+    g->vertexCount = 4;
+    g->SetPositions(kPositions);
+    g->SetNormals(normals);
+    g->SetTangents(normals, 1);
+    g->SetTangents(normals, 0); // no mask bit: ignored
+    g->SetColors(colors);
+    g->SetTexCoords(0, kUv);
+    g->SetTexCoords(2, kUv);
+    g->SetTexCoords(1, kUv); // no mask bit: ignored
+    g->SetIndices(kIndices);
+    g->Build();
+    EXPECT_EQ(g->Stride(), 16u + 8 + 8 + 4 + 8 + 8);
+    EXPECT_EQ(g->NormalOffset(), 16);
+    EXPECT_EQ(g->TangentOffset(0), -1);
+    EXPECT_EQ(g->TangentOffset(1), 24);
+    EXPECT_EQ(g->ColorOffset(), 32);
+    EXPECT_EQ(g->TexCoordOffset(0), 36);
+    EXPECT_EQ(g->TexCoordOffset(1), -1);
+    EXPECT_EQ(g->TexCoordOffset(2), 44);
+    EXPECT_EQ(g->IndexBuffer(), 0u); // indices stay in client memory
+    EXPECT_EQ(g->GetTexCoords(9), nullptr);
+    EXPECT_EQ(g->GetTangents(4), nullptr);
+    delete g;
+
+    const float n[4] = {1.0f, -1.0f, 0.5f, 7.0f};
+    int16_t packed[4];
+    GeometryBuffer::PackNormal(packed, n);
+    EXPECT_EQ(packed[0], 32767);
+    EXPECT_EQ(packed[1], -32767);
+    EXPECT_EQ(packed[2], 16383);
+    EXPECT_EQ(packed[3], 0);
+    const float big[4] = {2.0f, -2.0f, 0.0f, 0.0f};
+    GeometryBuffer::PackNormal(packed, big);
+    EXPECT_EQ(packed[0], 32767);
+    EXPECT_EQ(packed[1], -32768);
+}
+
+TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
+    GeometryBuffer* inBuffer = renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
+    inBuffer->attributeMask = GeometryBuffer::kPositions;
+    inBuffer->vertexCount = 3;
+    EXPECT_EQ(inBuffer->LockPositions(), nullptr);
+    EXPECT_FALSE(inBuffer->Changed(0));
+    delete inBuffer;
+
+    GeometryBuffer* client = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    client->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals;
+    client->vertexCount = 3;
+    float* p = client->LockPositions();
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(p[i], 0.0f);
+    EXPECT_EQ(client->GetPositions(), p);
+    EXPECT_TRUE(client->Changed(0));
+    EXPECT_EQ(client->LockTangents(0), nullptr); // no mask bit
+    client->ClearChanged();
+    EXPECT_FALSE(client->Changed(0));
+    client->SetPositions(kPositions); // frees the own array
+    EXPECT_EQ(client->GetPositions(), kPositions);
+    EXPECT_EQ(client->LockColors(), nullptr);
+    delete client;
+
+    GeometryBuffer* other = renderer->CreateGeometryBuffer(2, 0, 0, 0, 0);
+    other->attributeMask = GeometryBuffer::kPositions;
+    other->vertexCount = 3;
+    EXPECT_EQ(other->LockPositions(), nullptr); // only flag 1 allocates
+    delete other;
+}
+
+TEST_F(GeometryBufferTest, DrawModes) {
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    g->attributeMask = GeometryBuffer::kPositions;
+    g->vertexCount = 5;
+    g->drawCount = 5;
+    struct Case {
+        int primitive, topology;
+        uint32_t arrays;
+    };
+    for (const Case& c :
+         {Case{1, 1, 1}, Case{0, 1, 1}, Case{1, 2, 1}, Case{0, 3, 0}, Case{2, 2, 0}}) {
+        g->primitive = c.primitive;
+        g->topology = c.topology;
+        GLApi::ResetCounts();
+        g->Draw();
+        EXPECT_EQ(GLApi::Count(GLApi::kDrawArrays), c.arrays) << c.primitive << c.topology;
+        EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), 0u);
+    }
+    delete g;
+}
+
+TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
+    MakeProgram();
+    GeometryBuffer* shared = MakeQuad(0, 1);
+    GeometryBuffer* user = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    user->ShareFrom(shared);
+    EXPECT_EQ(user->positionsClient, 0);
+    EXPECT_EQ(user->indicesClient, 0);
+    EXPECT_EQ(user->drawCount, 6u);
+    user->SetTexCoords(0, kUv);
+    user->Build();
+    EXPECT_EQ(user->VertexBuffer(), shared->VertexBuffer());
+    EXPECT_EQ(user->GetIndices(), kIndices);
+    user->MarkInUse(true);
+    EXPECT_TRUE(shared->IsInUse());
+    user->MarkInUse(false);
+    EXPECT_FALSE(shared->IsInUse());
+    delete user;
+    EXPECT_TRUE(glIsBuffer(shared->VertexBuffer()));
+    EXPECT_TRUE(glIsBuffer(shared->IndexBuffer()));
+    EXPECT_EQ(DrawAndRead(*shared)[0], 255);
+    delete shared;
+}
+
+TEST_F(GeometryBufferTest, ReleasedBuffersWaitUntilNoItemUsesThem) {
+    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    g->MarkInUse(true);
+    renderer->ReleaseGeometryBuffer(g);
+    renderer->ReleaseGeometryBuffer(nullptr);
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(renderer->EndFrame());
+    EXPECT_EQ(renderer->PendingGeometryCount(), 1u);
+    g->MarkInUse(false);
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(renderer->EndFrame());
+    EXPECT_EQ(renderer->PendingGeometryCount(), 0u);
+}
+
+TEST_F(GeometryBufferTest, AfterALostContextARebuiltBufferDrawsAgain) {
+    MakeProgram();
+    GeometryBuffer* g = MakeQuad(0, 1);
+    GeometryBuffer* old = MakeQuad(0, 1);
+    ASSERT_EQ(DrawAndRead(*g)[0], 255);
+
+    renderer->ReleaseGpuResources();
+    program.reset(); // its objects went with the context; forget them unused
+    ASSERT_TRUE(surface->RecreateContext());
+    renderer->RestoreGpuResources();
+    EXPECT_NE(renderer->QuadGeometry()->VertexBuffer(), 0u);
+    EXPECT_TRUE(glIsBuffer(renderer->QuadGeometry()->VertexBuffer()));
+
+    // A buffer made in the new context may get the old names; destroying an old-context
+    // buffer must not delete it.
+    GeometryBuffer* fresh = MakeQuad(0, 1);
+    GeometryBuffer* fresh2 = MakeQuad(0, 1);
+    const GLuint names[4] = {fresh->VertexBuffer(), fresh->IndexBuffer(), fresh2->VertexBuffer(),
+                             fresh2->IndexBuffer()};
+    GLApi::ResetCounts();
+    delete old;
+    EXPECT_EQ(GLApi::Count(GLApi::kDeleteBuffers), 0u);
+    for (GLuint name : names) EXPECT_TRUE(glIsBuffer(name)) << name;
+    delete fresh2;
+
+    g->Build(); // rebuilt by its owner
+    EXPECT_TRUE(glIsBuffer(fresh->VertexBuffer()));
+    MakeProgram();
+    EXPECT_EQ(DrawAndRead(*g)[0], 255);
+    EXPECT_EQ(DrawAndRead(*fresh)[0], 255);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    delete g;
+    EXPECT_TRUE(glIsBuffer(fresh->VertexBuffer()));
+    delete fresh;
+}
+
+TEST_F(GeometryBufferTest, TheDriverQuadDrawsTheWholeSurface) {
+    MakeProgram();
+    GeometryBuffer* quad = renderer->QuadGeometry();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->Stride(), 16u);
+    const std::vector<uint8_t> pixel = DrawAndRead(*quad);
+    EXPECT_NEAR(pixel[0], 128, 6); // texture coordinates 0..1 across the quad
+    EXPECT_NEAR(pixel[1], 128, 6);
+}

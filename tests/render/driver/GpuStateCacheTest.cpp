@@ -1,0 +1,166 @@
+#include "render/driver/GpuStateCache.h"
+#include "host/native/EglSurface.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/RenderState.h"
+
+#include <gtest/gtest.h>
+
+class GpuStateCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(surface.IsValid()) << surface.Error();
+        GpuStateCache::Init(8);
+        GLApi::ResetCounts();
+    }
+    void TearDown() override { GpuStateCache::Shutdown(); }
+
+    static GLint Get(GLenum name) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    }
+
+    EglSurface surface{32, 32};
+};
+
+TEST_F(GpuStateCacheTest, InitSetsTheStartState) {
+    EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LEQUAL);
+    EXPECT_EQ(Get(GL_FRONT_FACE), GL_CCW);
+    EXPECT_EQ(Get(GL_DEPTH_TEST), GL_TRUE);
+    EXPECT_EQ(Get(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(GpuStateCache::requested.depthFunc, GLenum(GL_LEQUAL));
+    EXPECT_EQ(GpuStateCache::currentUnit, &GpuStateCache::requested.units[0]);
+    EXPECT_EQ(GpuStateCache::applied.blend, 100);
+    EXPECT_EQ(GpuStateCache::applied.arrayBuffer, GLuint(-1));
+
+    InvertedDepthFlag = 1;
+    GpuStateCache::Init(8);
+    InvertedDepthFlag = 0;
+    EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_GEQUAL);
+    GLfloat clearDepth = -1;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    EXPECT_EQ(clearDepth, 0.0f);
+}
+
+TEST_F(GpuStateCacheTest, SecondIdenticalFlushSendsNothing) {
+    RenderState state;
+    state.SetFlag(RenderState::kBlending, true);
+    state.SetFlag(RenderState::kStencil, true);
+    state.srcColor = state.srcAlpha = 6;
+    state.dstColor = state.dstAlpha = 7;
+    state.Apply();
+    GpuStateCache::Flush();
+    EXPECT_GT(GLApi::TotalCount(), 0u);
+    EXPECT_EQ(Get(GL_BLEND), GL_TRUE);
+    EXPECT_EQ(Get(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(Get(GL_BLEND_DST_ALPHA), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(Get(GL_STENCIL_TEST), GL_TRUE);
+    EXPECT_EQ(Get(GL_STENCIL_FUNC), GL_LEQUAL);
+    EXPECT_EQ(Get(GL_STENCIL_BACK_PASS_DEPTH_PASS), GL_KEEP);
+    EXPECT_EQ(Get(GL_CULL_FACE), GL_TRUE);
+
+    GLApi::ResetCounts();
+    state.Apply();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::TotalCount(), 0u);
+}
+
+TEST_F(GpuStateCacheTest, DepthFunctionGoesOutOnlyWhileWriting) {
+    RenderState state;
+    state.Apply();
+    GpuStateCache::Flush();
+
+    state.SetFlag(RenderState::kDepthWrite, false);
+    state.depthFunc = 4; // greater
+    state.Apply();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthMask), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthFunc), 0u);
+    EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LESS);
+
+    state.SetFlag(RenderState::kDepthWrite, true);
+    state.Apply();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthMask), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthFunc), 1u);
+    EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_GREATER);
+}
+
+TEST_F(GpuStateCacheTest, ResetAppliedResendsSwitchesButNoStencil) {
+    RenderState state;
+    state.SetFlag(RenderState::kBlending, true);
+    state.SetFlag(RenderState::kStencil, true);
+    state.Apply();
+    GpuStateCache::Flush();
+
+    GpuStateCache::ResetApplied();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::Count(GLApi::kEnable), 3u); // depth test, cull, blend
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthMask), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDepthFunc), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kCullFace), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kBlendFuncSeparate), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kStencilFunc), 0u);
+    EXPECT_EQ(GLApi::Count(GLApi::kStencilOpSeparate), 0u);
+}
+
+TEST_F(GpuStateCacheTest, StencilFacesGoOutOnlyWhenChanged) {
+    RenderState state;
+    state.SetFlag(RenderState::kStencil, true);
+    state.Apply();
+    GpuStateCache::Flush();
+
+    state.backPass = 2;
+    state.Apply();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::Count(GLApi::kStencilOpSeparate), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kStencilFunc), 0u);
+    EXPECT_EQ(Get(GL_STENCIL_BACK_PASS_DEPTH_PASS), GL_REPLACE);
+    EXPECT_EQ(Get(GL_STENCIL_PASS_DEPTH_PASS), GL_KEEP);
+
+    // Stencil off: one glDisable, nothing else of the stencil.
+    state.SetFlag(RenderState::kStencil, false);
+    state.Apply();
+    GLApi::ResetCounts();
+    GpuStateCache::Flush();
+    EXPECT_EQ(GLApi::TotalCount(), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDisable), 1u);
+}
+
+TEST_F(GpuStateCacheTest, ANewContextForgetsTheStencilOfTheOldOne) {
+    RenderState state;
+    state.SetFlag(RenderState::kStencil, true);
+    state.frontPass = 4;
+    state.Apply();
+    GpuStateCache::Flush();
+    EXPECT_EQ(Get(GL_STENCIL_PASS_DEPTH_PASS), GL_INCR);
+
+    ASSERT_TRUE(surface.RecreateContext());
+    const uint32_t before = GpuStateCache::Generation();
+    GpuStateCache::Init(8);
+    EXPECT_EQ(GpuStateCache::Generation(), before + 1);
+    state.Apply();
+    GpuStateCache::Flush();
+    EXPECT_EQ(Get(GL_STENCIL_TEST), GL_TRUE);
+    EXPECT_EQ(Get(GL_STENCIL_PASS_DEPTH_PASS), GL_INCR);
+}
+
+TEST_F(GpuStateCacheTest, BindsSkipTheBoundNameAndForgetDeletedOnes) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    GpuStateCache::BindArrayBuffer(buffer);
+    GpuStateCache::BindArrayBuffer(buffer);
+    EXPECT_EQ(GLApi::Count(GLApi::kBindBuffer), 1u);
+
+    glDeleteBuffers(1, &buffer);
+    GpuStateCache::ForgetBuffer(buffer);
+    GLuint again = 0;
+    glGenBuffers(1, &again);
+    GpuStateCache::BindArrayBuffer(again);
+    EXPECT_EQ(Get(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(again));
+    glDeleteBuffers(1, &again);
+}

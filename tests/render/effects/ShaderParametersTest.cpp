@@ -1,0 +1,54 @@
+#include "render/effects/ShaderParameters.h"
+#include "host/native/EglSurface.h"
+#include "render/driver/GLES2Renderer.h"
+#include "render/effects/CompiledProgram.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShaderParameters, ANameAddedTwiceKeepsBothEntries) {
+    ShaderParameters table;
+    table.AddAttribute(PooledString("a_uv"), {false, 0, kAttribUv0});
+    table.AddAttribute(PooledString("A_UV"), {false, 0, kAttribUv0 + 1});
+    ASSERT_EQ(table.attributes.size(), 2u);
+    EXPECT_EQ(table.attributeIndex.size(), 1u);
+    EXPECT_EQ(table.attributeIndex.at(PooledString("a_uv")), 1);
+    EXPECT_STREQ(table.attributeNames[1].c_str(), "A_UV");
+}
+
+TEST(CompiledProgram, SlotsRecordWhatLinkingFound) {
+    EglSurface surface(8, 8);
+    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GLES2Renderer renderer;
+    renderer.Init();
+
+    ShaderParameters table;
+    table.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
+    table.AddAttribute(PooledString("a_unused"), {false, 0, kAttribNormals});
+    CompiledProgram program;
+    ASSERT_TRUE(program.Build(renderer,
+                              "attribute vec4 a_position;\n"
+                              "void main() { gl_Position = a_position; }\n",
+                              "void main() { gl_FragColor = vec4(1.0); }\n", {&table}));
+    ASSERT_EQ(program.attributeSlots.size(), 2u);
+    EXPECT_TRUE(table.attributes[0].hasSlot);
+    EXPECT_EQ(table.attributes[1].slot, 1u);
+    EXPECT_TRUE(program.attributeSlots[0].found);
+    EXPECT_EQ(program.attributeSlots[0].location, 0); // bound at its index
+    EXPECT_FALSE(program.attributeSlots[1].found);
+    EXPECT_EQ(program.attributeSlots[1].record.semantic, uint32_t(kAttribNormals));
+}
+
+TEST(CompiledProgram, AFailedLinkWritesTheLog) {
+    EglSurface surface(8, 8);
+    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GLES2Renderer renderer;
+    renderer.Init();
+    ShaderParameters table;
+    CompiledProgram program;
+    testing::internal::CaptureStdout();
+    const bool linked = program.Build(renderer, "not a shader", "nor this", {&table});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(linked);
+    EXPECT_EQ(program.vertexShader, 0u);
+    EXPECT_FALSE(out.empty());
+}
