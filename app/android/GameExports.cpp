@@ -1,4 +1,5 @@
-// Exports of the host's Java game class that stand on the host bridges alone.
+// Exports of the host's Java game class.
+#include "app/android/Glue.h"
 #include "app/android/GlueState.h"
 #include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
@@ -17,6 +18,22 @@ JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(J
     __android_log_print(ANDROID_LOG_INFO, kTag, "GLUE: JNIEnv %p", static_cast<void*>(env));
     HostLookUpMethods(env, cls);
     HostReadDeviceProfile();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeOrientation(
+    JNIEnv*, jclass, jfloat, jfloat angle, jint) {
+    glueOrientationAngle.store(angle);
+    AppOnOrientation();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeOnKeyDown(JNIEnv*, jclass,
+                                                                                    jint key) {
+    AppOnKeyDown(key);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeOnKeyUp(JNIEnv*, jclass,
+                                                                                  jint key) {
+    AppOnKeyUp(key);
 }
 
 JNIEXPORT jint JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeGetOrientation(JNIEnv*,
