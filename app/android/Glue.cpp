@@ -6,6 +6,7 @@
 #include "app/android/HostMethods.h"
 #include "app/android/HostSettings.h"
 #include "app/android/Jni.h"
+#include "app/android/VirtualScreen.h"
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
@@ -98,7 +99,7 @@ void AppInit() {
 
     const ScreenChoice screen = ChooseScreen(screenWidth.load(), screenHeight.load());
     SetVirtualResolution(screen.virtualWidth, screen.virtualHeight);
-    glueScreenClass.store(screen.screenClass);
+    SetDeviceSizeClass(screen.sizeClass);
     physicalWidth.store(screenWidth.load());
     physicalHeight.store(screenHeight.load());
 

@@ -1,17 +1,14 @@
 #include "app/android/GluePaths.h"
 
+#include "app/android/ApplicationPath.h"
 #include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
 
-#include <mutex>
 #include <unistd.h>
 
 namespace {
 const char* kTag = "GAME";
 constexpr size_t kMaxPath = 511;
-
-std::mutex lock;
-std::string applicationPath;
 
 std::string Join(const std::string& folder, const char* name) {
     std::string path = folder + "/" + (name ? name : "");
@@ -33,10 +30,7 @@ bool InitPaths(const std::string& sdFolder) {
                             sdFolder.size());
         return false;
     }
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        applicationPath = path;
-    }
+    SetApplicationPath(path);
     const bool entered = chdir(path.c_str()) == 0;
     if (!entered)
         __android_log_print(ANDROID_LOG_ERROR, kTag, "GLUE: initPath - cannot enter %s",
@@ -44,11 +38,6 @@ bool InitPaths(const std::string& sdFolder) {
     __android_log_print(ANDROID_LOG_INFO, kTag, "GLUE: initPath - appPath: %s, sdPath: %s",
                         path.c_str(), HostSdGameFolder().c_str());
     return entered;
-}
-
-std::string GlueApplicationPath() {
-    std::lock_guard<std::mutex> hold(lock);
-    return applicationPath;
 }
 
 std::string GlueDataFolder() {
@@ -60,5 +49,5 @@ std::string MakeSdCardPath(const char* name) {
 }
 
 std::string MakeDataPath(const char* name, bool useSd) {
-    return Join(useSd ? HostSdGameFolder() : GlueApplicationPath(), name);
+    return Join(useSd ? HostSdGameFolder() : GetApplicationPath(), name);
 }

@@ -6,7 +6,6 @@ std::atomic<int> glueOrientation{0};
 std::atomic<float> glueOrientationAngle{0.0f};
 std::atomic<int> glueKeyboardEnabled{0};
 std::atomic<int> glueCanInterrupt{1};
-std::atomic<ScreenClass> glueScreenClass{ScreenClass::Other};
 std::atomic<int> glueZeusDevice{0};
 std::atomic<int> glueDocomoZeusDevice{0};
 std::atomic<int> glueMultiTouch{0};

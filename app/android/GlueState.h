@@ -1,8 +1,6 @@
 #pragma once
 // Process-wide state of the host glue that the host's threads write and the game reads. The
 // UI thread and the renderer thread both touch these, so each is atomic.
-#include "app/android/ScreenClass.h"
-
 #include <atomic>
 #include <string>
 
@@ -15,8 +13,6 @@ extern std::atomic<int> glueKeyboardEnabled;
 // 0 while a frame's tick runs, else 1; the host holds UI calls back while it is 0.
 extern std::atomic<int> glueCanInterrupt;
 
-// The screen class of the device, chosen at start-up (Other until then).
-extern std::atomic<ScreenClass> glueScreenClass;
 // The host's compact-device answers (0 or 1), read once at start-up.
 extern std::atomic<int> glueZeusDevice;
 extern std::atomic<int> glueDocomoZeusDevice;

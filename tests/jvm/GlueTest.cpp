@@ -1,7 +1,9 @@
 // The glue's whole life in one process, as the host drives it: surface creation, the first
 // frame's start-up, input, pause and resume, a lost context, and the quit.
 #include "app/android/Glue.h"
+#include "app/android/ApplicationPath.h"
 #include "app/android/Bridge.h"
+#include "app/android/DeviceSizeClass.h"
 #include "app/android/GlueState.h"
 #include "app/android/HostSettings.h"
 #include "app/android/NVThread.h"
@@ -176,10 +178,11 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(GetVirtualWidth(), 960);
     EXPECT_EQ(GetVirtualHeight(), 640);
-    EXPECT_EQ(glueScreenClass.load(), ScreenClass::S480x800);
+    EXPECT_EQ(GetDeviceSizeClass(), DeviceSizeClass::S480x800);
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_STREQ(cwd, folder);
+    EXPECT_EQ(GetApplicationPath(), std::string(folder) + "/");
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "### Starting KestrinAndroid"));
     EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: Initializing SNS"));
     EXPECT_TRUE(AndroidLogContains("GAME", "Setting To Recieve PN"));

@@ -1,4 +1,5 @@
 #include "app/android/GluePaths.h"
+#include "app/android/ApplicationPath.h"
 #include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
 
@@ -17,7 +18,7 @@ TEST(GluePaths, ApplicationPathIsTheWorkingDirectory) {
     AndroidLogClearCapture();
     SetHostSdGameFolder("/tmp/sd-game");
     EXPECT_TRUE(InitPaths(folder));
-    EXPECT_EQ(GlueApplicationPath(), std::string(folder) + "/");
+    EXPECT_EQ(GetApplicationPath(), std::string(folder) + "/");
     char now[PATH_MAX];
     ASSERT_NE(getcwd(now, sizeof now), nullptr);
     EXPECT_STREQ(now, folder);
