@@ -88,16 +88,6 @@ public final class HostCalls {
         return c == null ? null : c.thread;
     }
 
-    /** Every recorded call name in order, one per line. */
-    public static synchronized String names() {
-        StringBuilder out = new StringBuilder();
-        for (Call c : calls)
-            out.append(c.name).append('\n');
-        return out.toString();
-    }
-
-    public static synchronized List<Call> calls() { return new ArrayList<>(calls); }
-
     private static Call find(String name, int index) {
         List<Call> named = new ArrayList<>();
         for (Call c : calls)
@@ -128,8 +118,6 @@ public final class HostCalls {
     public static void setFloat(String name, float value) { set(name, value); }
 
     public static void setBoolean(String name, boolean value) { set(name, value); }
-
-    public static synchronized boolean has(String name) { return answers.containsKey(name); }
 
     public static synchronized Object answer(String name) { return answers.get(name); }
 
