@@ -20,24 +20,28 @@ std::vector<uint8_t> DataPackWriter::Build() const {
     StreamWriter names;
     names.S16(int16_t(entries.size()));
     for (const Entry& entry : entries) names.String(entry.name);
+    std::vector<std::vector<uint8_t>> raw;
+    raw.reserve(entries.size() + 1);
+    raw.push_back(names.Data());
+    for (const Entry& entry : entries) raw.push_back(entry.bytes);
+    return BuildRaw(raw);
+}
 
-    // N offsets: the start of every entry (the name table first), then the end of the last.
-    const uint32_t count = uint32_t(entries.size() + 2);
+std::vector<uint8_t> DataPackWriter::BuildRaw(const std::vector<std::vector<uint8_t>>& rawEntries) {
+    // N offsets: the start of every entry, then the end of the last.
+    const size_t count = rawEntries.size() + 1;
+    if (count > 0xFFFF) throw std::length_error("too many entries for a pack");
     StreamWriter pack;
     pack.U8(uint8_t(count & 0xFF));
     pack.U8(uint8_t(count >> 8));
     uint64_t offset = 0;
     pack.U32(0);
-    offset += names.Size();
-    for (const Entry& entry : entries) {
+    for (const auto& entry : rawEntries) {
+        offset += entry.size();
         if (offset > UINT32_MAX) throw std::length_error("pack larger than 4 GB");
         pack.U32(uint32_t(offset));
-        offset += entry.bytes.size();
     }
-    if (offset > UINT32_MAX) throw std::length_error("pack larger than 4 GB");
-    pack.U32(uint32_t(offset));
-    pack.Bytes(names.Data().data(), names.Size());
-    for (const Entry& entry : entries) pack.Bytes(entry.bytes.data(), entry.bytes.size());
+    for (const auto& entry : rawEntries) pack.Bytes(entry.data(), entry.size());
     return pack.Data();
 }
 

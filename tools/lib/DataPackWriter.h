@@ -19,6 +19,9 @@ public:
 
     // The pack's bytes.
     std::vector<uint8_t> Build() const;
+    // The pack framing around raw entries, entry 0 included (packs whose first entry is not a
+    // name table, such as the texts pack).
+    static std::vector<uint8_t> BuildRaw(const std::vector<std::vector<uint8_t>>& rawEntries);
     bool Save(const std::string& path) const;
 
 private:

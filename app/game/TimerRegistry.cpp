@@ -1,0 +1,48 @@
+#include "app/game/TimerRegistry.h"
+
+#include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
+#include "engine/core/WritableStream.h"
+
+TimerRegistry* TimerRegistry::instance = nullptr;
+
+TimerRegistry::TimerRegistry() {
+    instance = this;
+}
+
+TimerRegistry::~TimerRegistry() {
+    if (instance == this) instance = nullptr;
+}
+
+NamedTimer* TimerRegistry::Find(const std::string& name) const {
+    auto found = timers.find(name);
+    return found == timers.end() ? nullptr : found->second.get();
+}
+
+NamedTimer* TimerRegistry::GetOrCreate(const std::string& name) {
+    auto [it, inserted] = timers.try_emplace(name);
+    if (inserted) it->second = std::make_unique<NamedTimer>(name);
+    return it->second.get();
+}
+
+int TimerRegistry::Remove(const std::string& name) {
+    return timers.erase(name) ? 1 : 0;
+}
+
+void TimerRegistry::Save(WritableStream& stream) const {
+    WriteInt32(stream, int32_t(timers.size()));
+    for (const auto& [name, timer] : timers) timer->Save(stream);
+}
+
+void TimerRegistry::Load(Stream& stream) {
+    uint32_t bits = 0;
+    if (stream.ReadU32(bits) != 4) return;
+    const int32_t count = int32_t(bits);
+    // The count is not trusted: reading stops at the first record the data does not hold.
+    for (int32_t i = 0; i < count; ++i) {
+        auto timer = std::make_unique<NamedTimer>();
+        if (!timer->Load(stream)) break;
+        const std::string name = timer->GetName();
+        timers.try_emplace(name, std::move(timer));
+    }
+}

@@ -1,0 +1,197 @@
+#include "engine/core/KeyValueTable.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/System.h"
+
+#include "engine/core/FilePath.h"
+#include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/SaveFileSettings.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StreamStrings.h"
+#include "engine/core/StreamValues.h"
+#include "engine/core/WritableStream.h"
+
+#include <cstdio>
+
+namespace {
+
+// Every entry holds at least a key length, a type byte and a size.
+constexpr uint32_t MinEntryBytes = 2 + 1 + 4;
+
+// A key as on every stream; false when the stream ends inside it.
+bool ReadKey(Stream& stream, std::string& scratch, PooledString& key) {
+    uint16_t length = 0;
+    if (stream.ReadU16(length) != 2 || length > StreamRemaining(stream)) return false;
+    if (length == 0) {
+        key = PooledString::Empty;
+        return true;
+    }
+    scratch.resize(length);
+    if (stream.Read(scratch.data(), length) != int32_t(length)) return false;
+    key = PooledString::FromRange(scratch.data(), scratch.data() + length);
+    return true;
+}
+
+} // namespace
+
+KeyValueTable::KeyValueTable() : entries(11) {
+    entries.max_load_factor(1.0f);
+    defaultValue.readOnly = true;
+}
+
+KeyValueTable::KeyValueTable(const std::string& name) : KeyValueTable() {
+    this->name = name;
+}
+
+KeyValueTable::~KeyValueTable() = default;
+
+void KeyValueTable::ClearEntries() {
+    entries.clear();
+}
+
+KeyValue& KeyValueTable::SetValue(const PooledString& key, const KeyValue& value) {
+    auto [it, inserted] = entries.try_emplace(key, value);
+    if (!inserted) it->second = value;
+    return it->second;
+}
+
+const KeyValue& KeyValueTable::GetValue(const PooledString& key) const {
+    auto found = entries.find(key);
+    return found == entries.end() ? defaultValue : found->second;
+}
+
+KeyValue& KeyValueTable::GetValue(const PooledString& key) {
+    auto found = entries.find(key);
+    return found == entries.end() ? defaultValue : found->second;
+}
+
+int KeyValueTable::Read(Stream& stream, int depth) {
+    entries.clear();
+    uint32_t count = 0;
+    if (stream.ReadU32(count) != 4) {
+        // Even an empty table has its count: a shorter file is damaged.
+        LogErrorPrintf("KeyValueTable: no entry count");
+        return 0;
+    }
+    // A count that the remaining bytes cannot hold is damage, found before any allocation.
+    if (count > StreamRemaining(stream) / MinEntryBytes) {
+        LogErrorPrintf("KeyValueTable: %u entries cannot fit in %u bytes", count,
+                       StreamRemaining(stream));
+        return 0;
+    }
+    std::string scratch;
+    PooledString key;
+    for (uint32_t i = 0; i < count; ++i) {
+        KeyValue value;
+        if (!ReadKey(stream, scratch, key) || !value.Read(stream, depth)) {
+            LogErrorPrintf("KeyValueTable: damaged entry %u of %u", i, count);
+            entries.clear();
+            return 0;
+        }
+        SetValue(key, value);
+    }
+    return 1;
+}
+
+void KeyValueTable::Write(WritableStream& stream) const {
+    uint32_t count = 0;
+    for (const auto& [key, value] : entries)
+        if (key.Length() <= 65535) ++count;
+    WriteInt32(stream, int32_t(count));
+    for (const auto& [key, value] : entries) {
+        if (key.Length() > 65535) continue; // refused by the string writer with its own log line
+        WritePooledString(stream, key);
+        value.Write(stream);
+    }
+}
+
+uint32_t KeyValueTable::GetPayloadSize() const {
+    uint32_t size = 4;
+    for (const auto& [key, value] : entries) size += value.GetPayloadSize();
+    return size;
+}
+
+std::string KeyValueTable::GetPath(const std::string& folder) const {
+    if (folder.size() + 1 + name.size() > MaxPathLength) {
+        LogErrorPrintf("KeyValueTable: path of %s is too long (%zu bytes)", name.c_str(),
+                       folder.size() + 1 + name.size());
+        return std::string();
+    }
+    return folder + "/" + name;
+}
+
+namespace {
+
+// The save folder of the running application, or null with a log line.
+const std::string* SaveFolder(const std::string& name) {
+    const Application* application = System::GetApplication();
+    if (!application) {
+        LogErrorPrintf("KeyValueTable: no application for the save folder of %s", name.c_str());
+        return nullptr;
+    }
+    return &application->GetSaveFolder();
+}
+
+} // namespace
+
+int KeyValueTable::Load() {
+    entries.clear();
+    const std::string* folder = SaveFolder(name);
+    return folder ? Load(*folder) : 0;
+}
+
+bool KeyValueTable::Save() const {
+    const std::string* folder = SaveFolder(name);
+    return folder && Save(*folder);
+}
+
+bool KeyValueTable::DeleteFile() const {
+    const std::string* folder = SaveFolder(name);
+    return folder && DeleteFile(*folder);
+}
+
+int KeyValueTable::Load(const std::string& folder) {
+    entries.clear();
+    const std::string path = GetPath(folder);
+    if (path.empty()) return 0;
+    FileStream file;
+    if (!file.OpenFile(PooledString(path.c_str()), FileStream::kRead)) return 0;
+    file.SetXorByte(GetSaveScrambleByte());
+    const int result = Read(file);
+    file.CloseFile();
+    return result;
+}
+
+bool KeyValueTable::Save(const std::string& folder) const {
+    const std::string path = GetPath(folder);
+    if (path.empty()) return false;
+    // The whole block is built in memory and written with one call, so a short write shows.
+    MemoryStream block;
+    Write(block);
+    const std::string temporary = path + ".tmp";
+    FileStream file;
+    if (!file.OpenFile(PooledString(temporary.c_str()), FileStream::kWrite | FileStream::kUpdate)) {
+        LogErrorPrintf("KeyValueTable: cannot write %s", temporary.c_str());
+        return false;
+    }
+    file.SetXorByte(GetSaveScrambleByte());
+    const uint32_t size = block.GetSize();
+    const bool written = file.Write(block.GetBuffer().Data(), size) == int32_t(size);
+    // The stream normalises the file name; rename the file that was really written.
+    const PooledString temporaryPath = file.GetPath();
+    file.CloseFile();
+    const PooledString target = NormalizePath(PooledString(path.c_str()));
+    if (!written || std::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+        LogErrorPrintf("KeyValueTable: cannot replace %s", path.c_str());
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueTable::DeleteFile(const std::string& folder) const {
+    const std::string path = GetPath(folder);
+    return !path.empty() && ::DeleteFile(PooledString(path.c_str()));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Owns the characters' state-machine definitions read from "states_game", and the set of
+// interned names every record points into. A missing or damaged file leaves it empty.
+#include "engine/core/PooledString.h"
+#include "engine/core/StateMachineData.h"
+
+#include <unordered_set>
+#include <vector>
+
+class Stream;
+
+class StateDataRegistry {
+public:
+    StateDataRegistry();
+    ~StateDataRegistry();
+    StateDataRegistry(const StateDataRegistry&) = delete;
+    StateDataRegistry& operator=(const StateDataRegistry&) = delete;
+
+    static StateDataRegistry* GetInstance() { return instance; }
+
+    // Replaces the contents with the file's machines; false (with a log line, and an empty
+    // registry) when the file does not open or is damaged.
+    bool LoadFile(const char* fileName);
+    bool LoadStream(Stream& stream);
+    void Clear();
+
+    // The set's own handle for the name; valid until the set is emptied.
+    const PooledString* InternName(const PooledString& name);
+
+    int FindMachineIndex(const PooledString& name) const;
+    const StateMachineData* FindMachine(const PooledString& name) const;
+    const StateMachineData* GetMachine(int index) const;
+    int GetMachineCount() const { return int(machines.size()); }
+
+    // Runs a full garbage collection on each machine's script host. Nothing sets a host
+    // after loading, so this finds none until the scripting side attaches one.
+    void CollectScriptGarbage();
+
+private:
+    static StateDataRegistry* instance;
+
+    std::vector<StateMachineData> machines;
+    std::unordered_set<PooledString, PooledStringHash> names;
+};
+
+// A 16-bit length and that many bytes in a new zero-terminated block (MemAllocRaw) that the
+// caller frees with MemFree; null when the stream ends inside the string.
+char* ReadAllocatedString(Stream& stream);

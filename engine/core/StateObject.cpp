@@ -1,0 +1,5 @@
+#include "engine/core/StateObject.h"
+
+const PooledString& StateObject::GetName(int) const {
+    return PooledString::Empty;
+}

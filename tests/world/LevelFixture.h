@@ -1,0 +1,88 @@
+#pragma once
+// A current scene with a string table and type records, and streams over bytes made with the
+// level record writers.
+#include "engine/core/MemoryStream.h"
+#include "tools/lib/EntityRecordWriter.h"
+#include "tools/lib/LevelStringTable.h"
+#include "tools/lib/LevelTypeWriter.h"
+#include "tools/lib/StreamWriter.h"
+#include "world/Entity.h"
+#include "world/LevelClip.h"
+#include "world/LevelScene.h"
+#include "world/LevelTypeDesc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct LevelFixture {
+    LevelScene scene;
+    LevelStringTable strings;
+    std::vector<std::unique_ptr<Entity>> owned;
+
+    LevelFixture() { strings.Index(""); }
+    ~LevelFixture() {
+        // Children first would not matter: destruction detaches in either order.
+        owned.clear();
+    }
+
+    int32_t S(const std::string& text) { return strings.Index(text); }
+
+    static std::unique_ptr<MemoryStream> StreamOf(const StreamWriter& out) {
+        return std::make_unique<MemoryStream>(out.Data().data(), uint32_t(out.Size()),
+                                              PooledString("fixture"));
+    }
+
+    // Installs the string table (after every S call) and the type records.
+    void Install(const std::vector<TypeRecordDesc>& types = {}) {
+        strings.FillScene(scene);
+        StreamWriter out;
+        WriteTypeSection(out, types);
+        auto stream = StreamOf(out);
+        scene.ReadTypeSection(*stream);
+    }
+
+    // An entity read from its record (the type record found by id), owned by the fixture and
+    // registered in the scene's entity table.
+    Entity* Read(const EntityRecordDesc& record, int32_t typeId = 0, bool* ok = nullptr) {
+        StreamWriter out;
+        WriteEntityRecord(out, record);
+        auto stream = StreamOf(out);
+        Entity* entity = scene.CreateObject(scene.FindType(typeId));
+        bool read = entity->ReadRecord(*stream);
+        if (ok) *ok = read;
+        owned.emplace_back(entity);
+        scene.entities.Add(entity);
+        return entity;
+    }
+
+    void LoadAndFinish() {
+        for (Entity* e : scene.entities) e->LoadProperties();
+        for (Entity* e : scene.entities) e->FinishInit();
+    }
+};
+
+inline PropertyValueDesc FloatValue(float f, int32_t label = 0) {
+    PropertyValueDesc v;
+    v.label = label;
+    v.number = f;
+    return v;
+}
+
+inline PropertyValueDesc IntValue(int32_t first, int32_t second = 0, int32_t label = 0) {
+    PropertyValueDesc v;
+    v.label = label;
+    v.first = first;
+    v.second = second;
+    return v;
+}
+
+inline PropertyRecordDesc Property(int32_t name, int type, std::vector<PropertyValueDesc> values,
+                                   bool keep = false) {
+    PropertyRecordDesc p;
+    p.name = name;
+    p.mask = PropertyTypeMask(type);
+    p.values = std::move(values);
+    p.keep = keep;
+    return p;
+}

@@ -1,0 +1,744 @@
+#include "world/Entity.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PooledString.h"
+#include "engine/core/StreamStrings.h"
+#include "engine/core/System.h"
+#include "render/driver/DeviceProfile.h"
+#include "world/LevelClip.h"
+#include "world/LevelReader.h"
+#include "world/LevelScene.h"
+#include "world/LevelTypeDesc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+const Vec3 Entity::kZeroVector{0.0f, 0.0f, 0.0f};
+const Quat Entity::kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
+const Vec3 Entity::kUnitScale{1.0f, 1.0f, 1.0f};
+
+namespace {
+
+constexpr float kPositionTolerance = 0.00005f;
+constexpr float kScaleLow = 0.99995f;
+constexpr float kScaleHigh = 1.00005f;
+constexpr uint32_t kClipTimeForceApply = 99999999;
+constexpr uint8_t kPropertyTag = 'p';
+// Embedded objects nest records inside records; a crafted file must not exhaust the stack.
+constexpr int kMaxRecordDepth = 64;
+
+// Save record presence bits.
+constexpr uint8_t kSavePosition = 0x04;
+constexpr uint8_t kSaveRotation = 0x08;
+constexpr uint8_t kSaveScale = 0x10;
+constexpr uint8_t kSaveParent = 0x20;
+
+uint32_t idCounter = 0;
+thread_local int recordDepth = 0;
+
+bool NearPosition(const Vec3& a, const Vec3& b) {
+    return std::fabs(a.x - b.x) <= kPositionTolerance &&
+           std::fabs(a.y - b.y) <= kPositionTolerance && std::fabs(a.z - b.z) <= kPositionTolerance;
+}
+
+bool IsUnitScale(const Vec3& s) {
+    return s.x >= kScaleLow && s.x <= kScaleHigh && s.y >= kScaleLow && s.y <= kScaleHigh &&
+           s.z >= kScaleLow && s.z <= kScaleHigh;
+}
+
+bool SameRotation(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool IsIdentityRotation(const Quat& q) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
+}
+
+// Property names match ignoring the case of A to Z only; a missing text is the empty string.
+bool NameEquals(const PooledString* propertyName, const PooledString& wanted) {
+    const char* a = propertyName ? propertyName->c_str() : "";
+    const char* b = wanted.c_str();
+    size_t length = std::strlen(a);
+    if (length != std::strlen(b)) return false;
+    for (size_t i = 0; i < length; ++i) {
+        char ca = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
+        char cb = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
+        if (ca != cb) return false;
+    }
+    return true;
+}
+
+void WriteVec3(WritableStream& stream, const Vec3& v) {
+    float f[3] = {v.x, v.y, v.z};
+    stream.Write(f, sizeof f);
+}
+
+void WriteQuat(WritableStream& stream, const Quat& q) {
+    float f[4] = {q.x, q.y, q.z, q.w};
+    stream.Write(f, sizeof f);
+}
+
+bool ReadVec3(LevelReader& in, Vec3& v) {
+    return in.F32(v.x) && in.F32(v.y) && in.F32(v.z);
+}
+
+bool ReadQuat(LevelReader& in, Quat& q) {
+    return in.F32(q.x) && in.F32(q.y) && in.F32(q.z) && in.F32(q.w);
+}
+
+} // namespace
+
+Entity::Entity(const LevelTypeDesc* type) {
+    SetEnabled(true);
+    SetVisible(true);
+    pruneProperties = true;
+    typeRecord = type;
+}
+
+Entity::~Entity() {
+    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    // Every child goes, attached through a link or only listed: the list is taken first, so no
+    // child can keep the loop going.
+    if (children) {
+        std::unique_ptr<std::vector<Entity*>> list = std::move(children);
+        for (Entity* child : *list) {
+            if (child->parentLink && child->parentLink->parent == this) child->SetParent(nullptr);
+        }
+    }
+    // The properties (and the embedded objects they own) go with the last share of the array.
+    properties.reset();
+}
+
+uint32_t Entity::NextUniqueObjectId() {
+    // 0 means "no id", so the counter passes over it when it wraps.
+    if (++idCounter == 0) ++idCounter;
+    return idCounter;
+}
+
+void Entity::RaiseIdCounter(uint32_t id) {
+    if (id > idCounter) idCounter = id;
+}
+
+Transform& Entity::EnsureTransform() {
+    if (!transform) transform = std::make_unique<Transform>();
+    return *transform;
+}
+
+void Entity::LoadProperties() {
+    if (properties) {
+        for (EntityProperty& property : *properties) property.LoadEmbedded();
+    }
+    LevelScene* scene = LevelScene::GetCurrent();
+    if (clipBinding && clipBinding->pendingClipId != 0) {
+        LevelClip* clip =
+            scene ? scene->clips.FindById(uint32_t(clipBinding->pendingClipId)) : nullptr;
+        clipBinding->pendingClipId = 0;
+        BindClip(clip);
+    }
+    if (parentLink && parentLink->parentId != 0) {
+        Entity* parent = scene ? scene->entities.FindById(uint32_t(parentLink->parentId)) : nullptr;
+        SetParent(parent);
+    }
+    flags |= kFlagPropertiesLoaded;
+}
+
+void Entity::FinishInit() {
+    if (properties) {
+        for (EntityProperty& property : *properties) property.FinishEmbedded();
+    }
+    PropagateTransform();
+    if (clipBinding && clipBinding->clip) {
+        clipBinding->timeMs = kClipTimeForceApply;
+        SetClipTime(0);
+    }
+    if (properties && pruneProperties) PruneProperties();
+    flags |= kFlagInitialised;
+}
+
+void Entity::PruneProperties() {
+    EntityPropertyArray& list = *properties;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!list[i].IsKept()) list.erase(list.begin() + ptrdiff_t(i));
+    }
+}
+
+void Entity::Update(uint32_t) {
+    // A playing clip advances by the application's logic step, whatever the caller passes.
+    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) {
+        Application* application = System::GetApplication();
+        ApplyClip(application ? application->GetStepTime().ms : 0);
+    }
+}
+
+const Vec3* Entity::GetPosition() const {
+    return transform ? &transform->position : &kZeroVector;
+}
+
+const Quat* Entity::GetRotation() const {
+    return transform ? &transform->rotation : &kIdentityRotation;
+}
+
+const PooledString* Entity::GetTypeName() const {
+    return typeRecord ? typeRecord->name : nullptr;
+}
+
+const PooledString* Entity::GetClassName() const {
+    return GetTypeName();
+}
+
+bool Entity::GetPositionRotation(Vec3& outPosition, Quat& outRotation) const {
+    outPosition = transform ? transform->position : kZeroVector;
+    outRotation = transform ? transform->rotation : kIdentityRotation;
+    return true;
+}
+
+void Entity::PlaceMapIcon(int, int, int) {}
+
+void Entity::SetEnabled(bool on) {
+    if (on && IsAvailable())
+        flags |= kFlagEnabled;
+    else
+        flags &= ~kFlagEnabled;
+}
+
+bool Entity::IsEnabled() const {
+    return (flags & kFlagEnabled) != 0 && IsAvailable();
+}
+
+bool Entity::IsAvailable() const {
+    if ((flags & kFlagHighTierOnly) == 0) return true;
+    int32_t profile = GetDeviceProfileId();
+    return profile == 6 || profile == 2;
+}
+
+void Entity::SetVisible(bool on) {
+    SetHidden(!on);
+}
+
+void Entity::SetHidden(bool hidden) {
+    if (!hidden && IsAvailable())
+        flags &= ~kFlagHidden;
+    else
+        flags |= kFlagHidden;
+}
+
+void Entity::ReadStateProperties() {
+    if (GetPropertyCount() == 0) return;
+    static const PooledString defaultEnabled("DefaultEnabled");
+    static const PooledString defaultVisible("DefaultVisible");
+    static const PooledString onlyOnIpad2("onlyOnIpad2");
+    bool value = false;
+    if (HasProperty(defaultEnabled) && GetBoolProperty(defaultEnabled, value) && !value)
+        SetEnabled(false);
+    value = false;
+    if (HasProperty(defaultVisible) && GetBoolProperty(defaultVisible, value) && !value)
+        SetHidden(true);
+    value = false;
+    if (HasProperty(onlyOnIpad2) && GetBoolProperty(onlyOnIpad2, value) && value)
+        flags |= kFlagHighTierOnly;
+}
+
+void Entity::BindClip(LevelClip* clip) {
+    if (clip == nullptr) {
+        clipBinding.reset();
+        return;
+    }
+    if (!clipBinding) clipBinding = std::make_unique<EntityClipBinding>();
+    clipBinding->clip = clip;
+    clipBinding->startFrame = 0;
+    clipBinding->endFrame = clip->durationMs * clip->frameRate / 1000;
+    clipBinding->startMs = 0;
+    clipBinding->endMs = clip->durationMs;
+    clipBinding->propertyBindings.clear();
+}
+
+void Entity::BindClipById(int32_t clipId) {
+    LevelScene* scene = LevelScene::GetCurrent();
+    BindClip(clipId != 0 && scene ? scene->clips.FindById(uint32_t(clipId)) : nullptr);
+}
+
+void Entity::SetClipPlaying(bool on) {
+    if (on && clipBinding)
+        flags |= kFlagClipPlaying;
+    else
+        flags &= ~kFlagClipPlaying;
+}
+
+void Entity::SetClipLooping(bool on) {
+    if (on && clipBinding)
+        flags |= kFlagClipLooping;
+    else
+        flags &= ~kFlagClipLooping;
+}
+
+void Entity::SetClipTime(uint32_t ms) {
+    if (!clipBinding) return;
+    EntityClipBinding& binding = *clipBinding;
+    if (binding.clip) {
+        if (ms < binding.startMs) ms = binding.startMs;
+        if (ms >= binding.endMs) ms = binding.endMs;
+    } else {
+        ms = 0;
+    }
+    if (ms == binding.timeMs) return;
+    binding.timeMs = ms;
+    binding.positionKeyHint = -1;
+    binding.rotationKeyHint = -1;
+    if (binding.clip) ApplyClip(0);
+}
+
+void Entity::ApplyClip(uint32_t elapsedMs) {
+    if (!clipBinding || !clipBinding->clip) return;
+    EntityClipBinding& binding = *clipBinding;
+    binding.timeMs += elapsedMs;
+    if (binding.timeMs > binding.endMs)
+        binding.timeMs = (flags & kFlagClipLooping) ? binding.startMs : binding.endMs;
+}
+
+bool Entity::ClosesCycle(const Entity* parent) const {
+    for (const Entity* p = parent; p != nullptr;
+         p = p->parentLink ? p->parentLink->parent : nullptr) {
+        if (p == this) return true;
+    }
+    return false;
+}
+
+void Entity::SetParent(Entity* parent) {
+    if (parent != nullptr && ClosesCycle(parent)) {
+        LogErrorPrintf(
+            "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
+            name ? name->c_str() : "");
+        return;
+    }
+    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    if (parent == nullptr) {
+        parentLink.reset();
+        return;
+    }
+    if (!parentLink) parentLink = std::make_unique<EntityParentLink>();
+    EnsureTransform();
+    EntityParentLink& link = *parentLink;
+    link.parent = parent;
+    link.axisFactor[0] = (link.linkFlags & EntityParentLink::kFollowX) ? 1.0f : 0.0f;
+    link.axisFactor[1] = (link.linkFlags & EntityParentLink::kFollowY) ? 1.0f : 0.0f;
+    link.axisFactor[2] = (link.linkFlags & EntityParentLink::kFollowZ) ? 1.0f : 0.0f;
+    link.lastParentPosition = *parent->GetPosition();
+    link.followPosition = link.lastParentPosition;
+    parent->AddChild(this);
+}
+
+int Entity::GetTypeIndex() const {
+    return 0;
+}
+
+void Entity::SyncSceneNode(int) {}
+
+void Entity::AddChild(Entity* child) {
+    if (child == nullptr) return;
+    RemoveChild(child);
+    if (!children) children = std::make_unique<std::vector<Entity*>>();
+    children->push_back(child);
+}
+
+void Entity::RemoveChild(Entity* child) {
+    if (child == nullptr || !children) return;
+    auto found = std::find(children->begin(), children->end(), child);
+    if (found != children->end()) children->erase(found);
+}
+
+void Entity::OnClipPropertyChanged(EntityProperty&, uint32_t) {}
+
+void Entity::UpdateTransformFromParent() {
+    if (!parentLink || !parentLink->parent) return;
+    Vec3 parentPosition;
+    Quat parentRotation;
+    if (!parentLink->parent->GetPositionRotation(parentPosition, parentRotation)) return;
+    Transform& t = EnsureTransform();
+    Vec3 offset;
+    QuaternionRotateVector(offset, parentRotation, parentLink->localOffset);
+    t.position =
+        Vec3{parentPosition.x + offset.x, parentPosition.y + offset.y, parentPosition.z + offset.z};
+    QuaternionMultiply(t.rotation, parentRotation, parentLink->localRotation);
+}
+
+void Entity::FollowParentMotion() {
+    if (!parentLink || !parentLink->parent) return;
+    EntityParentLink& link = *parentLink;
+    Vec3 pp;
+    Quat pr;
+    if (!link.parent->GetPositionRotation(pp, pr)) return;
+    Vec3 delta{pp.x - link.lastParentPosition.x, pp.y - link.lastParentPosition.y,
+               pp.z - link.lastParentPosition.z};
+    link.lastParentPosition = pp;
+    const float* f = link.axisFactor;
+    Vec3 d;
+    if (link.linkFlags & EntityParentLink::kWorldAxes) {
+        d = Vec3{delta.x * f[0], delta.y * f[1], delta.z * f[2]};
+    } else {
+        Vec3 inParent;
+        QuaternionRotateVector(inParent, Quat{-pr.x, -pr.y, -pr.z, pr.w}, delta);
+        Vec3 masked{inParent.x * f[0], inParent.y * f[1], inParent.z * f[2]};
+        QuaternionRotateVector(d, link.localRotation, masked);
+    }
+    link.followPosition =
+        Vec3{link.followPosition.x + d.x, link.followPosition.y + d.y, link.followPosition.z + d.z};
+    Transform& t = EnsureTransform();
+    t.position =
+        Vec3{link.localOffset.x + link.followPosition.x, link.localOffset.y + link.followPosition.y,
+             link.localOffset.z + link.followPosition.z};
+    if (link.linkFlags & EntityParentLink::kFollowRotation)
+        QuaternionMultiply(t.rotation, pr, link.localRotation);
+}
+
+void Entity::OnTransformChanged(bool noChildren) {
+    if (parentLink && parentLink->parent) {
+        if (parentLink->linkFlags & EntityParentLink::kFollow)
+            FollowParentMotion();
+        else
+            UpdateTransformFromParent();
+    }
+    SyncSceneNode(0);
+    if (noChildren || !children) return;
+    // A child may detach itself while it updates, so the list is walked by index.
+    for (size_t i = 0; i < children->size(); ++i) (*children)[i]->OnTransformChanged(false);
+}
+
+void Entity::SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    bool changed = false;
+    if (parentLink) {
+        if (!NearPosition(position, parentLink->localOffset)) {
+            parentLink->localOffset = position;
+            changed = true;
+        }
+        if (!SameRotation(rotation, parentLink->localRotation)) {
+            parentLink->localRotation = rotation;
+            changed = true;
+        }
+    } else {
+        if (!NearPosition(position, *GetPosition())) {
+            EnsureTransform().position = position;
+            changed = true;
+        }
+        if (!SameRotation(rotation, *GetRotation())) {
+            EnsureTransform().rotation = rotation;
+            changed = true;
+        }
+    }
+    if (!NearPosition(scale, GetScale())) {
+        EnsureTransform().scale = scale;
+        changed = true;
+    }
+    if (changed) PropagateTransform();
+}
+
+void Entity::SetUniqueName(PooledString& storage, const PooledString& baseName) {
+    uint32_t fresh = NextUniqueObjectId();
+    storage.Assign(FormatString("%s_%d", baseName.c_str(), int(fresh)));
+    name = &storage;
+}
+
+void Entity::SetPruneProperties(bool on) {
+    pruneProperties = on;
+    if (!properties) return;
+    for (const EntityProperty& property : *properties) {
+        if (property.GetType() != EntityPropertyType::Object) continue;
+        for (uint32_t i = 0; i < property.GetCount(); ++i) {
+            if (Entity* object = property.GetObject(i)) object->SetPruneProperties(on);
+        }
+    }
+}
+
+Entity* Entity::FindEmbeddedObject(std::span<const PooledString> path) const {
+    if (path.size() < 2 || !properties) return nullptr;
+    const EntityProperty* property = FindProperty(path[0]);
+    if (property == nullptr) return nullptr;
+    for (uint32_t i = 0; i < property->GetCount(); ++i) {
+        const PooledString* label = property->GetLabel(i);
+        if (label == nullptr || *label != path[1]) continue;
+        Entity* object = property->GetObject(i);
+        if (object == nullptr || path.size() == 2) return object;
+        return object->FindEmbeddedObject(path.subspan(2));
+    }
+    return nullptr;
+}
+
+EntityProperty* Entity::FindProperty(const PooledString& wanted) const {
+    if (!properties) return nullptr;
+    for (EntityProperty& property : *properties) {
+        if (NameEquals(property.GetName(), wanted)) return &property;
+    }
+    return nullptr;
+}
+
+bool Entity::HasProperty(const PooledString& wanted, uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    return property != nullptr && index < property->GetCount();
+}
+
+bool Entity::GetIntProperty(const PooledString& wanted, int32_t& out, uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    if (property == nullptr) return false;
+    switch (property->GetType()) {
+    case EntityPropertyType::Float:
+        if (const PropertyScalar* v = property->GetScalar(index)) {
+            // Truncation toward zero; values outside the int range saturate instead of being
+            // undefined.
+            float f = v->f;
+            out = std::isnan(f)         ? 0
+                  : f >= 2147483647.0f  ? INT32_MAX
+                  : f <= -2147483648.0f ? INT32_MIN
+                                        : int32_t(f);
+            return true;
+        }
+        return false;
+    case EntityPropertyType::Int:
+        if (const PropertyScalar* v = property->GetScalar(index)) {
+            out = v->i;
+            return true;
+        }
+        return false;
+    case EntityPropertyType::IntLabel:
+        if (const PropertyPair* v = property->GetPair(index)) {
+            out = v->number[0];
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Entity::GetIntPropertyInto(const PooledString& wanted, int32_t& value, uint32_t index) const {
+    int32_t copy = value;
+    bool found = GetIntProperty(wanted, copy, index);
+    value = copy;
+    return found;
+}
+
+bool Entity::GetBoolProperty(const PooledString& wanted, bool& out, uint32_t index) const {
+    int32_t value = 0;
+    if (!GetIntProperty(wanted, value, index)) return false;
+    out = value != 0;
+    return true;
+}
+
+bool Entity::GetFloatProperty(const PooledString& wanted, float& out, uint32_t index) const {
+    // The first four bytes of the value taken as a float, whatever the type.
+    const EntityProperty* property = FindProperty(wanted);
+    uint32_t word = 0;
+    if (property == nullptr || !property->GetFirstWord(index, word)) return false;
+    std::memcpy(&out, &word, sizeof out);
+    return true;
+}
+
+bool Entity::GetLinkProperty(const PooledString& wanted, uint32_t& out, uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    return property != nullptr && property->GetFirstWord(index, out);
+}
+
+bool Entity::GetStringProperty(const PooledString& wanted, PooledString& out,
+                               uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    if (property == nullptr) return false;
+    EntityPropertyType type = property->GetType();
+    if (type != EntityPropertyType::IntLabel && type != EntityPropertyType::LabelPair) return false;
+    const PropertyPair* v = property->GetPair(index);
+    if (v == nullptr) return false;
+    if (v->label[1])
+        out = *v->label[1];
+    else
+        out = PooledString::Empty;
+    return true;
+}
+
+bool Entity::GetVec2Property(const PooledString& wanted, float out[2], uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    const PropertyVector* v = property ? property->GetVector(index) : nullptr;
+    if (v == nullptr) return false;
+    out[0] = v->v[0];
+    out[1] = v->v[1];
+    return true;
+}
+
+bool Entity::GetVec3Property(const PooledString& wanted, Vec3& out, uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    const PropertyVector* v = property ? property->GetVector(index) : nullptr;
+    if (v == nullptr) return false;
+    out = Vec3{v->v[0], v->v[1], v->v[2]};
+    return true;
+}
+
+bool Entity::GetColorProperty(const PooledString& wanted, float out[4], uint32_t index) const {
+    return GetVec4Property(wanted, out, index);
+}
+
+bool Entity::GetVec4Property(const PooledString& wanted, float out[4], uint32_t index) const {
+    const EntityProperty* property = FindProperty(wanted);
+    const PropertyVector* v = property ? property->GetVector(index) : nullptr;
+    if (v == nullptr) return false;
+    for (int i = 0; i < 4; ++i) out[i] = v->v[i];
+    return true;
+}
+
+uint32_t Entity::CountPropertiesDeep() const {
+    if (!properties) return 0;
+    uint32_t count = GetPropertyCount();
+    for (const EntityProperty& property : *properties) {
+        if (property.GetType() != EntityPropertyType::Object) continue;
+        for (uint32_t i = 0; i < property.GetCount(); ++i) {
+            if (const Entity* object = property.GetObject(i))
+                count += object->CountPropertiesDeep();
+        }
+    }
+    return count;
+}
+
+uint32_t Entity::CountObjectPropertiesDeep() const {
+    if (!properties) return 0;
+    uint32_t count = 0;
+    for (const EntityProperty& property : *properties) {
+        if (property.GetType() != EntityPropertyType::Object) continue;
+        ++count;
+        for (uint32_t i = 0; i < property.GetCount(); ++i) {
+            if (const Entity* object = property.GetObject(i))
+                count += object->CountObjectPropertiesDeep();
+        }
+    }
+    return count;
+}
+
+bool Entity::ReadRecord(Stream& stream) {
+    LevelReader in(stream);
+    if (recordDepth >= kMaxRecordDepth)
+        return in.Fail("entity records nested deeper than %d", kMaxRecordDepth);
+    struct DepthGuard {
+        DepthGuard() { ++recordDepth; }
+        ~DepthGuard() { --recordDepth; }
+    } depthGuard;
+
+    int32_t recordId = 0;
+    const PooledString* recordName = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    if (!in.I32(recordId) || !in.String(recordName) || !ReadVec3(in, position) ||
+        !ReadQuat(in, rotation) || !ReadVec3(in, scale))
+        return false;
+    id = recordId;
+    name = recordName;
+    if (NearPosition(position, kZeroVector) && IsIdentityRotation(rotation) && IsUnitScale(scale))
+        transform.reset();
+    else
+        transform = std::make_unique<Transform>(Transform{position, rotation, scale});
+
+    int32_t clipId = 0;
+    if (!in.I32(clipId)) return false;
+    if (clipId != 0) {
+        uint32_t startFrame = 0;
+        uint32_t endFrame = 0;
+        if (!in.U32(startFrame) || !in.U32(endFrame)) return false;
+        clipBinding = std::make_unique<EntityClipBinding>();
+        clipBinding->pendingClipId = clipId;
+        clipBinding->startFrame = startFrame;
+        clipBinding->endFrame = endFrame;
+    }
+
+    int32_t parentId = 0;
+    if (!in.I32(parentId)) return false;
+    if (parentId != 0) {
+        uint32_t linkFlags = 0;
+        if (!in.U32(linkFlags)) return false;
+        parentLink = std::make_unique<EntityParentLink>();
+        parentLink->parentId = parentId;
+        parentLink->localOffset = *GetPosition();
+        parentLink->localRotation = *GetRotation();
+        parentLink->linkFlags = linkFlags;
+    }
+
+    uint16_t count = 0;
+    if (!in.U16(count) || !in.CanHold(count, 1, "property entries")) return false;
+    properties = std::make_shared<EntityPropertyArray>(count);
+    for (EntityProperty& property : *properties) {
+        uint8_t tag = 0;
+        if (!in.U8(tag)) return false;
+        if (tag == kPropertyTag && !property.Read(stream)) return false;
+    }
+    return true;
+}
+
+int Entity::Save(WritableStream& stream) {
+    stream.Write(&flags, sizeof flags);
+    uint8_t presence = 0;
+    if (!IsUnitScale(GetScale())) presence |= kSaveScale;
+    const Vec3& position = parentLink ? parentLink->localOffset : *GetPosition();
+    const Quat& rotation = parentLink ? parentLink->localRotation : *GetRotation();
+    if (!NearPosition(position, kZeroVector)) presence |= kSavePosition;
+    if (!IsIdentityRotation(rotation)) presence |= kSaveRotation;
+    if (parentLink) presence |= kSaveParent;
+    stream.Write(&presence, 1);
+    if (presence & kSavePosition) WriteVec3(stream, position);
+    if (presence & kSaveRotation) WriteQuat(stream, rotation);
+    if (presence & kSaveScale) WriteVec3(stream, GetScale());
+    if (presence & kSaveParent) {
+        const EntityParentLink& link = *parentLink;
+        const PooledString* parentName = link.parent ? link.parent->GetName() : nullptr;
+        WritePooledString(stream, parentName ? *parentName : PooledString::Empty);
+        stream.Write(&link.linkFlags, sizeof link.linkFlags);
+        WriteVec3(stream, link.lastParentPosition);
+        WriteVec3(stream, link.followPosition);
+        WriteVec3(stream, *GetPosition());
+        WriteQuat(stream, *GetRotation());
+    }
+    return 1;
+}
+
+bool Entity::Load(Stream& stream) {
+    // Everything is read before anything is applied, so a record cut short changes nothing.
+    LevelReader in(stream);
+    uint32_t saved = 0;
+    uint8_t presence = 0;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = kUnitScale;
+    if (!in.U32(saved) || !in.U8(presence)) return false;
+    if ((presence & kSavePosition) && !ReadVec3(in, position)) return false;
+    if ((presence & kSaveRotation) && !ReadQuat(in, rotation)) return false;
+    if ((presence & kSaveScale) && !ReadVec3(in, scale)) return false;
+    PooledString parentName;
+    uint32_t linkFlags = 0;
+    Vec3 lastParentPosition, followPosition, ownPosition;
+    Quat ownRotation;
+    if (presence & kSaveParent) {
+        uint16_t length = 0;
+        if (!in.U16(length) || !in.CanHold(length, 1, "bytes of the parent's name")) return false;
+        stream.Skip(-2);
+        parentName = ReadPooledString(stream);
+        if (!in.U32(linkFlags) || !ReadVec3(in, lastParentPosition) ||
+            !ReadVec3(in, followPosition) || !ReadVec3(in, ownPosition) ||
+            !ReadQuat(in, ownRotation))
+            return false;
+    }
+
+    flags |= kFlagPropertiesLoaded | kFlagInitialised;
+    SetClipPlaying((saved & kFlagClipPlaying) != 0);
+    SetClipLooping((saved & kFlagClipLooping) != 0);
+    SetEnabled((saved & kFlagEnabled) != 0);
+    SetHidden((saved & kFlagHidden) != 0);
+    if (presence & kSaveParent) {
+        if (!parentLink) parentLink = std::make_unique<EntityParentLink>();
+        parentLink->linkFlags = linkFlags;
+        LevelScene* scene = LevelScene::GetCurrent();
+        SetParent(scene ? scene->entities.FindByName(parentName) : nullptr);
+        if (parentLink) {
+            parentLink->lastParentPosition = lastParentPosition;
+            parentLink->followPosition = followPosition;
+            Transform& t = EnsureTransform();
+            t.position = ownPosition;
+            t.rotation = ownRotation;
+        }
+    }
+    SetTransform(position, rotation, scale);
+    return true;
+}

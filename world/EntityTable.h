@@ -1,0 +1,108 @@
+#pragma once
+// The container in which a level keeps its objects: pointers in insertion order, and lookups by
+// id and by name. Tables of up to three elements scan from the last to the first; larger ones
+// build an index on the first lookup and keep it up to date while it exists. Both ways find the
+// element added last among those with the key. An element exposes GetId () (0 = none) and
+// GetName () (a PooledString pointer, null or empty for none); names match by the identity of
+// their interned entry, so case does not matter. The table does not own its elements except
+// through DeleteAll.
+#include "engine/core/PooledString.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+template <class T>
+class EntityTable {
+public:
+    uint32_t GetCount() const { return static_cast<uint32_t>(items.size()); }
+    T* operator[](uint32_t index) const { return items[index]; }
+    typename std::vector<T*>::const_iterator begin() const { return items.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return items.end(); }
+
+    void Add(T* element) {
+        if (element == nullptr) return;
+        items.push_back(element);
+        if (nameIndex) {
+            if (const char* key = NameKey(element)) (*nameIndex)[key] = element;
+        }
+        if (idIndex && IdOf(element) != 0) (*idIndex)[IdOf(element)] = element;
+    }
+
+    void Remove(T* element) {
+        if (element == nullptr) return;
+        if (nameIndex) {
+            if (const char* key = NameKey(element)) nameIndex->erase(key);
+        }
+        if (idIndex && IdOf(element) != 0) idIndex->erase(IdOf(element));
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            if (*it == element) {
+                items.erase(it);
+                break;
+            }
+        }
+    }
+
+    T* FindById(uint32_t id) {
+        if (id == 0 || items.empty()) return nullptr;
+        if (items.size() < kIndexedSize) {
+            for (size_t i = items.size(); i-- > 0;) {
+                if (IdOf(items[i]) == id) return items[i];
+            }
+            return nullptr;
+        }
+        if (!idIndex) {
+            idIndex = std::make_unique<std::unordered_map<uint32_t, T*>>();
+            for (T* element : items) {
+                if (IdOf(element) != 0) (*idIndex)[IdOf(element)] = element;
+            }
+        }
+        auto found = idIndex->find(id);
+        return found != idIndex->end() ? found->second : nullptr;
+    }
+
+    T* FindByName(const PooledString& name) {
+        const char* key = name.Canonical();
+        if (key == nullptr || items.empty()) return nullptr;
+        if (items.size() < kIndexedSize) {
+            for (size_t i = items.size(); i-- > 0;) {
+                if (NameKey(items[i]) == key) return items[i];
+            }
+            return nullptr;
+        }
+        if (!nameIndex) {
+            nameIndex = std::make_unique<std::unordered_map<const char*, T*>>();
+            for (T* element : items) {
+                if (const char* k = NameKey(element)) (*nameIndex)[k] = element;
+            }
+        }
+        auto found = nameIndex->find(key);
+        return found != nameIndex->end() ? found->second : nullptr;
+    }
+
+    // Drops both indexes; the next lookup in a table of four or more elements rebuilds them.
+    void FreeIndexes() {
+        nameIndex.reset();
+        idIndex.reset();
+    }
+
+    void DeleteAll() {
+        for (T* element : items) delete element;
+        items.clear();
+        FreeIndexes();
+    }
+
+private:
+    static constexpr size_t kIndexedSize = 4;
+
+    static uint32_t IdOf(const T* element) { return static_cast<uint32_t>(element->GetId()); }
+    static const char* NameKey(const T* element) {
+        const PooledString* name = element->GetName();
+        return name ? name->Canonical() : nullptr;
+    }
+
+    std::vector<T*> items;
+    std::unique_ptr<std::unordered_map<const char*, T*>> nameIndex;
+    std::unique_ptr<std::unordered_map<uint32_t, T*>> idIndex;
+};
