@@ -3,6 +3,7 @@
 #include "app/android/Bridge.h"
 #include "app/android/CGameConfig.h"
 #include "app/android/Jni.h"
+#include "app/android/LocalNotifications.h"
 #include "platform/AndroidLog.h"
 
 #include <mutex>
@@ -118,7 +119,27 @@ void ReadText(HostMethod method, char* field) {
     if (Failed(env, method)) return;
     JniCopyBounded(env, text, field, CGameConfig::kTextSize);
 }
+// The game framework's host calls, answered by the Java host.
+class JavaHost : public HostCallHandler {
+public:
+    int32_t GetPhoneLanguage() override { return CallInt(kHostGetPhoneLanguage); }
+    int32_t GameLunchedfromPN() override { return CallInt(kHostGameLunchedfromPN); }
+    void SetProgress(int32_t shown) override { CallVoidInt(kHostSetProgress, shown); }
+    void TouchTwitter() override { CallVoid(kHostTouchTwitter); }
+    void TouchFacebook() override { CallVoid(kHostTouchFacebook); }
+    void HideAds() override { CallVoid(kHostHideAds); }
+    void ScheduleLocalNotification(const char* message, const char* button, int32_t delaySeconds,
+                                   const char* id) override {
+        LocalNotifications::Schedule(message, button, delaySeconds, id);
+    }
+    void CancelLocalNotifications() override { LocalNotifications::CancelAll(); }
+};
 } // namespace
+
+HostCallHandler* JavaHostCalls() {
+    static JavaHost host;
+    return &host;
+}
 
 void HostLookUpMethods(JNIEnv* env, jclass cls) {
     if (!env || !cls) return;
@@ -134,6 +155,7 @@ void HostLookUpMethods(JNIEnv* env, jclass cls) {
         for (int i = 0; i < kHostMethodCount; ++i) ids[i] = found[i];
     }
     if (old) env->DeleteGlobalRef(old);
+    SetHostCallHandler(JavaHostCalls());
 }
 
 bool HostHasMethod(HostMethod method) {
@@ -183,14 +205,6 @@ int HostIsInternetAvaliable() {
     return CallInt(kHostIsInternetAvaliable);
 }
 
-int HostGetPhoneLanguage() {
-    return CallInt(kHostGetPhoneLanguage);
-}
-
-int HostGameLunchedfromPN() {
-    return CallInt(kHostGameLunchedfromPN);
-}
-
 void HostPostSms(const char* number, const char* text) {
     CallVoidTexts(kHostPostSms, number, text);
 }
@@ -209,14 +223,6 @@ void HostLaunchQVLive(int page) {
 
 void HostNotifyTrophy(int index) {
     CallVoidInt(kHostNotifyTrophy, index);
-}
-
-void HostTouchTwitter() {
-    CallVoid(kHostTouchTwitter);
-}
-
-void HostTouchFacebook() {
-    CallVoid(kHostTouchFacebook);
 }
 
 void HostLaunchIGP(int page) {
@@ -248,10 +254,6 @@ int HostShowAds(int kind, int a, int b) {
     return mapped;
 }
 
-void HostHideAds() {
-    CallVoid(kHostHideAds);
-}
-
 void HostLoadFreeCash(int kind) {
     CallVoidInt(kHostLoadFreeCash, kind);
 }
@@ -267,8 +269,4 @@ int HostCheckFreeCashReady() {
 
 void HostShowFreeCash() {
     CallVoid(kHostShowFreeCash);
-}
-
-void HostSetProgress(int shown) {
-    CallVoidInt(kHostSetProgress, shown);
 }

@@ -2,7 +2,10 @@
 // The static methods of the host's Java game class, looked up once by the class's nativeInit
 // export, and one wrapper per method the game calls. Every wrapper runs on the calling thread's
 // environment and does nothing (answering 0, "" or its argument) when the class, the method or
-// the environment is missing.
+// the environment is missing. The calls of the game framework (HostCalls.h) reach these through
+// the handler that the lookup installs.
+#include "app/android/HostCalls.h"
+
 #include <jni.h>
 
 #include <string>
@@ -53,8 +56,11 @@ struct HostMethodName {
 };
 extern const HostMethodName kHostMethods[kHostMethodCount];
 
-// Keeps a global reference to the class and looks up every method of the table in order.
+// Keeps a global reference to the class, looks up every method of the table in order and
+// installs the Java host as the game framework's host-call handler.
 void HostLookUpMethods(JNIEnv* env, jclass cls);
+// The handler that forwards the game framework's host calls to the Java host.
+HostCallHandler* JavaHostCalls();
 // Whether the method was found (tests and start-up code).
 bool HostHasMethod(HostMethod method);
 // Copies the device texts (at most 39 characters each) and the CPU frequency the host reports
@@ -66,15 +72,11 @@ int HostIsDocomoZeusDevice();
 void HostExit();
 void HostOpenBrowser(const char* url);
 int HostIsInternetAvaliable();
-int HostGetPhoneLanguage();
-int HostGameLunchedfromPN();
 void HostPostSms(const char* number, const char* text);
 void HostPostEmail(const char* address, const char* subject, const char* body);
 void HostShowToast(const char* text);
 void HostLaunchQVLive(int page);
 void HostNotifyTrophy(int index);
-void HostTouchTwitter();
-void HostTouchFacebook();
 void HostLaunchIGP(int page);
 // The SD data folder the host reports; "" when it cannot say.
 std::string HostGetSDFolder();
@@ -82,8 +84,6 @@ void HostRestoreManageditems();
 // Shows an advertisement of the kind, remapped 6 to 5, 8 to 6 and 5 to 8 on the way; answers
 // the kind passed to the host (the argument when the host has no such method).
 int HostShowAds(int kind, int a, int b);
-void HostHideAds();
 void HostLoadFreeCash(int kind);
 int HostCheckFreeCashReady();
 void HostShowFreeCash();
-void HostSetProgress(int shown);

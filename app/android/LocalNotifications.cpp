@@ -14,8 +14,8 @@ std::mutex lock; // the game's thread schedules, the host's UI thread pauses and
 std::vector<std::string> ids;
 } // namespace
 
-void ScheduleLocalNotification(const char* message, const char* buttonText, int delaySeconds,
-                               const char* /*idText*/) {
+void LocalNotifications::Schedule(const char* message, const char* buttonText, int delaySeconds,
+                                  const char* /*idText*/) {
     const std::string delay = std::to_string(delaySeconds);
     __android_log_print(ANDROID_LOG_INFO, kTag,
                         "All Push notification registrations time %d : %s :message : %s "
@@ -33,7 +33,7 @@ void ScheduleLocalNotification(const char* message, const char* buttonText, int 
     __android_log_print(ANDROID_LOG_INFO, kTag, "Creating PN  Iterator: %d ", int(ids.size()));
 }
 
-void CancelLocalNotifications() {
+void LocalNotifications::CancelAll() {
     std::vector<std::string> cancelled;
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -46,7 +46,7 @@ void CancelLocalNotifications() {
     }
 }
 
-size_t LocalNotificationCount() {
+size_t LocalNotifications::Count() {
     std::lock_guard<std::mutex> hold(lock);
     return ids.size();
 }

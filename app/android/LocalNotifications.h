@@ -4,8 +4,11 @@
 // "remind_play"; the ids the host returns are kept (as many as are scheduled) for the cancel.
 #include <cstddef>
 
-void ScheduleLocalNotification(const char* message, const char* buttonText, int delaySeconds,
-                               const char* idText);
-// Cancels every scheduled notification, the last first, and empties the list.
-void CancelLocalNotifications();
-size_t LocalNotificationCount();
+class LocalNotifications {
+public:
+    static void Schedule(const char* message, const char* buttonText, int delaySeconds,
+                         const char* idText);
+    // Cancels every scheduled notification, the last first, and empties the list.
+    static void CancelAll();
+    static size_t Count();
+};
