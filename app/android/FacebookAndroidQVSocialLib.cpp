@@ -3,9 +3,11 @@
 #include "app/android/Jni.h"
 #include "app/android/NVThread.h"
 #include "platform/AndroidLog.h"
+#include "social/ClientSNSInterface.h"
 
 #include <jni.h>
 #include <mutex>
+#include <string>
 
 namespace {
 const char* kTag = "FacebookAndroidQVSocialLib";
@@ -56,6 +58,34 @@ bool Target(SocialMethod method, JNIEnv*& env, jclass& cls, jmethodID& id, bool 
     return cls && id;
 }
 
+constexpr int32_t kFacebook = 3;
+// The data of a loaded request is kept in a 256-byte buffer on the device.
+constexpr size_t kDataSize = 256;
+
+// The request the host's dialog or data answers, when it is the given kind.
+SNSRequest* CurrentFacebookRequest(int32_t type) {
+    ClientSNSInterface* front = ClientSNSInterface::GetInstance();
+    return front->IsCurrentRequest(kFacebook, type) ? front->GetCurrentRequest() : nullptr;
+}
+
+// The text after the first "name":" up to the next double quote (the rest when none follows);
+// empty without the marker.
+std::string NameOf(const std::string& data) {
+    static const std::string marker = "\"name\":\"";
+    const size_t start = data.find(marker);
+    if (start == std::string::npos) return {};
+    const size_t from = start + marker.size();
+    const size_t end = data.find('"', from);
+    return data.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+void FailCurrentRequest() {
+    SNSRequest* current = ClientSNSInterface::GetInstance()->GetCurrentRequest();
+    if (!current) return;
+    current->result = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
+    current->state = SNSRequest::Failed;
+}
+
 void CallVoid(SocialMethod method, const char* shortName) {
     Enter(shortName);
     JNIEnv* env;
@@ -86,6 +116,44 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
         for (int i = 0; i < kCount; ++i) ids[i] = found[i];
     }
     if (old) env->DeleteGlobalRef(old);
+}
+
+extern "C" {
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
+    JNIEnv*, jclass) {
+    SNSRequest* request = CurrentFacebookRequest(13);
+    if (!request) request = CurrentFacebookRequest(12);
+    if (request) request->state = SNSRequest::Finished;
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidNotComplete(
+    JNIEnv*, jclass) {
+    FailCurrentRequest();
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBFailWithError(
+    JNIEnv*, jclass) {
+    FailCurrentRequest();
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDataLoad(
+    JNIEnv* env, jclass, jstring data) {
+    char buffer[kDataSize] = {};
+    JniCopyBounded(env, data, buffer, sizeof buffer, false);
+    __android_log_print(ANDROID_LOG_DEBUG, kTag,
+                        "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %s", buffer);
+    if (SNSRequest* request = CurrentFacebookRequest(2)) {
+        request->result = buffer;
+        request->state = SNSRequest::Finished;
+    } else if (SNSRequest* named = CurrentFacebookRequest(7)) {
+        named->result = NameOf(buffer);
+        named->state = SNSRequest::Finished;
+    }
+}
 }
 
 void facebookAndroidQVSocialLib_setAppId(const char* appId) {

@@ -11,6 +11,7 @@
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
 #include "render/driver/Renderer.h"
+#include "social/ClientSNSInterface.h"
 
 #include <atomic>
 #include <mutex>
@@ -117,6 +118,7 @@ void AppInit() {
 
     initialised.store(1);
     Log("GLUE: Initializing SNS");
+    ClientSNSInterface::GetInstance()->initSNS(3);
 
     glueDocomoZeusDevice.store(HostIsDocomoZeusDevice() != 0 ? 1 : 0);
     glueZeusDevice.store(HostIsZeusDevice() != 0 ? 1 : 0);
