@@ -19,7 +19,9 @@ MappedFileStream::~MappedFileStream() {
 
 void MappedFileStream::Open() {
     if (openCount++ != 0) return;
-    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe among the resources cannot stall the open; regular
+    // files read and map the same either way.
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status;
     // Only regular files the 32-bit size can describe have data.
     if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||

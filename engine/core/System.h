@@ -51,15 +51,17 @@ public:
     static uint32_t GetScratchBufferSize(uint32_t index);
 
     // Attachment of a background thread: the worker passes GetThreadContext() to OnThreadAttach
-    // when it starts and null when it ends, both only while a System exists. (Texture code
-    // knows OnThreadAttach as SetThreadContext.) By default the context is null and
-    // OnThreadAttach does nothing and returns 1; a platform that needs per-thread work, such as
-    // a shared GL context for the worker, installs its own pair (null restores the defaults).
+    // when it starts and null when it ends, both only while a System exists. By default the
+    // context is null and OnThreadAttach does nothing and returns 1; a platform that needs
+    // per-thread work, such as a shared GL context for the worker, installs its own pair (null
+    // restores the defaults).
     using ThreadContextFn = void* (*)();
     using ThreadAttachFn = int (*)(void* context);
     static void SetThreadHooks(ThreadContextFn getContext, ThreadAttachFn attach);
     static void* GetThreadContext();
     static int OnThreadAttach(void* context);
+    // The texture code's name for OnThreadAttach: the same hook.
+    static int SetThreadContext(void* context) { return OnThreadAttach(context); }
 
     // Log sinks; they keep no state, need no instance and may be called from any thread.
     // Both write the text unchanged at debug priority with the tag "KESTRIN".

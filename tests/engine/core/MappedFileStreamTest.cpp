@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -103,5 +107,33 @@ TEST(MappedFileStream, DirectoriesAreNoData) {
     stream.Open();
     EXPECT_FALSE(stream.IsOpened());
     EXPECT_EQ(stream.GetSize(), 0u);
+    stream.Close();
+}
+
+// A named pipe in a resource folder is listed like a file; opening it must not wait for a writer.
+TEST(MappedFileStream, NamedPipesAreNoDataAndDoNotBlock) {
+    TempDir dir;
+    const std::string path = dir.File("pipe.bin");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    MappedFileStream stream(path.c_str());
+    std::atomic<bool> opened{false};
+    std::thread opener([&] {
+        stream.Open();
+        opened = true;
+    });
+    for (int i = 0; i < 200 && !opened; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool returned = opened;
+    if (!returned) {
+        // Let the blocked open finish so that the test can end.
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    }
+    opener.join();
+    EXPECT_TRUE(returned) << "Open waited for a writer";
+    EXPECT_FALSE(stream.IsOpened());
+    EXPECT_EQ(stream.GetSize(), 0u);
+    char out[4];
+    EXPECT_EQ(stream.Read(out, 4), 0);
     stream.Close();
 }

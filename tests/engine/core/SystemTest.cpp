@@ -36,6 +36,12 @@ protected:
     TestApplication app;
 };
 
+void* attachedContext = nullptr;
+int RecordAttach(void* context) {
+    attachedContext = context;
+    return 7;
+}
+
 } // namespace
 
 TEST_F(SystemTest, StartWithoutRendererLogsAndStartsTheApplication) {
@@ -129,4 +135,16 @@ TEST_F(SystemTest, ReleaseMemoryAndShutdownFreeTheScratchBuffers) {
     ASSERT_NE(System::GetScratchBuffer(1, 64), nullptr);
     System::Shutdown();
     EXPECT_EQ(System::GetScratchBufferSize(1), 0u);
+}
+
+TEST(SystemThreadHooks, SetThreadContextIsTheAttachHook) {
+    EXPECT_EQ(System::SetThreadContext(nullptr), 1); // the default does nothing
+    int token = 0;
+    System::SetThreadHooks(nullptr, &RecordAttach);
+    EXPECT_EQ(System::SetThreadContext(&token), 7);
+    EXPECT_EQ(attachedContext, &token);
+    EXPECT_EQ(System::OnThreadAttach(nullptr), 7);
+    EXPECT_EQ(attachedContext, nullptr);
+    System::SetThreadHooks(nullptr, nullptr);
+    EXPECT_EQ(System::SetThreadContext(&token), 1);
 }

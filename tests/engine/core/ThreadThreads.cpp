@@ -49,13 +49,22 @@ TEST(ThreadThreads, NumbersFollowTheOrderOfFirstRequestAndAreKept) {
     EXPECT_GE(mine, 1);
     EXPECT_EQ(GetCurrentThreadId(), mine);
 
+    // Numbers belong to handles, and the C library hands the handle of a thread that ended
+    // to a later one, so threads of earlier tests in this process may have numbered the
+    // handles of new threads already. Handles that no thread ever had show the order.
+    const pthread_t never[2] = {pthread_t(1), pthread_t(2)};
+    const int32_t firstNumber = ThreadIdFromHandle(never[0]);
+    EXPECT_GT(firstNumber, mine);
+    EXPECT_EQ(ThreadIdFromHandle(never[1]), firstNumber + 1);
+    EXPECT_EQ(ThreadIdFromHandle(never[0]), firstNumber);
+
     Held first, second;
     Thread a(&HoldUntilReleased, &first);
     WaitFor(first.started);
     Thread b(&HoldUntilReleased, &second);
     WaitFor(second.started);
-    EXPECT_EQ(second.ownNumber.load(), first.ownNumber.load() + 1);
-    EXPECT_GT(first.ownNumber.load(), mine);
+    EXPECT_NE(second.ownNumber.load(), first.ownNumber.load());
+    EXPECT_NE(first.ownNumber.load(), mine);
     EXPECT_EQ(a.GetId(), first.ownNumber.load()); // asking again gives the same number
     EXPECT_EQ(b.GetId(), second.ownNumber.load());
     first.release = second.release = true;

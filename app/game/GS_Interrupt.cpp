@@ -1,0 +1,72 @@
+#include "app/game/GS_Interrupt.h"
+
+#include "app/android/HostCalls.h"
+#include "app/game/Game.h"
+#include "app/game/GameStateStack.h"
+#include "engine/core/System.h"
+#include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+#include "render/driver/Renderer.h"
+#include "render/effects/TextureManager.h"
+#include "scene/ModelManager.h"
+
+bool GS_Interrupt::active = false;
+bool GS_Interrupt::lockPuzzleInterrupted = false;
+
+GS_Interrupt::GS_Interrupt() {
+    active = true;
+    HostSetProgress(1);
+    lockPuzzleInterrupted = false;
+    Game::PauseAllSound();
+}
+
+GS_Interrupt::~GS_Interrupt() {
+    if (GetInstance() != this) return;
+    // Deleted before its last update (a shutdown or a level change): the frame loop must not
+    // keep waiting for it.
+    active = false;
+}
+
+void GS_Interrupt::RebuildGpuObjects() {
+    TextureManager* textures = TextureManager::GetInstance();
+    textures->streamingEnabled = 0;
+    ModelManager::GetInstance()->ReloadGraphics();
+    textures->UnloadAll();
+    System* system = System::GetInstance();
+    if (Renderer* renderer = system ? system->GetRenderer() : nullptr) {
+        renderer->ReleaseGpuResources();
+        renderer->RestoreGpuResources();
+        renderer->ReloadTechniques();
+    }
+    textures->streamingEnabled = 1;
+}
+
+void GS_Interrupt::Finish() {
+    // With a level in play the World's paused flag is cleared and the player gets its rested
+    // bonus here.
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (menus && menus->GetTopMenuId() == LockPuzzleMenu) lockPuzzleInterrupted = true;
+    done = true;
+    GameStateStack::Back();
+    active = false;
+    Game::ResumeAllSound();
+    HostSetProgress(0);
+}
+
+void GS_Interrupt::Update() {
+    const int32_t counter = updateCount;
+    if (counter == 0) {
+        // With a level in play the pause menu opens here and the prices are refreshed; an open
+        // inventory rebuilds its list.
+    } else if (counter == 1) {
+        RebuildGpuObjects();
+    } else {
+        Finish();
+    }
+    ++updateCount;
+    if (TouchManager* touches = TouchManager::GetInstance()) {
+        touches->Reset();
+        touches->Update();
+        touches->ClearTouches();
+    }
+}

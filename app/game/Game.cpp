@@ -1,0 +1,741 @@
+#include "app/game/Game.h"
+
+#include "app/android/ApplicationPath.h"
+#include "app/android/DeviceQuirks.h"
+#include "app/android/DeviceSizeClass.h"
+#include "app/android/HostCalls.h"
+#include "app/game/EventListener.h"
+#include "app/game/EventManager.h"
+#include "app/game/GS_Continue.h"
+#include "app/game/GS_Interrupt.h"
+#include "app/game/GS_SelectLanguage.h"
+#include "app/game/GameStateStack.h"
+#include "app/game/TimerRegistry.h"
+#include "app/game/TrackingEvent.h"
+#include "engine/core/CheckedFormat.h"
+#include "engine/core/DirectorySource.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/KeyValueTable.h"
+#include "engine/core/MemLinkStream.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Random.h"
+#include "engine/core/StreamValues.h"
+#include "engine/core/System.h"
+#include "engine/core/TextTable.h"
+#include "fx/ModelInstancePool.h"
+#include "game/quests/AchievementManager.h"
+#include "game/quests/Inventory.h"
+#include "game/sound/SoundManager.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/HudNotificationQueue.h"
+#include "gui/InputState.h"
+#include "gui/InterfaceManager.h"
+#include "gui/LoadingScreen.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpriteBatch.h"
+#include "gui/TextRenderer.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/Popup.h"
+#include "online/GameIdSettings.h"
+#include "online/TapjoyOnlineMgr.h"
+#include "online/TrackingManager.h"
+#include "platform/Clock.h"
+#include "render/driver/DeviceProfile.h"
+#include "render/driver/Renderer.h"
+#include "render/effects/TextureManager.h"
+#include "scene/AnimationCache.h"
+#include "scene/ModelManager.h"
+#include "social/ClientSNSInterface.h"
+#include "social/SNSManager.h"
+#include "store/IAPCatalogue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::atomic<bool> Game::soundPaused{false};
+std::atomic<bool> Game::modifierKeyHeld{false};
+std::atomic<bool> Game::backPressed{false};
+std::atomic<bool> Game::menuPressed{false};
+
+namespace {
+
+// The level side of the game (the World, its gameplay state and its player) is linked in with
+// the level code. Until then no level is ever in play, and every branch that needs one takes
+// its no-level path.
+bool LevelInPlay() {
+    return false;
+}
+
+const char* const kLanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      "it", "es",
+                                                         "pt", "ja", "zh-Hans", "ko", "ru"};
+// The host's language codes in its own order.
+const char* const kHostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "es",      "it",
+                                                             "pt", "ja", "ko", "zh-Hans", "ru"};
+
+constexpr int32_t kPlayerLevelBase = 3625;
+constexpr int32_t kReminderButtonText = 604;
+constexpr int32_t kComeBackReminderId = 13734;
+constexpr int32_t kLowMemoryPurgeCount = 1000;
+
+Renderer* GetRenderer() {
+    System* system = System::GetInstance();
+    return system ? system->GetRenderer() : nullptr;
+}
+
+const char* Text(int32_t id) {
+    TextTable* texts = TextTable::GetInstance();
+    const char* text = texts ? texts->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+KeyValue IntegerValue(int32_t number) {
+    KeyValue value(KeyValue::TypeInteger);
+    value.number = number;
+    return value;
+}
+
+bool IsVersionValid(const KeyValueTable& table) {
+    const KeyValue& version = table.GetValue(PooledString("save_version"));
+    return version.type == KeyValue::TypeInteger && version.number == Game::SaveVersion;
+}
+
+// A 32-bit little-endian value of a blob stream; false at the end of the data.
+bool ReadInt32(Stream& stream, int32_t& value) {
+    uint32_t bits = 0;
+    if (stream.ReadU32(bits) != 4) return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+bool ReadByte(Stream& stream, bool& value) {
+    uint8_t byte = 0;
+    if (stream.ReadU8(byte) != 1) return false;
+    value = byte != 0;
+    return true;
+}
+
+} // namespace
+
+Game* CreateGame() {
+    return new Game();
+}
+
+Game::Game() {
+    ReadDeviceConfig();
+    ApplyDeviceQuirks();
+}
+
+Game::~Game() = default;
+
+const char* Game::LanguageCode(int32_t index) {
+    return index >= 0 && index < LanguageCount ? kLanguageCodes[index] : nullptr;
+}
+
+int32_t Game::LanguageFromHostCode(int32_t hostCode) {
+    if (hostCode < 0 || hostCode >= LanguageCount) return -1;
+    for (int32_t i = 0; i < LanguageCount; ++i) {
+        if (strcmp(kLanguageCodes[i], kHostLanguageCodes[hostCode]) == 0) return i;
+    }
+    return -1;
+}
+
+void Game::ReadDeviceConfig() {
+    deviceConfig.ReadFile(MakeApplicationFilePath(DeviceConfigTable::FileName).c_str());
+}
+
+void Game::ApplyDeviceQuirks() {
+    DeviceQuirks::Apply(deviceConfig, GetConfiguredGameId().c_str(), GetSecondGameId().c_str(),
+                        GetDeviceSizeClass() == DeviceSizeClass::Other);
+}
+
+void Game::Init() {
+    largeScreen = IsLargeScreen();
+    uiPositionScale = largeScreen || GetDeviceProfileId() == 5 ? 0.5f : 1.0f;
+    printf("device type %d ", GetDeviceProfileId());
+    fflush(stdout);
+
+    new TouchManager();
+    new InputState();
+    new GuiLevelManager();
+    new TextRenderer();
+    new TextTable();
+    new EventManager();
+    new IAPCatalogue();
+    new LoadingScreen();
+    (new SNSManager())->SetText(0, "%s");
+
+    if (!tralo::TrackingManager::GetInstance())
+        new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
+                                   tralo::TRACKING_SERVER_PRODUCTION);
+
+    new TimerRegistry();
+    LoadTracking();
+
+    if (HostGameLunchedfromPN() != 0)
+        SendTrackingEvent(tralo::TrackingManager::GetInstance(), 4225, 14226, 0, 0, 0, 0);
+
+    FileSystem* files = FileSystem::GetInstance();
+    files->MountDirectory(PooledString("fonts"), PooledString("bsprite"));
+    files->MountDirectory(PooledString("sprites"), PooledString("bsprite"));
+    files->MountDirectory(PooledString("fonts_android"), PooledString("tga"));
+    files->MountDirectory(PooledString("sprites_android"), PooledString("tga"));
+    files->MountDirectory(PooledString("shaders"), PooledString("xml"));
+
+    if (Renderer* renderer = GetRenderer()) renderer->LoadOwnTechnique("_primitive.xml");
+    TextureManager::GetInstance()->SetDeferredUpload(true);
+    TextureManager::GetInstance()->SetUnloadLod(0);
+
+    SoundManager* sound = new SoundManager();
+    sound->Init();
+    sound->SetMusicSource(CreateDirectorySource(PooledString("music"), PooledString("*")));
+    sound->SetSoundSource(CreateDirectorySource(PooledString("sounds"), PooledString("wav")));
+
+    if (IsSettingsSaveValid()) {
+        LoadSettings();
+        languageKnown = language >= 0 && language < LanguageCount;
+    } else {
+        language = LanguageFromHostCode(HostGetPhoneLanguage());
+        languageKnown = language >= 0;
+    }
+    if (!languageKnown) language = 0;
+
+    SetTextLanguage(language);
+    TextTable::GetInstance()->Load(language);
+
+    (new SpriteBank())
+        ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
+    InitSpriteBatch();
+    RandomSeedFromClock();
+
+    (new InterfaceManager())->LoadLevels();
+    (new HudNotificationQueue())->CreatePage();
+    (new Popup())->CreatePage();
+
+    TimerRegistry::GetInstance()->GetOrCreate(PlayTimeTimer);
+    RegisterSessionListener();
+
+    if (Renderer* renderer = GetRenderer()) {
+        if (const Rect* viewport = renderer->GetViewport()) displayRect = *viewport;
+    }
+
+    if (languageKnown) {
+        SaveSettings();
+        GameStateStack::ChangeState(new GS_Continue());
+    } else {
+        GameStateStack::ChangeState(new GS_SelectLanguage());
+    }
+}
+
+void Game::Shutdown() {
+    AchievementManager::DestroyInstance();
+    GameStateStack::DestroyAll();
+    ReleaseSpriteBatch();
+    delete GuiLevelManager::GetInstance();
+    delete TextTable::GetInstance();
+    delete IAPCatalogue::GetInstance();
+    delete LoadingScreen::GetInstance();
+    delete HudNotificationQueue::GetInstance();
+    delete Popup::GetInstance();
+    if (InterfaceManager* menus = InterfaceManager::GetInstance()) {
+        menus->Clear();
+        delete menus;
+    }
+    delete TextRenderer::GetInstance();
+    delete EventManager::GetInstance();
+    delete SpriteBank::GetInstance();
+    ModelInstancePool::DestroyInstance();
+    delete SoundManager::GetInstance();
+    AnimationCache::Destroy();
+    ModelManager::Destroy();
+    TextureManager::Destroy();
+    FileSystem::DestroyInstance();
+    delete InputState::GetInstance();
+    delete TouchManager::GetInstance();
+    delete TimerRegistry::GetInstance();
+    delete SNSManager::GetInstance();
+}
+
+void Game::PurgeCaches() {
+    AnimationCache::GetInstance()->UnloadAll();
+    ModelManager::GetInstance()->ReloadGraphics();
+    System::FreeScratchBuffer(0);
+    TextureManager::GetInstance()->UnloadUnused(5);
+}
+
+void Game::Tick() {
+    std::lock_guard<std::mutex> hold(tickLock);
+
+    GS_Interrupt* interrupt = GS_Interrupt::GetInstance();
+    if (GS_Interrupt::IsActive() && interrupt) {
+        interrupt->Render();
+        interrupt->Update();
+        return;
+    }
+
+    int32_t purge = memoryPurgeCounter.load();
+    if (purge > 10) {
+        memoryPurgeCounter.store(9);
+        PurgeCaches();
+    }
+    purge = memoryPurgeCounter.load();
+    memoryPurgeCounter.store(purge > 0 ? purge - 1 : 0);
+
+    SetFrameTime(static_cast<uint32_t>(frameLogicMs));
+    Render();
+
+    const int64_t now = System::GetTimeMs();
+    int64_t elapsed = now - timeBaseMs;
+    if (elapsed < 0) elapsed = 0;
+    const int64_t difference =
+        now > previousFrameMs ? now - previousFrameMs : previousFrameMs - now;
+    if (difference > 0) frameRate = static_cast<int32_t>((1000 / difference + frameRate) / 2);
+    previousFrameMs = now;
+    frameLogicMs = 0;
+    timeBaseMs = now;
+
+    if (slowMotionMs >= 0) {
+        slowMotionMs -= static_cast<int32_t>(elapsed > INT32_MAX ? INT32_MAX : elapsed);
+    } else if (timeScaleMs >= 0) {
+        targetStepMs = static_cast<int32_t>(timeScale * 40.0f);
+        timeScaleMs -= static_cast<int32_t>(elapsed > INT32_MAX ? INT32_MAX : elapsed);
+        if (timeScaleMs < 0) {
+            timeScale = 1.0f;
+            targetStepMs = NominalStepMs;
+        }
+    }
+
+    const int32_t smoothed = static_cast<int32_t>(static_cast<float>(stepMs) +
+                                                  static_cast<float>(targetStepMs - stepMs) * 0.2f);
+    if (smoothed == stepMs && stepMs != targetStepMs)
+        stepMs += targetStepMs > stepMs ? 1 : -1;
+    else
+        stepMs = smoothed;
+
+    int32_t steps = 0;
+    while (elapsed >= NominalStepMs) {
+        SetStepTime(static_cast<uint32_t>(stepMs));
+        Step();
+        frameLogicMs += stepMs;
+        totalLogicMs += stepMs;
+        elapsed -= NominalStepMs;
+        if (++steps == MaxStepsPerFrame) {
+            if (elapsed >= NominalStepMs) elapsed = 0; // a slow frame does not snowball
+            break;
+        }
+    }
+    timeBaseMs -= elapsed;
+}
+
+void Game::Step() {
+    TapjoyOnlineMgr::GetInstance();
+    UpdateTapjoy();
+    if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
+        if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
+            playTime->AddTime(GetStepTime().seconds);
+    }
+    if (SNSManager* social = SNSManager::GetInstance()) social->Update();
+    if (SnsAllowsGameUpdate()) {
+        GameStateStack::Update();
+        if (TouchManager* touches = TouchManager::GetInstance()) touches->Update();
+    }
+    if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
+        tracking->Update(static_cast<int32_t>(GetStepTime().ms));
+    // The deferred progress save waits for a controlled player outside a clip; without a level
+    // the request stays.
+    if (saveRequested && LevelInPlay()) saveRequested = false;
+}
+
+void Game::Render() {
+    TextureManager::GetInstance()->ReloadStep(1, 1);
+    ModelManager::GetInstance()->Update(1, 1);
+    Renderer* renderer = GetRenderer();
+    if (renderer) renderer->BeginFrame();
+    GameStateStack::Render();
+    if (renderer) renderer->EndFrame();
+}
+
+void Game::SetTextLanguage(int32_t index) {
+    if (TextRenderer* text = TextRenderer::GetInstance())
+        text->LoadFonts(index, IsLargeScreen() || IsMidScreen());
+}
+
+void Game::SetMusicVolume(int32_t percent) {
+    musicVolume = percent;
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->SetMusicVolume(percent, 0);
+}
+
+void Game::SetSoundVolume(int32_t percent) {
+    soundVolume = percent;
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->SetSfxVolume(percent, 0);
+}
+
+void Game::OpenTwitter() {
+    HostTouchTwitter();
+}
+
+void Game::OpenFacebook() {
+    HostTouchFacebook();
+}
+
+// Lifecycle entries.
+
+void Game::PauseAllSound() {
+    if (soundPaused.load()) return;
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->PauseMusic(true);
+        sound->PauseSounds(true);
+        sound->GetEngine().SuspendOutput();
+    }
+    soundPaused.store(true);
+}
+
+void Game::ResumeAllSound() {
+    if (!soundPaused.load()) return;
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->GetEngine().ResumeOutput();
+        sound->ResumeMusic(true);
+        sound->ResumeSounds();
+    }
+    soundPaused.store(false);
+}
+
+void Game::Pause() {
+    std::lock_guard<std::mutex> hold(tickLock);
+    const WallTime now = ReadWallClock();
+    pauseSeconds = now.seconds;
+    pauseMicroseconds = now.microseconds;
+    if (LevelInPlay()) {
+        // Event 3020 carries the player's level and the shown quest linker's tracking id.
+        ScheduleReminders();
+        SaveSettings();
+    }
+    PauseAllSound();
+}
+
+void Game::Suspend() {
+    std::lock_guard<std::mutex> hold(tickLock);
+    // With a level in play the World's paused byte is set here.
+    PauseAllSound();
+}
+
+void Game::OnFocusGained() {
+    std::lock_guard<std::mutex> hold(tickLock);
+    // With a level in play the World's paused byte is cleared here.
+    ResumeAllSound();
+}
+
+void Game::OnContextRestored() {
+    std::lock_guard<std::mutex> hold(tickLock);
+    TapjoyOnlineMgr::GetInstance()->RequestCheck();
+    ClientSNSInterface::GetInstance()->OnResume();
+    if (Inventory* inventory = Inventory::GetInstance()) {
+        // Without a player the level value and the maximum health are 0.
+        const int32_t levelValue = 0;
+        const int32_t maxHealth = 0;
+        tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+        NamedTimer* playTime = TimerRegistry::GetInstance()
+                                   ? TimerRegistry::GetInstance()->Find(PlayTimeTimer)
+                                   : nullptr;
+        if (tracking && playTime) {
+            TrackingEventBuilder event(*tracking, 2699);
+            event.AddReal(playTime->GetElapsed());
+            event.AddInt(inventory->GetCoins());
+            event.AddInt(inventory->GetCash());
+            event.AddInt(levelValue);
+            event.AddInt(maxHealth);
+            event.Send();
+        } else {
+            SendTrackingEvent(tracking, 2699, 0, inventory->GetCoins(), inventory->GetCash(),
+                              levelValue, maxHealth);
+        }
+        if (playTime) playTime->Restart();
+    }
+    GameStateStack::ChangeState(new GS_Interrupt());
+}
+
+bool Game::CanRotate() {
+    // Without a gameplay state the display may always flip; with one, only while a menu or the
+    // popup is up, or the product store is open.
+    if (!LevelInPlay()) return true;
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (!menus || menus->IsMenuOpen()) return true;
+    Popup* popup = Popup::GetInstance();
+    return popup && popup->IsActive();
+}
+
+void Game::SaveOnStop() {
+    ScheduleReminders();
+    SaveTracking();
+}
+
+void Game::OnLowMemory(int, int) {
+    memoryPurgeCounter.store(kLowMemoryPurgeCount);
+}
+
+// Keys and touches.
+
+int32_t Game::MapKeyCode(int32_t hostCode) const {
+    // Every code maps to a game key only while a level is in play: the mapping depends on the
+    // player's vehicle and interaction.
+    if (!LevelInPlay()) return -1;
+    switch (hostCode) {
+    case 65:
+    case 81:
+    case 103:
+        return 30;
+    case 68:
+    case 108:
+        return 26;
+    case 87:
+    case 90:
+    case 106:
+        return 28;
+    case 83:
+    case 105:
+        return 32;
+    case 69:
+        return 7;
+    case 310:
+        return modifierKeyHeld.load() ? -1 : 6;
+    case 311:
+        return modifierKeyHeld.load() ? -1 : 5;
+    default:
+        return -1;
+    }
+}
+
+void Game::OnKeyDown(int key) {
+    std::lock_guard<std::mutex> hold(tickLock);
+    if (!LevelInPlay()) return;
+    if (key == 308) modifierKeyHeld.store(true);
+    const int32_t index = MapKeyCode(key);
+    if (index < 0) return;
+    if (index < 26 || index > 36) {
+        if (InputState* input = InputState::GetInstance()) input->SetKeyDown(index);
+    }
+}
+
+void Game::OnKeyUp(int key) {
+    std::lock_guard<std::mutex> hold(tickLock);
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    const int32_t menu = menus ? menus->GetTopMenuId() : -1;
+    if ((key == 305 || key == 1004) && menu >= 0 && menu <= 25) {
+        if (menu == 3)
+            menuPressed.store(true);
+        else if (menu == 1 || menu == 2 || (menu >= 4 && menu <= 8) || menu == 13 ||
+                 (menu >= 18 && menu <= 25))
+            backPressed.store(true);
+    }
+    if (key == 4)
+        backPressed.store(true);
+    else if (key == 82)
+        menuPressed.store(true);
+    if (!LevelInPlay()) return;
+    if (modifierKeyHeld.load() && key == 308) modifierKeyHeld.store(false);
+    const int32_t index = MapKeyCode(key);
+    if (index >= 0 && (index < 26 || index > 36)) {
+        if (InputState* input = InputState::GetInstance()) input->SetKeyUp(index);
+    }
+}
+
+void Game::ScaleTouch(int& x, int& y) const {
+    float scale = static_cast<float>(static_cast<int32_t>(displayRect.Width() * (1.0f / 480.0f)));
+    if (scale < 1.0f) scale = 1.0f; // before the display is known
+    x = static_cast<int>(static_cast<float>(x) / scale);
+    y = static_cast<int>(static_cast<float>(y) / scale);
+}
+
+void Game::OnTouchMove(int pointer, int x, int y) {
+    ScaleTouch(x, y);
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->PushTouchMove(pointer, x, y);
+}
+
+void Game::OnTouchDown(int pointer, int x, int y) {
+    ScaleTouch(x, y);
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->PushTouchDown(pointer, x, y);
+}
+
+void Game::OnTouchUp(int pointer, int x, int y) {
+    ScaleTouch(x, y);
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->PushTouchUp(pointer, x, y);
+}
+
+void Game::OnTouchCancel(int pointer, int x, int y) {
+    const int32_t width = displayRect.Width();
+    const int32_t height = displayRect.Height();
+    if (width > 0) x = static_cast<int>(static_cast<int64_t>(x) * 480 / width);
+    if (height > 0) y = static_cast<int>(static_cast<int64_t>(y) * 320 / height);
+    if (TouchManager* touches = TouchManager::GetInstance())
+        touches->PushTouchCancel(pointer, x, y);
+}
+
+// Reminders and tracking.
+
+void Game::ScheduleReminder(const char* message, const char* button, int32_t delaySeconds,
+                            int32_t id) {
+    if (!remindersEnabled) return;
+    std::string text = message ? message : "";
+    std::erase(text, '|');
+    ScheduleLocalNotification(text.c_str(), button ? button : "", delaySeconds,
+                              std::to_string(id).c_str());
+}
+
+void Game::ScheduleReminders() {
+    CancelLocalNotifications();
+    // With a level in play the low-health and free-item reminders come first.
+    constexpr int32_t kDay = 86400;
+    const int32_t texts[6] = {9399, 9400, 9405, 9405, 9405, 9405};
+    const int32_t normal[6] = {3 * kDay, 3 * kDay, 10 * kDay, 17 * kDay, 24 * kDay, 31 * kDay};
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t delay = shortReminders ? 60 * (i + 1) : normal[i];
+        ScheduleReminder(Text(texts[i]), Text(kReminderButtonText), delay, kComeBackReminderId);
+    }
+}
+
+std::string Game::FormatFreeItemReminder(const char* format, const char* itemName) {
+    std::string text;
+    if (CheckedFormat(text, format, "s", itemName ? itemName : "")) return text;
+    return format ? format : "";
+}
+
+void Game::RegisterSessionListener() {
+    EventManager* events = EventManager::GetInstance();
+    if (!events || events->ListenerCount(1) > 0) return;
+    events->AddListener(1, EventListener::Bind(this, &Game::TrackSessionStart));
+}
+
+void Game::TrackSessionStart(game::common::EventPtr) {
+    // Event 2698 goes out only when the World has a player.
+    if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
+        if (NamedTimer* playTime = timers->Find(PlayTimeTimer)) playTime->Restart();
+    }
+}
+
+// The settings and tracking files.
+
+void Game::SaveSettings() {
+    MemoryStream record;
+    WriteInt32(record, musicVolume);
+    WriteInt32(record, soundVolume);
+    record.Write(&aimOptionValue, 4);
+    const uint8_t aim = aimOption ? 1 : 0;
+    record.Write(&aim, 1);
+    WriteInt32(record, language);
+    const uint8_t reminders = remindersEnabled ? 1 : 0;
+    const uint8_t pad = padOption ? 1 : 0;
+    record.Write(&reminders, 1);
+    record.Write(&pad, 1);
+
+    KeyValueTable table(SettingsFile);
+    table.SetValue(PooledString("save_version"), IntegerValue(SaveVersion));
+    table.SetValue(PooledString("data"),
+                   KeyValue(record.GetBuffer().Data(), record.GetBuffer().Size()));
+    table.Save(GetSaveFolder());
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->SetMusicVolume(musicVolume, 0);
+        sound->SetSfxVolume(soundVolume, 0);
+    }
+}
+
+bool Game::IsSettingsSaveValid() const {
+    KeyValueTable table(SettingsFile);
+    return table.Load(GetSaveFolder()) == 1 && table.GetEntryCount() > 0 && IsVersionValid(table);
+}
+
+void Game::LoadSettings() {
+    KeyValueTable table(SettingsFile);
+    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) return;
+    if (!IsVersionValid(table)) {
+        table.DeleteFile(GetSaveFolder());
+        SaveSettings();
+        return;
+    }
+    KeyValue& data = table.GetValue(PooledString("data"));
+    if (data.type == KeyValue::TypeBlob && data.blob) {
+        // A short record keeps the current values of the fields it lacks.
+        MemLinkStream record(*data.blob, PooledString("MemLinkStream"));
+        uint32_t aimBits = 0;
+        int32_t aimValue = 0;
+        if (ReadInt32(record, musicVolume) && ReadInt32(record, soundVolume) &&
+            ReadInt32(record, aimValue)) {
+            aimBits = static_cast<uint32_t>(aimValue);
+            memcpy(&aimOptionValue, &aimBits, 4);
+            if (ReadByte(record, aimOption) && ReadInt32(record, language) &&
+                ReadByte(record, remindersEnabled))
+                ReadByte(record, padOption);
+        }
+    }
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->SetMusicVolume(musicVolume, 0);
+        sound->SetSfxVolume(soundVolume, 0);
+    }
+}
+
+void Game::SaveTracking() {
+    TimerRegistry* timers = TimerRegistry::GetInstance();
+    if (!timers) return;
+    MemoryStream blob;
+    timers->Save(blob);
+    KeyValueTable table(TrackingFile);
+    table.SetValue(PooledString("data"),
+                   KeyValue(blob.GetBuffer().Data(), blob.GetBuffer().Size()));
+    table.Save(GetSaveFolder());
+}
+
+void Game::LoadTracking() {
+    TimerRegistry* timers = TimerRegistry::GetInstance();
+    if (!timers) return;
+    KeyValueTable table(TrackingFile);
+    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) return;
+    KeyValue& data = table.GetValue(PooledString("data"));
+    if (data.type != KeyValue::TypeBlob || !data.blob) return;
+    MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
+    timers->Load(stream);
+}
+
+void Game::SaveCommon() {
+    // The common file holds the gameplay state's profile; without a level in play there is none
+    // to write, and the file on disk is left as it is.
+    if (LevelInPlay()) commonStatePending = false;
+    SaveTracking();
+}
+
+// Free functions.
+
+bool IsLargeScreen() {
+    if (GetDeviceProfileId() == 7) return true;
+    Renderer* renderer = GetRenderer();
+    const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
+    return viewport && viewport->Width() > 480;
+}
+
+bool IsMidScreen() {
+    const int32_t profile = GetDeviceProfileId();
+    return profile == 4 || profile == 5;
+}
+
+std::string MakeDeviceSpecificName(const std::string& name) {
+    switch (GetDeviceSizeClass()) {
+    case DeviceSizeClass::S720x1196:
+    case DeviceSizeClass::S480x800:
+    case DeviceSizeClass::S600x1024:
+    case DeviceSizeClass::Other:
+        return name + "_i9000";
+    case DeviceSizeClass::S540x960:
+    case DeviceSizeClass::S480x854:
+    case DeviceSizeClass::S720x1280:
+    case DeviceSizeClass::S580x1024:
+        return name + "_atrix";
+    case DeviceSizeClass::S552x1024:
+        return name + "_flyer";
+    case DeviceSizeClass::S800x1280:
+        return name + "_note";
+    default:
+        return name;
+    }
+}
+
+const char* GetGameVersion() {
+    return Game::GameVersion;
+}

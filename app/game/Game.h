@@ -1,0 +1,173 @@
+#pragma once
+// The one application object. Game::Init creates every game-wide singleton and enters the first
+// state; each frame Game::Tick renders the current state and then runs the logic in steps of a
+// nominal 40 ms. The Game owns the user settings and their save file, the tracking save, the
+// host-event entries and the reminders. Other code reaches it through Game::GetInstance.
+//
+// Threads: Init, Tick, Step, Render and OnContextRestored run on the renderer thread. The host's
+// UI thread calls Pause, Suspend, OnFocusGained and the key entries, which take the tick lock so
+// that they never run inside a tick, and the touch entries, which only queue.
+#include "app/android/DeviceConfigTable.h"
+#include "app/game/Event.h"
+#include "engine/core/Application.h"
+#include "engine/core/InstanceHolder.h"
+#include "render/driver/Rect.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class Game : public Application, public InstanceHolder<Game> {
+public:
+    static constexpr int32_t NominalStepMs = 40;
+    static constexpr int32_t MaxStepsPerFrame = 3;
+    static constexpr int32_t SaveVersion = 106;
+    static constexpr int32_t LanguageCount = 10;
+    static constexpr const char* SettingsFile = "save_settings";
+    static constexpr const char* TrackingFile = "save_tracking";
+    static constexpr const char* PlayTimeTimer = "playTimeSession";
+    static constexpr const char* GameVersion = "1.0.3";
+
+    // Sets the instance, then reads the device configuration and applies the device quirks.
+    Game();
+    ~Game() override;
+
+    void Init() override;
+    void Shutdown() override;
+    void Tick() override;
+    void Pause() override;
+    void OnContextRestored() override;
+    void Suspend() override;
+    void OnFocusGained() override;
+    bool CanRotate() override;
+    void SaveOnStop() override;
+    void OnLowMemory(int level, int unused) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnTouchMove(int pointer, int x, int y) override;
+    void OnTouchDown(int pointer, int x, int y) override;
+    void OnTouchUp(int pointer, int x, int y) override;
+    void OnTouchCancel(int pointer, int x, int y) override;
+
+    // One logic step and one frame's drawing.
+    void Step();
+    void Render();
+
+    void SetTextLanguage(int32_t language);
+    void SetMusicVolume(int32_t percent);
+    void SetSoundVolume(int32_t percent);
+    void SetRemindersEnabled(bool enabled) { remindersEnabled = enabled; }
+    void OnVersionUpdateAnswer(int32_t) {}
+    void OpenTwitter();
+    void OpenFacebook();
+
+    // A game key index, or -1 for no key.
+    int32_t MapKeyCode(int32_t hostCode) const;
+    // Cancels the scheduled reminders and schedules them anew.
+    void ScheduleReminders();
+    // Nothing while reminders are off; '|' is removed from the message.
+    void ScheduleReminder(const char* message, const char* button, int32_t delaySeconds,
+                          int32_t id);
+    // The free-item reminder: a localised text used as a format with the item's name. Only a
+    // format whose conversions are one "%s" at most is used; any other gives the text as it is.
+    static std::string FormatFreeItemReminder(const char* format, const char* itemName);
+    void RegisterSessionListener();
+    void TrackSessionStart(game::common::EventPtr event);
+
+    // The settings file "save_settings" and the tracking file "save_tracking".
+    void SaveSettings();
+    void LoadSettings();
+    bool IsSettingsSaveValid() const;
+    void SaveTracking();
+    void LoadTracking();
+    // Writes the common progress (the gameplay state's profile) and then the tracking file.
+    void SaveCommon();
+
+    void ReadDeviceConfig();
+    void ApplyDeviceQuirks();
+    const DeviceConfigTable& GetDeviceConfig() const { return deviceConfig; }
+
+    // Whether the pause and interrupt paths paused all game sound.
+    static bool IsSoundPaused() { return soundPaused.load(); }
+    // Music, sounds and the audio output, once; the flag says whether it was done.
+    static void PauseAllSound();
+    static void ResumeAllSound();
+
+    // The text of the language index, or null outside 0..9.
+    static const char* LanguageCode(int32_t language);
+    // The language index of the host's language code, or -1 when the code is outside 0..9.
+    static int32_t LanguageFromHostCode(int32_t hostCode);
+
+    int32_t GetStepMs() const { return stepMs; }
+    int32_t GetTargetStepMs() const { return targetStepMs; }
+    int64_t GetTimeBaseMs() const { return timeBaseMs; }
+    int32_t GetFrameLogicMs() const { return frameLogicMs; }
+    int64_t GetTotalLogicMs() const { return totalLogicMs; }
+    int32_t GetFrameRate() const { return frameRate; }
+    int32_t GetMemoryPurgeCounter() const { return memoryPurgeCounter.load(); }
+    int64_t GetPauseSeconds() const { return pauseSeconds; }
+    int32_t GetPauseMicroseconds() const { return pauseMicroseconds; }
+    const Rect& GetDisplayRect() const { return displayRect; }
+    bool IsLanguageKnown() const { return languageKnown; }
+
+    // Settings and flags that other code reads and writes (renderer thread).
+    bool commonStatePending = true;
+    bool restoring = false;
+    bool saveRequested = false;
+    int32_t saveRequestFlag = 0;
+    float timeScale = 1.0f;
+    int32_t slowMotionMs = 0;
+    int32_t timeScaleMs = 0;
+    int32_t musicVolume = 100;
+    int32_t soundVolume = 100;
+    int32_t language = 0;
+    bool aimOption = true;
+    float aimOptionValue = 1.0f;
+    float uiPositionScale = 1.0f;
+    bool shortReminders = false;
+    bool remindersEnabled = true;
+    bool padOption = false;
+    bool versionCheckDone = false;
+    bool postMissionPromptRequested = false;
+
+    // Key flags shared with the menus and the HUD; the UI thread writes them.
+    static std::atomic<bool> modifierKeyHeld;
+    static std::atomic<bool> backPressed;
+    static std::atomic<bool> menuPressed;
+
+private:
+    static std::atomic<bool> soundPaused;
+
+    void PurgeCaches();
+    // The touch point in the touch manager's 480-unit space.
+    void ScaleTouch(int& x, int& y) const;
+
+    DeviceConfigTable deviceConfig;
+    std::mutex tickLock;
+    bool largeScreen = false;
+    bool languageKnown = false;
+
+    int64_t pauseSeconds = 0;
+    int32_t pauseMicroseconds = 0;
+    int32_t frameLogicMs = 0;
+    int32_t targetStepMs = 0;
+    int32_t stepMs = NominalStepMs;
+    int64_t timeBaseMs = 0;
+    int64_t previousFrameMs = 0;
+    int64_t totalLogicMs = 0;
+    int32_t frameRate = 0;
+    Rect displayRect;
+    std::atomic<int32_t> memoryPurgeCounter{0};
+};
+
+// A new game object.
+Game* CreateGame();
+
+// True when the device class is 7 or the viewport is wider than 480.
+bool IsLargeScreen();
+// True on the device classes 4 and 5.
+bool IsMidScreen();
+// The name with the screen class's suffix ("_i9000", "_atrix", "_flyer", "_note" or none).
+std::string MakeDeviceSpecificName(const std::string& name);
+const char* GetGameVersion();

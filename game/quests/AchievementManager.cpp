@@ -1,0 +1,5 @@
+#include "game/quests/AchievementManager.h"
+
+void AchievementManager::DestroyInstance() {
+    delete GetInstance();
+}

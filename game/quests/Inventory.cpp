@@ -1,0 +1,22 @@
+#include "game/quests/Inventory.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+int32_t SaturatingAdd(int32_t balance, int32_t amount) {
+    int64_t sum = static_cast<int64_t>(balance) + amount;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+} // namespace
+
+void Inventory::AddMoney(int32_t amount, int32_t currency) {
+    if (currency == Cash)
+        cash = SaturatingAdd(cash, amount);
+    else
+        coins = SaturatingAdd(coins, amount);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The game's sound manager: the audio engine, the music and sound folders and the state of the
+// music and sound groups. The game creates it at start-up and deletes it at shutdown; game code
+// reaches it through GetInstance.
+#include "audio/SonraEngine.h"
+#include "engine/core/InstanceHolder.h"
+
+#include <cstdint>
+#include <memory>
+
+class FileSource;
+
+class SoundManager : public InstanceHolder<SoundManager> {
+public:
+    // Initialises the audio engine and the groups.
+    void Init();
+    // Each replaces the source held before; the manager owns them.
+    void SetMusicSource(std::shared_ptr<FileSource> source) { musicSource = std::move(source); }
+    void SetSoundSource(std::shared_ptr<FileSource> source) { soundSource = std::move(source); }
+    FileSource* GetMusicSource() const { return musicSource.get(); }
+    FileSource* GetSoundSource() const { return soundSource.get(); }
+
+    // The five music groups; resuming fades in over one second.
+    void PauseMusic(bool flag);
+    void ResumeMusic(bool flag);
+    // Every group outside the music; the flag includes the ambient loops.
+    void PauseSounds(bool withAmbient);
+    void ResumeSounds();
+    void StopMusic(int32_t fadeMs, bool force);
+    void StopSounds(bool withAmbient);
+
+    // Gain = percent / 100, 2.0 from 200 up; the music group, respectively every other group.
+    void SetMusicVolume(int32_t percent, int32_t fadeMs);
+    void SetSfxVolume(int32_t percent, int32_t fadeMs);
+    float GetMusicGain() const { return musicGain; }
+    float GetSfxGain() const { return sfxGain; }
+
+    // Once per game-state update; every 200 ms it drops finished emitters.
+    void Update();
+
+    SonraEngine& GetEngine() { return engine; }
+    bool IsInitialised() const { return initialised; }
+    bool IsMusicPaused() const { return musicPaused; }
+    bool AreSoundsPaused() const { return soundsPaused; }
+    bool AreAmbientLoopsPaused() const { return ambientPaused; }
+    uint32_t GetUpdateCount() const { return updateCount; }
+
+private:
+    SonraEngine engine;
+    std::shared_ptr<FileSource> musicSource;
+    std::shared_ptr<FileSource> soundSource;
+    float musicGain = 1.0f;
+    float sfxGain = 1.0f;
+    bool initialised = false;
+    bool musicPaused = false;
+    bool soundsPaused = false;
+    bool ambientPaused = false;
+    uint32_t updateCount = 0;
+};

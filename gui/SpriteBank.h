@@ -1,0 +1,40 @@
+#pragma once
+// The interface sprites by fixed index. This form keeps the name of every entry it loaded;
+// painting comes with the sprite class.
+#include "engine/core/InstanceHolder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SpriteBank : public InstanceHolder<SpriteBank> {
+public:
+    static constexpr int32_t NameCount = 33;
+    // Entry 0 is empty and entry 32 null; the start-up load covers entries 1 to 16.
+    static const char* const Names[NameCount];
+
+    // Frees every entry, makes n empty ones and loads [start, last); returns the number loaded.
+    int32_t LoadSprites(const char* const* names, int32_t n, int32_t start, int32_t last, bool full,
+                        bool useExceptions);
+    // Empties [first, last); last < first means up to the count.
+    void FreeSprites(int32_t first, int32_t last);
+    // Draws the pending quads of every loaded sprite.
+    void FlushAll();
+
+    int32_t GetCount() const { return static_cast<int32_t>(entries.size()); }
+    bool IsLoaded(int32_t index) const;
+    const std::string& GetEntryName(int32_t index) const;
+    // Whether the entry takes its low-resolution texture.
+    bool IsLowResolution(int32_t index) const;
+    bool IsFull() const { return full; }
+
+private:
+    struct Entry {
+        bool loaded = false;
+        bool low = false;
+        std::string name;
+    };
+
+    std::vector<Entry> entries;
+    bool full = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The popup: one modal page (built from interface level 27) that shows a message or a question.
+// While it is visible its update and draw run; the active byte tells whether it takes input.
+#include "engine/core/InstanceHolder.h"
+
+#include <cstdint>
+#include <string>
+
+class Popup : public InstanceHolder<Popup> {
+public:
+    static constexpr int32_t PageLevel = 27;
+    static constexpr int32_t ShareTextCount = 7;
+    enum Kind : int32_t { KindList = 4, KindQuestion = 9, KindMessage = 11 };
+
+    void CreatePage() { pageCreated = true; }
+    // Opens the one-text popup with a copy of the text.
+    void ShowMessage(const char* text);
+    void Close();
+
+    bool IsVisible() const { return visible; }
+    bool IsActive() const { return active; }
+    int32_t GetKind() const { return kind; }
+    int32_t GetLastAnswer() const { return lastAnswer; }
+    const std::string& GetText() const { return text; }
+    bool HasPage() const { return pageCreated; }
+
+private:
+    std::string shareTexts[ShareTextCount];
+    std::string text;
+    int32_t kind = 0;
+    int32_t lastAnswer = 0;
+    bool visible = false;
+    bool active = false;
+    bool pageCreated = false;
+};

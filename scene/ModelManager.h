@@ -1,0 +1,31 @@
+#pragma once
+// The model manager: the cached models and every model instance. Created on first use. This
+// form keeps the housekeeping settings and counts its calls; models come with the model code.
+#include <cstdint>
+
+class ModelManager {
+public:
+    static ModelManager* GetInstance();
+    static void Destroy();
+    static ModelManager* PeekInstance() { return instance; }
+
+    // Periodic housekeeping, once per frame.
+    void Update(int32_t, int32_t) { ++updateCount; }
+    // Refreshes every instance's render items and makes every model rebuild its GPU objects.
+    void ReloadGraphics() { ++reloadCount; }
+
+    int32_t GetUpdateCount() const { return updateCount; }
+    int32_t GetReloadCount() const { return reloadCount; }
+
+    uint8_t housekeepingEnabled = 1;
+    int32_t housekeepingThreshold = 800;
+
+private:
+    ModelManager() = default;
+    ~ModelManager() = default;
+
+    static ModelManager* instance;
+
+    int32_t updateCount = 0;
+    int32_t reloadCount = 0;
+};

@@ -1,0 +1,87 @@
+#include "app/game/TrackingEvent.h"
+#include "online/TrackingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Fixture(const char* name) {
+    std::string dir = __FILE__;
+    dir = dir.substr(0, dir.rfind('/'));
+    std::ifstream in(dir + "/fixtures/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TrackingEventTest : public ::testing::Test {
+protected:
+    void SetUp() override { manager.ParseEventParameters("3020;level;money|2;a;b|5;only"); }
+    std::string Last() const {
+        auto events = manager.GetQueuedEvents();
+        return events.empty() ? std::string() : events.back();
+    }
+    tralo::TrackingManager manager{"1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION};
+};
+
+TEST_F(TrackingEventTest, EventMatchesTheFixtureText) {
+    SendTrackingEvent(&manager, 3020, 3, 250, 0, 0, 0);
+    EXPECT_EQ(Last(), Fixture("tracking_event_3020.json"));
+}
+
+TEST_F(TrackingEventTest, ZerosAreSkippedAndNamesWrapAround) {
+    SendTrackingEvent(&manager, 2, 0, 0, 0, 0, 0);
+    EXPECT_NE(Last().find("\t\t\"ver\" : \"1.0.3\"\n\t}"), std::string::npos) << Last();
+    EXPECT_EQ(Last().find("\"a\""), std::string::npos);
+
+    // A zero uses up no name: 5 goes under "a", 6 under "b".
+    SendTrackingEvent(&manager, 2, 0, 5, 0, 6, 0);
+    EXPECT_NE(Last().find("\"a\" : 5,"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"b\" : 6,"), std::string::npos) << Last();
+
+    // Past the end of the list the names start again; a later value replaces an earlier one.
+    SendTrackingEvent(&manager, 2, 1, 2, 3, 0, 0);
+    EXPECT_NE(Last().find("\"a\" : 3,"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"b\" : 2,"), std::string::npos) << Last();
+}
+
+TEST_F(TrackingEventTest, UnknownTypeWritesUnderTheEmptyNameAndGetsAnEntry) {
+    size_t before = manager.GetEventParameterCount();
+    SendTrackingEvent(&manager, 777, 4, 9, 0, 0, 0);
+    EXPECT_NE(Last().find("\t\t\"\" : 9,"), std::string::npos) << Last();
+    EXPECT_EQ(Last().find(": 4,"), std::string::npos);
+    EXPECT_EQ(manager.GetEventParameterCount(), before + 1);
+    EXPECT_NE(Last().find("\"ts\" : \"INSERT_TS_HERE\""), std::string::npos);
+    EXPECT_NE(Last().find("\"token\" : \"INSERT_TOKEN_HERE\""), std::string::npos);
+}
+
+TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) {
+    SendSimpleTrackingEvent(5, 24928);
+    EXPECT_NE(Last().find("\"only\" : 24928,"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"type\" : 5\n}\n"), std::string::npos) << Last();
+
+    TrackingEventBuilder event(manager, 2);
+    event.AddReal(12.5);
+    event.AddText("-");
+    event.Send();
+    EXPECT_NE(Last().find("\"a\" : 12.5,"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"b\" : \"-\","), std::string::npos) << Last();
+
+    // No manager: nothing happens.
+    SendTrackingEvent(nullptr, 2, 1, 0, 0, 0, 0);
+}
+
+TEST(FindNextSemicolonTest, Cases) {
+    EXPECT_EQ(FindNextSemicolon("a;b;c", 0), 1);
+    EXPECT_EQ(FindNextSemicolon("a;b;c", 1), 1);
+    EXPECT_EQ(FindNextSemicolon("a;b;c", 2), 3);
+    EXPECT_EQ(FindNextSemicolon("a;b;c", 4), -1);
+    EXPECT_EQ(FindNextSemicolon("a;b;c", 5), -1);
+    EXPECT_EQ(FindNextSemicolon("a;b;c", -1), -1);
+    EXPECT_EQ(FindNextSemicolon("", 0), -1);
+}
+
+} // namespace

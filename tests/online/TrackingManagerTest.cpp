@@ -1,0 +1,45 @@
+#include "online/TrackingManager.h"
+#include "app/android/ApplicationPath.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TrackingManagerTest, ReadsTheEventParametersOfTheApplicationFolder) {
+    TempDir dir;
+    dir.Write("event_parameters", "3;abc|7;x;y||9|3020;level;money");
+    SetApplicationPath(dir.Path());
+    tralo::TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+    SetApplicationPath("");
+    EXPECT_EQ(tralo::TrackingManager::GetInstance(), &manager);
+    EXPECT_STREQ(manager.GetGameVersion(), "1.0.3");
+    EXPECT_STREQ(manager.GetGameId(), "1851");
+    EXPECT_EQ(manager.GetEventParameterCount(), 4u);
+    EXPECT_EQ(manager.GetEventParameters(3), "abc");
+    EXPECT_EQ(manager.GetEventParameters(7), "x;y");
+    EXPECT_EQ(manager.GetEventParameters(9), "9");
+    EXPECT_EQ(manager.GetEventParameters(3020), "level;money");
+    // A type without a record gets an empty one.
+    EXPECT_EQ(manager.GetEventParameters(5), "");
+    EXPECT_EQ(manager.GetEventParameterCount(), 5u);
+}
+
+TEST(TrackingManagerTest, MissingConfigurationAndLaterRecordsReplace) {
+    TempDir dir;
+    SetApplicationPath(dir.Path());
+    {
+        tralo::TrackingManager manager("v", 1, tralo::TRACKING_SERVER_BETA);
+        EXPECT_EQ(manager.GetEventParameterCount(), 0u);
+        manager.ParseEventParameters("4;a|4;b");
+        EXPECT_EQ(manager.GetEventParameters(4), "b");
+        manager.pushEventToMessageQueue("one");
+        manager.pushEventToMessageQueue(nullptr);
+        manager.pushEventToMessageQueue("two");
+        EXPECT_EQ(manager.GetQueuedEvents(), (std::vector<std::string>{"one", "two"}));
+    }
+    SetApplicationPath("");
+    EXPECT_EQ(tralo::TrackingManager::GetInstance(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "tests/support/GameTestBed.h"
+
+#include "app/android/ApplicationPath.h"
+#include "app/android/DeviceQuirks.h"
+#include "app/game/Game.h"
+#include "app/game/GameStateStack.h"
+#include "app/game/OfferWallAward.h"
+#include "engine/core/System.h"
+#include "online/TapjoyOnlineMgr.h"
+#include "online/TrackingManager.h"
+#include "platform/HostFolders.h"
+#include "social/ClientSNSInterface.h"
+
+GameTestBed::GameTestBed() {
+    SetHostDataFolder(saveFolder.Path().c_str());
+    SetApplicationPath(applicationFolder.Path());
+    SetHostCallHandler(&host);
+}
+
+GameTestBed::~GameTestBed() {
+    Stop();
+    tralo::TrackingManager::FreeInstance();
+    TapjoyOnlineMgr::DestroyInstance();
+    ClientSNSInterface::DestroyInstance();
+    GameStateStack::DestroyAll();
+    GameStateStack::Reset();
+    ClearOfferWallAward();
+    Game::ResumeAllSound();
+    Game::modifierKeyHeld = false;
+    Game::backPressed = false;
+    Game::menuPressed = false;
+    DeviceQuirks::Clear();
+    SetHostCallHandler(nullptr);
+    SetApplicationPath("");
+    SetHostDataFolder(nullptr);
+}
+
+Game& GameTestBed::Start(bool withRenderer) {
+    game = CreateGame();
+    System::SetApplication(game, "GameTest");
+    System::Init(!withRenderer, 0);
+    return *game;
+}
+
+void GameTestBed::Stop() {
+    if (!game) return;
+    System::Shutdown();
+    delete game;
+    game = nullptr;
+}
