@@ -7,6 +7,7 @@
 #include "app/android/HostSettings.h"
 #include "app/android/Jni.h"
 #include "app/android/VirtualScreen.h"
+#include "app/game/Game.h"
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
@@ -21,8 +22,12 @@ const char* kTag = "GAME";
 constexpr int kResumeFrames = 10;
 constexpr size_t kVersionSize = 32;
 
-std::atomic<GlueGameFactory> gameFactory{nullptr};
-std::atomic<Application*> game{nullptr};
+Application* MakeGame() {
+    return CreateGame();
+}
+
+std::atomic<GlueGameFactory> gameFactory{MakeGame};
+std::atomic<Application*> glueGame{nullptr};
 std::atomic<int> alive{0};
 std::atomic<int> paused{0};
 std::atomic<int> initialised{0};
@@ -51,7 +56,7 @@ void Debug(const char* text) {
 // The application for an entry of a host thread: null before start-up and after shutdown.
 Application* Running() {
     if (shutDown.load() || !initialised.load()) return nullptr;
-    return game.load();
+    return glueGame.load();
 }
 
 void ApplyOrientation() {
@@ -112,7 +117,7 @@ void AppInit() {
     GlueGameFactory factory = gameFactory.load();
     Application* created = factory ? factory() : nullptr;
     if (!created) Log("GLUE: no game to start");
-    game.store(created);
+    glueGame.store(created);
     System::SetApplication(created, "KestrinAndroid");
     System::Init(false, 0);
 
@@ -132,7 +137,7 @@ int AppRender() {
         Log("Setting To Recieve PN");
         C2DMAndroidUtils::SetOfflineDeviceCredential();
     }
-    Application* app = game.load();
+    Application* app = glueGame.load();
     if (app && app->IsQuitRequested()) {
         AppShutdown();
         return 0;
@@ -159,7 +164,7 @@ void AppShutdown() {
     if (shutDown.exchange(1)) return; // once; later frames and entries are dropped
     glueCanInterrupt.store(0);
     System::Shutdown();
-    game.store(nullptr);
+    glueGame.store(nullptr);
     glueCanInterrupt.store(1);
     HostExit();
 }
@@ -172,7 +177,7 @@ void AppPause() {
     }
     Log("\n\nGLUE: appPause\n\n");
     paused.store(1);
-    if (Application* app = game.load()) app->Pause();
+    if (Application* app = glueGame.load()) app->Pause();
 }
 
 void AppResume() {
@@ -249,7 +254,7 @@ void AppSuspendGame() {
 }
 
 Application* GlueGame() {
-    return shutDown.load() ? nullptr : game.load();
+    return shutDown.load() ? nullptr : glueGame.load();
 }
 
 bool GlueIsAlive() {

@@ -8,7 +8,7 @@
 
 class Application;
 
-// Makes the application at start-up; the game's factory unless tests install their own.
+// Makes the application at start-up: CreateGame unless tests install their own (null: none).
 using GlueGameFactory = Application* (*)();
 void SetGlueGameFactory(GlueGameFactory factory);
 
