@@ -1,21 +1,24 @@
 #include "app/android/HostSettings.h"
 
+#include <atomic>
+
 namespace {
 
-int virtualWidth = 960;
-int virtualHeight = 640;
+// Set by the renderer thread at start-up, read by the UI thread's touch conversion too.
+std::atomic<int> virtualWidth{960};
+std::atomic<int> virtualHeight{640};
 
 } // namespace
 
 int GetVirtualWidth() {
-    return virtualWidth;
+    return virtualWidth.load();
 }
 
 int GetVirtualHeight() {
-    return virtualHeight;
+    return virtualHeight.load();
 }
 
 void SetVirtualResolution(int width, int height) {
-    virtualWidth = width;
-    virtualHeight = height;
+    virtualWidth.store(width);
+    virtualHeight.store(height);
 }

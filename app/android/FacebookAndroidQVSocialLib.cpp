@@ -1,0 +1,219 @@
+#include "app/android/FacebookAndroidQVSocialLib.h"
+
+#include "app/android/Jni.h"
+#include "app/android/NVThread.h"
+#include "platform/AndroidLog.h"
+#include "social/ClientSNSInterface.h"
+
+#include <jni.h>
+#include <mutex>
+#include <string>
+
+namespace {
+const char* kTag = "FacebookAndroidQVSocialLib";
+
+enum SocialMethod {
+    kInit,
+    kSetAppId,
+    kLogin,
+    kLogout,
+    kIsLoggedIn,
+    kGetMyInfo,
+    kPostToWall,
+    kCount
+};
+
+const struct {
+    const char* name;
+    const char* signature;
+} kMethods[kCount] = {
+    {"Init", "()V"},
+    {"SetAppId", "(Ljava/lang/String;)V"},
+    {"Login_facade", "()V"},
+    {"Logout", "()V"},
+    {"IsLoggedIn", "()Z"},
+    {"GetMyInfo", "()V"},
+    {"PostToWall_facade", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                          "String;Ljava/lang/String;)V"},
+};
+
+std::mutex lock;
+jclass socialClass = nullptr;
+jmethodID ids[kCount] = {};
+
+void Enter(const char* shortName) {
+    __android_log_print(ANDROID_LOG_DEBUG, kTag, "In facebookAndroidQVSocialLib_%s", shortName);
+}
+
+// The environment, class and method of one call; false when any is missing.
+bool Target(SocialMethod method, JNIEnv*& env, jclass& cls, jmethodID& id, bool reportEnv) {
+    env = NVThreadGetEnv();
+    if (!env) {
+        if (reportEnv) __android_log_write(ANDROID_LOG_ERROR, kTag, "ERROR: Environment NOT OK :(");
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    cls = socialClass;
+    id = ids[method];
+    return cls && id;
+}
+
+constexpr int32_t kFacebook = 3;
+// The data of a loaded request is kept in a 256-byte buffer on the device.
+constexpr size_t kDataSize = 256;
+
+// The request the host's dialog or data answers, when it is the given kind.
+SNSRequest* CurrentFacebookRequest(int32_t type) {
+    ClientSNSInterface* front = ClientSNSInterface::GetInstance();
+    return front->IsCurrentRequest(kFacebook, type) ? front->GetCurrentRequest() : nullptr;
+}
+
+// The text after the first "name":" up to the next double quote (the rest when none follows);
+// empty without the marker.
+std::string NameOf(const std::string& data) {
+    static const std::string marker = "\"name\":\"";
+    const size_t start = data.find(marker);
+    if (start == std::string::npos) return {};
+    const size_t from = start + marker.size();
+    const size_t end = data.find('"', from);
+    return data.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+void FailCurrentRequest() {
+    SNSRequest* current = ClientSNSInterface::GetInstance()->GetCurrentRequest();
+    if (!current) return;
+    current->result = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
+    current->state = SNSRequest::Failed;
+}
+
+void CallVoid(SocialMethod method, const char* shortName) {
+    Enter(shortName);
+    JNIEnv* env;
+    jclass cls;
+    jmethodID id;
+    if (!Target(method, env, cls, id, false)) return;
+    env->CallStaticVoidMethod(cls, id);
+    JniClearException(env, kMethods[method].name);
+}
+} // namespace
+
+extern "C" JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeInit(
+    JNIEnv* env, jclass cls) {
+    __android_log_write(ANDROID_LOG_INFO, "GAME",
+                        "GLUE: qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeInit");
+    __android_log_write(ANDROID_LOG_DEBUG, kTag, "FacebookAndroidQVSocialLib_nativeInit");
+    __android_log_print(ANDROID_LOG_INFO, "GAME", "GLUE: JNIEnv %p", static_cast<void*>(env));
+    auto global = static_cast<jclass>(env->NewGlobalRef(cls));
+    jmethodID found[kCount];
+    for (int i = 0; i < kCount; ++i)
+        found[i] = JniStaticMethod(env, global, kMethods[i].name, kMethods[i].signature);
+    jclass old;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        old = socialClass;
+        socialClass = global;
+        for (int i = 0; i < kCount; ++i) ids[i] = found[i];
+    }
+    if (old) env->DeleteGlobalRef(old);
+}
+
+extern "C" {
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
+    JNIEnv*, jclass) {
+    SNSRequest* request = CurrentFacebookRequest(13);
+    if (!request) request = CurrentFacebookRequest(12);
+    if (request) request->state = SNSRequest::Finished;
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidNotComplete(
+    JNIEnv*, jclass) {
+    FailCurrentRequest();
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBFailWithError(
+    JNIEnv*, jclass) {
+    FailCurrentRequest();
+}
+
+JNIEXPORT void JNICALL
+Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDataLoad(
+    JNIEnv* env, jclass, jstring data) {
+    char buffer[kDataSize] = {};
+    JniCopyBounded(env, data, buffer, sizeof buffer, false);
+    __android_log_print(ANDROID_LOG_DEBUG, kTag,
+                        "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %s", buffer);
+    if (SNSRequest* request = CurrentFacebookRequest(2)) {
+        request->result = buffer;
+        request->state = SNSRequest::Finished;
+    } else if (SNSRequest* named = CurrentFacebookRequest(7)) {
+        named->result = NameOf(buffer);
+        named->state = SNSRequest::Finished;
+    }
+}
+}
+
+void facebookAndroidQVSocialLib_setAppId(const char* appId) {
+    Enter("setAppId");
+    JNIEnv* env;
+    jclass cls;
+    jmethodID id;
+    if (!Target(kSetAppId, env, cls, id, true)) return;
+    JniLocalString text(env, appId);
+    env->CallStaticVoidMethod(cls, id, text.Get());
+    JniClearException(env, kMethods[kSetAppId].name);
+}
+
+void facebookAndroidQVSocialLib_init() {
+    Enter("init");
+    JNIEnv* env;
+    jclass cls;
+    jmethodID id;
+    const bool ready = Target(kInit, env, cls, id, true);
+    if (!env) return;
+    __android_log_write(ANDROID_LOG_DEBUG, kTag, "Environment OK");
+    if (!ready) return;
+    env->CallStaticVoidMethod(cls, id);
+    JniClearException(env, kMethods[kInit].name);
+}
+
+void facebookAndroidQVSocialLib_login() {
+    CallVoid(kLogin, "login");
+}
+
+void facebookAndroidQVSocialLib_logout() {
+    CallVoid(kLogout, "logout");
+}
+
+int facebookAndroidQVSocialLib_isLoggedIn() {
+    Enter("isLoggedIn");
+    JNIEnv* env;
+    jclass cls;
+    jmethodID id;
+    if (!Target(kIsLoggedIn, env, cls, id, false)) return 0;
+    const jboolean loggedIn = env->CallStaticBooleanMethod(cls, id);
+    return !JniClearException(env, kMethods[kIsLoggedIn].name) && loggedIn ? 1 : 0;
+}
+
+void facebookAndroidQVSocialLib_getMyInfo() {
+    CallVoid(kGetMyInfo, "getMyInfo");
+}
+
+void facebookAndroidQVSocialLib_postToWall(const char* a, const char* b, const char* c,
+                                           const char* d, const char* e) {
+    Enter("postToWall");
+    JNIEnv* env;
+    jclass cls;
+    jmethodID id;
+    if (!Target(kPostToWall, env, cls, id, false)) return;
+    JniLocalString ja(env, a);
+    JniLocalString jb(env, b);
+    JniLocalString jc(env, c);
+    JniLocalString jd(env, d);
+    JniLocalString je(env, e);
+    env->CallStaticVoidMethod(cls, id, ja.Get(), jb.Get(), jc.Get(), jd.Get(), je.Get());
+    JniClearException(env, kMethods[kPostToWall].name);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The host glue's driver: start-up on the first rendered frame, the per-frame driver with its
+// pause, resume and lost-context handling, and the lifecycle, key and touch entries of the
+// host's threads, all handed to the one application object. The renderer thread runs the
+// frames; the UI thread's entries only write flags and forward input. After shutdown every
+// entry is dropped.
+#include <string>
+
+class Application;
+
+// Makes the application at start-up: CreateGame unless tests install their own (null: none).
+using GlueGameFactory = Application* (*)();
+void SetGlueGameFactory(GlueGameFactory factory);
+
+// The renderer's surface was created (first time: the glue comes alive; later: the graphics
+// context was lost).
+void GlueSurfaceCreated(int manufacturer, int width, int height, const char* version);
+
+void AppInit();
+// One frame: 1 when it was handled, 0 when nothing ran.
+int AppRender();
+void AppShutdown();
+void AppPause();
+void AppResume();
+void AppOnWindowFocus();
+void AppOnOrientation();
+void AppOnTouch(int action, int x, int y, int pointer);
+void AppOnKeyDown(int key);
+void AppOnKeyUp(int key);
+void AppOnLowMemory(int level);
+void AppSuspendGame();
+
+// The application, or null before start-up and after shutdown.
+Application* GlueGame();
+bool GlueIsAlive();
+bool GlueIsInitialised();
+bool GlueIsPaused();
+bool GlueIsShutDown();
+int GlueResumeCountdown();
+int GlueManufacturer();
+// The version text the host gave (at most 31 characters).
+std::string GlueVersion();

@@ -1,0 +1,89 @@
+#pragma once
+// The static methods of the host's Java game class, looked up once by the class's nativeInit
+// export, and one wrapper per method the game calls. Every wrapper runs on the calling thread's
+// environment and does nothing (answering 0, "" or its argument) when the class, the method or
+// the environment is missing. The calls of the game framework (HostCalls.h) reach these through
+// the handler that the lookup installs.
+#include "app/android/HostCalls.h"
+
+#include <jni.h>
+
+#include <string>
+
+// The host's methods in the order they are looked up; the table has one row per entry.
+enum HostMethod {
+    kHostIsZeusDevice,
+    kHostIsDocomoZeusDevice,
+    kHostIsTouchPad,
+    kHostSendAppToBackground,
+    kHostExit,
+    kHostPause,
+    kHostOpenBrowser,
+    kHostIsInternetAvaliable,
+    kHostPrintDebug,
+    kHostGetCurrentTime,
+    kHostGetTextureFormat,
+    kHostGetPhoneManufacturer,
+    kHostGetPhoneModel,
+    kHostGetPhoneCPUName,
+    kHostGetPhoneCPUFreq,
+    kHostGetPhoneGPUName,
+    kHostGetPhoneLanguage,
+    kHostGetManufacture,
+    kHostGameLunchedfromPN,
+    kHostPostSms,
+    kHostPostEmail,
+    kHostShowToast,
+    kHostLaunchQVLive,
+    kHostNotifyTrophy,
+    kHostTouchTwitter,
+    kHostTouchFacebook,
+    kHostLaunchIGP,
+    kHostGetSDFolder,
+    kHostRestoreManageditems,
+    kHostShowAds,
+    kHostHideAds,
+    kHostLoadFreeCash,
+    kHostCheckFreeCashReady,
+    kHostShowFreeCash,
+    kHostSetProgress,
+    kHostMethodCount
+};
+
+struct HostMethodName {
+    const char* name;
+    const char* signature;
+};
+extern const HostMethodName kHostMethods[kHostMethodCount];
+
+// Keeps a global reference to the class, looks up every method of the table in order and
+// installs the Java host as the game framework's host-call handler.
+void HostLookUpMethods(JNIEnv* env, jclass cls);
+// The handler that forwards the game framework's host calls to the Java host.
+HostCallHandler* JavaHostCalls();
+// Whether the method was found (tests and start-up code).
+bool HostHasMethod(HostMethod method);
+// Copies the device texts (at most 39 characters each) and the CPU frequency the host reports
+// into the device profile, and logs them.
+void HostReadDeviceProfile();
+
+int HostIsZeusDevice();
+int HostIsDocomoZeusDevice();
+void HostExit();
+void HostOpenBrowser(const char* url);
+int HostIsInternetAvaliable();
+void HostPostSms(const char* number, const char* text);
+void HostPostEmail(const char* address, const char* subject, const char* body);
+void HostShowToast(const char* text);
+void HostLaunchQVLive(int page);
+void HostNotifyTrophy(int index);
+void HostLaunchIGP(int page);
+// The SD data folder the host reports; "" when it cannot say.
+std::string HostGetSDFolder();
+void HostRestoreManageditems();
+// Shows an advertisement of the kind, remapped 6 to 5, 8 to 6 and 5 to 8 on the way; answers
+// the kind passed to the host (the argument when the host has no such method).
+int HostShowAds(int kind, int a, int b);
+void HostLoadFreeCash(int kind);
+int HostCheckFreeCashReady();
+void HostShowFreeCash();

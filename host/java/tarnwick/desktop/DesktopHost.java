@@ -1,0 +1,319 @@
+package tarnwick.desktop;
+
+import com.quorvel.android.KTPA.QuorvRVDN.Game;
+import com.quorvel.android.KTPA.QuorvRVDN.GameGLSurfaceView;
+import com.quorvel.android.KTPA.QuorvRVDN.GameRenderer;
+import com.quorvel.android.KTPA.QuorvRVDN.PushNotification.C2DMAndroidUtils;
+import com.quorvel.android.KTPA.QuorvRVDN.iab.InAppBilling;
+import com.quorvel.android.KTPA.QuorvRVDN.qvsociallib.facebook.FacebookAndroidQVSocialLib;
+import java.io.File;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.HashSet;
+import java.util.Set;
+import java.util.concurrent.atomic.AtomicBoolean;
+import tarnwick.host.HostCalls;
+
+/**
+ * The Android host's shape on Linux. The renderer thread makes an EGL OpenGL ES 2.0 surface
+ * current, calls GameRenderer.nativeInit with its size and then nativeRender once per frame; the
+ * UI thread plays a script of pause, resume, focus, keys and touches, holding each call back
+ * while the library reports that a tick is running. Chosen frames are saved as PNG.
+ *
+ * <p>Usage: DesktopHost SCRIPT [OUT_DIR]. The library (libtarnwick.so) and the surface helper
+ * (libtarnwick_desktop.so) are found on java.library.path; the folders the host reports are
+ * TARNWICK_SD_GAME_FOLDER and TARNWICK_DATA_FOLDER (defaults OUT_DIR/sdcard and OUT_DIR/data).
+ * Exports the library does not have yet are skipped with one log line each.
+ */
+public final class DesktopHost {
+    private static final String VERSION = "1.0.3";
+
+    private final HostScript script;
+    private final Path out;
+    private final GameRenderer renderer = new GameRenderer();
+    private final GameGLSurfaceView view = new GameGLSurfaceView();
+    private final Object lock = new Object();
+    private final AtomicBoolean loseContext = new AtomicBoolean();
+    private final Set<String> missing = new HashSet<>();
+    private boolean paused;
+    private boolean finished;
+    private int drawn;
+    private int saved;
+    private String failure;
+
+    private DesktopHost(HostScript script, Path out) {
+        this.script = script;
+        this.out = out;
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length < 1) {
+            System.err.println("usage: DesktopHost SCRIPT [OUT_DIR]");
+            System.exit(2);
+        }
+        HostScript script = HostScript.read(Paths.get(args[0]));
+        Path out = Paths.get(args.length > 1 ? args[1] : "out").toAbsolutePath();
+        System.exit(new DesktopHost(script, out).run());
+    }
+
+    private static void log(String text) { System.err.println("desktop: " + text); }
+
+    private static String folder(String variable, Path fallback) {
+        String value = System.getenv(variable);
+        File dir = value != null && !value.isEmpty() ? new File(value) : fallback.toFile();
+        dir.mkdirs();
+        return dir.getAbsolutePath();
+    }
+
+    /** Runs one export; false (logged once per name) when the library does not have it. */
+    private boolean call(String name, Runnable export) {
+        try {
+            export.run();
+            return true;
+        } catch (UnsatisfiedLinkError e) {
+            synchronized (missing) {
+                if (missing.add(name))
+                    log("the library has no " + name + " yet");
+            }
+            return false;
+        }
+    }
+
+    private void answerAsTheDevice() {
+        String sd = folder("TARNWICK_SD_GAME_FOLDER", out.resolve("sdcard"));
+        String data = folder("TARNWICK_DATA_FOLDER", out.resolve("data"));
+        HostCalls.set("Game.getSDFolder", sd);
+        HostCalls.set("Game.GetPhoneManufacturer", "Tarnwick");
+        HostCalls.set("Game.GetPhoneModel", "Desktop host");
+        HostCalls.set("Game.GetPhoneCPUName", System.getProperty("os.arch"));
+        HostCalls.set("Game.GetPhoneCPUFreq", 1200000.0f);
+        HostCalls.set("Game.GetPhoneGPUName", "Mesa");
+        HostCalls.set("SUtils.getPreferenceString.SDFolder", sd);
+        HostCalls.set("SUtils.getSaveFolder", data);
+        HostCalls.set("Device.getUserAgent", "TarnwickDesktop/" + VERSION);
+        log("SD folder " + sd + ", data folder " + data);
+    }
+
+    private int run() throws InterruptedException {
+        out.toFile().mkdirs();
+        System.loadLibrary("tarnwick_desktop");
+        System.loadLibrary("tarnwick");
+        HostCalls.setEcho(true);
+        answerAsTheDevice();
+        log("surface " + script.width + " x " + script.height + ", " + script.frames +
+            " frames at " + script.fps + " fps, saving " + script.saves);
+
+        // What the activity does before its surface exists.
+        call("Game.nativeInit", Game::nativeInit);
+        call("Game.nativeGetInfo",
+             ()
+                 -> Game.nativeGetInfo("desktop", "desktop-device", "linux", "tarnwick",
+                                       "00:00:00:00:00:00"));
+        call("C2DMAndroidUtils.nativeInit", C2DMAndroidUtils::nativeInit);
+        call("FacebookAndroidQVSocialLib.nativeInit", FacebookAndroidQVSocialLib::nativeInit);
+        call("InAppBilling.nativeInit", () -> InAppBilling.nativeInit(new Object()));
+
+        Thread render = new Thread(this::renderLoop, "GLThread");
+        render.start();
+        playScript();
+        render.join();
+        if (failure != null) {
+            log("failed: " + failure);
+            return 1;
+        }
+        log("done: " + drawn + " frames, " + saved + " saved, " + HostCalls.total() +
+            " host calls");
+        return 0;
+    }
+
+    // The renderer thread.
+    private void renderLoop() {
+        DesktopSurface surface;
+        try {
+            surface = new DesktopSurface(script.width, script.height);
+        } catch (IllegalStateException e) {
+            finish(e.getMessage());
+            return;
+        }
+        surface.makeCurrent();
+        surface.clear(0, 0, 0);
+        surfaceCreated();
+        final long frameNs = 1_000_000_000L / Math.max(1, script.fps);
+        long next = System.nanoTime();
+        while (true) {
+            synchronized (lock) {
+                while (paused && !finished)
+                    waitOn();
+                if (drawn >= script.frames)
+                    break;
+            }
+            if (loseContext.getAndSet(false)) {
+                log("context lost: re-creating the EGL context");
+                if (!surface.recreateContext()) {
+                    finish("could not re-create the EGL context");
+                    surface.destroy();
+                    return;
+                }
+                surface.clear(0, 0, 0);
+                surfaceCreated();
+            }
+            if (!call("GameRenderer.nativeRender", renderer::nativeRender))
+                surface.clear(0.1f, 0.1f, 0.12f);
+            int frame;
+            synchronized (lock) {
+                frame = ++drawn;
+                lock.notifyAll();
+            }
+            if (script.saves.contains(frame)) {
+                String path = out.resolve(String.format("frame_%04d.png", frame)).toString();
+                if (surface.writePng(path)) {
+                    saved++;
+                    log("saved " + path);
+                } else {
+                    log("could not save " + path);
+                }
+            }
+            surface.swap();
+            next += frameNs;
+            long wait = next - System.nanoTime();
+            if (wait > 0)
+                sleepNs(wait);
+            else
+                next = System.nanoTime();
+        }
+        call("GameRenderer.nativeDestroy", renderer::nativeDestroy);
+        surface.destroy();
+        finish(null);
+    }
+
+    private void surfaceCreated() {
+        call("GameRenderer.nativeInit",
+             () -> renderer.nativeInit(0, script.width, script.height, VERSION));
+    }
+
+    private void finish(String error) {
+        synchronized (lock) {
+            failure = error;
+            finished = true;
+            lock.notifyAll();
+        }
+    }
+
+    private void waitOn() {
+        try {
+            lock.wait();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    private static void sleepNs(long ns) {
+        try {
+            Thread.sleep(ns / 1_000_000L, (int)(ns % 1_000_000L));
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    // The UI thread (the main thread here).
+    private void playScript() {
+        for (String[] c : script.commands) {
+            synchronized (lock) {
+                if (finished)
+                    return;
+            }
+            switch (c[0]) {
+            case "wait":
+                waitFrames(Integer.parseInt(c[1]));
+                break;
+            case "sleep":
+                sleepNs(Long.parseLong(c[1]) * 1_000_000L);
+                break;
+            case "pause":
+                deliver("pause", "GameGLSurfaceView.nativePause", view::nativePause);
+                synchronized (lock) { paused = true; }
+                break;
+            case "resume":
+                deliver("resume", "GameGLSurfaceView.nativeResume", view::nativeResume);
+                synchronized (lock) {
+                    paused = false;
+                    lock.notifyAll();
+                }
+                break;
+            case "lose-context":
+                log("ui: the surface will be re-created");
+                loseContext.set(true);
+                break;
+            case "focus":
+                deliver("focus", "GameGLSurfaceView.nativeResume", view::nativeResume);
+                break;
+            case "pause-game":
+                deliver("pause-game", "GameGLSurfaceView.nativepauseGS", view::nativepauseGS);
+                break;
+            case "touch": {
+                int id = c.length > 4 ? Integer.parseInt(c[4]) : 0;
+                int action = c[1].equals("down") ? (id == 0 ? 1 : 4)
+                             : c[1].equals("up") ? (id == 0 ? 0 : 3)
+                                                 : (id == 0 ? 2 : 5);
+                int x = Integer.parseInt(c[2]);
+                int y = Integer.parseInt(c[3]);
+                deliver("touch " + c[1] + " " + x + " " + y + " " + id,
+                        "GameGLSurfaceView.nativeOnTouch",
+                        () -> view.nativeOnTouch(action, x, y, id));
+                break;
+            }
+            case "key": {
+                int code = Integer.parseInt(c[2]);
+                if (c[1].equals("down"))
+                    deliver("key down " + code, "Game.nativeOnKeyDown",
+                            () -> Game.nativeOnKeyDown(code));
+                else
+                    deliver("key up " + code, "Game.nativeOnKeyUp", () -> Game.nativeOnKeyUp(code));
+                break;
+            }
+            case "orientation": {
+                float angle = Float.parseFloat(c[1]);
+                deliver("orientation " + angle, "Game.nativeOrientation",
+                        () -> Game.nativeOrientation(0, angle, 0));
+                break;
+            }
+            case "keyboard": {
+                int on = Integer.parseInt(c[1]);
+                deliver("keyboard " + on, "Game.nativeKeyboardEnabled",
+                        () -> Game.nativeKeyboardEnabled(on));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        synchronized (lock) {
+            if (paused) {
+                log("ui: the script ended paused; resuming");
+                paused = false;
+                lock.notifyAll();
+            }
+        }
+        waitFrames(Integer.MAX_VALUE);
+    }
+
+    private void waitFrames(int count) {
+        synchronized (lock) {
+            long target = Math.min((long)drawn + count, script.frames);
+            while (drawn < target && !finished)
+                waitOn();
+        }
+    }
+
+    /** Delivers one UI call once no tick is running, as the Android host does. */
+    private void deliver(String what, String name, Runnable export) {
+        int[] canInterrupt = {1};
+        while (call("Game.nativeCanInterrupt", () -> canInterrupt[0] = Game.nativeCanInterrupt()) &&
+               canInterrupt[0] == 0)
+            Thread.onSpinWait();
+        int frame;
+        synchronized (lock) { frame = drawn; }
+        log("ui: " + what + " after frame " + frame);
+        call(name, export);
+    }
+}

@@ -1,0 +1,109 @@
+package tarnwick.desktop;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.TreeSet;
+
+/**
+ * A desktop host run: its settings and the UI thread's commands, one per line, '#' starts a
+ * comment.
+ *
+ * <pre>
+ * size W H             surface size (800 480)
+ * fps N                frames per second the renderer paces itself to (60)
+ * frames N             frames to render before the host stops (300)
+ * save N N ...         frames to save as PNG (counted from 1)
+ * wait N               UI thread: wait until the renderer has drawn N more frames
+ * sleep MS             UI thread: wait MS milliseconds
+ * pause | resume       the surface view's pause and resume (the renderer stops while paused)
+ * lose-context         the renderer's next frame re-creates the EGL context and re-inits
+ * focus                a resume without a pause: the window gained focus
+ * pause-game           the surface view's game suspension
+ * touch down|move|up X Y [ID]
+ * key down|up CODE
+ * orientation ANGLE
+ * keyboard 0|1
+ * </pre>
+ */
+final class HostScript {
+    int width = 800;
+    int height = 480;
+    int fps = 60;
+    int frames = 300;
+    final TreeSet<Integer> saves = new TreeSet<>();
+    final List<String[]> commands = new ArrayList<>();
+
+    static HostScript read(Path path) throws IOException {
+        HostScript script = new HostScript();
+        int number = 0;
+        for (String line : Files.readAllLines(path)) {
+            number++;
+            int hash = line.indexOf('#');
+            if (hash >= 0)
+                line = line.substring(0, hash);
+            line = line.trim();
+            if (line.isEmpty())
+                continue;
+            String[] words = line.split("\\s+");
+            try {
+                script.take(words);
+            } catch (RuntimeException e) {
+                throw new IOException(path + ":" + number + ": bad line '" + line + "'", e);
+            }
+        }
+        return script;
+    }
+
+    private void take(String[] w) {
+        switch (w[0]) {
+        case "size":
+            width = Integer.parseInt(w[1]);
+            height = Integer.parseInt(w[2]);
+            break;
+        case "fps":
+            fps = Integer.parseInt(w[1]);
+            break;
+        case "frames":
+            frames = Integer.parseInt(w[1]);
+            break;
+        case "save":
+            for (int i = 1; i < w.length; i++)
+                saves.add(Integer.parseInt(w[i]));
+            break;
+        case "wait":
+        case "sleep":
+        case "orientation":
+        case "keyboard":
+            Integer.parseInt(w[1]);
+            commands.add(w);
+            break;
+        case "pause":
+        case "resume":
+        case "lose-context":
+        case "focus":
+        case "pause-game":
+            commands.add(w);
+            break;
+        case "touch":
+            if (!w[1].matches("down|move|up"))
+                throw new IllegalArgumentException(w[1]);
+            Integer.parseInt(w[2]);
+            Integer.parseInt(w[3]);
+            if (w.length > 4)
+                Integer.parseInt(w[4]);
+            commands.add(w);
+            break;
+        case "key":
+            if (!w[1].matches("down|up"))
+                throw new IllegalArgumentException(w[1]);
+            Integer.parseInt(w[2]);
+            commands.add(w);
+            break;
+        default:
+            throw new IllegalArgumentException(w[0]);
+        }
+    }
+}

@@ -1,0 +1,187 @@
+#include "app/android/HostMethods.h"
+#include "app/android/Bridge.h"
+#include "app/android/CGameConfig.h"
+#include "app/android/GlueState.h"
+#include "platform/AndroidLog.h"
+#include "tests/support/jvm/JvmHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+extern "C" {
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JNIEnv*, jclass);
+JNIEXPORT jint JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeCanInterrupt(JNIEnv*,
+                                                                                       jclass);
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeGetInfo(JNIEnv*, jclass,
+                                                                                  jstring, jstring,
+                                                                                  jstring, jstring,
+                                                                                  jstring);
+JNIEXPORT jint JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
+    JNIEnv*, jclass, jobject, jobject, jboolean);
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeKeyboardEnabled(JNIEnv*,
+                                                                                          jclass,
+                                                                                          jint);
+}
+
+namespace {
+jclass GameClass() {
+    static jclass cls = JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/Game");
+    return cls;
+}
+
+class HostMethodsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BridgeSetJavaVM(JvmHarness::Vm());
+        JvmHarness::ResetCalls();
+        AndroidLogClearCapture();
+    }
+    void InitGame() {
+        Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JvmHarness::Env(), GameClass());
+    }
+};
+} // namespace
+
+TEST_F(HostMethodsTest, NativeInitFindsEveryMethodAndFillsTheDeviceProfile) {
+    JvmHarness::SetText("Game.GetPhoneManufacturer",
+                        "Quorvel Devices Incorporated of Somewhere Far");
+    JvmHarness::SetText("Game.GetPhoneModel", "QX-1");
+    JvmHarness::SetText("Game.GetPhoneCPUName", "ARMv7 Processor rev 9 (v7l)");
+    JvmHarness::SetFloat("Game.GetPhoneCPUFreq", 1200000.0f);
+    JvmHarness::SetText("Game.GetPhoneGPUName", "Adreno (TM) 205");
+    InitGame();
+    for (int i = 0; i < kHostMethodCount; ++i)
+        EXPECT_TRUE(HostHasMethod(HostMethod(i))) << kHostMethods[i].name;
+    EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: Game_nativeInit"));
+    EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: JNIEnv 0x"));
+
+    const CGameConfig* config = CGameConfig::GetInstance();
+    EXPECT_STREQ(config->m_sManufacturer, "Quorvel Devices Incorporated of Somewhe"); // 39
+    EXPECT_STREQ(config->m_sModel, "QX-1");
+    EXPECT_STREQ(config->m_sCPUName, "ARMv7 Processor rev 9 (v7l)");
+    EXPECT_EQ(config->m_fCPUFreq, 1200000.0f);
+    EXPECT_STREQ(config->m_sGPUName, "Adreno (TM) 205");
+    EXPECT_TRUE(AndroidLogContains("GAME", "1200000.000000"));
+    EXPECT_TRUE(AndroidLogContains("GAME", "QX-1"));
+    // The device profile is read in table order and nothing else is called.
+    EXPECT_EQ(JvmHarness::CallCount("Game.GetPhoneModel"), 1);
+    EXPECT_EQ(JvmHarness::CallCount("Game.isZeusDevice"), 0);
+}
+
+TEST_F(HostMethodsTest, NullDeviceTextsLeaveTheProfileAlone) {
+    InitGame();
+    strcpy(CGameConfig::GetModelBuffer(), "kept");
+    JvmHarness::SetText("Game.GetPhoneModel", nullptr);
+    InitGame();
+    EXPECT_STREQ(CGameConfig::GetModelBuffer(), "kept");
+}
+
+TEST_F(HostMethodsTest, WrappersPassTheirArgumentsAndAnswers) {
+    InitGame();
+    JvmHarness::ResetCalls();
+    JvmHarness::SetInt("Game.isZeusDevice", 1);
+    JvmHarness::SetInt("Game.isDocomoZeusDevice", 0);
+    JvmHarness::SetInt("Game.IsInternetAvaliable", 1);
+    JvmHarness::SetInt("Game.GetPhoneLanguage", 6);
+    JvmHarness::SetInt("Game.gameLunchedfromPN", 1);
+    JvmHarness::SetText("Game.getSDFolder", "/sdcard/quorvel/games/QuorvRVDN/data");
+    JvmHarness::SetBoolean("Game.checkFreeCashReady", true);
+    EXPECT_EQ(HostIsZeusDevice(), 1);
+    EXPECT_EQ(HostIsDocomoZeusDevice(), 0);
+    EXPECT_EQ(HostIsInternetAvaliable(), 1);
+    EXPECT_EQ(HostGetPhoneLanguage(), 6);
+    EXPECT_EQ(HostGameLunchedfromPN(), 1);
+    EXPECT_EQ(HostGetSDFolder(), "/sdcard/quorvel/games/QuorvRVDN/data");
+    EXPECT_EQ(HostCheckFreeCashReady(), 1);
+    HostOpenBrowser("http://example.org/");
+    HostPostSms("555", "ride");
+    HostPostEmail("a@b.c", "subject", "body");
+    HostShowToast("toast");
+    HostLaunchQVLive(3);
+    HostNotifyTrophy(12);
+    HostTouchTwitter();
+    HostTouchFacebook();
+    HostLaunchIGP(2);
+    HostRestoreManageditems();
+    HostHideAds();
+    HostLoadFreeCash(4);
+    HostShowFreeCash();
+    HostSetProgress(1);
+    HostExit();
+
+    EXPECT_EQ(JvmHarness::CallArgs("Game.openBrowser"), "http://example.org/");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.PostSms"), "555|ride");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.PostEmail"), "a@b.c|subject|body");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.showToast"), "toast");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.launchQVLive"), "3");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.notifyTrophy"), "12");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.launchIGP"), "2");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.loadFreeCash"), "4");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.SetProgress"), "1");
+    for (const char* name : {"Game.TouchTwitter", "Game.TouchFacebook", "Game.RestoreManageditems",
+                             "Game.hideAds", "Game.showFreeCash", "Game.Exit"})
+        EXPECT_EQ(JvmHarness::CallCount(name), 1) << name;
+    EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: nativeExit - THIS WILL NOT GET CALLED"));
+}
+
+TEST_F(HostMethodsTest, AdvertisementKindsAreRemapped) {
+    InitGame();
+    JvmHarness::ResetCalls();
+    const int cases[][2] = {{6, 5}, {8, 6}, {5, 8}, {1, 1}, {7, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HostShowAds(c[0], 10, 20), c[1]);
+        EXPECT_EQ(JvmHarness::CallArgs("Game.showAds"), std::to_string(c[1]) + "|10|20");
+    }
+}
+
+TEST_F(HostMethodsTest, WrappersCalledFromANativeThreadUseItsEnvironment) {
+    InitGame();
+    JvmHarness::ResetCalls();
+    std::thread worker([] { HostShowToast("from a worker"); });
+    worker.join();
+    EXPECT_EQ(JvmHarness::CallArgs("Game.showToast"), "from a worker");
+    EXPECT_NE(JvmHarness::CallThread("Game.showToast"), "main");
+}
+
+TEST_F(HostMethodsTest, InfoTextsAreKeptAndTheIdentifiersNeverLogged) {
+    JNIEnv* env = JvmHarness::Env();
+    jstring texts[5];
+    const char* values[5] = {"a", "device-1234", "c", "d", "01:23:45:67:89:ab"};
+    for (int i = 0; i < 5; ++i) texts[i] = env->NewStringUTF(values[i]);
+    Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeGetInfo(env, GameClass(), texts[0], texts[1],
+                                                               texts[2], texts[3], texts[4]);
+    for (jstring t : texts) env->DeleteLocalRef(t);
+    EXPECT_EQ(GetDeviceIdentifier(), "device-1234");
+    EXPECT_EQ(GetMacAddress(), "01:23:45:67:89:ab");
+    EXPECT_EQ(GlueDeviceInfo(2), "c");
+    for (const AndroidLogLine& line : AndroidLogCapture()) {
+        EXPECT_EQ(line.text.find("device-1234"), std::string::npos);
+        EXPECT_EQ(line.text.find("01:23:45"), std::string::npos);
+    }
+}
+
+TEST_F(HostMethodsTest, SmallExports) {
+    JNIEnv* env = JvmHarness::Env();
+    EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeCanInterrupt(env, GameClass()), 1);
+    Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeKeyboardEnabled(env, GameClass(), 1);
+    EXPECT_EQ(glueKeyboardEnabled.load(), 1);
+
+    jclass viewRootClass = JvmHarness::Class("android/view/ViewRoot");
+    jobject viewRoot = env->AllocObject(viewRootClass);
+    EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
+                  env, GameClass(), nullptr, viewRoot, JNI_TRUE),
+              1);
+    EXPECT_EQ(JvmHarness::CallArgs("ViewRoot.setProcessPositionEvents"), "true");
+    JvmHarness::SetText("ViewRoot.setProcessPositionEvents", "throw");
+    EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
+                  env, GameClass(), nullptr, viewRoot, JNI_FALSE),
+              0);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(AndroidLogContains("GAME", "setProcessPositionEvents() threw exception!"));
+    EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
+                  env, GameClass(), nullptr, nullptr, JNI_TRUE),
+              0);
+    env->DeleteLocalRef(viewRoot);
+}
