@@ -99,11 +99,17 @@ Entity::Entity(const LevelTypeDesc* type) {
 
 Entity::~Entity() {
     if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    // Lists that took this entity without a link drop it too, so none keeps a dangling entry.
+    if (listedBy) {
+        std::unique_ptr<std::vector<Entity*>> listers = std::move(listedBy);
+        for (Entity* lister : *listers) lister->EraseChildEntry(this);
+    }
     // Every child goes, attached through a link or only listed: the list is taken first, so no
     // child can keep the loop going.
     if (children) {
         std::unique_ptr<std::vector<Entity*>> list = std::move(children);
         for (Entity* child : *list) {
+            child->DropLister(this);
             if (child->parentLink && child->parentLink->parent == this) child->SetParent(nullptr);
         }
     }
@@ -453,8 +459,20 @@ bool Entity::ClosesCycle(const Entity* parent) const {
     return false;
 }
 
+bool Entity::ListsBelow(const Entity* target) const {
+    // Depth first without recursion: the lists may run deep.
+    std::vector<const Entity*> pending{this};
+    while (!pending.empty()) {
+        const Entity* at = pending.back();
+        pending.pop_back();
+        if (at == target) return true;
+        if (at->children) pending.insert(pending.end(), at->children->begin(), at->children->end());
+    }
+    return false;
+}
+
 void Entity::SetParent(Entity* parent) {
-    if (parent != nullptr && ClosesCycle(parent)) {
+    if (parent != nullptr && (ClosesCycle(parent) || ListsBelow(parent))) {
         LogErrorPrintf(
             "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
             name ? name->c_str() : "");
@@ -485,13 +503,36 @@ void Entity::SyncSceneNode(int) {}
 
 void Entity::AddChild(Entity* child) {
     if (child == nullptr) return;
+    // Transform updates descend the lists, so they must not lead back here.
+    if (child->ListsBelow(this)) {
+        const PooledString* childName = child->name;
+        LogErrorPrintf("Entity::AddChild: refused, entity %d \"%s\" would be listed below itself",
+                       child->id, childName ? childName->c_str() : "");
+        return;
+    }
     RemoveChild(child);
     if (!children) children = std::make_unique<std::vector<Entity*>>();
     children->push_back(child);
+    if (!child->listedBy) child->listedBy = std::make_unique<std::vector<Entity*>>();
+    child->listedBy->push_back(this);
 }
 
 void Entity::RemoveChild(Entity* child) {
     if (child == nullptr || !children) return;
+    auto found = std::find(children->begin(), children->end(), child);
+    if (found == children->end()) return;
+    children->erase(found);
+    child->DropLister(this);
+}
+
+void Entity::DropLister(const Entity* lister) {
+    if (!listedBy) return;
+    auto found = std::find(listedBy->begin(), listedBy->end(), lister);
+    if (found != listedBy->end()) listedBy->erase(found);
+}
+
+void Entity::EraseChildEntry(Entity* child) {
+    if (!children) return;
     auto found = std::find(children->begin(), children->end(), child);
     if (found != children->end()) children->erase(found);
 }

@@ -171,5 +171,13 @@ protected:
 
 private:
     bool ClosesCycle(const Entity* parent) const;
+    // Whether target is this entity or is listed below it through the child lists.
+    bool ListsBelow(const Entity* target) const;
+    void EraseChildEntry(Entity* child);
+    void DropLister(const Entity* lister);
     void PruneProperties();
+
+    // The entities whose child lists hold this one, so that it leaves every list when it goes,
+    // attached through a link or only listed. Null until the first list takes it.
+    std::unique_ptr<std::vector<Entity*>> listedBy;
 };
