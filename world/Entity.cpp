@@ -70,24 +70,6 @@ bool NameEquals(const PooledString* propertyName, const char* b) {
     return true;
 }
 
-void WriteVec3(WritableStream& stream, const Vec3& v) {
-    float f[3] = {v.x, v.y, v.z};
-    stream.Write(f, sizeof f);
-}
-
-void WriteQuat(WritableStream& stream, const Quat& q) {
-    float f[4] = {q.x, q.y, q.z, q.w};
-    stream.Write(f, sizeof f);
-}
-
-bool ReadVec3(LevelReader& in, Vec3& v) {
-    return in.F32(v.x) && in.F32(v.y) && in.F32(v.z);
-}
-
-bool ReadQuat(LevelReader& in, Quat& q) {
-    return in.F32(q.x) && in.F32(q.y) && in.F32(q.z) && in.F32(q.w);
-}
-
 } // namespace
 
 Entity::Entity(const LevelTypeDesc* type) {
@@ -816,8 +798,8 @@ bool Entity::ReadRecord(Stream& stream) {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
-    if (!in.I32(recordId) || !in.String(recordName) || !ReadVec3(in, position) ||
-        !ReadQuat(in, rotation) || !ReadVec3(in, scale))
+    if (!in.I32(recordId) || !in.String(recordName) || !in.ReadVec3(position) ||
+        !in.ReadVec4(rotation) || !in.ReadVec3(scale))
         return false;
     id = recordId;
     name = recordName;
@@ -871,18 +853,18 @@ int Entity::Save(WritableStream& stream) {
     if (!IsIdentityRotation(rotation)) presence |= kSaveRotation;
     if (parentLink) presence |= kSaveParent;
     stream.Write(&presence, 1);
-    if (presence & kSavePosition) WriteVec3(stream, position);
-    if (presence & kSaveRotation) WriteQuat(stream, rotation);
-    if (presence & kSaveScale) WriteVec3(stream, GetScale());
+    if (presence & kSavePosition) stream.WriteVec3(position);
+    if (presence & kSaveRotation) stream.WriteVec4(rotation);
+    if (presence & kSaveScale) stream.WriteVec3(GetScale());
     if (presence & kSaveParent) {
         const EntityParentLink& link = *parentLink;
         const PooledString* parentName = link.parent ? link.parent->GetName() : nullptr;
         WritePooledString(stream, parentName ? *parentName : PooledString::Empty);
         stream.Write(&link.linkFlags, sizeof link.linkFlags);
-        WriteVec3(stream, link.lastParentPosition);
-        WriteVec3(stream, link.followPosition);
-        WriteVec3(stream, *GetPosition());
-        WriteQuat(stream, *GetRotation());
+        stream.WriteVec3(link.lastParentPosition);
+        stream.WriteVec3(link.followPosition);
+        stream.WriteVec3(*GetPosition());
+        stream.WriteVec4(*GetRotation());
     }
     return 1;
 }
@@ -896,9 +878,9 @@ bool Entity::Load(Stream& stream) {
     Quat rotation;
     Vec3 scale = kUnitScale;
     if (!in.U32(saved) || !in.U8(presence)) return false;
-    if ((presence & kSavePosition) && !ReadVec3(in, position)) return false;
-    if ((presence & kSaveRotation) && !ReadQuat(in, rotation)) return false;
-    if ((presence & kSaveScale) && !ReadVec3(in, scale)) return false;
+    if ((presence & kSavePosition) && !in.ReadVec3(position)) return false;
+    if ((presence & kSaveRotation) && !in.ReadVec4(rotation)) return false;
+    if ((presence & kSaveScale) && !in.ReadVec3(scale)) return false;
     PooledString parentName;
     uint32_t linkFlags = 0;
     Vec3 lastParentPosition, followPosition, ownPosition;
@@ -908,9 +890,8 @@ bool Entity::Load(Stream& stream) {
         if (!in.U16(length) || !in.CanHold(length, 1, "bytes of the parent's name")) return false;
         stream.Skip(-2);
         parentName = ReadPooledString(stream);
-        if (!in.U32(linkFlags) || !ReadVec3(in, lastParentPosition) ||
-            !ReadVec3(in, followPosition) || !ReadVec3(in, ownPosition) ||
-            !ReadQuat(in, ownRotation))
+        if (!in.U32(linkFlags) || !in.ReadVec3(lastParentPosition) ||
+            !in.ReadVec3(followPosition) || !in.ReadVec3(ownPosition) || !in.ReadVec4(ownRotation))
             return false;
     }
 

@@ -17,6 +17,20 @@ bool LevelReader::Bytes(void* out, uint32_t length) {
     return true;
 }
 
+bool LevelReader::ReadVec3(Vec3& out) {
+    if (!CanHold(1, 12, "vector")) return false;
+    if (stream.ReadVec3(out) != 12)
+        return Fail("level record ends early: the stream delivered fewer than 12 bytes");
+    return true;
+}
+
+bool LevelReader::ReadVec4(Quat& out) {
+    if (!CanHold(1, 16, "rotation")) return false;
+    if (stream.ReadVec4(out) != 16)
+        return Fail("level record ends early: the stream delivered fewer than 16 bytes");
+    return true;
+}
+
 bool LevelReader::Skip(uint32_t length) {
     if (failed) return false;
     if (length > Remaining())
