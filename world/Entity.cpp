@@ -236,7 +236,7 @@ void Entity::BindClip(LevelClip* clip) {
     if (!clipBinding) clipBinding = std::make_unique<EntityClipBinding>();
     clipBinding->clip = clip;
     clipBinding->startFrame = 0;
-    clipBinding->endFrame = clip->durationMs * clip->frameRate / 1000;
+    clipBinding->endFrame = clip->MsToFrame(clip->durationMs);
     clipBinding->startMs = 0;
     clipBinding->endMs = clip->durationMs;
     ObjectPath path;
@@ -315,12 +315,13 @@ void Entity::SetClipTime(uint32_t ms) {
 void Entity::SetClipRangeMs(uint32_t startMs, uint32_t endMs) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
-    if (endMs < startMs) endMs = startMs + 1;
+    // The range is never empty, nor, at the largest time, turned round.
+    if (endMs < startMs) endMs = startMs == UINT32_MAX ? startMs : startMs + 1;
     binding.startMs = startMs;
     binding.endMs = endMs;
     binding.timeMs = std::clamp(binding.timeMs, startMs, endMs);
-    binding.startFrame = binding.clip->frameRate * startMs / 1000;
-    binding.endFrame = binding.clip->frameRate * endMs / 1000;
+    binding.startFrame = binding.clip->MsToFrame(startMs);
+    binding.endFrame = binding.clip->MsToFrame(endMs);
 }
 
 void Entity::SetClipFrame(uint32_t frame) {
@@ -331,7 +332,7 @@ void Entity::SetClipFrame(uint32_t frame) {
 void Entity::SetClipRangeFrames(uint32_t startFrame, uint32_t endFrame) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
-    if (endFrame < startFrame) endFrame = startFrame + 1;
+    if (endFrame < startFrame) endFrame = startFrame == UINT32_MAX ? startFrame : startFrame + 1;
     binding.startFrame = startFrame;
     binding.endFrame = endFrame;
     binding.startMs = binding.clip->FrameToMs(startFrame);
@@ -343,9 +344,11 @@ void Entity::ApplyClip(uint32_t elapsedMs) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
     const LevelClip& clip = *binding.clip;
-    binding.timeMs += elapsedMs;
-    if (binding.timeMs > binding.endMs)
+    const uint64_t later = uint64_t(binding.timeMs) + elapsedMs;
+    if (later > binding.endMs)
         binding.timeMs = (flags & kFlagClipLooping) ? binding.startMs : binding.endMs;
+    else
+        binding.timeMs = uint32_t(later);
     // The clip drives the local placement: the offset from the parent while attached.
     const Vec3 position = parentLink ? parentLink->localOffset : *GetPosition();
     const Quat rotation = parentLink ? parentLink->localRotation : *GetRotation();
