@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 const Vec3 Entity::kZeroVector{0.0f, 0.0f, 0.0f};
 const Quat Entity::kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -566,7 +567,7 @@ void Entity::FollowParentMotion() {
         QuaternionMultiply(t.rotation, pr, link.localRotation);
 }
 
-void Entity::OnTransformChanged(bool noChildren) {
+void Entity::RefreshFromParent() {
     if (parentLink && parentLink->parent) {
         if (parentLink->linkFlags & EntityParentLink::kFollow)
             FollowParentMotion();
@@ -574,9 +575,27 @@ void Entity::OnTransformChanged(bool noChildren) {
             UpdateTransformFromParent();
     }
     SyncSceneNode(0);
+}
+
+void Entity::OnTransformChanged(bool noChildren) {
+    RefreshFromParent();
     if (noChildren || !children) return;
-    // A child may detach itself while it updates, so the list is walked by index.
-    for (size_t i = 0; i < children->size(); ++i) (*children)[i]->OnTransformChanged(false);
+    // Depth first, each child's descendants before its next sibling, on a stack of its own: a
+    // level may chain its objects deeper than the call stack goes. A child may detach itself
+    // while it updates, so every list is walked by index with its length read at each step.
+    std::vector<std::pair<Entity*, size_t>> pending{{this, 0}};
+    while (!pending.empty()) {
+        Entity* at = pending.back().first;
+        const size_t next = pending.back().second;
+        if (!at->children || next >= at->children->size()) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().second = next + 1;
+        Entity* child = (*at->children)[next];
+        child->RefreshFromParent();
+        pending.emplace_back(child, 0);
+    }
 }
 
 void Entity::SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale) {

@@ -170,6 +170,8 @@ protected:
     const LevelTypeDesc* typeRecord = nullptr;
 
 private:
+    // The attachment update and the scene-node sync of this entity alone.
+    void RefreshFromParent();
     bool ClosesCycle(const Entity* parent) const;
     // Whether target is this entity or is listed below it through the child lists.
     bool ListsBelow(const Entity* target) const;

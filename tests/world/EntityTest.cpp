@@ -339,3 +339,17 @@ TEST(Entity, ChildListsThatCloseACycleAreRefused) {
     EXPECT_EQ(b.syncs, 1);
     EXPECT_EQ(c.syncs, 1);
 }
+
+TEST(Entity, AMoveReachesTheEndOfAChainDeeperThanTheCallStack) {
+    constexpr size_t kDepth = 200000;
+    std::vector<std::unique_ptr<Counting>> chain;
+    chain.reserve(kDepth);
+    for (size_t i = 0; i < kDepth; ++i) {
+        chain.push_back(std::make_unique<Counting>());
+        if (i > 0) chain[i - 1]->AddChild(chain[i].get());
+    }
+    chain.front()->SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    EXPECT_EQ(chain.front()->syncs, 1);
+    EXPECT_EQ(chain[kDepth / 2]->syncs, 1);
+    EXPECT_EQ(chain.back()->syncs, 1);
+}
