@@ -627,7 +627,9 @@ void Entity::SetTransform(const Vec3& position, const Quat& rotation, const Vec3
 }
 
 void Entity::SetUniqueName(PooledString& storage, const PooledString& baseName) {
-    uint32_t fresh = NextUniqueObjectId();
+    // The fresh id becomes the entity's own, so the name and the id lookups agree.
+    const uint32_t fresh = NextUniqueObjectId();
+    id = int32_t(fresh);
     storage.Assign(FormatString("%s_%d", baseName.c_str(), int(fresh)));
     name = &storage;
 }

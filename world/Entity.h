@@ -108,8 +108,8 @@ public:
     // World transform from the attachment, scene-node sync, then every child.
     void PropagateTransform() { OnTransformChanged(false); }
     void OnTransformChanged(bool noChildren);
-    // Names the entity "<base>_<fresh id>" in storage, which the caller keeps alive as long as
-    // the entity.
+    // Gives the entity a fresh id and names it "<base>_<that id>" in storage, which the caller
+    // keeps alive as long as the entity.
     void SetUniqueName(PooledString& storage, const PooledString& baseName);
     void SetPruneProperties(bool on);
     // The embedded object that path names below this entity: property name, value label, and

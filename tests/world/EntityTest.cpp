@@ -240,6 +240,7 @@ TEST(Entity, UniqueNamesAndTheIdCounter) {
     EXPECT_EQ(e.GetName(), &second);
     EXPECT_STREQ(second.c_str(), FormatString("Crate_%d", int(id1 + 1)));
     EXPECT_EQ(std::strncmp(first.c_str(), "Crate_", 6), 0);
+    EXPECT_EQ(uint32_t(e.GetId()), id1 + 1); // the entity takes the fresh id
 
     Entity::RaiseIdCounter(id1); // never lowers
     uint32_t next = Entity::NextUniqueObjectId();
