@@ -148,9 +148,31 @@ void Entity::FinishInit() {
 
 void Entity::PruneProperties() {
     EntityPropertyArray& list = *properties;
+    // Clip bindings point into the list, which closes its gaps: each binding follows its
+    // property to its new place, and goes with a property that goes.
+    std::vector<size_t> newIndex(list.size(), SIZE_MAX);
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].IsKept()) newIndex[i] = kept++;
+    }
+    if (kept == list.size()) return;
+    std::vector<size_t> boundAt;
+    if (clipBinding) {
+        for (const EntityClipBinding::PropertyBinding& binding : clipBinding->propertyBindings)
+            boundAt.push_back(size_t(binding.property - list.data()));
+    }
     for (size_t i = list.size(); i-- > 0;) {
         if (!list[i].IsKept()) list.erase(list.begin() + ptrdiff_t(i));
     }
+    if (!clipBinding) return;
+    std::vector<EntityClipBinding::PropertyBinding>& bindings = clipBinding->propertyBindings;
+    size_t out = 0;
+    for (size_t b = 0; b < bindings.size(); ++b) {
+        const size_t at = boundAt[b];
+        if (at >= newIndex.size() || newIndex[at] == SIZE_MAX) continue;
+        bindings[out++] = {&list[newIndex[at]], bindings[b].track};
+    }
+    bindings.resize(out);
 }
 
 void Entity::Update(uint32_t) {

@@ -415,3 +415,29 @@ TEST(ClipPlayback, LongClipsAndHighRatesDoNotWrapTheirFramesOrTimes) {
     EXPECT_EQ(binding.startMs, UINT32_MAX);
     EXPECT_EQ(binding.endMs, UINT32_MAX);
 }
+
+TEST(ClipPlayback, PruningAtTheEndOfLoadingKeepsTheBindingsOnTheirProperties) {
+    // C binds "Glow" from its record; its first property is not kept, so pruning moves the
+    // bound ones down the list.
+    ClipLevel file;
+    FolderChildDesc c = EntityChild(1, 3, file.S("C"));
+    c.entity.clipId = 12;
+    c.entity.properties = {Property(file.S("Junk"), 0, {FloatValue(7)}, false),
+                           Property(file.S("tint"), 6, {VectorValue({0, 0, 0, 1})}, true),
+                           Property(file.S("Speed"), 0, {FloatValue(0)}, true)};
+    file.level.roots[0].folder.children.push_back(c);
+    Loaded l(file);
+    auto* e = static_cast<CountingEntity*>(l.scene.entities.FindById(3));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetPropertyCount(), 2u);
+    ASSERT_EQ(e->GetClipBinding()->propertyBindings.size(), 2u);
+    for (const EntityClipBinding::PropertyBinding& binding : e->GetClipBinding()->propertyBindings)
+        EXPECT_TRUE(binding.property == e->FindProperty("tint") ||
+                    binding.property == e->FindProperty("Speed"));
+    e->SetClipPlaying(true);
+    l.Tick(e, 500);
+    EXPECT_NEAR(Tint(e)[0], 0.5f, 1e-6f);
+    float speed = 0;
+    e->GetFloatProperty("Speed", speed);
+    EXPECT_EQ(speed, 3.0f);
+}
