@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
 #include "world/LevelScene.h"
 
 #include <cstdarg>
@@ -52,9 +53,7 @@ bool LevelReader::String(const PooledString*& out) {
 }
 
 uint32_t LevelReader::Remaining() const {
-    uint32_t size = stream.GetSize();
-    uint32_t position = stream.Tell();
-    return position < size ? size - position : 0;
+    return StreamRemaining(stream);
 }
 
 bool LevelReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {
