@@ -43,14 +43,7 @@ std::string Build(const Json::Value& source, const std::string& output) {
         throw std::runtime_error("slots: an object of slot numbers was expected");
     for (const std::string& key : slots.getMemberNames()) {
         const std::string where = "slots." + key;
-        size_t used = 0;
-        int slot = -1;
-        try {
-            slot = std::stoi(key, &used);
-        } catch (const std::exception&) {
-        }
-        if (used != key.size() || slot < 0 || slot >= DeviceConfigTable::SlotCount)
-            throw std::runtime_error(where + ": a slot number from 0 to 29 was expected");
+        const int32_t slot = JsonKeyInt(key, where, 0, DeviceConfigTable::SlotCount - 1);
         SetSlot(writer, slot, slots[key], where);
     }
     for (const auto& n : named)

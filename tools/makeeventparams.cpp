@@ -8,6 +8,7 @@
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/JsonSource.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -19,21 +20,14 @@ std::string Build(const Json::Value& source, const std::string& output) {
         throw std::runtime_error("events: an object of event types was expected");
     for (const std::string& key : events.getMemberNames()) {
         const std::string where = "events." + key;
-        size_t used = 0;
-        long type = -1;
-        try {
-            type = std::stol(key, &used);
-        } catch (const std::exception&) {
-        }
-        if (used != key.size() || type < 0 || type > INT32_MAX)
-            throw std::runtime_error(where + ": an event type number was expected");
+        const int32_t type = JsonKeyInt(key, where, 0, INT32_MAX);
         const Json::Value& list = events[key];
         if (!list.isArray()) throw std::runtime_error(where + ": a list of names was expected");
         std::vector<std::string> names;
         for (Json::ArrayIndex i = 0; i < list.size(); ++i)
             names.push_back(JsonText(list[i], where + "[" + std::to_string(i) + "]"));
         try {
-            writer.Set(int32_t(type), names);
+            writer.Set(type, names);
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(where + ": " + error.what());
         }

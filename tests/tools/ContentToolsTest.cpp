@@ -65,12 +65,14 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
         {"makestates",
          R"({"machines": [{"name": "m", "states": [{"name": "a", "transitions": [{"kind": "soon"}]}]}]})",
          "transitions[0].kind"},
-        {"makedevconfig", R"({"slots": {"30": "x"}})", "slots.30: a slot number from 0 to 29"},
+        {"makedevconfig", R"({"slots": {"30": "x"}})",
+         "slots.30: a whole number from 0 to 29 was expected"},
         {"makedevconfig", R"({"model": ")" + std::string(120, 'm') + R"("})",
          "model: longer than 99 characters"},
         {"makedevconfig", R"({"colour": "red"})", "unknown key \"colour\""},
         {"makeeventparams", R"({"events": {"12": ["a;b"]}})", "events.12: the parameter name"},
-        {"makeeventparams", R"({"events": {"x1": ["a"]}})", "events.x1: an event type number"},
+        {"makeeventparams", R"({"events": {"x1": ["a"]}})",
+         "events.x1: a whole number from 0 to 2147483647"},
         {"makeeventparams", R"({"events": {"12": "a"}})", "events.12: a list of names"},
     };
     for (const auto& c : cases) {

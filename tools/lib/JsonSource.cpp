@@ -20,6 +20,7 @@ Json::Value ParseJsonSource(const std::string& text) {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     builder["rejectDupKeys"] = true;
+    builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
@@ -72,6 +73,20 @@ std::string JsonTextOr(const Json::Value& object, const char* key, const std::st
                        const std::string& where) {
     const Json::Value& value = object[key];
     return value.isNull() ? fallback : JsonText(value, where + "." + key);
+}
+
+int32_t JsonKeyInt(const std::string& key, const std::string& where, int64_t low, int64_t high) {
+    size_t used = 0;
+    long long number = low - 1;
+    try {
+        number = std::stoll(key, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (key.empty() || used != key.size() || number < low || number > high)
+        Fail(where, "a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                        " was expected");
+    return int32_t(number);
 }
 
 const Json::Value& JsonList(const Json::Value& object, const char* key, const std::string& where) {

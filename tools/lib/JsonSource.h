@@ -21,6 +21,8 @@ int32_t JsonIntOr(const Json::Value& object, const char* key, int32_t fallback,
                   const std::string& where);
 std::string JsonTextOr(const Json::Value& object, const char* key, const std::string& fallback,
                        const std::string& where);
+// An object's key read as a whole number in [low, high] ("12" as a slot or an event type).
+int32_t JsonKeyInt(const std::string& key, const std::string& where, int64_t low, int64_t high);
 // An array, or an empty array when the member is absent.
 const Json::Value& JsonList(const Json::Value& object, const char* key, const std::string& where);
 
