@@ -1,6 +1,7 @@
 #include "online/TrackingManager.h"
 
 #include "app/android/ApplicationPath.h"
+#include "engine/core/Log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,8 @@ void TrackingManager::prepareEventParameters() {
         text.append(block, got);
     fclose(file);
     ParseEventParameters(text);
+    LogPrintf("TrackingManager: parameter names of %zu event types from %s", eventParameters.size(),
+              path.c_str());
 }
 
 void TrackingManager::ParseEventParameters(const std::string& text) {

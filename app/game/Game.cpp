@@ -16,6 +16,7 @@
 #include "engine/core/DirectorySource.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueTable.h"
+#include "engine/core/Log.h"
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Random.h"
@@ -141,7 +142,12 @@ int32_t Game::LanguageFromHostCode(int32_t hostCode) {
 }
 
 void Game::ReadDeviceConfig() {
-    deviceConfig.ReadFile(MakeApplicationFilePath(DeviceConfigTable::FileName).c_str());
+    const std::string path = MakeApplicationFilePath(DeviceConfigTable::FileName);
+    if (deviceConfig.ReadFile(path.c_str()))
+        LogPrintf("Game: device configuration from %s: manufacturer \"%s\", model \"%s\", graphics "
+                  "chip \"%s\"",
+                  path.c_str(), deviceConfig.GetManufacturer(), deviceConfig.GetModel(),
+                  deviceConfig.GetGraphicsChip());
 }
 
 void Game::ApplyDeviceQuirks() {

@@ -193,6 +193,7 @@ bool StateDataRegistry::LoadFile(const char* fileName) {
     }
     const bool loaded = LoadStream(file);
     file.Close();
+    if (loaded) LogPrintf("StateDataRegistry: %d machines from %s", GetMachineCount(), fileName);
     return loaded;
 }
 

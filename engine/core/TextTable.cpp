@@ -184,6 +184,8 @@ bool TextTable::Load(int requested) {
         Release();
         return false;
     }
+    LogPrintf("TextTable: %d text slots in %d pages of language %d from pack %s", textCount,
+              pageCount, language, name);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/lib/LevelDescription.h"
 
+#include "tools/lib/JsonSource.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -605,14 +607,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
 } // namespace
 
 LevelDesc CompileLevelDescription(const std::string& json) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors))
-        throw std::runtime_error("level description is not valid JSON: " + errors);
+    const Json::Value root = ParseJsonSource(json);
     Compiler compiler;
     try {
         return compiler.Compile(root);

@@ -1,0 +1,99 @@
+// The content tools refuse a bad source with a message that names the place of the problem.
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string errors;
+};
+
+ToolRun RunTool(const TempDir& dir, const std::string& tool, const std::string& source) {
+    const std::string input = dir.Write("source.json", source);
+    const std::string command = std::string(TARNWICK_TOOLS_DIR) + "/" + tool + " " + input + " " +
+                                dir.File("out") + " >/dev/null 2>" + dir.File("errors");
+    ToolRun run{std::system(command.c_str()), ""};
+    std::ifstream in(dir.File("errors"));
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+std::string Texts(const std::string& fields) {
+    return R"({"texts": [{"id": "A", "index": 1, )" + fields + "}]}";
+}
+
+const char* kLanguages =
+    R"("en": "a %d", "fr": "a %d", "de": "a %d", "it": "a %d", "es": "a %d", "pt": "a %d",
+       "ja": "a %d", "zh-Hans": "a %d", "ko": "a %d")";
+
+} // namespace
+
+TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
+    const struct {
+        const char* tool;
+        std::string source;
+        const char* message;
+    } cases[] = {
+        {"maketexts", "{", "not valid JSON"},
+        {"maketexts", "[1]", "not a JSON object"},
+        {"maketexts", R"({"texts": []})", "a list of texts was expected"},
+        {"maketexts", Texts(kLanguages), "texts[0]: \"ru\" is missing"},
+        {"maketexts", Texts(std::string(kLanguages) + R"(, "ru": "a %s")"),
+         "texts[0].ru: its printf conversions differ"},
+        {"maketexts", Texts(std::string(kLanguages) + R"(, "ru": "a %d", "xx": "")"),
+         "unknown language \"xx\""},
+        {"maketexts", R"({"texts": [{"id": "A", "index": 65536}]})",
+         "texts[0].index: 65536 is outside"},
+        {"maketexts", R"({"texts": [{"id": "A", "index": "one"}]})", "a whole number was expected"},
+        {"makestates", R"({"machines": []})", "at least one machine"},
+        {"makestates",
+         R"({"machines": [{"name": "m", "states": [{"name": "a",
+             "transitions": [{"event": 1, "target": "b"}]}]}]})",
+         "machines[0].states[0].transitions[0].target: no state named \"b\""},
+        {"makestates",
+         R"({"machines": [{"name": "m", "states": [{"name": "a", "params": {"p": {"fixed": 0.1}}}]}]})",
+         "machines[0].states[0].params.p: not a fixed-point number"},
+        {"makestates",
+         R"({"machines": [{"name": "m", "states": [{"name": "a", "transitions": [{"kind": "soon"}]}]}]})",
+         "transitions[0].kind"},
+        {"makedevconfig", R"({"slots": {"30": "x"}})",
+         "slots.30: a whole number from 0 to 29 was expected"},
+        {"makedevconfig", R"({"model": ")" + std::string(120, 'm') + R"("})",
+         "model: longer than 99 characters"},
+        {"makedevconfig", R"({"colour": "red"})", "unknown key \"colour\""},
+        {"makeeventparams", R"({"events": {"12": ["a;b"]}})", "events.12: the parameter name"},
+        {"makeeventparams", R"({"events": {"x1": ["a"]}})",
+         "events.x1: a whole number from 0 to 2147483647"},
+        {"makeeventparams", R"({"events": {"12": "a"}})", "events.12: a list of names"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const ToolRun run = RunTool(dir, c.tool, c.source);
+        EXPECT_NE(run.status, 0) << c.tool << " " << c.source;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos)
+            << c.tool << " " << c.source << "\n"
+            << run.errors;
+    }
+}
+
+TEST(ContentTools, AWrongCommandLineOrAMissingSourceFails) {
+    for (const char* tool : {"maketexts", "makestates", "makedevconfig", "makeeventparams"}) {
+        TempDir dir;
+        const std::string path = std::string(TARNWICK_TOOLS_DIR) + "/" + tool;
+        EXPECT_NE(std::system((path + " >/dev/null 2>&1").c_str()), 0) << tool;
+        EXPECT_NE(std::system((path + " " + dir.File("missing.json") + " " + dir.File("out") +
+                               " >/dev/null 2>&1")
+                                  .c_str()),
+                  0)
+            << tool;
+    }
+}

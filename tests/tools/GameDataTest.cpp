@@ -1,0 +1,111 @@
+// The demo content that the build makes from data/ with the content tools, read back through
+// the game's own readers.
+#include "app/android/ApplicationPath.h"
+#include "app/android/DeviceConfigTable.h"
+#include "engine/core/CheckedFormat.h"
+#include "engine/core/FileStream.h"
+#include "engine/core/StateDataRegistry.h"
+#include "engine/core/TextTable.h"
+#include "online/TrackingManager.h"
+#include "tests/world/LevelFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string GameFile(const std::string& name) {
+    return std::string(TARNWICK_GAMEDATA_DIR) + "/" + name;
+}
+
+} // namespace
+
+TEST(GameData, TheTextsPackHoldsTheGamesTextsInTenLanguages) {
+    TextTable table;
+    table.SetPackName(PooledString(GameFile("texts").c_str()));
+    const char* play[TextTable::LanguageCount] = {"Play",   "Jouer", "Spielen", "Gioca",
+                                                  "Jugar",  "Jogar", "プレイ",  "开始游戏",
+                                                  "플레이", "Играть"};
+    for (int language = 0; language < TextTable::LanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(table.Load(language));
+        EXPECT_EQ(table.GetLanguage(), language);
+        EXPECT_EQ(table.GetLanguageCount(), TextTable::LanguageCount);
+        EXPECT_STREQ(table.GetText(0), play[language]);
+        EXPECT_EQ(table.GetTextByName(PooledString("REMINDER_BUTTON")), table.GetText(604));
+        // The texts the game reaches by number: the reminders and the offer-wall award unit.
+        for (int index : {604, 5238, 9399, 9400, 9405, 9406}) {
+            ASSERT_NE(table.GetText(index), nullptr) << index;
+            EXPECT_GT(std::string(table.GetText(index)).size(), 0u) << index;
+        }
+        std::string reminder;
+        EXPECT_TRUE(CheckedFormat(reminder, table.GetText(9406), "s", "Lasso"));
+        EXPECT_NE(reminder.find("Lasso"), std::string::npos) << reminder;
+    }
+}
+
+TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
+    StateDataRegistry registry;
+    ASSERT_TRUE(registry.LoadFile(GameFile("states_game").c_str()));
+    const StateMachineData* horse = registry.FindMachine(PooledString("HORSE"));
+    ASSERT_NE(horse, nullptr);
+    ASSERT_EQ(horse->states.size(), 3u);
+    int transitions = 0;
+    for (const StateData& state : horse->states)
+        for (const StateTransition& t : state.transitions) {
+            EXPECT_EQ(t.hasTarget, 1);
+            EXPECT_GE(t.target, 0) << state.name->c_str();
+            ++transitions;
+        }
+    EXPECT_EQ(transitions, 5);
+    const StateData* walk = horse->GetState(horse->FindState(PooledString("walk")));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->GetParamFloat(PooledString("speed"), -1.0f), 1.5f);
+    EXPECT_EQ(walk->GetParamFloat(PooledString("turnRate"), -1.0f), 0.75f);
+    EXPECT_EQ(walk->GetParamInt(PooledString("loop"), 0), 1);
+    EXPECT_EQ(walk->transitions[0].target, horse->FindState(PooledString("gallop")));
+    const StateData* gallop = horse->GetState(walk->transitions[0].target);
+    const StateEventTrack* trigger = gallop->FindTrackEntry(0, PooledString("TRIGGER_0"));
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->GetEventStart(0, 100), 10);
+    EXPECT_EQ(trigger->GetEventLength(0, 100), 20);
+}
+
+TEST(GameData, TheDeviceConfigurationDescribesTheDesktopHost) {
+    DeviceConfigTable config;
+    ASSERT_TRUE(config.ReadFile(GameFile(DeviceConfigTable::FileName).c_str()));
+    EXPECT_STREQ(config.GetManufacturer(), "Tarnwick");
+    EXPECT_STREQ(config.GetModel(), "Desktop host");
+    EXPECT_STREQ(config.GetGraphicsChip(), "Mesa");
+}
+
+TEST(GameData, TheTrackingManagerReadsTheEventParameters) {
+    const std::string previous = GetApplicationPath();
+    SetApplicationPath(TARNWICK_GAMEDATA_DIR);
+    {
+        tralo::TrackingManager manager("1.0.3", 1, tralo::TRACKING_SERVER_PRODUCTION);
+        EXPECT_EQ(manager.GetEventParameterCount(), 10u);
+        EXPECT_EQ(manager.GetEventParameters(2699), "play_time;coins;cash;level;max_health");
+        EXPECT_EQ(manager.GetEventParameters(24928), "amount");
+    }
+    SetApplicationPath(previous);
+}
+
+TEST(GameData, TheFirstLevelLoads) {
+    const std::string path = GameFile("levels/a04.bquarn");
+    FileStream stream(PooledString(path.c_str()), FileStream::kRead, PooledString("a04"));
+    stream.Open();
+    ASSERT_TRUE(stream.IsOpen());
+    OwningScene scene;
+    EXPECT_TRUE(scene.Load(stream));
+    EXPECT_EQ(stream.Tell(), stream.GetSize());
+    stream.Close();
+    EXPECT_STREQ(scene.sceneName.c_str(), "a04");
+    EXPECT_EQ(scene.entities.GetCount(), 4u);
+    EXPECT_EQ(scene.groups.GetCount(), 1u);
+    ASSERT_NE(scene.entities.FindById(200), nullptr);
+    float facing = 0;
+    EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));
+    EXPECT_EQ(facing, 90.0f);
+}
