@@ -1,11 +1,15 @@
 #include "app/android/Bridge.h"
 #include "app/android/NVThread.h"
+#include "audio/AudioTrackDriver.h"
 #include "platform/AndroidLog.h"
+#include "store/InAppBillingBridge.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*);
@@ -19,6 +23,26 @@ TEST(LibraryHooks, LoadAnswersVersionOneFourAndHandsTheVmOn) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front().text, "GLUE: JNI_OnLoad");
     EXPECT_EQ(lines.back().text, "GLUE: successfully exiting JNI_OnLoad");
+
+    // The VM goes to the thread attachment, the audio driver, the storage bridge and the billing
+    // bridge in that order; the storage bridge passes it on to billing itself, and the load
+    // hook then hands it to billing once more.
+    std::vector<std::string> handOvers;
+    for (const AndroidLogLine& line : lines) {
+        const std::string& t = line.text;
+        if (line.tag == "NVThread" && t.rfind("NVThreadSetJavaVM", 0) == 0)
+            handOvers.push_back("thread");
+        else if (line.tag == "SONRA" && t.rfind("Got javaVM : ", 0) == 0)
+            handOvers.push_back("audio");
+        else if (line.tag == "GAME" && t.rfind("GLUE: BridgeSetJavaVM", 0) == 0)
+            handOvers.push_back("bridge");
+        else if (line.tag == "InAppBilling" && t.rfind("InAppBillingSetJavaVM", 0) == 0)
+            handOvers.push_back("billing");
+    }
+    EXPECT_EQ(handOvers,
+              (std::vector<std::string>{"thread", "audio", "bridge", "billing", "billing"}));
+    EXPECT_EQ(GetAudioJavaVM(), JvmHarness::Vm());
+    EXPECT_EQ(InAppBillingGetJavaVM(), JvmHarness::Vm());
     JNIEnv* thread = nullptr;
     JNIEnv* bridge = nullptr;
     std::thread worker([&] {
