@@ -1,8 +1,13 @@
 #pragma once
 // The front through which the game talks to social networks: one request queue served strictly
-// first in, first out. Created on first use.
+// first in, first out. Created on first use. The game thread queues and polls requests while
+// the host's threads complete them, so the queue is locked and read only through copies.
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 
 enum : int32_t {
@@ -28,30 +33,41 @@ public:
     ClientSNSInterface(const ClientSNSInterface&) = delete;
     ClientSNSInterface& operator=(const ClientSNSInterface&) = delete;
 
+    // Any thread; the first call creates the front.
     static ClientSNSInterface* GetInstance();
     // The instance when one was created, else null; creates nothing.
     static ClientSNSInterface* PeekInstance();
+    // Only when no other thread uses the front (shutdown, tests).
     static void DestroyInstance();
 
     // 0 when the network is not supported (no network is, until their wrappers exist).
     int32_t initSNS(int32_t network);
     // Tells every supported network that the game resumed.
-    void OnResume() { ++resumeCount; }
+    void OnResume() { resumeCount.fetch_add(1); }
 
     // Appends a request to the queue, as every request entry point does.
-    SNSRequest& QueueRequest(int32_t network, int32_t type);
-    // The first queued request not yet taken, or null.
-    SNSRequest* GetCurrentRequest();
-    bool IsCurrentRequest(int32_t network, int32_t type);
+    void QueueRequest(int32_t network, int32_t type);
+    // A copy of the first queued request not yet taken, or nothing.
+    std::optional<SNSRequest> GetCurrentRequest() const;
+    bool IsCurrentRequest(int32_t network, int32_t type) const;
+    // Runs change on the current request while the queue is locked, so that testing and
+    // setting its state is one step; false (change not run) without a current request. change
+    // must not call back into the front.
+    bool ChangeCurrentRequest(const std::function<void(SNSRequest&)>& change);
     // Drops the head request once it is finished or failed.
     void UpdateRequests();
 
-    int32_t GetResumeCount() const { return resumeCount; }
-    size_t GetRequestCount() const { return requests.size(); }
+    int32_t GetResumeCount() const { return resumeCount.load(); }
+    size_t GetRequestCount() const;
 
 private:
-    static ClientSNSInterface* instance;
+    // Lock held.
+    SNSRequest* Current();
 
+    static std::atomic<ClientSNSInterface*> instance;
+    static std::mutex instanceLock;
+
+    mutable std::mutex lock; // guards requests
     std::deque<SNSRequest> requests;
-    int32_t resumeCount = 0;
+    std::atomic<int32_t> resumeCount{0};
 };

@@ -14,6 +14,9 @@ const std::string& SNSManager::GetText(int key) const {
 
 bool SnsAllowsGameUpdate() {
     ClientSNSInterface* front = ClientSNSInterface::PeekInstance();
-    if (!front || !front->GetCurrentRequest()) return true;
-    return front->IsCurrentRequest(SNS_QVLIVE, SNS_REQUEST_TYPE_POST_TO_WALL);
+    if (!front) return true;
+    // One copy, so that the test sees one request even while a host thread completes it.
+    const std::optional<SNSRequest> current = front->GetCurrentRequest();
+    return !current ||
+           (current->network == SNS_QVLIVE && current->type == SNS_REQUEST_TYPE_POST_TO_WALL);
 }

@@ -3,6 +3,7 @@
 #include "app/android/Jni.h"
 #include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
+#include "store/InAppBillingBridge.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -75,14 +76,16 @@ std::string Folder(const std::string& answer, const std::string& fallback, const
 } // namespace
 
 void BridgeSetJavaVM(JavaVM* vm) {
+    __android_log_print(ANDROID_LOG_DEBUG, kTag, "GLUE: BridgeSetJavaVM: %p",
+                        static_cast<void*>(vm));
     javaVm.store(vm);
     JNIEnv* env = BridgeGetEnv();
     if (!env) {
         __android_log_write(ANDROID_LOG_FATAL, kTag, "GLUE: BridgeSetJavaVM without environment");
         exit(1);
     }
-    // The billing bridge gets the VM from the library's load hook itself.
     ResolveClasses(env);
+    InAppBillingSetJavaVM(vm);
 }
 
 JNIEnv* BridgeGetEnv() {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-// Stores the VM, resolves the host's utility classes on the calling thread and ends the
-// process when that thread has no environment.
+// Stores the VM, resolves the host's utility classes on the calling thread and hands the VM on
+// to the billing bridge; ends the process when that thread has no environment.
 void BridgeSetJavaVM(JavaVM* vm);
 // The calling thread's environment, attaching the thread when needed; null without a VM or
 // when the attach fails.

@@ -62,12 +62,6 @@ constexpr int32_t kFacebook = 3;
 // The data of a loaded request is kept in a 256-byte buffer on the device.
 constexpr size_t kDataSize = 256;
 
-// The request the host's dialog or data answers, when it is the given kind.
-SNSRequest* CurrentFacebookRequest(int32_t type) {
-    ClientSNSInterface* front = ClientSNSInterface::GetInstance();
-    return front->IsCurrentRequest(kFacebook, type) ? front->GetCurrentRequest() : nullptr;
-}
-
 // The text after the first "name":" up to the next double quote (the rest when none follows);
 // empty without the marker.
 std::string NameOf(const std::string& data) {
@@ -79,11 +73,17 @@ std::string NameOf(const std::string& data) {
     return data.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
+// The front is created first when it does not exist yet; without a current request nothing
+// happens.
 void FailCurrentRequest() {
-    SNSRequest* current = ClientSNSInterface::GetInstance()->GetCurrentRequest();
-    if (!current) return;
-    current->result = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
-    current->state = SNSRequest::Failed;
+    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([](SNSRequest& current) {
+        current.result = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
+        current.state = SNSRequest::Failed;
+    });
+}
+
+bool IsFacebook(const SNSRequest& request, int32_t type) {
+    return request.network == kFacebook && request.type == type;
 }
 
 void CallVoid(SocialMethod method, const char* shortName) {
@@ -122,9 +122,10 @@ extern "C" {
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
     JNIEnv*, jclass) {
-    SNSRequest* request = CurrentFacebookRequest(13);
-    if (!request) request = CurrentFacebookRequest(12);
-    if (request) request->state = SNSRequest::Finished;
+    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([](SNSRequest& current) {
+        if (IsFacebook(current, 13) || IsFacebook(current, 12))
+            current.state = SNSRequest::Finished;
+    });
 }
 
 JNIEXPORT void JNICALL
@@ -146,13 +147,16 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
     JniCopyBounded(env, data, buffer, sizeof buffer, false);
     __android_log_print(ANDROID_LOG_DEBUG, kTag,
                         "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %s", buffer);
-    if (SNSRequest* request = CurrentFacebookRequest(2)) {
-        request->result = buffer;
-        request->state = SNSRequest::Finished;
-    } else if (SNSRequest* named = CurrentFacebookRequest(7)) {
-        named->result = NameOf(buffer);
-        named->state = SNSRequest::Finished;
-    }
+    const std::string text = buffer;
+    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([&text](SNSRequest& current) {
+        if (IsFacebook(current, 2)) {
+            current.result = text;
+            current.state = SNSRequest::Finished;
+        } else if (IsFacebook(current, 7)) {
+            current.result = NameOf(text);
+            current.state = SNSRequest::Finished;
+        }
+    });
 }
 }
 

@@ -4,8 +4,11 @@
 #include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
 #include "platform/AndroidLog.h"
+#include "store/AndroidBillingBackend.h"
 
 #include <jni.h>
+
+#include <string>
 
 namespace {
 const char* kTag = "GAME";
@@ -18,6 +21,23 @@ JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(J
     __android_log_print(ANDROID_LOG_INFO, kTag, "GLUE: JNIEnv %p", static_cast<void*>(env));
     HostLookUpMethods(env, cls);
     HostReadDeviceProfile();
+}
+
+// One product the host's managed-purchase restore reports as owned, on the host's thread. The
+// store keeps its product id; the payload is the purchase's receipt and never reaches the log.
+JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeRestoreitems(
+    JNIEnv* env, jclass, jstring id, jstring payload) {
+    if (!id) {
+        __android_log_write(ANDROID_LOG_ERROR, kTag, "GLUE: nativeRestoreitems without an item id");
+        return;
+    }
+    const std::string productId = JniCopyString(env, id, false);
+    const std::string receipt = JniCopyString(env, payload, false);
+    __android_log_print(ANDROID_LOG_INFO, kTag, "Managed items ID : %s, Payload : (%zu bytes)",
+                        productId.c_str(), receipt.size());
+    __android_log_print(ANDROID_LOG_INFO, kTag, "RestoreManagedTransaction 22222222 %s",
+                        productId.c_str());
+    AddRestoredTransaction(productId.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeOrientation(

@@ -2,7 +2,9 @@
 // Java, in a fixed order.
 #include "app/android/Bridge.h"
 #include "app/android/NVThread.h"
+#include "audio/AudioTrackDriver.h"
 #include "platform/AndroidLog.h"
+#include "store/InAppBillingBridge.h"
 
 #include <jni.h>
 
@@ -23,7 +25,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         return -1;
     }
     NVThreadSetJavaVM(vm);
+    SetAudioJavaVM(vm);
     BridgeSetJavaVM(vm);
+    InAppBillingSetJavaVM(vm);
     __android_log_write(ANDROID_LOG_INFO, "GAME", "GLUE: successfully exiting JNI_OnLoad");
     return JNI_VERSION_1_4;
 }

@@ -45,6 +45,7 @@ void* NVThreadStart(void* record) {
 } // namespace
 
 void NVThreadSetJavaVM(JavaVM* vm) {
+    __android_log_print(ANDROID_LOG_DEBUG, kTag, "NVThreadSetJavaVM: %p", static_cast<void*>(vm));
     javaVm.store(vm);
 }
 

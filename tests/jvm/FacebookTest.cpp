@@ -76,41 +76,42 @@ TEST(FacebookLibrary, CompletionsFinishOrFailTheCurrentRequest) {
     ClientSNSInterface::DestroyInstance();
     ClientSNSInterface* front = ClientSNSInterface::GetInstance();
     JNIEnv* env = JvmHarness::Env();
+    auto current = [front] { return front->GetCurrentRequest().value_or(SNSRequest{}); };
 
-    SNSRequest& post = front->QueueRequest(3, 12);
+    front->QueueRequest(3, 12);
     Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
         env, nullptr);
-    EXPECT_EQ(post.state, SNSRequest::Finished);
+    EXPECT_EQ(current().state, SNSRequest::Finished);
     front->UpdateRequests();
 
-    SNSRequest& name = front->QueueRequest(3, 7);
+    front->QueueRequest(3, 7);
     LoadData(R"({"id":"1","name":"Ann","x":"y"})");
-    EXPECT_EQ(name.state, SNSRequest::Finished);
-    EXPECT_EQ(name.result, "Ann");
+    EXPECT_EQ(current().state, SNSRequest::Finished);
+    EXPECT_EQ(current().result, "Ann");
     front->UpdateRequests();
 
-    SNSRequest& unnamed = front->QueueRequest(3, 7);
+    front->QueueRequest(3, 7);
     LoadData(R"({"id":"1"})");
-    EXPECT_EQ(unnamed.result, "");
-    EXPECT_EQ(unnamed.state, SNSRequest::Finished);
+    EXPECT_EQ(current().result, "");
+    EXPECT_EQ(current().state, SNSRequest::Finished);
     front->UpdateRequests();
 
     // Data of a type-2 request is kept whole up to the device's 255 characters.
-    SNSRequest& info = front->QueueRequest(3, 2);
+    front->QueueRequest(3, 2);
     LoadData(std::string(300, 'd'));
-    EXPECT_EQ(info.result, std::string(255, 'd'));
+    EXPECT_EQ(current().result, std::string(255, 'd'));
     front->UpdateRequests();
 
     // Another network's request is left alone by data and completions, but a cancel fails it.
-    SNSRequest& other = front->QueueRequest(5, 12);
+    front->QueueRequest(5, 12);
     LoadData("{}");
     Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
         env, nullptr);
-    EXPECT_EQ(other.state, SNSRequest::Queued);
+    EXPECT_EQ(current().state, SNSRequest::Queued);
     Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidNotComplete(
         env, nullptr);
-    EXPECT_EQ(other.state, SNSRequest::Failed);
-    EXPECT_EQ(other.result, "Facebook Android SNS ERROR: User canceled the post dialog.\n");
+    EXPECT_EQ(current().state, SNSRequest::Failed);
+    EXPECT_EQ(current().result, "Facebook Android SNS ERROR: User canceled the post dialog.\n");
     front->UpdateRequests();
     EXPECT_EQ(front->GetRequestCount(), 0u);
     Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidNotComplete(

@@ -7,7 +7,9 @@
 #include "app/android/GlueState.h"
 #include "app/android/HostSettings.h"
 #include "app/android/NVThread.h"
+#include "app/android/ScaledTouch.h"
 #include "engine/core/Application.h"
+#include "gui/TouchManager.h"
 #include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/jvm/JvmHarness.h"
@@ -210,6 +212,29 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
     EXPECT_EQ(glueOrientation.load(), 1);
     host.Touch(1, 0, 0);
     EXPECT_EQ(app->Last(), "down 0 960 640");
+
+    // The scaled forwarders take a virtual point straight to the touch manager, x halved at a
+    // virtual width of 960 (truncated), y unchanged.
+    {
+        TouchManager touches;
+        ScaledTouchDown(101, 50, 2);
+        touches.Update();
+        const int slot = touches.FindTouchInRect({0, 0, 960, 640}, TouchManager::Down);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(touches.GetSlot(slot).pointer, 2);
+        EXPECT_EQ(touches.GetSlot(slot).x, 50);
+        EXPECT_EQ(touches.GetSlot(slot).y, 50);
+        ScaledTouchMove(301, 70, 2);
+        touches.Update();
+        EXPECT_EQ(touches.GetSlot(slot).state, TouchManager::Move);
+        EXPECT_EQ(touches.GetSlot(slot).x, 150);
+        EXPECT_EQ(touches.GetSlot(slot).y, 70);
+        ScaledTouchUp(3, 9, 2);
+        touches.Update();
+        EXPECT_EQ(touches.GetSlot(slot).state, TouchManager::Up);
+        EXPECT_EQ(touches.GetSlot(slot).x, 1);
+        EXPECT_EQ(touches.GetSlot(slot).y, 9);
+    }
     host.Render(); // the renderer takes the flip on its own thread
     host.Orientation(-45.0f);
     EXPECT_EQ(glueOrientation.load(), 1);

@@ -1,0 +1,45 @@
+#include "app/android/ScaledTouch.h"
+
+#include "app/android/Glue.h"
+#include "app/android/HostSettings.h"
+#include "gui/TouchManager.h"
+
+namespace {
+enum class Kind { Move, Down, Up };
+
+void Forward(Kind kind, int x, int y, int pointer) {
+    if (!GlueGame()) return;
+    TouchManager* touches = TouchManager::GetInstance();
+    if (!touches) return;
+    const int scaledX = int(float(x) / float(ScaledTouchScale(GetVirtualWidth())));
+    switch (kind) {
+    case Kind::Move:
+        touches->PushTouchMove(pointer, scaledX, y);
+        break;
+    case Kind::Down:
+        touches->PushTouchDown(pointer, scaledX, y);
+        break;
+    case Kind::Up:
+        touches->PushTouchUp(pointer, scaledX, y);
+        break;
+    }
+}
+} // namespace
+
+int ScaledTouchScale(int virtualWidth) {
+    const int scale = int(float(virtualWidth) * (1.0f / 480.0f));
+    // A virtual width under 480 would make the scale 0; such a screen is taken at scale 1.
+    return scale < 1 ? 1 : scale;
+}
+
+void ScaledTouchMove(int x, int y, int pointer) {
+    Forward(Kind::Move, x, y, pointer);
+}
+
+void ScaledTouchDown(int x, int y, int pointer) {
+    Forward(Kind::Down, x, y, pointer);
+}
+
+void ScaledTouchUp(int x, int y, int pointer) {
+    Forward(Kind::Up, x, y, pointer);
+}
