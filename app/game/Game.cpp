@@ -739,3 +739,7 @@ std::string MakeDeviceSpecificName(const std::string& name) {
 const char* GetGameVersion() {
     return Game::GameVersion;
 }
+
+void AddProfileSample(const ProfileSample& sample) {
+    if (Game* game = Game::GetInstance()) game->AddProfileSample(sample);
+}
