@@ -42,6 +42,7 @@
 #include "platform/Clock.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/Renderer.h"
+#include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
 #include "scene/ModelManager.h"
@@ -248,6 +249,7 @@ void Game::Shutdown() {
     delete SoundManager::GetInstance();
     AnimationCache::Destroy();
     ModelManager::Destroy();
+    TechniqueRegistry::Destroy();
     TextureManager::Destroy();
     FileSystem::DestroyInstance();
     delete InputState::GetInstance();
