@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 const Vec3 Entity::kZeroVector{0.0f, 0.0f, 0.0f};
 const Quat Entity::kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -70,24 +71,6 @@ bool NameEquals(const PooledString* propertyName, const char* b) {
     return true;
 }
 
-void WriteVec3(WritableStream& stream, const Vec3& v) {
-    float f[3] = {v.x, v.y, v.z};
-    stream.Write(f, sizeof f);
-}
-
-void WriteQuat(WritableStream& stream, const Quat& q) {
-    float f[4] = {q.x, q.y, q.z, q.w};
-    stream.Write(f, sizeof f);
-}
-
-bool ReadVec3(LevelReader& in, Vec3& v) {
-    return in.F32(v.x) && in.F32(v.y) && in.F32(v.z);
-}
-
-bool ReadQuat(LevelReader& in, Quat& q) {
-    return in.F32(q.x) && in.F32(q.y) && in.F32(q.z) && in.F32(q.w);
-}
-
 } // namespace
 
 Entity::Entity(const LevelTypeDesc* type) {
@@ -99,11 +82,17 @@ Entity::Entity(const LevelTypeDesc* type) {
 
 Entity::~Entity() {
     if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    // Lists that took this entity without a link drop it too, so none keeps a dangling entry.
+    if (listedBy) {
+        std::unique_ptr<std::vector<Entity*>> listers = std::move(listedBy);
+        for (Entity* lister : *listers) lister->EraseChildEntry(this);
+    }
     // Every child goes, attached through a link or only listed: the list is taken first, so no
     // child can keep the loop going.
     if (children) {
         std::unique_ptr<std::vector<Entity*>> list = std::move(children);
         for (Entity* child : *list) {
+            child->DropLister(this);
             if (child->parentLink && child->parentLink->parent == this) child->SetParent(nullptr);
         }
     }
@@ -159,9 +148,31 @@ void Entity::FinishInit() {
 
 void Entity::PruneProperties() {
     EntityPropertyArray& list = *properties;
+    // Clip bindings point into the list, which closes its gaps: each binding follows its
+    // property to its new place, and goes with a property that goes.
+    std::vector<size_t> newIndex(list.size(), SIZE_MAX);
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].IsKept()) newIndex[i] = kept++;
+    }
+    if (kept == list.size()) return;
+    std::vector<size_t> boundAt;
+    if (clipBinding) {
+        for (const EntityClipBinding::PropertyBinding& binding : clipBinding->propertyBindings)
+            boundAt.push_back(size_t(binding.property - list.data()));
+    }
     for (size_t i = list.size(); i-- > 0;) {
         if (!list[i].IsKept()) list.erase(list.begin() + ptrdiff_t(i));
     }
+    if (!clipBinding) return;
+    std::vector<EntityClipBinding::PropertyBinding>& bindings = clipBinding->propertyBindings;
+    size_t out = 0;
+    for (size_t b = 0; b < bindings.size(); ++b) {
+        const size_t at = boundAt[b];
+        if (at >= newIndex.size() || newIndex[at] == SIZE_MAX) continue;
+        bindings[out++] = {&list[newIndex[at]], bindings[b].track};
+    }
+    bindings.resize(out);
 }
 
 void Entity::Update(uint32_t) {
@@ -248,7 +259,7 @@ void Entity::BindClip(LevelClip* clip) {
     if (!clipBinding) clipBinding = std::make_unique<EntityClipBinding>();
     clipBinding->clip = clip;
     clipBinding->startFrame = 0;
-    clipBinding->endFrame = clip->durationMs * clip->frameRate / 1000;
+    clipBinding->endFrame = clip->MsToFrame(clip->durationMs);
     clipBinding->startMs = 0;
     clipBinding->endMs = clip->durationMs;
     ObjectPath path;
@@ -327,12 +338,13 @@ void Entity::SetClipTime(uint32_t ms) {
 void Entity::SetClipRangeMs(uint32_t startMs, uint32_t endMs) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
-    if (endMs < startMs) endMs = startMs + 1;
+    // The range is never empty, nor, at the largest time, turned round.
+    if (endMs < startMs) endMs = startMs == UINT32_MAX ? startMs : startMs + 1;
     binding.startMs = startMs;
     binding.endMs = endMs;
     binding.timeMs = std::clamp(binding.timeMs, startMs, endMs);
-    binding.startFrame = binding.clip->frameRate * startMs / 1000;
-    binding.endFrame = binding.clip->frameRate * endMs / 1000;
+    binding.startFrame = binding.clip->MsToFrame(startMs);
+    binding.endFrame = binding.clip->MsToFrame(endMs);
 }
 
 void Entity::SetClipFrame(uint32_t frame) {
@@ -343,7 +355,7 @@ void Entity::SetClipFrame(uint32_t frame) {
 void Entity::SetClipRangeFrames(uint32_t startFrame, uint32_t endFrame) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
-    if (endFrame < startFrame) endFrame = startFrame + 1;
+    if (endFrame < startFrame) endFrame = startFrame == UINT32_MAX ? startFrame : startFrame + 1;
     binding.startFrame = startFrame;
     binding.endFrame = endFrame;
     binding.startMs = binding.clip->FrameToMs(startFrame);
@@ -355,9 +367,11 @@ void Entity::ApplyClip(uint32_t elapsedMs) {
     if (!clipBinding || !clipBinding->clip) return;
     EntityClipBinding& binding = *clipBinding;
     const LevelClip& clip = *binding.clip;
-    binding.timeMs += elapsedMs;
-    if (binding.timeMs > binding.endMs)
+    const uint64_t later = uint64_t(binding.timeMs) + elapsedMs;
+    if (later > binding.endMs)
         binding.timeMs = (flags & kFlagClipLooping) ? binding.startMs : binding.endMs;
+    else
+        binding.timeMs = uint32_t(later);
     // The clip drives the local placement: the offset from the parent while attached.
     const Vec3 position = parentLink ? parentLink->localOffset : *GetPosition();
     const Quat rotation = parentLink ? parentLink->localRotation : *GetRotation();
@@ -453,8 +467,20 @@ bool Entity::ClosesCycle(const Entity* parent) const {
     return false;
 }
 
+bool Entity::ListsBelow(const Entity* target) const {
+    // Depth first without recursion: the lists may run deep.
+    std::vector<const Entity*> pending{this};
+    while (!pending.empty()) {
+        const Entity* at = pending.back();
+        pending.pop_back();
+        if (at == target) return true;
+        if (at->children) pending.insert(pending.end(), at->children->begin(), at->children->end());
+    }
+    return false;
+}
+
 void Entity::SetParent(Entity* parent) {
-    if (parent != nullptr && ClosesCycle(parent)) {
+    if (parent != nullptr && (ClosesCycle(parent) || ListsBelow(parent))) {
         LogErrorPrintf(
             "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
             name ? name->c_str() : "");
@@ -485,13 +511,36 @@ void Entity::SyncSceneNode(int) {}
 
 void Entity::AddChild(Entity* child) {
     if (child == nullptr) return;
+    // Transform updates descend the lists, so they must not lead back here.
+    if (child->ListsBelow(this)) {
+        const PooledString* childName = child->name;
+        LogErrorPrintf("Entity::AddChild: refused, entity %d \"%s\" would be listed below itself",
+                       child->id, childName ? childName->c_str() : "");
+        return;
+    }
     RemoveChild(child);
     if (!children) children = std::make_unique<std::vector<Entity*>>();
     children->push_back(child);
+    if (!child->listedBy) child->listedBy = std::make_unique<std::vector<Entity*>>();
+    child->listedBy->push_back(this);
 }
 
 void Entity::RemoveChild(Entity* child) {
     if (child == nullptr || !children) return;
+    auto found = std::find(children->begin(), children->end(), child);
+    if (found == children->end()) return;
+    children->erase(found);
+    child->DropLister(this);
+}
+
+void Entity::DropLister(const Entity* lister) {
+    if (!listedBy) return;
+    auto found = std::find(listedBy->begin(), listedBy->end(), lister);
+    if (found != listedBy->end()) listedBy->erase(found);
+}
+
+void Entity::EraseChildEntry(Entity* child) {
+    if (!children) return;
     auto found = std::find(children->begin(), children->end(), child);
     if (found != children->end()) children->erase(found);
 }
@@ -540,7 +589,7 @@ void Entity::FollowParentMotion() {
         QuaternionMultiply(t.rotation, pr, link.localRotation);
 }
 
-void Entity::OnTransformChanged(bool noChildren) {
+void Entity::RefreshFromParent() {
     if (parentLink && parentLink->parent) {
         if (parentLink->linkFlags & EntityParentLink::kFollow)
             FollowParentMotion();
@@ -548,9 +597,27 @@ void Entity::OnTransformChanged(bool noChildren) {
             UpdateTransformFromParent();
     }
     SyncSceneNode(0);
+}
+
+void Entity::OnTransformChanged(bool noChildren) {
+    RefreshFromParent();
     if (noChildren || !children) return;
-    // A child may detach itself while it updates, so the list is walked by index.
-    for (size_t i = 0; i < children->size(); ++i) (*children)[i]->OnTransformChanged(false);
+    // Depth first, each child's descendants before its next sibling, on a stack of its own: a
+    // level may chain its objects deeper than the call stack goes. A child may detach itself
+    // while it updates, so every list is walked by index with its length read at each step.
+    std::vector<std::pair<Entity*, size_t>> pending{{this, 0}};
+    while (!pending.empty()) {
+        Entity* at = pending.back().first;
+        const size_t next = pending.back().second;
+        if (!at->children || next >= at->children->size()) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().second = next + 1;
+        Entity* child = (*at->children)[next];
+        child->RefreshFromParent();
+        pending.emplace_back(child, 0);
+    }
 }
 
 void Entity::SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale) {
@@ -582,7 +649,9 @@ void Entity::SetTransform(const Vec3& position, const Quat& rotation, const Vec3
 }
 
 void Entity::SetUniqueName(PooledString& storage, const PooledString& baseName) {
-    uint32_t fresh = NextUniqueObjectId();
+    // The fresh id becomes the entity's own, so the name and the id lookups agree.
+    const uint32_t fresh = NextUniqueObjectId();
+    id = int32_t(fresh);
     storage.Assign(FormatString("%s_%d", baseName.c_str(), int(fresh)));
     name = &storage;
 }
@@ -775,8 +844,8 @@ bool Entity::ReadRecord(Stream& stream) {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
-    if (!in.I32(recordId) || !in.String(recordName) || !ReadVec3(in, position) ||
-        !ReadQuat(in, rotation) || !ReadVec3(in, scale))
+    if (!in.I32(recordId) || !in.String(recordName) || !in.ReadVec3(position) ||
+        !in.ReadVec4(rotation) || !in.ReadVec3(scale))
         return false;
     id = recordId;
     name = recordName;
@@ -830,18 +899,18 @@ int Entity::Save(WritableStream& stream) {
     if (!IsIdentityRotation(rotation)) presence |= kSaveRotation;
     if (parentLink) presence |= kSaveParent;
     stream.Write(&presence, 1);
-    if (presence & kSavePosition) WriteVec3(stream, position);
-    if (presence & kSaveRotation) WriteQuat(stream, rotation);
-    if (presence & kSaveScale) WriteVec3(stream, GetScale());
+    if (presence & kSavePosition) stream.WriteVec3(position);
+    if (presence & kSaveRotation) stream.WriteVec4(rotation);
+    if (presence & kSaveScale) stream.WriteVec3(GetScale());
     if (presence & kSaveParent) {
         const EntityParentLink& link = *parentLink;
         const PooledString* parentName = link.parent ? link.parent->GetName() : nullptr;
         WritePooledString(stream, parentName ? *parentName : PooledString::Empty);
         stream.Write(&link.linkFlags, sizeof link.linkFlags);
-        WriteVec3(stream, link.lastParentPosition);
-        WriteVec3(stream, link.followPosition);
-        WriteVec3(stream, *GetPosition());
-        WriteQuat(stream, *GetRotation());
+        stream.WriteVec3(link.lastParentPosition);
+        stream.WriteVec3(link.followPosition);
+        stream.WriteVec3(*GetPosition());
+        stream.WriteVec4(*GetRotation());
     }
     return 1;
 }
@@ -855,9 +924,9 @@ bool Entity::Load(Stream& stream) {
     Quat rotation;
     Vec3 scale = kUnitScale;
     if (!in.U32(saved) || !in.U8(presence)) return false;
-    if ((presence & kSavePosition) && !ReadVec3(in, position)) return false;
-    if ((presence & kSaveRotation) && !ReadQuat(in, rotation)) return false;
-    if ((presence & kSaveScale) && !ReadVec3(in, scale)) return false;
+    if ((presence & kSavePosition) && !in.ReadVec3(position)) return false;
+    if ((presence & kSaveRotation) && !in.ReadVec4(rotation)) return false;
+    if ((presence & kSaveScale) && !in.ReadVec3(scale)) return false;
     PooledString parentName;
     uint32_t linkFlags = 0;
     Vec3 lastParentPosition, followPosition, ownPosition;
@@ -867,9 +936,8 @@ bool Entity::Load(Stream& stream) {
         if (!in.U16(length) || !in.CanHold(length, 1, "bytes of the parent's name")) return false;
         stream.Skip(-2);
         parentName = ReadPooledString(stream);
-        if (!in.U32(linkFlags) || !ReadVec3(in, lastParentPosition) ||
-            !ReadVec3(in, followPosition) || !ReadVec3(in, ownPosition) ||
-            !ReadQuat(in, ownRotation))
+        if (!in.U32(linkFlags) || !in.ReadVec3(lastParentPosition) ||
+            !in.ReadVec3(followPosition) || !in.ReadVec3(ownPosition) || !in.ReadVec4(ownRotation))
             return false;
     }
 

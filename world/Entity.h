@@ -108,8 +108,8 @@ public:
     // World transform from the attachment, scene-node sync, then every child.
     void PropagateTransform() { OnTransformChanged(false); }
     void OnTransformChanged(bool noChildren);
-    // Names the entity "<base>_<fresh id>" in storage, which the caller keeps alive as long as
-    // the entity.
+    // Gives the entity a fresh id and names it "<base>_<that id>" in storage, which the caller
+    // keeps alive as long as the entity.
     void SetUniqueName(PooledString& storage, const PooledString& baseName);
     void SetPruneProperties(bool on);
     // The embedded object that path names below this entity: property name, value label, and
@@ -170,6 +170,16 @@ protected:
     const LevelTypeDesc* typeRecord = nullptr;
 
 private:
+    // The attachment update and the scene-node sync of this entity alone.
+    void RefreshFromParent();
     bool ClosesCycle(const Entity* parent) const;
+    // Whether target is this entity or is listed below it through the child lists.
+    bool ListsBelow(const Entity* target) const;
+    void EraseChildEntry(Entity* child);
+    void DropLister(const Entity* lister);
     void PruneProperties();
+
+    // The entities whose child lists hold this one, so that it leaves every list when it goes,
+    // attached through a link or only listed. Null until the first list takes it.
+    std::unique_ptr<std::vector<Entity*>> listedBy;
 };

@@ -317,6 +317,7 @@ bool EntityProperty::ReadValue(uint32_t index, Stream& stream) {
         if (type == nullptr)
             return in.Fail("embedded object of type %d, which has no type record", typeId);
         Entity* object = scene->CreateObject(type);
+        if (object == nullptr) return in.Fail("no object made for level type %d", typeId);
         GetScalar(index)->object = object;
         object->SetName(labels[index]);
         return object->ReadRecord(stream);

@@ -1,11 +1,11 @@
 #pragma once
 // The container in which a level keeps its objects: pointers in insertion order, and lookups by
 // id and by name. Tables of up to three elements scan from the last to the first; larger ones
-// build an index on the first lookup and keep it up to date while it exists. Both ways find the
-// element added last among those with the key. An element exposes GetId () (0 = none) and
-// GetName () (a PooledString pointer, null or empty for none); names match by the identity of
-// their interned entry, so case does not matter. The table does not own its elements except
-// through DeleteAll.
+// build an index on the first lookup and keep it up to date, through additions and removals,
+// while it exists. Both ways find the element added last among those with the key. An element
+// exposes GetId () (0 = none) and GetName () (a PooledString pointer, null or empty for none);
+// names match by the identity of their interned entry, so case does not matter. The table does
+// not own its elements except through DeleteAll.
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
@@ -30,28 +30,46 @@ public:
         if (idIndex && IdOf(element) != 0) (*idIndex)[IdOf(element)] = element;
     }
 
+    // An index entry that maps to the removed element passes to the last remaining element with
+    // the key, as a rebuilt index would hold; an entry of another element stays.
     void Remove(T* element) {
         if (element == nullptr) return;
-        if (nameIndex) {
-            if (const char* key = NameKey(element)) nameIndex->erase(key);
-        }
-        if (idIndex && IdOf(element) != 0) idIndex->erase(IdOf(element));
+        bool found = false;
         for (auto it = items.begin(); it != items.end(); ++it) {
             if (*it == element) {
                 items.erase(it);
+                found = true;
                 break;
+            }
+        }
+        if (!found) return;
+        if (nameIndex) {
+            if (const char* key = NameKey(element)) {
+                auto entry = nameIndex->find(key);
+                if (entry != nameIndex->end() && entry->second == element) {
+                    T* other = LastWithName(key);
+                    if (other)
+                        entry->second = other;
+                    else
+                        nameIndex->erase(entry);
+                }
+            }
+        }
+        if (idIndex && IdOf(element) != 0) {
+            auto entry = idIndex->find(IdOf(element));
+            if (entry != idIndex->end() && entry->second == element) {
+                T* other = LastWithId(IdOf(element));
+                if (other)
+                    entry->second = other;
+                else
+                    idIndex->erase(entry);
             }
         }
     }
 
     T* FindById(uint32_t id) {
         if (id == 0 || items.empty()) return nullptr;
-        if (items.size() < kIndexedSize) {
-            for (size_t i = items.size(); i-- > 0;) {
-                if (IdOf(items[i]) == id) return items[i];
-            }
-            return nullptr;
-        }
+        if (items.size() < kIndexedSize) return LastWithId(id);
         if (!idIndex) {
             idIndex = std::make_unique<std::unordered_map<uint32_t, T*>>();
             for (T* element : items) {
@@ -65,12 +83,7 @@ public:
     T* FindByName(const PooledString& name) {
         const char* key = name.Canonical();
         if (key == nullptr || items.empty()) return nullptr;
-        if (items.size() < kIndexedSize) {
-            for (size_t i = items.size(); i-- > 0;) {
-                if (NameKey(items[i]) == key) return items[i];
-            }
-            return nullptr;
-        }
+        if (items.size() < kIndexedSize) return LastWithName(key);
         if (!nameIndex) {
             nameIndex = std::make_unique<std::unordered_map<const char*, T*>>();
             for (T* element : items) {
@@ -100,6 +113,20 @@ private:
     static const char* NameKey(const T* element) {
         const PooledString* name = element->GetName();
         return name ? name->Canonical() : nullptr;
+    }
+
+    // The scans: the element added last with the key, or null.
+    T* LastWithId(uint32_t id) const {
+        for (size_t i = items.size(); i-- > 0;) {
+            if (IdOf(items[i]) == id) return items[i];
+        }
+        return nullptr;
+    }
+    T* LastWithName(const char* key) const {
+        for (size_t i = items.size(); i-- > 0;) {
+            if (NameKey(items[i]) == key) return items[i];
+        }
+        return nullptr;
     }
 
     std::vector<T*> items;

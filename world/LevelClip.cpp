@@ -21,8 +21,7 @@ bool ReadVectorKeys(LevelReader& in, const LevelClip& clip, VectorTrack& track, 
     track.durationMs = clip.durationMs;
     for (VectorKey& key : track.keys) {
         uint32_t frame = 0;
-        if (!in.U32(frame) || !in.F32(key.value.x) || !in.F32(key.value.y) || !in.F32(key.value.z))
-            return false;
+        if (!in.U32(frame) || !in.ReadVec3(key.value)) return false;
         key.timeMs = clip.FrameToMs(frame);
         if (withMode && !in.U32(key.mode)) return false;
     }
@@ -36,9 +35,7 @@ bool ReadRotationKeys(LevelReader& in, const LevelClip& clip, RotationTrack& tra
     track.durationMs = clip.durationMs;
     for (RotationKey& key : track.keys) {
         uint32_t frame = 0;
-        if (!in.U32(frame) || !in.F32(key.value.x) || !in.F32(key.value.y) ||
-            !in.F32(key.value.z) || !in.F32(key.value.w) || !in.U32(key.mode))
-            return false;
+        if (!in.U32(frame) || !in.ReadVec4(key.value) || !in.U32(key.mode)) return false;
         key.timeMs = clip.FrameToMs(frame);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
+#include "engine/core/StreamValues.h"
 #include "world/LevelScene.h"
 
 #include <cstdarg>
@@ -14,6 +15,20 @@ bool LevelReader::Bytes(void* out, uint32_t length) {
         return Fail("level record ends early: %u bytes wanted, %u left", length, Remaining());
     if (static_cast<uint32_t>(stream.Read(out, length)) != length)
         return Fail("level record ends early: the stream delivered fewer than %u bytes", length);
+    return true;
+}
+
+bool LevelReader::ReadVec3(Vec3& out) {
+    if (!CanHold(1, 12, "vector")) return false;
+    if (stream.ReadVec3(out) != 12)
+        return Fail("level record ends early: the stream delivered fewer than 12 bytes");
+    return true;
+}
+
+bool LevelReader::ReadVec4(Quat& out) {
+    if (!CanHold(1, 16, "rotation")) return false;
+    if (stream.ReadVec4(out) != 16)
+        return Fail("level record ends early: the stream delivered fewer than 16 bytes");
     return true;
 }
 
@@ -38,9 +53,7 @@ bool LevelReader::String(const PooledString*& out) {
 }
 
 uint32_t LevelReader::Remaining() const {
-    uint32_t size = stream.GetSize();
-    uint32_t position = stream.Tell();
-    return position < size ? size - position : 0;
+    return StreamRemaining(stream);
 }
 
 bool LevelReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {

@@ -7,6 +7,8 @@
 
 class PooledString;
 class Stream;
+struct Quat;
+struct Vec3;
 
 class LevelReader {
 public:
@@ -19,6 +21,9 @@ public:
     bool F32(float& out) { return Bytes(&out, 4); }
     bool Floats(float* out, uint32_t count) { return Bytes(out, count * 4); }
     bool Bytes(void* out, uint32_t length);
+    // Through the stream's vector reads: 12 bytes for a Vec3, 16 for a Quat.
+    bool ReadVec3(Vec3& out);
+    bool ReadVec4(Quat& out);
     bool Skip(uint32_t length);
     // An int32 string index, turned into a pointer to the entry of the current scene's table.
     bool String(const PooledString*& out);

@@ -1,6 +1,10 @@
 #include "engine/core/Stream.h"
 
 #include "engine/core/Memory.h"
+#include "engine/core/Quat.h"
+#include "engine/core/Vec3.h"
+
+#include <cstring>
 
 #include <new>
 
@@ -21,4 +25,18 @@ void* Stream::operator new(size_t size) {
 
 void Stream::operator delete(void* block) {
     MemFree(block);
+}
+
+int32_t Stream::ReadVec3(Vec3& value) {
+    float f[3];
+    const int32_t count = Read(f, sizeof f);
+    if (count == int32_t(sizeof f)) value = Vec3{f[0], f[1], f[2]};
+    return count;
+}
+
+int32_t Stream::ReadVec4(Quat& value) {
+    float f[4];
+    const int32_t count = Read(f, sizeof f);
+    if (count == int32_t(sizeof f)) value = Quat{f[0], f[1], f[2], f[3]};
+    return count;
 }

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Quat;
+struct Vec3;
+
 class Stream {
 public:
     Stream();
@@ -31,6 +34,10 @@ public:
     virtual int32_t ReadU8(uint8_t& value) = 0;
     virtual int32_t ReadU16(uint16_t& value) = 0;
     virtual int32_t ReadU32(uint32_t& value) = 0;
+    // A Vec3 as 12 raw bytes (x, y, z) and a Quat as 16 (x, y, z, w). Each returns the count
+    // read and changes the value only when every byte of it came.
+    int32_t ReadVec3(Vec3& value);
+    int32_t ReadVec4(Quat& value);
     virtual void Seek(uint32_t offset) = 0;
     virtual void Skip(int32_t delta) = 0;
     virtual uint32_t Tell() = 0;

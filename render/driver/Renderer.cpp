@@ -1,6 +1,7 @@
 #include "render/driver/Renderer.h"
 
 #include "engine/core/System.h"
+#include "render/driver/DeviceProfile.h"
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/RenderTargetBase.h"
 
@@ -65,6 +66,10 @@ void Renderer::SetActiveRenderTarget(RenderTargetBase* target) {
 const MatrixRecord* Renderer::GetMatrixRecord(int /*index*/) {
     static const MatrixRecord identity;
     return &identity;
+}
+
+int32_t Renderer::GetDeviceProfileId() {
+    return ::GetDeviceProfileId();
 }
 
 int Renderer::IndexOfRenderTarget(const PooledString& name) const {

@@ -140,6 +140,9 @@ public:
     RenderTargetBase* FindRenderTarget(const PooledString& name) const;
     // Its index in the target list, or -1.
     int IndexOfRenderTarget(const PooledString& name) const;
+    // The device profile number (render/driver/DeviceProfile.h) under the renderer's name: it
+    // reads no renderer state, so callers reach it without a renderer.
+    static int32_t GetDeviceProfileId();
     const std::vector<RenderTargetBase*>& RenderTargets() const { return renderTargets; }
     RenderTargetBase* ActiveRenderTarget() const { return activeTarget; }
     RenderTargetBase* DefaultRenderTarget() const { return defaultTarget; }

@@ -385,3 +385,59 @@ TEST(ClipPlayback, ScaleKeysNeverChangeTheScale) {
     EXPECT_EQ(box->GetScale().x, 2.0f);
     EXPECT_EQ(box->GetScale().y, 1.0f);
 }
+
+TEST(ClipPlayback, LongClipsAndHighRatesDoNotWrapTheirFramesOrTimes) {
+    LevelClip clip;
+    clip.frameRate = 100000;
+    clip.durationMs = 100000; // 100 s of 100,000 frames a second: 10 million frames
+    Entity e;
+    e.BindClip(&clip);
+    ASSERT_NE(e.GetClipBinding(), nullptr);
+    const EntityClipBinding& binding = *e.GetClipBinding();
+    EXPECT_EQ(binding.endFrame, 10000000u);
+    e.SetClipRangeMs(50000, 100000);
+    EXPECT_EQ(binding.startFrame, 5000000u);
+    EXPECT_EQ(binding.endFrame, 10000000u);
+    e.SetClipRangeFrames(6000000, 9000000);
+    EXPECT_EQ(binding.startMs, 60000u);
+    EXPECT_EQ(binding.endMs, 90000u);
+
+    // Frames and times beyond 32 bits are held at the largest value, keeping their order.
+    clip.frameRate = 1;
+    EXPECT_EQ(clip.FrameToMs(5000000), UINT32_MAX);
+    EXPECT_EQ(clip.FrameToMs(4000000), 4000000000u);
+    clip.durationMs = UINT32_MAX;
+    e.BindClip(&clip);
+    e.SetClipTime(UINT32_MAX - 10);
+    e.ApplyClip(40); // past the end: held there instead of wrapping round to 29
+    EXPECT_EQ(binding.timeMs, UINT32_MAX);
+    e.SetClipRangeMs(UINT32_MAX, 0); // a turned range at the very end stays at the end
+    EXPECT_EQ(binding.startMs, UINT32_MAX);
+    EXPECT_EQ(binding.endMs, UINT32_MAX);
+}
+
+TEST(ClipPlayback, PruningAtTheEndOfLoadingKeepsTheBindingsOnTheirProperties) {
+    // C binds "Glow" from its record; its first property is not kept, so pruning moves the
+    // bound ones down the list.
+    ClipLevel file;
+    FolderChildDesc c = EntityChild(1, 3, file.S("C"));
+    c.entity.clipId = 12;
+    c.entity.properties = {Property(file.S("Junk"), 0, {FloatValue(7)}, false),
+                           Property(file.S("tint"), 6, {VectorValue({0, 0, 0, 1})}, true),
+                           Property(file.S("Speed"), 0, {FloatValue(0)}, true)};
+    file.level.roots[0].folder.children.push_back(c);
+    Loaded l(file);
+    auto* e = static_cast<CountingEntity*>(l.scene.entities.FindById(3));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetPropertyCount(), 2u);
+    ASSERT_EQ(e->GetClipBinding()->propertyBindings.size(), 2u);
+    for (const EntityClipBinding::PropertyBinding& binding : e->GetClipBinding()->propertyBindings)
+        EXPECT_TRUE(binding.property == e->FindProperty("tint") ||
+                    binding.property == e->FindProperty("Speed"));
+    e->SetClipPlaying(true);
+    l.Tick(e, 500);
+    EXPECT_NEAR(Tint(e)[0], 0.5f, 1e-6f);
+    float speed = 0;
+    e->GetFloatProperty("Speed", speed);
+    EXPECT_EQ(speed, 3.0f);
+}

@@ -240,6 +240,7 @@ TEST(Entity, UniqueNamesAndTheIdCounter) {
     EXPECT_EQ(e.GetName(), &second);
     EXPECT_STREQ(second.c_str(), FormatString("Crate_%d", int(id1 + 1)));
     EXPECT_EQ(std::strncmp(first.c_str(), "Crate_", 6), 0);
+    EXPECT_EQ(uint32_t(e.GetId()), id1 + 1); // the entity takes the fresh id
 
     Entity::RaiseIdCounter(id1); // never lowers
     uint32_t next = Entity::NextUniqueObjectId();
@@ -290,4 +291,66 @@ TEST(Entity, ParentLinksThatCloseACycleAreRefused) {
     f.LoadAndFinish();
     ASSERT_NE(e->GetParentLink(), nullptr);
     EXPECT_EQ(e->GetParentLink()->parent, nullptr);
+}
+
+TEST(Entity, AChildListedWithoutALinkLeavesEveryListWhenItGoes) {
+    Entity first, second;
+    auto child = std::make_unique<Entity>();
+    Entity kept;
+    first.AddChild(child.get());
+    first.AddChild(&kept);
+    second.AddChild(child.get());
+    child.reset();
+    ASSERT_EQ(first.GetChildren()->size(), 1u);
+    EXPECT_EQ((*first.GetChildren())[0], &kept);
+    EXPECT_TRUE(second.GetChildren()->empty());
+    // The lists are walked afterwards without touching the destroyed child.
+    first.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    second.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+
+    // Removed from a list, a child no longer leaves it on its destruction.
+    auto removed = std::make_unique<Entity>();
+    first.AddChild(removed.get());
+    first.RemoveChild(removed.get());
+    removed.reset();
+    EXPECT_EQ(first.GetChildren()->size(), 1u);
+}
+
+TEST(Entity, ChildListsThatCloseACycleAreRefused) {
+    Counting a, b, c;
+    a.AddChild(&b);
+    b.AddChild(&c);
+    AndroidLogClearCapture();
+    c.AddChild(&a);
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "listed below itself"));
+    EXPECT_EQ(c.GetChildren(), nullptr);
+    a.AddChild(&a);
+    EXPECT_EQ(a.GetChildren()->size(), 1u);
+
+    // A link whose parent the entity already lists, without a link, is refused as well.
+    AndroidLogClearCapture();
+    a.SetParent(&c);
+    EXPECT_EQ(a.GetParentLink(), nullptr);
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "own ancestor"));
+    EXPECT_EQ(c.GetChildren(), nullptr);
+
+    // So a move reaches every entity of the lists once, and ends.
+    a.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    EXPECT_EQ(a.syncs, 1);
+    EXPECT_EQ(b.syncs, 1);
+    EXPECT_EQ(c.syncs, 1);
+}
+
+TEST(Entity, AMoveReachesTheEndOfAChainDeeperThanTheCallStack) {
+    constexpr size_t kDepth = 200000;
+    std::vector<std::unique_ptr<Counting>> chain;
+    chain.reserve(kDepth);
+    for (size_t i = 0; i < kDepth; ++i) {
+        chain.push_back(std::make_unique<Counting>());
+        if (i > 0) chain[i - 1]->AddChild(chain[i].get());
+    }
+    chain.front()->SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    EXPECT_EQ(chain.front()->syncs, 1);
+    EXPECT_EQ(chain[kDepth / 2]->syncs, 1);
+    EXPECT_EQ(chain.back()->syncs, 1);
 }

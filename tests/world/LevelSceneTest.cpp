@@ -138,10 +138,34 @@ TEST(EntityTable, FindsTheLastAddedByScanAndByIndex) {
     EXPECT_EQ(table.FindByName(player), &d);
     EXPECT_EQ(table.FindByName(PooledString()), nullptr);
 
-    // Removing one of two that share a name empties the index entry until it is rebuilt.
+    // Removing the one the index entry holds passes the entry to the one added before it, as
+    // a rebuilt index would hold it.
     table.Remove(&d);
-    EXPECT_EQ(table.FindByName(player), nullptr);
+    EXPECT_EQ(table.FindByName(player), &a);
+    EXPECT_EQ(table.FindById(7), &c);
     table.FreeIndexes();
     EXPECT_EQ(table.FindByName(player), &a);
     EXPECT_EQ(table.FindById(7), &c);
+}
+
+TEST(EntityTable, RemovingAnOlderElementKeepsTheNewerOneWithTheKeyFindable) {
+    PooledString cart("Cart"), other("Other");
+    Item old1{5, &cart}, b{6, &other}, c{8, &other}, d{9, &other}, young{5, &cart};
+    EntityTable<Item> table;
+    for (Item* item : {&old1, &b, &c, &d, &young}) table.Add(item);
+    ASSERT_EQ(table.FindById(5), &young); // builds the indexes
+    ASSERT_EQ(table.FindByName(cart), &young);
+    table.Remove(&old1);
+    EXPECT_EQ(table.FindById(5), &young);
+    EXPECT_EQ(table.FindByName(cart), &young);
+    // The last with the key gone, the key finds nothing, in the index as by a scan.
+    table.Remove(&young);
+    EXPECT_EQ(table.FindById(5), nullptr);
+    EXPECT_EQ(table.FindByName(cart), nullptr);
+    // An element not in the table changes nothing.
+    Item stranger{6, &other};
+    table.Remove(&stranger);
+    EXPECT_EQ(table.FindById(6), &b);
+    EXPECT_EQ(table.FindByName(other), &d);
+    EXPECT_EQ(table.GetCount(), 3u);
 }

@@ -64,6 +64,34 @@ TEST(MemoryStream, TypedReadsAreLittleEndianAndNeverShort) {
     EXPECT_EQ(stream.ReadU8(u8), 0);
 }
 
+TEST(MemoryStream, VectorsTravelAsRawFloats) {
+    MemoryStream stream;
+    EXPECT_EQ(stream.WriteVec3(Vec3{1.5f, -2.0f, 3.25f}), 12);
+    EXPECT_EQ(stream.WriteVec4(Quat{0.0f, 0.5f, -0.5f, 1.0f}), 16);
+    ASSERT_EQ(stream.GetSize(), 28u);
+    float raw[7];
+    std::memcpy(raw, stream.GetBuffer().Data(), sizeof raw);
+    const float expected[7] = {1.5f, -2.0f, 3.25f, 0.0f, 0.5f, -0.5f, 1.0f};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(raw[i], expected[i]) << i;
+
+    stream.Seek(0);
+    Vec3 v;
+    Quat q;
+    EXPECT_EQ(stream.ReadVec3(v), 12);
+    EXPECT_EQ(stream.ReadVec4(q), 16);
+    EXPECT_EQ(v.x, 1.5f);
+    EXPECT_EQ(v.z, 3.25f);
+    EXPECT_EQ(q.y, 0.5f);
+    EXPECT_EQ(q.w, 1.0f);
+    // Cut short: the count says so and the value keeps what it held.
+    stream.Seek(20);
+    EXPECT_LT(stream.ReadVec3(v), 12);
+    EXPECT_EQ(v.x, 1.5f);
+    stream.Seek(16);
+    EXPECT_LT(stream.ReadVec4(q), 16);
+    EXPECT_EQ(q.w, 1.0f);
+}
+
 TEST(MemoryStream, EmptyStreamGivesNothing) {
     MemoryStream stream("empty");
     uint8_t u8 = 9;

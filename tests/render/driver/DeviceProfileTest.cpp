@@ -1,10 +1,13 @@
 #include "render/driver/DeviceProfile.h"
+#include "render/driver/Renderer.h"
 
 #include <gtest/gtest.h>
 
 TEST(DeviceProfile, TheFixedDeviceNameMatchesNoModel) {
     EXPECT_EQ(GetDeviceProfileId(), 0);
     EXPECT_EQ(GetDeviceProfileId(), 0);
+    // The renderer's name for it needs no renderer and gives the same number.
+    EXPECT_EQ(Renderer::GetDeviceProfileId(), 0);
 }
 
 TEST(DeviceProfile, ModelValuesAddUpCaseSensitively) {
