@@ -11,3 +11,10 @@ void TextRenderer::LoadFonts(int32_t language, bool high) {
     highResolution = high;
     ++loadCount;
 }
+
+void TextRenderer::DrawString(const char* text, int32_t x, int32_t y, int32_t anchor, int32_t font,
+                              int32_t outline, int32_t shadow, int32_t extra) {
+    if (!text) return;
+    if (drawnTexts.size() >= DrawnTextLimit) drawnTexts.pop_front();
+    drawnTexts.push_back({text, x, y, anchor, font, outline, shadow, extra});
+}

@@ -3,7 +3,10 @@
 // zh-Hans, ko, ru) each have their own group; the others share one.
 #include "engine/core/InstanceHolder.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 
 class TextRenderer : public InstanceHolder<TextRenderer> {
 public:
@@ -11,6 +14,29 @@ public:
     void LoadFonts(int32_t language, bool highResolution);
     // The script group of a language: 6..9 their own, every other language 0.
     static int32_t FontGroupOf(int32_t language);
+
+    // One call of DrawString: the text, where it goes and how.
+    struct DrawnText {
+        std::string text;
+        int32_t x;
+        int32_t y;
+        int32_t anchor;
+        int32_t font;
+        int32_t outline;
+        int32_t shadow;
+        int32_t extra;
+    };
+    // How many drawn texts are kept; a newer one pushes out the oldest.
+    static constexpr size_t DrawnTextLimit = 256;
+
+    // Draws the text at (x, y). The glyphs are painted with the font sprites, which come with
+    // the sprite classes; until then the text renderer keeps the last DrawnTextLimit texts it
+    // was asked to draw, with their place, anchor, font, outline and shadow. A null text draws
+    // nothing.
+    void DrawString(const char* text, int32_t x, int32_t y, int32_t anchor, int32_t font,
+                    int32_t outline, int32_t shadow, int32_t extra);
+    const std::deque<DrawnText>& GetDrawnTexts() const { return drawnTexts; }
+    void ClearDrawnTexts() { drawnTexts.clear(); }
 
     int32_t GetFontGroup() const { return fontGroup; }
     bool IsHighResolution() const { return highResolution; }
@@ -20,4 +46,5 @@ private:
     int32_t fontGroup = -1; // none loaded
     bool highResolution = false;
     int32_t loadCount = 0;
+    std::deque<DrawnText> drawnTexts;
 };

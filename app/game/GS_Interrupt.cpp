@@ -7,8 +7,16 @@
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
+#include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
+
+namespace {
+
+// What the technique reload may take; it reloads everything in one call.
+constexpr int32_t kTechniqueReloadBudgetMs = 10000;
+
+} // namespace
 
 bool GS_Interrupt::active = false;
 bool GS_Interrupt::lockPuzzleInterrupted = false;
@@ -33,11 +41,14 @@ void GS_Interrupt::RebuildGpuObjects() {
     ModelManager::GetInstance()->ReloadGraphics();
     textures->UnloadAll();
     System* system = System::GetInstance();
-    if (Renderer* renderer = system ? system->GetRenderer() : nullptr) {
-        renderer->ReleaseGpuResources();
-        renderer->RestoreGpuResources();
-        renderer->ReloadTechniques();
-    }
+    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    if (renderer) renderer->ReleaseGpuResources();
+    // The techniques go while the renderer has no GPU objects and come back once it has them.
+    TechniqueRegistry* techniques = TechniqueRegistry::GetInstance();
+    techniques->UnloadAll();
+    if (renderer) renderer->RestoreGpuResources();
+    uint32_t cursor = 0;
+    techniques->ReloadFrom(cursor, kTechniqueReloadBudgetMs);
     textures->streamingEnabled = 1;
 }
 

@@ -43,6 +43,7 @@
 #include "platform/Clock.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/Renderer.h"
+#include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
 #include "scene/ModelManager.h"
@@ -254,6 +255,7 @@ void Game::Shutdown() {
     delete SoundManager::GetInstance();
     AnimationCache::Destroy();
     ModelManager::Destroy();
+    TechniqueRegistry::Destroy();
     TextureManager::Destroy();
     FileSystem::DestroyInstance();
     delete InputState::GetInstance();
@@ -744,4 +746,8 @@ std::string MakeDeviceSpecificName(const std::string& name) {
 
 const char* GetGameVersion() {
     return Game::GameVersion;
+}
+
+void AddProfileSample(const ProfileSample& sample) {
+    if (Game* game = Game::GetInstance()) game->AddProfileSample(sample);
 }

@@ -11,6 +11,7 @@
 #include "app/game/Event.h"
 #include "engine/core/Application.h"
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/ProfileBuffer.h"
 #include "render/driver/Rect.h"
 
 #include <atomic>
@@ -84,6 +85,11 @@ public:
     // Writes the common progress (the gameplay state's profile) and then the tracking file.
     void SaveCommon();
 
+    // The profiler's samples: one more at the end; the dump (then the buffer is empty).
+    void AddProfileSample(const ProfileSample& sample) { profile.AddSample(sample); }
+    void WriteProfile(WritableStream& stream) { profile.Write(stream); }
+    const ProfileBuffer& GetProfile() const { return profile; }
+
     void ReadDeviceConfig();
     void ApplyDeviceQuirks();
     const DeviceConfigTable& GetDeviceConfig() const { return deviceConfig; }
@@ -144,6 +150,7 @@ private:
     void ScaleTouch(int& x, int& y) const;
 
     DeviceConfigTable deviceConfig;
+    ProfileBuffer profile;
     std::mutex tickLock;
     bool largeScreen = false;
     bool languageKnown = false;
@@ -171,3 +178,5 @@ bool IsMidScreen();
 // The name with the screen class's suffix ("_i9000", "_atrix", "_flyer", "_note" or none).
 std::string MakeDeviceSpecificName(const std::string& name);
 const char* GetGameVersion();
+// Game::AddProfileSample on the game; nothing without one.
+void AddProfileSample(const ProfileSample& sample);

@@ -9,6 +9,7 @@
 #include "platform/AndroidLog.h"
 #include "platform/Clock.h"
 #include "render/driver/GLES2Renderer.h"
+#include "scene/MeshData.h"
 
 #include <atomic>
 #include <cstdio>
@@ -80,6 +81,8 @@ void System::Init(bool noRenderer, int /*unused*/) {
 
 void System::Shutdown() {
     if (application) application->Shutdown();
+    // The meshes outlive the models that the application's shutdown released.
+    ShutdownMeshData();
     application = nullptr;
     LogPrintf("### Shutting down %s", GetApplicationName());
     if (System* system = systemInstance.load()) {

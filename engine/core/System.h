@@ -19,7 +19,8 @@ public:
     static void SetApplication(Application* application, const char* name);
     // Creates the System, the renderer unless noRenderer is set, then starts the application.
     static void Init(bool noRenderer, int unused);
-    // Shuts the application down, then destroys the System (renderer, worker, buffers).
+    // Shuts the application down, destroys the shared meshes, then destroys the System
+    // (renderer, worker, buffers).
     static void Shutdown();
 
     // The one System, or null outside Init .. Shutdown.

@@ -6,6 +6,7 @@
 #include "render/driver/RenderState.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/SplitString.h"
+#include "render/effects/TechniqueRegistry.h"
 
 #include <string>
 
@@ -107,6 +108,15 @@ void GLES2Renderer::ReleaseShaderCompiler() {
 
 PooledString GLES2Renderer::GetTargetName() const {
     return PooledString("GLES2.0");
+}
+
+void GLES2Renderer::LoadOwnTechnique(const char* techniqueName) {
+    ownTechnique = TechniqueRegistry::GetInstance()->Load(PooledString(techniqueName));
+}
+
+void GLES2Renderer::ReloadTechniques() {
+    uint32_t cursor = 0;
+    TechniqueRegistry::GetInstance()->ReloadFrom(cursor, 0);
 }
 
 bool GLES2Renderer::HasExtension(const std::string& name) const {

@@ -38,7 +38,15 @@ public:
     // the GL state as the next frame expects it: no depth write, no culling, no depth test, no
     // bound buffers, program or texture on unit 0.
     bool EndFrame() override;
-    void LoadOwnTechnique(const char* /*techniqueName*/) override {}
+    // Loads the technique through the technique registry and keeps it as the renderer's own
+    // technique, for its own drawing. Binding it to the renderer's material, with that
+    // material's blending, culling and depth flags cleared, comes with the material.
+    void LoadOwnTechnique(const char* techniqueName) override;
+    // The renderer's own technique, or null when none loaded. The registry owns it; it is not
+    // used after the game's shutdown destroyed the registry.
+    Technique* GetOwnTechnique() const { return ownTechnique; }
+    // Reloads every cached technique, from the first.
+    void ReloadTechniques() override;
 
     unsigned GetTriangleCount() const override { return triangleCount; }
     unsigned GetDrawCallCount() const override { return drawCallCount; }
@@ -87,4 +95,5 @@ private:
     uint32_t drawCallCount = 0;
     uint32_t flushCount = 0;
     bool initialised = false;
+    Technique* ownTechnique = nullptr;
 };

@@ -66,6 +66,8 @@ public:
     virtual void ApplyPostEffects() {}
     virtual void SetColorCorrection(const Vec3& /*luminance*/, const Vec3& /*gamma*/) {}
     virtual void LoadOwnTechnique(const char* techniqueName) = 0;
+    // The start-up's name for LoadOwnTechnique: the renderer's primitive technique.
+    void SetPrimitiveTechnique(const char* fileName) { LoadOwnTechnique(fileName); }
 
     // The target list: registration order, a pointer may be registered twice; not owned.
     virtual void AddRenderTarget(RenderTargetBase* target);

@@ -4,6 +4,7 @@
 #include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
+#include "scene/MeshData.h"
 #include "tests/support/TestApplication.h"
 
 #include <GLES2/gl2.h>
@@ -135,6 +136,26 @@ TEST_F(SystemTest, ReleaseMemoryAndShutdownFreeTheScratchBuffers) {
     ASSERT_NE(System::GetScratchBuffer(1, 64), nullptr);
     System::Shutdown();
     EXPECT_EQ(System::GetScratchBufferSize(1), 0u);
+}
+
+TEST_F(SystemTest, ShutdownDestroysTheMeshesAfterTheApplicationShutDown) {
+    System::Init(true, 0);
+    CreateMeshData();
+    CreateMeshData();
+    int32_t meshesDuringShutdown = -1;
+    app.onShutdown = [&] {
+        meshesDuringShutdown = GetMeshDataCount();
+        CreateMeshData(); // made by the application's own shutdown: destroyed as well
+    };
+    System::Shutdown();
+    EXPECT_EQ(meshesDuringShutdown, 2);
+    EXPECT_EQ(GetMeshDataCount(), 0);
+
+    // With no mesh at all the shutdown runs the same way.
+    System::Init(true, 0);
+    System::Shutdown();
+    EXPECT_EQ(GetMeshDataCount(), 0);
+    EXPECT_EQ(System::GetInstance(), nullptr);
 }
 
 TEST(SystemThreadHooks, SetThreadContextIsTheAttachHook) {

@@ -1,0 +1,91 @@
+#include "app/game/GS_Interrupt.h"
+#include "app/game/Game.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/System.h"
+#include "host/native/EglSurface.h"
+#include "render/driver/GLES2Renderer.h"
+#include "render/effects/Technique.h"
+#include "render/effects/TechniqueRegistry.h"
+#include "tests/support/GameTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+const char* const kOnePass = R"(<technique name="Sky"><pass/></technique>)";
+const char* const kTwoPasses = R"(<technique name="Sky2"><pass/><pass/></technique>)";
+
+class GameTechniqueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = &bed.Start();
+        shaders.Write("sky.xml", kOnePass);
+        ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(shaders.Path().c_str()),
+                                                            PooledString("xml")),
+                  nullptr);
+    }
+    void Frame() {
+        bed.clock.AdvanceMs(40);
+        game->Tick();
+    }
+
+    TempDir shaders;
+    GameTestBed bed;
+    Game* game = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameTechniqueTest, TheInterruptReloadsEveryTechniqueFromItsFile) {
+    Technique* sky = TechniqueRegistry::GetInstance()->Load(PooledString("sky"));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->GetPassCount(), 1u);
+    shaders.Write("sky.xml", kTwoPasses); // the reload must read the file again to see this
+
+    game->OnContextRestored();
+    Frame();
+    EXPECT_EQ(sky->GetPassCount(), 1u); // the first update leaves the GPU objects alone
+    Frame();
+    EXPECT_EQ(sky->GetPassCount(), 2u);
+    EXPECT_STREQ(sky->GetTechniqueName().c_str(), "Sky2");
+    EXPECT_EQ(TechniqueRegistry::GetInstance()->Load(PooledString("sky")), sky); // still cached
+    Frame();
+    EXPECT_FALSE(GS_Interrupt::IsActive());
+}
+
+TEST_F(GameTechniqueTest, ShutdownDestroysTheRegistryWhileTheFileSystemIsThere) {
+    ASSERT_NE(TechniqueRegistry::GetInstance()->Load(PooledString("sky")), nullptr);
+    // A technique stream handed back after the file system went would leak (the sanitizer
+    // build reports it).
+    bed.Stop();
+    EXPECT_EQ(TechniqueRegistry::PeekInstance(), nullptr);
+}
+
+TEST(GameTechniqueStart, InitLoadsThePrimitiveTechniqueFromTheShadersFolder) {
+    EglSurface surface(32, 32);
+    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    ASSERT_TRUE(surface.MakeCurrent());
+    TempDir data; // the working directory is the data folder
+    data.Write("shaders/_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
+    char before[PATH_MAX];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(chdir(data.Path().c_str()), 0);
+    {
+        GameTestBed bed;
+        bed.Start(true);
+        auto* renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+        ASSERT_NE(renderer, nullptr);
+        Technique* own = renderer->GetOwnTechnique();
+        ASSERT_NE(own, nullptr);
+        EXPECT_STREQ(own->GetName().c_str(), "_primitive.xml");
+        EXPECT_STREQ(own->GetTechniqueName().c_str(), "Primitive");
+        EXPECT_EQ(own->GetPassCount(), 1u);
+        bed.Stop();
+        EXPECT_EQ(TechniqueRegistry::PeekInstance(), nullptr);
+    }
+    ASSERT_EQ(chdir(before), 0);
+    surface.ReleaseCurrent();
+}
