@@ -45,6 +45,7 @@ public:
     // The renderer's own technique, or null when none loaded. The registry owns it; it is not
     // used after the game's shutdown destroyed the registry.
     Technique* GetOwnTechnique() const { return ownTechnique; }
+    void ForgetOwnTechnique() override { ownTechnique = nullptr; }
     // Reloads every cached technique, from the first.
     void ReloadTechniques() override;
 

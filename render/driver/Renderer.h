@@ -68,6 +68,8 @@ public:
     virtual void LoadOwnTechnique(const char* techniqueName) = 0;
     // The start-up's name for LoadOwnTechnique: the renderer's primitive technique.
     void SetPrimitiveTechnique(const char* fileName) { LoadOwnTechnique(fileName); }
+    // The technique registry is going: drop the borrowed technique.
+    virtual void ForgetOwnTechnique() {}
 
     // The target list: registration order, a pointer may be registered twice; not owned.
     virtual void AddRenderTarget(RenderTargetBase* target);

@@ -3,6 +3,8 @@
 #include "app/android/DeviceQuirks.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Stream.h"
+#include "engine/core/System.h"
+#include "render/driver/Renderer.h"
 #include "render/effects/Technique.h"
 
 #include <string>
@@ -16,6 +18,8 @@ TechniqueRegistry* TechniqueRegistry::GetInstance() {
 
 void TechniqueRegistry::Destroy() {
     if (!instance) return;
+    if (System* system = System::GetInstance())
+        if (Renderer* renderer = system->GetRenderer()) renderer->ForgetOwnTechnique();
     instance->UnloadAll();
     delete instance;
     instance = nullptr;

@@ -193,6 +193,10 @@ TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOw
     EXPECT_EQ(water->GetPassCount(), 2u);
     EXPECT_EQ(own->GetPassCount(), 1u);
 
+    // The registry owns the technique the renderer borrows: destroying it leaves no dangling one.
+    TechniqueRegistry::Destroy();
+    EXPECT_EQ(renderer->GetOwnTechnique(), nullptr);
+
     System::Shutdown();
     surface.ReleaseCurrent();
 }
