@@ -4,16 +4,6 @@
 #include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
 
-TimerRegistry* TimerRegistry::instance = nullptr;
-
-TimerRegistry::TimerRegistry() {
-    instance = this;
-}
-
-TimerRegistry::~TimerRegistry() {
-    if (instance == this) instance = nullptr;
-}
-
 NamedTimer* TimerRegistry::Find(const std::string& name) const {
     auto found = timers.find(name);
     return found == timers.end() ? nullptr : found->second.get();
