@@ -157,6 +157,8 @@ void Game::ApplyDeviceQuirks() {
 }
 
 void Game::Init() {
+    // The host may pause or suspend while the singletons are being created: those entries wait.
+    std::lock_guard<std::mutex> hold(tickLock);
     largeScreen = IsLargeScreen();
     uiPositionScale = largeScreen || GetDeviceProfileId() == 5 ? 0.5f : 1.0f;
     printf("device type %d ", GetDeviceProfileId());
@@ -235,6 +237,7 @@ void Game::Init() {
 }
 
 void Game::Shutdown() {
+    std::lock_guard<std::mutex> hold(tickLock);
     AchievementManager::DestroyInstance();
     GameStateStack::DestroyAll();
     ReleaseSpriteBatch();

@@ -4,9 +4,10 @@
 // nominal 40 ms. The Game owns the user settings and their save file, the tracking save, the
 // host-event entries and the reminders. Other code reaches it through Game::GetInstance.
 //
-// Threads: Init, Tick, Step, Render and OnContextRestored run on the renderer thread. The host's
-// UI thread calls Pause, Suspend, OnFocusGained and the key entries, which take the tick lock so
-// that they never run inside a tick, and the touch entries, which only queue.
+// Threads: Init, Shutdown, Tick, Step, Render and OnContextRestored run on the renderer thread.
+// The host's UI thread calls Pause, Suspend, OnFocusGained and the key entries, which take the
+// tick lock so that they never run inside a start-up, a tick or a shutdown, and the touch
+// entries, which only queue.
 #include "app/android/DeviceConfigTable.h"
 #include "app/game/Event.h"
 #include "engine/core/Application.h"

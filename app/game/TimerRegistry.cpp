@@ -4,16 +4,6 @@
 #include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
 
-TimerRegistry* TimerRegistry::instance = nullptr;
-
-TimerRegistry::TimerRegistry() {
-    instance = this;
-}
-
-TimerRegistry::~TimerRegistry() {
-    if (instance == this) instance = nullptr;
-}
-
 NamedTimer* TimerRegistry::Find(const std::string& name) const {
     auto found = timers.find(name);
     return found == timers.end() ? nullptr : found->second.get();
@@ -30,8 +20,15 @@ int TimerRegistry::Remove(const std::string& name) {
 }
 
 void TimerRegistry::Save(WritableStream& stream) const {
-    WriteInt32(stream, int32_t(timers.size()));
-    for (const auto& [name, timer] : timers) timer->Save(stream);
+    // A name longer than its 16-bit length can say would leave its record without a name and
+    // shift every record after it; such a timer is not stored.
+    auto storable = [](const std::string& name) { return name.size() <= 65535; };
+    int32_t count = 0;
+    for (const auto& [name, timer] : timers)
+        if (storable(name)) ++count;
+    WriteInt32(stream, count);
+    for (const auto& [name, timer] : timers)
+        if (storable(name)) timer->Save(stream);
 }
 
 void TimerRegistry::Load(Stream& stream) {

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every named timer by name and stores them in the tracking save.
 #include "app/game/NamedTimer.h"
+#include "engine/core/InstanceHolder.h"
 
 #include <map>
 #include <memory>
@@ -9,14 +10,11 @@
 class Stream;
 class WritableStream;
 
-class TimerRegistry {
+class TimerRegistry : public InstanceHolder<TimerRegistry> {
 public:
-    TimerRegistry();
-    ~TimerRegistry();
+    TimerRegistry() = default;
     TimerRegistry(const TimerRegistry&) = delete;
     TimerRegistry& operator=(const TimerRegistry&) = delete;
-
-    static TimerRegistry* GetInstance() { return instance; }
 
     NamedTimer* Find(const std::string& name) const;
     NamedTimer* GetOrCreate(const std::string& name);
@@ -30,6 +28,5 @@ public:
     size_t GetCount() const { return timers.size(); }
 
 private:
-    static TimerRegistry* instance;
     std::map<std::string, std::unique_ptr<NamedTimer>> timers;
 };

@@ -16,6 +16,19 @@ bool Matches(char used, char supplied) {
     return used == supplied;
 }
 
+// Steps over a width or a precision; false when it has more digits than MaxFieldDigits, so a
+// format from data cannot ask for a text of hundreds of megabytes.
+constexpr int MaxFieldDigits = 3;
+
+bool SkipNumber(const char*& p) {
+    int digits = 0;
+    while (*p >= '0' && *p <= '9') {
+        ++p;
+        if (++digits > MaxFieldDigits) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsFormatAccepted(const char* format, const char* conversions) {
@@ -26,10 +39,10 @@ bool IsFormatAccepted(const char* format, const char* conversions) {
         ++p;
         if (*p == '%') continue;
         while (*p && strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
+        if (!SkipNumber(p)) return false;
         if (*p == '.') {
             ++p;
-            while (*p >= '0' && *p <= '9') ++p;
+            if (!SkipNumber(p)) return false;
         }
         if (!*p || !*next || !Matches(*p, *next)) return false;
         ++next;

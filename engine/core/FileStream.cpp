@@ -5,7 +5,9 @@
 #include "engine/core/System.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 FileStream::FileStream() = default;
 
@@ -50,6 +52,13 @@ void FileStream::CloseFile() {
     file = nullptr;
     cachedSize = -1;
     open = false;
+}
+
+bool FileStream::Flush() {
+    if (!file) return false;
+    if (fflush(file) != 0 || ferror(file)) return false;
+    // Devices and some file systems cannot sync; what they hold is as stored as it gets.
+    return fsync(fileno(file)) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
 void FileStream::Open() {

@@ -30,6 +30,9 @@ public:
     bool OpenFile(const PooledString& path, int32_t flags);
     void CloseFile();
     bool IsOpen() const { return open; }
+    // Pushes the buffered bytes to the file and the file to the disk; false when any write of
+    // this open failed or the bytes could not be stored.
+    bool Flush();
 
     // Counted: the first open opens the stored path with the stored flags, the last close
     // closes the file.

@@ -178,7 +178,9 @@ bool KeyValueTable::Save(const std::string& folder) const {
     }
     file.SetXorByte(GetSaveScrambleByte());
     const uint32_t size = block.GetSize();
-    const bool written = file.Write(block.GetBuffer().Data(), size) == int32_t(size);
+    // Renamed only once the bytes are on the disk: a failed flush must not replace the old save.
+    const bool written =
+        file.Write(block.GetBuffer().Data(), size) == int32_t(size) && file.Flush();
     // The stream normalises the file name; rename the file that was really written.
     const PooledString temporaryPath = file.GetPath();
     file.CloseFile();

@@ -8,8 +8,6 @@
 
 #include <string>
 
-StateDataRegistry* StateDataRegistry::instance = nullptr;
-
 namespace {
 
 // Reads the file's fields and remembers the first failure: a short read or a count that the
@@ -164,12 +162,10 @@ void ReadMachine(StateFileReader& in, StateMachineData& machine) {
 
 StateDataRegistry::StateDataRegistry() : names(11) {
     names.max_load_factor(1.0f);
-    instance = this;
 }
 
 StateDataRegistry::~StateDataRegistry() {
     Clear();
-    if (instance == this) instance = nullptr;
 }
 
 void StateDataRegistry::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the characters' state-machine definitions read from "states_game", and the set of
 // interned names every record points into. A missing or damaged file leaves it empty.
+#include "engine/core/InstanceHolder.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/StateMachineData.h"
 
@@ -9,14 +10,12 @@
 
 class Stream;
 
-class StateDataRegistry {
+class StateDataRegistry : public InstanceHolder<StateDataRegistry> {
 public:
     StateDataRegistry();
     ~StateDataRegistry();
     StateDataRegistry(const StateDataRegistry&) = delete;
     StateDataRegistry& operator=(const StateDataRegistry&) = delete;
-
-    static StateDataRegistry* GetInstance() { return instance; }
 
     // Replaces the contents with the file's machines; false (with a log line, and an empty
     // registry) when the file does not open or is damaged.
@@ -37,8 +36,6 @@ public:
     void CollectScriptGarbage();
 
 private:
-    static StateDataRegistry* instance;
-
     std::vector<StateMachineData> machines;
     std::unordered_set<PooledString, PooledStringHash> names;
 };

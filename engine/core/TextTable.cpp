@@ -7,8 +7,6 @@
 
 #include <cstring>
 
-TextTable* TextTable::instance = nullptr;
-
 namespace {
 
 uint16_t LoadU16(const uint8_t* p) {
@@ -56,13 +54,10 @@ void LogBadPack(const char* pack, const char* what, int value) {
 
 } // namespace
 
-TextTable::TextTable(bool keepNames) : packName("texts"), keepNames(keepNames) {
-    instance = this;
-}
+TextTable::TextTable(bool keepNames) : packName("texts"), keepNames(keepNames) {}
 
 TextTable::~TextTable() {
     Release();
-    if (instance == this) instance = nullptr;
 }
 
 void TextTable::Release() {

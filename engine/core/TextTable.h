@@ -2,13 +2,14 @@
 // Every text the game shows, for the chosen language, from the data pack "texts". A text is
 // found by its 16-bit index (page << 10 | slot) or by its id name, which is hashed with
 // MurmurHash3 into the index map. The table also formats numbers with the marks of a language.
+#include "engine/core/InstanceHolder.h"
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-class TextTable {
+class TextTable : public InstanceHolder<TextTable> {
 public:
     // Languages in pack order: en fr de it es pt ja zh-Hans ko ru.
     static constexpr int LanguageCount = 10;
@@ -20,8 +21,6 @@ public:
     virtual ~TextTable();
     TextTable(const TextTable&) = delete;
     TextTable& operator=(const TextTable&) = delete;
-
-    static TextTable* GetInstance() { return instance; }
 
     // Replaces everything with the pack's pages of the language (language 0 when out of
     // range). A missing or malformed pack gives false and an empty table.
@@ -58,8 +57,6 @@ private:
 
     void Release();
     bool LoadPages(const uint8_t* const* entries, const uint32_t* sizes);
-
-    static TextTable* instance;
 
     PooledString packName;
     int language = 0;

@@ -1,4 +1,5 @@
 #include "app/game/Game.h"
+#include "engine/core/System.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "tests/support/GameTestBed.h"
@@ -41,6 +42,28 @@ TEST(GameTouchThreads, UiThreadEntriesRaceNoTick) {
         TouchManager::GetInstance()->Update();
     EXPECT_EQ(TouchManager::GetInstance()->GetQueuedCount(), 0u);
     EXPECT_TRUE(Game::backPressed);
+}
+
+// The host may pause while the renderer thread is still starting the game: the pause waits
+// for the start-up instead of reaching singletons that are being created.
+TEST(GameTouchThreads, PauseDuringStartUpWaitsForIt) {
+    GameTestBed bed;
+    bed.game = CreateGame();
+    Game& game = *bed.game;
+    std::atomic<bool> started{false};
+    std::thread ui([&] {
+        while (!started.load()) std::this_thread::yield();
+        for (int i = 0; i < 200; ++i) {
+            game.Pause();
+            game.OnFocusGained();
+        }
+    });
+    System::SetApplication(&game, "GameTest");
+    started = true;
+    System::Init(true, 0);
+    ui.join();
+    game.Pause();
+    EXPECT_TRUE(Game::IsSoundPaused());
 }
 
 TEST(GameTouchThreads, KeyBitsFromTwoThreads) {

@@ -121,3 +121,22 @@ TEST(TimerRegistry, CountIsNotTrustedPastTheData) {
     Load(registry, w.Data());
     EXPECT_EQ(registry.GetCount(), 3u);
 }
+
+namespace {
+
+// A name too long for the 16-bit length cannot be stored; the other timers still read back.
+TEST(TimerRegistry, NameTooLongForTheFormatIsLeftOut) {
+    TestClock clock;
+    TimerRegistry registry;
+    registry.GetOrCreate("a")->AddTime(1.0f);
+    registry.GetOrCreate(std::string(70000, 'm'))->AddTime(2.0f);
+    registry.GetOrCreate("z")->AddTime(3.0f);
+    TimerRegistry back;
+    Load(back, Saved(registry));
+    EXPECT_EQ(back.GetCount(), 2u);
+    ASSERT_NE(back.Find("a"), nullptr);
+    ASSERT_NE(back.Find("z"), nullptr);
+    EXPECT_FLOAT_EQ(back.Find("z")->GetElapsed(), 3.0f);
+}
+
+} // namespace

@@ -21,6 +21,11 @@ TEST(CheckedFormatTest, AcceptsOnlyTheSuppliedConversionsInOrder) {
         {"%ls", "s", false},
         {"%i then %s", "ds", true},
         {"trailing %", "s", false},
+        // A text from data may not make the formatter build a text of any size it likes.
+        {"%999s", "s", true},
+        {"%.999d", "d", true},
+        {"%100000000s", "s", false},
+        {"%.100000000d", "d", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsFormatAccepted(c.format, c.conversions), c.accepted) << c.format;

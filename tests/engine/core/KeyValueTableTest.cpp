@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -374,6 +376,29 @@ TEST_F(KeyValueTableTest, CorruptedBytesNeverReadOutOfBounds) {
             EXPECT_EQ(back.GetEntryCount(), 0u);
         }
     }
+}
+
+// The old save survives a write whose bytes never reach the disk: here the temporary file is a
+// device that accepts every write into the stdio buffer and fails when it is flushed.
+TEST_F(KeyValueTableTest, FailedFlushKeepsTheOldSave) {
+    TempDir dir;
+    KeyValueTable table("save_common");
+    Fill(table, 1);
+    ASSERT_TRUE(table.Save(dir.Path()));
+    const std::vector<uint8_t> saved = ReadFile(dir.File("save_common"));
+
+    ASSERT_EQ(symlink("/dev/full", dir.File("save_common.tmp").c_str()), 0);
+    KeyValueTable other("save_common");
+    other.SetValue("small", KeyValue(KeyValue::TypeInteger));
+    EXPECT_FALSE(other.Save(dir.Path()));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "cannot replace"));
+    // The device reads as endless zeros: make sure it did not take the save's place.
+    ASSERT_FALSE(std::filesystem::is_symlink(dir.File("save_common")));
+    EXPECT_EQ(ReadFile(dir.File("save_common")), saved);
+
+    KeyValueTable back("save_common");
+    EXPECT_EQ(back.Load(dir.Path()), 1);
+    ExpectSameTable(table, back);
 }
 
 TEST_F(KeyValueTableTest, OverLongPathIsRefusedWithALogLine) {
