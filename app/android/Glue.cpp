@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 
 namespace {
 const char* kTag = "GAME";
@@ -53,10 +54,10 @@ void Debug(const char* text) {
     __android_log_write(ANDROID_LOG_DEBUG, kTag, text);
 }
 
-// The application for an entry of a host thread: null before start-up and after shutdown.
-Application* Running() {
-    if (shutDown.load() || !initialised.load()) return nullptr;
-    return glueGame.load();
+// Host-thread entries hold it shared while they use the application; shutdown takes it alone.
+std::shared_mutex& AppLifetime() {
+    static std::shared_mutex lifetime;
+    return lifetime;
 }
 
 void ApplyOrientation() {
@@ -163,8 +164,12 @@ int AppRender() {
 void AppShutdown() {
     if (shutDown.exchange(1)) return; // once; later frames and entries are dropped
     glueCanInterrupt.store(0);
-    System::Shutdown();
-    glueGame.store(nullptr);
+    {
+        // Waits for entries of the host's threads that are still using the application.
+        std::unique_lock<std::shared_mutex> alone(AppLifetime());
+        System::Shutdown();
+        glueGame.store(nullptr);
+    }
     glueCanInterrupt.store(1);
     HostExit();
 }
@@ -177,7 +182,8 @@ void AppPause() {
     }
     Log("\n\nGLUE: appPause\n\n");
     paused.store(1);
-    if (Application* app = glueGame.load()) app->Pause();
+    std::shared_lock<std::shared_mutex> hold(AppLifetime());
+    if (Application* app = shutDown.load() ? nullptr : glueGame.load()) app->Pause();
 }
 
 void AppResume() {
@@ -195,11 +201,11 @@ void AppResume() {
 void AppOnWindowFocus() {
     Debug("GLUE: appOnWindowFocus");
     Debug("GLUE: appOnWindowFocus - focus gained");
-    if (Application* app = Running()) app->OnFocusGained();
+    if (GlueAppHold app; app) app->OnFocusGained();
 }
 
 void AppOnOrientation() {
-    Application* app = Running();
+    GlueAppHold app;
     if (!app || !app->CanRotate()) return;
     const float angle = glueOrientationAngle.load();
     int wanted;
@@ -213,7 +219,7 @@ void AppOnOrientation() {
 }
 
 void AppOnTouch(int action, int x, int y, int pointer) {
-    Application* app = Running();
+    GlueAppHold app;
     if (!app) return;
     const TouchPoint p = MapTouchToVirtual(
         x, y, screenWidth.load(), screenHeight.load(), physicalWidth.load(), physicalHeight.load(),
@@ -238,19 +244,23 @@ void AppOnTouch(int action, int x, int y, int pointer) {
 }
 
 void AppOnKeyDown(int key) {
-    if (Application* app = Running()) app->OnKeyDown(key);
+    if (GlueAppHold app; app) app->OnKeyDown(key);
 }
 
 void AppOnKeyUp(int key) {
-    if (Application* app = Running()) app->OnKeyUp(key);
+    if (GlueAppHold app; app) app->OnKeyUp(key);
 }
 
 void AppOnLowMemory(int level) {
-    if (Application* app = Running()) app->OnLowMemory(level, 0);
+    if (GlueAppHold app; app) app->OnLowMemory(level, 0);
 }
 
 void AppSuspendGame() {
-    if (Application* app = Running()) app->Suspend();
+    if (GlueAppHold app; app) app->Suspend();
+}
+
+GlueAppHold::GlueAppHold() : hold(AppLifetime()) {
+    if (!shutDown.load() && initialised.load()) app = glueGame.load();
 }
 
 Application* GlueGame() {

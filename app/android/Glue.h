@@ -4,9 +4,24 @@
 // host's threads, all handed to the one application object. The renderer thread runs the
 // frames; the UI thread's entries only write flags and forward input. After shutdown every
 // entry is dropped.
+#include <shared_mutex>
 #include <string>
 
 class Application;
+
+// What a host thread's entry holds while it uses the running application: shutdown deletes the
+// application only once no entry holds it, and no entry gets it after shutdown began.
+class GlueAppHold {
+public:
+    GlueAppHold();
+    Application* operator->() const { return app; }
+    Application* Get() const { return app; }
+    explicit operator bool() const { return app != nullptr; }
+
+private:
+    std::shared_lock<std::shared_mutex> hold;
+    Application* app = nullptr;
+};
 
 // Makes the application at start-up: CreateGame unless tests install their own (null: none).
 using GlueGameFactory = Application* (*)();

@@ -8,7 +8,8 @@ namespace {
 enum class Kind { Move, Down, Up };
 
 void Forward(Kind kind, int x, int y, int pointer) {
-    if (!GlueGame()) return;
+    GlueAppHold app; // keeps the game and its touch manager alive until the push is done
+    if (!app) return;
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
     const int scaledX = int(float(x) / float(ScaledTouchScale(GetVirtualWidth())));

@@ -284,13 +284,14 @@ void Game::Tick() {
         return;
     }
 
+    // The UI thread may raise the counter at any moment: count it down with a compare-and-swap
+    // so a low-memory signal that lands between the read and the write is not lost.
     int32_t purge = memoryPurgeCounter.load();
-    if (purge > 10) {
-        memoryPurgeCounter.store(9);
-        PurgeCaches();
-    }
-    purge = memoryPurgeCounter.load();
-    memoryPurgeCounter.store(purge > 0 ? purge - 1 : 0);
+    int32_t next;
+    do {
+        next = purge > 10 ? 8 : (purge > 0 ? purge - 1 : 0);
+    } while (!memoryPurgeCounter.compare_exchange_weak(purge, next));
+    if (purge > 10) PurgeCaches();
 
     SetFrameTime(static_cast<uint32_t>(frameLogicMs));
     Render();

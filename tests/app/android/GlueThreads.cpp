@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -73,4 +74,56 @@ TEST(GlueThreads, UiCallsDuringFrames) {
     AppShutdown();
     AppShutdown();
     EXPECT_EQ(app->shutdowns.load(), 1);
+}
+
+namespace {
+// Tells whether an input entry ran into the application's shutdown.
+class ShutdownWatchApp : public CountingApp {
+public:
+    void OnTouchDown(int, int, int) override {
+        inCall++;
+        inputs++;
+        if (gone.load()) violations++;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (gone.load()) violations++;
+        inCall--;
+    }
+    void Shutdown() override {
+        if (inCall.load()) violations++;
+        gone = true;
+        CountingApp::Shutdown();
+    }
+
+    std::atomic<int> inCall{0};
+    std::atomic<bool> gone{false};
+    std::atomic<int> violations{0};
+};
+
+ShutdownWatchApp* watched = nullptr;
+} // namespace
+
+TEST(GlueThreads, ShutdownWaitsForEntriesThatUseTheGameAndDropsLaterOnes) {
+    EglSurface surface(64, 64);
+    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    SetGlueGameFactory([]() -> Application* { return watched = new ShutdownWatchApp; });
+    GlueSurfaceCreated(0, 800, 480, "1.0.3");
+    AppRender();
+    ASSERT_NE(watched, nullptr);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> touches{0};
+    std::thread ui([&] {
+        while (!stop.load()) {
+            AppOnTouch(1, 10, 10, 0);
+            touches++;
+        }
+    });
+    while (touches.load() < 50) std::this_thread::yield();
+    AppShutdown();
+    const int shutdownAt = watched->inputs.load();
+    stop = true;
+    ui.join();
+    EXPECT_EQ(watched->violations.load(), 0);
+    EXPECT_EQ(watched->inputs.load(), shutdownAt);
+    EXPECT_EQ(watched->shutdowns.load(), 1);
 }
