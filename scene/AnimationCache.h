@@ -1,7 +1,13 @@
 #pragma once
 // The animations by name. Created on first use; a memory purge unloads every animation held,
 // which load again on use.
+#include "engine/core/PooledString.h"
+
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+class Animation;
 
 class AnimationCache {
 public:
@@ -9,8 +15,13 @@ public:
     static void Destroy();
     static AnimationCache* PeekInstance() { return instance; }
 
+    // The cached animation, or the one the name loads; a name that loads nothing is cached as
+    // null. Until the animation reader exists every name loads nothing.
+    std::shared_ptr<Animation> GetAnimation(const PooledString& name);
+    bool IsCached(const PooledString& name) const { return animations.count(name) != 0; }
+
     void UnloadAll() { ++unloadCount; }
-    void Clear() {}
+    void Clear() { animations.clear(); }
     int32_t GetUnloadCount() const { return unloadCount; }
 
 private:
@@ -19,5 +30,6 @@ private:
 
     static AnimationCache* instance;
 
+    std::unordered_map<PooledString, std::shared_ptr<Animation>, PooledStringHash> animations;
     int32_t unloadCount = 0;
 };

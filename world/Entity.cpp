@@ -7,6 +7,7 @@
 #include "engine/core/System.h"
 #include "game/script/ObjectPath.h"
 #include "render/driver/DeviceProfile.h"
+#include "scene/AnimationCache.h"
 #include "world/LevelClip.h"
 #include "world/LevelReader.h"
 #include "world/LevelScene.h"
@@ -454,8 +455,21 @@ void Entity::ApplyPropertyTracks(uint32_t t) {
 
 void Entity::PreloadClipAnimations() {
     if (!clipBinding) return;
+    static const PooledString kAnimation("Animation");
     for (const EntityClipBinding::PropertyBinding& binding : clipBinding->propertyBindings) {
         for (uint32_t v = 0; v < binding.property->GetCount(); ++v) binding.property->ClearValue(v);
+        const PooledString* name = binding.property->GetName();
+        if (!name || *name != kAnimation || !binding.track) continue;
+        // Load the animations the keys name now, so that playing the clip does not.
+        for (const PropertyKey& key : binding.track->keys) {
+            const EntityProperty* value = key.value.get();
+            if (!value || value->GetType() != EntityPropertyType::IntLabel ||
+                value->GetCount() == 0)
+                continue;
+            const PropertyPair* pair = value->GetPair(0);
+            const PooledString* label = pair ? pair->label[1] : nullptr;
+            if (label && label->Length() > 0) AnimationCache::GetInstance()->GetAnimation(*label);
+        }
     }
 }
 

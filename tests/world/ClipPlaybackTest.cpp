@@ -2,6 +2,7 @@
 
 #include "engine/core/System.h"
 #include "game/script/ObjectPath.h"
+#include "scene/AnimationCache.h"
 #include "tests/support/TestApplication.h"
 #include "world/LevelTypeDesc.h"
 
@@ -440,4 +441,40 @@ TEST(ClipPlayback, PruningAtTheEndOfLoadingKeepsTheBindingsOnTheirProperties) {
     float speed = 0;
     e->GetFloatProperty("Speed", speed);
     EXPECT_EQ(speed, 3.0f);
+}
+
+TEST(ClipPlayback, PreloadingLoadsTheAnimationsThatAnimationKeysName) {
+    struct AnimationClipLevel : LevelFile {
+        AnimationClipLevel() {
+            level.types = {{1, S("deco"), 0}};
+            FolderRecordDesc folder;
+            FolderChildDesc a = EntityChild(1, 1, S("A"));
+            a.entity.properties = {Property(S("Animation"), 1, {IntValue(0, S("idle"))}, true),
+                                   Property(S("Pose"), 1, {IntValue(0, S("stand"))}, true)};
+            folder.children.push_back(a);
+            FolderChildDesc clip = TagChild('i');
+            clip.clip = Clip(13, S("Walk"), 10, {});
+            const uint32_t label = PropertyTypeMask(1);
+            clip.clip.propertyTracks = {{S("ANIMATION"),
+                                         {{0, 2, label, {IntValue(0, S("walk_cycle"))}},
+                                          {5, 2, label, {IntValue(0, S("run_cycle"))}}}},
+                                        {S("Pose"), {{0, 2, label, {IntValue(0, S("crouch"))}}}}};
+            folder.children.push_back(clip);
+            level.roots = {FolderRoot(0, folder)};
+        }
+    } file;
+    Loaded l(file);
+    AnimationCache::Destroy();
+    l.a->BindClip(l.Clip(13));
+    l.a->PreloadClipAnimations();
+
+    AnimationCache* cache = AnimationCache::GetInstance();
+    EXPECT_TRUE(cache->IsCached(PooledString("walk_cycle")));
+    EXPECT_TRUE(cache->IsCached(PooledString("run_cycle")));
+    EXPECT_FALSE(cache->IsCached(PooledString("crouch"))) << "only the Animation track loads";
+    EXPECT_FALSE(cache->IsCached(PooledString("idle"))) << "the current value is not a key";
+    // Every bound property's labels are cleared.
+    EXPECT_EQ(l.a->FindProperty("Animation")->GetPair(0)->label[1]->Length(), 0u);
+    EXPECT_EQ(l.a->FindProperty("Pose")->GetPair(0)->label[1]->Length(), 0u);
+    AnimationCache::Destroy();
 }
