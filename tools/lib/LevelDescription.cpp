@@ -48,6 +48,17 @@ private:
     uint32_t Mode(const Json::Value& value);
     int PropertyType(const Json::Value& value);
 
+    // A record's start shared by every record with an id and a name: the object check (failing
+    // with notAnObject), then the id and the name.
+    template <typename Record>
+    Record Named(const Json::Value& value, const char* notAnObject) {
+        if (!value.isObject()) Fail(notAnObject);
+        Record out;
+        out.id = Int(value, "id", 0);
+        out.name = String(value["name"]);
+        return out;
+    }
+
     PropertyValueDesc Value(int type, const Json::Value& value);
     std::vector<PropertyValueDesc> Values(int type, const Json::Value& values);
     PropertyRecordDesc Property(const Json::Value& property);
@@ -240,10 +251,7 @@ PropertyRecordDesc Compiler::Property(const Json::Value& property) {
 }
 
 EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
-    if (!entity.isObject()) Fail("an entity is an object");
-    EntityRecordDesc out;
-    out.id = Int(entity, "id", 0);
-    out.name = String(entity["name"]);
+    auto out = Named<EntityRecordDesc>(entity, "an entity is an object");
     Floats(entity, "position", out.position, 3);
     Floats(entity, "rotation", out.rotation, 4);
     Floats(entity, "scale", out.scale, 3);
@@ -269,10 +277,7 @@ EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
 }
 
 ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
-    if (!clip.isObject()) Fail("a clip is an object");
-    ClipRecordDesc out;
-    out.id = Int(clip, "id", 0);
-    out.name = String(clip["name"]);
+    auto out = Named<ClipRecordDesc>(clip, "a clip is an object");
     out.frameRate = Unsigned(clip, "rate", 30);
     if (out.frameRate == 0) Fail("a clip's rate must not be 0");
     out.frameCount = Unsigned(clip, "frames", 0);
@@ -333,10 +338,7 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
 }
 
 GroupRecordDesc Compiler::Group(const Json::Value& group) {
-    if (!group.isObject()) Fail("a group is an object");
-    GroupRecordDesc out;
-    out.id = Int(group, "id", 0);
-    out.name = String(group["name"]);
+    auto out = Named<GroupRecordDesc>(group, "a group is an object");
     const Json::Value& members = group["members"];
     if (!members.isNull() && !members.isArray()) Fail("members are a list of entity ids");
     for (const Json::Value& member : members) {
@@ -347,10 +349,7 @@ GroupRecordDesc Compiler::Group(const Json::Value& group) {
 }
 
 MovieRecordDesc Compiler::Movie(const Json::Value& movie) {
-    if (!movie.isObject()) Fail("a movie is an object");
-    MovieRecordDesc out;
-    out.id = Int(movie, "id", 0);
-    out.name = String(movie["name"]);
+    auto out = Named<MovieRecordDesc>(movie, "a movie is an object");
     const Json::Value& pairs = movie["pairs"];
     if (!pairs.isNull() && !pairs.isArray()) Fail("pairs are a list of [entity id, clip id]");
     for (const Json::Value& pair : pairs) {
@@ -486,10 +485,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
 }
 
 ParticleTemplateDesc Compiler::Particle(const Json::Value& particle) {
-    if (!particle.isObject()) Fail("a particle template is an object");
-    ParticleTemplateDesc out;
-    out.id = Int(particle, "id", 0);
-    out.name = String(particle["name"]);
+    auto out = Named<ParticleTemplateDesc>(particle, "a particle template is an object");
     const Json::Value& emitters = particle["emitters"];
     if (emitters.size() > 0xFFFF) Fail("more than 65535 emitters");
     for (Json::ArrayIndex i = 0; i < emitters.size(); ++i) {
@@ -500,10 +496,7 @@ ParticleTemplateDesc Compiler::Particle(const Json::Value& particle) {
 }
 
 FolderRecordDesc Compiler::Folder(const Json::Value& folder) {
-    if (!folder.isObject()) Fail("a folder is an object");
-    FolderRecordDesc out;
-    out.id = Int(folder, "id", 0);
-    out.name = String(folder["name"]);
+    auto out = Named<FolderRecordDesc>(folder, "a folder is an object");
     const Json::Value& children = folder["children"];
     if (!children.isNull() && !children.isArray()) Fail("children are a list");
     std::vector<FolderChildDesc> movies, others;
