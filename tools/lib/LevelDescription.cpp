@@ -30,6 +30,9 @@ private:
             : c(c), length(c.where.size()), unwinding(std::uncaught_exceptions()) {
             c.where += part;
         }
+        // An item of a list: list + "[index]".
+        Scope(Compiler& c, const char* list, Json::ArrayIndex index)
+            : Scope(c, list + ("[" + std::to_string(index) + "]")) {}
         // A failure leaves the place where it happened for the message.
         ~Scope() {
             if (std::uncaught_exceptions() == unwinding) c.where.resize(length);
@@ -227,7 +230,7 @@ std::vector<PropertyValueDesc> Compiler::Values(int type, const Json::Value& val
     if (values.isNull()) return out;
     if (!values.isArray()) Fail("a list of values was expected");
     for (Json::ArrayIndex i = 0; i < values.size(); ++i) {
-        Scope scope(*this, "[" + std::to_string(i) + "]");
+        Scope scope(*this, "", i);
         out.push_back(Value(type, values[i]));
     }
     return out;
@@ -270,7 +273,7 @@ EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
     if (!properties.isNull() && !properties.isArray()) Fail("properties are a list");
     if (properties.size() > 0xFFFF) Fail("more than 65535 properties");
     for (Json::ArrayIndex i = 0; i < properties.size(); ++i) {
-        Scope scope(*this, ".properties[" + std::to_string(i) + "]");
+        Scope scope(*this, ".properties", i);
         out.properties.push_back(Property(properties[i]));
     }
     return out;
@@ -288,7 +291,7 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
         Scope scope(*this, std::string(".") + key);
         if (!list.isArray()) Fail("a list of keys was expected");
         for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-            Scope row(*this, "[" + std::to_string(i) + "]");
+            Scope row(*this, "", i);
             const Json::Value& key = list[i];
             const Json::ArrayIndex size = Json::ArrayIndex(1 + width + (mode ? 1 : 0));
             if (!key.isArray() || !(key.size() == size || (mode && key.size() == size - 1)))
@@ -312,13 +315,13 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
     const Json::Value& tracks = clip["tracks"];
     if (!tracks.isNull() && !tracks.isArray()) Fail("tracks are a list");
     for (Json::ArrayIndex t = 0; t < tracks.size(); ++t) {
-        Scope scope(*this, ".tracks[" + std::to_string(t) + "]");
+        Scope scope(*this, ".tracks", t);
         ClipPropertyTrackDesc track;
         track.path = String(tracks[t]["path"]);
         const Json::Value& keys = tracks[t]["keys"];
         if (!keys.isArray()) Fail("a track's keys are a list");
         for (Json::ArrayIndex k = 0; k < keys.size(); ++k) {
-            Scope key(*this, ".keys[" + std::to_string(k) + "]");
+            Scope key(*this, ".keys", k);
             ClipPropertyKeyDesc out;
             out.frame = Unsigned(keys[k], "frame", 0);
             out.mode = Mode(keys[k]["mode"]);
@@ -385,7 +388,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
     out.orientation = Unsigned(e, "orientation", 0);
     out.auxScale = Float(e, "auxScale", 1.0f);
     for (Json::ArrayIndex i = 0; i < e["keys"].size(); ++i) {
-        Scope scope(*this, ".keys[" + std::to_string(i) + "]");
+        Scope scope(*this, ".keys", i);
         const Json::Value& k = e["keys"][i];
         ParticleKeyDesc key;
         key.color = Unsigned(k, "color", key.color);
@@ -404,7 +407,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
         out.technique = NameBlock(e["technique"]);
     }
     for (Json::ArrayIndex i = 0; i < e["passes"].size(); ++i) {
-        Scope scope(*this, ".passes[" + std::to_string(i) + "]");
+        Scope scope(*this, ".passes", i);
         const Json::Value& p = e["passes"][i];
         ParticlePassDesc pass;
         for (const std::string& name : p["parameters"].getMemberNames()) {
@@ -447,7 +450,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
         Floats(s, "rotation", r.rotation, 4);
     }
     for (Json::ArrayIndex i = 0; i < e["forces"].size(); ++i) {
-        Scope scope(*this, ".forces[" + std::to_string(i) + "]");
+        Scope scope(*this, ".forces", i);
         const Json::Value& f = e["forces"][i];
         static const struct {
             const char* kind;
@@ -489,7 +492,7 @@ ParticleTemplateDesc Compiler::Particle(const Json::Value& particle) {
     const Json::Value& emitters = particle["emitters"];
     if (emitters.size() > 0xFFFF) Fail("more than 65535 emitters");
     for (Json::ArrayIndex i = 0; i < emitters.size(); ++i) {
-        Scope scope(*this, ".emitters[" + std::to_string(i) + "]");
+        Scope scope(*this, ".emitters", i);
         out.emitters.push_back(Emitter(emitters[i]));
     }
     return out;
@@ -501,7 +504,7 @@ FolderRecordDesc Compiler::Folder(const Json::Value& folder) {
     if (!children.isNull() && !children.isArray()) Fail("children are a list");
     std::vector<FolderChildDesc> movies, others;
     for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
-        Scope scope(*this, ".children[" + std::to_string(i) + "]");
+        Scope scope(*this, ".children", i);
         const Json::Value& c = children[i];
         if (!c.isObject() || c.size() != 1)
             Fail("a child is one of {\"entity\"}, {\"folder\"}, {\"group\"}, {\"clip\"}, "
@@ -558,7 +561,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     level.strings.Index("");
     const Json::Value& types = root["types"];
     for (Json::ArrayIndex i = 0; i < types.size(); ++i) {
-        Scope scope(*this, ".types[" + std::to_string(i) + "]");
+        Scope scope(*this, ".types", i);
         TypeRecordDesc type;
         type.id = Int(types[i], "id", 0);
         type.name = String(types[i]["name"]);
@@ -569,7 +572,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     if (level.types.size() > 0xFFFF) Fail("more than 65535 types");
     const Json::Value& lists = root["nameLists"];
     for (Json::ArrayIndex i = 0; i < lists.size(); ++i) {
-        Scope scope(*this, ".nameLists[" + std::to_string(i) + "]");
+        Scope scope(*this, ".nameLists", i);
         NameListDesc list;
         list.name = String(lists[i]["name"]);
         for (const Json::Value& entry : lists[i]["entries"]) list.entries.push_back(String(entry));
@@ -578,7 +581,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     const Json::Value& roots = root["roots"];
     if (!roots.isArray() || roots.empty()) Fail("a level needs a list of at least one root");
     for (Json::ArrayIndex i = 0; i < roots.size(); ++i) {
-        Scope scope(*this, ".roots[" + std::to_string(i) + "]");
+        Scope scope(*this, ".roots", i);
         RootRecordDesc out;
         out.sceneName = String(roots[i]["scene"]);
         if (roots[i].isMember("folder")) {
