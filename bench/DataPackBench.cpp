@@ -1,11 +1,10 @@
 // Opening a pack of 10,000 entries, and finding entries by name in it, per second.
+#include "bench/BenchFolder.h"
 #include "engine/core/DataPack.h"
 #include "tools/lib/DataPackWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,12 @@ namespace {
 constexpr int kEntries = 10000;
 
 struct Fixture {
-    std::string folder;
+    BenchFolder folder;
     std::string path;
     std::vector<PooledString> lookups;
 
     Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
-        path = folder + "/bench.pack";
+        path = folder.path + "/bench.pack";
         DataPackWriter writer;
         for (int i = 0; i < kEntries; ++i) {
             const std::string name = "gui_level" + std::to_string(i) + ".level";
@@ -33,10 +29,6 @@ struct Fixture {
         for (int i = 0; i < kEntries; ++i)
             lookups.emplace_back(
                 ("GUI_LEVEL" + std::to_string((i * 7919) % kEntries) + ".LEVEL").c_str());
-    }
-    ~Fixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -1,26 +1,22 @@
 // Writing and reading a save of about 1 MB through the key-value table file: blobs of level
 // state, nested tables of entities, integers and strings, scrambled on the way.
+#include "bench/BenchFolder.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/MemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Fixture {
-    std::string folder;
+    BenchFolder folder;
     KeyValueTable table{"save_bench"};
     int64_t bytes = 0;
 
     Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         KeyValue entities(KeyValue::TypeTable);
         std::vector<uint8_t> record(240);
         for (size_t i = 0; i < record.size(); ++i) record[i] = uint8_t(i * 31);
@@ -39,11 +35,7 @@ struct Fixture {
         MemoryStream measure;
         table.Write(measure);
         bytes = measure.GetSize();
-        table.Save(folder);
-    }
-    ~Fixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        table.Save(folder.path);
     }
 };
 
@@ -54,7 +46,7 @@ Fixture& GetFixture() {
 
 void BM_KeyValueSave1MB(benchmark::State& state) {
     Fixture& f = GetFixture();
-    for (auto _ : state) benchmark::DoNotOptimize(f.table.Save(f.folder));
+    for (auto _ : state) benchmark::DoNotOptimize(f.table.Save(f.folder.path));
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
 BENCHMARK(BM_KeyValueSave1MB)->Unit(benchmark::kMillisecond);
@@ -62,7 +54,7 @@ BENCHMARK(BM_KeyValueSave1MB)->Unit(benchmark::kMillisecond);
 void BM_KeyValueLoad1MB(benchmark::State& state) {
     Fixture& f = GetFixture();
     KeyValueTable back("save_bench");
-    for (auto _ : state) benchmark::DoNotOptimize(back.Load(f.folder));
+    for (auto _ : state) benchmark::DoNotOptimize(back.Load(f.folder.path));
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
 BENCHMARK(BM_KeyValueLoad1MB)->Unit(benchmark::kMillisecond);

@@ -41,75 +41,58 @@ const Inputs& GetInputs() {
     return inputs;
 }
 
-void OursQuaternionMultiply(benchmark::State& state) {
-    const auto& q = GetInputs().quats;
-    Quat out;
+// Runs op on each neighbouring pair of inputs in turn, out = op(a, b), so that both sides of a
+// comparison walk the same data in the same order.
+template <typename Out, typename In, typename Op>
+void EachPair(benchmark::State& state, const std::vector<In>& in, Op op) {
+    Out out;
     size_t i = 0;
     for (auto _ : state) {
-        QuaternionMultiply(out, q[i], q[(i + 1) % kCount]);
+        op(out, in[i], in[(i + 1) % kCount]);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kCount;
     }
+}
+
+void OursQuaternionMultiply(benchmark::State& state) {
+    EachPair<Quat>(state, GetInputs().quats,
+                   [](Quat& out, const Quat& a, const Quat& b) { QuaternionMultiply(out, a, b); });
 }
 BENCHMARK(OursQuaternionMultiply);
 
 void GlmQuaternionMultiply(benchmark::State& state) {
-    const auto& q = GetInputs().glmQuats;
-    glm::quat out;
-    size_t i = 0;
-    for (auto _ : state) {
-        out = q[i] * q[(i + 1) % kCount];
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
-    }
+    EachPair<glm::quat>(
+        state, GetInputs().glmQuats,
+        [](glm::quat& out, const glm::quat& a, const glm::quat& b) { out = a * b; });
 }
 BENCHMARK(GlmQuaternionMultiply);
 
 void OursQuaternionSlerp(benchmark::State& state) {
-    const auto& q = GetInputs().quats;
-    Quat out;
-    size_t i = 0;
-    for (auto _ : state) {
-        QuaternionSlerp(out, q[i], q[(i + 1) % kCount], 0.3f);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
-    }
+    EachPair<Quat>(state, GetInputs().quats, [](Quat& out, const Quat& a, const Quat& b) {
+        QuaternionSlerp(out, a, b, 0.3f);
+    });
 }
 BENCHMARK(OursQuaternionSlerp);
 
 void GlmQuaternionSlerp(benchmark::State& state) {
-    const auto& q = GetInputs().glmQuats;
-    glm::quat out;
-    size_t i = 0;
-    for (auto _ : state) {
-        out = glm::slerp(q[i], q[(i + 1) % kCount], 0.3f);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
-    }
+    EachPair<glm::quat>(state, GetInputs().glmQuats,
+                        [](glm::quat& out, const glm::quat& a, const glm::quat& b) {
+                            out = glm::slerp(a, b, 0.3f);
+                        });
 }
 BENCHMARK(GlmQuaternionSlerp);
 
 void OursMatrixCompose(benchmark::State& state) {
-    const auto& m = GetInputs().matrices;
-    Matrix4 out;
-    size_t i = 0;
-    for (auto _ : state) {
-        MultiplyMatrix4(out, m[i], m[(i + 1) % kCount]);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
-    }
+    EachPair<Matrix4>(
+        state, GetInputs().matrices,
+        [](Matrix4& out, const Matrix4& a, const Matrix4& b) { MultiplyMatrix4(out, a, b); });
 }
 BENCHMARK(OursMatrixCompose);
 
 void GlmMatrixCompose(benchmark::State& state) {
-    const auto& m = GetInputs().glmMatrices;
-    glm::mat4 out;
-    size_t i = 0;
-    for (auto _ : state) {
-        out = m[i] * m[(i + 1) % kCount];
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
-    }
+    EachPair<glm::mat4>(
+        state, GetInputs().glmMatrices,
+        [](glm::mat4& out, const glm::mat4& a, const glm::mat4& b) { out = a * b; });
 }
 BENCHMARK(GlmMatrixCompose);
 

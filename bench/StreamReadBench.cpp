@@ -1,5 +1,6 @@
 // Reading a 10 MB stream of typed fields (ints, floats, strings) through each stream kind, in
 // bytes per second, beside a plain memcpy of the same bytes as the ceiling.
+#include "bench/BenchFolder.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/MappedFileStream.h"
 #include "engine/core/MemoryStream.h"
@@ -8,9 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ constexpr size_t kTargetBytes = 10 * 1024 * 1024;
 struct Fixture {
     std::vector<uint8_t> bytes;
     size_t records = 0;
-    std::string folder;
+    BenchFolder folder;
     std::string path;
 
     Fixture() {
@@ -37,15 +36,8 @@ struct Fixture {
             ++records;
         }
         bytes = writer.Data();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
-        path = folder + "/fields.bin";
+        path = folder.path + "/fields.bin";
         SaveBytes(path, bytes);
-    }
-    ~Fixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

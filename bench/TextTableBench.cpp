@@ -1,13 +1,12 @@
 // Text lookups by id name (one MurmurHash3 and one map probe) against lookups by index, and
 // number formatting for each language, in ns per call.
+#include "bench/BenchFolder.h"
 #include "engine/core/MurmurHash3.h"
 #include "engine/core/TextTable.h"
 #include "tools/lib/TextPackWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,11 @@ namespace {
 constexpr int kTexts = 3000; // three pages of a thousand texts
 
 struct Fixture {
-    std::string folder;
+    BenchFolder folder;
     TextTable table;
     std::vector<PooledString> names;
 
     Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         TextPackWriter writer(10);
         for (int i = 0; i < kTexts; ++i) {
             const uint16_t index = uint16_t((i / 1000) << 10 | (i % 1000));
@@ -32,15 +28,11 @@ struct Fixture {
             for (int language = 0; language < 10; ++language)
                 writer.SetText(language, index, id + " in language " + std::to_string(language));
         }
-        writer.Save(folder + "/texts");
-        table.SetPackName((folder + "/texts").c_str());
+        writer.Save(folder.path + "/texts");
+        table.SetPackName((folder.path + "/texts").c_str());
         table.Load(0);
         for (int i = 0; i < kTexts; ++i)
             names.emplace_back(("TEXT_ID_NUMBER_" + std::to_string((i * 7919) % kTexts)).c_str());
-    }
-    ~Fixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/android/Bridge.h"
 
 #include "app/android/Jni.h"
+#include "app/android/JniThreadEnv.h"
 #include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
 #include "store/InAppBillingBridge.h"
@@ -16,15 +17,7 @@ constexpr size_t kFolderSize = 256;
 
 std::atomic<JavaVM*> javaVm{nullptr};
 
-struct ThreadEnv {
-    JNIEnv* env = nullptr;
-    bool attachedHere = false;
-    ~ThreadEnv() {
-        JavaVM* vm = javaVm.load();
-        if (attachedHere && vm) vm->DetachCurrentThread();
-    }
-};
-thread_local ThreadEnv current;
+thread_local JniThreadEnv current{javaVm};
 
 struct HostClasses {
     jclass storage = nullptr;

@@ -3,10 +3,9 @@
 #include "app/android/Bridge.h"
 #include "app/android/Bundle.h"
 #include "app/android/Jni.h"
+#include "app/android/JniStaticMethods.h"
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
-
-#include <mutex>
 
 namespace {
 enum Method {
@@ -56,19 +55,12 @@ const MethodName kMethods[kMethodCount] = {
      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"},
 };
 
-std::mutex lock;
-jclass pushClass = nullptr;
-jmethodID ids[kMethodCount] = {};
+JniStaticMethods<kMethodCount> methods;
 
 // The environment, class and id of one host method; false (with a log line) when any is missing.
 bool Target(Method method, JNIEnv*& env, jclass& cls, jmethodID& id) {
     env = BridgeGetEnv();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        cls = pushClass;
-        id = ids[method];
-    }
-    if (env && cls && id) return true;
+    if (methods.Get(method, cls, id) && env) return true;
     __android_log_print(ANDROID_LOG_DEBUG, "GAME", "GLUE: C2DMAndroidUtils.%s not available",
                         kMethods[method].name);
     return false;
@@ -130,24 +122,7 @@ std::string CallPush(Method method, jobject bundle, const char* a, const char* b
 extern "C" JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_PushNotification_C2DMAndroidUtils_nativeInit(JNIEnv* env,
                                                                                      jclass cls) {
-    bool lookUp;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        lookUp = pushClass == nullptr;
-    }
-    if (lookUp) {
-        auto global = static_cast<jclass>(env->NewGlobalRef(cls));
-        jmethodID found[kMethodCount];
-        for (int i = 0; i < kMethodCount; ++i)
-            found[i] = JniStaticMethod(env, global, kMethods[i].name, kMethods[i].signature);
-        std::lock_guard<std::mutex> hold(lock);
-        if (pushClass) {
-            env->DeleteGlobalRef(global);
-        } else {
-            pushClass = global;
-            for (int i = 0; i < kMethodCount; ++i) ids[i] = found[i];
-        }
-    }
+    methods.LookUpOnce(env, cls, kMethods);
     BundleInit();
 }
 

@@ -1,12 +1,12 @@
 #include "app/android/FacebookAndroidQVSocialLib.h"
 
 #include "app/android/Jni.h"
+#include "app/android/JniStaticMethods.h"
 #include "app/android/NVThread.h"
 #include "platform/AndroidLog.h"
 #include "social/ClientSNSInterface.h"
 
 #include <jni.h>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -37,9 +37,7 @@ const struct {
                           "String;Ljava/lang/String;)V"},
 };
 
-std::mutex lock;
-jclass socialClass = nullptr;
-jmethodID ids[kCount] = {};
+JniStaticMethods<kCount> methods;
 
 void Enter(const char* shortName) {
     __android_log_print(ANDROID_LOG_DEBUG, kTag, "In facebookAndroidQVSocialLib_%s", shortName);
@@ -52,10 +50,7 @@ bool Target(SocialMethod method, JNIEnv*& env, jclass& cls, jmethodID& id, bool 
         if (reportEnv) __android_log_write(ANDROID_LOG_ERROR, kTag, "ERROR: Environment NOT OK :(");
         return false;
     }
-    std::lock_guard<std::mutex> hold(lock);
-    cls = socialClass;
-    id = ids[method];
-    return cls && id;
+    return methods.Get(method, cls, id);
 }
 
 constexpr int32_t kFacebook = 3;
@@ -104,18 +99,7 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
                         "GLUE: qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeInit");
     __android_log_write(ANDROID_LOG_DEBUG, kTag, "FacebookAndroidQVSocialLib_nativeInit");
     __android_log_print(ANDROID_LOG_INFO, "GAME", "GLUE: JNIEnv %p", static_cast<void*>(env));
-    auto global = static_cast<jclass>(env->NewGlobalRef(cls));
-    jmethodID found[kCount];
-    for (int i = 0; i < kCount; ++i)
-        found[i] = JniStaticMethod(env, global, kMethods[i].name, kMethods[i].signature);
-    jclass old;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        old = socialClass;
-        socialClass = global;
-        for (int i = 0; i < kCount; ++i) ids[i] = found[i];
-    }
-    if (old) env->DeleteGlobalRef(old);
+    methods.LookUp(env, cls, kMethods);
 }
 
 extern "C" {

@@ -3,10 +3,9 @@
 #include "app/android/Bridge.h"
 #include "app/android/CGameConfig.h"
 #include "app/android/Jni.h"
+#include "app/android/JniStaticMethods.h"
 #include "app/android/LocalNotifications.h"
 #include "platform/AndroidLog.h"
-
-#include <mutex>
 
 const HostMethodName kHostMethods[kHostMethodCount] = {
     {"isZeusDevice", "()I"},
@@ -49,18 +48,11 @@ const HostMethodName kHostMethods[kHostMethodCount] = {
 namespace {
 const char* kTag = "GAME";
 
-std::mutex lock;
-jclass hostClass = nullptr;
-jmethodID ids[kHostMethodCount] = {};
+JniStaticMethods<kHostMethodCount> methods;
 
 // The calling thread's environment, the class and the method; false when any is missing.
 bool Target(HostMethod method, JNIEnv*& env, jclass& cls, jmethodID& id) {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        cls = hostClass;
-        id = ids[method];
-    }
-    if (!cls || !id) return false;
+    if (!methods.Get(method, cls, id)) return false;
     env = BridgeGetEnv();
     return env != nullptr;
 }
@@ -143,24 +135,14 @@ HostCallHandler* JavaHostCalls() {
 
 void HostLookUpMethods(JNIEnv* env, jclass cls) {
     if (!env || !cls) return;
-    auto global = static_cast<jclass>(env->NewGlobalRef(cls));
-    jmethodID found[kHostMethodCount];
-    for (int i = 0; i < kHostMethodCount; ++i)
-        found[i] = JniStaticMethod(env, global, kHostMethods[i].name, kHostMethods[i].signature);
-    jclass old;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        old = hostClass;
-        hostClass = global;
-        for (int i = 0; i < kHostMethodCount; ++i) ids[i] = found[i];
-    }
-    if (old) env->DeleteGlobalRef(old);
+    methods.LookUp(env, cls, kHostMethods);
     SetHostCallHandler(JavaHostCalls());
 }
 
 bool HostHasMethod(HostMethod method) {
-    std::lock_guard<std::mutex> hold(lock);
-    return hostClass && ids[method];
+    jclass cls;
+    jmethodID id;
+    return methods.Get(method, cls, id);
 }
 
 void HostReadDeviceProfile() {

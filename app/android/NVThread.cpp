@@ -1,5 +1,6 @@
 #include "app/android/NVThread.h"
 
+#include "app/android/JniThreadEnv.h"
 #include "platform/AndroidLog.h"
 
 #include <atomic>
@@ -10,17 +11,8 @@ namespace {
 const char* kTag = "NVThread";
 std::atomic<JavaVM*> javaVm{nullptr};
 
-// This thread's environment; a thread attached here is detached when it ends, so that the VM
-// never keeps a record of a thread that is gone.
-struct ThreadEnv {
-    JNIEnv* env = nullptr;
-    bool attachedHere = false;
-    ~ThreadEnv() {
-        JavaVM* vm = javaVm.load();
-        if (attachedHere && vm) vm->DetachCurrentThread();
-    }
-};
-thread_local ThreadEnv current;
+// This thread's environment, apart from the bridge's own.
+thread_local JniThreadEnv current{javaVm};
 
 struct StartRecord {
     void* argument;

@@ -16,12 +16,19 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_PushNotification_C2DMAndroidUtils_native
 JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JNIEnv*, jclass);
 }
 
-TEST(LocalNotifications, RemindersAreSentToMyselfAndCancelledLastFirst) {
+namespace {
+// The bridge and the push class, as the host's start-up leaves them.
+void InitPush() {
     BridgeSetJavaVM(JvmHarness::Vm());
     static jclass push =
         JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/PushNotification/C2DMAndroidUtils");
     Java_com_quorvel_android_KTPA_QuorvRVDN_PushNotification_C2DMAndroidUtils_nativeInit(
         JvmHarness::Env(), push);
+}
+} // namespace
+
+TEST(LocalNotifications, RemindersAreSentToMyselfAndCancelledLastFirst) {
+    InitPush();
     LocalNotifications::CancelAll();
     JvmHarness::ResetCalls();
     AndroidLogClearCapture();
@@ -48,11 +55,7 @@ TEST(LocalNotifications, RemindersAreSentToMyselfAndCancelledLastFirst) {
 }
 
 TEST(LocalNotifications, TheGameFrameworkReachesThemOnceTheHostIsKnown) {
-    BridgeSetJavaVM(JvmHarness::Vm());
-    static jclass push =
-        JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/PushNotification/C2DMAndroidUtils");
-    Java_com_quorvel_android_KTPA_QuorvRVDN_PushNotification_C2DMAndroidUtils_nativeInit(
-        JvmHarness::Env(), push);
+    InitPush();
     static jclass game = JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/Game");
     Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JvmHarness::Env(), game);
     LocalNotifications::CancelAll();

@@ -510,6 +510,20 @@ TEST(LevelFile, EveryTruncationFailsCleanly) {
 
 namespace {
 
+// A level of one root folder that holds just child.
+void OneChildRoot(LevelFile& f, const FolderChildDesc& child) {
+    FolderRecordDesc folder;
+    folder.children = {child};
+    f.level.roots = {FolderRoot(0, folder)};
+}
+
+// One particle template of one default emitter in the root folder.
+void OneEmitterRoot(LevelFile& f) {
+    FolderChildDesc dust = TagChild('s');
+    dust.particle.emitters.resize(1);
+    OneChildRoot(f, dust);
+}
+
 bool LoadFails(const std::vector<uint8_t>& bytes, const char* logged) {
     OwningScene scene;
     AndroidLogClearCapture();
@@ -535,9 +549,7 @@ TEST(LevelFile, LyingAndHostileLevelsFailWithALogLine) {
         {"an entity of a type id without a type record", 77, -62, "no type record",
          [](LevelFile& f) {
              f.level.types = {{1, f.S("deco"), 0}};
-             FolderRecordDesc folder;
-             folder.children = {EntityChild(1, 5, 0)};
-             f.level.roots = {FolderRoot(0, folder)};
+             OneChildRoot(f, EntityChild(1, 5, 0));
          }},
         {"an embedded object of a type id without a type record", 77, 0, "no type record",
          [](LevelFile& f) {
@@ -547,9 +559,7 @@ TEST(LevelFile, LyingAndHostileLevelsFailWithALogLine) {
              object.typeId = 2;
              object.object = std::make_shared<EntityRecordDesc>();
              child.entity.properties = {Property(f.S("Part"), 4, {object}, true)};
-             FolderRecordDesc folder;
-             folder.children = {child};
-             f.level.roots = {FolderRoot(0, folder)};
+             OneChildRoot(f, child);
          }},
         // The root record's name index, before its tag and an empty folder record.
         {"a string index past the table", 1000, -15, "outside the string table",
@@ -560,48 +570,20 @@ TEST(LevelFile, LyingAndHostileLevelsFailWithALogLine) {
          [](LevelFile& f) {
              FolderChildDesc clip = TagChild('i');
              clip.clip.frameRate = 0;
-             FolderRecordDesc folder;
-             folder.children = {clip};
-             f.level.roots = {FolderRoot(0, folder)};
+             OneChildRoot(f, clip);
          }},
         {"a string count past the data", 0x7FFFFFFF, 4, "ends early",
          [](LevelFile& f) { f.level.roots = {FolderRoot(0, {})}; }},
         {"a key count past the data", 0x10000000, -16, "ends early",
-         [](LevelFile& f) {
-             FolderRecordDesc folder;
-             folder.children = {TagChild('i')};
-             f.level.roots = {FolderRoot(0, folder)};
-         }},
+         [](LevelFile& f) { OneChildRoot(f, TagChild('i')); }},
         {"a group member count past the data", 0x40000000, -4, "ends early",
-         [](LevelFile& f) {
-             FolderRecordDesc folder;
-             folder.children = {TagChild('g')};
-             f.level.roots = {FolderRoot(0, folder)};
-         }},
+         [](LevelFile& f) { OneChildRoot(f, TagChild('g')); }},
         {"a movie pair count past the data", 0x40000000, -4, "ends early",
-         [](LevelFile& f) {
-             FolderRecordDesc folder;
-             folder.children = {TagChild('m')};
-             f.level.roots = {FolderRoot(0, folder)};
-         }},
+         [](LevelFile& f) { OneChildRoot(f, TagChild('m')); }},
         // After the key count: technique block 4, pass count 2, fades 8, auxiliaries 5, the
         // shape letter and its 61 bytes, the force count 4.
-        {"a particle key count past the data", 0x20000000, -89, "ends early",
-         [](LevelFile& f) {
-             FolderChildDesc dust = TagChild('s');
-             dust.particle.emitters.resize(1);
-             FolderRecordDesc folder;
-             folder.children = {dust};
-             f.level.roots = {FolderRoot(0, folder)};
-         }},
-        {"a particle force count past the data", 0x20000000, -4, "ends early",
-         [](LevelFile& f) {
-             FolderChildDesc dust = TagChild('s');
-             dust.particle.emitters.resize(1);
-             FolderRecordDesc folder;
-             folder.children = {dust};
-             f.level.roots = {FolderRoot(0, folder)};
-         }},
+        {"a particle key count past the data", 0x20000000, -89, "ends early", OneEmitterRoot},
+        {"a particle force count past the data", 0x20000000, -4, "ends early", OneEmitterRoot},
     };
     for (const Case& c : cases) {
         LevelFile file;

@@ -30,6 +30,9 @@ private:
             : c(c), length(c.where.size()), unwinding(std::uncaught_exceptions()) {
             c.where += part;
         }
+        // An item of a list: list + "[index]".
+        Scope(Compiler& c, const char* list, Json::ArrayIndex index)
+            : Scope(c, list + ("[" + std::to_string(index) + "]")) {}
         // A failure leaves the place where it happened for the message.
         ~Scope() {
             if (std::uncaught_exceptions() == unwinding) c.where.resize(length);
@@ -47,6 +50,17 @@ private:
     void Floats(const Json::Value& object, const char* key, float* out, int count);
     uint32_t Mode(const Json::Value& value);
     int PropertyType(const Json::Value& value);
+
+    // A record's start shared by every record with an id and a name: the object check (failing
+    // with notAnObject), then the id and the name.
+    template <typename Record>
+    Record Named(const Json::Value& value, const char* notAnObject) {
+        if (!value.isObject()) Fail(notAnObject);
+        Record out;
+        out.id = Int(value, "id", 0);
+        out.name = String(value["name"]);
+        return out;
+    }
 
     PropertyValueDesc Value(int type, const Json::Value& value);
     std::vector<PropertyValueDesc> Values(int type, const Json::Value& values);
@@ -216,7 +230,7 @@ std::vector<PropertyValueDesc> Compiler::Values(int type, const Json::Value& val
     if (values.isNull()) return out;
     if (!values.isArray()) Fail("a list of values was expected");
     for (Json::ArrayIndex i = 0; i < values.size(); ++i) {
-        Scope scope(*this, "[" + std::to_string(i) + "]");
+        Scope scope(*this, "", i);
         out.push_back(Value(type, values[i]));
     }
     return out;
@@ -240,10 +254,7 @@ PropertyRecordDesc Compiler::Property(const Json::Value& property) {
 }
 
 EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
-    if (!entity.isObject()) Fail("an entity is an object");
-    EntityRecordDesc out;
-    out.id = Int(entity, "id", 0);
-    out.name = String(entity["name"]);
+    auto out = Named<EntityRecordDesc>(entity, "an entity is an object");
     Floats(entity, "position", out.position, 3);
     Floats(entity, "rotation", out.rotation, 4);
     Floats(entity, "scale", out.scale, 3);
@@ -262,17 +273,14 @@ EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
     if (!properties.isNull() && !properties.isArray()) Fail("properties are a list");
     if (properties.size() > 0xFFFF) Fail("more than 65535 properties");
     for (Json::ArrayIndex i = 0; i < properties.size(); ++i) {
-        Scope scope(*this, ".properties[" + std::to_string(i) + "]");
+        Scope scope(*this, ".properties", i);
         out.properties.push_back(Property(properties[i]));
     }
     return out;
 }
 
 ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
-    if (!clip.isObject()) Fail("a clip is an object");
-    ClipRecordDesc out;
-    out.id = Int(clip, "id", 0);
-    out.name = String(clip["name"]);
+    auto out = Named<ClipRecordDesc>(clip, "a clip is an object");
     out.frameRate = Unsigned(clip, "rate", 30);
     if (out.frameRate == 0) Fail("a clip's rate must not be 0");
     out.frameCount = Unsigned(clip, "frames", 0);
@@ -283,7 +291,7 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
         Scope scope(*this, std::string(".") + key);
         if (!list.isArray()) Fail("a list of keys was expected");
         for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-            Scope row(*this, "[" + std::to_string(i) + "]");
+            Scope row(*this, "", i);
             const Json::Value& key = list[i];
             const Json::ArrayIndex size = Json::ArrayIndex(1 + width + (mode ? 1 : 0));
             if (!key.isArray() || !(key.size() == size || (mode && key.size() == size - 1)))
@@ -307,13 +315,13 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
     const Json::Value& tracks = clip["tracks"];
     if (!tracks.isNull() && !tracks.isArray()) Fail("tracks are a list");
     for (Json::ArrayIndex t = 0; t < tracks.size(); ++t) {
-        Scope scope(*this, ".tracks[" + std::to_string(t) + "]");
+        Scope scope(*this, ".tracks", t);
         ClipPropertyTrackDesc track;
         track.path = String(tracks[t]["path"]);
         const Json::Value& keys = tracks[t]["keys"];
         if (!keys.isArray()) Fail("a track's keys are a list");
         for (Json::ArrayIndex k = 0; k < keys.size(); ++k) {
-            Scope key(*this, ".keys[" + std::to_string(k) + "]");
+            Scope key(*this, ".keys", k);
             ClipPropertyKeyDesc out;
             out.frame = Unsigned(keys[k], "frame", 0);
             out.mode = Mode(keys[k]["mode"]);
@@ -333,10 +341,7 @@ ClipRecordDesc Compiler::Clip(const Json::Value& clip) {
 }
 
 GroupRecordDesc Compiler::Group(const Json::Value& group) {
-    if (!group.isObject()) Fail("a group is an object");
-    GroupRecordDesc out;
-    out.id = Int(group, "id", 0);
-    out.name = String(group["name"]);
+    auto out = Named<GroupRecordDesc>(group, "a group is an object");
     const Json::Value& members = group["members"];
     if (!members.isNull() && !members.isArray()) Fail("members are a list of entity ids");
     for (const Json::Value& member : members) {
@@ -347,10 +352,7 @@ GroupRecordDesc Compiler::Group(const Json::Value& group) {
 }
 
 MovieRecordDesc Compiler::Movie(const Json::Value& movie) {
-    if (!movie.isObject()) Fail("a movie is an object");
-    MovieRecordDesc out;
-    out.id = Int(movie, "id", 0);
-    out.name = String(movie["name"]);
+    auto out = Named<MovieRecordDesc>(movie, "a movie is an object");
     const Json::Value& pairs = movie["pairs"];
     if (!pairs.isNull() && !pairs.isArray()) Fail("pairs are a list of [entity id, clip id]");
     for (const Json::Value& pair : pairs) {
@@ -386,7 +388,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
     out.orientation = Unsigned(e, "orientation", 0);
     out.auxScale = Float(e, "auxScale", 1.0f);
     for (Json::ArrayIndex i = 0; i < e["keys"].size(); ++i) {
-        Scope scope(*this, ".keys[" + std::to_string(i) + "]");
+        Scope scope(*this, ".keys", i);
         const Json::Value& k = e["keys"][i];
         ParticleKeyDesc key;
         key.color = Unsigned(k, "color", key.color);
@@ -405,7 +407,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
         out.technique = NameBlock(e["technique"]);
     }
     for (Json::ArrayIndex i = 0; i < e["passes"].size(); ++i) {
-        Scope scope(*this, ".passes[" + std::to_string(i) + "]");
+        Scope scope(*this, ".passes", i);
         const Json::Value& p = e["passes"][i];
         ParticlePassDesc pass;
         for (const std::string& name : p["parameters"].getMemberNames()) {
@@ -448,7 +450,7 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
         Floats(s, "rotation", r.rotation, 4);
     }
     for (Json::ArrayIndex i = 0; i < e["forces"].size(); ++i) {
-        Scope scope(*this, ".forces[" + std::to_string(i) + "]");
+        Scope scope(*this, ".forces", i);
         const Json::Value& f = e["forces"][i];
         static const struct {
             const char* kind;
@@ -486,29 +488,23 @@ ParticleEmitterDesc Compiler::Emitter(const Json::Value& e) {
 }
 
 ParticleTemplateDesc Compiler::Particle(const Json::Value& particle) {
-    if (!particle.isObject()) Fail("a particle template is an object");
-    ParticleTemplateDesc out;
-    out.id = Int(particle, "id", 0);
-    out.name = String(particle["name"]);
+    auto out = Named<ParticleTemplateDesc>(particle, "a particle template is an object");
     const Json::Value& emitters = particle["emitters"];
     if (emitters.size() > 0xFFFF) Fail("more than 65535 emitters");
     for (Json::ArrayIndex i = 0; i < emitters.size(); ++i) {
-        Scope scope(*this, ".emitters[" + std::to_string(i) + "]");
+        Scope scope(*this, ".emitters", i);
         out.emitters.push_back(Emitter(emitters[i]));
     }
     return out;
 }
 
 FolderRecordDesc Compiler::Folder(const Json::Value& folder) {
-    if (!folder.isObject()) Fail("a folder is an object");
-    FolderRecordDesc out;
-    out.id = Int(folder, "id", 0);
-    out.name = String(folder["name"]);
+    auto out = Named<FolderRecordDesc>(folder, "a folder is an object");
     const Json::Value& children = folder["children"];
     if (!children.isNull() && !children.isArray()) Fail("children are a list");
     std::vector<FolderChildDesc> movies, others;
     for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
-        Scope scope(*this, ".children[" + std::to_string(i) + "]");
+        Scope scope(*this, ".children", i);
         const Json::Value& c = children[i];
         if (!c.isObject() || c.size() != 1)
             Fail("a child is one of {\"entity\"}, {\"folder\"}, {\"group\"}, {\"clip\"}, "
@@ -565,7 +561,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     level.strings.Index("");
     const Json::Value& types = root["types"];
     for (Json::ArrayIndex i = 0; i < types.size(); ++i) {
-        Scope scope(*this, ".types[" + std::to_string(i) + "]");
+        Scope scope(*this, ".types", i);
         TypeRecordDesc type;
         type.id = Int(types[i], "id", 0);
         type.name = String(types[i]["name"]);
@@ -576,7 +572,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     if (level.types.size() > 0xFFFF) Fail("more than 65535 types");
     const Json::Value& lists = root["nameLists"];
     for (Json::ArrayIndex i = 0; i < lists.size(); ++i) {
-        Scope scope(*this, ".nameLists[" + std::to_string(i) + "]");
+        Scope scope(*this, ".nameLists", i);
         NameListDesc list;
         list.name = String(lists[i]["name"]);
         for (const Json::Value& entry : lists[i]["entries"]) list.entries.push_back(String(entry));
@@ -585,7 +581,7 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
     const Json::Value& roots = root["roots"];
     if (!roots.isArray() || roots.empty()) Fail("a level needs a list of at least one root");
     for (Json::ArrayIndex i = 0; i < roots.size(); ++i) {
-        Scope scope(*this, ".roots[" + std::to_string(i) + "]");
+        Scope scope(*this, ".roots", i);
         RootRecordDesc out;
         out.sceneName = String(roots[i]["scene"]);
         if (roots[i].isMember("folder")) {

@@ -10,6 +10,18 @@ void Floats(StreamWriter& out, const float* values, int count) {
     for (int i = 0; i < count; ++i) out.F32(values[i]);
 }
 
+// A clip section: the key count, then per key the frame, width numbers and, where the section
+// has one, the mode.
+template <typename Key>
+void WriteClipKeys(StreamWriter& out, const std::vector<Key>& keys, int width, bool mode) {
+    out.U32(uint32_t(keys.size()));
+    for (const Key& key : keys) {
+        out.U32(key.frame);
+        Floats(out, key.value, width);
+        if (mode) out.U32(key.mode);
+    }
+}
+
 void WriteValueBlock(StreamWriter& out, const ValueBlockDesc& block) {
     WritePropertyValues(out, block.mask, block.values);
 }
@@ -137,23 +149,9 @@ void WriteClipRecord(StreamWriter& out, const ClipRecordDesc& clip) {
     out.S32(clip.name);
     out.U32(clip.frameRate);
     out.U32(clip.frameCount);
-    out.U32(uint32_t(clip.positionKeys.size()));
-    for (const ClipVectorKeyDesc& key : clip.positionKeys) {
-        out.U32(key.frame);
-        Floats(out, key.value, 3);
-        out.U32(key.mode);
-    }
-    out.U32(uint32_t(clip.rotationKeys.size()));
-    for (const ClipRotationKeyDesc& key : clip.rotationKeys) {
-        out.U32(key.frame);
-        Floats(out, key.value, 4);
-        out.U32(key.mode);
-    }
-    out.U32(uint32_t(clip.scaleKeys.size()));
-    for (const ClipVectorKeyDesc& key : clip.scaleKeys) {
-        out.U32(key.frame);
-        Floats(out, key.value, 3);
-    }
+    WriteClipKeys(out, clip.positionKeys, 3, true);
+    WriteClipKeys(out, clip.rotationKeys, 4, true);
+    WriteClipKeys(out, clip.scaleKeys, 3, false);
     out.U32(uint32_t(clip.propertyTracks.size()));
     for (const ClipPropertyTrackDesc& track : clip.propertyTracks) {
         out.S32(track.path);

@@ -57,6 +57,17 @@ std::string Copy(JNIEnv* env, jstring text, const char* fallback) {
     return out;
 }
 
+// A text the recorder keeps of one call (method(name, index)), "<none>" when it has none.
+std::string RecordedText(const char* method, const char* name, int index) {
+    JNIEnv* env = JvmHarness::Env();
+    jstring key = env->NewStringUTF(name);
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(
+        Recorder(), Method(method, "(Ljava/lang/String;I)Ljava/lang/String;"), key, index));
+    Check(env);
+    env->DeleteLocalRef(key);
+    return Copy(env, text, "<none>");
+}
+
 void SetAnswer(const char* method, const char* signature, const char* name, jvalue value) {
     JNIEnv* env = JvmHarness::Env();
     jstring key = env->NewStringUTF(name);
@@ -108,23 +119,11 @@ int JvmHarness::CallCount(const char* name) {
 }
 
 std::string JvmHarness::CallArgs(const char* name, int index) {
-    JNIEnv* env = Env();
-    jstring key = env->NewStringUTF(name);
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(
-        Recorder(), Method("args", "(Ljava/lang/String;I)Ljava/lang/String;"), key, index));
-    Check(env);
-    env->DeleteLocalRef(key);
-    return Copy(env, text, "<none>");
+    return RecordedText("args", name, index);
 }
 
 std::string JvmHarness::CallThread(const char* name, int index) {
-    JNIEnv* env = Env();
-    jstring key = env->NewStringUTF(name);
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(
-        Recorder(), Method("thread", "(Ljava/lang/String;I)Ljava/lang/String;"), key, index));
-    Check(env);
-    env->DeleteLocalRef(key);
-    return Copy(env, text, "<none>");
+    return RecordedText("thread", name, index);
 }
 
 void JvmHarness::SetText(const char* name, const char* value) {
