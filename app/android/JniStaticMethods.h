@@ -1,7 +1,9 @@
 #pragma once
 // The static methods of one host class, looked up together by the class's nativeInit export and
 // read from any thread. A later lookup replaces the class and every method at once and releases
-// the class it replaces, or, for a class whose first lookup stays, is dropped.
+// the class it replaces, or, for a class whose first lookup stays, is dropped. A later lookup of
+// the same class (the host's activity made again) keeps the reference other threads may be
+// calling through and only refreshes the methods.
 #include "app/android/Jni.h"
 
 #include <jni.h>
@@ -47,6 +49,9 @@ private:
             std::lock_guard<std::mutex> hold(lock);
             if (hostClass && !replace) {
                 dropped = global;
+            } else if (hostClass && env->IsSameObject(hostClass, global)) {
+                dropped = global;
+                for (int i = 0; i < Count; ++i) ids[i] = found[i];
             } else {
                 dropped = hostClass;
                 hostClass = global;

@@ -2,6 +2,7 @@
 #include "app/android/Bridge.h"
 #include "app/android/CGameConfig.h"
 #include "app/android/GlueState.h"
+#include "app/android/JniStaticMethods.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/jvm/JvmHarness.h"
 
@@ -184,4 +185,24 @@ TEST_F(HostMethodsTest, SmallExports) {
                   env, GameClass(), nullptr, nullptr, JNI_TRUE),
               0);
     env->DeleteLocalRef(viewRoot);
+}
+
+// The host's activity made again looks the same class up a second time while other threads may
+// be calling through the class reference they already read: that reference stays valid.
+TEST_F(HostMethodsTest, ALaterLookupOfTheSameClassKeepsTheHeldReference) {
+    JNIEnv* env = JvmHarness::Env();
+    const HostMethodName row[1] = {{"isZeusDevice", "()I"}};
+    JniStaticMethods<1> table;
+    table.LookUp(env, GameClass(), row);
+    jclass held;
+    jmethodID id;
+    ASSERT_TRUE(table.Get(0, held, id));
+    table.LookUp(env, GameClass(), row);
+    jclass now;
+    jmethodID again;
+    ASSERT_TRUE(table.Get(0, now, again));
+    EXPECT_EQ(now, held);
+    JvmHarness::SetInt("Game.isZeusDevice", 3);
+    EXPECT_EQ(env->CallStaticIntMethod(held, id), 3);
+    EXPECT_FALSE(env->ExceptionCheck());
 }
