@@ -9,8 +9,9 @@
 
 class Application;
 
-// What a host thread's entry holds while it uses the running application: shutdown deletes the
-// application only once no entry holds it, and no entry gets it after shutdown began.
+// What a host thread's entry holds while it uses the running application: shutdown shuts the
+// application and its singletons down only once no entry holds it, and no entry gets it after
+// shutdown began.
 class GlueAppHold {
 public:
     GlueAppHold();

@@ -43,7 +43,16 @@ public final class HostCalls {
         Call call = new Call(name, texts, Thread.currentThread().getName());
         synchronized (HostCalls.class) { calls.add(call); }
         if (echo)
-            System.err.println("host: " + call);
+            System.err.println("host: " + (carriesSecrets(name) ? name + "(withheld)" : call));
+    }
+
+    /** Calls whose arguments may hold credentials, tokens or purchase data: the log shows none. */
+    private static boolean carriesSecrets(String name) {
+        String lower = name.toLowerCase();
+        for (String word : new String[] {"credential", "token", "password", "payload", "purchase"})
+            if (lower.contains(word))
+                return true;
+        return false;
     }
 
     private static String text(Object value) {
