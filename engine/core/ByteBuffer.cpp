@@ -57,7 +57,9 @@ void ByteBuffer::Adopt(void* pointer, uint32_t length) {
 void ByteBuffer::Reserve(uint32_t n, bool exact) {
     const uint64_t total = uint64_t(n) + GetExtraCapacity(n, exact);
     if (total <= capacity) return;
-    const uint32_t newCapacity = uint32_t(exact ? total : (total + 15) & ~uint64_t(15));
+    const uint64_t rounded = exact ? total : (total + 15) & ~uint64_t(15);
+    if (rounded > UINT32_MAX) return; // the capacity could not hold it: keep the block as it is
+    const uint32_t newCapacity = uint32_t(rounded);
     uint8_t* block;
     if (capacity > 0) {
         block = static_cast<uint8_t*>(realloc(data, newCapacity));

@@ -118,3 +118,15 @@ TEST(ByteBuffer, FillFunctions) {
     FillBytes(out, 12, 7);
     EXPECT_EQ(out[11], 7);
 }
+
+TEST(ByteBuffer, ReserveBeyondThirtyTwoBitsKeepsTheBlock) {
+    // Rounding these up to 16 passes 2^32; the block must not be resized to the wrapped size.
+    for (uint32_t request : {0xFFFFFFF1u, 0xFFFFFFFFu}) {
+        ByteBuffer buffer("ABCD", 4);
+        const uint8_t* before = buffer.Data();
+        buffer.Reserve(request, false);
+        EXPECT_EQ(buffer.Data(), before);
+        EXPECT_EQ(buffer.Capacity(), 4u);
+        EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "ABCD");
+    }
+}
