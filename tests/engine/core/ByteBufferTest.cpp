@@ -130,3 +130,16 @@ TEST(ByteBuffer, ReserveBeyondThirtyTwoBitsKeepsTheBlock) {
         EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "ABCD");
     }
 }
+
+TEST(ByteBuffer, InsertGapAndEraseStayInsideTheBlock) {
+    ByteBuffer buffer("ABC", 3);
+    // A count that takes the size past 32 bits, or a position beyond the used bytes.
+    EXPECT_EQ(buffer.InsertGap(buffer.Data() + 1, 0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(buffer.InsertGap(buffer.Data() + 4, 1), nullptr);
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "ABC");
+    // Erasing past the end removes only what is there.
+    uint8_t* at = buffer.Erase(buffer.Data() + 1, 10);
+    EXPECT_EQ(at, buffer.Data() + 1);
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "A");
+    EXPECT_EQ(buffer.Capacity(), 3u);
+}
