@@ -55,8 +55,10 @@ void ByteBuffer::Adopt(void* pointer, uint32_t length) {
 }
 
 void ByteBuffer::Reserve(uint32_t n, bool exact) {
-    const uint64_t total = uint64_t(n) + GetExtraCapacity(n, exact);
+    uint64_t total = uint64_t(n) + GetExtraCapacity(n, exact);
     if (total <= capacity) return;
+    // A borrowing buffer keeps its size, so its new block must hold every borrowed byte.
+    if (capacity == 0 && data && total < size) total = size;
     const uint64_t rounded = exact ? total : (total + 15) & ~uint64_t(15);
     if (rounded > UINT32_MAX) return; // the capacity could not hold it: keep the block as it is
     const uint32_t newCapacity = uint32_t(rounded);

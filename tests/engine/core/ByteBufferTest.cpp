@@ -143,3 +143,15 @@ TEST(ByteBuffer, InsertGapAndEraseStayInsideTheBlock) {
     EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "A");
     EXPECT_EQ(buffer.Capacity(), 3u);
 }
+
+TEST(ByteBuffer, SmallReserveInBorrowingBufferKeepsEveryByte) {
+    char borrowed[40];
+    for (int i = 0; i < 40; ++i) borrowed[i] = char('a' + i % 26);
+    ByteBuffer buffer;
+    buffer.SetData(borrowed, 40);
+    buffer.Reserve(4, false);
+    EXPECT_EQ(buffer.Size(), 40u);
+    ASSERT_GE(buffer.Capacity(), buffer.Size());
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), std::string(borrowed, 40));
+    EXPECT_NE(static_cast<void*>(buffer.Data()), static_cast<void*>(borrowed));
+}
