@@ -55,9 +55,13 @@ void ByteBuffer::Adopt(void* pointer, uint32_t length) {
 }
 
 void ByteBuffer::Reserve(uint32_t n, bool exact) {
-    const uint64_t total = uint64_t(n) + GetExtraCapacity(n, exact);
+    uint64_t total = uint64_t(n) + GetExtraCapacity(n, exact);
     if (total <= capacity) return;
-    const uint32_t newCapacity = uint32_t(exact ? total : (total + 15) & ~uint64_t(15));
+    // A borrowing buffer keeps its size, so its new block must hold every borrowed byte.
+    if (capacity == 0 && data && total < size) total = size;
+    const uint64_t rounded = exact ? total : (total + 15) & ~uint64_t(15);
+    if (rounded > UINT32_MAX) return; // the capacity could not hold it: keep the block as it is
+    const uint32_t newCapacity = uint32_t(rounded);
     uint8_t* block;
     if (capacity > 0) {
         block = static_cast<uint8_t*>(realloc(data, newCapacity));
@@ -93,15 +97,22 @@ void ByteBuffer::MakeOwned() {
 }
 
 uint8_t* ByteBuffer::InsertGap(uint8_t* position, uint32_t count) {
-    const uint32_t offset = uint32_t(position - data);
     const uint32_t oldSize = size;
+    // A position outside the used bytes, or a size past 32 bits, has no gap to open.
+    if (position < data || position > data + oldSize || count > UINT32_MAX - oldSize)
+        return nullptr;
+    const uint32_t offset = uint32_t(position - data);
     Resize(oldSize + count, false);
+    if (size != oldSize + count) return nullptr; // the heap could not supply the block
     // Move the tail up, rotating the bytes that lay between the old and the new end into the gap.
     std::rotate(data + offset, data + oldSize, data + oldSize + count);
     return data + offset;
 }
 
 uint8_t* ByteBuffer::Erase(uint8_t* position, uint32_t length) {
+    // Only the used bytes from the position on can be removed.
+    if (position < data || position > data + size) return position;
+    length = std::min(length, uint32_t(data + size - position));
     std::rotate(position, position + length, data + size);
     size -= length;
     return position;

@@ -25,7 +25,9 @@ public:
     void Resize(uint32_t n, bool exact);
     void Assign(const void* source, uint32_t length);
     void MakeOwned();
+    // Null, with the buffer unchanged, when the gap cannot be opened.
     uint8_t* InsertGap(uint8_t* position, uint32_t count);
+    // Removes at most the used bytes from the position on.
     uint8_t* Erase(uint8_t* position, uint32_t length);
     void Swap(ByteBuffer& other);
     static bool Equals(const ByteBuffer& a, const ByteBuffer& b);

@@ -118,3 +118,40 @@ TEST(ByteBuffer, FillFunctions) {
     FillBytes(out, 12, 7);
     EXPECT_EQ(out[11], 7);
 }
+
+TEST(ByteBuffer, ReserveBeyondThirtyTwoBitsKeepsTheBlock) {
+    // Rounding these up to 16 passes 2^32; the block must not be resized to the wrapped size.
+    for (uint32_t request : {0xFFFFFFF1u, 0xFFFFFFFFu}) {
+        ByteBuffer buffer("ABCD", 4);
+        const uint8_t* before = buffer.Data();
+        buffer.Reserve(request, false);
+        EXPECT_EQ(buffer.Data(), before);
+        EXPECT_EQ(buffer.Capacity(), 4u);
+        EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "ABCD");
+    }
+}
+
+TEST(ByteBuffer, InsertGapAndEraseStayInsideTheBlock) {
+    ByteBuffer buffer("ABC", 3);
+    // A count that takes the size past 32 bits, or a position beyond the used bytes.
+    EXPECT_EQ(buffer.InsertGap(buffer.Data() + 1, 0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(buffer.InsertGap(buffer.Data() + 4, 1), nullptr);
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "ABC");
+    // Erasing past the end removes only what is there.
+    uint8_t* at = buffer.Erase(buffer.Data() + 1, 10);
+    EXPECT_EQ(at, buffer.Data() + 1);
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), "A");
+    EXPECT_EQ(buffer.Capacity(), 3u);
+}
+
+TEST(ByteBuffer, SmallReserveInBorrowingBufferKeepsEveryByte) {
+    char borrowed[40];
+    for (int i = 0; i < 40; ++i) borrowed[i] = char('a' + i % 26);
+    ByteBuffer buffer;
+    buffer.SetData(borrowed, 40);
+    buffer.Reserve(4, false);
+    EXPECT_EQ(buffer.Size(), 40u);
+    ASSERT_GE(buffer.Capacity(), buffer.Size());
+    EXPECT_EQ(Bytes(buffer.Data(), buffer.Size()), std::string(borrowed, 40));
+    EXPECT_NE(static_cast<void*>(buffer.Data()), static_cast<void*>(borrowed));
+}
