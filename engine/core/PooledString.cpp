@@ -61,8 +61,10 @@ void PooledString::Release() {
 }
 
 void PooledString::Assign(const char* text) {
-    Release();
+    // Intern before dropping the old share: the text may be this handle's own spelling, which a
+    // purge on another thread could free once the share is gone.
     const StringPool::Interned interned = StringPool::Get().Intern(text);
+    Release();
     canonical = interned.canonical;
     spelling = interned.spelling;
     shareCount = interned.shareCount;

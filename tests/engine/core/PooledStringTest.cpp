@@ -105,3 +105,11 @@ TEST(FormatString, TruncatesAt2047Characters) {
     EXPECT_EQ(strlen(result), 2047u);
     EXPECT_STREQ(FormatString("%d-%s", 7, "x"), "7-x");
 }
+
+TEST(PooledString, AssigningTheHandlesOwnTextKeepsIt) {
+    PooledString name("SelfAssigned");
+    name.Assign(name.c_str());
+    StringPool::Get().PurgeUnused();
+    EXPECT_STREQ(name.c_str(), "SelfAssigned");
+    EXPECT_EQ(name.ShareCount(), 1);
+}
