@@ -1,9 +1,17 @@
 #include "online/TapjoyOnlineMgr.h"
 
-#include "app/game/OfferWallAward.h"
 #include "platform/AndroidLog.h"
 
 TapjoyOnlineMgr* TapjoyOnlineMgr::instance = nullptr;
+TapjoyOnlineMgr::AwardHandler TapjoyOnlineMgr::awardHandler = nullptr;
+
+void TapjoyOnlineMgr::SetAwardHandler(AwardHandler handler) {
+    awardHandler = handler;
+}
+
+void TapjoyOnlineMgr::CreditAward(int32_t amount) {
+    if (amount > 0 && awardHandler) awardHandler(amount);
+}
 
 TapjoyOnlineMgr* TapjoyOnlineMgr::GetInstance() {
     if (!instance) instance = new TapjoyOnlineMgr();
@@ -32,5 +40,5 @@ void UpdateTapjoy() {
 
 void TapjoyOnlineFacade::AlertAward(int amount) {
     __android_log_print(ANDROID_LOG_DEBUG, "TAPJOY", "TapjoyOnlineFacade::AlertAward %d", amount);
-    if (amount > 0) OnOfferWallAward(amount);
+    TapjoyOnlineMgr::CreditAward(amount);
 }

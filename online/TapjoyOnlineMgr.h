@@ -1,8 +1,17 @@
 #pragma once
 // The offer-wall client: asks the offer-wall server for awarded items when a check was requested
 // and reports awards to the game. Created on first use.
+#include <cstdint>
+
 class TapjoyOnlineMgr {
 public:
+    // Where awards are credited: the game installs its handler when it is made. Null, the
+    // default, drops them.
+    using AwardHandler = void (*)(int32_t amount);
+    static void SetAwardHandler(AwardHandler handler);
+    // Hands a positive amount to the installed handler.
+    static void CreditAward(int32_t amount);
+
     TapjoyOnlineMgr() = default;
     TapjoyOnlineMgr(const TapjoyOnlineMgr&) = delete;
     TapjoyOnlineMgr& operator=(const TapjoyOnlineMgr&) = delete;
@@ -21,6 +30,7 @@ public:
 
 private:
     static TapjoyOnlineMgr* instance;
+    static AwardHandler awardHandler;
 
     bool checkRequested = false;
     int checkCount = 0;
@@ -31,6 +41,7 @@ void UpdateTapjoy();
 
 class TapjoyOnlineFacade {
 public:
-    // Logs "TapjoyOnlineFacade::AlertAward %d" under "TAPJOY"; a positive amount is credited.
+    // Logs "TapjoyOnlineFacade::AlertAward %d" under "TAPJOY"; a positive amount is credited
+    // through the manager's award handler.
     static void AlertAward(int amount);
 };

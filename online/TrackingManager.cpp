@@ -1,7 +1,7 @@
 #include "online/TrackingManager.h"
 
-#include "app/android/ApplicationPath.h"
 #include "engine/core/Log.h"
+#include "platform/ApplicationPath.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #include "app/android/DeviceQuirks.h"
 
 #include "app/android/DeviceConfigTable.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/effects/TechniqueRegistry.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -55,4 +57,9 @@ void DeviceQuirks::Clear() {
     altCharacterTechnique = false;
     reversedDepth = false;
     altGameIdVariant = false;
+}
+
+void DeviceQuirks::PushRenderSettings() {
+    InvertedDepthFlag = reversedDepth ? 1 : 0;
+    TechniqueRegistry::SetCharacterTechniqueSubstitution(altCharacterTechnique);
 }

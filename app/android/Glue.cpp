@@ -1,16 +1,17 @@
 #include "app/android/Glue.h"
 
 #include "app/android/C2DMAndroidUtils.h"
+#include "app/android/EngineHooks.h"
 #include "app/android/GluePaths.h"
 #include "app/android/GlueState.h"
 #include "app/android/HostMethods.h"
-#include "app/android/HostSettings.h"
 #include "app/android/Jni.h"
 #include "app/android/VirtualScreen.h"
 #include "app/game/Game.h"
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
+#include "platform/VirtualResolution.h"
 #include "render/driver/Renderer.h"
 #include "social/ClientSNSInterface.h"
 
@@ -120,6 +121,7 @@ void AppInit() {
     if (!created) Log("GLUE: no game to start");
     glueGame.store(created);
     System::SetApplication(created, "KestrinAndroid");
+    InstallEngineHooks();
     System::Init(false, 0);
 
     initialised.store(1);

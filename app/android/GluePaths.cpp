@@ -1,7 +1,7 @@
 #include "app/android/GluePaths.h"
 
-#include "app/android/ApplicationPath.h"
 #include "platform/AndroidLog.h"
+#include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
-// The folders the start-up sets up: the application path (ApplicationPath.h: the host's SD data
-// folder followed by "/", made the working directory, so resource paths are relative to it),
+// The folders the start-up sets up: the application path (platform/ApplicationPath.h: the host's SD
+// data folder followed by "/", made the working directory, so resource paths are relative to it),
 // the private data folder, and paths of named files in them. Paths longer than the device's 511
 // characters are refused with a log line.
 #include <string>

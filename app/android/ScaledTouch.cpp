@@ -1,8 +1,8 @@
 #include "app/android/ScaledTouch.h"
 
 #include "app/android/Glue.h"
-#include "app/android/HostSettings.h"
 #include "gui/TouchManager.h"
+#include "platform/VirtualResolution.h"
 
 namespace {
 enum class Kind { Move, Down, Up };

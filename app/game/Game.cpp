@@ -1,6 +1,5 @@
 #include "app/game/Game.h"
 
-#include "app/android/ApplicationPath.h"
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/HostCalls.h"
@@ -10,6 +9,7 @@
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameStateStack.h"
+#include "app/game/OfferWallAward.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/CheckedFormat.h"
@@ -40,6 +40,7 @@
 #include "online/GameIdSettings.h"
 #include "online/TapjoyOnlineMgr.h"
 #include "online/TrackingManager.h"
+#include "platform/ApplicationPath.h"
 #include "platform/Clock.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/Renderer.h"
@@ -126,6 +127,7 @@ Game* CreateGame() {
 Game::Game() {
     ReadDeviceConfig();
     ApplyDeviceQuirks();
+    TapjoyOnlineMgr::SetAwardHandler(&OnOfferWallAward);
 }
 
 Game::~Game() = default;
@@ -154,6 +156,8 @@ void Game::ReadDeviceConfig() {
 void Game::ApplyDeviceQuirks() {
     DeviceQuirks::Apply(deviceConfig, GetConfiguredGameId().c_str(), GetSecondGameId().c_str(),
                         GetDeviceSizeClass() == DeviceSizeClass::Other);
+    // The game is made before the engine starts, so the renderer is created with these.
+    DeviceQuirks::PushRenderSettings();
 }
 
 void Game::Init() {

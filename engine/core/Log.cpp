@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include "engine/core/System.h"
+#include "platform/AndroidLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +10,7 @@ namespace {
 
 // The size of every log buffer: 8191 characters and the terminating zero.
 constexpr size_t kLogBufferSize = 8192;
+constexpr const char* kLogTag = "KESTRIN";
 
 // Formats into buffer, cutting at its size; an encoding error gives an empty text.
 void FormatBounded(char (&buffer)[kLogBufferSize], const char* format, va_list args) {
@@ -24,7 +25,7 @@ void LogPrintf(const char* format, ...) {
     va_start(args, format);
     FormatBounded(buffer, format, args);
     va_end(args);
-    System::LogWrite(buffer);
+    LogWriteText(buffer);
 }
 
 void LogErrorPrintf(const char* format, ...) {
@@ -33,7 +34,7 @@ void LogErrorPrintf(const char* format, ...) {
     va_start(args, format);
     FormatBounded(buffer, format, args);
     va_end(args);
-    System::LogErrorWrite(buffer);
+    LogErrorWriteText(buffer);
 }
 
 void LogDiscard(const char* format, ...) {
@@ -50,7 +51,24 @@ int AssertFailed(const char* expression, const char* file, int line, const char*
     va_start(args, format);
     FormatBounded(buffer, format, args);
     va_end(args);
-    return System::ReportAssert(expression, file, line, buffer);
+    return LogReportAssert(expression, file, line, buffer);
+}
+
+void LogWriteText(const char* text) {
+    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+}
+
+// A second channel only by name: it writes where the first does.
+void LogErrorWriteText(const char* text) {
+    LogWriteText(text);
+}
+
+int LogReportAssert(const char* expression, const char* file, int line, const char* message) {
+    char buffer[kLogBufferSize];
+    snprintf(buffer, sizeof buffer, "Exp: %s, File: %s, Line: %d, Msg: %s",
+             expression ? expression : "", file ? file : "", line, message ? message : "");
+    __android_log_write(ANDROID_LOG_ERROR, kLogTag, buffer);
+    return 1;
 }
 
 const char* GetFileNamePart(const char* path) {

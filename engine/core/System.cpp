@@ -1,15 +1,12 @@
 #include "engine/core/System.h"
 
-#include "app/android/HostSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/WorkerThread.h"
-#include "platform/AndroidLog.h"
 #include "platform/Clock.h"
-#include "render/driver/GLES2Renderer.h"
-#include "scene/MeshData.h"
+#include "platform/VirtualResolution.h"
 
 #include <atomic>
 #include <cstdio>
@@ -21,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kLogTag = "KESTRIN";
 constexpr const char* kVersion = "0.0.1";
 constexpr int kBuildNumber = 1;
 
@@ -48,6 +44,10 @@ uint32_t scratchSizes[System::kScratchBufferCount];
 std::atomic<System::ThreadContextFn> threadContextHook{&NoThreadContext};
 std::atomic<System::ThreadAttachFn> threadAttachHook{&NoThreadAttach};
 
+// Start and stop run on the renderer thread only, like the hooks' installation.
+System::RendererHooks rendererHooks;
+System::SharedDataShutdownFn sharedDataShutdown = nullptr;
+
 } // namespace
 
 System::System() {
@@ -59,7 +59,7 @@ System::~System() {
     // The worker goes first: its tasks may use the renderer, and nothing it runs may outlive
     // the System.
     WorkerThread::DestroyInstance();
-    delete renderer;
+    if (renderer && rendererHooks.destroy) rendererHooks.destroy(renderer);
     renderer = nullptr;
     for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
 }
@@ -82,7 +82,7 @@ void System::Init(bool noRenderer, int /*unused*/) {
 void System::Shutdown() {
     if (application) application->Shutdown();
     // The meshes outlive the models that the application's shutdown released.
-    ShutdownMeshData();
+    if (sharedDataShutdown) sharedDataShutdown();
     application = nullptr;
     LogPrintf("### Shutting down %s", GetApplicationName());
     if (System* system = systemInstance.load()) {
@@ -103,15 +103,26 @@ const char* System::GetApplicationName() {
     return ApplicationName().c_str();
 }
 
+void System::SetRendererHooks(const RendererHooks& hooks) {
+    rendererHooks = hooks;
+}
+
+void System::SetSharedDataShutdown(SharedDataShutdownFn shutdown) {
+    sharedDataShutdown = shutdown;
+}
+
 void System::CreateRenderer(const char* /*name*/, int /*unused*/) {
-    renderer = new GLES2Renderer;
-    renderer->Init();
-    renderer->SetViewport({0, 0, GetVirtualWidth(), GetVirtualHeight()});
+    if (!rendererHooks.create) {
+        LogPrintf("System::CreateRenderer: no renderer is installed");
+        return;
+    }
+    renderer = rendererHooks.create(GetVirtualWidth(), GetVirtualHeight());
 }
 
 void System::ReleaseMemory() {
     for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
-    if (renderer) renderer->ReleaseShaderCompiler();
+    if (renderer && rendererHooks.releaseShaderCompiler)
+        rendererHooks.releaseShaderCompiler(renderer);
 }
 
 int64_t System::GetTimeMs() {
@@ -156,17 +167,13 @@ int System::OnThreadAttach(void* context) {
 }
 
 void System::LogWrite(const char* text) {
-    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+    LogWriteText(text);
 }
 
 void System::LogErrorWrite(const char* text) {
-    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+    LogErrorWriteText(text);
 }
 
 int System::ReportAssert(const char* expression, const char* file, int line, const char* message) {
-    char buffer[8192];
-    snprintf(buffer, sizeof buffer, "Exp: %s, File: %s, Line: %d, Msg: %s",
-             expression ? expression : "", file ? file : "", line, message ? message : "");
-    __android_log_write(ANDROID_LOG_ERROR, kLogTag, buffer);
-    return 1;
+    return LogReportAssert(expression, file, line, message);
 }

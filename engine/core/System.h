@@ -2,7 +2,8 @@
 // The engine's one system object. System::Init creates it at start-up, after the glue has handed
 // over the application; System::Shutdown destroys it. It owns the renderer and the scratch
 // buffers, and carries the engine's clock, log sinks, assertion sink and the attachment hooks of
-// background threads.
+// background threads. The renderer and the shared data destroyed at shutdown belong to layers
+// above the engine core: those layers install hooks here, as they do for threads.
 #include <cstdint>
 
 class Application;
@@ -19,9 +20,24 @@ public:
     static void SetApplication(Application* application, const char* name);
     // Creates the System, the renderer unless noRenderer is set, then starts the application.
     static void Init(bool noRenderer, int unused);
-    // Shuts the application down, destroys the shared meshes, then destroys the System
-    // (renderer, worker, buffers).
+    // Shuts the application down, runs the shared-data shutdown hook (the meshes), then destroys
+    // the System (renderer, worker, buffers).
     static void Shutdown();
+
+    // How the renderer is made and let go. create returns a renderer already initialised on the
+    // current context, with its viewport set to the given size; null when none can be made.
+    // Installed before Init by the layer that starts the engine; without them no renderer is
+    // made.
+    struct RendererHooks {
+        Renderer* (*create)(int width, int height) = nullptr;
+        void (*releaseShaderCompiler)(Renderer* renderer) = nullptr;
+        void (*destroy)(Renderer* renderer) = nullptr;
+    };
+    static void SetRendererHooks(const RendererHooks& hooks);
+    // Run by Shutdown once the application has shut down: frees the data its objects shared.
+    // Null runs nothing.
+    using SharedDataShutdownFn = void (*)();
+    static void SetSharedDataShutdown(SharedDataShutdownFn shutdown);
 
     // The one System, or null outside Init .. Shutdown.
     static System* GetInstance();
@@ -29,7 +45,8 @@ public:
     static Application* GetApplication();
     static const char* GetApplicationName();
 
-    // Creates and initialises the GLES2 renderer with the virtual resolution as its viewport.
+    // Creates and initialises the renderer through the installed hook, with the virtual
+    // resolution as its viewport; logs and keeps none when no hook is installed.
     void CreateRenderer(const char* name, int unused);
     Renderer* GetRenderer() const { return renderer; }
     // Frees the scratch memory and lets the renderer release its shader compiler.
@@ -64,11 +81,9 @@ public:
     // The texture code's name for OnThreadAttach: the same hook.
     static int SetThreadContext(void* context) { return OnThreadAttach(context); }
 
-    // Log sinks; they keep no state, need no instance and may be called from any thread.
-    // Both write the text unchanged at debug priority with the tag "KESTRIN".
+    // The log sinks by their System names; they forward to the sinks of Log.h.
     static void LogWrite(const char* text);
     static void LogErrorWrite(const char* text);
-    // Logs "Exp: %s, File: %s, Line: %d, Msg: %s" at error priority and returns 1.
     static int ReportAssert(const char* expression, const char* file, int line,
                             const char* message);
 

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// Set once at start-up by the device-quirk detection for devices whose depth range is inverted:
-// depth then tests greater-or-equal and clears to 0.
+// A device fact the game pushes at start-up, before the renderer is made, for devices whose
+// depth range is inverted: depth then tests greater-or-equal and clears to 0, and new render-state
+// blocks take the greater-or-equal code.
 extern uint8_t InvertedDepthFlag;
 
 struct TextureUnitBinding {

@@ -1,6 +1,5 @@
 #include "render/effects/TechniqueRegistry.h"
 
-#include "app/android/DeviceQuirks.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
@@ -10,6 +9,11 @@
 #include <string>
 
 TechniqueRegistry* TechniqueRegistry::instance = nullptr;
+bool TechniqueRegistry::substituteCharacterTechnique = false;
+
+void TechniqueRegistry::SetCharacterTechniqueSubstitution(bool on) {
+    substituteCharacterTechnique = on;
+}
 
 TechniqueRegistry* TechniqueRegistry::GetInstance() {
     if (!instance) instance = new TechniqueRegistry();
@@ -36,8 +40,7 @@ TechniqueRegistry::~TechniqueRegistry() {
 PooledString TechniqueRegistry::FileNameOf(const PooledString& name) {
     std::string file = name.c_str();
     if (file.find('.') == std::string::npos) file += ".xml";
-    if (DeviceQuirks::altCharacterTechnique &&
-        CompareNoCase(file.c_str(), "char_npcharacter.xml") == 0)
+    if (substituteCharacterTechnique && CompareNoCase(file.c_str(), "char_npcharacter.xml") == 0)
         file = "char_npcharacter_motorola.xml";
     return PooledString(file.c_str());
 }

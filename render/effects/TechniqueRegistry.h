@@ -19,8 +19,11 @@ public:
     // deletes the registry; nothing when there is none.
     static void Destroy();
 
+    // A device fact the game pushes at start-up: on devices that need it the character
+    // technique is read from a file of its own. Off until set; kept across Destroy.
+    static void SetCharacterTechniqueSubstitution(bool on);
     // The file name of a technique name: ".xml" appended unless the name has a '.'; with the
-    // altCharacterTechnique quirk "char_npcharacter.xml" (any letter case) becomes
+    // character technique substitution on "char_npcharacter.xml" (any letter case) becomes
     // "char_npcharacter_motorola.xml".
     static PooledString FileNameOf(const PooledString& name);
     // The cached technique of the file name (letter case ignored), else the file loaded from
@@ -44,6 +47,7 @@ private:
     TechniqueRegistry& operator=(const TechniqueRegistry&) = delete;
 
     static TechniqueRegistry* instance;
+    static bool substituteCharacterTechnique;
 
     // Owned, in load order; the index maps a file name to its position.
     std::vector<Technique*> techniques;

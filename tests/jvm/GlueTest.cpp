@@ -1,17 +1,17 @@
 // The glue's whole life in one process, as the host drives it: surface creation, the first
 // frame's start-up, input, pause and resume, a lost context, and the quit.
 #include "app/android/Glue.h"
-#include "app/android/ApplicationPath.h"
 #include "app/android/Bridge.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/GlueState.h"
-#include "app/android/HostSettings.h"
 #include "app/android/NVThread.h"
 #include "app/android/ScaledTouch.h"
 #include "engine/core/Application.h"
 #include "gui/TouchManager.h"
 #include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
+#include "platform/ApplicationPath.h"
+#include "platform/VirtualResolution.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "online/TrackingManager.h"
-#include "app/android/ApplicationPath.h"
+#include "platform/ApplicationPath.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
 #include "tests/support/GameTestBed.h"
 
-#include "app/android/ApplicationPath.h"
 #include "app/android/DeviceQuirks.h"
+#include "app/android/EngineHooks.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "engine/core/System.h"
 #include "online/TapjoyOnlineMgr.h"
 #include "online/TrackingManager.h"
+#include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"
 #include "social/ClientSNSInterface.h"
 
@@ -15,6 +16,7 @@ GameTestBed::GameTestBed() {
     SetHostDataFolder(saveFolder.Path().c_str());
     SetApplicationPath(applicationFolder.Path());
     SetHostCallHandler(&host);
+    InstallEngineHooks(); // as the glue does before it starts the engine
 }
 
 GameTestBed::~GameTestBed() {
@@ -30,6 +32,7 @@ GameTestBed::~GameTestBed() {
     Game::backPressed = false;
     Game::menuPressed = false;
     DeviceQuirks::Clear();
+    DeviceQuirks::PushRenderSettings();
     SetHostCallHandler(nullptr);
     SetApplicationPath("");
     SetHostDataFolder(nullptr);

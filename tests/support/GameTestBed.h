@@ -1,7 +1,8 @@
 #pragma once
 // A game under test: its save folder and application folder in fresh temporary directories,
-// the wall clock replaced, a host that records what the game asks of it, and the process-wide
-// state that the game's singletons leave behind cleared again when the test bed goes.
+// the wall clock replaced, a host that records what the game asks of it, the engine's hooks
+// installed as the glue installs them, and the process-wide state that the game's singletons
+// leave behind cleared again when the test bed goes.
 #include "app/android/HostCalls.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"

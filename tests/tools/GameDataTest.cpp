@@ -1,12 +1,12 @@
 // The demo content that the build makes from data/ with the content tools, read back through
 // the game's own readers.
-#include "app/android/ApplicationPath.h"
 #include "app/android/DeviceConfigTable.h"
 #include "engine/core/CheckedFormat.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
 #include "online/TrackingManager.h"
+#include "platform/ApplicationPath.h"
 #include "tests/world/LevelFileFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "engine/core/System.h"
 
-#include "app/android/HostSettings.h"
+#include "app/android/EngineHooks.h"
 #include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
+#include "platform/VirtualResolution.h"
 #include "render/driver/GLES2Renderer.h"
 #include "scene/MeshData.h"
 #include "tests/support/TestApplication.h"
@@ -27,6 +28,7 @@ class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AndroidLogClearCapture();
+        InstallEngineHooks();
         System::SetApplication(&app, "TestGame");
     }
     void TearDown() override {
@@ -124,6 +126,20 @@ TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {
     EXPECT_EQ(lines[2], "### Starting TestGame");
     System::Shutdown(); // deletes the renderer while its context is current
     EXPECT_EQ(System::GetInstance(), nullptr);
+}
+
+TEST_F(SystemTest, WithoutInstalledHooksStartAndStopNeedNoUpperLayer) {
+    System::SetRendererHooks({});
+    System::SetSharedDataShutdown(nullptr);
+    System::Init(false, 0);
+    EXPECT_EQ(System::GetInstance()->GetRenderer(), nullptr);
+    EXPECT_EQ(KestrinLines()[1], "System::CreateRenderer: no renderer is installed");
+    EXPECT_EQ(app.calls, std::vector<std::string>{"Init"});
+    System::GetInstance()->ReleaseMemory();
+    CreateMeshData();
+    System::Shutdown();
+    EXPECT_EQ(GetMeshDataCount(), 1); // nobody installed the mesh registry's shutdown
+    ShutdownMeshData();
 }
 
 TEST_F(SystemTest, ReleaseMemoryAndShutdownFreeTheScratchBuffers) {

@@ -1,6 +1,6 @@
 #include "render/effects/TechniqueRegistry.h"
 
-#include "app/android/DeviceQuirks.h"
+#include "app/android/EngineHooks.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
 #include "host/native/EglSurface.h"
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         TechniqueRegistry::Destroy();
         FileSystem::DestroyInstance();
-        DeviceQuirks::Clear();
+        TechniqueRegistry::SetCharacterTechniqueSubstitution(false);
     }
 
     TechniqueRegistry* Registry() { return TechniqueRegistry::GetInstance(); }
@@ -67,11 +67,11 @@ TEST(TechniqueFileNames, ADotKeepsTheNameAndTheQuirkSwapsTheCharacterTechnique) 
         {"char_npcharacter2", true, "char_npcharacter2.xml"},
     };
     for (const Case& c : cases) {
-        DeviceQuirks::altCharacterTechnique = c.quirk;
+        TechniqueRegistry::SetCharacterTechniqueSubstitution(c.quirk);
         EXPECT_STREQ(TechniqueRegistry::FileNameOf(PooledString(c.name)).c_str(), c.file)
             << c.name << " " << c.quirk;
     }
-    DeviceQuirks::Clear();
+    TechniqueRegistry::SetCharacterTechniqueSubstitution(false);
 }
 
 TEST_F(TechniqueRegistryTest, LoadsAFileOnceAndSharesItWhateverTheLetterCase) {
@@ -85,7 +85,7 @@ TEST_F(TechniqueRegistryTest, LoadsAFileOnceAndSharesItWhateverTheLetterCase) {
     EXPECT_EQ(Registry()->Load(PooledString("WATER.XML")), water);
     EXPECT_EQ(Registry()->GetCount(), 1u);
 
-    DeviceQuirks::altCharacterTechnique = true;
+    TechniqueRegistry::SetCharacterTechniqueSubstitution(true);
     Write("char_npcharacter_motorola.xml", R"(<technique name="Motorola"><pass/></technique>)");
     Technique* character = Registry()->Load(PooledString("char_npcharacter"));
     ASSERT_NE(character, nullptr);
@@ -172,6 +172,7 @@ TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOw
     Write("water.xml", kWater);
     Write("_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
     System::SetApplication(nullptr, "Techniques");
+    InstallEngineHooks();
     System::Init(false, 0);
     auto* renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
     ASSERT_NE(renderer, nullptr);

@@ -1,4 +1,4 @@
-#include "engine/core/ProfileReport.h"
+#include "gui/ProfileReport.h"
 
 #include "gui/TextRenderer.h"
 

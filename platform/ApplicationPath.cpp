@@ -1,4 +1,4 @@
-#include "app/android/ApplicationPath.h"
+#include "platform/ApplicationPath.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "app/android/HostSettings.h"
+#include "platform/VirtualResolution.h"
 
 #include <atomic>
 
