@@ -82,7 +82,8 @@ Entity::Entity(const LevelTypeDesc* type) {
 }
 
 Entity::~Entity() {
-    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    if (parentLink && parentLink->parent)
+        std::exchange(parentLink->parent, nullptr)->RemoveChild(this);
     // Lists that took this entity without a link drop it too, so none keeps a dangling entry.
     if (listedBy) {
         std::unique_ptr<std::vector<Entity*>> listers = std::move(listedBy);
@@ -494,13 +495,16 @@ bool Entity::ListsBelow(const Entity* target) const {
 }
 
 void Entity::SetParent(Entity* parent) {
-    if (parent != nullptr && (ClosesCycle(parent) || ListsBelow(parent))) {
+    if (parent != nullptr &&
+        (parent == this || (MayHaveDescendants() && (ClosesCycle(parent) || ListsBelow(parent))))) {
         LogErrorPrintf(
             "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
             name ? name->c_str() : "");
         return;
     }
-    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    // The link lets go first, so the old parent does not count this as a linked child it lost.
+    if (parentLink && parentLink->parent)
+        std::exchange(parentLink->parent, nullptr)->RemoveChild(this);
     if (parent == nullptr) {
         parentLink.reset();
         return;
@@ -545,6 +549,7 @@ void Entity::RemoveChild(Entity* child) {
     if (found == children->end()) return;
     children->erase(found);
     child->DropLister(this);
+    if (child->parentLink && child->parentLink->parent == this) unlistedLinks = true;
 }
 
 void Entity::DropLister(const Entity* lister) {

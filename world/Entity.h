@@ -181,6 +181,10 @@ private:
     // The attachment update and the scene-node sync of this entity alone.
     void RefreshFromParent();
     bool ClosesCycle(const Entity* parent) const;
+    // Whether some entity may hang below this one: a listed child, or a child taken off the list
+    // that keeps its link. Without either, no link can close a cycle through this entity, and
+    // the walks that look for one are skipped (a chain linked root first costs no walks).
+    bool MayHaveDescendants() const { return (children && !children->empty()) || unlistedLinks; }
     // Whether target is this entity or is listed below it through the child lists.
     bool ListsBelow(const Entity* target) const;
     void EraseChildEntry(Entity* child);
@@ -190,4 +194,5 @@ private:
     // The entities whose child lists hold this one, so that it leaves every list when it goes,
     // attached through a link or only listed. Null until the first list takes it.
     std::unique_ptr<std::vector<Entity*>> listedBy;
+    bool unlistedLinks = false;
 };
