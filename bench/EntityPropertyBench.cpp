@@ -1,5 +1,6 @@
 // Single property values from the shared pool against one heap block each, and reading a level
 // entity record with a dozen properties.
+#include "engine/core/DataReader.h"
 #include "engine/core/Memory.h"
 #include "engine/core/MemoryStream.h"
 #include "tools/lib/EntityRecordWriter.h"
@@ -63,8 +64,10 @@ void ReadEntityRecord(benchmark::State& state) {
     MemoryStream stream(out.Data().data(), uint32_t(out.Size()), PooledString("bench"));
     for (auto _ : state) {
         stream.Seek(0);
+        DataReader in(stream);
+        scene.BindReader(in);
         Entity entity;
-        benchmark::DoNotOptimize(entity.ReadRecord(stream));
+        benchmark::DoNotOptimize(entity.ReadRecord(in));
     }
     state.SetItemsProcessed(state.iterations());
 }

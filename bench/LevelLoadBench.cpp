@@ -1,10 +1,13 @@
-// Reading a generated level of 5,000 entities with 20 properties each and running its two
-// loading passes in 30 ms slices, as the World does, through the mapped resource stream, the
-// stdio stream and (as the floor) a memory stream. Reports entities per second and the slices
-// each pass took.
+// Reading a generated level of 5,000 entities with 20 properties each, running its two loading
+// passes in 30 ms slices (one a frame, as the loading states do) and deleting its objects, through
+// the mapped resource stream, the stdio stream and (as the floor) a memory stream. Warm runs find
+// the level's names still in the string pool; cold runs (cold:1) purge the pool first, as after
+// the previous level's memory went. Reports entities per second, the frames each pass took and
+// the share of the deletion.
 #include "engine/core/FileStream.h"
 #include "engine/core/MappedFileStream.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/StringPool.h"
 #include "fx/ParticleEffectPool.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -104,47 +108,44 @@ LevelData& Data() {
     return data;
 }
 
-class OwningScene : public LevelScene {
-public:
-    ~OwningScene() override {
-        entities.DeleteAll();
-        folders.DeleteAll();
-        groups.DeleteAll();
-        clips.DeleteAll();
-        movies.DeleteAll();
-        particleTemplates.DeleteAll();
-    }
-};
-
 template <class MakeStream>
 void LoadLevel(benchmark::State& state, MakeStream makeStream) {
     Data();
-    double initSlices = 0, finishSlices = 0;
+    const bool cold = state.range(0) != 0;
+    double initFrames = 0, finishFrames = 0, deleteSeconds = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            StringPool::Get().PurgeUnused();
+            state.ResumeTiming();
+        }
         std::unique_ptr<Stream> stream = makeStream();
         stream->Open();
-        auto scene = std::make_unique<OwningScene>();
+        auto scene = std::make_unique<LevelScene>();
         if (!scene->Load(*stream)) {
             state.SkipWithError("the level did not load");
             break;
         }
         stream->Close();
         uint32_t cursor = 0;
-        do ++initSlices;
+        do ++initFrames;
         while (!scene->InitObjectsStep(cursor, kSliceMs));
         cursor = 0;
-        do ++finishSlices;
+        do ++finishFrames;
         while (!scene->FinishObjectsStep(cursor, kSliceMs));
         benchmark::DoNotOptimize(scene->entities.GetCount());
-        state.PauseTiming(); // deleting the objects is the World's work, not loading
+        const auto deleteStart = std::chrono::steady_clock::now();
+        scene->DeleteObjects();
         scene.reset();
-        state.ResumeTiming();
+        deleteSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - deleteStart).count();
     }
     const double n = double(state.iterations());
     state.counters["entities/s"] =
         benchmark::Counter(double(kEntities) * n, benchmark::Counter::kIsRate);
-    state.counters["init slices"] = initSlices / n;
-    state.counters["finish slices"] = finishSlices / n;
+    state.counters["init frames"] = initFrames / n;
+    state.counters["finish frames"] = finishFrames / n;
+    state.counters["delete ms"] = deleteSeconds * 1e3 / n;
     state.counters["MB"] = double(Data().bytes.size()) / 1e6;
 }
 
@@ -152,7 +153,7 @@ void LevelLoadMapped(benchmark::State& state) {
     LoadLevel(state,
               [] { return std::make_unique<MappedFileStream>(PooledString(Data().path.c_str())); });
 }
-BENCHMARK(LevelLoadMapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadMapped)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void LevelLoadStdio(benchmark::State& state) {
     LoadLevel(state, [] {
@@ -160,7 +161,7 @@ void LevelLoadStdio(benchmark::State& state) {
                                             PooledString("level"));
     });
 }
-BENCHMARK(LevelLoadStdio)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadStdio)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void LevelLoadMemory(benchmark::State& state) {
     LoadLevel(state, [] {
@@ -169,6 +170,6 @@ void LevelLoadMemory(benchmark::State& state) {
                                               PooledString("level"));
     });
 }
-BENCHMARK(LevelLoadMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadMemory)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

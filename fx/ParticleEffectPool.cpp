@@ -1,7 +1,7 @@
 #include "fx/ParticleEffectPool.h"
 
+#include "engine/core/DataReader.h"
 #include "world/EntityProperty.h"
-#include "world/LevelReader.h"
 
 namespace {
 
@@ -33,35 +33,33 @@ uint32_t ForceSize(uint8_t letter) {
 }
 
 // A values-only property block, read and dropped.
-bool SkipValueBlock(Stream& stream) {
+bool SkipValueBlock(DataReader& in) {
     EntityProperty block;
-    return block.ReadValuesOnly(stream);
+    return block.ReadValuesOnly(in);
 }
 
 } // namespace
 
-bool ParticleEffectPool::Load(Stream& stream) {
-    LevelReader in(stream);
+bool ParticleEffectPool::Load(DataReader& in) {
     uint16_t emitters = 0;
     if (!in.I32(id) || !in.String(name) || !in.U16(emitters)) return false;
     emitterCount = emitters;
     for (uint32_t e = 0; e < emitterCount; ++e) {
-        if (!ReadEmitter(stream)) return false;
+        if (!ReadEmitter(in)) return false;
     }
     return true;
 }
 
-bool ParticleEffectPool::ReadEmitter(Stream& stream) {
-    LevelReader in(stream);
+bool ParticleEffectPool::ReadEmitter(DataReader& in) {
     uint32_t keyCount = 0;
     if (!in.Skip(kDefinitionHead) || !in.U32(keyCount) ||
         !in.CanHold(keyCount, kKeySize, "particle keys") || !in.Skip(keyCount * kKeySize))
         return false;
-    if (!SkipValueBlock(stream)) return false; // technique
+    if (!SkipValueBlock(in)) return false; // technique
     uint16_t passCount = 0;
     if (!in.U16(passCount)) return false;
     for (uint32_t p = 0; p < uint32_t(passCount) * kBlocksPerPass; ++p) {
-        if (!SkipValueBlock(stream)) return false;
+        if (!SkipValueBlock(in)) return false;
     }
     uint8_t shape = 0;
     if (!in.Skip(kDefinitionTail) || !in.U8(shape)) return false;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class PooledString;
-class Stream;
+class DataReader;
 
 class ParticleEffectPool {
 public:
@@ -14,14 +14,14 @@ public:
 
     // The template record: id, name index, emitter count, emitters. False (logged) when it is
     // cut short or names a string outside the level's table.
-    bool Load(Stream& stream);
+    bool Load(DataReader& in);
 
     const PooledString* GetName() const { return name; }
     int32_t GetId() const { return id; }
     uint32_t GetEmitterCount() const { return emitterCount; }
 
 private:
-    bool ReadEmitter(Stream& stream);
+    bool ReadEmitter(DataReader& in);
 
     const PooledString* name = nullptr;
     int32_t id = 0;

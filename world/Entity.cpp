@@ -1,6 +1,7 @@
 #include "world/Entity.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/StreamStrings.h"
@@ -9,7 +10,6 @@
 #include "render/driver/DeviceProfile.h"
 #include "scene/AnimationCache.h"
 #include "world/LevelClip.h"
-#include "world/LevelReader.h"
 #include "world/LevelScene.h"
 #include "world/LevelTypeDesc.h"
 
@@ -29,7 +29,8 @@ constexpr float kScaleLow = 0.99995f;
 constexpr float kScaleHigh = 1.00005f;
 constexpr uint32_t kClipTimeForceApply = 99999999;
 constexpr uint8_t kPropertyTag = 'p';
-// Embedded objects nest records inside records; a crafted file must not exhaust the stack.
+// Embedded objects nest records inside records; a crafted file must not exhaust the stack. The
+// reader counts one nesting for the whole file, folders and records together.
 constexpr int kMaxRecordDepth = 64;
 
 // Save record presence bits.
@@ -39,7 +40,6 @@ constexpr uint8_t kSaveScale = 0x10;
 constexpr uint8_t kSaveParent = 0x20;
 
 uint32_t idCounter = 0;
-thread_local int recordDepth = 0;
 
 bool NearPosition(const Vec3& a, const Vec3& b) {
     return std::fabs(a.x - b.x) <= kPositionTolerance &&
@@ -82,7 +82,8 @@ Entity::Entity(const LevelTypeDesc* type) {
 }
 
 Entity::~Entity() {
-    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    if (parentLink && parentLink->parent)
+        std::exchange(parentLink->parent, nullptr)->RemoveChild(this);
     // Lists that took this entity without a link drop it too, so none keeps a dangling entry.
     if (listedBy) {
         std::unique_ptr<std::vector<Entity*>> listers = std::move(listedBy);
@@ -494,13 +495,16 @@ bool Entity::ListsBelow(const Entity* target) const {
 }
 
 void Entity::SetParent(Entity* parent) {
-    if (parent != nullptr && (ClosesCycle(parent) || ListsBelow(parent))) {
+    if (parent != nullptr &&
+        (parent == this || (MayHaveDescendants() && (ClosesCycle(parent) || ListsBelow(parent))))) {
         LogErrorPrintf(
             "Entity::SetParent: refused, the link would make entity %d \"%s\" its own ancestor", id,
             name ? name->c_str() : "");
         return;
     }
-    if (parentLink && parentLink->parent) parentLink->parent->RemoveChild(this);
+    // The link lets go first, so the old parent does not count this as a linked child it lost.
+    if (parentLink && parentLink->parent)
+        std::exchange(parentLink->parent, nullptr)->RemoveChild(this);
     if (parent == nullptr) {
         parentLink.reset();
         return;
@@ -545,6 +549,7 @@ void Entity::RemoveChild(Entity* child) {
     if (found == children->end()) return;
     children->erase(found);
     child->DropLister(this);
+    if (child->parentLink && child->parentLink->parent == this) unlistedLinks = true;
 }
 
 void Entity::DropLister(const Entity* lister) {
@@ -614,6 +619,7 @@ void Entity::RefreshFromParent() {
 }
 
 void Entity::OnTransformChanged(bool noChildren) {
+    if (transformsDeferred) return;
     RefreshFromParent();
     if (noChildren || !children) return;
     // Depth first, each child's descendants before its next sibling, on a stack of its own: a
@@ -844,14 +850,9 @@ uint32_t Entity::CountObjectPropertiesDeep() const {
     return count;
 }
 
-bool Entity::ReadRecord(Stream& stream) {
-    LevelReader in(stream);
-    if (recordDepth >= kMaxRecordDepth)
-        return in.Fail("entity records nested deeper than %d", kMaxRecordDepth);
-    struct DepthGuard {
-        DepthGuard() { ++recordDepth; }
-        ~DepthGuard() { --recordDepth; }
-    } depthGuard;
+bool Entity::ReadRecord(DataReader& in) {
+    DataReaderDepth depth(in, kMaxRecordDepth, "entity records");
+    if (!depth.ok()) return false;
 
     int32_t recordId = 0;
     const PooledString* recordName = nullptr;
@@ -898,7 +899,7 @@ bool Entity::ReadRecord(Stream& stream) {
     for (EntityProperty& property : *properties) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (tag == kPropertyTag && !property.Read(stream)) return false;
+        if (tag == kPropertyTag && !property.Read(in)) return false;
     }
     return true;
 }
@@ -931,7 +932,7 @@ int Entity::Save(WritableStream& stream) {
 
 bool Entity::Load(Stream& stream) {
     // Everything is read before anything is applied, so a record cut short changes nothing.
-    LevelReader in(stream);
+    DataReader in(stream, "entity save record");
     uint32_t saved = 0;
     uint8_t presence = 0;
     Vec3 position;
@@ -946,11 +947,7 @@ bool Entity::Load(Stream& stream) {
     Vec3 lastParentPosition, followPosition, ownPosition;
     Quat ownRotation;
     if (presence & kSaveParent) {
-        uint16_t length = 0;
-        if (!in.U16(length) || !in.CanHold(length, 1, "bytes of the parent's name")) return false;
-        stream.Skip(-2);
-        parentName = ReadPooledString(stream);
-        if (!in.U32(linkFlags) || !in.ReadVec3(lastParentPosition) ||
+        if (!in.Text(parentName) || !in.U32(linkFlags) || !in.ReadVec3(lastParentPosition) ||
             !in.ReadVec3(followPosition) || !in.ReadVec3(ownPosition) || !in.ReadVec4(ownRotation))
             return false;
     }

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+class DataReader;
 class LevelClip;
 class LevelTypeDesc;
 class ObjectPath;
@@ -94,7 +95,7 @@ public:
 
     // Reads the level entity record into a freshly constructed entity. False (logged) when the
     // record is cut short or malformed.
-    bool ReadRecord(Stream& stream);
+    bool ReadRecord(DataReader& in);
     // Finds the properties that the clip's property tracks drive, here and in embedded objects
     // (each records its own); path holds the names of the enclosing properties and values.
     void BuildClipBindings(ObjectPath& path, LevelClip* clip);
@@ -105,9 +106,15 @@ public:
     void SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale);
     void UpdateTransformFromParent();
     void FollowParentMotion();
-    // World transform from the attachment, scene-node sync, then every child.
+    // World transform from the attachment, scene-node sync, then every child; nothing while
+    // transforms are deferred.
     void PropagateTransform() { OnTransformChanged(false); }
     void OnTransformChanged(bool noChildren);
+    // While on, transform changes do not propagate: the scene's finishing pass propagates once
+    // from every root at its end.
+    void SetTransformsDeferred(bool on) { transformsDeferred = on; }
+    // Whether some entity's child list holds this one (through a parent link or AddChild).
+    bool IsListed() const { return listedBy && !listedBy->empty(); }
     // Gives the entity a fresh id and names it "<base>_<that id>" in storage, which the caller
     // keeps alive as long as the entity.
     void SetUniqueName(PooledString& storage, const PooledString& baseName);
@@ -167,12 +174,17 @@ protected:
     std::unique_ptr<Transform> transform;
     std::shared_ptr<EntityPropertyArray> properties;
     bool pruneProperties = true;
+    bool transformsDeferred = false;
     const LevelTypeDesc* typeRecord = nullptr;
 
 private:
     // The attachment update and the scene-node sync of this entity alone.
     void RefreshFromParent();
     bool ClosesCycle(const Entity* parent) const;
+    // Whether some entity may hang below this one: a listed child, or a child taken off the list
+    // that keeps its link. Without either, no link can close a cycle through this entity, and
+    // the walks that look for one are skipped (a chain linked root first costs no walks).
+    bool MayHaveDescendants() const { return (children && !children->empty()) || unlistedLinks; }
     // Whether target is this entity or is listed below it through the child lists.
     bool ListsBelow(const Entity* target) const;
     void EraseChildEntry(Entity* child);
@@ -182,4 +194,5 @@ private:
     // The entities whose child lists hold this one, so that it leaves every list when it goes,
     // attached through a link or only listed. Null until the first list takes it.
     std::unique_ptr<std::vector<Entity*>> listedBy;
+    bool unlistedLinks = false;
 };

@@ -1,9 +1,9 @@
 #include "world/EntityProperty.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/Memory.h"
 #include "engine/core/PooledString.h"
 #include "world/Entity.h"
-#include "world/LevelReader.h"
 #include "world/LevelScene.h"
 #include "world/LevelTypeDesc.h"
 #include "world/PropertyValuePool.h"
@@ -221,8 +221,7 @@ void EntityProperty::SetLabel(uint32_t index, const PooledString* label) {
     if (labels != nullptr && index < GetCount()) labels[index] = label;
 }
 
-bool EntityProperty::Read(Stream& stream) {
-    LevelReader in(stream);
+bool EntityProperty::Read(DataReader& in) {
     const PooledString* propertyName = nullptr;
     uint8_t keep = 0;
     uint16_t mask = 0;
@@ -230,27 +229,25 @@ bool EntityProperty::Read(Stream& stream) {
     if (!in.String(propertyName) || !in.U8(keep) || !in.U16(mask) || !in.U16(count)) return false;
     name = propertyName;
     SetKept(keep != 0);
-    if (ReadBody(stream, mask, count)) return true;
+    if (ReadBody(in, mask, count)) return true;
     name = nullptr;
     return false;
 }
 
-bool EntityProperty::ReadValuesOnly(Stream& stream) {
-    LevelReader in(stream);
+bool EntityProperty::ReadValuesOnly(DataReader& in) {
     uint16_t mask = 0;
     uint16_t count = 0;
     if (!in.U16(mask) || !in.U16(count)) return false;
-    return ReadBody(stream, mask, count);
+    return ReadBody(in, mask, count);
 }
 
-bool EntityProperty::ReadBody(Stream& stream, uint16_t mask, uint16_t count) {
+bool EntityProperty::ReadBody(DataReader& in, uint16_t mask, uint16_t count) {
     // Every value starts with a 4-byte label, so a count the data cannot hold is refused before
     // anything is allocated for it.
-    LevelReader in(stream);
     if (!in.CanHold(count, 4, "property values")) return false;
     Allocate(TypeFromMask(mask), count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (!ReadValue(i, stream)) {
+        if (!ReadValue(i, in)) {
             Free();
             return false;
         }
@@ -258,8 +255,7 @@ bool EntityProperty::ReadBody(Stream& stream, uint16_t mask, uint16_t count) {
     return true;
 }
 
-bool EntityProperty::ReadValue(uint32_t index, Stream& stream) {
-    LevelReader in(stream);
+bool EntityProperty::ReadValue(uint32_t index, DataReader& in) {
     if (labels == nullptr || index >= GetCount())
         return in.Fail("property value %u outside its storage", index);
     if (!in.String(labels[index])) return false;
@@ -304,14 +300,13 @@ bool EntityProperty::ReadValue(uint32_t index, Stream& stream) {
         if (present == 0) return true;
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        // The length of an object with another tag is unknown, so the record cannot go on.
-        if (tag != kEmbeddedEntityTag)
-            return in.Fail("embedded object with tag 0x%02x instead of 'e'", tag);
+        // Any other tag is a null value with nothing after it.
+        if (tag != kEmbeddedEntityTag) return true;
         uint8_t unused = 0;
         int32_t typeId = 0;
         if (!in.U8(unused) || !in.I32(typeId)) return false;
-        LevelScene* scene = LevelScene::GetCurrent();
-        if (scene == nullptr) return in.Fail("embedded object read without a current scene");
+        LevelScene* scene = LevelScene::Of(in);
+        if (scene == nullptr) return in.Fail("embedded object read without a scene");
         const LevelTypeDesc* type = scene->FindType(typeId);
         // Nothing is made from a type id that names no type record.
         if (type == nullptr)
@@ -320,7 +315,7 @@ bool EntityProperty::ReadValue(uint32_t index, Stream& stream) {
         if (object == nullptr) return in.Fail("no object made for level type %d", typeId);
         GetScalar(index)->object = object;
         object->SetName(labels[index]);
-        return object->ReadRecord(stream);
+        return object->ReadRecord(in);
     }
     default: {
         uint32_t dropped;

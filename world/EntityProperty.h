@@ -1,14 +1,14 @@
 #pragma once
 // One named, typed, multi-valued setting of an entity, read from the level file. Names and labels
-// point into the current level's string table. A property with one value takes it from a pool;
+// point into the level's string table. A property with one value takes it from a pool;
 // more values live in a plain array. Type-4 values own their embedded objects.
 #include <cstdint>
 #include <string>
 
+class DataReader;
 class Entity;
 class PooledString;
 class PropertyValuePool;
-class Stream;
 
 enum class EntityPropertyType : uint8_t {
     Float = 0,
@@ -53,15 +53,15 @@ public:
     EntityProperty& operator=(const EntityProperty&) = delete;
 
     // The level record: name, keep flag, type mask, count, values. False (logged) when the
-    // stream ends early or the record is malformed; the property is then freed.
-    bool Read(Stream& stream);
+    // data ends early or the record is malformed; the property is then freed.
+    bool Read(DataReader& in);
     // The form without name and keep flag that clip keys use.
-    bool ReadValuesOnly(Stream& stream);
+    bool ReadValuesOnly(DataReader& in);
     // Value storage for the type; a count of 0 is stored as 1.
     void Allocate(uint8_t type, uint32_t count);
     void Free();
     void Destroy() { Free(); }
-    bool ReadValue(uint32_t index, Stream& stream);
+    bool ReadValue(uint32_t index, DataReader& in);
 
     void LoadEmbedded();
     void FinishEmbedded();
@@ -99,7 +99,7 @@ public:
     static PropertyValuePool& TextPool();
 
 private:
-    bool ReadBody(Stream& stream, uint16_t mask, uint16_t count);
+    bool ReadBody(DataReader& in, uint16_t mask, uint16_t count);
     void* Value(uint32_t index, uint32_t size) const;
 
     const PooledString* name = nullptr;

@@ -1,7 +1,7 @@
 #include "world/LevelClip.h"
 
+#include "engine/core/DataReader.h"
 #include "world/EntityProperty.h"
-#include "world/LevelReader.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr uint32_t kScaleKeySize = 16;
 constexpr uint32_t kPropertyTrackSize = 8;
 constexpr uint32_t kPropertyKeySize = 12;
 
-bool ReadVectorKeys(LevelReader& in, const LevelClip& clip, VectorTrack& track, bool withMode,
+bool ReadVectorKeys(DataReader& in, const LevelClip& clip, VectorTrack& track, bool withMode,
                     const char* what) {
     uint32_t count = 0;
     if (!in.U32(count) || !in.CanHold(count, withMode ? kPositionKeySize : kScaleKeySize, what))
@@ -28,7 +28,7 @@ bool ReadVectorKeys(LevelReader& in, const LevelClip& clip, VectorTrack& track, 
     return true;
 }
 
-bool ReadRotationKeys(LevelReader& in, const LevelClip& clip, RotationTrack& track) {
+bool ReadRotationKeys(DataReader& in, const LevelClip& clip, RotationTrack& track) {
     uint32_t count = 0;
     if (!in.U32(count) || !in.CanHold(count, kRotationKeySize, "rotation keys")) return false;
     track.keys.assign(count, RotationKey{});
@@ -43,10 +43,9 @@ bool ReadRotationKeys(LevelReader& in, const LevelClip& clip, RotationTrack& tra
 
 } // namespace
 
-bool LevelClip::Read(Stream& stream) {
+bool LevelClip::Read(DataReader& in) {
     Clear();
-    if (!ReadHeader(stream)) return false;
-    LevelReader in(stream);
+    if (!ReadHeader(in)) return false;
     if (!in.U32(frameRate) || !in.U32(frameCount)) return false;
     // Every time of the clip divides by the rate.
     if (frameRate == 0) return in.Fail("clip %d has a frame rate of 0", id);
@@ -75,7 +74,7 @@ bool LevelClip::Read(Stream& stream) {
             if (!in.U32(frame) || !in.U32(key.mode)) return false;
             key.timeMs = FrameToMs(frame);
             key.value = std::make_shared<EntityProperty>();
-            if (!key.value->ReadValuesOnly(stream)) return false;
+            if (!key.value->ReadValuesOnly(in)) return false;
         }
     }
     return true;

@@ -19,7 +19,7 @@ public:
 
     // The clip record after its header; false (logged) when it is cut short, its frame rate is
     // 0, a count is larger than the bytes left or a path names no string.
-    bool Read(Stream& stream) override;
+    bool Read(DataReader& in) override;
     // Drops every key and property track.
     void Clear();
 

@@ -1,11 +1,11 @@
 #include "world/LevelFolder.h"
 
+#include "engine/core/DataReader.h"
 #include "fx/ParticleEffectPool.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
-#include "world/LevelReader.h"
 #include "world/LevelScene.h"
 #include "world/LevelTypeDesc.h"
 
@@ -13,38 +13,29 @@
 
 namespace {
 
-thread_local int folderDepth = 0;
-
-struct DepthGuard {
-    DepthGuard() { ++folderDepth; }
-    ~DepthGuard() { --folderDepth; }
-};
-
 // The largest child count the file's 16-bit counter can express.
 constexpr uint32_t kMaxChildCount = 0xFFFF;
 
 } // namespace
 
-bool LevelFolder::Read(Stream& stream) {
-    LevelReader in(stream);
-    if (folderDepth >= kMaxDepth) return in.Fail("level folders nested deeper than %d", kMaxDepth);
-    DepthGuard guard;
-    if (LevelScene::GetCurrent() == nullptr) return in.Fail("level folder read without a scene");
-    if (!ReadHeader(stream)) return false;
+bool LevelFolder::Read(DataReader& in) {
+    DataReaderDepth depth(in, kMaxDepth, "level folders");
+    if (!depth.ok()) return false;
+    LevelScene* scene = LevelScene::Of(in);
+    if (scene == nullptr) return in.Fail("level folder read without a scene");
+    if (!ReadHeader(in)) return false;
     uint16_t declared = 0;
     if (!in.U16(declared)) return false;
     uint32_t childCount = declared;
     for (uint32_t read = 0; read < childCount; ++read) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (!ReadChild(stream, tag, childCount)) return false;
+        if (!ReadChild(in, *scene, tag, childCount)) return false;
     }
     return true;
 }
 
-bool LevelFolder::ReadChild(Stream& stream, uint8_t tag, uint32_t& childCount) {
-    LevelReader in(stream);
-    LevelScene& scene = *LevelScene::GetCurrent();
+bool LevelFolder::ReadChild(DataReader& in, LevelScene& scene, uint8_t tag, uint32_t& childCount) {
     switch (tag) {
     case 'e': {
         uint8_t unused = 0;
@@ -55,34 +46,34 @@ bool LevelFolder::ReadChild(Stream& stream, uint8_t tag, uint32_t& childCount) {
             return in.Fail("level entity of type %d, which has no type record", typeId);
         std::unique_ptr<Entity> entity(scene.CreateObject(type));
         if (!entity) return in.Fail("no object made for level type %d", typeId);
-        if (!entity->ReadRecord(stream)) return false;
+        if (!entity->ReadRecord(in)) return false;
         entities.push_back(entity.get());
         scene.entities.Add(entity.release());
         return true;
     }
     case 'f': {
         std::unique_ptr<LevelFolder> folder(scene.CreateFolder());
-        if (!folder->Load(stream)) return false;
+        if (!folder->Load(in)) return false;
         folders.push_back(folder.get());
         scene.folders.Add(folder.release());
         return true;
     }
     case 'g': {
         std::unique_ptr<LevelGroup> group(scene.CreateGroup());
-        if (!group->Read(stream)) return false;
+        if (!group->Read(in)) return false;
         groups.push_back(group.get());
         scene.groups.Add(group.release());
         return true;
     }
     case 'i': {
         std::unique_ptr<LevelClip> clip(scene.CreateClip());
-        if (!clip->Load(stream)) return false;
+        if (!clip->Load(in)) return false;
         scene.clips.Add(clip.release());
         return true;
     }
     case 'm': {
         std::unique_ptr<LevelMovie> movie(scene.CreateMovie());
-        if (!movie->Load(stream)) return false;
+        if (!movie->Load(in)) return false;
         // The pairs' count adds to the children of this folder; the file's counter is 16 bits.
         if (childCount + movie->GetCount() > kMaxChildCount)
             return in.Fail("folder child count %u with %u movie pairs passes 65535", childCount,
@@ -93,7 +84,7 @@ bool LevelFolder::ReadChild(Stream& stream, uint8_t tag, uint32_t& childCount) {
     }
     case 's': {
         std::unique_ptr<ParticleEffectPool> pool(scene.CreateParticleTemplate());
-        if (!pool->Load(stream)) return false;
+        if (!pool->Load(in)) return false;
         scene.particleTemplates.Add(pool.release());
         return true;
     }

@@ -1,14 +1,15 @@
 #pragma once
 // A folder of the level's tree: entities, sub-folders and groups in file order, and, as further
 // children, the level's clips, movies and particle templates. Reading a folder creates every
-// object in it through the current scene's factory and registers each in the scene's table
-// for its kind; the scene owns them all, the folder only lists them.
+// object in it through the factory of the scene that reads it and registers each in the scene's
+// table for its kind; the scene owns them all, the folder only lists them.
 #include "world/LevelRecord.h"
 
 #include <vector>
 
 class Entity;
 class LevelGroup;
+class LevelScene;
 
 class LevelFolder : public LevelRecord {
 public:
@@ -18,12 +19,12 @@ public:
     // Header, child count, children. False (logged) on anything the reader cannot trust: a
     // record cut short, an entity whose type id has no type record, a child count that a
     // movie's pairs would take past 65535, nesting deeper than kMaxDepth.
-    bool Read(Stream& stream) override;
+    bool Read(DataReader& in) override;
 
     std::vector<LevelFolder*> folders;
     std::vector<LevelGroup*> groups;
     std::vector<Entity*> entities;
 
 private:
-    bool ReadChild(Stream& stream, uint8_t tag, uint32_t& childCount);
+    bool ReadChild(DataReader& in, LevelScene& scene, uint8_t tag, uint32_t& childCount);
 };

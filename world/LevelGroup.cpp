@@ -1,11 +1,9 @@
 #include "world/LevelGroup.h"
 
+#include "engine/core/DataReader.h"
 #include "world/Entity.h"
 
-#include "world/LevelReader.h"
-
-bool LevelGroup::Read(Stream& stream) {
-    LevelReader in(stream);
+bool LevelGroup::Read(DataReader& in) {
     const PooledString* groupName = nullptr;
     uint32_t count = 0;
     if (!in.I32(id) || !in.String(groupName) || !in.U32(count) ||

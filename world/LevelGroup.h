@@ -8,13 +8,13 @@
 #include <vector>
 
 class Entity;
-class Stream;
+class DataReader;
 
 class LevelGroup {
 public:
     // The group record: id (it does not raise the object id counter), name index, member
     // count, member ids. False (logged) when it is cut short or names no string.
-    bool Read(Stream& stream);
+    bool Read(DataReader& in);
     // Looks every member id up in entities, keeping null where none matches, and drops the ids.
     void ResolveMembers(EntityTable<Entity>& entities);
     void FinishInit() {}

@@ -1,8 +1,8 @@
 #include "world/LevelMovie.h"
 
+#include "engine/core/DataReader.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
-#include "world/LevelReader.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ bool ClipLooping(const Entity* object) {
 
 } // namespace
 
-bool LevelMovie::Read(Stream& stream) {
-    if (!ReadHeader(stream)) return false;
-    LevelReader in(stream);
+bool LevelMovie::Read(DataReader& in) {
+    if (!ReadHeader(in)) return false;
     uint32_t pairs = 0;
     if (!in.U32(pairs) || !in.CanHold(pairs, 8, "movie pairs")) return false;
     count = pairs;

@@ -15,7 +15,7 @@ class LevelClip;
 class LevelMovie : public LevelRecord {
 public:
     // Header, pair count, pairs of entity id and clip id. False (logged) when cut short.
-    bool Read(Stream& stream) override;
+    bool Read(DataReader& in) override;
     // Looks the pairs' ids up (null where nothing matches) and drops the ids; a second call
     // changes nothing.
     void Resolve(EntityTable<Entity>& entities, EntityTable<LevelClip>& clips);

@@ -1,10 +1,9 @@
 #include "world/LevelRecord.h"
 
+#include "engine/core/DataReader.h"
 #include "world/Entity.h"
-#include "world/LevelReader.h"
 
-bool LevelRecord::ReadHeader(Stream& stream) {
-    LevelReader in(stream);
+bool LevelRecord::ReadHeader(DataReader& in) {
     int32_t recordId = 0;
     const PooledString* recordName = nullptr;
     if (!in.I32(recordId) || !in.String(recordName)) return false;

@@ -4,25 +4,25 @@
 // its two initialisation hooks in its loading passes.
 #include <cstdint>
 
+class DataReader;
 class PooledString;
-class Stream;
 
 class LevelRecord {
 public:
     virtual ~LevelRecord() = default;
 
-    // Reads the record; false (logged) when the stream ends early or the record is malformed.
-    virtual bool Load(Stream& stream) { return Read(stream); }
-    virtual bool Read(Stream& stream) { return ReadHeader(stream); }
+    // Reads the record; false (logged) when the data ends early or the record is malformed.
+    virtual bool Load(DataReader& in) { return Read(in); }
+    virtual bool Read(DataReader& in) { return ReadHeader(in); }
     virtual void Init() {}
     virtual void FinishInit() {}
 
     // id and name index; the id raises the object id counter.
-    bool ReadHeader(Stream& stream);
+    bool ReadHeader(DataReader& in);
 
     const PooledString* GetName() const { return name; }
     int32_t GetId() const { return id; }
 
-    const PooledString* name = nullptr; // an entry of the current level's string table
+    const PooledString* name = nullptr; // an entry of the level's string table
     int32_t id = 0;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Stream.h"
-#include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
 #include "fx/ParticleEffectPool.h"
 #include "game/script/ObjectPath.h"
@@ -14,7 +13,6 @@
 #include "world/LevelFolder.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
-#include "world/LevelReader.h"
 #include "world/LevelTypeDesc.h"
 
 #include <memory>
@@ -47,6 +45,15 @@ LevelScene::~LevelScene() {
 
 LevelScene* LevelScene::GetCurrent() {
     return currentScene;
+}
+
+LevelScene* LevelScene::Of(const DataReader& in) {
+    return dynamic_cast<LevelScene*>(in.GetContext());
+}
+
+void LevelScene::BindReader(DataReader& in) {
+    in.SetStringTable(strings.data(), GetStringCount());
+    in.SetContext(this);
 }
 
 void LevelScene::MakeCurrent() {
@@ -84,33 +91,28 @@ bool LevelScene::Load(Stream& stream) {
     }
     loadStarted = true;
     MakeCurrent();
-    LevelReader in(stream);
+    const std::string what = "level file " + std::string(stream.GetName().c_str());
+    DataReader in(stream, what.c_str());
     uint32_t ignored = 0;
     uint32_t stringCount = 0;
     bool ok = in.U32(ignored) && in.U32(stringCount) && in.CanHold(stringCount, 2, "strings");
     if (ok) {
         strings.clear();
         strings.resize(stringCount);
-        for (uint32_t i = 0; ok && i < stringCount; ++i) {
-            // The length is checked against the data before the string reader takes it.
-            uint16_t length = 0;
-            ok = in.U16(length) && in.CanHold(length, 1, "string bytes");
-            if (!ok) break;
-            stream.Skip(-2);
-            strings[i] = ReadPooledString(stream);
-        }
+        for (uint32_t i = 0; ok && i < stringCount; ++i) ok = in.Text(strings[i]);
     }
-    ok = ok && ReadNameListSection(stream) && ReadTypeSection(stream);
+    // Every record after the table indexes into it.
+    BindReader(in);
+    ok = ok && ReadNameListSection(in) && ReadTypeSection(in);
     uint16_t rootCount = 0;
     // The file holds one root record more than its count says.
     ok = ok && in.U16(rootCount) && in.CanHold(uint32_t(rootCount) + 1, kRootRecordSize, "roots");
-    for (uint32_t i = 0; ok && i <= rootCount; ++i) ok = ReadRootRecord(stream);
+    for (uint32_t i = 0; ok && i <= rootCount; ++i) ok = ReadRootRecord(in);
     if (!ok) LogLevel("LevelScene::Load: damaged level file", stream);
     return ok;
 }
 
-bool LevelScene::ReadRootRecord(Stream& stream) {
-    LevelReader in(stream);
+bool LevelScene::ReadRootRecord(DataReader& in) {
     uint32_t ignored = 0;
     const PooledString* name = nullptr;
     uint8_t tag = 0;
@@ -118,11 +120,11 @@ bool LevelScene::ReadRootRecord(Stream& stream) {
     sceneName = *name;
     if (tag == kFolderTag) {
         std::unique_ptr<LevelFolder> folder(CreateFolder());
-        if (!folder->Load(stream)) return false;
+        if (!folder->Load(in)) return false;
         folders.Add(folder.release());
     } else if (tag == kGroupTag) {
         std::unique_ptr<LevelGroup> group(CreateGroup());
-        if (!group->Read(stream)) return false;
+        if (!group->Read(in)) return false;
         groups.Add(group.release());
     }
     return true;
@@ -140,10 +142,10 @@ bool LevelScene::ObjectsStep(uint32_t& cursor, uint32_t budgetMs, bool init) {
             for (LevelGroup* group : groups) group->FinishInit();
             for (LevelClip* clip : clips) clip->FinishInit();
             for (LevelMovie* movie : movies) movie->FinishInit();
+            DeferTransforms();
         }
     }
     const uint32_t count = entities.GetCount();
-    if (cursor >= count) return true;
     const int64_t start = System::GetTimeMs();
     while (cursor < count) {
         Entity* entity = entities[cursor++];
@@ -151,10 +153,26 @@ bool LevelScene::ObjectsStep(uint32_t& cursor, uint32_t budgetMs, bool init) {
             entity->LoadProperties();
         else
             entity->FinishInit();
-        if (budgetMs != 0 && System::GetTimeMs() - start > int64_t(budgetMs))
-            return cursor >= count;
+        if (budgetMs != 0 && System::GetTimeMs() - start > int64_t(budgetMs)) break;
     }
+    if (cursor < count) return false;
+    if (!init) PropagateDeferredTransforms();
     return true;
+}
+
+void LevelScene::DeferTransforms() {
+    transformsDeferred = true;
+    for (Entity* entity : entities) entity->SetTransformsDeferred(true);
+}
+
+void LevelScene::PropagateDeferredTransforms() {
+    if (!transformsDeferred) return;
+    transformsDeferred = false;
+    for (Entity* entity : entities) entity->SetTransformsDeferred(false);
+    // Every entity below a root is reached from it, so each subtree is walked once.
+    for (Entity* entity : entities) {
+        if (!entity->IsListed()) entity->PropagateTransform();
+    }
 }
 
 bool LevelScene::InitObjectsStep(uint32_t& cursor, uint32_t budgetMs) {
@@ -234,6 +252,15 @@ Entity* LevelScene::FindObjectByPath(const ObjectPath& path) {
     return first->FindEmbeddedObject(std::span<const PooledString>(path.GetNames()).subspan(1));
 }
 
+void LevelScene::DeleteObjects() {
+    movies.DeleteAll();
+    groups.DeleteAll();
+    folders.DeleteAll();
+    entities.DeleteAll();
+    clips.DeleteAll();
+    particleTemplates.DeleteAll();
+}
+
 void LevelScene::Clear() {
     for (LevelTypeDesc* type : types) delete type;
     types.clear();
@@ -252,8 +279,7 @@ LevelTypeDesc* LevelScene::FindType(int32_t id) const {
     return nullptr;
 }
 
-bool LevelScene::SkipNameList(Stream& stream) {
-    LevelReader in(stream);
+bool LevelScene::SkipNameList(DataReader& in) {
     int32_t listName = 0;
     uint16_t count = 0;
     if (!in.I32(listName) || !in.U16(count) || !in.CanHold(count, 4, "name-list entries"))
@@ -261,20 +287,18 @@ bool LevelScene::SkipNameList(Stream& stream) {
     return in.Skip(uint32_t(count) * 4);
 }
 
-bool LevelScene::ReadNameListSection(Stream& stream) {
-    LevelReader in(stream);
+bool LevelScene::ReadNameListSection(DataReader& in) {
     uint16_t count = 0;
     if (!in.U16(count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (tag == kNameListTag && !SkipNameList(stream)) return false;
+        if (tag == kNameListTag && !SkipNameList(in)) return false;
     }
     return true;
 }
 
-bool LevelScene::ReadTypeSection(Stream& stream) {
-    LevelReader in(stream);
+bool LevelScene::ReadTypeSection(DataReader& in) {
     uint16_t count = 0;
     if (!in.U16(count) || !in.CanHold(count, 1, "type records")) return false;
     types.reserve(types.size() + count);
@@ -283,7 +307,7 @@ bool LevelScene::ReadTypeSection(Stream& stream) {
         if (!in.U8(tag)) return false;
         if (tag != kTypeTag) continue;
         LevelTypeDesc* type = new LevelTypeDesc();
-        if (!type->Load(stream)) {
+        if (!type->Load(in)) {
             delete type;
             return false;
         }

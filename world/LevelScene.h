@@ -1,11 +1,14 @@
 #pragma once
 // The level being loaded or played: its string table, which every level record's name and label
-// indices point into, its type records in file order, and the tables of its objects. One scene
-// is current at a time; the record readers resolve everything through it. A scene reads one
-// level file, brings its objects to life in two passes that can be spread over frames, saves
-// and restores the entities' states, and finds objects by name path.
+// indices point into, its type records in file order, and the tables of its objects. A scene
+// reads one level file through a reader that carries its string table and the scene itself, so
+// the record readers resolve names and make objects through it. It brings its objects to life
+// in two passes that can be spread over frames, saves and restores the entities' states, and
+// finds objects by name path. One scene is current at a time, for the objects' own lookups.
 //
-// The tables do not own their objects: the scene's owner (the World) deletes them.
+// The tables do not own their objects: the scene's owner (the World) deletes them with
+// DeleteObjects.
+#include "engine/core/DataReader.h"
 #include "engine/core/PooledString.h"
 #include "world/EntityTable.h"
 
@@ -23,7 +26,7 @@ class ObjectPath;
 class ParticleEffectPool;
 class Stream;
 
-class LevelScene {
+class LevelScene : public DataReader::Context {
 public:
     // Makes the new scene current.
     LevelScene();
@@ -34,6 +37,11 @@ public:
 
     static LevelScene* GetCurrent();
     void MakeCurrent();
+    // The scene a reader reads for, or null.
+    static LevelScene* Of(const DataReader& in);
+    // Lets the reader resolve string indices against this scene's table and make objects
+    // through this scene.
+    void BindReader(DataReader& in);
 
     // The factory operations through which the record readers create every level object.
     virtual LevelFolder* CreateFolder();
@@ -50,7 +58,7 @@ public:
     // for any second call: records point into the string table, which must not change.
     bool Load(Stream& stream);
     // One root record: the scene name and at most one folder or group with its subtree.
-    bool ReadRootRecord(Stream& stream);
+    bool ReadRootRecord(DataReader& in);
 
     // One slice of the first (LoadProperties) or the second (FinishInit) loading pass: the
     // other records all at once when cursor is 0, then entities from the cursor until the
@@ -71,6 +79,10 @@ public:
     // for every step that finds nothing.
     Entity* FindObjectByPath(const ObjectPath& path);
 
+    // Deletes every object of the tables, holders of pointers before what they point at:
+    // movies and groups (entities, clips), folders (their children), entities (clips and
+    // their parents; each detaches from the others as it goes), clips, particle templates.
+    void DeleteObjects();
     // Deletes every type record and empties the string table.
     void Clear();
 
@@ -81,11 +93,11 @@ public:
     LevelTypeDesc* FindType(int32_t id) const;
 
     // The level file's name-list section (read and dropped) and type section (appended to the
-    // type list): a u16 count of tagged records. False (logged) when the stream ends early.
-    bool ReadNameListSection(Stream& stream);
-    bool ReadTypeSection(Stream& stream);
+    // type list): a u16 count of tagged records. False (logged) when the data ends early.
+    bool ReadNameListSection(DataReader& in);
+    bool ReadTypeSection(DataReader& in);
     // Reads one name-list record and drops it.
-    static bool SkipNameList(Stream& stream);
+    static bool SkipNameList(DataReader& in);
 
     std::vector<PooledString> strings;
     std::vector<LevelTypeDesc*> types;
@@ -99,7 +111,13 @@ public:
 
 private:
     bool ObjectsStep(uint32_t& cursor, uint32_t budgetMs, bool init);
+    // While the finishing pass runs, the entities' transforms are brought up to date once, at
+    // its end, from every root down: each FinishInit propagating through its whole subtree
+    // costs time in the square of a chain's length.
+    void DeferTransforms();
+    void PropagateDeferredTransforms();
     void FreeIndexes();
 
     bool loadStarted = false;
+    bool transformsDeferred = false;
 };

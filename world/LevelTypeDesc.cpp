@@ -1,10 +1,9 @@
 #include "world/LevelTypeDesc.h"
 
-#include "world/LevelReader.h"
+#include "engine/core/DataReader.h"
 
-bool LevelTypeDesc::Read(Stream& stream) {
-    if (!ReadHeader(stream)) return false;
-    LevelReader in(stream);
+bool LevelTypeDesc::Read(DataReader& in) {
+    if (!ReadHeader(in)) return false;
     uint8_t flagByte = 0;
     if (!in.U8(flagByte)) return false;
     flag = flagByte != 0;

@@ -6,7 +6,7 @@
 class LevelTypeDesc : public LevelRecord {
 public:
     // Header, then the flag byte.
-    bool Read(Stream& stream) override;
+    bool Read(DataReader& in) override;
 
     bool flag = false;
 };

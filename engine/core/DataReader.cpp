@@ -84,7 +84,8 @@ bool DataReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {
 bool DataReader::Text(PooledString& out) {
     std::string text;
     if (!Text(text)) return false;
-    out = PooledString::FromRange(text.data(), text.data() + text.size());
+    out = text.empty() ? PooledString::Empty
+                       : PooledString::FromRange(text.data(), text.data() + text.size());
     return true;
 }
 

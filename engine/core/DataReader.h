@@ -21,6 +21,13 @@ struct Vec3;
 
 class DataReader {
 public:
+    // What a format's record readers make and register their objects through (a level's
+    // scene). The reader only carries it; each format finds its own kind by dynamic_cast.
+    class Context {
+    public:
+        virtual ~Context() = default;
+    };
+
     // what names the data in the log line ("level file a04.bquarn"); null takes the stream's
     // name.
     explicit DataReader(Stream& stream, const char* what = nullptr);
@@ -64,6 +71,9 @@ public:
     // An int32 index into the string table, as a pointer to its entry.
     bool String(const PooledString*& out);
 
+    void SetContext(Context* loading) { context = loading; }
+    Context* GetContext() const { return context; }
+
     // Nesting of records: Enter fails (with the log line) past maxDepth levels; each successful
     // Enter is matched by a Leave. DepthScope does both.
     bool Enter(int maxDepth, const char* what);
@@ -82,6 +92,7 @@ private:
     Stream& stream;
     const PooledString* strings = nullptr;
     uint32_t stringCount = 0;
+    Context* context = nullptr;
     int depth = 0;
     bool failed = false;
     std::string name;

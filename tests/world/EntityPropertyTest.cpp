@@ -9,13 +9,14 @@
 namespace {
 
 // Reads one property record (after its 'p' tag) written from desc.
-bool ReadProperty(const PropertyRecordDesc& desc, EntityProperty& property,
+bool ReadProperty(LevelFixture& f, const PropertyRecordDesc& desc, EntityProperty& property,
                   uint32_t* left = nullptr) {
     StreamWriter out;
     WritePropertyRecord(out, desc);
     auto stream = LevelFixture::StreamOf(out);
-    bool ok = property.Read(*stream);
-    if (left) *left = stream->GetSize() - stream->Tell();
+    auto in = f.ReaderOf(*stream);
+    bool ok = property.Read(*in);
+    if (left) *left = in->Remaining();
     return ok;
 }
 
@@ -35,7 +36,7 @@ TEST(EntityProperty, CountZeroHoldsOneEmptyValue) {
     f.Install();
     for (int type = 0; type < 8; ++type) {
         EntityProperty p;
-        ASSERT_TRUE(ReadProperty(Property(name, type, {}), p)) << type;
+        ASSERT_TRUE(ReadProperty(f, Property(name, type, {}), p)) << type;
         EXPECT_EQ(p.GetCount(), 1u);
         EXPECT_EQ(p.GetLabel(0), nullptr);
         if (type == 3) {
@@ -57,7 +58,7 @@ TEST(EntityProperty, MasksOfTwoBitsAndUndefinedTypes) {
     PropertyRecordDesc twoBits = Property(name, 1, {IntValue(3, label)});
     twoBits.mask = 0x0006;
     EntityProperty p;
-    ASSERT_TRUE(ReadProperty(twoBits, p));
+    ASSERT_TRUE(ReadProperty(f, twoBits, p));
     EXPECT_EQ(p.GetType(), EntityPropertyType::IntLabel);
     EXPECT_EQ(p.GetPair(0)->number[0], 3);
     EXPECT_STREQ(p.GetPair(0)->label[1]->c_str(), "Walk");
@@ -67,7 +68,7 @@ TEST(EntityProperty, MasksOfTwoBitsAndUndefinedTypes) {
     undefined.mask = 0x0001;
     EntityProperty u;
     uint32_t left = 99;
-    ASSERT_TRUE(ReadProperty(undefined, u, &left));
+    ASSERT_TRUE(ReadProperty(f, undefined, u, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(u.GetTypeIndex(), 255);
     EXPECT_EQ(u.GetCount(), 2u);
@@ -84,11 +85,35 @@ TEST(EntityProperty, VectorCountAboveFourKeepsFourAndStaysInStep) {
     w.floats = {7};
     EntityProperty p;
     uint32_t left = 99;
-    ASSERT_TRUE(ReadProperty(Property(name, 6, {v, w}), p, &left));
+    ASSERT_TRUE(ReadProperty(f, Property(name, 6, {v, w}), p, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(p.GetVector(0)->v[3], 4.0f);
     EXPECT_EQ(p.GetVector(1)->v[0], 7.0f);
     EXPECT_EQ(p.GetVector(1)->v[1], 0.0f);
+}
+
+TEST(EntityProperty, ObjectValuesWithAnotherTagAreNullAndTheValuesAfterThemRead) {
+    LevelFixture f;
+    int32_t name = f.S("Parts"), front = f.S("front"), back = f.S("back");
+    f.Install({{3, f.S("deco"), 0}});
+    PropertyValueDesc other;
+    other.label = front;
+    other.tag = 'x';
+    PropertyValueDesc embedded;
+    embedded.label = back;
+    embedded.typeId = 3;
+    embedded.object = std::make_shared<EntityRecordDesc>();
+    embedded.object->id = 41;
+    EntityProperty p;
+    uint32_t left = 99;
+    ASSERT_TRUE(ReadProperty(f, Property(name, 4, {other, embedded, other}), p, &left));
+    EXPECT_EQ(left, 0u);
+    ASSERT_EQ(p.GetCount(), 3u);
+    EXPECT_EQ(p.GetObject(0), nullptr);
+    EXPECT_EQ(p.GetLabel(0), f.scene.GetString(front));
+    ASSERT_NE(p.GetObject(1), nullptr);
+    EXPECT_EQ(p.GetObject(1)->GetId(), 41);
+    EXPECT_EQ(p.GetObject(2), nullptr);
 }
 
 TEST(EntityProperty, BadInputFailsTheRecordWithALogLine) {
@@ -103,8 +128,6 @@ TEST(EntityProperty, BadInputFailsTheRecordWithALogLine) {
     };
     PropertyValueDesc badLabel = FloatValue(1.0f, 57);
     PropertyValueDesc badString = IntValue(1, -3);
-    PropertyValueDesc badTag;
-    badTag.tag = 'q';
     PropertyValueDesc longText;
     longText.text = "abc";
     PropertyRecordDesc badName = Property(name, 0, {FloatValue(1)});
@@ -114,12 +137,11 @@ TEST(EntityProperty, BadInputFailsTheRecordWithALogLine) {
          "outside the string table"},
         {"negative string index", Property(name, 1, {badString}), "outside the string table"},
         {"name index outside the table", badName, "outside the string table"},
-        {"embedded object without the 'e' tag", Property(name, 4, {badTag}), "instead of 'e'"},
     };
     for (Case& c : cases) {
         AndroidLogClearCapture();
         EntityProperty p;
-        EXPECT_FALSE(ReadProperty(c.desc, p)) << c.what;
+        EXPECT_FALSE(ReadProperty(f, c.desc, p)) << c.what;
         EXPECT_TRUE(AndroidLogContains("KESTRIN", c.log)) << c.what;
         EXPECT_EQ(p.GetCount(), 0u) << c.what;
     }
@@ -131,7 +153,7 @@ TEST(EntityProperty, BadInputFailsTheRecordWithALogLine) {
     auto stream = LevelFixture::StreamOf(out);
     AndroidLogClearCapture();
     EntityProperty t;
-    EXPECT_FALSE(t.Read(*stream));
+    EXPECT_FALSE(t.Read(*f.ReaderOf(*stream)));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "property text of 255 bytes"));
 
     StreamWriter many;
@@ -142,7 +164,7 @@ TEST(EntityProperty, BadInputFailsTheRecordWithALogLine) {
     many.S32(0);
     auto manyStream = LevelFixture::StreamOf(many);
     EntityProperty m;
-    EXPECT_FALSE(m.Read(*manyStream));
+    EXPECT_FALSE(m.Read(*f.ReaderOf(*manyStream)));
     EXPECT_EQ(m.GetCount(), 0u);
 }
 

@@ -62,7 +62,7 @@ struct AllTypes {
 Entity* ReadBytes(LevelFixture& f, const StreamWriter& out, bool& ok) {
     auto stream = LevelFixture::StreamOf(out);
     Entity* e = new Entity();
-    ok = e->ReadRecord(*stream);
+    ok = e->ReadRecord(*f.ReaderOf(*stream));
     f.owned.emplace_back(e);
     return e;
 }

@@ -281,6 +281,18 @@ TEST(Entity, ParentLinksThatCloseACycleAreRefused) {
     a.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
     ExpectNear(*c.GetPosition(), 1, 0, 0, "chain still follows");
 
+    // A child taken off its parent's list keeps its link, which still counts: the parent may
+    // not hang from it.
+    Entity top, below;
+    below.SetParent(&top);
+    top.RemoveChild(&below);
+    ASSERT_TRUE(top.GetChildren()->empty());
+    AndroidLogClearCapture();
+    top.SetParent(&below);
+    EXPECT_EQ(top.GetParentLink(), nullptr);
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "own ancestor"));
+    below.SetParent(nullptr);
+
     // A level record naming itself as its parent ends unattached.
     LevelFixture f;
     f.Install();

@@ -20,14 +20,6 @@
 class OwningScene : public LevelScene {
 public:
     ~OwningScene() override { DeleteObjects(); }
-    void DeleteObjects() {
-        movies.DeleteAll();
-        groups.DeleteAll();
-        entities.DeleteAll();
-        clips.DeleteAll();
-        folders.DeleteAll();
-        particleTemplates.DeleteAll();
-    }
 };
 
 struct LevelFile {

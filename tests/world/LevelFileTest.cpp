@@ -340,6 +340,34 @@ TEST(LevelFile, EdgeCasesOfTheLayout) {
     EXPECT_TRUE(groupScene.groups[0]->name.IsEmpty());
 }
 
+TEST(LevelFile, ObjectValuesWithAnotherTagAreNullAndTheLevelReadsOn) {
+    // The tag byte is all such a value holds: the properties after it and the entities after
+    // its entity load.
+    LevelFile file;
+    file.level.types = {{1, file.S("deco"), 0}};
+    FolderChildDesc cart = EntityChild(1, 10, file.S("Cart"));
+    PropertyValueDesc other;
+    other.label = file.S("front");
+    other.tag = 'x';
+    cart.entity.properties = {Property(file.S("Parts"), 4, {other}, true),
+                              Property(file.S("Speed"), 2, {IntValue(7)}, true)};
+    FolderRecordDesc folder;
+    folder.children = {cart, EntityChild(1, 11, file.S("Horse")),
+                       EntityChild(1, 12, file.S("Barn"))};
+    file.level.roots = {FolderRoot(0, folder)};
+    OwningScene scene;
+    ASSERT_TRUE(file.LoadInto(scene));
+    ASSERT_EQ(scene.entities.GetCount(), 3u);
+    Entity* loaded = scene.entities.FindByName(PooledString("Cart"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->FindProperty("Parts"), nullptr);
+    EXPECT_EQ(loaded->FindProperty("Parts")->GetObject(0), nullptr);
+    int32_t speed = 0;
+    EXPECT_TRUE(loaded->GetIntProperty(PooledString("Speed"), speed));
+    EXPECT_EQ(speed, 7);
+    EXPECT_NE(scene.entities.FindByName(PooledString("Barn")), nullptr);
+}
+
 namespace {
 
 // An entity whose loading pass work takes 20 ms of the test clock.

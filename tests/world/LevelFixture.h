@@ -1,6 +1,7 @@
 #pragma once
-// A current scene with a string table and type records, and streams over bytes made with the
-// level record writers.
+// A current scene with a string table and type records, and streams and readers over bytes made
+// with the level record writers.
+#include "engine/core/DataReader.h"
 #include "engine/core/MemoryStream.h"
 #include "tools/lib/EntityRecordWriter.h"
 #include "tools/lib/LevelStringTable.h"
@@ -33,13 +34,21 @@ struct LevelFixture {
                                               PooledString("fixture"));
     }
 
+    // A reader over stream that resolves string indices and makes objects through the scene
+    // (its string table filled first).
+    std::unique_ptr<DataReader> ReaderOf(Stream& stream) {
+        auto in = std::make_unique<DataReader>(stream);
+        scene.BindReader(*in);
+        return in;
+    }
+
     // Installs the string table (after every S call) and the type records.
     void Install(const std::vector<TypeRecordDesc>& types = {}) {
         strings.FillScene(scene);
         StreamWriter out;
         WriteTypeSection(out, types);
         auto stream = StreamOf(out);
-        scene.ReadTypeSection(*stream);
+        scene.ReadTypeSection(*ReaderOf(*stream));
     }
 
     // An entity read from its record (the type record found by id), owned by the fixture and
@@ -49,7 +58,7 @@ struct LevelFixture {
         WriteEntityRecord(out, record);
         auto stream = StreamOf(out);
         Entity* entity = scene.CreateObject(scene.FindType(typeId));
-        bool read = entity->ReadRecord(*stream);
+        bool read = entity->ReadRecord(*ReaderOf(*stream));
         if (ok) *ok = read;
         owned.emplace_back(entity);
         scene.entities.Add(entity);

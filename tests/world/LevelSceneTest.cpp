@@ -35,8 +35,9 @@ TEST(LevelScene, TypeSectionReadsTaggedRecordsInFileOrder) {
     WriteTypeSection(out, {{3, npc, 2}, other, {3, deco, 0}, {4, deco, 1}});
     out.U8(0xEE); // what follows the section
     auto stream = LevelFixture::StreamOf(out);
-    ASSERT_TRUE(f.scene.ReadTypeSection(*stream));
-    EXPECT_EQ(stream->Tell(), stream->GetSize() - 1);
+    auto in = f.ReaderOf(*stream);
+    ASSERT_TRUE(f.scene.ReadTypeSection(*in));
+    EXPECT_EQ(in->Remaining(), 1u);
     ASSERT_EQ(f.scene.types.size(), 3u);
     EXPECT_TRUE(f.scene.types[0]->flag);
     EXPECT_FALSE(f.scene.types[1]->flag);
@@ -77,8 +78,9 @@ TEST(LevelScene, NameListsAreSkipped) {
     StreamWriter out;
     WriteNameListSection(out, {empty, other, full});
     auto stream = LevelFixture::StreamOf(out);
-    ASSERT_TRUE(f.scene.ReadNameListSection(*stream));
-    EXPECT_EQ(stream->Tell(), stream->GetSize());
+    auto in = f.ReaderOf(*stream);
+    ASSERT_TRUE(f.scene.ReadNameListSection(*in));
+    EXPECT_EQ(in->Remaining(), 0u);
     EXPECT_TRUE(f.scene.types.empty());
 }
 
@@ -96,14 +98,16 @@ TEST(LevelScene, CutSectionsFailWithALogLine) {
         LevelScene scene;
         f.strings.FillScene(scene);
         auto stream = MemoryStream(types.Data().data(), uint32_t(length), PooledString("t"));
+        DataReader in(stream);
+        scene.BindReader(in);
         AndroidLogClearCapture();
-        EXPECT_FALSE(scene.ReadTypeSection(stream)) << length;
+        EXPECT_FALSE(scene.ReadTypeSection(in)) << length;
         EXPECT_TRUE(AndroidLogContains("KESTRIN", "ends early")) << length;
         EXPECT_LE(scene.types.size(), 1u);
     }
     for (size_t length = 0; length < lists.Size(); ++length) {
         auto stream = MemoryStream(lists.Data().data(), uint32_t(length), PooledString("y"));
-        EXPECT_FALSE(f.scene.ReadNameListSection(stream)) << length;
+        EXPECT_FALSE(f.scene.ReadNameListSection(*f.ReaderOf(stream))) << length;
     }
 }
 

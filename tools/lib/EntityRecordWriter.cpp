@@ -35,6 +35,7 @@ void WriteValue(StreamWriter& out, int type, const PropertyValueDesc& value) {
         out.U8(value.present ? 1 : 0);
         if (!value.present) break;
         out.U8(value.tag);
+        if (value.tag != 'e') break; // a null value: nothing follows another tag
         out.U8(0);
         out.S32(value.typeId);
         if (value.object) WriteEntityRecord(out, *value.object);

@@ -21,7 +21,8 @@ struct PropertyValueDesc {
     int32_t second = 0;  // IntLabel string index, IntPair second; LabelPair second string index
     std::string text;    // Text
     std::vector<float> floats; // Vector: its count byte is the size
-    // Object: the present byte, the tag, the type id and the record.
+    // Object: the present byte, the tag, the type id and the record; after a tag other than
+    // 'e' nothing follows.
     bool present = true;
     uint8_t tag = 'e';
     int32_t typeId = 0;
