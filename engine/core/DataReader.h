@@ -7,12 +7,19 @@
 // The reader carries what a load needs besides the bytes: the file name for the log line, the
 // string table that records index into, and the nesting depth of nested records.
 //
-// Over a stream whose bytes are in memory (memory and mapped streams) the reader walks the bytes
-// directly; over other streams it reads through the stream. The stream's position follows the
-// reader's at every Sync and when the reader goes.
+// How the bytes are reached: over a stream whose bytes are in memory (memory and mapped streams)
+// the reader walks them directly; over the stdio stream it reads ahead in blocks; over any other
+// stream every read goes through the stream. In the first two ways the stream's position is not
+// the reader's while the reader is in use: Sync() (and the destructor) brings the stream to the
+// reader's position and hands the stream over, and the reader's next use takes the stream's
+// position again. So code that reads the stream itself runs between a Sync() (or HandOver())
+// and the reader's next call, and no second reader works on the stream while this one is in
+// use. Nothing writes the stream while a reader is in use.
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 class Stream;
@@ -28,13 +35,20 @@ public:
     DataReader& operator=(const DataReader&) = delete;
     ~DataReader();
 
-    bool U8(uint8_t& out) { return Bytes(&out, 1); }
-    bool U16(uint16_t& out) { return Bytes(&out, 2); }
-    bool U32(uint32_t& out) { return Bytes(&out, 4); }
-    bool I32(int32_t& out) { return Bytes(&out, 4); }
-    bool F32(float& out) { return Bytes(&out, 4); }
+    bool U8(uint8_t& out) { return Value(out); }
+    bool U16(uint16_t& out) { return Value(out); }
+    bool U32(uint32_t& out) { return Value(out); }
+    bool I32(int32_t& out) { return Value(out); }
+    bool F32(float& out) { return Value(out); }
     bool Floats(float* out, uint32_t count);
-    bool Bytes(void* out, uint32_t length);
+    bool Bytes(void* out, uint32_t length) {
+        if (length != 0 && length <= limit - at) {
+            memcpy(out, window + at, length);
+            at += length;
+            return true;
+        }
+        return BytesSlow(out, length);
+    }
     // 12 bytes (x, y, z) and 16 bytes (x, y, z, w); the value changes only when all came.
     bool ReadVec3(Vec3& out);
     bool ReadVec4(Quat& out);
@@ -74,12 +88,55 @@ public:
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Failed() const { return failed; }
 
-    // Brings the stream's position to the reader's.
+    // Brings the stream's position to the reader's and hands the stream over until the reader's
+    // next call (see the top of this file).
     void Sync();
+    // Sync(), then the stream, for code that reads it directly.
+    Stream& HandOver() {
+        Sync();
+        return stream;
+    }
+    // The stream as it is; its position is the reader's only after Sync().
     Stream& GetStream() const { return stream; }
 
 private:
+    enum class Access : uint8_t { Memory, Blocks, Calls };
+    static constexpr uint32_t kBlockSize = 16384;
+
+    // A fixed-width copy from the window, so that a typed read is a compare and a load.
+    template <typename T>
+    bool Value(T& out) {
+        if (sizeof(T) <= limit - at) {
+            memcpy(&out, window + at, sizeof(T));
+            at += uint32_t(sizeof(T));
+            return true;
+        }
+        return BytesSlow(&out, uint32_t(sizeof(T)));
+    }
+    bool BytesSlow(void* out, uint32_t length);
+    bool FromBlocks(uint8_t* out, uint32_t length);
+    bool MoveTo(uint32_t offset);
+    // Takes the stream's bytes, size and position (at construction and after a Sync).
+    void Attach();
+    void Use() {
+        if (!attached) Attach();
+    }
+    // The window's position and size follow the stream itself only in the call way.
+    bool Windowed() const { return attached && access != Access::Calls; }
+
     Stream& stream;
+    // The bytes from stream offset windowStart on: all of them (memory) or one block; the
+    // reader is at window + at, and limit bytes are in the window. A failure or a Sync sets
+    // limit to at, so that every read takes the slow path.
+    const uint8_t* window = nullptr;
+    uint32_t at = 0;
+    uint32_t limit = 0;
+    uint32_t windowStart = 0;
+    uint32_t size = 0;
+    Access access = Access::Calls;
+    bool attached = false;
+    std::unique_ptr<uint8_t[]> block;
+    std::string scratch;
     const PooledString* strings = nullptr;
     uint32_t stringCount = 0;
     int depth = 0;
