@@ -14,7 +14,8 @@
 // reader's position and hands the stream over, and the reader's next use takes the stream's
 // position again. So code that reads the stream itself runs between a Sync() (or HandOver())
 // and the reader's next call, and no second reader works on the stream while this one is in
-// use. Nothing writes the stream while a reader is in use.
+// use. Nothing writes the stream while a reader is in use, and the stream outlives the reader
+// (its destructor brings the stream to its position).
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
