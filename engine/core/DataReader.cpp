@@ -28,25 +28,24 @@ void DataReader::Attach() {
         window = bytes;
         windowStart = 0;
         size = memorySize;
-        at = std::min(position, memorySize);
-        limit = memorySize;
+        cursor = bytes + std::min(position, memorySize);
+        end = bytes + memorySize;
     } else {
         access = stream.ReadsInBlocks() ? Access::Blocks : Access::Calls;
         if (access == Access::Blocks && !block) block = std::make_unique<uint8_t[]>(kBlockSize);
         window = block.get();
         windowStart = position;
         size = stream.GetSize();
-        at = limit = 0;
+        cursor = end = window;
     }
-    if (failed) limit = at;
+    if (failed) end = cursor;
 }
 
 void DataReader::Sync() {
     if (!attached) return;
-    if (Windowed()) stream.Seek(windowStart + at);
+    if (Windowed()) stream.Seek(windowStart + At());
     attached = false;
-    window = nullptr;
-    at = limit = 0;
+    window = cursor = end = nullptr;
 }
 
 bool DataReader::BytesSlow(void* out, uint32_t length) {
@@ -70,12 +69,12 @@ bool DataReader::BytesSlow(void* out, uint32_t length) {
 // The stream stands at windowStart + limit: the window's rest, then a read straight into out
 // for a long run or a new block for a short one.
 bool DataReader::FromBlocks(uint8_t* out, uint32_t length) {
-    const uint32_t rest = limit - at;
-    if (rest > 0) memcpy(out, window + at, rest);
+    const uint32_t rest = Held();
+    if (rest > 0) memcpy(out, cursor, rest);
     out += rest;
     length -= rest;
-    windowStart += limit;
-    at = limit = 0;
+    windowStart += uint32_t(end - window);
+    cursor = end = window;
     if (length >= kBlockSize) {
         const int32_t got = stream.Read(out, length);
         windowStart += got > 0 ? uint32_t(got) : 0;
@@ -85,14 +84,15 @@ bool DataReader::FromBlocks(uint8_t* out, uint32_t length) {
         return true;
     }
     const int32_t got = stream.Read(block.get(), std::min(kBlockSize, size - windowStart));
-    limit = got > 0 ? uint32_t(got) : 0;
-    if (limit < length) {
-        at = limit;
+    const uint32_t filled = got > 0 ? uint32_t(got) : 0;
+    end = window + filled;
+    if (filled < length) {
+        cursor = end;
         return Fail("%s ends early: the stream delivered fewer than %u bytes", name.c_str(),
                     length);
     }
     memcpy(out, window, length);
-    at = length;
+    cursor = window + length;
     return true;
 }
 
@@ -120,8 +120,8 @@ bool DataReader::Skip(uint32_t length) {
     if (length > Remaining())
         return Fail("%s ends early at byte %u: %u bytes to skip, %u left", name.c_str(), Tell(),
                     length, Remaining());
-    if (Windowed() && length <= limit - at) {
-        at += length;
+    if (Windowed() && length <= Held()) {
+        cursor += length;
         return true;
     }
     return MoveTo(Tell() + length);
@@ -132,8 +132,8 @@ bool DataReader::Seek(uint32_t offset) {
     Use();
     if (offset > Size())
         return Fail("%s: offset %u past the end (%u bytes)", name.c_str(), offset, Size());
-    if (Windowed() && offset >= windowStart && offset - windowStart <= limit) {
-        at = offset - windowStart;
+    if (Windowed() && offset >= windowStart && offset - windowStart <= uint32_t(end - window)) {
+        cursor = window + (offset - windowStart);
         return true;
     }
     return MoveTo(offset);
@@ -143,19 +143,19 @@ bool DataReader::Seek(uint32_t offset) {
 // goes there and the next read fills a new block.
 bool DataReader::MoveTo(uint32_t offset) {
     if (access == Access::Memory) {
-        at = offset;
+        cursor = window + offset;
         return true;
     }
     stream.Seek(offset);
     if (access == Access::Blocks) {
         windowStart = offset;
-        at = limit = 0;
+        cursor = end = window;
     }
     return true;
 }
 
 uint32_t DataReader::Tell() const {
-    return Windowed() ? windowStart + at : stream.Tell();
+    return Windowed() ? windowStart + At() : stream.Tell();
 }
 
 uint32_t DataReader::Size() const {
@@ -185,9 +185,9 @@ bool DataReader::Text(PooledString& out) {
         return true;
     }
     // Interned straight from the window when the whole text is in it.
-    if (length <= limit - at) {
-        const char* text = reinterpret_cast<const char*>(window + at);
-        at += length;
+    if (length <= Held()) {
+        const char* text = reinterpret_cast<const char*>(cursor);
+        cursor += length;
         out = PooledString::FromRange(text, text + length);
         return true;
     }
@@ -197,9 +197,9 @@ bool DataReader::Text(PooledString& out) {
     return true;
 }
 
-bool DataReader::Text(std::string& out) {
-    uint16_t length = 0;
-    if (!U16(length) || !CanHold(length, 1, "text bytes")) return false;
+// A text that is not all in the window.
+bool DataReader::TextSlow(std::string& out, uint16_t length) {
+    if (!CanHold(length, 1, "text bytes")) return false;
     out.resize(length);
     return Bytes(out.data(), length);
 }
@@ -237,6 +237,6 @@ bool DataReader::Fail(const char* format, ...) {
         LogErrorPrintf("%s", text);
     }
     failed = true;
-    limit = at;
+    end = cursor;
     return false;
 }

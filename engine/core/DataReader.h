@@ -43,9 +43,9 @@ public:
     bool F32(float& out) { return Value(out); }
     bool Floats(float* out, uint32_t count);
     bool Bytes(void* out, uint32_t length) {
-        if (length != 0 && length <= limit - at) {
-            memcpy(out, window + at, length);
-            at += length;
+        if (length != 0 && length <= Held()) {
+            memcpy(out, cursor, length);
+            cursor += length;
             return true;
         }
         return BytesSlow(out, length);
@@ -66,7 +66,16 @@ public:
     // A 16-bit length and that many bytes, interned. The empty text is PooledString::Empty.
     bool Text(PooledString& out);
     // The same into a standard string (no interning).
-    bool Text(std::string& out);
+    bool Text(std::string& out) {
+        uint16_t length = 0;
+        if (!U16(length)) return false;
+        if (length <= Held()) {
+            out.assign(reinterpret_cast<const char*>(cursor), length);
+            cursor += length;
+            return true;
+        }
+        return TextSlow(out, length);
+    }
     // Skips a 16-bit length and its bytes.
     bool SkipText();
 
@@ -107,14 +116,18 @@ private:
     // A fixed-width copy from the window, so that a typed read is a compare and a load.
     template <typename T>
     bool Value(T& out) {
-        if (sizeof(T) <= limit - at) {
-            memcpy(&out, window + at, sizeof(T));
-            at += uint32_t(sizeof(T));
+        if (sizeof(T) <= Held()) {
+            memcpy(&out, cursor, sizeof(T));
+            cursor += sizeof(T);
             return true;
         }
         return BytesSlow(&out, uint32_t(sizeof(T)));
     }
+    // Bytes of the window ahead of the reader, and the reader's place in the window.
+    uint32_t Held() const { return uint32_t(end - cursor); }
+    uint32_t At() const { return uint32_t(cursor - window); }
     bool BytesSlow(void* out, uint32_t length);
+    bool TextSlow(std::string& out, uint16_t length);
     bool FromBlocks(uint8_t* out, uint32_t length);
     bool MoveTo(uint32_t offset);
     // Takes the stream's bytes, size and position (at construction and after a Sync).
@@ -126,12 +139,12 @@ private:
     bool Windowed() const { return attached && access != Access::Calls; }
 
     Stream& stream;
-    // The bytes from stream offset windowStart on: all of them (memory) or one block; the
-    // reader is at window + at, and limit bytes are in the window. A failure or a Sync sets
-    // limit to at, so that every read takes the slow path.
+    // The bytes from stream offset windowStart on: all of them (memory) or one block. The reader
+    // is at cursor, and the window's bytes end at end. A failure or a Sync sets end to cursor,
+    // so that every read takes the slow path.
     const uint8_t* window = nullptr;
-    uint32_t at = 0;
-    uint32_t limit = 0;
+    const uint8_t* cursor = nullptr;
+    const uint8_t* end = nullptr;
     uint32_t windowStart = 0;
     uint32_t size = 0;
     Access access = Access::Calls;
