@@ -60,35 +60,29 @@ void BM_PackOpenAndReadNames(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void BM_PackFindEntry(benchmark::State& state) {
-    const Fixture& data = Data();
+// Finds the fixture's names in turn, each given by lookup(i).
+template <typename Lookup>
+void FindEach(benchmark::State& state, Lookup lookup) {
     DataPack pack;
-    pack.Open(data.path);
-    pack.FindEntry(data.lookups[0]);
+    pack.Open(Data().path);
+    pack.FindEntry(Data().lookups[0]);
     size_t i = 0;
     for (auto _ : state) {
-        const int32_t index = pack.FindEntry(data.lookups[i]);
+        const int32_t index = pack.FindEntry(lookup(i));
         if (index < 0) state.SkipWithError("entry not found");
         benchmark::DoNotOptimize(index);
-        i = (i + 1) % data.lookups.size();
+        i = (i + 1) % Data().lookups.size();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+void BM_PackFindEntry(benchmark::State& state) {
+    FindEach(state, [](size_t i) -> const PooledString& { return Data().lookups[i]; });
+}
+
 // The name interned on every lookup, as a caller holding only the text pays it.
 void BM_PackFindEntryFromText(benchmark::State& state) {
-    const Fixture& data = Data();
-    DataPack pack;
-    pack.Open(data.path);
-    pack.FindEntry(data.lookups[0]);
-    size_t i = 0;
-    for (auto _ : state) {
-        const int32_t index = pack.FindEntry(PooledString(data.texts[i].c_str()));
-        if (index < 0) state.SkipWithError("entry not found");
-        benchmark::DoNotOptimize(index);
-        i = (i + 1) % data.texts.size();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    FindEach(state, [](size_t i) { return PooledString(Data().texts[i].c_str()); });
 }
 
 } // namespace
