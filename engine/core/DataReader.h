@@ -135,7 +135,8 @@ private:
     void Use() {
         if (!attached) Attach();
     }
-    // The window's position and size follow the stream itself only in the call way.
+    // The reader keeps a position and size of its own (memory and block ways) while attached;
+    // in the call way they are the stream's.
     bool Windowed() const { return attached && access != Access::Calls; }
 
     Stream& stream;
