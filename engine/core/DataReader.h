@@ -113,7 +113,9 @@ private:
     enum class Access : uint8_t { Memory, Blocks, Calls };
     static constexpr uint32_t kBlockSize = 16384;
 
-    // A fixed-width copy from the window, so that a typed read is a compare and a load.
+    // A fixed-width copy from the window, so that a typed read is a compare and a load. The slow
+    // path reads into a value of its own, so that out need not live in memory (it can stay in a
+    // register of the caller), and out changes only when the read succeeds.
     template <typename T>
     bool Value(T& out) {
         if (sizeof(T) <= Held()) {
@@ -121,7 +123,10 @@ private:
             cursor += sizeof(T);
             return true;
         }
-        return BytesSlow(&out, uint32_t(sizeof(T)));
+        T value;
+        if (!BytesSlow(&value, uint32_t(sizeof(T)))) return false;
+        out = value;
+        return true;
     }
     // Bytes of the window ahead of the reader, and the reader's place in the window.
     uint32_t Held() const { return uint32_t(end - cursor); }
