@@ -16,6 +16,8 @@ struct Fixture {
     BenchFolder folder;
     std::string path;
     std::vector<PooledString> lookups;
+    // The same names as text, as they come from data and scripts.
+    std::vector<std::string> texts;
 
     Fixture() {
         path = folder.path + "/bench.pack";
@@ -26,9 +28,10 @@ struct Fixture {
         }
         writer.Save(path);
         // Looked up in another letter case, in a scattered order.
-        for (int i = 0; i < kEntries; ++i)
-            lookups.emplace_back(
-                ("GUI_LEVEL" + std::to_string((i * 7919) % kEntries) + ".LEVEL").c_str());
+        for (int i = 0; i < kEntries; ++i) {
+            texts.push_back("GUI_LEVEL" + std::to_string((i * 7919) % kEntries) + ".LEVEL");
+            lookups.emplace_back(texts.back().c_str());
+        }
     }
 };
 
@@ -57,19 +60,29 @@ void BM_PackOpenAndReadNames(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void BM_PackFindEntry(benchmark::State& state) {
-    const Fixture& data = Data();
+// Finds the fixture's names in turn, each given by lookup(i).
+template <typename Lookup>
+void FindEach(benchmark::State& state, Lookup lookup) {
     DataPack pack;
-    pack.Open(data.path);
-    pack.FindEntry(data.lookups[0]);
+    pack.Open(Data().path);
+    pack.FindEntry(Data().lookups[0]);
     size_t i = 0;
     for (auto _ : state) {
-        const int32_t index = pack.FindEntry(data.lookups[i]);
+        const int32_t index = pack.FindEntry(lookup(i));
         if (index < 0) state.SkipWithError("entry not found");
         benchmark::DoNotOptimize(index);
-        i = (i + 1) % data.lookups.size();
+        i = (i + 1) % Data().lookups.size();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_PackFindEntry(benchmark::State& state) {
+    FindEach(state, [](size_t i) -> const PooledString& { return Data().lookups[i]; });
+}
+
+// The name interned on every lookup, as a caller holding only the text pays it.
+void BM_PackFindEntryFromText(benchmark::State& state) {
+    FindEach(state, [](size_t i) { return PooledString(Data().texts[i].c_str()); });
 }
 
 } // namespace
@@ -77,3 +90,4 @@ void BM_PackFindEntry(benchmark::State& state) {
 BENCHMARK(BM_PackOpen);
 BENCHMARK(BM_PackOpenAndReadNames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackFindEntry);
+BENCHMARK(BM_PackFindEntryFromText);

@@ -13,6 +13,7 @@
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/CheckedFormat.h"
+#include "engine/core/DataReader.h"
 #include "engine/core/DirectorySource.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueTable.h"
@@ -103,17 +104,15 @@ bool IsVersionValid(const KeyValueTable& table) {
     return version.type == KeyValue::TypeInteger && version.number == Game::SaveVersion;
 }
 
-// A 32-bit little-endian value of a blob stream; false at the end of the data.
-bool ReadInt32(Stream& stream, int32_t& value) {
-    uint32_t bits = 0;
-    if (stream.ReadU32(bits) != 4) return false;
-    value = static_cast<int32_t>(bits);
-    return true;
+// A field of the settings record; false where the record ends, which is no damage: records of
+// older versions are shorter.
+bool ReadInt32(DataReader& in, int32_t& value) {
+    return in.Remaining() >= 4 && in.I32(value);
 }
 
-bool ReadByte(Stream& stream, bool& value) {
+bool ReadByte(DataReader& in, bool& value) {
     uint8_t byte = 0;
-    if (stream.ReadU8(byte) != 1) return false;
+    if (in.Remaining() < 1 || !in.U8(byte)) return false;
     value = byte != 0;
     return true;
 }
@@ -670,7 +669,8 @@ void Game::LoadSettings() {
     KeyValue& data = table.GetValue(PooledString("data"));
     if (data.type == KeyValue::TypeBlob && data.blob) {
         // A short record keeps the current values of the fields it lacks.
-        MemLinkStream record(*data.blob, PooledString("MemLinkStream"));
+        MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
+        DataReader record(stream, "the settings record");
         uint32_t aimBits = 0;
         int32_t aimValue = 0;
         if (ReadInt32(record, musicVolume) && ReadInt32(record, soundVolume) &&

@@ -1,5 +1,6 @@
 #include "app/game/NamedTimer.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/StreamValues.h"
@@ -26,19 +27,23 @@ void NamedTimer::Save(WritableStream& stream) const {
 }
 
 bool NamedTimer::Load(Stream& stream) {
+    DataReader in(stream, "a named timer");
+    return Load(in);
+}
+
+bool NamedTimer::Load(DataReader& in) {
     uint16_t length = 0;
-    if (stream.ReadU16(length) != 2) return false;
     // The name's bytes, the start time and the elapsed seconds must all be there.
-    if (StreamRemaining(stream) < uint32_t(length) + 12) return false;
+    if (!in.U16(length) || !in.CanHold(uint32_t(length) + 12, 1, "timer bytes")) return false;
     if (length > 0) {
         // A zero length leaves the name as it was, as the string reader does.
         name.resize(length);
-        stream.Read(name.data(), length);
+        in.Bytes(name.data(), length);
     }
     int64_t start = 0;
     uint32_t bits = 0;
-    stream.Read(&start, 8);
-    stream.ReadU32(bits);
+    in.Bytes(&start, 8);
+    in.U32(bits);
     startTime = start;
     std::memcpy(&elapsed, &bits, 4);
     return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class DataReader;
 class Stream;
 class WritableStream;
 
@@ -17,6 +18,7 @@ public:
     void Save(WritableStream& stream) const;
     // False when the stream ends inside the record.
     bool Load(Stream& stream);
+    bool Load(DataReader& in);
 
     const std::string& GetName() const { return name; }
     int64_t GetStartTime() const { return startTime; }

@@ -1,5 +1,6 @@
 #include "app/game/TimerRegistry.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/WritableStream.h"
@@ -32,13 +33,14 @@ void TimerRegistry::Save(WritableStream& stream) const {
 }
 
 void TimerRegistry::Load(Stream& stream) {
-    uint32_t bits = 0;
-    if (stream.ReadU32(bits) != 4) return;
-    const int32_t count = int32_t(bits);
+    DataReader in(stream, "the timers");
+    int32_t count = 0;
+    // An empty block holds no timers; that is no damage.
+    if (in.Remaining() == 0 || !in.I32(count)) return;
     // The count is not trusted: reading stops at the first record the data does not hold.
     for (int32_t i = 0; i < count; ++i) {
         auto timer = std::make_unique<NamedTimer>();
-        if (!timer->Load(stream)) break;
+        if (!timer->Load(in)) break;
         const std::string name = timer->GetName();
         timers.try_emplace(name, std::move(timer));
     }

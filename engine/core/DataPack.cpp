@@ -1,7 +1,7 @@
 #include "engine/core/DataPack.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/Log.h"
-#include "engine/core/StreamStrings.h"
 
 #include <cstdint>
 #include <cstring>
@@ -36,14 +36,19 @@ bool DataPack::Open(const std::string& name) {
     // Entry sizes are signed 32-bit counts.
     if (size > uint32_t(INT32_MAX)) return Fail("larger than 2 GB");
 
-    uint8_t low = 0, high = 0;
-    fileStream->Read(&low, 1);
-    fileStream->Read(&high, 1);
-    const uint32_t count = low + 256u * high;
+    uint16_t count = 0;
+    const auto tableFits = [&] { return 2 + 4ull * count <= size; };
+    {
+        // Done with before any failure closes the stream.
+        DataReader in(*fileStream, fileName.c_str());
+        in.U16(count);
+        if (tableFits()) {
+            offsets.resize(count);
+            in.Bytes(offsets.data(), 4u * count);
+        }
+    }
+    if (!tableFits()) return Fail("offset table past the end of the file");
     const uint64_t dataStart = 2 + 4ull * count;
-    if (dataStart > size) return Fail("offset table past the end of the file");
-    offsets.resize(count);
-    if (count > 0) fileStream->Read(offsets.data(), 4 * count);
     // Entries lie inside the data area, each starting where the one before it ends or later.
     const uint64_t dataSize = size - dataStart;
     for (uint32_t i = 0; i < count; ++i) {
@@ -107,16 +112,19 @@ void DataPack::ReadNames() {
     namesRead = true;
     MemLinkStream* stream = OpenEntry(0);
     if (!stream) return;
-    uint16_t raw = 0;
-    stream->ReadU16(raw);
-    const int16_t count = int16_t(raw);
-    if (count < 0) {
-        LogPrintf("DataPack: %s has a negative name count %d", fileName.c_str(), count);
-    } else {
-        names.resize(size_t(count));
-        for (int32_t k = 0; k < count; ++k) {
-            names[k] = ReadPooledString(*stream);
-            nameIndex.try_emplace(names[k], k + 1);
+    {
+        const std::string what = "DataPack: the names of " + fileName;
+        DataReader in(*stream, what.c_str());
+        uint16_t raw = 0;
+        in.U16(raw);
+        const int16_t count = int16_t(raw);
+        if (count < 0) {
+            LogPrintf("DataPack: %s has a negative name count %d", fileName.c_str(), count);
+        } else {
+            // A damaged table keeps the names before the damage.
+            names.resize(size_t(count));
+            for (int32_t k = 0; k < count && in.Text(names[k]); ++k)
+                nameIndex.try_emplace(names[k], k + 1);
         }
     }
     CloseEntry();

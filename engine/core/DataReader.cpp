@@ -3,27 +3,96 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Stream.h"
-#include "engine/core/StreamValues.h"
 #include "engine/core/Vec3.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 DataReader::DataReader(Stream& stream, const char* what)
-    : stream(stream), name(what ? what : stream.GetName().c_str()) {}
+    : stream(stream), name(what ? what : stream.GetName().c_str()) {
+    Attach();
+}
 
 DataReader::~DataReader() {
     Sync();
 }
 
-bool DataReader::Bytes(void* out, uint32_t length) {
+void DataReader::Attach() {
+    attached = true;
+    uint32_t memorySize = 0;
+    const uint8_t* bytes = stream.GetMemory(memorySize);
+    const uint32_t position = stream.Tell();
+    if (bytes) {
+        access = Access::Memory;
+        window = bytes;
+        windowStart = 0;
+        size = memorySize;
+        cursor = bytes + std::min(position, memorySize);
+        end = bytes + memorySize;
+    } else {
+        access = stream.ReadsInBlocks() ? Access::Blocks : Access::Calls;
+        if (access == Access::Blocks && !block) block = std::make_unique<uint8_t[]>(kBlockSize);
+        window = block.get();
+        windowStart = position;
+        size = stream.GetSize();
+        cursor = end = window;
+    }
+    if (failed) end = cursor;
+}
+
+void DataReader::Sync() {
+    if (!attached) return;
+    if (Windowed()) stream.Seek(windowStart + At());
+    attached = false;
+    window = cursor = end = nullptr;
+}
+
+bool DataReader::BytesSlow(void* out, uint32_t length) {
     if (failed) return false;
     if (length == 0) return true;
-    if (length > Remaining())
-        return Fail("%s ends early: %u bytes wanted, %u left", name.c_str(), length, Remaining());
+    if (!attached) {
+        Attach();
+        return Bytes(out, length);
+    }
+    const uint32_t left = Remaining();
+    if (length > left)
+        return Fail("%s ends early at byte %u: %u bytes wanted, %u left", name.c_str(), Tell(),
+                    length, left);
+    if (access == Access::Blocks) return FromBlocks(static_cast<uint8_t*>(out), length);
     if (static_cast<uint32_t>(stream.Read(out, length)) != length)
         return Fail("%s ends early: the stream delivered fewer than %u bytes", name.c_str(),
                     length);
+    return true;
+}
+
+// The stream stands at windowStart + limit: the window's rest, then a read straight into out
+// for a long run or a new block for a short one.
+bool DataReader::FromBlocks(uint8_t* out, uint32_t length) {
+    const uint32_t rest = Held();
+    if (rest > 0) memcpy(out, cursor, rest);
+    out += rest;
+    length -= rest;
+    windowStart += uint32_t(end - window);
+    cursor = end = window;
+    if (length >= kBlockSize) {
+        const int32_t got = stream.Read(out, length);
+        windowStart += got > 0 ? uint32_t(got) : 0;
+        if (uint32_t(got) != length)
+            return Fail("%s ends early: the stream delivered fewer than %u bytes", name.c_str(),
+                        length);
+        return true;
+    }
+    const int32_t got = stream.Read(block.get(), std::min(kBlockSize, size - windowStart));
+    const uint32_t filled = got > 0 ? uint32_t(got) : 0;
+    end = window + filled;
+    if (filled < length) {
+        cursor = end;
+        return Fail("%s ends early: the stream delivered fewer than %u bytes", name.c_str(),
+                    length);
+    }
+    memcpy(out, window, length);
+    cursor = window + length;
     return true;
 }
 
@@ -47,34 +116,61 @@ bool DataReader::ReadVec4(Quat& out) {
 
 bool DataReader::Skip(uint32_t length) {
     if (failed) return false;
+    Use();
     if (length > Remaining())
-        return Fail("%s ends early: %u bytes to skip, %u left", name.c_str(), length, Remaining());
-    stream.Seek(stream.Tell() + length);
-    return true;
+        return Fail("%s ends early at byte %u: %u bytes to skip, %u left", name.c_str(), Tell(),
+                    length, Remaining());
+    if (Windowed() && length <= Held()) {
+        cursor += length;
+        return true;
+    }
+    return MoveTo(Tell() + length);
 }
 
 bool DataReader::Seek(uint32_t offset) {
     if (failed) return false;
+    Use();
     if (offset > Size())
         return Fail("%s: offset %u past the end (%u bytes)", name.c_str(), offset, Size());
+    if (Windowed() && offset >= windowStart && offset - windowStart <= uint32_t(end - window)) {
+        cursor = window + (offset - windowStart);
+        return true;
+    }
+    return MoveTo(offset);
+}
+
+// A position outside the window (never in memory, whose window is all the data): the stream
+// goes there and the next read fills a new block.
+bool DataReader::MoveTo(uint32_t offset) {
+    if (access == Access::Memory) {
+        cursor = window + offset;
+        return true;
+    }
     stream.Seek(offset);
+    if (access == Access::Blocks) {
+        windowStart = offset;
+        cursor = end = window;
+    }
     return true;
 }
 
 uint32_t DataReader::Tell() const {
-    return stream.Tell();
+    return Windowed() ? windowStart + At() : stream.Tell();
 }
 
 uint32_t DataReader::Size() const {
-    return stream.GetSize();
+    return Windowed() ? size : stream.GetSize();
 }
 
 uint32_t DataReader::Remaining() const {
-    return StreamRemaining(stream);
+    const uint32_t total = Size();
+    const uint32_t position = Tell();
+    return position < total ? total - position : 0;
 }
 
 bool DataReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {
     if (failed) return false;
+    Use();
     if (uint64_t(count) * itemSize > Remaining())
         return Fail("%s ends early: %u %s need more than the %u bytes left", name.c_str(), count,
                     what, Remaining());
@@ -82,16 +178,28 @@ bool DataReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {
 }
 
 bool DataReader::Text(PooledString& out) {
-    std::string text;
-    if (!Text(text)) return false;
-    out = text.empty() ? PooledString::Empty
-                       : PooledString::FromRange(text.data(), text.data() + text.size());
+    uint16_t length = 0;
+    if (!U16(length) || !CanHold(length, 1, "text bytes")) return false;
+    if (length == 0) {
+        out = PooledString::Empty;
+        return true;
+    }
+    // Interned straight from the window when the whole text is in it.
+    if (length <= Held()) {
+        const char* text = reinterpret_cast<const char*>(cursor);
+        cursor += length;
+        out = PooledString::FromRange(text, text + length);
+        return true;
+    }
+    scratch.resize(length);
+    if (!Bytes(scratch.data(), length)) return false;
+    out = PooledString::FromRange(scratch.data(), scratch.data() + length);
     return true;
 }
 
-bool DataReader::Text(std::string& out) {
-    uint16_t length = 0;
-    if (!U16(length) || !CanHold(length, 1, "text bytes")) return false;
+// A text that is not all in the window.
+bool DataReader::TextSlow(std::string& out, uint16_t length) {
+    if (!CanHold(length, 1, "text bytes")) return false;
     out.resize(length);
     return Bytes(out.data(), length);
 }
@@ -129,7 +237,6 @@ bool DataReader::Fail(const char* format, ...) {
         LogErrorPrintf("%s", text);
     }
     failed = true;
+    end = cursor;
     return false;
 }
-
-void DataReader::Sync() {}

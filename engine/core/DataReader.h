@@ -7,12 +7,20 @@
 // The reader carries what a load needs besides the bytes: the file name for the log line, the
 // string table that records index into, and the nesting depth of nested records.
 //
-// Over a stream whose bytes are in memory (memory and mapped streams) the reader walks the bytes
-// directly; over other streams it reads through the stream. The stream's position follows the
-// reader's at every Sync and when the reader goes.
+// How the bytes are reached: over a stream whose bytes are in memory (memory and mapped streams)
+// the reader walks them directly; over the stdio stream it reads ahead in blocks; over any other
+// stream every read goes through the stream. In the first two ways the stream's position is not
+// the reader's while the reader is in use: Sync() (and the destructor) brings the stream to the
+// reader's position and hands the stream over, and the reader's next use takes the stream's
+// position again. So code that reads the stream itself runs between a Sync() (or HandOver())
+// and the reader's next call, and no second reader works on the stream while this one is in
+// use. Nothing writes the stream while a reader is in use, and the stream outlives the reader
+// (its destructor brings the stream to its position).
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 class Stream;
@@ -35,13 +43,20 @@ public:
     DataReader& operator=(const DataReader&) = delete;
     ~DataReader();
 
-    bool U8(uint8_t& out) { return Bytes(&out, 1); }
-    bool U16(uint16_t& out) { return Bytes(&out, 2); }
-    bool U32(uint32_t& out) { return Bytes(&out, 4); }
-    bool I32(int32_t& out) { return Bytes(&out, 4); }
-    bool F32(float& out) { return Bytes(&out, 4); }
+    bool U8(uint8_t& out) { return Value(out); }
+    bool U16(uint16_t& out) { return Value(out); }
+    bool U32(uint32_t& out) { return Value(out); }
+    bool I32(int32_t& out) { return Value(out); }
+    bool F32(float& out) { return Value(out); }
     bool Floats(float* out, uint32_t count);
-    bool Bytes(void* out, uint32_t length);
+    bool Bytes(void* out, uint32_t length) {
+        if (length != 0 && length <= Held()) {
+            memcpy(out, cursor, length);
+            cursor += length;
+            return true;
+        }
+        return BytesSlow(out, length);
+    }
     // 12 bytes (x, y, z) and 16 bytes (x, y, z, w); the value changes only when all came.
     bool ReadVec3(Vec3& out);
     bool ReadVec4(Quat& out);
@@ -58,7 +73,16 @@ public:
     // A 16-bit length and that many bytes, interned. The empty text is PooledString::Empty.
     bool Text(PooledString& out);
     // The same into a standard string (no interning).
-    bool Text(std::string& out);
+    bool Text(std::string& out) {
+        uint16_t length = 0;
+        if (!U16(length)) return false;
+        if (length <= Held()) {
+            out.assign(reinterpret_cast<const char*>(cursor), length);
+            cursor += length;
+            return true;
+        }
+        return TextSlow(out, length);
+    }
     // Skips a 16-bit length and its bytes.
     bool SkipText();
 
@@ -84,12 +108,65 @@ public:
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Failed() const { return failed; }
 
-    // Brings the stream's position to the reader's.
+    // Brings the stream's position to the reader's and hands the stream over until the reader's
+    // next call (see the top of this file).
     void Sync();
+    // Sync(), then the stream, for code that reads it directly.
+    Stream& HandOver() {
+        Sync();
+        return stream;
+    }
+    // The stream as it is; its position is the reader's only after Sync().
     Stream& GetStream() const { return stream; }
 
 private:
+    enum class Access : uint8_t { Memory, Blocks, Calls };
+    static constexpr uint32_t kBlockSize = 16384;
+
+    // A fixed-width copy from the window, so that a typed read is a compare and a load. The slow
+    // path reads into a value of its own, so that out need not live in memory (it can stay in a
+    // register of the caller), and out changes only when the read succeeds.
+    template <typename T>
+    bool Value(T& out) {
+        if (sizeof(T) <= Held()) {
+            memcpy(&out, cursor, sizeof(T));
+            cursor += sizeof(T);
+            return true;
+        }
+        T value;
+        if (!BytesSlow(&value, uint32_t(sizeof(T)))) return false;
+        out = value;
+        return true;
+    }
+    // Bytes of the window ahead of the reader, and the reader's place in the window.
+    uint32_t Held() const { return uint32_t(end - cursor); }
+    uint32_t At() const { return uint32_t(cursor - window); }
+    bool BytesSlow(void* out, uint32_t length);
+    bool TextSlow(std::string& out, uint16_t length);
+    bool FromBlocks(uint8_t* out, uint32_t length);
+    bool MoveTo(uint32_t offset);
+    // Takes the stream's bytes, size and position (at construction and after a Sync).
+    void Attach();
+    void Use() {
+        if (!attached) Attach();
+    }
+    // The reader keeps a position and size of its own (memory and block ways) while attached;
+    // in the call way they are the stream's.
+    bool Windowed() const { return attached && access != Access::Calls; }
+
     Stream& stream;
+    // The bytes from stream offset windowStart on: all of them (memory) or one block. The reader
+    // is at cursor, and the window's bytes end at end. A failure or a Sync sets end to cursor,
+    // so that every read takes the slow path.
+    const uint8_t* window = nullptr;
+    const uint8_t* cursor = nullptr;
+    const uint8_t* end = nullptr;
+    uint32_t windowStart = 0;
+    uint32_t size = 0;
+    Access access = Access::Calls;
+    bool attached = false;
+    std::unique_ptr<uint8_t[]> block;
+    std::string scratch;
     const PooledString* strings = nullptr;
     uint32_t stringCount = 0;
     Context* context = nullptr;

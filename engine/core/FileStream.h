@@ -54,6 +54,7 @@ public:
     // Measured once per open: the cache is forgotten on every open and close, not on writes.
     uint32_t GetSize() override;
     const PooledString& GetName() override { return name; }
+    bool ReadsInBlocks() const override { return true; }
     // XORs through a buffer of its own, so the caller's bytes stay untouched and writes may
     // come from any thread. Returns the count fwrite gave; 0 on a closed stream.
     int32_t Write(const void* source, uint32_t length) override;

@@ -1,5 +1,6 @@
 #include "engine/core/KeyValue.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
@@ -15,41 +16,35 @@ KeyValue::KeyValue(int32_t type) : type(type) {
 KeyValue::KeyValue(const void* bytes, uint32_t length)
     : type(TypeBlob), blob(std::make_shared<ByteBuffer>(bytes, length)) {}
 
-bool KeyValue::Read(Stream& stream, int depth) {
+bool KeyValue::Read(DataReader& in) {
     uint8_t typeByte = 0;
     uint32_t size = 0;
-    if (stream.ReadU8(typeByte) != 1 || stream.ReadU32(size) != 4) return false;
+    if (!in.U8(typeByte) || !in.U32(size)) return false;
     type = typeByte;
     switch (type) {
     case TypeNone:
-        if (size > StreamRemaining(stream)) return false;
-        stream.Skip(int32_t(size));
-        return true;
+        return in.Skip(size);
     case TypeInteger:
-    case TypeFourByte: {
-        uint32_t value = 0;
-        if (stream.ReadU32(value) != 4) return false;
-        number = int32_t(value);
-        return true;
-    }
-    case TypeString: {
-        uint16_t length = 0;
-        if (stream.ReadU16(length) != 2 || length > StreamRemaining(stream)) return false;
-        text.resize(length);
-        return length == 0 || stream.Read(text.data(), length) == int32_t(length);
-    }
-    case TypeBlob:
+    case TypeFourByte:
+        return in.I32(number);
+    case TypeString:
+        return in.Text(text);
+    case TypeBlob: {
         if (size == 0) return true;
         // Bounded by the bytes that are really there, so a lying size allocates nothing.
-        if (size > StreamRemaining(stream)) return false;
+        if (!in.CanHold(size, 1, "blob bytes")) return false;
         if (!blob) blob = std::make_shared<ByteBuffer>();
         blob->Resize(size, true);
-        if (blob->Size() != size) return false;
-        return stream.Read(blob->Data(), size) == int32_t(size);
-    case TypeTable:
-        if (depth + 1 > MaxDepth) return false;
+        if (blob->Size() != size)
+            return in.Fail("KeyValue: no memory for a blob of %u bytes", size);
+        return in.Bytes(blob->Data(), size);
+    }
+    case TypeTable: {
+        DataReaderDepth level(in, MaxDepth, "tables");
+        if (!level.ok()) return false;
         if (!nested) nested = std::make_shared<KeyValueTable>();
-        return nested->Read(stream, depth + 1) == 1;
+        return nested->Read(in) == 1;
+    }
     default:
         return true;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class DataReader;
 class KeyValueTable;
 class Stream;
 class WritableStream;
@@ -31,8 +32,9 @@ public:
     // Type 4 with a copy of the bytes.
     KeyValue(const void* bytes, uint32_t length);
 
-    // False when the stream ends inside the value or its sizes cannot be right.
-    bool Read(Stream& stream, int depth = 0);
+    // False when the data ends inside the value or its sizes cannot be right; the reader's
+    // depth counts the tables around it.
+    bool Read(DataReader& in);
     void Write(WritableStream& stream) const;
     // The number written as the size field.
     uint32_t GetPayloadSize() const;

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/FilePath.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
@@ -19,20 +20,6 @@ namespace {
 
 // Every entry holds at least a key length, a type byte and a size.
 constexpr uint32_t MinEntryBytes = 2 + 1 + 4;
-
-// A key as on every stream; false when the stream ends inside it.
-bool ReadKey(Stream& stream, std::string& scratch, PooledString& key) {
-    uint16_t length = 0;
-    if (stream.ReadU16(length) != 2 || length > StreamRemaining(stream)) return false;
-    if (length == 0) {
-        key = PooledString::Empty;
-        return true;
-    }
-    scratch.resize(length);
-    if (stream.Read(scratch.data(), length) != int32_t(length)) return false;
-    key = PooledString::FromRange(scratch.data(), scratch.data() + length);
-    return true;
-}
 
 } // namespace
 
@@ -67,26 +54,26 @@ KeyValue& KeyValueTable::GetValue(const PooledString& key) {
     return found == entries.end() ? defaultValue : found->second;
 }
 
-int KeyValueTable::Read(Stream& stream, int depth) {
+int KeyValueTable::Read(Stream& stream) {
+    const std::string what = "KeyValueTable: the table " + (name.empty() ? "block" : name);
+    DataReader in(stream, what.c_str());
+    return Read(in);
+}
+
+int KeyValueTable::Read(DataReader& in) {
     entries.clear();
+    // Even an empty table has its count: a shorter file is damaged.
+    if (in.Remaining() < 4) return in.Fail("KeyValueTable: no entry count");
     uint32_t count = 0;
-    if (stream.ReadU32(count) != 4) {
-        // Even an empty table has its count: a shorter file is damaged.
-        LogErrorPrintf("KeyValueTable: no entry count");
-        return 0;
-    }
+    if (!in.U32(count)) return 0;
     // A count that the remaining bytes cannot hold is damage, found before any allocation.
-    if (count > StreamRemaining(stream) / MinEntryBytes) {
-        LogErrorPrintf("KeyValueTable: %u entries cannot fit in %u bytes", count,
-                       StreamRemaining(stream));
-        return 0;
-    }
-    std::string scratch;
+    if (count > in.Remaining() / MinEntryBytes)
+        return in.Fail("KeyValueTable: %u entries cannot fit in %u bytes", count, in.Remaining());
     PooledString key;
     for (uint32_t i = 0; i < count; ++i) {
         KeyValue value;
-        if (!ReadKey(stream, scratch, key) || !value.Read(stream, depth)) {
-            LogErrorPrintf("KeyValueTable: damaged entry %u of %u", i, count);
+        if (!in.Text(key) || !value.Read(in)) {
+            in.Fail("KeyValueTable: damaged entry %u of %u", i, count);
             entries.clear();
             return 0;
         }

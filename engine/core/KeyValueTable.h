@@ -30,7 +30,9 @@ public:
     KeyValue& GetValue(const PooledString& key);
 
     // Replaces the entries with a table block. 0 (and no entries) when the block is damaged.
-    int Read(Stream& stream, int depth = 0);
+    int Read(Stream& stream);
+    // The same within a load: the reader's depth counts the tables around this one.
+    int Read(DataReader& in);
     void Write(WritableStream& stream) const;
     uint32_t GetPayloadSize() const;
 

@@ -58,27 +58,3 @@ const uint8_t* MappedFileStream::MapFile() {
     CloseDescriptor();
     return base;
 }
-
-int32_t MappedFileStream::Read(void* destination, uint32_t length) {
-    const uint8_t* bytes = MapFile();
-    if (!bytes) return 0;
-    const uint32_t count = std::min(length, size - position);
-    if (count > 0) memcpy(destination, bytes + position, count);
-    position += count;
-    return int32_t(count);
-}
-
-void MappedFileStream::Seek(uint32_t offset) {
-    position = std::min(offset, size);
-}
-
-void MappedFileStream::Skip(int32_t delta) {
-    position = uint32_t(std::clamp<int64_t>(int64_t(position) + delta, 0, size));
-}
-
-void* MappedFileStream::Map(uint32_t, bool) {
-    const uint8_t* bytes = MapFile();
-    if (!bytes) return nullptr;
-    mapped = true;
-    return const_cast<uint8_t*>(bytes + position);
-}

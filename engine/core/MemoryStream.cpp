@@ -1,6 +1,7 @@
 #include "engine/core/MemoryStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 MemoryStream::MemoryStream(const PooledString& name) : name(name) {}
@@ -14,28 +15,6 @@ MemoryStream::MemoryStream(const void* bytes, uint32_t length, const PooledStrin
 
 MemoryStream::~MemoryStream() {
     buffer.Clear();
-}
-
-int32_t MemoryStream::Read(void* destination, uint32_t length) {
-    if (buffer.Size() == 0 || !buffer.Data()) return 0;
-    const uint32_t count = std::min(length, buffer.Size() - position);
-    if (count > 0) memcpy(destination, buffer.Data() + position, count);
-    position += count;
-    return int32_t(count);
-}
-
-void MemoryStream::Seek(uint32_t offset) {
-    position = std::min(offset, buffer.Size());
-}
-
-void MemoryStream::Skip(int32_t delta) {
-    const int64_t target = int64_t(position) + delta;
-    position = uint32_t(std::clamp<int64_t>(target, 0, buffer.Size()));
-}
-
-void* MemoryStream::Map(uint32_t, bool) {
-    mapped = true;
-    return buffer.Data() ? buffer.Data() + position : nullptr;
 }
 
 int32_t MemoryStream::Write(const void* source, uint32_t length) {

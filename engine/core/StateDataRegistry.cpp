@@ -1,81 +1,46 @@
 #include "engine/core/StateDataRegistry.h"
 
+#include "engine/core/DataReader.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Stream.h"
-#include "engine/core/StreamValues.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
-// Reads the file's fields and remembers the first failure: a short read or a count that the
-// remaining bytes cannot hold. Once failed, every read gives zeros.
-class StateFileReader {
-public:
-    StateFileReader(Stream& stream, StateDataRegistry& registry)
-        : stream(stream), registry(registry) {}
+// The fields of the file, each zero once the reader has failed, and names interned into the
+// registry's set.
+struct StateFileReader {
+    DataReader& in;
+    StateDataRegistry& registry;
 
-    bool Failed() const { return failed; }
-
+    bool Failed() const { return in.Failed(); }
     uint8_t U8() {
         uint8_t v = 0;
-        if (!failed && stream.ReadU8(v) != 1) Fail("short read");
-        return failed ? 0 : v;
+        return in.U8(v) ? v : 0;
     }
     uint16_t U16() {
         uint16_t v = 0;
-        if (!failed && stream.ReadU16(v) != 2) Fail("short read");
-        return failed ? 0 : v;
+        return in.U16(v) ? v : 0;
     }
     int32_t I32() {
-        uint32_t v = 0;
-        if (!failed && stream.ReadU32(v) != 4) Fail("short read");
-        return failed ? 0 : int32_t(v);
+        int32_t v = 0;
+        return in.I32(v) ? v : 0;
     }
     const PooledString* Name() {
-        const uint16_t length = U16();
-        if (failed || length == 0) return &PooledString::Empty;
-        if (length > Remaining()) {
-            Fail("string past the end");
-            return &PooledString::Empty;
-        }
-        scratch.resize(length);
-        if (stream.Read(scratch.data(), length) != int32_t(length)) {
-            Fail("short read");
-            return &PooledString::Empty;
-        }
-        return registry.InternName(
-            PooledString::FromRange(scratch.data(), scratch.data() + length));
+        PooledString name;
+        if (!in.Text(name) || name.IsEmpty()) return &PooledString::Empty;
+        return registry.InternName(name);
     }
-    void SkipName() {
-        const uint16_t length = U16();
-        if (failed || length == 0) return;
-        if (length > Remaining())
-            Fail("string past the end");
-        else
-            stream.Skip(length);
-    }
+    void SkipName() { in.SkipText(); }
     // A count of records of at least minBytes each; 0 and failure when they cannot fit.
     uint16_t Count(uint32_t minBytes) {
         const uint16_t count = U16();
-        if (!failed && uint64_t(count) * minBytes > Remaining()) Fail("count past the end");
-        return failed ? 0 : count;
+        return in.CanHold(count, minBytes, "records") ? count : 0;
     }
-
-private:
-    uint32_t Remaining() { return StreamRemaining(stream); }
-    void Fail(const char* what) {
-        if (!failed)
-            LogErrorPrintf("StateDataRegistry: damaged data at byte %u: %s", stream.Tell(), what);
-        failed = true;
-    }
-
-    Stream& stream;
-    StateDataRegistry& registry;
-    std::string scratch;
-    bool failed = false;
 };
 
 // Smallest byte counts of each record: its counts and fixed fields, with empty strings.
@@ -195,7 +160,9 @@ bool StateDataRegistry::LoadFile(const char* fileName) {
 
 bool StateDataRegistry::LoadStream(Stream& stream) {
     Clear();
-    StateFileReader in(stream, *this);
+    // The log line of a damaged file starts with the registry's name and says so.
+    DataReader reader(stream, "StateDataRegistry: damaged data: the state file");
+    StateFileReader in{reader, *this};
     // Sized once: the states keep pointers back to their machines.
     machines.resize(in.Count(MinMachine));
     for (StateMachineData& machine : machines) {
@@ -229,14 +196,11 @@ void StateDataRegistry::CollectScriptGarbage() {
 }
 
 char* ReadAllocatedString(Stream& stream) {
-    uint16_t length = 0;
-    if (stream.ReadU16(length) != 2) return nullptr;
-    char* text = static_cast<char*>(MemAllocRaw(size_t(length) + 1));
-    const int32_t got = length ? stream.Read(text, length) : 0;
-    if (got != int32_t(length)) {
-        MemFree(text);
-        return nullptr;
-    }
-    text[length] = 0;
-    return text;
+    DataReader in(stream, "an allocated text");
+    std::string text;
+    if (!in.Text(text)) return nullptr;
+    char* copy = static_cast<char*>(MemAllocRaw(text.size() + 1));
+    memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
 }

@@ -47,6 +47,17 @@ public:
     virtual uint32_t GetSize() = 0;
     virtual const PooledString& GetName() = 0;
 
+    // For readers that walk the bytes themselves. A stream whose bytes are all in memory gives
+    // the first of them and their count (the position is Tell()); the bytes stay valid until
+    // the stream is written, closed or destroyed. Other streams give null.
+    virtual const uint8_t* GetMemory(uint32_t& size) {
+        size = 0;
+        return nullptr;
+    }
+    // True where one Read costs much more than a copy and Seek is exact (stdio), so that a
+    // reader may read ahead of the position in blocks and seek back when it hands over.
+    virtual bool ReadsInBlocks() const { return false; }
+
     // Raised by a directory rescan for every open stream of a file it finds again.
     int32_t GetChangeCount() const { return changeCount.load(std::memory_order_relaxed); }
     void AddChange() { changeCount.fetch_add(1, std::memory_order_relaxed); }

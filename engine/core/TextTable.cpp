@@ -1,35 +1,20 @@
 #include "engine/core/TextTable.h"
 
 #include "engine/core/DataPack.h"
+#include "engine/core/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/MurmurHash3.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-uint16_t LoadU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// One entry of the open pack as a bounded byte range; empty when the entry is empty or absent.
-struct Entry {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-};
-
-Entry GetEntry(DataPack& pack, int index) {
-    Entry e;
-    const int32_t size = pack.GetEntrySize(index);
-    if (size > 0) {
-        e.data = static_cast<const uint8_t*>(pack.GetEntryData(index));
-        e.size = e.data ? uint32_t(size) : 0;
-    }
-    return e;
+// The entry's stream; an empty or absent entry reads as none, a stream over nothing.
+Stream& OpenEntry(DataPack& pack, int index, Stream& none) {
+    MemLinkStream* entry = pack.OpenEntry(index);
+    return entry ? *entry : none;
 }
 
 // Decimal digits of value, at least minDigits of them (leading zeros), into out; the count.
@@ -50,6 +35,10 @@ int WriteDecimal(char* out, int64_t value, int minDigits) {
 
 void LogBadPack(const char* pack, const char* what, int value) {
     LogErrorPrintf("TextTable: pack %s is malformed: %s (%d)", pack, what, value);
+}
+
+bool FailBadPack(DataReader& in, const char* pack, const char* what, int value) {
+    return in.Fail("TextTable: pack %s is malformed: %s (%d)", pack, what, value);
 }
 
 } // namespace
@@ -87,14 +76,14 @@ bool TextTable::Load(int requested) {
     const char* name = packName.c_str();
     // The pack holds GetEntryCount() - 1 entries.
     const int entryCount = pack.GetEntryCount() - 1;
-    const Entry header = GetEntry(pack, 0);
-    if (header.size < 4) {
-        LogBadPack(name, "header size", int(header.size));
-        return false;
+    MemLinkStream none;
+    uint16_t languages = 0, pageTotal = 0;
+    {
+        const std::string what = std::string("TextTable: pack ") + name + " header";
+        DataReader in(OpenEntry(pack, 0, none), what.c_str());
+        if (!in.U16(languages) || !in.U16(pageTotal)) return false;
     }
-    const int languages = LoadU16(header.data);
-    const int pageTotal = LoadU16(header.data + 2);
-    if (languages < 1 || pageTotal > int(MaxPages) || 1 + languages * pageTotal >= entryCount) {
+    if (languages < 1 || pageTotal > MaxPages || 1 + languages * pageTotal >= entryCount) {
         LogBadPack(name, "language, page or entry count", entryCount);
         return false;
     }
@@ -106,73 +95,26 @@ bool TextTable::Load(int requested) {
     bool good = true;
     std::vector<bool> seen(size_t(pageTotal), false);
     for (int i = 0; i < pageTotal && good; ++i) {
-        const Entry e = GetEntry(pack, 1 + language * pageTotal + i);
-        if (e.size < 5) {
-            LogBadPack(name, "short page record", i);
-            good = false;
-            break;
-        }
-        const int p = e.data[0];
-        if (p >= pageTotal || seen[size_t(p)]) {
-            LogBadPack(name, p >= pageTotal ? "page number" : "duplicate page", p);
-            good = false;
-            break;
-        }
-        seen[size_t(p)] = true;
-        uint32_t count = LoadU32(e.data + 1);
-        if (count > MaxTextsPerPage) count = MaxTextsPerPage;
-        if (uint64_t(count) * 4 > e.size - 5) {
-            LogBadPack(name, "page ends past its record", p);
-            good = false;
-            break;
-        }
-        Page& page = pages[size_t(p)];
-        page.ends = static_cast<uint32_t*>(MemAlloc((count + 1) * sizeof(uint32_t)));
-        page.count = count;
-        const uint32_t available = e.size - 5 - count * 4;
-        const uint8_t* endsData = e.data + 5;
-        for (uint32_t k = 0; k < count; ++k) {
-            const uint32_t end = LoadU32(endsData + k * 4);
-            if (end < page.ends[k] || end > available) {
-                LogBadPack(name, "text end out of order or past the record", p);
-                good = false;
-                break;
-            }
-            page.ends[k + 1] = end;
-        }
-        if (!good) break;
-        const uint32_t length = page.ends[count];
-        page.bytes = static_cast<char*>(MemAllocRaw(length + 1));
-        std::memcpy(page.bytes, endsData + count * 4, length);
-        page.bytes[length] = 0;
-        // Every text ends inside its own slot, whatever the pack holds.
-        for (uint32_t k = 0; k < count; ++k)
-            if (page.ends[k + 1] > page.ends[k]) page.bytes[page.ends[k + 1] - 1] = 0;
-        textCount += int(count);
+        const std::string what =
+            std::string("TextTable: pack ") + name + " page record " + std::to_string(i);
+        DataReader in(OpenEntry(pack, 1 + language * pageTotal + i, none), what.c_str());
+        good = ReadPage(in, seen);
     }
 
     if (good) {
-        const Entry table = GetEntry(pack, 1 + languages * pageTotal);
-        uint32_t at = 0;
+        const std::string what = std::string("TextTable: pack ") + name + " id table";
+        DataReader in(OpenEntry(pack, 1 + languages * pageTotal, none), what.c_str());
         if (keepNames) idNames.reserve(size_t(textCount));
-        for (int r = 0; r < textCount; ++r) {
-            if (table.size - at < 2) {
-                good = false;
-                break;
-            }
-            const uint32_t nameLength = LoadU16(table.data + at);
-            if (table.size - at - 2 < nameLength + 2u) {
-                good = false;
-                break;
-            }
-            const char* nameBytes = reinterpret_cast<const char*>(table.data + at + 2);
-            const uint16_t index = LoadU16(table.data + at + 2 + nameLength);
-            at += 4 + nameLength;
+        std::string idName;
+        for (int r = 0; r < textCount && good; ++r) {
+            uint16_t index = 0;
+            good = in.Text(idName) && in.U16(index);
+            if (!good) break;
             if (keepNames)
-                idNames.push_back(PooledString::FromRange(nameBytes, nameBytes + nameLength));
-            ids[HashId(nameBytes, nameLength)] = index;
+                idNames.push_back(
+                    PooledString::FromRange(idName.data(), idName.data() + idName.size()));
+            ids[HashId(idName.data(), uint32_t(idName.size()))] = index;
         }
-        if (!good) LogBadPack(name, "id table shorter than its records", textCount);
     }
     pack.Close();
     if (!good) {
@@ -181,6 +123,39 @@ bool TextTable::Load(int requested) {
     }
     LogPrintf("TextTable: %d text slots in %d pages of language %d from pack %s", textCount,
               pageCount, language, name);
+    return true;
+}
+
+// One page record: its number, its text count, the end of every text and the texts.
+bool TextTable::ReadPage(DataReader& in, std::vector<bool>& seen) {
+    const char* name = packName.c_str();
+    uint8_t p = 0;
+    uint32_t count = 0;
+    if (!in.U8(p) || !in.U32(count)) return false;
+    if (p >= pageCount || seen[p])
+        return FailBadPack(in, name, p >= pageCount ? "page number" : "duplicate page", p);
+    seen[p] = true;
+    if (count > MaxTextsPerPage) count = MaxTextsPerPage;
+    if (!in.CanHold(count, 4, "text ends")) return false;
+    Page& page = pages[p];
+    page.ends = static_cast<uint32_t*>(MemAlloc((count + 1) * sizeof(uint32_t)));
+    page.count = count;
+    const uint32_t available = in.Remaining() - count * 4;
+    for (uint32_t k = 0; k < count; ++k) {
+        uint32_t end = 0;
+        in.U32(end);
+        if (end < page.ends[k] || end > available)
+            return FailBadPack(in, name, "text end out of order or past the record", p);
+        page.ends[k + 1] = end;
+    }
+    const uint32_t length = page.ends[count];
+    page.bytes = static_cast<char*>(MemAllocRaw(length + 1));
+    in.Bytes(page.bytes, length);
+    page.bytes[length] = 0;
+    // Every text ends inside its own slot, whatever the pack holds.
+    for (uint32_t k = 0; k < count; ++k)
+        if (page.ends[k + 1] > page.ends[k]) page.bytes[page.ends[k + 1] - 1] = 0;
+    textCount += int(count);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+class DataReader;
+
 class TextTable : public InstanceHolder<TextTable> {
 public:
     // Languages in pack order: en fr de it es pt ja zh-Hans ko ru.
@@ -56,7 +58,7 @@ private:
     };
 
     void Release();
-    bool LoadPages(const uint8_t* const* entries, const uint32_t* sizes);
+    bool ReadPage(DataReader& in, std::vector<bool>& seen);
 
     PooledString packName;
     int language = 0;
