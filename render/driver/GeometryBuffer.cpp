@@ -303,8 +303,9 @@ int GeometryBuffer::Build() {
         vertexBuffer = from->vertexBuffer;
         std::copy(std::begin(from->offsets), std::end(from->offsets), offsets);
         // Texture-coordinate sets this buffer does not have stay out of the vertex buffer.
-        for (uint32_t s = texCoordSetCount; s < kTexCoordSetLimit; ++s)
+        for (uint32_t s = texCoordSetCount; s < kTexCoordSetLimit; ++s) {
             offsets[kAttribUv0 + s] = -1;
+        }
         indexBuffer = from->indexBuffer;
         stride = from->stride;
         return ClearChanged();

@@ -426,6 +426,32 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     delete shared;
 }
 
+// A sharing buffer with fewer texture-coordinate sets than its source reads a set it lacks
+// from set 0, not from the source's copy of that set.
+TEST_F(GeometryBufferTest, ASharingBufferUsesOnlyTheTexCoordSetsItHas) {
+    static const float kOtherUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    MakeProgram(kAttribUv0 + 2);
+    GeometryBuffer* source = new GeometryBuffer(4, 0, 0, 0, 0, 0);
+    source->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0 |
+                            (GeometryBuffer::kTexCoords0 << 2);
+    source->vertexCount = 4;
+    source->drawCount = 6;
+    source->SetPositions(kPositions);
+    source->SetTexCoords(0, kUv);
+    source->SetTexCoords(2, kOtherUv);
+    source->SetIndices(kIndices);
+    source->Build();
+    EXPECT_EQ(DrawAndRead(*source)[0], 0); // set 2 itself
+
+    GeometryBuffer* user = new GeometryBuffer(1, 1, 1, 1, 1, 1);
+    user->ShareFrom(source);
+    user->Build();
+    EXPECT_EQ(user->TexCoordOffset(0), 16);
+    EXPECT_EQ(DrawAndRead(*user)[0], 255); // set 0 in place of the missing set 2
+    delete user;
+    delete source;
+}
+
 TEST_F(GeometryBufferTest, ABufferThatTurnsToSharingFreesTheObjectsItBuilt) {
     const uint64_t before = GeometryBuffer::MemoryTotal();
     GeometryBuffer* shared = MakeQuad(0, 1);
