@@ -7,7 +7,9 @@
 #include "render/effects/CompiledProgram.h"
 #include "render/effects/ShaderParameters.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 uint64_t GeometryBuffer::memoryTotal = 0;
 
@@ -18,6 +20,91 @@ static const int kTexCoordSetLimit = 8; // mask bits 7..14
 static ByteBuffer& AssemblyBuffer() {
     static ByteBuffer buffer;
     return buffer;
+}
+
+static_assert(GeometryBuffer::kSemanticCount == kAttribSemanticCount);
+
+// Truncated toward zero; components beyond unit length (or NaN) saturate instead of overflowing.
+static int16_t ToShort(float component) {
+    const float v = component * 32767.0f;
+    if (!(v > -32768.0f)) return v < 0.0f ? int16_t(-32768) : int16_t(0);
+    if (v > 32767.0f) return 32767;
+    return static_cast<int16_t>(v);
+}
+
+void GeometryBuffer::PackNormal(int16_t out[4], const float* in) {
+    out[0] = ToShort(in[0]);
+    out[1] = ToShort(in[1]);
+    out[2] = ToShort(in[2]);
+    out[3] = 0;
+}
+
+// Writes count source elements into the interleaved vertices, one every stride bytes.
+using PackFunction = void (*)(uint8_t* out, uint32_t stride, const void* in, uint32_t count);
+
+template <uint32_t Bytes>
+static void CopyElements(uint8_t* out, uint32_t stride, const void* in, uint32_t count) {
+    const uint8_t* from = static_cast<const uint8_t*>(in);
+    for (uint32_t v = 0; v < count; ++v) {
+        std::memcpy(out + size_t(v) * stride, from + size_t(v) * Bytes, Bytes);
+    }
+}
+
+static void PackNormals(uint8_t* out, uint32_t stride, const void* in, uint32_t count) {
+    const float* from = static_cast<const float*>(in);
+    int16_t packed[4];
+    for (uint32_t v = 0; v < count; ++v) {
+        GeometryBuffer::PackNormal(packed, from + size_t(v) * 4);
+        std::memcpy(out + size_t(v) * stride, packed, sizeof packed);
+    }
+}
+
+struct VertexFormat {
+    GLint size;
+    GLenum type;
+    GLboolean normalised;
+};
+
+constexpr VertexFormat kFloat4 = {4, GL_FLOAT, GL_FALSE};
+constexpr VertexFormat kFloat2 = {2, GL_FLOAT, GL_FALSE};
+constexpr VertexFormat kNormalisedShort4 = {4, GL_SHORT, GL_TRUE};
+constexpr VertexFormat kNormalisedByte4 = {4, GL_UNSIGNED_BYTE, GL_TRUE};
+
+// One kind of attribute group (positions, normals, tangents, colours, texture coordinates):
+// its semantics, the flag that keeps it client-side, and its layout in both places.
+struct AttributeGroup {
+    uint32_t firstSemantic; // of set 0; the sets follow
+    uint32_t sets;
+    int32_t GeometryBufferBase::*clientFlag;
+    uint32_t packedBytes; // per vertex in the vertex buffer
+    PackFunction pack;
+    VertexFormat packed;
+    VertexFormat client;
+    const void* (*data)(const GeometryBuffer& buffer, int set);
+};
+
+// In the vertex buffer's order, which is also the order of the semantics.
+static const AttributeGroup kAttributeGroups[] = {
+    {kAttribPositions, 1, &GeometryBufferBase::positionsClient, 16, CopyElements<16>, kFloat4,
+     kFloat4, [](const GeometryBuffer& b, int) -> const void* { return b.GetPositions(); }},
+    {kAttribNormals, 1, &GeometryBufferBase::normalsClient, 8, PackNormals, kNormalisedShort4,
+     kFloat4, [](const GeometryBuffer& b, int) -> const void* { return b.GetNormals(); }},
+    {kAttribTangents0, kTangentSets, &GeometryBufferBase::normalsClient, 8, PackNormals,
+     kNormalisedShort4, kFloat4,
+     [](const GeometryBuffer& b, int set) -> const void* { return b.GetTangents(set); }},
+    {kAttribColors, 1, &GeometryBufferBase::colorsClient, 4, CopyElements<4>, kNormalisedByte4,
+     kNormalisedByte4, [](const GeometryBuffer& b, int) -> const void* { return b.GetColors(); }},
+    {kAttribUv0, kTexCoordSetLimit, &GeometryBufferBase::texCoordsClient, 8, CopyElements<8>,
+     kFloat2, kFloat2,
+     [](const GeometryBuffer& b, int set) -> const void* { return b.GetTexCoords(set); }},
+};
+
+// The group a semantic belongs to, or null for a semantic outside the table.
+static const AttributeGroup* GroupOf(uint32_t semantic) {
+    for (const AttributeGroup& g : kAttributeGroups) {
+        if (semantic >= g.firstSemantic && semantic < g.firstSemantic + g.sets) return &g;
+    }
+    return nullptr;
 }
 
 GeometryBuffer::GeometryBuffer(uint32_t texCoordSets, int32_t positions, int32_t normals,
@@ -45,12 +132,14 @@ void GeometryBuffer::ResetLayout() {
     indices = nullptr;
     tangents.assign(kTangentSets, nullptr);
     ownTangents.assign(kTangentSets, nullptr);
-    tangentOffsets.assign(kTangentSets, -1);
     texCoords.assign(texCoordSetCount, nullptr);
-    texCoordOffsets.assign(texCoordSetCount, -1);
-    positionOffset = normalOffset = colorOffset = -1;
+    ClearOffsets();
     vertexBuffer = indexBuffer = 0;
     std::memset(changed, 0, sizeof changed);
+}
+
+void GeometryBuffer::ClearOffsets() {
+    std::fill(std::begin(offsets), std::end(offsets), -1);
 }
 
 void GeometryBuffer::ReleaseBuffers() {
@@ -86,12 +175,24 @@ bool GeometryBuffer::ValidTexCoordSet(int set) const {
     return set >= 0 && set < kTexCoordSetLimit && static_cast<size_t>(set) < texCoords.size();
 }
 
+int32_t GeometryBuffer::PositionOffset() const {
+    return offsets[kAttribPositions];
+}
+
+int32_t GeometryBuffer::NormalOffset() const {
+    return offsets[kAttribNormals];
+}
+
 int32_t GeometryBuffer::TangentOffset(int set) const {
-    return ValidTangentSet(set) ? tangentOffsets[set] : -1;
+    return ValidTangentSet(set) ? offsets[kAttribTangents0 + set] : -1;
+}
+
+int32_t GeometryBuffer::ColorOffset() const {
+    return offsets[kAttribColors];
 }
 
 int32_t GeometryBuffer::TexCoordOffset(int set) const {
-    return ValidTexCoordSet(set) ? texCoordOffsets[set] : -1;
+    return ValidTexCoordSet(set) ? offsets[kAttribUv0 + set] : -1;
 }
 
 void GeometryBuffer::SetPositions(const float* xyzw) {
@@ -193,27 +294,6 @@ int GeometryBuffer::ClearChanged() {
     return 0;
 }
 
-// Truncated toward zero; components beyond unit length (or NaN) saturate instead of overflowing.
-static int16_t ToShort(float component) {
-    const float v = component * 32767.0f;
-    if (!(v > -32768.0f)) return v < 0.0f ? int16_t(-32768) : int16_t(0);
-    if (v > 32767.0f) return 32767;
-    return static_cast<int16_t>(v);
-}
-
-void GeometryBuffer::PackNormal(int16_t out[4], const float* in) {
-    out[0] = ToShort(in[0]);
-    out[1] = ToShort(in[1]);
-    out[2] = ToShort(in[2]);
-    out[3] = 0;
-}
-
-static void PackNormalAt(uint8_t* out, const float* in) {
-    int16_t packed[4];
-    GeometryBuffer::PackNormal(packed, in);
-    std::memcpy(out, packed, sizeof packed);
-}
-
 int GeometryBuffer::Build() {
     // The objects of an earlier Build go first (after a lost context, new data, or before this
     // buffer turned to sharing); names borrowed from a source are only forgotten.
@@ -221,12 +301,11 @@ int GeometryBuffer::Build() {
     if (source) {
         const GeometryBuffer* from = static_cast<const GeometryBuffer*>(source);
         vertexBuffer = from->vertexBuffer;
-        positionOffset = from->positionOffset;
-        normalOffset = from->normalOffset;
-        tangentOffsets = from->tangentOffsets;
-        colorOffset = from->colorOffset;
-        texCoordOffsets = from->texCoordOffsets;
-        texCoordOffsets.resize(texCoords.size(), -1);
+        std::copy(std::begin(from->offsets), std::end(from->offsets), offsets);
+        // Texture-coordinate sets this buffer does not have stay out of the vertex buffer.
+        for (uint32_t s = texCoordSetCount; s < kTexCoordSetLimit; ++s) {
+            offsets[kAttribUv0 + s] = -1;
+        }
         indexBuffer = from->indexBuffer;
         stride = from->stride;
         return ClearChanged();
@@ -234,87 +313,53 @@ int GeometryBuffer::Build() {
 
     ownsBuffers = true;
     generation = GpuStateCache::Generation();
-    positionOffset = normalOffset = colorOffset = -1;
-    tangentOffsets.assign(kTangentSets, -1);
-    texCoordOffsets.assign(texCoords.size(), -1);
+    ClearOffsets();
 
-    if (!positionsClient || !normalsClient || !colorsClient || !texCoordsClient) {
-        const float* pos = positionsClient ? nullptr : GetPositions();
-        const float* nrm = normalsClient ? nullptr : GetNormals();
-        const float* tan[kTangentSets] = {};
-        for (int s = 0; s < kTangentSets; ++s) tan[s] = normalsClient ? nullptr : GetTangents(s);
-        const uint32_t* col = colorsClient ? nullptr : GetColors();
-        std::vector<const float*> uv(texCoords.size(), nullptr);
-        for (size_t s = 0; s < uv.size(); ++s) {
-            uv[s] = texCoordsClient ? nullptr : GetTexCoords(static_cast<int>(s));
-        }
+    bool anyPacked = false;
+    for (const AttributeGroup& g : kAttributeGroups) anyPacked |= this->*g.clientFlag == 0;
+    if (!anyPacked) return BuildIndexBuffer();
 
-        stride = 0;
-        if (pos) stride += 16;
-        if (nrm) stride += 8;
-        for (const float* t : tan) stride += t ? 8 : 0;
-        if (col) stride += 4;
-        for (const float* t : uv) stride += t ? 8 : 0;
-
-        const uint64_t bytes = uint64_t(stride) * vertexCount;
-        ByteBuffer& scratch = AssemblyBuffer();
-        if (bytes <= UINT32_MAX && scratch.Capacity() < bytes) {
-            scratch.Reserve(static_cast<uint32_t>(bytes), false);
+    // The data of every semantic that goes into the vertex buffer, and its size there.
+    const void* in[kSemanticCount] = {};
+    stride = 0;
+    for (const AttributeGroup& g : kAttributeGroups) {
+        if (this->*g.clientFlag) continue;
+        for (uint32_t s = 0; s < g.sets; ++s) {
+            in[g.firstSemantic + s] = g.data(*this, static_cast<int>(s));
+            if (in[g.firstSemantic + s]) stride += g.packedBytes;
         }
-        // Interleaved data the assembly buffer cannot hold (beyond 32 bits, or memory refused)
-        // gets no vertex buffer: its groups then draw as constants, nothing is read or written.
-        if (bytes > UINT32_MAX || scratch.Capacity() < bytes) {
-            stride = 0;
-            return BuildIndexBuffer();
-        }
-        uint8_t* data = scratch.Data();
-        GLApi::GenBuffers(1, &vertexBuffer);
-        GpuStateCache::BindArrayBuffer(vertexBuffer);
-
-        uint32_t offset = 0;
-        if (pos) {
-            positionOffset = 0;
-            for (uint32_t v = 0; v < vertexCount; ++v) {
-                std::memcpy(data + size_t(v) * stride, pos + size_t(v) * 4, 16);
-            }
-            offset += 16;
-        }
-        if (nrm) {
-            normalOffset = static_cast<int32_t>(offset);
-            for (uint32_t v = 0; v < vertexCount; ++v) {
-                PackNormalAt(data + size_t(v) * stride + offset, nrm + size_t(v) * 4);
-            }
-            offset += 8;
-        }
-        for (int s = 0; s < kTangentSets; ++s) {
-            if (!tan[s]) continue;
-            tangentOffsets[s] = static_cast<int32_t>(offset);
-            for (uint32_t v = 0; v < vertexCount; ++v) {
-                PackNormalAt(data + size_t(v) * stride + offset, tan[s] + size_t(v) * 4);
-            }
-            offset += 8;
-        }
-        if (col) {
-            colorOffset = static_cast<int32_t>(offset);
-            for (uint32_t v = 0; v < vertexCount; ++v) {
-                std::memcpy(data + size_t(v) * stride + offset, col + v, 4);
-            }
-            offset += 4;
-        }
-        for (size_t s = 0; s < uv.size(); ++s) {
-            if (!uv[s]) continue;
-            texCoordOffsets[s] = static_cast<int32_t>(offset);
-            for (uint32_t v = 0; v < vertexCount; ++v) {
-                std::memcpy(data + size_t(v) * stride + offset, uv[s] + size_t(v) * 2, 8);
-            }
-            offset += 8;
-        }
-
-        vertexBytes = static_cast<uint32_t>(bytes);
-        OnVideoMemoryAlloc(vertexBytes);
-        memoryTotal += vertexBytes;
-        GLApi::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
     }
+
+    const uint64_t bytes = uint64_t(stride) * vertexCount;
+    ByteBuffer& scratch = AssemblyBuffer();
+    if (bytes <= UINT32_MAX && scratch.Capacity() < bytes) {
+        scratch.Reserve(static_cast<uint32_t>(bytes), false);
+    }
+    // Interleaved data the assembly buffer cannot hold (beyond 32 bits, or memory refused) gets
+    // no vertex buffer: its groups then draw as constants, nothing is read or written.
+    if (bytes > UINT32_MAX || scratch.Capacity() < bytes) {
+        stride = 0;
+        return BuildIndexBuffer();
+    }
+    uint8_t* data = scratch.Data();
+    GLApi::GenBuffers(1, &vertexBuffer);
+    GpuStateCache::BindArrayBuffer(vertexBuffer);
+
+    uint32_t offset = 0;
+    for (const AttributeGroup& g : kAttributeGroups) {
+        for (uint32_t s = 0; s < g.sets; ++s) {
+            const uint32_t semantic = g.firstSemantic + s;
+            if (!in[semantic]) continue;
+            offsets[semantic] = static_cast<int32_t>(offset);
+            g.pack(data + offset, stride, in[semantic], vertexCount);
+            offset += g.packedBytes;
+        }
+    }
+
+    vertexBytes = static_cast<uint32_t>(bytes);
+    OnVideoMemoryAlloc(vertexBytes);
+    memoryTotal += vertexBytes;
+    GLApi::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
     return BuildIndexBuffer();
 }
 
@@ -331,13 +376,6 @@ int GeometryBuffer::BuildIndexBuffer() {
     return ClearChanged();
 }
 
-// The vertex-buffer offset of a set, or of set 0 when that set has none.
-static int32_t SetOrFirst(const std::vector<int32_t>& offsets, uint32_t set) {
-    if (set < offsets.size() && offsets[set] >= 0) return offsets[set];
-    if (!offsets.empty() && offsets[0] >= 0) return offsets[0];
-    return -1;
-}
-
 void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<int>& enabled,
                                     const CompiledProgram& program) {
     const size_t firstEnabled = enabled.size();
@@ -346,11 +384,11 @@ void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<in
         const AttributeSlot& slot = program.attributeSlots[a.slot];
         return slot.found ? slot.location : -1;
     };
-    auto enable = [&](GLint location, GLint size, GLenum type, GLboolean normalised, GLsizei step,
+    auto enable = [&](GLint location, const VertexFormat& format, GLsizei step,
                       const void* pointer) {
         GLApi::EnableVertexAttribArray(static_cast<GLuint>(location));
-        GLApi::VertexAttribPointer(static_cast<GLuint>(location), size, type, normalised, step,
-                                   pointer);
+        GLApi::VertexAttribPointer(static_cast<GLuint>(location), format.size, format.type,
+                                   format.normalised, step, pointer);
         enabled.push_back(location);
     };
     auto isEnabled = [&](GLint location) {
@@ -360,7 +398,7 @@ void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<in
         return false;
     };
 
-    // Groups packed into the vertex buffer.
+    // Groups packed into the vertex buffer; a set without data there falls back to set 0.
     uint32_t counted = 0;
     uint32_t bound = 0;
     if (vertexBuffer) {
@@ -368,70 +406,32 @@ void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<in
             const GLint location = locationOf(a);
             if (location < 0) continue;
             ++counted;
-            const uint32_t id = a.semantic;
-            int32_t offset = -1;
-            GLint size = 4;
-            GLenum type = GL_FLOAT;
-            GLboolean normalised = GL_FALSE;
-            if (id == kAttribPositions) {
-                if (!positionsClient) offset = positionOffset;
-            } else if (id == kAttribNormals) {
-                if (!normalsClient) offset = normalOffset;
-                type = GL_SHORT;
-                normalised = GL_TRUE;
-            } else if (id >= kAttribTangents0 && id < kAttribColors) {
-                if (!normalsClient) offset = SetOrFirst(tangentOffsets, id - kAttribTangents0);
-                type = GL_SHORT;
-                normalised = GL_TRUE;
-            } else if (id == kAttribColors) {
-                if (!colorsClient) offset = colorOffset;
-                type = GL_UNSIGNED_BYTE;
-                normalised = GL_TRUE;
-            } else if (id >= kAttribUv0 && id < kAttribSemanticCount) {
-                if (!texCoordsClient) offset = SetOrFirst(texCoordOffsets, id - kAttribUv0);
-                size = 2;
-            }
+            const AttributeGroup* g = GroupOf(a.semantic);
+            if (!g || this->*g->clientFlag) continue;
+            int32_t offset = offsets[a.semantic];
+            if (offset < 0) offset = offsets[g->firstSemantic];
             if (offset < 0) continue;
             GpuStateCache::BindArrayBuffer(vertexBuffer);
-            enable(location, size, type, normalised, static_cast<GLsizei>(stride),
+            enable(location, g->packed, static_cast<GLsizei>(stride),
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
             ++bound;
         }
         if (counted > 0 && bound == counted) return;
     }
 
-    // Groups in client memory.
+    // Groups in client memory, with the same fallback to set 0.
     for (const ShaderAttribute& a : pass.attributes) {
         const GLint location = locationOf(a);
         if (location < 0 || isEnabled(location)) continue;
-        const uint32_t id = a.semantic;
+        const AttributeGroup* g = GroupOf(a.semantic);
         const void* pointer = nullptr;
-        GLint size = 4;
-        GLenum type = GL_FLOAT;
-        GLboolean normalised = GL_FALSE;
-        if (id == kAttribPositions) {
-            if (positionsClient) pointer = GetPositions();
-        } else if (id == kAttribNormals) {
-            if (normalsClient) pointer = GetNormals();
-        } else if (id >= kAttribTangents0 && id < kAttribColors) {
-            if (normalsClient) {
-                const float* t = GetTangents(static_cast<int>(id - kAttribTangents0));
-                pointer = t ? t : GetTangents(0);
-            }
-        } else if (id == kAttribColors) {
-            if (colorsClient) pointer = GetColors();
-            type = GL_UNSIGNED_BYTE;
-            normalised = GL_TRUE;
-        } else if (id >= kAttribUv0 && id < kAttribSemanticCount) {
-            if (texCoordsClient) {
-                const float* t = GetTexCoords(static_cast<int>(id - kAttribUv0));
-                pointer = t ? t : GetTexCoords(0);
-            }
-            size = 2;
+        if (g && this->*g->clientFlag) {
+            pointer = g->data(*this, static_cast<int>(a.semantic - g->firstSemantic));
+            if (!pointer) pointer = g->data(*this, 0);
         }
         if (pointer) {
             GpuStateCache::BindArrayBuffer(0);
-            enable(location, size, type, normalised, 0, pointer);
+            enable(location, g->client, 0, pointer);
         } else {
             // No data for this attribute: a constant, never a null or stale client pointer.
             GLApi::VertexAttrib4f(static_cast<GLuint>(location), 0.0f, 0.0f, 0.0f, 1.0f);

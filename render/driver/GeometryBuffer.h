@@ -17,6 +17,8 @@ class ShaderParameters;
 
 class GeometryBuffer : public GeometryBufferBase {
 public:
+    static constexpr int kSemanticCount = 15; // attribute semantics, the mask's bits 0..14
+
     // texCoordSets: the renderer's texture unit count; the five flags say which groups stay in
     // client memory (positions, normals with tangents, colours, texture coordinates, indices).
     GeometryBuffer(uint32_t texCoordSets, int32_t positions, int32_t normals, int32_t colors,
@@ -56,10 +58,10 @@ public:
     GLuint VertexBuffer() const { return vertexBuffer; }
     GLuint IndexBuffer() const { return indexBuffer; }
     uint32_t Stride() const { return stride; }
-    int32_t PositionOffset() const { return positionOffset; }
-    int32_t NormalOffset() const { return normalOffset; }
+    int32_t PositionOffset() const;
+    int32_t NormalOffset() const;
     int32_t TangentOffset(int set) const;
-    int32_t ColorOffset() const { return colorOffset; }
+    int32_t ColorOffset() const;
     int32_t TexCoordOffset(int set) const;
     bool Changed(int group) const { return group >= 0 && group < 5 && changed[group]; }
 
@@ -77,6 +79,7 @@ private:
     // The index buffer part of Build; returns what ClearChanged returns.
     int BuildIndexBuffer();
     void ResetLayout();
+    void ClearOffsets();
 
     const float* positions = nullptr;
     const float* normals = nullptr;
@@ -90,11 +93,7 @@ private:
     std::vector<float*> ownTangents;
     uint8_t changed[5] = {};
     GLuint vertexBuffer = 0;
-    int32_t positionOffset = -1;
-    int32_t normalOffset = -1;
-    std::vector<int32_t> tangentOffsets;
-    int32_t colorOffset = -1;
-    std::vector<int32_t> texCoordOffsets;
+    int32_t offsets[kSemanticCount]; // byte offset in the vertex buffer by semantic, or -1
     GLuint indexBuffer = 0;
     uint32_t vertexBytes = 0; // what this buffer added to the memory total
     uint32_t indexBytes = 0;

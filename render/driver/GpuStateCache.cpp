@@ -5,6 +5,13 @@
 
 uint8_t InvertedDepthFlag = 0;
 
+// Values no real state takes, written into the applied record so that the next use of each
+// switch is sent again.
+constexpr uint8_t kNeverAppliedFlag = 100;
+constexpr GLenum kNeverAppliedEnum = 100;
+constexpr GLenum kNeverAppliedFactor = 999;
+constexpr GLuint kNeverAppliedName = static_cast<GLuint>(-1);
+
 GpuStateRecord GpuStateCache::requested = {};
 GpuStateRecord GpuStateCache::applied = {};
 int GpuStateCache::unitCount = 0;
@@ -47,15 +54,12 @@ void GpuStateCache::Init(int units) {
 }
 
 void GpuStateCache::ResetApplied() {
-    applied.depthWrite = 100;
-    applied.depthTest = 100;
-    applied.cull = 100;
-    applied.blend = 100;
-    applied.depthFunc = 100;
-    applied.cullFace = 100;
-    applied.srcRgb = applied.dstRgb = applied.srcAlpha = applied.dstAlpha = 999;
-    applied.arrayBuffer = applied.elementBuffer = static_cast<GLuint>(-1);
-    applied.framebuffer = applied.renderbuffer = static_cast<GLuint>(-1);
+    applied.depthWrite = applied.depthTest = kNeverAppliedFlag;
+    applied.cull = applied.blend = kNeverAppliedFlag;
+    applied.depthFunc = applied.cullFace = kNeverAppliedEnum;
+    applied.srcRgb = applied.dstRgb = applied.srcAlpha = applied.dstAlpha = kNeverAppliedFactor;
+    applied.arrayBuffer = applied.elementBuffer = kNeverAppliedName;
+    applied.framebuffer = applied.renderbuffer = kNeverAppliedName;
     applied.program = 0;
     applied.activeUnit = 0;
     for (int i = 0; i < unitCount; ++i) applied.units[i].texture = 0;
@@ -78,6 +82,34 @@ static void Toggle(uint8_t want, uint8_t& have, GLenum cap) {
     } else {
         GLApi::Disable(cap);
     }
+}
+
+// One face's stencil operations in the records.
+struct StencilFaceFields {
+    GLenum face;
+    GLenum GpuStateRecord::*fail;
+    GLenum GpuStateRecord::*depthFail;
+    GLenum GpuStateRecord::*pass;
+};
+
+constexpr StencilFaceFields kFrontStencil = {GL_FRONT, &GpuStateRecord::frontStencilFail,
+                                             &GpuStateRecord::frontDepthFail,
+                                             &GpuStateRecord::frontPass};
+constexpr StencilFaceFields kBackStencil = {GL_BACK, &GpuStateRecord::backStencilFail,
+                                            &GpuStateRecord::backDepthFail,
+                                            &GpuStateRecord::backPass};
+
+// Sends one face's stencil operations when any of the three differs from the applied ones.
+static void FlushStencilOp(const StencilFaceFields& f) {
+    const GpuStateRecord& r = GpuStateCache::requested;
+    GpuStateRecord& a = GpuStateCache::applied;
+    if (r.*f.fail == a.*f.fail && r.*f.depthFail == a.*f.depthFail && r.*f.pass == a.*f.pass) {
+        return;
+    }
+    a.*f.fail = r.*f.fail;
+    a.*f.depthFail = r.*f.depthFail;
+    a.*f.pass = r.*f.pass;
+    GLApi::StencilOpSeparate(f.face, r.*f.fail, r.*f.depthFail, r.*f.pass);
 }
 
 void GpuStateCache::Flush() {
@@ -120,20 +152,8 @@ void GpuStateCache::Flush() {
         a.stencilMask = r.stencilMask;
         GLApi::StencilFunc(r.stencilFunc, r.stencilRef, r.stencilMask);
     }
-    if (r.frontStencilFail != a.frontStencilFail || r.frontDepthFail != a.frontDepthFail ||
-        r.frontPass != a.frontPass) {
-        a.frontStencilFail = r.frontStencilFail;
-        a.frontDepthFail = r.frontDepthFail;
-        a.frontPass = r.frontPass;
-        GLApi::StencilOpSeparate(GL_FRONT, r.frontStencilFail, r.frontDepthFail, r.frontPass);
-    }
-    if (r.backStencilFail != a.backStencilFail || r.backDepthFail != a.backDepthFail ||
-        r.backPass != a.backPass) {
-        a.backStencilFail = r.backStencilFail;
-        a.backDepthFail = r.backDepthFail;
-        a.backPass = r.backPass;
-        GLApi::StencilOpSeparate(GL_BACK, r.backStencilFail, r.backDepthFail, r.backPass);
-    }
+    FlushStencilOp(kFrontStencil);
+    FlushStencilOp(kBackStencil);
 }
 
 void GpuStateCache::Shutdown() {

@@ -8,10 +8,10 @@
 #include "app/android/ScaledTouch.h"
 #include "engine/core/Application.h"
 #include "gui/TouchManager.h"
-#include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
 #include "platform/ApplicationPath.h"
 #include "platform/VirtualResolution.h"
+#include "tests/support/GlTestBed.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>
@@ -160,8 +160,8 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
         host.env,
         JvmHarness::Class("com/quorvel/android/KTPA/QuorvRVDN/PushNotification/C2DMAndroidUtils"));
     SetGlueGameFactory(MakeApp);
-    EglSurface surface(800, 480);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GlTestBed gl(800, 480);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     AndroidLogClearCapture();
 
     // The surface comes: the glue is alive but starts nothing before the first frame.
@@ -270,7 +270,7 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
 
     // A new surface with a new context while paused: the tenth frame restores the graphics.
     host.Pause();
-    ASSERT_TRUE(surface.RecreateContext());
+    ASSERT_TRUE(gl.surface.RecreateContext());
     host.SurfaceCreated(800, 480, "1.0.3");
     EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: was alive -> OGL context lost!"));
     host.Resume();

@@ -3,7 +3,7 @@
 #include "app/android/Glue.h"
 #include "app/android/GlueState.h"
 #include "engine/core/Application.h"
-#include "host/native/EglSurface.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ CountingApp* app = nullptr;
 } // namespace
 
 TEST(GlueThreads, UiCallsDuringFrames) {
-    EglSurface surface(64, 64);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GlTestBed gl(64, 64);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     SetGlueGameFactory([]() -> Application* { return app = new CountingApp; });
     GlueSurfaceCreated(0, 800, 480, "1.0.3");
     AppRender(); // start-up on the renderer thread
@@ -103,8 +103,8 @@ ShutdownWatchApp* watched = nullptr;
 } // namespace
 
 TEST(GlueThreads, ShutdownWaitsForEntriesThatUseTheGameAndDropsLaterOnes) {
-    EglSurface surface(64, 64);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GlTestBed gl(64, 64);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     SetGlueGameFactory([]() -> Application* { return watched = new ShutdownWatchApp; });
     GlueSurfaceCreated(0, 800, 480, "1.0.3");
     AppRender();

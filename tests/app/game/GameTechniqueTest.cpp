@@ -2,11 +2,11 @@
 #include "app/game/Game.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
-#include "host/native/EglSurface.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/effects/Technique.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "tests/support/GameTestBed.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,8 @@ TEST_F(GameTechniqueTest, ShutdownDestroysTheRegistryWhileTheFileSystemIsThere) 
 }
 
 TEST(GameTechniqueStart, InitLoadsThePrimitiveTechniqueFromTheShadersFolder) {
-    EglSurface surface(32, 32);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    ASSERT_TRUE(surface.MakeCurrent());
+    GlTestBed gl(32, 32);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     TempDir data; // the working directory is the data folder
     data.Write("shaders/_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
     char before[PATH_MAX];
@@ -87,5 +86,4 @@ TEST(GameTechniqueStart, InitLoadsThePrimitiveTechniqueFromTheShadersFolder) {
         EXPECT_EQ(TechniqueRegistry::PeekInstance(), nullptr);
     }
     ASSERT_EQ(chdir(before), 0);
-    surface.ReleaseCurrent();
 }

@@ -1,7 +1,7 @@
 #include "app/game/Game.h"
 #include "gui/TouchManager.h"
-#include "host/native/EglSurface.h"
 #include "tests/support/GameTestBed.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,8 @@ namespace {
 // A game with the renderer on an offscreen surface, so that the display is the 960 x 640
 // virtual resolution.
 TEST(GameTouchTest, TouchesAreScaledToTheTouchManagersSpace) {
-    EglSurface surface(64, 64);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    ASSERT_TRUE(surface.MakeCurrent());
+    GlTestBed gl(64, 64);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     GameTestBed bed;
     Game& game = bed.Start(true);
     EXPECT_EQ(game.GetDisplayRect().Width(), 960);
@@ -36,7 +35,6 @@ TEST(GameTouchTest, TouchesAreScaledToTheTouchManagersSpace) {
     game.OnTouchUp(1, 2, 2); // a pointer that never went down
     touches->Update();
     bed.Stop();
-    surface.ReleaseCurrent();
 }
 
 } // namespace

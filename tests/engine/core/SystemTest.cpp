@@ -1,11 +1,11 @@
 #include "engine/core/System.h"
 
 #include "app/android/EngineHooks.h"
-#include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
 #include "platform/VirtualResolution.h"
 #include "render/driver/GLES2Renderer.h"
 #include "scene/MeshData.h"
+#include "tests/support/GlTestBed.h"
 #include "tests/support/TestApplication.h"
 
 #include <GLES2/gl2.h>
@@ -95,8 +95,8 @@ TEST_F(SystemTest, ConstructionPrintsTheBuildBanner) {
 }
 
 TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {
-    EglSurface surface(96, 64);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
+    GlTestBed gl(96, 64);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     SetVirtualResolution(480, 320);
     Renderer* rendererDuringInit = nullptr;
     app.onInit = [&] { rendererDuringInit = System::GetInstance()->GetRenderer(); };
@@ -114,10 +114,10 @@ TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {
     EXPECT_EQ(viewport->top, 0);
     EXPECT_EQ(viewport->Width(), 480); // the virtual resolution, not the surface size
     EXPECT_EQ(viewport->Height(), 320);
-    GLint gl[4] = {};
-    glGetIntegerv(GL_VIEWPORT, gl);
-    EXPECT_EQ(gl[2], 480);
-    EXPECT_EQ(gl[3], 320);
+    GLint applied[4] = {};
+    glGetIntegerv(GL_VIEWPORT, applied);
+    EXPECT_EQ(applied[2], 480);
+    EXPECT_EQ(applied[3], 320);
 
     System::GetInstance()->ReleaseMemory(); // releases the shader compiler
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

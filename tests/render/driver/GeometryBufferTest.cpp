@@ -1,11 +1,11 @@
 #include "render/driver/GeometryBuffer.h"
-#include "host/native/EglSurface.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderState.h"
 #include "render/effects/CompiledProgram.h"
 #include "render/effects/ShaderParameters.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,8 @@ static const float kUv[8] = {1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f};
 class GeometryBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        surface = std::make_unique<EglSurface>(32, 32);
-        ASSERT_TRUE(surface->IsValid()) << surface->Error();
-        renderer = std::make_unique<GLES2Renderer>();
-        renderer->Init();
-        renderer->SetViewport({0, 0, 32, 32});
-    }
-    void TearDown() override {
-        program.reset();
-        renderer.reset();
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
+        gl.StartRenderer().SetViewport({0, 0, 32, 32});
     }
 
     // A pass whose attributes read positions, one texture-coordinate set and colours.
@@ -57,11 +50,11 @@ protected:
         pass.AddAttribute(PooledString("a_uv"), {false, 0, uvSemantic});
         pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
         program = std::make_unique<CompiledProgram>();
-        ASSERT_TRUE(program->Build(*renderer, kVertexShader, kFragmentShader, {&pass}));
+        ASSERT_TRUE(program->Build(*gl.renderer, kVertexShader, kFragmentShader, {&pass}));
     }
 
     GeometryBuffer* MakeQuad(int positions, int texCoords) {
-        GeometryBuffer* g = renderer->CreateGeometryBuffer(positions, 0, 0, texCoords, 0);
+        GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(positions, 0, 0, texCoords, 0);
         g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
         g->vertexCount = 4;
         g->drawCount = 6;
@@ -93,7 +86,7 @@ protected:
         g.BindAttributes(pass, enabled, *program);
         g.Draw();
         for (int location : enabled) glDisableVertexAttribArray(static_cast<GLuint>(location));
-        return surface->ReadPixels();
+        return gl.surface.ReadPixels();
     }
 
     // The red value at column x, row y (from the top) of a 32 x 32 read-back.
@@ -101,8 +94,7 @@ protected:
         return pixels[size_t(y * 32 + x) * 4];
     }
 
-    std::unique_ptr<EglSurface> surface;
-    std::unique_ptr<GLES2Renderer> renderer;
+    GlTestBed gl{32, 32};
     ShaderParameters pass;
     std::unique_ptr<CompiledProgram> program;
     std::vector<int> enabled;
@@ -146,7 +138,7 @@ TEST_F(GeometryBufferTest, AnAttributeWithoutDataGetsAConstantNotAStalePointer) 
     delete g;
 
     // The mask names texture coordinates, but no array was ever given.
-    GeometryBuffer* noUv = renderer->CreateGeometryBuffer(0, 0, 0, 1, 0);
+    GeometryBuffer* noUv = gl.renderer->CreateGeometryBuffer(0, 0, 0, 1, 0);
     noUv->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
     noUv->vertexCount = 4;
     noUv->drawCount = 6;
@@ -180,7 +172,7 @@ TEST_F(GeometryBufferTest, AMissingTexCoordSetFallsBackToSetZero) {
 TEST_F(GeometryBufferTest, InterleavedLayout) {
     static const float normals[16] = {};
     static const uint32_t colors[4] = {};
-    GeometryBuffer* g = renderer->CreateGeometryBuffer(0, 0, 0, 0, 1);
+    GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(0, 0, 0, 0, 1);
     g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals |
                        (GeometryBuffer::kTangents0 << 1) | GeometryBuffer::kColors |
                        GeometryBuffer::kTexCoords0 | (GeometryBuffer::kTexCoords0 << 2);
@@ -225,7 +217,7 @@ TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffe
     // 2^28 + 1 vertices of 16 bytes need more than 32 bits of bytes: nothing is assembled, so
     // nothing is read from the (short) position array or written past the assembly buffer.
     const uint64_t before = GeometryBuffer::MemoryTotal();
-    GeometryBuffer* g = renderer->CreateGeometryBuffer(0, 1, 1, 1, 0);
+    GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(0, 1, 1, 1, 0);
     g->attributeMask = GeometryBuffer::kPositions;
     g->vertexCount = (1u << 28) + 1;
     g->drawCount = 6;
@@ -244,14 +236,14 @@ TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffe
 }
 
 TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
-    GeometryBuffer* inBuffer = renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
+    GeometryBuffer* inBuffer = gl.renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
     inBuffer->attributeMask = GeometryBuffer::kPositions;
     inBuffer->vertexCount = 3;
     EXPECT_EQ(inBuffer->LockPositions(), nullptr);
     EXPECT_FALSE(inBuffer->Changed(0));
     delete inBuffer;
 
-    GeometryBuffer* client = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    GeometryBuffer* client = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     client->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals;
     client->vertexCount = 3;
     float* p = client->LockPositions();
@@ -267,7 +259,7 @@ TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
     EXPECT_EQ(client->LockColors(), nullptr);
     delete client;
 
-    GeometryBuffer* other = renderer->CreateGeometryBuffer(2, 0, 0, 0, 0);
+    GeometryBuffer* other = gl.renderer->CreateGeometryBuffer(2, 0, 0, 0, 0);
     other->attributeMask = GeometryBuffer::kPositions;
     other->vertexCount = 3;
     EXPECT_EQ(other->LockPositions(), nullptr); // only flag 1 allocates
@@ -275,7 +267,7 @@ TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
 }
 
 TEST_F(GeometryBufferTest, DrawModes) {
-    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     g->attributeMask = GeometryBuffer::kPositions;
     g->vertexCount = 5;
     g->drawCount = 5;
@@ -301,7 +293,7 @@ TEST_F(GeometryBufferTest, DrawModesCoverWhatTheirTopologySays) {
     // pair), a strip two triangles (or three segments).
     static const float lines[16] = {-0.47f, -0.5f, 0, 1, -0.47f, 0.53f, 0, 1,
                                     0.47f,  0.53f, 0, 1, 0.47f,  -0.5f, 0, 1};
-    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
     g->vertexCount = 4;
     g->drawCount = 4;
@@ -366,7 +358,7 @@ TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
     pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
     auto build = [&](const char* fragment) {
         auto built = std::make_unique<CompiledProgram>();
-        EXPECT_TRUE(built->Build(*renderer, kVertex, fragment, {&pass}));
+        EXPECT_TRUE(built->Build(*gl.renderer, kVertex, fragment, {&pass}));
         return built;
     };
     std::unique_ptr<CompiledProgram> showNormal = build(kShowNormal);
@@ -386,7 +378,7 @@ TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
     for (int normalsClient : {0, 1}) {
         for (int colorsClient : {0, 1}) {
             GeometryBuffer* g =
-                renderer->CreateGeometryBuffer(0, normalsClient, colorsClient, 1, 0);
+                gl.renderer->CreateGeometryBuffer(0, normalsClient, colorsClient, 1, 0);
             g->attributeMask =
                 GeometryBuffer::kPositions | GeometryBuffer::kNormals | GeometryBuffer::kColors;
             g->vertexCount = 4;
@@ -414,7 +406,7 @@ TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
 TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     MakeProgram();
     GeometryBuffer* shared = MakeQuad(0, 1);
-    GeometryBuffer* user = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    GeometryBuffer* user = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     user->ShareFrom(shared);
     EXPECT_EQ(user->positionsClient, 0);
     EXPECT_EQ(user->indicesClient, 0);
@@ -432,6 +424,32 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     EXPECT_TRUE(glIsBuffer(shared->IndexBuffer()));
     EXPECT_EQ(DrawAndRead(*shared)[0], 255);
     delete shared;
+}
+
+// A sharing buffer with fewer texture-coordinate sets than its source reads a set it lacks
+// from set 0, not from the source's copy of that set.
+TEST_F(GeometryBufferTest, ASharingBufferUsesOnlyTheTexCoordSetsItHas) {
+    static const float kOtherUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    MakeProgram(kAttribUv0 + 2);
+    GeometryBuffer* source = new GeometryBuffer(4, 0, 0, 0, 0, 0);
+    source->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0 |
+                            (GeometryBuffer::kTexCoords0 << 2);
+    source->vertexCount = 4;
+    source->drawCount = 6;
+    source->SetPositions(kPositions);
+    source->SetTexCoords(0, kUv);
+    source->SetTexCoords(2, kOtherUv);
+    source->SetIndices(kIndices);
+    source->Build();
+    EXPECT_EQ(DrawAndRead(*source)[0], 0); // set 2 itself
+
+    GeometryBuffer* user = new GeometryBuffer(1, 1, 1, 1, 1, 1);
+    user->ShareFrom(source);
+    user->Build();
+    EXPECT_EQ(user->TexCoordOffset(0), 16);
+    EXPECT_EQ(DrawAndRead(*user)[0], 255); // set 0 in place of the missing set 2
+    delete user;
+    delete source;
 }
 
 TEST_F(GeometryBufferTest, ABufferThatTurnsToSharingFreesTheObjectsItBuilt) {
@@ -472,17 +490,17 @@ TEST_F(GeometryBufferTest, ABufferThatTurnsToSharingFreesTheObjectsItBuilt) {
 }
 
 TEST_F(GeometryBufferTest, ReleasedBuffersWaitUntilNoItemUsesThem) {
-    GeometryBuffer* g = renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
+    GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
     g->MarkInUse(true);
-    renderer->ReleaseGeometryBuffer(g);
-    renderer->ReleaseGeometryBuffer(nullptr);
-    ASSERT_TRUE(renderer->BeginFrame());
-    ASSERT_TRUE(renderer->EndFrame());
-    EXPECT_EQ(renderer->PendingGeometryCount(), 1u);
+    gl.renderer->ReleaseGeometryBuffer(g);
+    gl.renderer->ReleaseGeometryBuffer(nullptr);
+    ASSERT_TRUE(gl.renderer->BeginFrame());
+    ASSERT_TRUE(gl.renderer->EndFrame());
+    EXPECT_EQ(gl.renderer->PendingGeometryCount(), 1u);
     g->MarkInUse(false);
-    ASSERT_TRUE(renderer->BeginFrame());
-    ASSERT_TRUE(renderer->EndFrame());
-    EXPECT_EQ(renderer->PendingGeometryCount(), 0u);
+    ASSERT_TRUE(gl.renderer->BeginFrame());
+    ASSERT_TRUE(gl.renderer->EndFrame());
+    EXPECT_EQ(gl.renderer->PendingGeometryCount(), 0u);
 }
 
 TEST_F(GeometryBufferTest, AfterALostContextARebuiltBufferDrawsAgain) {
@@ -491,12 +509,12 @@ TEST_F(GeometryBufferTest, AfterALostContextARebuiltBufferDrawsAgain) {
     GeometryBuffer* old = MakeQuad(0, 1);
     ASSERT_EQ(DrawAndRead(*g)[0], 255);
 
-    renderer->ReleaseGpuResources();
+    gl.renderer->ReleaseGpuResources();
     program.reset(); // its objects went with the context; forget them unused
-    ASSERT_TRUE(surface->RecreateContext());
-    renderer->RestoreGpuResources();
-    EXPECT_NE(renderer->QuadGeometry()->VertexBuffer(), 0u);
-    EXPECT_TRUE(glIsBuffer(renderer->QuadGeometry()->VertexBuffer()));
+    ASSERT_TRUE(gl.surface.RecreateContext());
+    gl.renderer->RestoreGpuResources();
+    EXPECT_NE(gl.renderer->QuadGeometry()->VertexBuffer(), 0u);
+    EXPECT_TRUE(glIsBuffer(gl.renderer->QuadGeometry()->VertexBuffer()));
 
     // A buffer made in the new context may get the old names; destroying an old-context
     // buffer must not delete it.
@@ -523,7 +541,7 @@ TEST_F(GeometryBufferTest, AfterALostContextARebuiltBufferDrawsAgain) {
 
 TEST_F(GeometryBufferTest, TheDriverQuadDrawsTheWholeSurface) {
     MakeProgram();
-    GeometryBuffer* quad = renderer->QuadGeometry();
+    GeometryBuffer* quad = gl.renderer->QuadGeometry();
     ASSERT_NE(quad, nullptr);
     EXPECT_EQ(quad->Stride(), 16u);
     const std::vector<uint8_t> pixel = DrawAndRead(*quad);

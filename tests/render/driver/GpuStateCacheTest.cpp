@@ -1,14 +1,14 @@
 #include "render/driver/GpuStateCache.h"
-#include "host/native/EglSurface.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/RenderState.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
 class GpuStateCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(surface.IsValid()) << surface.Error();
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
         GpuStateCache::Init(8);
         GLApi::ResetCounts();
     }
@@ -20,7 +20,7 @@ protected:
         return value;
     }
 
-    EglSurface surface{32, 32};
+    GlTestBed gl{32, 32};
 };
 
 TEST_F(GpuStateCacheTest, InitSetsTheStartState) {
@@ -139,7 +139,7 @@ TEST_F(GpuStateCacheTest, ANewContextForgetsTheStencilOfTheOldOne) {
     GpuStateCache::Flush();
     EXPECT_EQ(Get(GL_STENCIL_PASS_DEPTH_PASS), GL_INCR);
 
-    ASSERT_TRUE(surface.RecreateContext());
+    ASSERT_TRUE(gl.surface.RecreateContext());
     const uint32_t before = GpuStateCache::Generation();
     GpuStateCache::Init(8);
     EXPECT_EQ(GpuStateCache::Generation(), before + 1);

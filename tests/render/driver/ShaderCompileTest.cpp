@@ -1,7 +1,7 @@
-#include "host/native/EglSurface.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/RenderStateBase.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,8 @@ static const char* kFragment = "precision mediump float;\n"
 class ShaderCompileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        surface = std::make_unique<EglSurface>(8, 8);
-        ASSERT_TRUE(surface->IsValid()) << surface->Error();
-        renderer = std::make_unique<GLES2Renderer>();
-        renderer->Init();
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
+        gl.StartRenderer();
     }
 
     static std::string SourceOf(GLuint shader) {
@@ -37,13 +35,12 @@ protected:
         return text;
     }
 
-    std::unique_ptr<EglSurface> surface;
-    std::unique_ptr<GLES2Renderer> renderer;
+    GlTestBed gl{8, 8};
 };
 
 TEST_F(ShaderCompileTest, ATrivialProgramCompilesAndLinks) {
-    const GLuint vs = renderer->CompileVertexShader(kVertex);
-    const GLuint fs = renderer->CompileFragmentShader(kFragment);
+    const GLuint vs = gl.renderer->CompileVertexShader(kVertex);
+    const GLuint fs = gl.renderer->CompileFragmentShader(kFragment);
     ASSERT_NE(vs, 0u);
     ASSERT_NE(fs, 0u);
     EXPECT_EQ(SourceOf(vs), kVertex); // no defines: the first source string is empty
@@ -60,9 +57,9 @@ TEST_F(ShaderCompileTest, ATrivialProgramCompilesAndLinks) {
 }
 
 TEST_F(ShaderCompileTest, GlobalDefinesGoInFrontInNameOrder) {
-    renderer->globalDefines[PooledString("SKIN")] = PooledString();
-    renderer->globalDefines[PooledString("FOG")] = PooledString("1");
-    const GLuint fs = renderer->CompileFragmentShader(kFragment);
+    gl.renderer->globalDefines[PooledString("SKIN")] = PooledString();
+    gl.renderer->globalDefines[PooledString("FOG")] = PooledString("1");
+    const GLuint fs = gl.renderer->CompileFragmentShader(kFragment);
     ASSERT_NE(fs, 0u);
     EXPECT_EQ(SourceOf(fs), std::string("#define FOG 1\n#define SKIN\n") + kFragment);
     glDeleteShader(fs);
@@ -70,18 +67,18 @@ TEST_F(ShaderCompileTest, GlobalDefinesGoInFrontInNameOrder) {
 
 TEST_F(ShaderCompileTest, AFailedCompileGivesZeroAndDeletesTheShader) {
     GLApi::ResetCounts();
-    EXPECT_EQ(renderer->CompileVertexShader("void main() { this is not glsl }"), 0u);
+    EXPECT_EQ(gl.renderer->CompileVertexShader("void main() { this is not glsl }"), 0u);
     EXPECT_EQ(GLApi::Count(GLApi::kDeleteShader), 1u);
-    EXPECT_EQ(renderer->CompileShader(GL_FRAGMENT_SHADER, nullptr), 0u);
+    EXPECT_EQ(gl.renderer->CompileShader(GL_FRAGMENT_SHADER, nullptr), 0u);
 }
 
 TEST_F(ShaderCompileTest, DriverIdentity) {
-    EXPECT_EQ(renderer->GetTargetName(), PooledString("gles2.0"));
-    EXPECT_STREQ(renderer->GetTargetName().c_str(), "GLES2.0");
-    EXPECT_TRUE(renderer->IsAvailable());
-    EXPECT_EQ(renderer->GetLineWidth(), 3.0f);
-    EXPECT_EQ(renderer->maxAnisotropy, 1.0f);
-    RenderStateBase* state = renderer->CreateRenderState();
+    EXPECT_EQ(gl.renderer->GetTargetName(), PooledString("gles2.0"));
+    EXPECT_STREQ(gl.renderer->GetTargetName().c_str(), "GLES2.0");
+    EXPECT_TRUE(gl.renderer->IsAvailable());
+    EXPECT_EQ(gl.renderer->GetLineWidth(), 3.0f);
+    EXPECT_EQ(gl.renderer->maxAnisotropy, 1.0f);
+    RenderStateBase* state = gl.renderer->CreateRenderState();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->flags, 0x34u);
     delete state;

@@ -1,7 +1,7 @@
 #include "render/effects/ShaderParameters.h"
-#include "host/native/EglSurface.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/effects/CompiledProgram.h"
+#include "tests/support/GlTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,9 @@ TEST(ShaderParameters, ANameAddedTwiceKeepsBothEntries) {
 }
 
 TEST(CompiledProgram, SlotsRecordWhatLinkingFound) {
-    EglSurface surface(8, 8);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    GLES2Renderer renderer;
-    renderer.Init();
+    GlTestBed gl(8, 8);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    GLES2Renderer& renderer = gl.StartRenderer();
 
     ShaderParameters table;
     table.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
@@ -39,10 +38,9 @@ TEST(CompiledProgram, SlotsRecordWhatLinkingFound) {
 }
 
 TEST(CompiledProgram, AFailedLinkWritesTheLog) {
-    EglSurface surface(8, 8);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    GLES2Renderer renderer;
-    renderer.Init();
+    GlTestBed gl(8, 8);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    GLES2Renderer& renderer = gl.StartRenderer();
     ShaderParameters table;
     CompiledProgram program;
     testing::internal::CaptureStdout();

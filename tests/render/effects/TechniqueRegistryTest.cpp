@@ -3,10 +3,10 @@
 #include "app/android/EngineHooks.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
-#include "host/native/EglSurface.h"
 #include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/effects/Technique.h"
+#include "tests/support/GlTestBed.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,9 +166,8 @@ TEST_F(TechniqueRegistryTest, DestroyHandsTheStreamsBackAndASecondRegistryStarts
 }
 
 TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOwnTechnique) {
-    EglSurface surface(32, 32);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    ASSERT_TRUE(surface.MakeCurrent());
+    GlTestBed gl(32, 32);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     Write("water.xml", kWater);
     Write("_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
     System::SetApplication(nullptr, "Techniques");
@@ -199,5 +198,4 @@ TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOw
     EXPECT_EQ(renderer->GetOwnTechnique(), nullptr);
 
     System::Shutdown();
-    surface.ReleaseCurrent();
 }
