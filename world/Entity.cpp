@@ -483,13 +483,22 @@ bool Entity::ClosesCycle(const Entity* parent) const {
 }
 
 bool Entity::ListsBelow(const Entity* target) const {
-    // Depth first without recursion: the lists may run deep.
-    std::vector<const Entity*> pending{this};
-    while (!pending.empty()) {
-        const Entity* at = pending.back();
-        pending.pop_back();
-        if (at == target) return true;
-        if (at->children) pending.insert(pending.end(), at->children->begin(), at->children->end());
+    // Two walks in lockstep, without recursion (the lists may run deep): down the child lists
+    // from here and up the listers from target. Either one ending without meeting the other end
+    // settles it, so the cost is that of the shorter one; a chain listed leaf first or root
+    // first costs a step or two for each new link.
+    std::vector<const Entity*> down{this};
+    std::vector<const Entity*> up{target};
+    while (!down.empty() && !up.empty()) {
+        const Entity* below = down.back();
+        down.pop_back();
+        if (below == target) return true;
+        if (below->children)
+            down.insert(down.end(), below->children->begin(), below->children->end());
+        const Entity* above = up.back();
+        up.pop_back();
+        if (above == this) return true;
+        if (above->listedBy) up.insert(up.end(), above->listedBy->begin(), above->listedBy->end());
     }
     return false;
 }

@@ -11,9 +11,8 @@
 namespace {
 
 constexpr int kLongChain = 14000;
-// Children before their parents cost the parent links' cycle checks time in the square of the
-// length, so that order is tried on a shorter chain.
-constexpr int kLeafFirstChain = 1000;
+// Children before their parents: each new link's cycle checks must not walk the subtree below.
+constexpr int kLeafFirstChain = kLongChain;
 // The root's rotation: a quarter turn about z, which every link takes on.
 const Quat kQuarterTurn{0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f)};
 const Vec3 kRootPosition{5.0f, 0.0f, 0.0f};
