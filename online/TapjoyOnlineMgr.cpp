@@ -3,21 +3,7 @@
 #include "app/game/OfferWallAward.h"
 #include "platform/AndroidLog.h"
 
-TapjoyOnlineMgr* TapjoyOnlineMgr::instance = nullptr;
-
-TapjoyOnlineMgr* TapjoyOnlineMgr::GetInstance() {
-    if (!instance) instance = new TapjoyOnlineMgr();
-    return instance;
-}
-
-TapjoyOnlineMgr* TapjoyOnlineMgr::PeekInstance() {
-    return instance;
-}
-
-void TapjoyOnlineMgr::DestroyInstance() {
-    delete instance;
-    instance = nullptr;
-}
+LazyInstance<TapjoyOnlineMgr> TapjoyOnlineMgr::instance;
 
 void TapjoyOnlineMgr::Update() {
     if (!checkRequested) return;

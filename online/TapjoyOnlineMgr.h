@@ -1,16 +1,18 @@
 #pragma once
 // The offer-wall client: asks the offer-wall server for awarded items when a check was requested
 // and reports awards to the game. Created on first use.
+#include "engine/core/LazyInstance.h"
+
 class TapjoyOnlineMgr {
 public:
     TapjoyOnlineMgr() = default;
     TapjoyOnlineMgr(const TapjoyOnlineMgr&) = delete;
     TapjoyOnlineMgr& operator=(const TapjoyOnlineMgr&) = delete;
 
-    static TapjoyOnlineMgr* GetInstance();
+    static TapjoyOnlineMgr* GetInstance() { return instance.Get(); }
     // The instance when one was created, else null.
-    static TapjoyOnlineMgr* PeekInstance();
-    static void DestroyInstance();
+    static TapjoyOnlineMgr* PeekInstance() { return instance.Peek(); }
+    static void DestroyInstance() { instance.Destroy(); }
 
     // The next update asks the server for awarded items.
     void RequestCheck() { checkRequested = true; }
@@ -20,7 +22,8 @@ public:
     int GetCheckCount() const { return checkCount; }
 
 private:
-    static TapjoyOnlineMgr* instance;
+    friend class LazyInstance<TapjoyOnlineMgr>;
+    static LazyInstance<TapjoyOnlineMgr> instance;
 
     bool checkRequested = false;
     int checkCount = 0;

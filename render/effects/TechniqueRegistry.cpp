@@ -9,20 +9,15 @@
 
 #include <string>
 
-TechniqueRegistry* TechniqueRegistry::instance = nullptr;
-
-TechniqueRegistry* TechniqueRegistry::GetInstance() {
-    if (!instance) instance = new TechniqueRegistry();
-    return instance;
-}
+LazyInstance<TechniqueRegistry> TechniqueRegistry::instance;
 
 void TechniqueRegistry::Destroy() {
-    if (!instance) return;
+    TechniqueRegistry* registry = instance.Peek();
+    if (!registry) return;
     if (System* system = System::GetInstance())
         if (Renderer* renderer = system->GetRenderer()) renderer->ForgetOwnTechnique();
-    instance->UnloadAll();
-    delete instance;
-    instance = nullptr;
+    registry->UnloadAll();
+    instance.Destroy();
 }
 
 TechniqueRegistry::~TechniqueRegistry() {
