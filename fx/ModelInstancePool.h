@@ -1,11 +1,13 @@
 #pragma once
 // The pooled effect models; its clock is the game's total logic time. Created on first use.
+#include "engine/core/LazyInstance.h"
+
 class ModelInstancePool {
 public:
-    static ModelInstancePool* GetInstance();
-    static ModelInstancePool* PeekInstance() { return instance; }
+    static ModelInstancePool* GetInstance() { return instance.Get(); }
+    static ModelInstancePool* PeekInstance() { return instance.Peek(); }
     // Destroys the pool singleton.
-    static void DestroyInstance();
+    static void DestroyInstance() { instance.Destroy(); }
 
     // Removes every pooled model from the scene and empties the pool.
     void Clear() {}
@@ -14,5 +16,6 @@ private:
     ModelInstancePool() = default;
     ~ModelInstancePool() = default;
 
-    static ModelInstancePool* instance;
+    friend class LazyInstance<ModelInstancePool>;
+    static LazyInstance<ModelInstancePool> instance;
 };

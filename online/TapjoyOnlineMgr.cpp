@@ -2,7 +2,7 @@
 
 #include "platform/AndroidLog.h"
 
-TapjoyOnlineMgr* TapjoyOnlineMgr::instance = nullptr;
+LazyInstance<TapjoyOnlineMgr> TapjoyOnlineMgr::instance;
 TapjoyOnlineMgr::AwardHandler TapjoyOnlineMgr::awardHandler = nullptr;
 
 void TapjoyOnlineMgr::SetAwardHandler(AwardHandler handler) {
@@ -11,20 +11,6 @@ void TapjoyOnlineMgr::SetAwardHandler(AwardHandler handler) {
 
 void TapjoyOnlineMgr::CreditAward(int32_t amount) {
     if (amount > 0 && awardHandler) awardHandler(amount);
-}
-
-TapjoyOnlineMgr* TapjoyOnlineMgr::GetInstance() {
-    if (!instance) instance = new TapjoyOnlineMgr();
-    return instance;
-}
-
-TapjoyOnlineMgr* TapjoyOnlineMgr::PeekInstance() {
-    return instance;
-}
-
-void TapjoyOnlineMgr::DestroyInstance() {
-    delete instance;
-    instance = nullptr;
 }
 
 void TapjoyOnlineMgr::Update() {

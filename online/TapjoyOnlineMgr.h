@@ -1,6 +1,8 @@
 #pragma once
 // The offer-wall client: asks the offer-wall server for awarded items when a check was requested
 // and reports awards to the game. Created on first use.
+#include "engine/core/LazyInstance.h"
+
 #include <cstdint>
 
 class TapjoyOnlineMgr {
@@ -16,10 +18,10 @@ public:
     TapjoyOnlineMgr(const TapjoyOnlineMgr&) = delete;
     TapjoyOnlineMgr& operator=(const TapjoyOnlineMgr&) = delete;
 
-    static TapjoyOnlineMgr* GetInstance();
+    static TapjoyOnlineMgr* GetInstance() { return instance.Get(); }
     // The instance when one was created, else null.
-    static TapjoyOnlineMgr* PeekInstance();
-    static void DestroyInstance();
+    static TapjoyOnlineMgr* PeekInstance() { return instance.Peek(); }
+    static void DestroyInstance() { instance.Destroy(); }
 
     // The next update asks the server for awarded items.
     void RequestCheck() { checkRequested = true; }
@@ -29,7 +31,8 @@ public:
     int GetCheckCount() const { return checkCount; }
 
 private:
-    static TapjoyOnlineMgr* instance;
+    friend class LazyInstance<TapjoyOnlineMgr>;
+    static LazyInstance<TapjoyOnlineMgr> instance;
     static AwardHandler awardHandler;
 
     bool checkRequested = false;

@@ -1,16 +1,6 @@
 #include "scene/AnimationCache.h"
 
-AnimationCache* AnimationCache::instance = nullptr;
-
-AnimationCache* AnimationCache::GetInstance() {
-    if (!instance) instance = new AnimationCache();
-    return instance;
-}
-
-void AnimationCache::Destroy() {
-    delete instance;
-    instance = nullptr;
-}
+LazyInstance<AnimationCache> AnimationCache::instance;
 
 std::shared_ptr<Animation> AnimationCache::GetAnimation(const PooledString& name) {
     auto found = animations.find(name);

@@ -1,6 +1,7 @@
 #pragma once
 // The animations by name. Created on first use; a memory purge unloads every animation held,
 // which load again on use.
+#include "engine/core/LazyInstance.h"
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
@@ -11,9 +12,9 @@ class Animation;
 
 class AnimationCache {
 public:
-    static AnimationCache* GetInstance();
-    static void Destroy();
-    static AnimationCache* PeekInstance() { return instance; }
+    static AnimationCache* GetInstance() { return instance.Get(); }
+    static void Destroy() { instance.Destroy(); }
+    static AnimationCache* PeekInstance() { return instance.Peek(); }
 
     // The cached animation, or the one the name loads; a name that loads nothing is cached as
     // null. Until the animation reader exists every name loads nothing.
@@ -28,7 +29,8 @@ private:
     AnimationCache() = default;
     ~AnimationCache() = default;
 
-    static AnimationCache* instance;
+    friend class LazyInstance<AnimationCache>;
+    static LazyInstance<AnimationCache> instance;
 
     std::unordered_map<PooledString, std::shared_ptr<Animation>, PooledStringHash> animations;
     int32_t unloadCount = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // The model manager: the cached models and every model instance. Created on first use. This
 // form keeps the housekeeping settings and counts its calls; models come with the model code.
+#include "engine/core/LazyInstance.h"
 #include <cstdint>
 
 class ModelManager {
 public:
-    static ModelManager* GetInstance();
-    static void Destroy();
-    static ModelManager* PeekInstance() { return instance; }
+    static ModelManager* GetInstance() { return instance.Get(); }
+    static void Destroy() { instance.Destroy(); }
+    static ModelManager* PeekInstance() { return instance.Peek(); }
 
     // Periodic housekeeping, once per frame.
     void Update(int32_t, int32_t) { ++updateCount; }
@@ -24,7 +25,8 @@ private:
     ModelManager() = default;
     ~ModelManager() = default;
 
-    static ModelManager* instance;
+    friend class LazyInstance<ModelManager>;
+    static LazyInstance<ModelManager> instance;
 
     int32_t updateCount = 0;
     int32_t reloadCount = 0;

@@ -23,10 +23,7 @@ enum SocialMethod {
     kCount
 };
 
-const struct {
-    const char* name;
-    const char* signature;
-} kMethods[kCount] = {
+constexpr JniMethodName kMethods[kCount] = {
     {"Init", "()V"},
     {"SetAppId", "(Ljava/lang/String;)V"},
     {"Login_facade", "()V"},
@@ -36,21 +33,21 @@ const struct {
     {"PostToWall_facade", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
                           "String;Ljava/lang/String;)V"},
 };
+static_assert(JniRowCount(kMethods) == kCount, "one row per method");
 
-JniStaticMethods<kCount> methods;
+void ReportNoEnvironment() {
+    __android_log_write(ANDROID_LOG_ERROR, kTag, "ERROR: Environment NOT OK :(");
+}
+
+// Only setting the application id reports a missing environment; init checks its own.
+void LogMiss(int method, bool environmentMissing) {
+    if (environmentMissing && method == kSetAppId) ReportNoEnvironment();
+}
+
+JniStaticMethods<kCount> methods(kMethods, {NVThreadGetEnv, LogMiss, false});
 
 void Enter(const char* shortName) {
     __android_log_print(ANDROID_LOG_DEBUG, kTag, "In facebookAndroidQVSocialLib_%s", shortName);
-}
-
-// The environment, class and method of one call; false when any is missing.
-bool Target(SocialMethod method, JNIEnv*& env, jclass& cls, jmethodID& id, bool reportEnv) {
-    env = NVThreadGetEnv();
-    if (!env) {
-        if (reportEnv) __android_log_write(ANDROID_LOG_ERROR, kTag, "ERROR: Environment NOT OK :(");
-        return false;
-    }
-    return methods.Get(method, cls, id);
 }
 
 constexpr int32_t kFacebook = 3;
@@ -83,12 +80,7 @@ bool IsFacebook(const SNSRequest& request, int32_t type) {
 
 void CallVoid(SocialMethod method, const char* shortName) {
     Enter(shortName);
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id, false)) return;
-    env->CallStaticVoidMethod(cls, id);
-    JniClearException(env, kMethods[method].name);
+    methods.CallVoid(method);
 }
 } // namespace
 
@@ -99,7 +91,7 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
                         "GLUE: qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeInit");
     __android_log_write(ANDROID_LOG_DEBUG, kTag, "FacebookAndroidQVSocialLib_nativeInit");
     __android_log_print(ANDROID_LOG_INFO, "GAME", "GLUE: JNIEnv %p", static_cast<void*>(env));
-    methods.LookUp(env, cls, kMethods);
+    methods.LookUp(env, cls);
 }
 
 extern "C" {
@@ -146,26 +138,17 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
 
 void facebookAndroidQVSocialLib_setAppId(const char* appId) {
     Enter("setAppId");
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kSetAppId, env, cls, id, true)) return;
-    JniLocalString text(env, appId);
-    env->CallStaticVoidMethod(cls, id, text.Get());
-    JniClearException(env, kMethods[kSetAppId].name);
+    methods.CallVoid(kSetAppId, appId);
 }
 
 void facebookAndroidQVSocialLib_init() {
     Enter("init");
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    const bool ready = Target(kInit, env, cls, id, true);
-    if (!env) return;
+    if (!NVThreadGetEnv()) {
+        ReportNoEnvironment();
+        return;
+    }
     __android_log_write(ANDROID_LOG_DEBUG, kTag, "Environment OK");
-    if (!ready) return;
-    env->CallStaticVoidMethod(cls, id);
-    JniClearException(env, kMethods[kInit].name);
+    methods.CallVoid(kInit);
 }
 
 void facebookAndroidQVSocialLib_login() {
@@ -178,12 +161,7 @@ void facebookAndroidQVSocialLib_logout() {
 
 int facebookAndroidQVSocialLib_isLoggedIn() {
     Enter("isLoggedIn");
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kIsLoggedIn, env, cls, id, false)) return 0;
-    const jboolean loggedIn = env->CallStaticBooleanMethod(cls, id);
-    return !JniClearException(env, kMethods[kIsLoggedIn].name) && loggedIn ? 1 : 0;
+    return methods.CallBool(kIsLoggedIn) ? 1 : 0;
 }
 
 void facebookAndroidQVSocialLib_getMyInfo() {
@@ -193,15 +171,5 @@ void facebookAndroidQVSocialLib_getMyInfo() {
 void facebookAndroidQVSocialLib_postToWall(const char* a, const char* b, const char* c,
                                            const char* d, const char* e) {
     Enter("postToWall");
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kPostToWall, env, cls, id, false)) return;
-    JniLocalString ja(env, a);
-    JniLocalString jb(env, b);
-    JniLocalString jc(env, c);
-    JniLocalString jd(env, d);
-    JniLocalString je(env, e);
-    env->CallStaticVoidMethod(cls, id, ja.Get(), jb.Get(), jc.Get(), jd.Get(), je.Get());
-    JniClearException(env, kMethods[kPostToWall].name);
+    methods.CallVoid(kPostToWall, a, b, c, d, e);
 }

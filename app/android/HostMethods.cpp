@@ -7,7 +7,7 @@
 #include "app/android/LocalNotifications.h"
 #include "platform/AndroidLog.h"
 
-const HostMethodName kHostMethods[kHostMethodCount] = {
+constexpr HostMethodName kHostMethods[kHostMethodCount] = {
     {"isZeusDevice", "()I"},
     {"isDocomoZeusDevice", "()I"},
     {"IsTouchPad", "()I"},
@@ -44,82 +44,32 @@ const HostMethodName kHostMethods[kHostMethodCount] = {
     {"showFreeCash", "()V"},
     {"SetProgress", "(I)V"},
 };
+static_assert(JniRowCount(kHostMethods) == kHostMethodCount, "one row per host method");
 
 namespace {
 const char* kTag = "GAME";
 
-JniStaticMethods<kHostMethodCount> methods;
-
-// The calling thread's environment, the class and the method; false when any is missing.
-bool Target(HostMethod method, JNIEnv*& env, jclass& cls, jmethodID& id) {
-    if (!methods.Get(method, cls, id)) return false;
-    env = BridgeGetEnv();
-    return env != nullptr;
-}
-
-bool Failed(JNIEnv* env, HostMethod method) {
-    return JniClearException(env, kHostMethods[method].name);
-}
-
-void CallVoid(HostMethod method) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id)) return;
-    env->CallStaticVoidMethod(cls, id);
-    Failed(env, method);
-}
-
-void CallVoidInt(HostMethod method, int value) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id)) return;
-    env->CallStaticVoidMethod(cls, id, jint(value));
-    Failed(env, method);
-}
-
-void CallVoidTexts(HostMethod method, const char* a, const char* b = nullptr,
-                   const char* c = nullptr) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id)) return;
-    JniLocalString ja(env, a);
-    JniLocalString jb(env, b);
-    JniLocalString jc(env, c);
-    env->CallStaticVoidMethod(cls, id, ja.Get(), jb.Get(), jc.Get());
-    Failed(env, method);
-}
-
-int CallInt(HostMethod method) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id)) return 0;
-    const jint value = env->CallStaticIntMethod(cls, id);
-    return Failed(env, method) ? 0 : value;
-}
+// The environment is asked for only once the method is known; a missing one logs nothing.
+JniStaticMethods<kHostMethodCount> methods(kHostMethods, {BridgeGetEnv, nullptr, true});
 
 // A device text from the host into a profile field; a null answer leaves the field alone.
 void ReadText(HostMethod method, char* field) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(method, env, cls, id)) return;
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
-    if (Failed(env, method)) return;
-    JniCopyBounded(env, text, field, CGameConfig::kTextSize);
+    methods.CallWith(method, false, [method, field](JNIEnv* env, jclass cls, jmethodID id) {
+        auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
+        return !methods.Failed(env, method) &&
+               JniCopyBounded(env, text, field, CGameConfig::kTextSize);
+    });
 }
+
 // The game framework's host calls, answered by the Java host.
 class JavaHost : public HostCallHandler {
 public:
-    int32_t GetPhoneLanguage() override { return CallInt(kHostGetPhoneLanguage); }
-    int32_t GameLunchedfromPN() override { return CallInt(kHostGameLunchedfromPN); }
-    void SetProgress(int32_t shown) override { CallVoidInt(kHostSetProgress, shown); }
-    void TouchTwitter() override { CallVoid(kHostTouchTwitter); }
-    void TouchFacebook() override { CallVoid(kHostTouchFacebook); }
-    void HideAds() override { CallVoid(kHostHideAds); }
+    int32_t GetPhoneLanguage() override { return methods.CallInt(kHostGetPhoneLanguage); }
+    int32_t GameLunchedfromPN() override { return methods.CallInt(kHostGameLunchedfromPN); }
+    void SetProgress(int32_t shown) override { methods.CallVoid(kHostSetProgress, shown); }
+    void TouchTwitter() override { methods.CallVoid(kHostTouchTwitter); }
+    void TouchFacebook() override { methods.CallVoid(kHostTouchFacebook); }
+    void HideAds() override { methods.CallVoid(kHostHideAds); }
     void ScheduleLocalNotification(const char* message, const char* button, int32_t delaySeconds,
                                    const char* id) override {
         LocalNotifications::Schedule(message, button, delaySeconds, id);
@@ -135,7 +85,7 @@ HostCallHandler* JavaHostCalls() {
 
 void HostLookUpMethods(JNIEnv* env, jclass cls) {
     if (!env || !cls) return;
-    methods.LookUp(env, cls, kHostMethods);
+    methods.LookUp(env, cls);
     SetHostCallHandler(JavaHostCalls());
 }
 
@@ -150,13 +100,12 @@ void HostReadDeviceProfile() {
     ReadText(kHostGetPhoneManufacturer, config->m_sManufacturer);
     ReadText(kHostGetPhoneModel, config->m_sModel);
     ReadText(kHostGetPhoneCPUName, config->m_sCPUName);
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (Target(kHostGetPhoneCPUFreq, env, cls, id)) {
+    methods.CallWith(kHostGetPhoneCPUFreq, false, [config](JNIEnv* env, jclass cls, jmethodID id) {
         const jfloat frequency = env->CallStaticFloatMethod(cls, id);
-        if (!Failed(env, kHostGetPhoneCPUFreq)) config->m_fCPUFreq = frequency;
-    }
+        if (methods.Failed(env, kHostGetPhoneCPUFreq)) return false;
+        config->m_fCPUFreq = frequency;
+        return true;
+    });
     ReadText(kHostGetPhoneGPUName, config->m_sGPUName);
     __android_log_write(ANDROID_LOG_INFO, kTag, config->m_sManufacturer);
     __android_log_write(ANDROID_LOG_INFO, kTag, config->m_sModel);
@@ -166,89 +115,72 @@ void HostReadDeviceProfile() {
 }
 
 int HostIsZeusDevice() {
-    return CallInt(kHostIsZeusDevice);
+    return methods.CallInt(kHostIsZeusDevice);
 }
 
 int HostIsDocomoZeusDevice() {
-    return CallInt(kHostIsDocomoZeusDevice);
+    return methods.CallInt(kHostIsDocomoZeusDevice);
 }
 
 void HostExit() {
     __android_log_write(ANDROID_LOG_INFO, kTag,
                         "\n\nGLUE: nativeExit - THIS WILL NOT GET CALLED\n\n");
-    CallVoid(kHostExit);
+    methods.CallVoid(kHostExit);
 }
 
 void HostOpenBrowser(const char* url) {
-    CallVoidTexts(kHostOpenBrowser, url);
+    methods.CallVoid(kHostOpenBrowser, url);
 }
 
 int HostIsInternetAvaliable() {
-    return CallInt(kHostIsInternetAvaliable);
+    return methods.CallInt(kHostIsInternetAvaliable);
 }
 
 void HostPostSms(const char* number, const char* text) {
-    CallVoidTexts(kHostPostSms, number, text);
+    methods.CallVoid(kHostPostSms, number, text);
 }
 
 void HostPostEmail(const char* address, const char* subject, const char* body) {
-    CallVoidTexts(kHostPostEmail, address, subject, body);
+    methods.CallVoid(kHostPostEmail, address, subject, body);
 }
 
 void HostShowToast(const char* text) {
-    CallVoidTexts(kHostShowToast, text);
+    methods.CallVoid(kHostShowToast, text);
 }
 
 void HostLaunchQVLive(int page) {
-    CallVoidInt(kHostLaunchQVLive, page);
+    methods.CallVoid(kHostLaunchQVLive, page);
 }
 
 void HostNotifyTrophy(int index) {
-    CallVoidInt(kHostNotifyTrophy, index);
+    methods.CallVoid(kHostNotifyTrophy, index);
 }
 
 void HostLaunchIGP(int page) {
-    CallVoidInt(kHostLaunchIGP, page);
+    methods.CallVoid(kHostLaunchIGP, page);
 }
 
 std::string HostGetSDFolder() {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kHostGetSDFolder, env, cls, id)) return {};
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
-    if (Failed(env, kHostGetSDFolder)) return {};
-    return JniCopyString(env, text);
+    return methods.CallText(kHostGetSDFolder);
 }
 
 void HostRestoreManageditems() {
-    CallVoid(kHostRestoreManageditems);
+    methods.CallVoid(kHostRestoreManageditems);
 }
 
 int HostShowAds(int kind, int a, int b) {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kHostShowAds, env, cls, id)) return kind;
     const int mapped = kind == 6 ? 5 : kind == 8 ? 6 : kind == 5 ? 8 : kind;
-    env->CallStaticVoidMethod(cls, id, jint(mapped), jint(a), jint(b));
-    Failed(env, kHostShowAds);
-    return mapped;
+    return methods.CallVoid(kHostShowAds, jint(mapped), jint(a), jint(b)) ? mapped : kind;
 }
 
 void HostLoadFreeCash(int kind) {
-    CallVoidInt(kHostLoadFreeCash, kind);
+    methods.CallVoid(kHostLoadFreeCash, kind);
 }
 
 int HostCheckFreeCashReady() {
-    JNIEnv* env;
-    jclass cls;
-    jmethodID id;
-    if (!Target(kHostCheckFreeCashReady, env, cls, id)) return 0;
-    const jboolean ready = env->CallStaticBooleanMethod(cls, id);
-    return !Failed(env, kHostCheckFreeCashReady) && ready ? 1 : 0;
+    return methods.CallBool(kHostCheckFreeCashReady) ? 1 : 0;
 }
 
 void HostShowFreeCash() {
-    CallVoid(kHostShowFreeCash);
+    methods.CallVoid(kHostShowFreeCash);
 }

@@ -5,6 +5,7 @@
 // the environment is missing. The calls of the game framework (HostCalls.h) reach these through
 // the handler that the lookup installs.
 #include "app/android/HostCalls.h"
+#include "app/android/JniStaticMethods.h"
 
 #include <jni.h>
 
@@ -50,10 +51,7 @@ enum HostMethod {
     kHostMethodCount
 };
 
-struct HostMethodName {
-    const char* name;
-    const char* signature;
-};
+using HostMethodName = JniMethodName;
 extern const HostMethodName kHostMethods[kHostMethodCount];
 
 // Keeps a global reference to the class, looks up every method of the table in order and

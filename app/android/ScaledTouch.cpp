@@ -1,6 +1,7 @@
 #include "app/android/ScaledTouch.h"
 
 #include "app/android/Glue.h"
+#include "app/game/TouchSpace.h"
 #include "gui/TouchManager.h"
 #include "platform/VirtualResolution.h"
 
@@ -12,7 +13,7 @@ void Forward(Kind kind, int x, int y, int pointer) {
     if (!app) return;
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
-    const int scaledX = int(float(x) / float(ScaledTouchScale(GetVirtualWidth())));
+    const int scaledX = int(float(x) / float(TouchScale(GetVirtualWidth())));
     switch (kind) {
     case Kind::Move:
         touches->PushTouchMove(pointer, scaledX, y);
@@ -26,12 +27,6 @@ void Forward(Kind kind, int x, int y, int pointer) {
     }
 }
 } // namespace
-
-int ScaledTouchScale(int virtualWidth) {
-    const int scale = int(float(virtualWidth) * (1.0f / 480.0f));
-    // A virtual width under 480 would make the scale 0; such a screen is taken at scale 1.
-    return scale < 1 ? 1 : scale;
-}
 
 void ScaledTouchMove(int x, int y, int pointer) {
     Forward(Kind::Move, x, y, pointer);

@@ -11,6 +11,7 @@
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/TimerRegistry.h"
+#include "app/game/TouchSpace.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/CheckedFormat.h"
 #include "engine/core/DataReader.h"
@@ -555,8 +556,7 @@ void Game::OnKeyUp(int key) {
 }
 
 void Game::ScaleTouch(int& x, int& y) const {
-    float scale = static_cast<float>(static_cast<int32_t>(displayRect.Width() * (1.0f / 480.0f)));
-    if (scale < 1.0f) scale = 1.0f; // before the display is known
+    const auto scale = static_cast<float>(TouchScale(displayRect.Width()));
     x = static_cast<int>(static_cast<float>(x) / scale);
     y = static_cast<int>(static_cast<float>(y) / scale);
 }
@@ -579,8 +579,8 @@ void Game::OnTouchUp(int pointer, int x, int y) {
 void Game::OnTouchCancel(int pointer, int x, int y) {
     const int32_t width = displayRect.Width();
     const int32_t height = displayRect.Height();
-    if (width > 0) x = static_cast<int>(static_cast<int64_t>(x) * 480 / width);
-    if (height > 0) y = static_cast<int>(static_cast<int64_t>(y) * 320 / height);
+    if (width > 0) x = static_cast<int>(static_cast<int64_t>(x) * kTouchSpaceWidth / width);
+    if (height > 0) y = static_cast<int>(static_cast<int64_t>(y) * kTouchSpaceHeight / height);
     if (TouchManager* touches = TouchManager::GetInstance())
         touches->PushTouchCancel(pointer, x, y);
 }

@@ -8,25 +8,20 @@
 
 #include <string>
 
-TechniqueRegistry* TechniqueRegistry::instance = nullptr;
+LazyInstance<TechniqueRegistry> TechniqueRegistry::instance;
 bool TechniqueRegistry::substituteCharacterTechnique = false;
 
 void TechniqueRegistry::SetCharacterTechniqueSubstitution(bool on) {
     substituteCharacterTechnique = on;
 }
 
-TechniqueRegistry* TechniqueRegistry::GetInstance() {
-    if (!instance) instance = new TechniqueRegistry();
-    return instance;
-}
-
 void TechniqueRegistry::Destroy() {
-    if (!instance) return;
+    TechniqueRegistry* registry = instance.Peek();
+    if (!registry) return;
     if (System* system = System::GetInstance())
         if (Renderer* renderer = system->GetRenderer()) renderer->ForgetOwnTechnique();
-    instance->UnloadAll();
-    delete instance;
-    instance = nullptr;
+    registry->UnloadAll();
+    instance.Destroy();
 }
 
 TechniqueRegistry::~TechniqueRegistry() {

@@ -2,6 +2,7 @@
 // The one place where techniques are loaded: a technique name becomes a file name, the file is
 // read once and the technique is kept for the rest of the run, so every user of a name shares
 // one object. Created on first use, destroyed by the game's shutdown. Renderer thread only.
+#include "engine/core/LazyInstance.h"
 #include "engine/core/PooledString.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@ class Technique;
 
 class TechniqueRegistry {
 public:
-    static TechniqueRegistry* GetInstance();
+    static TechniqueRegistry* GetInstance() { return instance.Get(); }
     // The registry, or null; never creates it.
-    static TechniqueRegistry* PeekInstance() { return instance; }
+    static TechniqueRegistry* PeekInstance() { return instance.Peek(); }
     // Unloads every technique, deletes them, hands their streams back to the file system and
     // deletes the registry; nothing when there is none.
     static void Destroy();
@@ -46,7 +47,8 @@ private:
     TechniqueRegistry(const TechniqueRegistry&) = delete;
     TechniqueRegistry& operator=(const TechniqueRegistry&) = delete;
 
-    static TechniqueRegistry* instance;
+    friend class LazyInstance<TechniqueRegistry>;
+    static LazyInstance<TechniqueRegistry> instance;
     static bool substituteCharacterTechnique;
 
     // Owned, in load order; the index maps a file name to its position.

@@ -2,13 +2,14 @@
 // The texture manager: every loaded texture, the pending loads and uploads, and the level of
 // detail rules. Created on first use. This form keeps the settings and answers that no work is
 // pending; the textures come with the texture classes.
+#include "engine/core/LazyInstance.h"
 #include <cstdint>
 
 class TextureManager {
 public:
-    static TextureManager* GetInstance();
-    static void Destroy();
-    static TextureManager* PeekInstance() { return instance; }
+    static TextureManager* GetInstance() { return instance.Get(); }
+    static void Destroy() { instance.Destroy(); }
+    static TextureManager* PeekInstance() { return instance.Peek(); }
 
     // One step of pending texture work; 1 when nothing is left.
     int32_t ReloadStep(int32_t, int32_t) { return 1; }
@@ -35,7 +36,8 @@ private:
     TextureManager() = default;
     ~TextureManager() = default;
 
-    static TextureManager* instance;
+    friend class LazyInstance<TextureManager>;
+    static LazyInstance<TextureManager> instance;
 
     bool deferredUpload = false;
     int32_t unloadLod = 0;

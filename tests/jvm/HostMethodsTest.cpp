@@ -192,12 +192,12 @@ TEST_F(HostMethodsTest, SmallExports) {
 TEST_F(HostMethodsTest, ALaterLookupOfTheSameClassKeepsTheHeldReference) {
     JNIEnv* env = JvmHarness::Env();
     const HostMethodName row[1] = {{"isZeusDevice", "()I"}};
-    JniStaticMethods<1> table;
-    table.LookUp(env, GameClass(), row);
+    JniStaticMethods<1> table(row, {[] { return JvmHarness::Env(); }, nullptr, false});
+    table.LookUp(env, GameClass());
     jclass held;
     jmethodID id;
     ASSERT_TRUE(table.Get(0, held, id));
-    table.LookUp(env, GameClass(), row);
+    table.LookUp(env, GameClass());
     jclass now;
     jmethodID again;
     ASSERT_TRUE(table.Get(0, now, again));
@@ -205,4 +205,46 @@ TEST_F(HostMethodsTest, ALaterLookupOfTheSameClassKeepsTheHeldReference) {
     JvmHarness::SetInt("Game.isZeusDevice", 3);
     EXPECT_EQ(env->CallStaticIntMethod(held, id), 3);
     EXPECT_FALSE(env->ExceptionCheck());
+}
+
+namespace {
+struct MissRecord {
+    int environmentAsked = 0;
+    int misses = 0;
+    bool environmentMissing = false;
+} record;
+
+JNIEnv* NoEnvironment() {
+    ++record.environmentAsked;
+    return nullptr;
+}
+
+void RecordMiss(int, bool environmentMissing) {
+    ++record.misses;
+    record.environmentMissing = environmentMissing;
+}
+} // namespace
+
+// A call that cannot be made answers the default and reports why; a bridge that checks its
+// methods first asks for no environment (which may attach the thread) before its lookup.
+TEST_F(HostMethodsTest, ACallThatCannotBeMadeReportsWhyInTheBridgesOrder) {
+    const HostMethodName row[1] = {{"isZeusDevice", "()I"}};
+    JvmHarness::SetInt("Game.isZeusDevice", 3);
+    record = {};
+    JniStaticMethods<1> methodsFirst(row, {NoEnvironment, RecordMiss, true});
+    EXPECT_EQ(methodsFirst.CallInt(0), 0);
+    EXPECT_EQ(record.environmentAsked, 0);
+    EXPECT_EQ(record.misses, 1);
+    EXPECT_FALSE(record.environmentMissing);
+    methodsFirst.LookUp(JvmHarness::Env(), GameClass());
+    EXPECT_EQ(methodsFirst.CallInt(0), 0);
+    EXPECT_EQ(record.environmentAsked, 1);
+    EXPECT_TRUE(record.environmentMissing);
+
+    JniStaticMethods<1> environmentFirst(row, {NoEnvironment, RecordMiss, false});
+    EXPECT_FALSE(environmentFirst.CallVoid(0));
+    EXPECT_EQ(record.environmentAsked, 2);
+    EXPECT_EQ(record.misses, 3);
+    EXPECT_TRUE(record.environmentMissing);
+    EXPECT_EQ(JvmHarness::CallCount("Game.isZeusDevice"), 0);
 }

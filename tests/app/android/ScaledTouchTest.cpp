@@ -4,13 +4,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(ScaledTouch, TheScaleIsTheWholeNumberOfVirtualWidthOver480) {
-    const struct {
-        int width, scale;
-    } cases[] = {{960, 2}, {480, 1}, {1280, 2}, {1440, 3}, {959, 1}, {320, 1}, {0, 1}};
-    for (const auto& c : cases) EXPECT_EQ(ScaledTouchScale(c.width), c.scale) << c.width;
-}
-
 TEST(ScaledTouch, NothingIsForwardedBeforeTheGameExists) {
     ASSERT_EQ(GlueGame(), nullptr);
     TouchManager touches;
