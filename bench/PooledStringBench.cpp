@@ -156,6 +156,28 @@ BENCHMARK(PoolInternCaseVariant);
 BENCHMARK(SetInternCaseVariant<NoLock>);
 BENCHMARK(SetInternCaseVariant<std::mutex>);
 
+// Every letter-case spelling of one 12-letter name, interned again and again: each finds its
+// own stored spelling among the 4096.
+void PoolInternManySpellings(benchmark::State& state) {
+    constexpr int kLetters = 12;
+    std::vector<std::string> spellings;
+    for (unsigned bits = 0; bits < (1u << kLetters); ++bits) {
+        std::string name = "abcdefghijkl";
+        for (int i = 0; i < kLetters; ++i)
+            if (bits >> i & 1) name[i] = static_cast<char>(name[i] - 32);
+        spellings.push_back(name);
+    }
+    std::vector<PooledString> held;
+    for (const std::string& name : spellings) held.emplace_back(name.c_str());
+    size_t i = 0;
+    for (auto _ : state) {
+        PooledString s(spellings[i].c_str());
+        benchmark::DoNotOptimize(s.c_str());
+        i = (i + 1) % spellings.size();
+    }
+}
+BENCHMARK(PoolInternManySpellings);
+
 void PoolCompare(benchmark::State& state) {
     std::vector<PooledString> a, b;
     for (size_t i = 0; i < kNames; i++) {
