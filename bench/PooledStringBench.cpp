@@ -1,10 +1,12 @@
-// Interning and comparing names: the string pool against a set of case-folded std::strings.
+// Interning and comparing names: the string pool against a set of case-folded std::strings,
+// alone and behind a mutex (the pool takes a lock on every intern, since two threads use it).
 #include "engine/core/PooledString.h"
 #include "engine/core/StringPool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +32,39 @@ std::string Fold(const char* text) {
     for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return folded;
 }
+
+struct NoLock {
+    void lock() {}
+    void unlock() {}
+};
+
+// The peer: a set of lower-cased names, folding each lookup into one reused buffer.
+template <class Lock>
+class FoldedSet {
+public:
+    const std::string* Insert(const char* text) {
+        std::lock_guard<Lock> guard(lock);
+        FoldInto(text);
+        return &*names.insert(buffer).first;
+    }
+    const std::string* Find(const char* text) {
+        std::lock_guard<Lock> guard(lock);
+        FoldInto(text);
+        return &*names.find(buffer);
+    }
+    void Clear() { names.clear(); }
+
+private:
+    void FoldInto(const char* text) {
+        buffer.clear();
+        for (; *text; ++text)
+            buffer.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*text))));
+    }
+
+    Lock lock;
+    std::string buffer;
+    std::unordered_set<std::string> names;
+};
 
 const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = MakeNames(false);
@@ -58,22 +93,23 @@ void PoolInternNew(benchmark::State& state) {
 }
 BENCHMARK(PoolInternNew);
 
+template <class Lock>
 void SetInternNew(benchmark::State& state) {
     const auto& names = Names();
-    std::unordered_set<std::string> set;
+    FoldedSet<Lock> set;
     size_t i = 0;
     for (auto _ : state) {
-        auto it = set.insert(Fold(names[i].c_str())).first;
-        benchmark::DoNotOptimize(&*it);
+        benchmark::DoNotOptimize(set.Insert(names[i].c_str()));
         if (++i == kNames) {
             state.PauseTiming();
-            set.clear();
+            set.Clear();
             i = 0;
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(SetInternNew);
+BENCHMARK(SetInternNew<NoLock>);
+BENCHMARK(SetInternNew<std::mutex>);
 
 // Interns every name once and keeps it, then interns the given spellings again.
 void PoolInternKnown(benchmark::State& state, const std::vector<std::string>& spellings) {
@@ -88,13 +124,13 @@ void PoolInternKnown(benchmark::State& state, const std::vector<std::string>& sp
     }
 }
 
+template <class Lock>
 void SetInternKnown(benchmark::State& state, const std::vector<std::string>& spellings) {
-    std::unordered_set<std::string> set;
-    for (const std::string& name : Names()) set.insert(Fold(name.c_str()));
+    FoldedSet<Lock> set;
+    for (const std::string& name : Names()) set.Insert(name.c_str());
     size_t i = 0;
     for (auto _ : state) {
-        auto it = set.find(Fold(spellings[i].c_str()));
-        benchmark::DoNotOptimize(&*it);
+        benchmark::DoNotOptimize(set.Find(spellings[i].c_str()));
         i = (i + 1) % kNames;
     }
 }
@@ -102,19 +138,45 @@ void SetInternKnown(benchmark::State& state, const std::vector<std::string>& spe
 void PoolInternExisting(benchmark::State& state) {
     PoolInternKnown(state, Names());
 }
+template <class Lock>
 void SetInternExisting(benchmark::State& state) {
-    SetInternKnown(state, Names());
+    SetInternKnown<Lock>(state, Names());
 }
 void PoolInternCaseVariant(benchmark::State& state) {
     PoolInternKnown(state, UpperNames());
 }
+template <class Lock>
 void SetInternCaseVariant(benchmark::State& state) {
-    SetInternKnown(state, UpperNames());
+    SetInternKnown<Lock>(state, UpperNames());
 }
 BENCHMARK(PoolInternExisting);
-BENCHMARK(SetInternExisting);
+BENCHMARK(SetInternExisting<NoLock>);
+BENCHMARK(SetInternExisting<std::mutex>);
 BENCHMARK(PoolInternCaseVariant);
-BENCHMARK(SetInternCaseVariant);
+BENCHMARK(SetInternCaseVariant<NoLock>);
+BENCHMARK(SetInternCaseVariant<std::mutex>);
+
+// Every letter-case spelling of one 12-letter name, interned again and again: each finds its
+// own stored spelling among the 4096.
+void PoolInternManySpellings(benchmark::State& state) {
+    constexpr int kLetters = 12;
+    std::vector<std::string> spellings;
+    for (unsigned bits = 0; bits < (1u << kLetters); ++bits) {
+        std::string name = "abcdefghijkl";
+        for (int i = 0; i < kLetters; ++i)
+            if (bits >> i & 1) name[i] = static_cast<char>(name[i] - 32);
+        spellings.push_back(name);
+    }
+    std::vector<PooledString> held;
+    for (const std::string& name : spellings) held.emplace_back(name.c_str());
+    size_t i = 0;
+    for (auto _ : state) {
+        PooledString s(spellings[i].c_str());
+        benchmark::DoNotOptimize(s.c_str());
+        i = (i + 1) % spellings.size();
+    }
+}
+BENCHMARK(PoolInternManySpellings);
 
 void PoolCompare(benchmark::State& state) {
     std::vector<PooledString> a, b;

@@ -1,6 +1,7 @@
 #include "online/GameIdSettings.h"
 
-#include <cstdlib>
+#include "engine/core/IntegerText.h"
+
 #include <mutex>
 
 namespace {
@@ -22,7 +23,7 @@ std::string GetSecondGameId() {
 }
 
 int32_t GetConfiguredGameIdNumber() {
-    return static_cast<int32_t>(atoi(GetConfiguredGameId().c_str()));
+    return ParseInt32(GetConfiguredGameId().c_str()).value_or(0);
 }
 
 void SetConfiguredGameId(const char* id) {

@@ -1,10 +1,12 @@
 #include "online/TrackingManager.h"
 
+#include "engine/core/IntegerText.h"
 #include "engine/core/Log.h"
 #include "platform/ApplicationPath.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace tralo {
 
@@ -83,7 +85,12 @@ void TrackingManager::ParseEventParameters(const std::string& text) {
         size_t semicolon = entry.find(';');
         std::string key = semicolon == std::string::npos ? entry : entry.substr(0, semicolon);
         std::string value = semicolon == std::string::npos ? entry : entry.substr(semicolon + 1);
-        eventParameters[static_cast<int32_t>(atoi(key.c_str()))] = value;
+        const std::optional<int32_t> type = ParseInt32(key.c_str());
+        if (!type) {
+            LogPrintf("TrackingManager: event type %s is not a number, skipped", key.c_str());
+            continue;
+        }
+        eventParameters[*type] = value;
     }
 }
 

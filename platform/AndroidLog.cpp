@@ -1,5 +1,7 @@
 #include "platform/AndroidLog.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +28,12 @@ int ParseLevel(const char* value) {
     for (int i = ANDROID_LOG_VERBOSE; i <= ANDROID_LOG_FATAL; ++i) {
         if (value[0] == kLetters[i] || value[0] == kLetters[i] + 32) return i;
     }
-    const int number = atoi(value);
-    return number > 0 ? number : ANDROID_LOG_DEBUG;
+    // Checked by hand: the platform sits below the engine's number reader.
+    char* end = nullptr;
+    errno = 0;
+    const long number = strtol(value, &end, 10);
+    const bool valid = end != value && errno == 0 && number > 0 && number <= INT_MAX;
+    return valid ? static_cast<int>(number) : ANDROID_LOG_DEBUG;
 }
 
 int StderrLevel() {

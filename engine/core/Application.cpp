@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/IntegerText.h"
+
 #include "platform/HostFolders.h"
 
 #include <cstdlib>
@@ -25,7 +27,8 @@ std::string Application::GetPropertyString(const PooledString& key) const {
 
 int Application::GetPropertyInt(const PooledString& key, int defaultValue) const {
     const auto found = properties.find(key);
-    return found != properties.end() ? atoi(found->second.c_str()) : defaultValue;
+    if (found == properties.end()) return defaultValue;
+    return ParseInt32(found->second.c_str()).value_or(defaultValue);
 }
 
 float Application::GetPropertyFloat(const PooledString& key, float defaultValue) const {

@@ -38,7 +38,8 @@ public:
     void SetProperty(const PooledString& key, const std::string& value);
     // A copy of the value, or an empty text when the key is absent (nothing is inserted).
     std::string GetPropertyString(const PooledString& key) const;
-    // The value through atoi, or the default when the key is absent.
+    // The value read as atoi reads it, or the default when the key is absent or its value is
+    // not a number in the int range.
     int GetPropertyInt(const PooledString& key, int defaultValue) const;
     // The value through strtod narrowed to float, or the default when the key is absent.
     float GetPropertyFloat(const PooledString& key, float defaultValue) const;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 const PooledString PooledString::Empty;
 
@@ -15,21 +16,9 @@ constexpr size_t kScratchSize = 16384;
 constexpr size_t kFormatSize = 2048;
 const char kEmptyHashText[] = "";
 
-// FromRange and Concat assemble their text here; one area per thread, since file opens on
-// the worker thread intern names too.
+// Concat joins its two spellings here; one area per thread, since file opens on the worker
+// thread intern names too.
 thread_local char scratch[kScratchSize];
-
-// Interns bytes that end at the first zero or at length, whichever comes first.
-PooledString InternBytes(const char* bytes, size_t length) {
-    const size_t textLength = strnlen(bytes, length);
-    if (textLength < kScratchSize) {
-        memcpy(scratch, bytes, textLength);
-        scratch[textLength] = 0;
-        return PooledString(scratch);
-    }
-    // Too long for the scratch area: assemble on the heap instead of overrunning.
-    return PooledString(std::string(bytes, textLength).c_str());
-}
 
 } // namespace
 
@@ -52,6 +41,17 @@ PooledString& PooledString::operator=(const PooledString& other) {
     return *this;
 }
 
+PooledString::PooledString(PooledString&& other) noexcept {
+    Take(other);
+}
+
+PooledString& PooledString::operator=(PooledString&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    Take(other);
+    return *this;
+}
+
 PooledString::~PooledString() {
     Release();
 }
@@ -60,33 +60,51 @@ void PooledString::Release() {
     if (shareCount) shareCount->fetch_sub(1, std::memory_order_acq_rel);
 }
 
+// Moves the other handle's fields and share here and leaves it empty.
+void PooledString::Take(PooledString& other) {
+    canonical = other.canonical;
+    spelling = other.spelling;
+    shareCount = other.shareCount;
+    length = other.length;
+    other.canonical = other.spelling = nullptr;
+    other.shareCount = nullptr;
+    other.length = 0;
+}
+
 void PooledString::Assign(const char* text) {
     // Intern before dropping the old share: the text may be this handle's own spelling, which a
     // purge on another thread could free once the share is gone.
+    *this = text ? FromText(text) : PooledString();
+}
+
+PooledString PooledString::FromText(std::string_view text) {
     const StringPool::Interned interned = StringPool::Get().Intern(text);
-    Release();
-    canonical = interned.canonical;
-    spelling = interned.spelling;
-    shareCount = interned.shareCount;
-    length = interned.length;
+    PooledString handle;
+    handle.canonical = interned.canonical;
+    handle.spelling = interned.spelling;
+    handle.shareCount = interned.shareCount;
+    handle.length = interned.length;
+    return handle;
 }
 
 PooledString PooledString::FromRange(const char* first, const char* last) {
     if (!first || !last) return PooledString();
-    return InternBytes(first, last > first ? size_t(last - first) : 0);
+    const size_t span = last > first ? size_t(last - first) : 0;
+    // A zero byte inside the range ends the text.
+    return FromText(std::string_view(first, strnlen(first, span)));
 }
 
 PooledString PooledString::Concat(const PooledString& a, const PooledString& b) {
+    // Spellings hold no zero bytes, so the joined text is the two spellings whole.
     const size_t total = size_t(a.length) + b.length;
     if (total < kScratchSize) {
         memcpy(scratch, a.c_str(), a.length);
         memcpy(scratch + a.length, b.c_str(), b.length);
-        scratch[total] = 0;
-        return PooledString(scratch);
+        return FromText(std::string_view(scratch, total));
     }
     std::string joined(a.c_str(), a.length);
     joined.append(b.c_str(), b.length);
-    return InternBytes(joined.data(), joined.size());
+    return FromText(joined);
 }
 
 size_t PooledStringHash::operator()(const PooledString& s) const {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 class PooledString {
 public:
@@ -12,6 +13,9 @@ public:
     PooledString(const char* text);
     PooledString(const PooledString& other);
     PooledString& operator=(const PooledString& other);
+    // A move hands the share over: no count changes and no lock.
+    PooledString(PooledString&& other) noexcept;
+    PooledString& operator=(PooledString&& other) noexcept;
     ~PooledString();
 
     void Assign(const char* text);
@@ -31,7 +35,10 @@ public:
     static const PooledString Empty;
 
 private:
+    // Interns the bytes of the view (no terminator needed).
+    static PooledString FromText(std::string_view text);
     void Release();
+    void Take(PooledString& other);
 
     const char* canonical = nullptr;
     const char* spelling = nullptr;

@@ -1,19 +1,50 @@
 #include "engine/core/StringPool.h"
 
-#include <cstdlib>
+#include "engine/core/NoCaseText.h"
+
 #include <cstring>
+#include <new>
+
+// One allocation each: the header, then the text and its terminator.
+struct StringPool::Entry {
+    Entry* chainNext = nullptr;
+    uint32_t hash; // case-folded
+    uint32_t length;
+    std::atomic<int32_t> shareCount{1};
+    Spelling* spellings = nullptr; // the other spellings, newest first
+
+    std::string_view Text() const { return {Chars(), length}; }
+    const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+};
+
+struct StringPool::Spelling {
+    Spelling* chainNext = nullptr;
+    uint32_t hash; // exact
+    uint32_t length;
+    const Entry* owner;
+    Spelling* nextOfEntry;
+
+    std::string_view Text() const { return {Chars(), length}; }
+    const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+};
 
 namespace {
 
-char* CopyText(std::string_view text) {
-    char* copy = static_cast<char*>(malloc(text.size() + 1));
-    memcpy(copy, text.data(), text.size());
-    copy[text.size()] = 0;
-    return copy;
+// Places a node followed by a copy of the text in one block.
+template <class Node>
+Node* NewWithText(std::string_view text) {
+    Node* node = new (::operator new(sizeof(Node) + text.size() + 1)) Node;
+    char* chars = reinterpret_cast<char*>(node + 1);
+    if (!text.empty()) memcpy(chars, text.data(), text.size());
+    chars[text.size()] = 0;
+    node->length = uint32_t(text.size());
+    return node;
 }
 
-inline unsigned char Upper(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+template <class Node>
+void DeleteWithText(Node* node) {
+    node->~Node();
+    ::operator delete(node);
 }
 
 } // namespace
@@ -24,33 +55,48 @@ StringPool& StringPool::Get() {
     return *pool;
 }
 
-StringPool::StringPool() : entries(11) {
+StringPool::StringPool() {
     // The empty text holds a share that belongs to no handle, so it is never purged.
-    Entry* empty = new Entry;
-    empty->canonical = CopyText("");
-    empty->shareCount = 1;
-    entries.insert(empty);
+    Entry* empty = NewWithText<Entry>("");
+    empty->hash = Hash("");
+    entries.Insert(empty);
 }
 
 void StringPool::FreeEntry(Entry* entry) {
-    for (char* spelling : entry->otherSpellings) free(spelling);
-    free(entry->canonical);
-    delete entry;
+    for (Spelling* spelling = entry->spellings; spelling;) {
+        Spelling* next = spelling->nextOfEntry;
+        spellings.Remove(spelling);
+        DeleteWithText(spelling);
+        spelling = next;
+    }
+    DeleteWithText(entry);
 }
 
 uint32_t StringPool::Hash(std::string_view text) {
-    uint32_t h = 0;
-    for (unsigned char c : text) h = h * 37 + Upper(c);
-    return h;
+    return NoCaseHash(text);
 }
 
 bool StringPool::EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return ::EqualNoCase(a, b);
+}
+
+StringPool::Entry* StringPool::FindEntry(uint32_t hash, std::string_view text) const {
+    return entries.Find(hash, [text](const Entry* e) { return ::EqualNoCase(e->Text(), text); });
+}
+
+// The entry's stored spelling that matches the text byte for byte, added when it is new.
+const char* StringPool::SpellingOf(Entry* entry, std::string_view text, uint32_t hash) {
+    if (entry->Text() == text) return entry->Chars();
+    const Spelling* known = spellings.Find(
+        hash, [entry, text](const Spelling* s) { return s->owner == entry && s->Text() == text; });
+    if (known) return known->Chars();
+    Spelling* spelling = NewWithText<Spelling>(text);
+    spelling->hash = hash;
+    spelling->owner = entry;
+    spelling->nextOfEntry = entry->spellings;
+    entry->spellings = spelling;
+    spellings.Insert(spelling);
+    return spelling->Chars();
 }
 
 StringPool::Interned StringPool::Intern(const char* text) {
@@ -59,54 +105,33 @@ StringPool::Interned StringPool::Intern(const char* text) {
 }
 
 StringPool::Interned StringPool::Intern(std::string_view text) {
+    const TextHashes hashes = HashText(text); // outside the lock
     std::lock_guard<std::mutex> guard(lock);
     Interned result;
     result.length = uint32_t(text.size());
-    auto found = entries.find(text);
-    Entry* entry;
-    if (found == entries.end()) {
-        entry = new Entry;
-        entry->canonical = CopyText(text);
-        entry->shareCount = 1;
-        entries.insert(entry);
-        result.spelling = entry->canonical;
+    Entry* entry = FindEntry(hashes.folded, text);
+    if (!entry) {
+        entry = NewWithText<Entry>(text);
+        entry->hash = hashes.folded;
+        entries.Insert(entry);
+        result.spelling = entry->Chars();
     } else {
-        entry = *found;
         entry->shareCount.fetch_add(1, std::memory_order_relaxed);
-        if (std::string_view(entry->canonical) == text) {
-            result.spelling = entry->canonical;
-        } else {
-            for (char* spelling : entry->otherSpellings) {
-                if (std::string_view(spelling) == text) {
-                    result.spelling = spelling;
-                    break;
-                }
-            }
-            if (!result.spelling) {
-                entry->otherSpellings.push_back(CopyText(text));
-                result.spelling = entry->otherSpellings.back();
-            }
-        }
+        result.spelling = SpellingOf(entry, text, hashes.exact);
     }
-    result.canonical = entry->canonical;
+    result.canonical = entry->Chars();
     result.shareCount = &entry->shareCount;
     return result;
 }
 
 void StringPool::PurgeUnused() {
     std::lock_guard<std::mutex> guard(lock);
-    for (auto it = entries.begin(); it != entries.end();) {
-        Entry* entry = *it;
-        if (entry->shareCount.load(std::memory_order_acquire) <= 0) {
-            it = entries.erase(it);
-            FreeEntry(entry);
-        } else {
-            ++it;
-        }
-    }
+    entries.RemoveIf(
+        [](const Entry* e) { return e->shareCount.load(std::memory_order_acquire) <= 0; },
+        [this](Entry* e) { FreeEntry(e); });
 }
 
 size_t StringPool::EntryCount() {
     std::lock_guard<std::mutex> guard(lock);
-    return entries.size();
+    return entries.Size();
 }

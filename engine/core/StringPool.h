@@ -3,21 +3,18 @@
 // keeps the spelling it was first interned with (its identity) and every other spelling met
 // later. The pool is reached from the game and the worker thread, so it takes a lock; share
 // counts are atomic so handles can be copied and dropped without it.
+//
+// Entries are found by their case-folded hash and other spellings by their exact hash, so a
+// name met in thousands of letter-case spellings costs no more to intern than one met once.
+#include "engine/core/IntrusiveHashTable.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
 
 class StringPool {
 public:
-    struct Entry {
-        char* canonical = nullptr;
-        std::atomic<int32_t> shareCount{0};
-        std::vector<char*> otherSpellings;
-    };
-
     struct Interned {
         const char* canonical = nullptr;
         const char* spelling = nullptr;
@@ -34,31 +31,20 @@ public:
     void PurgeUnused();
     size_t EntryCount();
 
+    // The case-folded hash that keys entries.
     static uint32_t Hash(std::string_view text);
     static bool EqualNoCase(std::string_view a, std::string_view b);
 
 private:
-    struct EntryHash {
-        using is_transparent = void;
-        size_t operator()(const Entry* e) const { return Hash(e->canonical); }
-        size_t operator()(std::string_view s) const { return Hash(s); }
-    };
-    struct EntryEqual {
-        using is_transparent = void;
-        bool operator()(const Entry* a, const Entry* b) const {
-            return EqualNoCase(a->canonical, b->canonical);
-        }
-        bool operator()(std::string_view a, const Entry* b) const {
-            return EqualNoCase(a, b->canonical);
-        }
-        bool operator()(const Entry* a, std::string_view b) const {
-            return EqualNoCase(a->canonical, b);
-        }
-    };
+    struct Entry;
+    struct Spelling;
 
     StringPool();
-    static void FreeEntry(Entry* entry);
+    Entry* FindEntry(uint32_t hash, std::string_view text) const;
+    const char* SpellingOf(Entry* entry, std::string_view text, uint32_t exactHash);
+    void FreeEntry(Entry* entry);
 
     std::mutex lock;
-    std::unordered_set<Entry*, EntryHash, EntryEqual> entries;
+    IntrusiveHashTable<Entry> entries;      // by case-folded hash
+    IntrusiveHashTable<Spelling> spellings; // every entry's other spellings, by exact hash
 };

@@ -13,7 +13,7 @@ std::mutex& InstanceMutex() {
 
 std::atomic<WorkerThread*> instance{nullptr};
 
-void DeleteAll(const std::vector<WorkerTask*>& tasks) {
+void DeleteAll(const std::deque<WorkerTask*>& tasks) {
     for (WorkerTask* task : tasks) delete task;
 }
 
@@ -71,8 +71,8 @@ void WorkerThread::Stop() {
 
 void WorkerThread::Clear() {
     // One step for the worker: a task cannot move between the lists while they are emptied.
-    std::vector<Entry> queued;
-    std::vector<WorkerTask*> done;
+    std::deque<Entry> queued;
+    std::deque<WorkerTask*> done;
     {
         std::lock_guard<std::mutex> pendingLock(pendingMutex);
         std::lock_guard<std::mutex> currentLock(currentMutex);
@@ -87,7 +87,7 @@ void WorkerThread::Clear() {
 }
 
 void WorkerThread::DeletePendingTasks() {
-    std::vector<Entry> queued;
+    std::deque<Entry> queued;
     {
         std::lock_guard<std::mutex> guard(pendingMutex);
         queued.swap(pending);
@@ -96,7 +96,7 @@ void WorkerThread::DeletePendingTasks() {
 }
 
 void WorkerThread::DeleteFinishedTasks() {
-    std::vector<WorkerTask*> done;
+    std::deque<WorkerTask*> done;
     {
         std::lock_guard<std::mutex> guard(finishedMutex);
         done.swap(finished);
@@ -111,9 +111,12 @@ void WorkerThread::CancelTask(WorkerTask* task) {
         std::lock_guard<std::mutex> pendingLock(pendingMutex);
         std::lock_guard<std::mutex> currentLock(currentMutex);
         std::lock_guard<std::mutex> finishedLock(finishedMutex);
+        // One pass over each list at most: cancel stays linear in the queue's length.
         const auto done = std::find(finished.begin(), finished.end(), task);
-        const auto queued = std::find_if(pending.begin(), pending.end(),
-                                         [task](const Entry& e) { return e.task == task; });
+        const auto queued = done != finished.end()
+                                ? pending.end()
+                                : std::find_if(pending.begin(), pending.end(),
+                                               [task](const Entry& e) { return e.task == task; });
         if (done != finished.end()) {
             finished.erase(done);
             doomed = task;
@@ -133,7 +136,7 @@ WorkerTask* WorkerThread::PopFinished() {
     std::lock_guard<std::mutex> guard(finishedMutex);
     if (finished.empty()) return nullptr;
     WorkerTask* task = finished.front();
-    finished.erase(finished.begin());
+    finished.pop_front();
     return task;
 }
 
@@ -182,7 +185,7 @@ void WorkerThread::RunLoop() {
             cancelTarget = nullptr;
             current = task = pending.front().task;
             deleteCurrent = pending.front().deleteWhenDone;
-            pending.erase(pending.begin());
+            pending.pop_front();
         }
 
         task->Run();

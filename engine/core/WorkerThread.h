@@ -12,9 +12,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class WorkerThread {
 public:
@@ -69,8 +69,9 @@ private:
     std::condition_variable wake; // waited on with pendingMutex
     std::atomic<bool> stopRequested{false};
 
-    std::vector<Entry> pending;         // oldest first; pendingMutex
-    std::vector<WorkerTask*> finished;  // oldest first; finishedMutex
+    // Deques: the worker and PopFinished take from the front, cancel erases from the middle.
+    std::deque<Entry> pending;          // oldest first; pendingMutex
+    std::deque<WorkerTask*> finished;   // oldest first; finishedMutex
     WorkerTask* cancelTarget = nullptr; // currentMutex
     bool deleteCurrent = false;         // currentMutex
     WorkerTask* current = nullptr;      // currentMutex; the task running now

@@ -1,5 +1,6 @@
 #include "render/driver/RenderStateBase.h"
 
+#include "engine/core/IntegerText.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderStateNames.h"
 
@@ -54,7 +55,7 @@ bool RenderStateBase::Equals(const RenderStateBase& o) const {
 void RenderStateBase::ReadXml(const TiXmlElement* element) {
     if (!element) return;
     const char* version = element->Attribute("version");
-    if ((version ? std::atoi(version) : 100) != 100) return;
+    if ((version ? ParseInt32(version) : 100) != 100) return;
     Parse(element);
 }
 

@@ -1,13 +1,11 @@
 #include "render/effects/Technique.h"
 
+#include "engine/core/IntegerText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
+#include "engine/core/XmlDocument.h"
 #include "render/driver/Renderer.h"
-
-#include <tinyxml.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -48,8 +46,8 @@ int32_t Technique::Load() {
     }
     const int32_t read = stream->Read(text, size);
     text[read > 0 ? read : 0] = '\0';
-    TiXmlDocument document;
-    document.Parse(text);
+    XmlDocument document;
+    document.Parse(std::string_view(text, read > 0 ? size_t(read) : 0), GetName().c_str());
     System::FreeScratchBuffer(0);
 
     const TiXmlElement* root = document.FirstChildElement("technique");
@@ -58,7 +56,7 @@ int32_t Technique::Load() {
                   document.Error() ? document.ErrorDesc() : "no technique element");
     } else {
         const char* version = root->Attribute("version");
-        if ((version ? std::atoi(version) : kVersion) == kVersion)
+        if ((version ? ParseInt32(version) : kVersion) == kVersion)
             ReadXml(root);
         else
             LogPrintf("Technique %s: version %s is not read", GetName().c_str(), version);

@@ -33,6 +33,9 @@ TEST(TrackingManagerTest, MissingConfigurationAndLaterRecordsReplace) {
         EXPECT_EQ(manager.GetEventParameterCount(), 0u);
         manager.ParseEventParameters("4;a|4;b");
         EXPECT_EQ(manager.GetEventParameters(4), "b");
+        // Keys that are no number in the int range are skipped, not read as some other type.
+        manager.ParseEventParameters("x;c|4294967300;d|-2147483649;e");
+        EXPECT_EQ(manager.GetEventParameterCount(), 1u);
         manager.pushEventToMessageQueue("one");
         manager.pushEventToMessageQueue(nullptr);
         manager.pushEventToMessageQueue("two");

@@ -1,16 +1,16 @@
 #include "app/android/DeviceConfigTable.h"
 #include "app/game/Game.h"
 #include "engine/core/PooledString.h"
-#include "host/native/EglSurface.h"
+#include "engine/core/XmlDocument.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderState.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "tests/support/GameTestBed.h"
+#include "tests/support/GlTestBed.h"
 #include "tools/lib/DeviceConfigWriter.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 
@@ -29,9 +29,8 @@ TEST(GameDeviceQuirks, TheDeviceFileReachesTheRendererCreatedAfterTheGame) {
         {"HUAWEI MediaPad", GL_GEQUAL, 0.0f, 3, "char_npcharacter.xml"},
         {"DROID BIONIC", GL_LEQUAL, 1.0f, 0, "char_npcharacter_motorola.xml"},
     };
-    EglSurface surface(32, 32);
-    ASSERT_TRUE(surface.IsValid()) << surface.Error();
-    ASSERT_TRUE(surface.MakeCurrent());
+    GlTestBed gl(32, 32);
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         GameTestBed bed;
@@ -50,8 +49,8 @@ TEST(GameDeviceQuirks, TheDeviceFileReachesTheRendererCreatedAfterTheGame) {
 
         std::unique_ptr<RenderStateBase> state(RenderCreateRenderState());
         ASSERT_NE(state, nullptr);
-        TiXmlDocument doc;
-        doc.Parse("<renderstate version='100'><blending val='true'/></renderstate>");
+        XmlDocument doc;
+        doc.Parse("<renderstate version='100'><blending val='true'/></renderstate>", "renderstate");
         state->ReadXml(doc.FirstChildElement("renderstate"));
         EXPECT_EQ(state->depthFunc, c.renderStateDepthCode);
 
@@ -59,5 +58,4 @@ TEST(GameDeviceQuirks, TheDeviceFileReachesTheRendererCreatedAfterTheGame) {
                      c.characterTechnique);
         bed.Stop();
     }
-    surface.ReleaseCurrent();
 }

@@ -25,14 +25,16 @@ TEST(Application, AbsentKeysGiveTheDefaultAndAreNotInserted) {
     EXPECT_FLOAT_EQ(app.GetPropertyFloat("missing", 2.5f), 2.5f);
 }
 
+// Whole numbers read like atoi within the int range; other text gives the default (99).
 TEST(Application, ValuesConvertLikeAtoiAndStrtod) {
     const struct {
         const char* value;
         int asInt;
         float asFloat;
     } cases[] = {
-        {"42", 42, 42.0f}, {"-7", -7, -7.0f}, {"3.75", 3, 3.75f}, {"  12abc", 12, 12.0f},
-        {"abc", 0, 0.0f},  {"", 0, 0.0f},     {"1e2", 1, 100.0f}, {"0x10", 0, 16.0f},
+        {"42", 42, 42.0f},      {"-7", -7, -7.0f},  {"3.75", 3, 3.75f},
+        {"  12abc", 12, 12.0f}, {"abc", 99, 0.0f},  {"", 99, 0.0f},
+        {"1e2", 1, 100.0f},     {"0x10", 0, 16.0f}, {"4294967296", 99, 4294967296.0f},
     };
     TestApplication app;
     for (const auto& c : cases) {

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 TEST(PooledString, CaseVariantsShareOneEntryAndKeepTheirSpelling) {
     PooledString a("PsDoor");
@@ -112,4 +114,61 @@ TEST(PooledString, AssigningTheHandlesOwnTextKeepsIt) {
     StringPool::Get().PurgeUnused();
     EXPECT_STREQ(name.c_str(), "SelfAssigned");
     EXPECT_EQ(name.ShareCount(), 1);
+}
+
+TEST(PooledString, MovesHandTheShareOver) {
+    static_assert(std::is_nothrow_move_constructible_v<PooledString>);
+    static_assert(std::is_nothrow_move_assignable_v<PooledString>);
+    PooledString a("MovedName");
+    PooledString b(std::move(a));
+    EXPECT_TRUE(a.IsEmpty()); // NOLINT(bugprone-use-after-move): the moved-from state is empty
+    EXPECT_EQ(a.Length(), 0u);
+    EXPECT_STREQ(b.c_str(), "MovedName");
+    EXPECT_EQ(b.ShareCount(), 1);
+    PooledString c("OtherName");
+    c = std::move(b);
+    EXPECT_EQ(c.ShareCount(), 1);
+    EXPECT_EQ(PooledString("OtherName").ShareCount(), 1); // c's old share was dropped
+    c = std::move(c);
+    EXPECT_STREQ(c.c_str(), "MovedName");
+}
+
+// Every letter-case spelling of one name: one entry, each handle with its own stored spelling.
+TEST(PooledString, ManyLetterCaseSpellingsKeepTheirOwnSpelling) {
+    struct Case {
+        const char* name;
+        int letters;
+    } cases[] = {{"abcdefghijkl", 12}, {"level_object_names", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base(c.name);
+        const size_t count = size_t(1) << c.letters;
+        std::vector<std::string> texts;
+        std::vector<PooledString> handles;
+        for (size_t bits = 0; bits < count; ++bits) {
+            std::string text = base;
+            for (int i = 0, letter = 0; i < int(text.size()) && letter < c.letters; ++i) {
+                if (text[i] < 'a' || text[i] > 'z') continue;
+                if (bits >> letter++ & 1) text[i] = char(text[i] - 32);
+            }
+            texts.push_back(text);
+            handles.emplace_back(text.c_str());
+        }
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_STREQ(handles[i].c_str(), texts[i].c_str());
+            ASSERT_EQ(handles[i], handles[0]);
+        }
+        EXPECT_EQ(handles[0].ShareCount(), int32_t(count));
+        EXPECT_STREQ(handles[0].Canonical(), base.c_str());
+        // A spelling met again is the stored copy; the purge frees them all with the entry.
+        const size_t last = count - 1;
+        EXPECT_EQ(PooledString(texts[last].c_str()).c_str(), handles[last].c_str());
+        handles.clear();
+        const size_t before = StringPool::Get().EntryCount();
+        StringPool::Get().PurgeUnused();
+        EXPECT_LT(StringPool::Get().EntryCount(), before);
+        PooledString fresh(texts[last].c_str());
+        EXPECT_STREQ(fresh.Canonical(), texts[last].c_str());
+        EXPECT_STREQ(fresh.c_str(), texts[last].c_str());
+    }
 }

@@ -176,6 +176,36 @@ TEST_F(WorkerThreadThreads, CancellingAPendingTaskDeletesItAtOnceAndItNeverRuns)
     EXPECT_EQ(journal.Runs(), (Names{"gate", "before", "after"}));
 }
 
+// A long queue with cancels at its front, back and middle: the rest run, and finish, in order.
+TEST_F(WorkerThreadThreads, CancellingAcrossALongQueueKeepsTheOrderOfTheRest) {
+    constexpr int kQueued = 3000;
+    Gate gate;
+    HoldWorker(gate);
+    std::vector<WorkerTask*> tasks;
+    for (int i = 0; i < kQueued; ++i) {
+        tasks.push_back(Task(std::to_string(i)));
+        worker->AddTask(tasks.back(), false);
+    }
+    Names expected{"gate"};
+    std::vector<WorkerTask*> kept;
+    for (int i = 0; i < kQueued; ++i) {
+        if (i == 0 || i == kQueued - 1 || i % 3 == 1)
+            worker->CancelTask(tasks[i]);
+        else {
+            expected.push_back(std::to_string(i));
+            kept.push_back(tasks[i]);
+        }
+    }
+    EXPECT_EQ(worker->GetPendingCount(), kept.size());
+    gate.Open();
+    ASSERT_TRUE(WaitUntil([&] { return worker->GetFinishedCount() == kept.size(); }));
+    EXPECT_EQ(journal.Runs(), expected);
+    for (WorkerTask* task : kept) {
+        EXPECT_EQ(worker->PopFinished(), task);
+        delete task;
+    }
+}
+
 TEST_F(WorkerThreadThreads, CancellingARunningTaskDeletesItWhenItEnds) {
     Gate gate;
     WorkerTask* running = Task("running", &gate);

@@ -1,17 +1,17 @@
 #include "render/driver/RenderState.h"
+#include "engine/core/XmlDocument.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderStateNames.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <string>
 
 // Reads one "renderstate" element from text into the block.
 static void ReadState(RenderState& state, const std::string& xml) {
-    TiXmlDocument doc;
-    doc.Parse(xml.c_str());
+    XmlDocument doc;
+    doc.Parse(xml, "renderstate");
     ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
     state.ReadXml(doc.FirstChildElement("renderstate"));
 }

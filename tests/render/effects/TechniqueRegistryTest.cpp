@@ -106,16 +106,22 @@ TEST_F(TechniqueRegistryTest, FilesItCannotReadAreCachedWithoutPasses) {
     Write("broken.xml", R"(<technique name="Broken"><pass></technique>)");
     Write("other.xml", R"(<material name="Other"><pass/></material>)");
     Write("empty.xml", "");
+    Write("huge.xml", R"(<technique version="4294967396" name="Huge"><pass/></technique>)");
+    std::string deep = "<technique name='Deep'>";
+    for (int i = 0; i < 5000; ++i) deep += "<pass>";
+    Write("deep.xml", deep.c_str());
     AndroidLogClearCapture();
-    for (const char* name : {"future", "broken", "other", "empty"}) {
+    for (const char* name : {"future", "broken", "other", "empty", "huge", "deep"}) {
         Technique* technique = Registry()->Load(PooledString(name));
         ASSERT_NE(technique, nullptr) << name;
         EXPECT_EQ(technique->GetPassCount(), 0u) << name;
     }
-    EXPECT_EQ(Registry()->GetCount(), 4u);
+    EXPECT_EQ(Registry()->GetCount(), 6u);
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "Technique future.xml: version 101 is not read"));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "Technique broken.xml: no technique in the file"));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "Technique empty.xml: no technique in the file"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "Technique huge.xml: version 4294967396 is not"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "XML deep.xml: elements nested deeper than 64"));
 }
 
 TEST_F(TechniqueRegistryTest, UnloadAllThenReloadFromTheCursorReadsTheKeptStreamsAgain) {

@@ -1,0 +1,33 @@
+#include "engine/core/XmlDocument.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/XmlNesting.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// TinyXML may step up to three bytes past a multi-byte lead byte at the end of the text.
+constexpr size_t kEndPadding = 4;
+const char kRefusedDesc[] = "elements nested too deeply";
+
+} // namespace
+
+bool XmlDocument::Parse(std::string_view text, const char* name) {
+    const size_t length = strnlen(text.data(), text.size());
+    std::string padded(text.data(), length);
+    padded.append(kEndPadding, '\0');
+    refused = XmlNestingDepth(std::string_view(padded.data(), length), kMaxDepth) > kMaxDepth;
+    if (refused) {
+        LogPrintf("XML %s: elements nested deeper than %zu, not read", name ? name : "", kMaxDepth);
+        document.Clear();
+        return false;
+    }
+    document.Parse(padded.c_str());
+    return true;
+}
+
+const char* XmlDocument::ErrorDesc() const {
+    return refused ? kRefusedDesc : document.ErrorDesc();
+}

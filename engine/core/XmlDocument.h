@@ -1,0 +1,29 @@
+#pragma once
+// The one way the engine reads an XML text: a TinyXML document behind a nesting check. A text
+// whose elements nest deeper than kMaxDepth is refused (logged) before TinyXML, which recurses
+// once per level, sees it; the text is parsed from a copy that ends in zero bytes, so that
+// TinyXML's whole-character steps over UTF-8 cannot run past its end.
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <string_view>
+
+class XmlDocument {
+public:
+    static constexpr size_t kMaxDepth = 64;
+
+    // Parses the text up to its first zero byte; false (logged with the name) when it nests too
+    // deeply, true otherwise. TinyXML's own errors are left in Error and ErrorDesc.
+    bool Parse(std::string_view text, const char* name);
+
+    // True when the text was refused or TinyXML reported an error.
+    bool Error() const { return refused || document.Error(); }
+    const char* ErrorDesc() const;
+    const TiXmlElement* FirstChildElement(const char* value) const {
+        return refused ? nullptr : document.FirstChildElement(value);
+    }
+
+private:
+    TiXmlDocument document;
+    bool refused = false;
+};
