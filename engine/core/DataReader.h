@@ -99,7 +99,7 @@ public:
     Context* GetContext() const { return context; }
 
     // Nesting of records: Enter fails (with the log line) past maxDepth levels; each successful
-    // Enter is matched by a Leave. DepthScope does both.
+    // Enter is matched by a Leave. DataReaderDepth does both.
     bool Enter(int maxDepth, const char* what);
     void Leave() { --depth; }
     int GetDepth() const { return depth; }
