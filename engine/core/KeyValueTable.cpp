@@ -30,7 +30,10 @@ bool ReadKey(Stream& stream, std::string& scratch, PooledString& key) {
     }
     scratch.resize(length);
     if (stream.Read(scratch.data(), length) != int32_t(length)) return false;
+    // A key ends at its first zero byte; one that ends at once is the empty key, as a zero
+    // length gives, so that the two cannot stand as two entries that write alike.
     key = PooledString::FromRange(scratch.data(), scratch.data() + length);
+    if (key.Length() == 0) key = PooledString::Empty;
     return true;
 }
 
