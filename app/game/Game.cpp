@@ -78,7 +78,6 @@ const char* const kLanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      
 const char* const kHostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "es",      "it",
                                                              "pt", "ja", "ko", "zh-Hans", "ru"};
 
-constexpr int32_t kPlayerLevelBase = 3625;
 constexpr int32_t kReminderButtonText = 604;
 constexpr int32_t kComeBackReminderId = 13734;
 constexpr int32_t kLowMemoryPurgeCount = 1000;

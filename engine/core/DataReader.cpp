@@ -177,6 +177,17 @@ bool DataReader::CanHold(uint32_t count, uint32_t itemSize, const char* what) {
     return true;
 }
 
+namespace {
+
+// A text ends at its first zero byte; one that ends at once is the empty text, as a zero length
+// gives, so that the two cannot stand as two names that write alike.
+PooledString InternText(const char* text, uint16_t length) {
+    PooledString interned = PooledString::FromRange(text, text + length);
+    return interned.Length() == 0 ? PooledString::Empty : interned;
+}
+
+} // namespace
+
 bool DataReader::Text(PooledString& out) {
     uint16_t length = 0;
     if (!U16(length) || !CanHold(length, 1, "text bytes")) return false;
@@ -188,12 +199,12 @@ bool DataReader::Text(PooledString& out) {
     if (length <= Held()) {
         const char* text = reinterpret_cast<const char*>(cursor);
         cursor += length;
-        out = PooledString::FromRange(text, text + length);
+        out = InternText(text, length);
         return true;
     }
     scratch.resize(length);
     if (!Bytes(scratch.data(), length)) return false;
-    out = PooledString::FromRange(scratch.data(), scratch.data() + length);
+    out = InternText(scratch.data(), length);
     return true;
 }
 

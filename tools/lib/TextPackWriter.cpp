@@ -60,7 +60,8 @@ std::vector<std::vector<uint8_t>> TextPackWriter::Entries() const {
     entries.push_back(header.Data());
     for (int language = 0; language < languages; ++language)
         for (int page = 0; page < pages; ++page) {
-            std::vector<std::optional<std::string>> pageTexts(size_t(counts[size_t(page)]));
+            std::vector<std::optional<std::string>> pageTexts(
+                static_cast<size_t>(counts[size_t(page)]));
             for (int slot = 0; slot < counts[size_t(page)]; ++slot) {
                 auto found = texts.find({language, uint16_t(page << 10 | slot)});
                 if (found != texts.end()) pageTexts[size_t(slot)] = found->second;

@@ -9,9 +9,8 @@
 namespace {
 
 std::string Fixture(const char* name) {
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/'));
-    std::ifstream in(dir + "/fixtures/" + name, std::ios::binary);
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/app/game/fixtures/" + name,
+                     std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -188,6 +188,24 @@ TEST_F(KeyValueTableTest, ReaderFollowsTheFormat) {
     EXPECT_EQ(table.GetValue("s").text, "hello");
 }
 
+// Keys end at their first zero byte: keys that differ only after it are one key, and a key
+// that starts with it is the empty key, so the table writes back what it read.
+TEST_F(KeyValueTableTest, KeysEndAtTheirFirstZeroByte) {
+    KeyValueFileWriter w;
+    w.Int("", 1);
+    w.Int(std::string("\0late", 5), 2);
+    w.Int(std::string("ab\0x", 4), 3);
+    w.Int(std::string("ab\0y", 4), 4);
+    KeyValueTable table;
+    ASSERT_EQ(ReadBytes(table, w.Block()), 1);
+    EXPECT_EQ(table.GetEntryCount(), 2u);
+    EXPECT_EQ(table.GetValue(PooledString::Empty).GetInt(0), 2);
+    EXPECT_EQ(table.GetValue("ab").GetInt(0), 4);
+    KeyValueTable again;
+    ASSERT_EQ(ReadBytes(again, Bytes(table)), 1);
+    ExpectSameTable(table, again);
+}
+
 TEST_F(KeyValueTableTest, MissingKeyGivesTheReadOnlyDefault) {
     KeyValueTable table;
     KeyValue& missing = table.GetValue("nothing");

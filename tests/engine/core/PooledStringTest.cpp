@@ -77,7 +77,9 @@ TEST(PooledString, LongRangesFallBackToTheHeap) {
 TEST(PooledString, AssignmentMovesShares) {
     PooledString a("ShareA");
     PooledString b("ShareB");
-    a = a;
+    // Through a reference, so that compilers do not reject the self-assignment itself.
+    const PooledString& self = a;
+    a = self;
     EXPECT_EQ(a.ShareCount(), 1);
     b = a;
     EXPECT_EQ(a.ShareCount(), 2);

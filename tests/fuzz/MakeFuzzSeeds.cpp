@@ -1,0 +1,127 @@
+// make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
+// folder per target: the demo content that data/ builds, and files made with the tools'
+// writers that reach the parts of each format the demo content does not use.
+#include "tools/lib/DataPackWriter.h"
+#include "tools/lib/DeviceConfigWriter.h"
+#include "tools/lib/EventParametersWriter.h"
+#include "tools/lib/KeyValueFileWriter.h"
+#include "tools/lib/StatesGameWriter.h"
+#include "tools/lib/TextPackWriter.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Save(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void Save(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    Save(file, std::string(bytes.begin(), bytes.end()));
+}
+
+void CopyInto(const fs::path& source, const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::copy_file(source, folder / source.filename(), fs::copy_options::overwrite_existing);
+}
+
+// The demo content, by the target that reads each file.
+void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
+    CopyInto(gamedata / "texts", seeds / "text_table");
+    CopyInto(gamedata / "texts", seeds / "data_pack");
+    CopyInto(gamedata / "states_game", seeds / "state_data");
+    CopyInto(gamedata / "AndroidDevConfig.bin", seeds / "device_config");
+    CopyInto(gamedata / "event_parameters", seeds / "event_parameters");
+    for (const fs::directory_entry& level : fs::directory_iterator(gamedata / "levels"))
+        CopyInto(level.path(), seeds / "level_file");
+}
+
+// Every value type, a nested table and an empty string.
+std::vector<uint8_t> EveryKeyValueType() {
+    KeyValueFileWriter nested;
+    nested.Int("level", 3);
+    nested.String("name", "Rider");
+    KeyValueFileWriter table;
+    table.None("none");
+    table.Int("gold", 1200);
+    table.FourByte("flags", 0x80000001u);
+    table.String("title", "");
+    table.Blob("blob", {1, 2, 3, 4});
+    table.Table("player", nested);
+    return table.Block();
+}
+
+StatesGameWriter OneMachine() {
+    StatesGameWriter::State idle;
+    idle.name = "idle";
+    idle.params = {{"speed", 4}, {"turnRate", StatesGameWriter::EncodeFixed(3, 1)}};
+    idle.transitions = {{3, 0, -1, 0, 0, 0, std::string("walk")}, {-1, 1, -1, 0, 10, 5, {}}};
+    idle.groups = {{"triggers", 1, {{"TRIGGER_0", {{0, 10, 1, std::string("step")}}, 0}}}};
+    idle.entries = {{"loop", 0, 30}};
+    StatesGameWriter::State walk;
+    walk.name = "walk";
+    StatesGameWriter writer;
+    writer.machines = {{"horse", {{1, "version"}}, {idle, walk}}};
+    return writer;
+}
+
+void WriteMadeSeeds(const fs::path& seeds) {
+    DataPackWriter pack;
+    pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
+    pack.Add("B.bin", std::vector<uint8_t>{0, 1, 2});
+    pack.Add("empty", std::string());
+    Save(seeds / "data_pack" / "named", pack.Build());
+
+    Save(seeds / "key_value_table" / "every_type", EveryKeyValueType());
+    Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());
+    Save(seeds / "state_data" / "one_machine", OneMachine().Build());
+
+    DeviceConfigWriter device;
+    device.SetManufacturer("HTC");
+    device.SetModel("PG41200");
+    device.SetGraphicsChip("Adreno 200");
+    device.SetWindowsLineEnds(true);
+    Save(seeds / "device_config" / "windows_line_ends", device.Text());
+
+    EventParametersWriter events;
+    events.Set(0, {"level", "gold"});
+    events.Set(7, {});
+    Save(seeds / "event_parameters" / "two_types", events.Text());
+
+    // The first byte picks the caller's arguments (see CheckedFormatFuzz.cpp).
+    Save(seeds / "checked_format" / "text", std::string("\x01You found %s!"));
+    Save(seeds / "checked_format" / "number_and_text", std::string("\x03%-5d %.3s %%"));
+    Save(seeds / "checked_format" / "real", std::string("\x06%+08.2f"));
+
+    Save(seeds / "resource_name" / "level", std::string("levels/a04.bquarn"));
+    Save(seeds / "resource_name" / "present", std::string("sub/deep"));
+    Save(seeds / "resource_name" / "parent", std::string("../secret"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s <gamedata folder> <seeds folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        CopyGameData(argv[1], argv[2]);
+        WriteMadeSeeds(argv[2]);
+    } catch (const std::exception& error) {
+        fprintf(stderr, "make_fuzz_seeds: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
