@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kEntries = 10000;
+constexpr int EntryCount = 10000;
 
 struct Fixture {
     BenchFolder folder;
@@ -22,14 +22,14 @@ struct Fixture {
     Fixture() {
         path = folder.path + "/bench.pack";
         DataPackWriter writer;
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < EntryCount; ++i) {
             const std::string name = "gui_level" + std::to_string(i) + ".level";
             writer.Add(name, std::string(64 + i % 64, char('a' + i % 26)));
         }
         writer.Save(path);
         // Looked up in another letter case, in a scattered order.
-        for (int i = 0; i < kEntries; ++i) {
-            texts.push_back("GUI_LEVEL" + std::to_string((i * 7919) % kEntries) + ".LEVEL");
+        for (int i = 0; i < EntryCount; ++i) {
+            texts.push_back("GUI_LEVEL" + std::to_string((i * 7919) % EntryCount) + ".LEVEL");
             lookups.emplace_back(texts.back().c_str());
         }
     }

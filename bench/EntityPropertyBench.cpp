@@ -17,26 +17,26 @@
 
 namespace {
 
-constexpr int kValues = 4096;
+constexpr int ValueCount = 4096;
 
 void PoolAllocateRelease(benchmark::State& state) {
     PropertyValuePool pool(sizeof(PropertyScalar));
-    std::vector<void*> values(kValues);
+    std::vector<void*> values(ValueCount);
     for (auto _ : state) {
         for (void*& v : values) v = pool.Allocate();
         for (void* v : values) pool.Release(v);
     }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    state.SetItemsProcessed(state.iterations() * ValueCount);
 }
 BENCHMARK(PoolAllocateRelease);
 
 void HeapAllocateFree(benchmark::State& state) {
-    std::vector<void*> values(kValues);
+    std::vector<void*> values(ValueCount);
     for (auto _ : state) {
         for (void*& v : values) v = MemAlloc(sizeof(PropertyScalar));
         for (void* v : values) MemFree(v);
     }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    state.SetItemsProcessed(state.iterations() * ValueCount);
 }
 BENCHMARK(HeapAllocateFree);
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-static const int kColumns = 100;
-static const int kRows = 50; // 100 x 50 quads: 10,000 triangles, 5,151 vertices
+static const int Columns = 100;
+static const int Rows = 50; // 100 x 50 quads: 10,000 triangles, 5,151 vertices
 
 struct Grid {
     std::vector<float> positions;
@@ -26,17 +26,17 @@ struct Grid {
 static const Grid& MakeGrid() {
     static Grid grid;
     if (!grid.indices.empty()) return grid;
-    for (int y = 0; y <= kRows; ++y) {
-        for (int x = 0; x <= kColumns; ++x) {
-            const float u = float(x) / kColumns, v = float(y) / kRows;
+    for (int y = 0; y <= Rows; ++y) {
+        for (int x = 0; x <= Columns; ++x) {
+            const float u = float(x) / Columns, v = float(y) / Rows;
             grid.positions.insert(grid.positions.end(), {u * 2 - 1, v * 2 - 1, 0, 1});
             grid.uv.insert(grid.uv.end(), {u, v});
         }
     }
-    for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kColumns; ++x) {
-            const uint16_t i = static_cast<uint16_t>(y * (kColumns + 1) + x);
-            const uint16_t up = static_cast<uint16_t>(i + kColumns + 1);
+    for (int y = 0; y < Rows; ++y) {
+        for (int x = 0; x < Columns; ++x) {
+            const uint16_t i = static_cast<uint16_t>(y * (Columns + 1) + x);
+            const uint16_t up = static_cast<uint16_t>(i + Columns + 1);
             grid.indices.insert(grid.indices.end(),
                                 {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(up + 1), i,
                                  static_cast<uint16_t>(up + 1), up});
@@ -60,8 +60,8 @@ static Scene* Setup(benchmark::State& state) {
             scene->renderer = std::make_unique<GLES2Renderer>();
             scene->renderer->Init();
             scene->renderer->SetViewport({0, 0, 256, 256});
-            scene->pass.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
-            scene->pass.AddAttribute(PooledString("a_uv"), {false, 0, kAttribUv0});
+            scene->pass.AddAttribute(PooledString("a_position"), {false, 0, AttribPositions});
+            scene->pass.AddAttribute(PooledString("a_uv"), {false, 0, AttribUv0});
             scene->program.Build(*scene->renderer,
                                  "attribute vec4 a_position; attribute vec2 a_uv;\n"
                                  "varying vec2 v_uv;\n"
@@ -81,7 +81,7 @@ static Scene* Setup(benchmark::State& state) {
 static GeometryBuffer* BuildGrid(GLES2Renderer& renderer) {
     const Grid& grid = MakeGrid();
     GeometryBuffer* g = renderer.CreateGeometryBuffer(0, 0, 0, 0, 0);
-    g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    g->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
     g->vertexCount = static_cast<uint32_t>(grid.positions.size() / 4);
     g->drawCount = static_cast<uint32_t>(grid.indices.size());
     g->SetPositions(grid.positions.data());
@@ -100,7 +100,7 @@ static void BuildGeometry(benchmark::State& state) {
     }
     glFinish();
     state.counters["triangles"] =
-        benchmark::Counter(kColumns * kRows * 2.0, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(Columns * Rows * 2.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BuildGeometry);
 
@@ -109,7 +109,7 @@ static void DrawGeometry(benchmark::State& state) {
     if (!scene) return;
     GeometryBuffer* g = BuildGrid(*scene->renderer);
     RenderState block;
-    block.SetFlag(RenderState::kCulling, false);
+    block.SetFlag(RenderState::Culling, false);
     std::vector<int> enabled;
     for (auto _ : state) {
         GpuStateCache::UseProgram(scene->program.program);
@@ -123,6 +123,6 @@ static void DrawGeometry(benchmark::State& state) {
     }
     delete g;
     state.counters["triangles"] =
-        benchmark::Counter(kColumns * kRows * 2.0, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(Columns * Rows * 2.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(DrawGeometry);

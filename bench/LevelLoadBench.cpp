@@ -29,14 +29,14 @@
 
 namespace {
 
-constexpr int kEntities = 5000;
-constexpr int kProperties = 20;
-constexpr uint32_t kSliceMs = 30;
+constexpr int Entities = 5000;
+constexpr int PropertyCount = 20;
+constexpr uint32_t SliceMs = 30;
 
 // Twenty properties of the common kinds: numbers, enums, links, vectors, texts and labels.
 std::vector<PropertyRecordDesc> Properties(LevelStringTable& strings, int entity) {
     std::vector<PropertyRecordDesc> properties;
-    for (int p = 0; p < kProperties; ++p) {
+    for (int p = 0; p < PropertyCount; ++p) {
         PropertyRecordDesc property;
         property.name = strings.Index("Property" + std::to_string(p));
         property.keep = p % 4 == 0;
@@ -61,11 +61,11 @@ std::vector<uint8_t> GenerateLevel() {
     level.types = {{1, level.strings.Index("deco"), 0}, {2, level.strings.Index("npc"), 0}};
     FolderRecordDesc root;
     root.name = level.strings.Index("Root");
-    constexpr int kFolders = 50;
-    for (int f = 0; f < kFolders; ++f) {
+    constexpr int Folders = 50;
+    for (int f = 0; f < Folders; ++f) {
         FolderRecordDesc folder;
         folder.id = 100000 + f;
-        for (int e = f; e < kEntities; e += kFolders) {
+        for (int e = f; e < Entities; e += Folders) {
             FolderChildDesc child;
             child.typeId = 1 + e % 2;
             child.entity.id = e + 1;
@@ -129,10 +129,10 @@ void LoadLevel(benchmark::State& state, MakeStream makeStream) {
         stream->Close();
         uint32_t cursor = 0;
         do ++initFrames;
-        while (!scene->InitObjectsStep(cursor, kSliceMs));
+        while (!scene->InitObjectsStep(cursor, SliceMs));
         cursor = 0;
         do ++finishFrames;
-        while (!scene->FinishObjectsStep(cursor, kSliceMs));
+        while (!scene->FinishObjectsStep(cursor, SliceMs));
         benchmark::DoNotOptimize(scene->entities.GetCount());
         const auto deleteStart = std::chrono::steady_clock::now();
         scene->DeleteObjects();
@@ -142,7 +142,7 @@ void LoadLevel(benchmark::State& state, MakeStream makeStream) {
     }
     const double n = double(state.iterations());
     state.counters["entities/s"] =
-        benchmark::Counter(double(kEntities) * n, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(Entities) * n, benchmark::Counter::kIsRate);
     state.counters["init frames"] = initFrames / n;
     state.counters["finish frames"] = finishFrames / n;
     state.counters["delete ms"] = deleteSeconds * 1e3 / n;
@@ -157,7 +157,7 @@ BENCHMARK(LevelLoadMapped)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 void LevelLoadStdio(benchmark::State& state) {
     LoadLevel(state, [] {
-        return std::make_unique<FileStream>(PooledString(Data().path.c_str()), FileStream::kRead,
+        return std::make_unique<FileStream>(PooledString(Data().path.c_str()), FileStream::ModeRead,
                                             PooledString("level"));
     });
 }

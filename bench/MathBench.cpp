@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t kCount = 1024;
+constexpr size_t InputCount = 1024;
 
 struct Inputs {
     std::vector<Quat> quats;
@@ -23,7 +23,7 @@ struct Inputs {
 const Inputs& GetInputs() {
     static const Inputs inputs = [] {
         Inputs in;
-        for (size_t i = 0; i < kCount; i++) {
+        for (size_t i = 0; i < InputCount; i++) {
             const float f = static_cast<float>(i);
             Quat q;
             QuaternionFromEuler(q, std::sin(f) * 3, std::cos(f * 1.3f) * 3, std::sin(f * 0.7f) * 3);
@@ -48,9 +48,9 @@ void EachPair(benchmark::State& state, const std::vector<In>& in, Op op) {
     Out out;
     size_t i = 0;
     for (auto _ : state) {
-        op(out, in[i], in[(i + 1) % kCount]);
+        op(out, in[i], in[(i + 1) % InputCount]);
         benchmark::DoNotOptimize(out);
-        i = (i + 1) % kCount;
+        i = (i + 1) % InputCount;
     }
 }
 

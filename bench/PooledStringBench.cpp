@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr size_t kNames = 4096;
+constexpr size_t NameCount = 4096;
 
 std::vector<std::string> MakeNames(bool upper) {
     std::vector<std::string> names;
-    for (size_t i = 0; i < kNames; i++) {
+    for (size_t i = 0; i < NameCount; i++) {
         std::string name = "Character_Walk_Idle_" + std::to_string(i);
         if (upper) {
             for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -83,7 +83,7 @@ void PoolInternNew(benchmark::State& state) {
     for (auto _ : state) {
         PooledString s(names[i].c_str());
         benchmark::DoNotOptimize(s.Canonical());
-        if (++i == kNames) { // every name is in the pool now: empty it again
+        if (++i == NameCount) { // every name is in the pool now: empty it again
             state.PauseTiming();
             StringPool::Get().PurgeUnused();
             i = 0;
@@ -100,7 +100,7 @@ void SetInternNew(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(set.Insert(names[i].c_str()));
-        if (++i == kNames) {
+        if (++i == NameCount) {
             state.PauseTiming();
             set.Clear();
             i = 0;
@@ -120,7 +120,7 @@ void PoolInternKnown(benchmark::State& state, const std::vector<std::string>& sp
     for (auto _ : state) {
         PooledString s(spellings[i].c_str());
         benchmark::DoNotOptimize(s.Canonical());
-        i = (i + 1) % kNames;
+        i = (i + 1) % NameCount;
     }
 }
 
@@ -131,7 +131,7 @@ void SetInternKnown(benchmark::State& state, const std::vector<std::string>& spe
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(set.Find(spellings[i].c_str()));
-        i = (i + 1) % kNames;
+        i = (i + 1) % NameCount;
     }
 }
 
@@ -159,11 +159,11 @@ BENCHMARK(SetInternCaseVariant<std::mutex>);
 // Every letter-case spelling of one 12-letter name, interned again and again: each finds its
 // own stored spelling among the 4096.
 void PoolInternManySpellings(benchmark::State& state) {
-    constexpr int kLetters = 12;
+    constexpr int Letters = 12;
     std::vector<std::string> spellings;
-    for (unsigned bits = 0; bits < (1u << kLetters); ++bits) {
+    for (unsigned bits = 0; bits < (1u << Letters); ++bits) {
         std::string name = "abcdefghijkl";
-        for (int i = 0; i < kLetters; ++i)
+        for (int i = 0; i < Letters; ++i)
             if (bits >> i & 1) name[i] = static_cast<char>(name[i] - 32);
         spellings.push_back(name);
     }
@@ -180,28 +180,28 @@ BENCHMARK(PoolInternManySpellings);
 
 void PoolCompare(benchmark::State& state) {
     std::vector<PooledString> a, b;
-    for (size_t i = 0; i < kNames; i++) {
+    for (size_t i = 0; i < NameCount; i++) {
         a.emplace_back(Names()[i].c_str());
-        b.emplace_back(UpperNames()[(i * 7) % kNames].c_str());
+        b.emplace_back(UpperNames()[(i * 7) % NameCount].c_str());
     }
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(a[i] == b[i]);
-        i = (i + 1) % kNames;
+        i = (i + 1) % NameCount;
     }
 }
 BENCHMARK(PoolCompare);
 
 void SetCompare(benchmark::State& state) {
     std::vector<std::string> a, b;
-    for (size_t i = 0; i < kNames; i++) {
+    for (size_t i = 0; i < NameCount; i++) {
         a.push_back(Fold(Names()[i].c_str()));
-        b.push_back(Fold(UpperNames()[(i * 7) % kNames].c_str()));
+        b.push_back(Fold(UpperNames()[(i * 7) % NameCount].c_str()));
     }
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(a[i] == b[i]);
-        i = (i + 1) % kNames;
+        i = (i + 1) % NameCount;
     }
 }
 BENCHMARK(SetCompare);

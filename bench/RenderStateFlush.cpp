@@ -47,8 +47,8 @@ static void FlushAllChanged(benchmark::State& state) {
     RenderState a;
     RenderState b;
     for (RenderState* s : {&a, &b}) {
-        s->SetFlag(RenderState::kBlending, true);
-        s->SetFlag(RenderState::kStencil, true);
+        s->SetFlag(RenderState::Blending, true);
+        s->SetFlag(RenderState::Stencil, true);
     }
     a.depthFunc = 1;
     a.cullFace = 1;
@@ -72,8 +72,8 @@ BENCHMARK(FlushAllChanged);
 static void FlushSwitchesToggled(benchmark::State& state) {
     if (!Start(state)) return;
     RenderState on;
-    on.SetFlag(RenderState::kBlending, true);
-    on.SetFlag(RenderState::kStencil, true);
+    on.SetFlag(RenderState::Blending, true);
+    on.SetFlag(RenderState::Stencil, true);
     RenderState off;
     off.flags = 0;
     bool flip = false;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kTargetBytes = 10 * 1024 * 1024;
+constexpr size_t TargetBytes = 10 * 1024 * 1024;
 
 // Records of a u32, a u16, a u8, a float and a short string, as a level file holds them.
 struct Fixture {
@@ -30,7 +30,7 @@ struct Fixture {
     Fixture() {
         StreamWriter writer;
         const char* names[] = {"door", "Barrel_03", "npc_sheriff", "lamp"};
-        while (writer.Size() < kTargetBytes) {
+        while (writer.Size() < TargetBytes) {
             writer.U32(uint32_t(records));
             writer.U16(uint16_t(records * 3));
             writer.U8(uint8_t(records));

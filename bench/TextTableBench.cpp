@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTexts = 3000; // three pages of a thousand texts
+constexpr int TextCount = 3000; // three pages of a thousand texts
 
 struct Fixture {
     BenchFolder folder;
@@ -21,7 +21,7 @@ struct Fixture {
 
     Fixture() {
         TextPackWriter writer(10);
-        for (int i = 0; i < kTexts; ++i) {
+        for (int i = 0; i < TextCount; ++i) {
             const uint16_t index = uint16_t((i / 1000) << 10 | (i % 1000));
             const std::string id = "TEXT_ID_NUMBER_" + std::to_string(i);
             writer.SetId(id, index);
@@ -31,8 +31,9 @@ struct Fixture {
         writer.Save(folder.path + "/texts");
         table.SetPackName((folder.path + "/texts").c_str());
         table.Load(0);
-        for (int i = 0; i < kTexts; ++i)
-            names.emplace_back(("TEXT_ID_NUMBER_" + std::to_string((i * 7919) % kTexts)).c_str());
+        for (int i = 0; i < TextCount; ++i)
+            names.emplace_back(
+                ("TEXT_ID_NUMBER_" + std::to_string((i * 7919) % TextCount)).c_str());
     }
 };
 
@@ -57,7 +58,7 @@ void BM_TextByIndex(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.table.GetText((i / 1000) << 10 | (i % 1000)));
-        i = i + 1 == kTexts ? 0 : i + 1;
+        i = i + 1 == TextCount ? 0 : i + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -5,30 +5,30 @@
 
 namespace {
 
-constexpr int32_t kLeft = 10;
-constexpr int32_t kHeadingY = 60;
-constexpr int32_t kRuleY = 75;
-constexpr int32_t kFirstRowY = 90;
-constexpr int32_t kRowHeight = 15;
-constexpr int32_t kFont = 2;
+constexpr int32_t Left = 10;
+constexpr int32_t HeadingY = 60;
+constexpr int32_t RuleY = 75;
+constexpr int32_t FirstRowY = 90;
+constexpr int32_t RowHeight = 15;
+constexpr int32_t Font = 2;
 
 // Without a text renderer there is nowhere to draw.
 void Draw(const char* text, int32_t y) {
     if (TextRenderer* texts = TextRenderer::GetInstance())
-        texts->DrawString(text, kLeft, y, 0, kFont, 0, 0, 0);
+        texts->DrawString(text, Left, y, 0, Font, 0, 0, 0);
 }
 
 } // namespace
 
 void ProfileReport::BeginReport(int32_t loop) {
-    Draw(FormatString("Sample :       Loop[%d] : Call : Count", loop), kHeadingY);
-    Draw("--------------------------------------", kRuleY);
+    Draw(FormatString("Sample :       Loop[%d] : Call : Count", loop), HeadingY);
+    Draw("--------------------------------------", RuleY);
     rows = 0;
 }
 
 void ProfileReport::ReportSample(const char* name, float a, float b, int32_t count) {
     Draw(FormatString("%s : %3.1f : %3.1f : %3d", name ? name : "", static_cast<double>(a),
                       static_cast<double>(b), count),
-         kFirstRowY + kRowHeight * rows);
+         FirstRowY + RowHeight * rows);
     ++rows;
 }

@@ -3,13 +3,13 @@
 namespace {
 
 // Bounds the queue if the game stops reading it; the oldest events go first.
-constexpr size_t kMaxQueuedEvents = 256;
+constexpr size_t MaxQueuedEvents = 256;
 
 } // namespace
 
 void TouchManager::Push(int32_t type, int32_t pointer, int32_t x, int32_t y) {
     std::lock_guard<std::mutex> hold(queueLock);
-    if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
+    if (queue.size() >= MaxQueuedEvents) queue.pop_front();
     queue.push_back(Event{type, pointer, x, y});
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 std::mutex lock;
-std::string configured = kDefaultGameId;
-std::string second = kDefaultSecondGameId;
+std::string configured = DefaultGameId;
+std::string second = DefaultSecondGameId;
 
 } // namespace
 
@@ -28,10 +28,10 @@ int32_t GetConfiguredGameIdNumber() {
 
 void SetConfiguredGameId(const char* id) {
     std::lock_guard<std::mutex> hold(lock);
-    configured = id ? id : kDefaultGameId;
+    configured = id ? id : DefaultGameId;
 }
 
 void SetSecondGameId(const char* id) {
     std::lock_guard<std::mutex> hold(lock);
-    second = id ? id : kDefaultSecondGameId;
+    second = id ? id : DefaultSecondGameId;
 }

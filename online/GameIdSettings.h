@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr const char* kDefaultGameId = "1851";
-inline constexpr const char* kDefaultSecondGameId = "1852";
+inline constexpr const char* DefaultGameId = "1851";
+inline constexpr const char* DefaultSecondGameId = "1852";
 
 std::string GetConfiguredGameId();
 std::string GetSecondGameId();

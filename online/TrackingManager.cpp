@@ -15,7 +15,7 @@ TrackingManager* TrackingManager::manager = nullptr;
 namespace {
 
 // The configuration is a short text; anything larger is not one.
-constexpr size_t kMaxEventParametersBytes = 1 << 20;
+constexpr size_t MaxEventParametersBytes = 1 << 20;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void TrackingManager::prepareEventParameters() {
     char block[4096];
     size_t got = 0;
     while ((got = fread(block, 1, sizeof(block), file)) > 0 &&
-           text.size() < kMaxEventParametersBytes)
+           text.size() < MaxEventParametersBytes)
         text.append(block, got);
     fclose(file);
     ParseEventParameters(text);

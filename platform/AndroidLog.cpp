@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kCaptureLimit = 100000;
+constexpr size_t CaptureLimit = 100000;
 
 std::mutex& CaptureLock() {
     static std::mutex* lock = new std::mutex;
@@ -54,7 +54,7 @@ extern "C" int __android_log_write(int prio, const char* tag, const char* text) 
     if (prio >= StderrLevel()) fprintf(stderr, "%c/%s: %s\n", PriorityLetter(prio), tag, text);
     std::lock_guard<std::mutex> guard(CaptureLock());
     auto& lines = Capture();
-    if (lines.size() >= kCaptureLimit) lines.pop_front();
+    if (lines.size() >= CaptureLimit) lines.pop_front();
     lines.push_back({prio, tag, text});
     return 1;
 }

@@ -17,12 +17,12 @@ std::string Resolve(const std::string& set, const char* variable, const char* fa
 
 std::string HostDataFolder() {
     std::lock_guard<std::mutex> hold(lock);
-    return Resolve(dataOverride, "TARNWICK_DATA_FOLDER", kDefaultDataFolder);
+    return Resolve(dataOverride, "TARNWICK_DATA_FOLDER", DefaultDataFolder);
 }
 
 std::string HostSdGameFolder() {
     std::lock_guard<std::mutex> hold(lock);
-    return Resolve(sdOverride, "TARNWICK_SD_GAME_FOLDER", kDefaultSdGameFolder);
+    return Resolve(sdOverride, "TARNWICK_SD_GAME_FOLDER", DefaultSdGameFolder);
 }
 
 void SetHostDataFolder(const char* path) {

@@ -5,8 +5,8 @@
 // tests set them directly. Safe to read from any thread.
 #include <string>
 
-inline constexpr const char* kDefaultDataFolder = "/data/data/com.quorvel.android.KTPA.QuorvRVDN";
-inline constexpr const char* kDefaultSdGameFolder = "/sdcard/quorvel/games/QuorvRVDN";
+inline constexpr const char* DefaultDataFolder = "/data/data/com.quorvel.android.KTPA.QuorvRVDN";
+inline constexpr const char* DefaultSdGameFolder = "/sdcard/quorvel/games/QuorvRVDN";
 
 std::string HostDataFolder();
 std::string HostSdGameFolder();

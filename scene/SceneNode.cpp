@@ -24,9 +24,9 @@ void CombineAffine(Matrix4& world, const Matrix4& local, const Matrix4& above) {
 }
 
 // The world stamp a node gets below the node above it: byte by byte, with wrap-around.
-void ChainStamp(uint8_t stamp[SceneNode::kCounterCount], const SceneNode& node,
+void ChainStamp(uint8_t stamp[SceneNode::CounterCount], const SceneNode& node,
                 const SceneNode& above) {
-    for (int i = 0; i < SceneNode::kCounterCount; i++) {
+    for (int i = 0; i < SceneNode::CounterCount; i++) {
         stamp[i] = static_cast<uint8_t>(node.changeCounters[i] + above.worldStamp[i]);
     }
 }
@@ -62,12 +62,12 @@ void SceneNode::UpdateLocalMatrix() {
     }
 }
 
-void SceneNode::UpdateWorldFromParent(const uint8_t stamp[kCounterCount]) {
+void SceneNode::UpdateWorldFromParent(const uint8_t stamp[CounterCount]) {
     std::memcpy(worldStamp, stamp, sizeof worldStamp);
     CombineAffine(worldMatrix, localMatrix, parent->worldMatrix);
 }
 
-void SceneNode::UpdateWorldFromAttachment(const uint8_t stamp[kCounterCount]) {
+void SceneNode::UpdateWorldFromAttachment(const uint8_t stamp[CounterCount]) {
     std::memcpy(worldStamp, stamp, sizeof worldStamp);
     CombineAffine(worldMatrix, localMatrix, attachment->worldMatrix);
     if (owner) owner->changeCounter++;
@@ -84,7 +84,7 @@ void SceneNode::SetTransform(const Vec3& position, const Quat& rotation, const V
 
 void SceneNode::SetRotation(const Quat& rotation) {
     localRotation = rotation;
-    changeCounters[kRotation]++;
+    changeCounters[Rotation]++;
 }
 
 void SceneNode::AttachTo(SceneNode* target) {
@@ -96,16 +96,16 @@ void SceneNode::AttachTo(SceneNode* target) {
     if (target) {
         const Quat& above = target->GetWorldRotation();
         QuaternionMultiply(worldRotation, above, localRotation);
-        worldRotationStamp = changeCounters[kRotation] + target->worldRotationStamp;
+        worldRotationStamp = changeCounters[Rotation] + target->worldRotationStamp;
     } else {
-        worldRotationStamp = changeCounters[kRotation];
+        worldRotationStamp = changeCounters[Rotation];
     }
     if (std::memcmp(localMatrixCounters, changeCounters, sizeof changeCounters) != 0) {
         UpdateLocalMatrix();
     }
     if (target) {
         target->RefreshWorldMatrix();
-        uint8_t stamp[kCounterCount];
+        uint8_t stamp[CounterCount];
         ChainStamp(stamp, *this, *target);
         UpdateWorldFromAttachment(stamp);
     } else {
@@ -117,11 +117,11 @@ void SceneNode::AttachTo(SceneNode* target) {
 const Quat& SceneNode::GetWorldRotation() {
     SceneNode* above = parent ? parent : attachment;
     if (!above) {
-        worldRotationStamp = changeCounters[kRotation];
+        worldRotationStamp = changeCounters[Rotation];
         return localRotation;
     }
     const Quat& aboveRotation = above->GetWorldRotation();
-    const uint32_t stamp = changeCounters[kRotation] + above->worldRotationStamp;
+    const uint32_t stamp = changeCounters[Rotation] + above->worldRotationStamp;
     if (stamp != worldRotationStamp) {
         QuaternionMultiply(worldRotation, aboveRotation, localRotation);
         worldRotationStamp = stamp;
@@ -142,7 +142,7 @@ void SceneNode::RefreshWorldMatrix() {
         return;
     }
     above->RefreshWorldMatrix();
-    uint8_t stamp[kCounterCount];
+    uint8_t stamp[CounterCount];
     ChainStamp(stamp, *this, *above);
     if (std::memcmp(stamp, worldStamp, sizeof stamp) == 0) return;
     if (parent) {

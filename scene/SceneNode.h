@@ -14,16 +14,16 @@ struct SceneNodeOwner;
 class SceneNode {
 public:
     // Indices of the three change counters and of the stamps' bytes.
-    enum { kPosition = 0, kRotation = 1, kScale = 2, kCounterCount = 3 };
+    enum { Position = 0, Rotation = 1, Scale = 2, CounterCount = 3 };
 
     // Rebuilds rows 0 to 2 of the local matrix from the rotation and scale and records the
     // counters it was built from; the translation row is left as it is.
     void UpdateLocalMatrix();
     // Stores the stamp and sets the world matrix to the local matrix followed by the parent's
     // world matrix.
-    void UpdateWorldFromParent(const uint8_t stamp[kCounterCount]);
+    void UpdateWorldFromParent(const uint8_t stamp[CounterCount]);
     // The same with the attachment target's world matrix; then raises the owner's counter.
-    void UpdateWorldFromAttachment(const uint8_t stamp[kCounterCount]);
+    void UpdateWorldFromAttachment(const uint8_t stamp[CounterCount]);
 
     void SetTransform(const Vec3& position, const Quat& rotation, const Vec3& scale);
     void SetRotation(const Quat& rotation);
@@ -38,10 +38,10 @@ public:
 
     Quat localRotation;
     Vec3 localScale{1.0f, 1.0f, 1.0f};
-    uint8_t changeCounters[kCounterCount] = {};
-    uint8_t localMatrixCounters[kCounterCount] = {}; // the counters the local matrix was built from
-    uint8_t worldStamp[kCounterCount] = {};          // per counter, its sum along the chain
-    Matrix4 localMatrix;                             // the translation row is the local position
+    uint8_t changeCounters[CounterCount] = {};
+    uint8_t localMatrixCounters[CounterCount] = {}; // the counters the local matrix was built from
+    uint8_t worldStamp[CounterCount] = {};          // per counter, its sum along the chain
+    Matrix4 localMatrix;                            // the translation row is the local position
     Matrix4 worldMatrix;
     uint32_t worldRotationStamp = 0; // the sum of the rotation counters along the chain
     Quat worldRotation;

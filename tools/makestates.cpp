@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int64_t kU16 = 0xFFFF;
+constexpr int64_t U16 = 0xFFFF;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
@@ -76,7 +76,7 @@ StatesGameWriter::Transition Transition(const Json::Value& t, const std::string&
 StatesGameWriter::Group Group(const Json::Value& g, const std::string& where) {
     StatesGameWriter::Group out;
     out.name = JsonText(JsonMember(g, "name", where), where + ".name");
-    out.value = uint16_t(JsonInt(g.get("value", 0), where + ".value", 0, kU16));
+    out.value = uint16_t(JsonInt(g.get("value", 0), where + ".value", 0, U16));
     const Json::Value& tracks = JsonList(g, "tracks", where);
     for (Json::ArrayIndex i = 0; i < tracks.size(); ++i) {
         const std::string at = where + ".tracks[" + std::to_string(i) + "]";
@@ -118,8 +118,8 @@ StatesGameWriter::State State(const Json::Value& s, const std::string& where,
         const std::string at = where + ".entries[" + std::to_string(i) + "]";
         StatesGameWriter::Entry entry;
         entry.name = JsonText(JsonMember(entries[i], "name", at), at + ".name");
-        entry.first = uint16_t(JsonInt(entries[i].get("first", 0), at + ".first", 0, kU16));
-        entry.second = uint16_t(JsonInt(entries[i].get("second", 0), at + ".second", 0, kU16));
+        entry.first = uint16_t(JsonInt(entries[i].get("first", 0), at + ".first", 0, U16));
+        entry.second = uint16_t(JsonInt(entries[i].get("second", 0), at + ".second", 0, U16));
         out.entries.push_back(entry);
     }
     return out;

@@ -14,8 +14,7 @@
 
 namespace {
 
-const char* const kLanguages[10] = {"en", "fr", "de",      "it", "es",
-                                    "pt", "ja", "zh-Hans", "ko", "ru"};
+const char* const Languages[10] = {"en", "fr", "de", "it", "es", "pt", "ja", "zh-Hans", "ko", "ru"};
 
 // The conversion letters of a printf format in order ("%%" is none).
 std::string Conversions(const std::string& text) {
@@ -51,15 +50,14 @@ std::string Build(const Json::Value& source, const std::string& output) {
             throw std::runtime_error(where + ": id " + id + " is used twice");
         for (const std::string& key : text.getMemberNames()) {
             bool known = key == "id" || key == "index";
-            for (const char* language : kLanguages) known = known || key == language;
+            for (const char* language : Languages) known = known || key == language;
             if (!known) throw std::runtime_error(where + ": unknown language \"" + key + "\"");
         }
         writer.SetId(id, uint16_t(index));
         std::string english;
         for (int language = 0; language < 10; ++language) {
-            const std::string place = where + "." + kLanguages[language];
-            const std::string value =
-                JsonText(JsonMember(text, kLanguages[language], where), place);
+            const std::string place = where + "." + Languages[language];
+            const std::string value = JsonText(JsonMember(text, Languages[language], where), place);
             if (language == 0) english = value;
             if (Conversions(value) != Conversions(english))
                 throw std::runtime_error(place +

@@ -4,16 +4,16 @@
 
 namespace {
 
-constexpr float kSameTolerance = 5e-5f;
+constexpr float SameTolerance = 5e-5f;
 
 bool Same(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) <= kSameTolerance && std::fabs(a.y - b.y) <= kSameTolerance &&
-           std::fabs(a.z - b.z) <= kSameTolerance;
+    return std::fabs(a.x - b.x) <= SameTolerance && std::fabs(a.y - b.y) <= SameTolerance &&
+           std::fabs(a.z - b.z) <= SameTolerance;
 }
 
 bool Same(const Quat& a, const Quat& b) {
-    return std::fabs(a.x - b.x) <= kSameTolerance && std::fabs(a.y - b.y) <= kSameTolerance &&
-           std::fabs(a.z - b.z) <= kSameTolerance && std::fabs(a.w - b.w) <= kSameTolerance;
+    return std::fabs(a.x - b.x) <= SameTolerance && std::fabs(a.y - b.y) <= SameTolerance &&
+           std::fabs(a.z - b.z) <= SameTolerance && std::fabs(a.w - b.w) <= SameTolerance;
 }
 
 float Dot(const Quat& a, const Quat& b) {
@@ -48,10 +48,10 @@ Vec3 EvaluateVectorTrack(const VectorTrack& track, uint32_t t, const Vec3& curre
     const Vec3& b = keys[i + 1].value;
     const float f = SegmentFraction(keys, i, t);
     const uint32_t mode = keys[i].mode;
-    if (mode == kClipStep) return a;
-    if (mode == kClipLinear || Same(a, b))
+    if (mode == ClipStep) return a;
+    if (mode == ClipLinear || Same(a, b))
         return Vec3{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
-    if (mode == kClipCurve) {
+    if (mode == ClipCurve) {
         const Vec3& p0 = i > 0 ? keys[i - 1].value : a;
         const Vec3& p3 = i + 2 < keys.size() ? keys[i + 2].value : b;
         float c[4];
@@ -74,15 +74,15 @@ Quat EvaluateRotationTrack(const RotationTrack& track, uint32_t t, const Quat& c
     const Quat& q1 = keys[i + 1].value;
     const float f = SegmentFraction(keys, i, t);
     const uint32_t mode = keys[i].mode;
-    if (mode == kClipStep) return q0;
+    if (mode == ClipStep) return q0;
     Quat result;
-    if (mode == kClipLinear || Same(q0, q1)) {
+    if (mode == ClipLinear || Same(q0, q1)) {
         QuaternionSlerp(result, q0, q1, f);
         return result;
     }
     const Quat& qp = i > 0 ? keys[i - 1].value : q0;
     const Quat& qn = i + 2 < keys.size() ? keys[i + 2].value : q1;
-    if (mode == kClipCurve) {
+    if (mode == ClipCurve) {
         Quat s0, s1, outer, inner;
         QuaternionSquadTangent(s0, qp, q0, q1);
         QuaternionSquadTangent(s1, q0, q1, qn);
@@ -91,7 +91,7 @@ Quat EvaluateRotationTrack(const RotationTrack& track, uint32_t t, const Quat& c
         SquadSlerp(result, outer, inner, 2.0f * f * (1.0f - f));
         return result;
     }
-    if (mode == kClipComponentCurve) {
+    if (mode == ClipComponentCurve) {
         float c[4];
         CurveWeights(f, c);
         Quat term;

@@ -13,30 +13,30 @@ class EntityProperty;
 
 // The interpolation mode of a key (the segment to the next key).
 enum ClipInterpolation : uint32_t {
-    kClipNoChange = 1,        // vectors and rotations keep the target's value; properties step
-    kClipStep = 2,            // the key's value until the next key
-    kClipLinear = 4,          // linear; spherical linear for rotations
-    kClipCurve = 8,           // Catmull-Rom for vectors, squad for rotations; properties step
-    kClipComponentCurve = 16, // rotations: Catmull-Rom of the components, renormalised
+    ClipNoChange = 1,        // vectors and rotations keep the target's value; properties step
+    ClipStep = 2,            // the key's value until the next key
+    ClipLinear = 4,          // linear; spherical linear for rotations
+    ClipCurve = 8,           // Catmull-Rom for vectors, squad for rotations; properties step
+    ClipComponentCurve = 16, // rotations: Catmull-Rom of the components, renormalised
 };
 
 struct VectorKey {
     uint32_t timeMs = 0;
     Vec3 value;
-    uint32_t mode = kClipLinear;
+    uint32_t mode = ClipLinear;
 };
 
 struct RotationKey {
     uint32_t timeMs = 0;
     Quat value;
-    uint32_t mode = kClipLinear;
+    uint32_t mode = ClipLinear;
 };
 
 // A key of a property track: the values of one entity property (without name) at a time.
 struct PropertyKey {
     uint32_t timeMs = 0;
     std::shared_ptr<EntityProperty> value;
-    uint32_t mode = kClipLinear;
+    uint32_t mode = ClipLinear;
 };
 
 struct VectorTrack {

@@ -18,37 +18,37 @@
 #include <cstring>
 #include <utility>
 
-const Vec3 Entity::kZeroVector{0.0f, 0.0f, 0.0f};
-const Quat Entity::kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
-const Vec3 Entity::kUnitScale{1.0f, 1.0f, 1.0f};
+const Vec3 Entity::ZeroVector{0.0f, 0.0f, 0.0f};
+const Quat Entity::IdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
+const Vec3 Entity::UnitScale{1.0f, 1.0f, 1.0f};
 
 namespace {
 
-constexpr float kPositionTolerance = 0.00005f;
-constexpr float kScaleLow = 0.99995f;
-constexpr float kScaleHigh = 1.00005f;
-constexpr uint32_t kClipTimeForceApply = 99999999;
-constexpr uint8_t kPropertyTag = 'p';
+constexpr float PositionTolerance = 0.00005f;
+constexpr float ScaleLow = 0.99995f;
+constexpr float ScaleHigh = 1.00005f;
+constexpr uint32_t ClipTimeForceApply = 99999999;
+constexpr uint8_t PropertyTag = 'p';
 // Embedded objects nest records inside records; a crafted file must not exhaust the stack. The
 // reader counts one nesting for the whole file, folders and records together.
-constexpr int kMaxRecordDepth = 64;
+constexpr int MaxRecordDepth = 64;
 
 // Save record presence bits.
-constexpr uint8_t kSavePosition = 0x04;
-constexpr uint8_t kSaveRotation = 0x08;
-constexpr uint8_t kSaveScale = 0x10;
-constexpr uint8_t kSaveParent = 0x20;
+constexpr uint8_t SavePosition = 0x04;
+constexpr uint8_t SaveRotation = 0x08;
+constexpr uint8_t SaveScale = 0x10;
+constexpr uint8_t SaveParent = 0x20;
 
 uint32_t idCounter = 0;
 
 bool NearPosition(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) <= kPositionTolerance &&
-           std::fabs(a.y - b.y) <= kPositionTolerance && std::fabs(a.z - b.z) <= kPositionTolerance;
+    return std::fabs(a.x - b.x) <= PositionTolerance && std::fabs(a.y - b.y) <= PositionTolerance &&
+           std::fabs(a.z - b.z) <= PositionTolerance;
 }
 
 bool IsUnitScale(const Vec3& s) {
-    return s.x >= kScaleLow && s.x <= kScaleHigh && s.y >= kScaleLow && s.y <= kScaleHigh &&
-           s.z >= kScaleLow && s.z <= kScaleHigh;
+    return s.x >= ScaleLow && s.x <= ScaleHigh && s.y >= ScaleLow && s.y <= ScaleHigh &&
+           s.z >= ScaleLow && s.z <= ScaleHigh;
 }
 
 bool SameRotation(const Quat& a, const Quat& b) {
@@ -132,7 +132,7 @@ void Entity::LoadProperties() {
         Entity* parent = scene ? scene->entities.FindById(uint32_t(parentLink->parentId)) : nullptr;
         SetParent(parent);
     }
-    flags |= kFlagPropertiesLoaded;
+    flags |= FlagPropertiesLoaded;
 }
 
 void Entity::FinishInit() {
@@ -141,11 +141,11 @@ void Entity::FinishInit() {
     }
     PropagateTransform();
     if (clipBinding && clipBinding->clip) {
-        clipBinding->timeMs = kClipTimeForceApply;
+        clipBinding->timeMs = ClipTimeForceApply;
         SetClipTime(0);
     }
     if (properties && pruneProperties) PruneProperties();
-    flags |= kFlagInitialised;
+    flags |= FlagInitialised;
 }
 
 void Entity::PruneProperties() {
@@ -179,18 +179,18 @@ void Entity::PruneProperties() {
 
 void Entity::Update(uint32_t) {
     // A playing clip advances by the application's logic step, whatever the caller passes.
-    if ((flags & kFlagClipPlaying) && clipBinding && clipBinding->clip) {
+    if ((flags & FlagClipPlaying) && clipBinding && clipBinding->clip) {
         Application* application = System::GetApplication();
         ApplyClip(application ? application->GetStepTime().ms : 0);
     }
 }
 
 const Vec3* Entity::GetPosition() const {
-    return transform ? &transform->position : &kZeroVector;
+    return transform ? &transform->position : &ZeroVector;
 }
 
 const Quat* Entity::GetRotation() const {
-    return transform ? &transform->rotation : &kIdentityRotation;
+    return transform ? &transform->rotation : &IdentityRotation;
 }
 
 const PooledString* Entity::GetTypeName() const {
@@ -202,8 +202,8 @@ const PooledString* Entity::GetClassName() const {
 }
 
 bool Entity::GetPositionRotation(Vec3& outPosition, Quat& outRotation) const {
-    outPosition = transform ? transform->position : kZeroVector;
-    outRotation = transform ? transform->rotation : kIdentityRotation;
+    outPosition = transform ? transform->position : ZeroVector;
+    outRotation = transform ? transform->rotation : IdentityRotation;
     return true;
 }
 
@@ -211,17 +211,17 @@ void Entity::PlaceMapIcon(int, int, int) {}
 
 void Entity::SetEnabled(bool on) {
     if (on && IsAvailable())
-        flags |= kFlagEnabled;
+        flags |= FlagEnabled;
     else
-        flags &= ~kFlagEnabled;
+        flags &= ~FlagEnabled;
 }
 
 bool Entity::IsEnabled() const {
-    return (flags & kFlagEnabled) != 0 && IsAvailable();
+    return (flags & FlagEnabled) != 0 && IsAvailable();
 }
 
 bool Entity::IsAvailable() const {
-    if ((flags & kFlagHighTierOnly) == 0) return true;
+    if ((flags & FlagHighTierOnly) == 0) return true;
     int32_t profile = GetDeviceProfileId();
     return profile == 6 || profile == 2;
 }
@@ -232,9 +232,9 @@ void Entity::SetVisible(bool on) {
 
 void Entity::SetHidden(bool hidden) {
     if (!hidden && IsAvailable())
-        flags &= ~kFlagHidden;
+        flags &= ~FlagHidden;
     else
-        flags |= kFlagHidden;
+        flags |= FlagHidden;
 }
 
 void Entity::ReadStateProperties() {
@@ -250,7 +250,7 @@ void Entity::ReadStateProperties() {
         SetHidden(true);
     value = false;
     if (HasProperty(onlyOnIpad2) && GetBoolProperty(onlyOnIpad2, value) && value)
-        flags |= kFlagHighTierOnly;
+        flags |= FlagHighTierOnly;
 }
 
 void Entity::BindClip(LevelClip* clip) {
@@ -309,16 +309,16 @@ void Entity::BindClipById(int32_t clipId) {
 
 void Entity::SetClipPlaying(bool on) {
     if (on && clipBinding)
-        flags |= kFlagClipPlaying;
+        flags |= FlagClipPlaying;
     else
-        flags &= ~kFlagClipPlaying;
+        flags &= ~FlagClipPlaying;
 }
 
 void Entity::SetClipLooping(bool on) {
     if (on && clipBinding)
-        flags |= kFlagClipLooping;
+        flags |= FlagClipLooping;
     else
-        flags &= ~kFlagClipLooping;
+        flags &= ~FlagClipLooping;
 }
 
 void Entity::SetClipTime(uint32_t ms) {
@@ -371,7 +371,7 @@ void Entity::ApplyClip(uint32_t elapsedMs) {
     const LevelClip& clip = *binding.clip;
     const uint64_t later = uint64_t(binding.timeMs) + elapsedMs;
     if (later > binding.endMs)
-        binding.timeMs = (flags & kFlagClipLooping) ? binding.startMs : binding.endMs;
+        binding.timeMs = (flags & FlagClipLooping) ? binding.startMs : binding.endMs;
     else
         binding.timeMs = uint32_t(later);
     // The clip drives the local placement: the offset from the parent while attached.
@@ -420,9 +420,9 @@ void Entity::ApplyPropertyTracks(uint32_t t) {
         bool changed = false;
         const bool atKey = t == key.timeMs || i + 1 == keys.size();
         const uint32_t mode = key.mode;
-        if (atKey || mode == kClipNoChange || mode == kClipStep || mode == kClipCurve) {
+        if (atKey || mode == ClipNoChange || mode == ClipStep || mode == ClipCurve) {
             for (uint32_t v = 0; v < shared; ++v) changed |= property.CopyValueFrom(v, *key.value);
-        } else if (mode == kClipLinear && keys[i + 1].value &&
+        } else if (mode == ClipLinear && keys[i + 1].value &&
                    keys[i + 1].value->GetTypeIndex() == property.GetTypeIndex()) {
             const EntityProperty& next = *keys[i + 1].value;
             const uint32_t count = std::min(shared, next.GetCount());
@@ -444,7 +444,7 @@ void Entity::ApplyPropertyTracks(uint32_t t) {
                     float* target = property.GetVector(v)->v;
                     for (int c = 0; c < 4; ++c) {
                         const float value = a[c] + f * (z[c] - a[c]);
-                        if (std::fabs(value - target[c]) > kPositionTolerance) changed = true;
+                        if (std::fabs(value - target[c]) > PositionTolerance) changed = true;
                         target[c] = value;
                     }
                 }
@@ -522,9 +522,9 @@ void Entity::SetParent(Entity* parent) {
     EnsureTransform();
     EntityParentLink& link = *parentLink;
     link.parent = parent;
-    link.axisFactor[0] = (link.linkFlags & EntityParentLink::kFollowX) ? 1.0f : 0.0f;
-    link.axisFactor[1] = (link.linkFlags & EntityParentLink::kFollowY) ? 1.0f : 0.0f;
-    link.axisFactor[2] = (link.linkFlags & EntityParentLink::kFollowZ) ? 1.0f : 0.0f;
+    link.axisFactor[0] = (link.linkFlags & EntityParentLink::FollowX) ? 1.0f : 0.0f;
+    link.axisFactor[1] = (link.linkFlags & EntityParentLink::FollowY) ? 1.0f : 0.0f;
+    link.axisFactor[2] = (link.linkFlags & EntityParentLink::FollowZ) ? 1.0f : 0.0f;
     link.lastParentPosition = *parent->GetPosition();
     link.followPosition = link.lastParentPosition;
     parent->AddChild(this);
@@ -599,7 +599,7 @@ void Entity::FollowParentMotion() {
     link.lastParentPosition = pp;
     const float* f = link.axisFactor;
     Vec3 d;
-    if (link.linkFlags & EntityParentLink::kWorldAxes) {
+    if (link.linkFlags & EntityParentLink::WorldAxes) {
         d = Vec3{delta.x * f[0], delta.y * f[1], delta.z * f[2]};
     } else {
         Vec3 inParent;
@@ -613,13 +613,13 @@ void Entity::FollowParentMotion() {
     t.position =
         Vec3{link.localOffset.x + link.followPosition.x, link.localOffset.y + link.followPosition.y,
              link.localOffset.z + link.followPosition.z};
-    if (link.linkFlags & EntityParentLink::kFollowRotation)
+    if (link.linkFlags & EntityParentLink::FollowRotation)
         QuaternionMultiply(t.rotation, pr, link.localRotation);
 }
 
 void Entity::RefreshFromParent() {
     if (parentLink && parentLink->parent) {
-        if (parentLink->linkFlags & EntityParentLink::kFollow)
+        if (parentLink->linkFlags & EntityParentLink::Follow)
             FollowParentMotion();
         else
             UpdateTransformFromParent();
@@ -860,7 +860,7 @@ uint32_t Entity::CountObjectPropertiesDeep() const {
 }
 
 bool Entity::ReadRecord(DataReader& in) {
-    DataReaderDepth depth(in, kMaxRecordDepth, "entity records");
+    DataReaderDepth depth(in, MaxRecordDepth, "entity records");
     if (!depth.ok()) return false;
 
     int32_t recordId = 0;
@@ -873,7 +873,7 @@ bool Entity::ReadRecord(DataReader& in) {
         return false;
     id = recordId;
     name = recordName;
-    if (NearPosition(position, kZeroVector) && IsIdentityRotation(rotation) && IsUnitScale(scale))
+    if (NearPosition(position, ZeroVector) && IsIdentityRotation(rotation) && IsUnitScale(scale))
         transform.reset();
     else
         transform = std::make_unique<Transform>(Transform{position, rotation, scale});
@@ -908,7 +908,7 @@ bool Entity::ReadRecord(DataReader& in) {
     for (EntityProperty& property : *properties) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (tag == kPropertyTag && !property.Read(in)) return false;
+        if (tag == PropertyTag && !property.Read(in)) return false;
     }
     return true;
 }
@@ -916,17 +916,17 @@ bool Entity::ReadRecord(DataReader& in) {
 int Entity::Save(WritableStream& stream) {
     stream.Write(&flags, sizeof flags);
     uint8_t presence = 0;
-    if (!IsUnitScale(GetScale())) presence |= kSaveScale;
+    if (!IsUnitScale(GetScale())) presence |= SaveScale;
     const Vec3& position = parentLink ? parentLink->localOffset : *GetPosition();
     const Quat& rotation = parentLink ? parentLink->localRotation : *GetRotation();
-    if (!NearPosition(position, kZeroVector)) presence |= kSavePosition;
-    if (!IsIdentityRotation(rotation)) presence |= kSaveRotation;
-    if (parentLink) presence |= kSaveParent;
+    if (!NearPosition(position, ZeroVector)) presence |= SavePosition;
+    if (!IsIdentityRotation(rotation)) presence |= SaveRotation;
+    if (parentLink) presence |= SaveParent;
     stream.Write(&presence, 1);
-    if (presence & kSavePosition) stream.WriteVec3(position);
-    if (presence & kSaveRotation) stream.WriteVec4(rotation);
-    if (presence & kSaveScale) stream.WriteVec3(GetScale());
-    if (presence & kSaveParent) {
+    if (presence & SavePosition) stream.WriteVec3(position);
+    if (presence & SaveRotation) stream.WriteVec4(rotation);
+    if (presence & SaveScale) stream.WriteVec3(GetScale());
+    if (presence & SaveParent) {
         const EntityParentLink& link = *parentLink;
         const PooledString* parentName = link.parent ? link.parent->GetName() : nullptr;
         WritePooledString(stream, parentName ? *parentName : PooledString::Empty);
@@ -946,27 +946,27 @@ bool Entity::Load(Stream& stream) {
     uint8_t presence = 0;
     Vec3 position;
     Quat rotation;
-    Vec3 scale = kUnitScale;
+    Vec3 scale = UnitScale;
     if (!in.U32(saved) || !in.U8(presence)) return false;
-    if ((presence & kSavePosition) && !in.ReadVec3(position)) return false;
-    if ((presence & kSaveRotation) && !in.ReadVec4(rotation)) return false;
-    if ((presence & kSaveScale) && !in.ReadVec3(scale)) return false;
+    if ((presence & SavePosition) && !in.ReadVec3(position)) return false;
+    if ((presence & SaveRotation) && !in.ReadVec4(rotation)) return false;
+    if ((presence & SaveScale) && !in.ReadVec3(scale)) return false;
     PooledString parentName;
     uint32_t linkFlags = 0;
     Vec3 lastParentPosition, followPosition, ownPosition;
     Quat ownRotation;
-    if (presence & kSaveParent) {
+    if (presence & SaveParent) {
         if (!in.Text(parentName) || !in.U32(linkFlags) || !in.ReadVec3(lastParentPosition) ||
             !in.ReadVec3(followPosition) || !in.ReadVec3(ownPosition) || !in.ReadVec4(ownRotation))
             return false;
     }
 
-    flags |= kFlagPropertiesLoaded | kFlagInitialised;
-    SetClipPlaying((saved & kFlagClipPlaying) != 0);
-    SetClipLooping((saved & kFlagClipLooping) != 0);
-    SetEnabled((saved & kFlagEnabled) != 0);
-    SetHidden((saved & kFlagHidden) != 0);
-    if (presence & kSaveParent) {
+    flags |= FlagPropertiesLoaded | FlagInitialised;
+    SetClipPlaying((saved & FlagClipPlaying) != 0);
+    SetClipLooping((saved & FlagClipLooping) != 0);
+    SetEnabled((saved & FlagEnabled) != 0);
+    SetHidden((saved & FlagHidden) != 0);
+    if (presence & SaveParent) {
         if (!parentLink) parentLink = std::make_unique<EntityParentLink>();
         parentLink->linkFlags = linkFlags;
         LevelScene* scene = LevelScene::GetCurrent();

@@ -29,19 +29,19 @@ using EntityPropertyArray = std::vector<EntityProperty>;
 
 class Entity {
 public:
-    static constexpr uint32_t kFlagPropertiesLoaded = 0x01;
-    static constexpr uint32_t kFlagInitialised = 0x02;
-    static constexpr uint32_t kFlagClipPlaying = 0x04;
-    static constexpr uint32_t kFlagClipLooping = 0x08;
-    static constexpr uint32_t kFlagEnabled = 0x10;
-    static constexpr uint32_t kFlagHidden = 0x40;
+    static constexpr uint32_t FlagPropertiesLoaded = 0x01;
+    static constexpr uint32_t FlagInitialised = 0x02;
+    static constexpr uint32_t FlagClipPlaying = 0x04;
+    static constexpr uint32_t FlagClipLooping = 0x08;
+    static constexpr uint32_t FlagEnabled = 0x10;
+    static constexpr uint32_t FlagHidden = 0x40;
     // Only on high-tier devices (level property "onlyOnIpad2").
-    static constexpr uint32_t kFlagHighTierOnly = 0x80;
+    static constexpr uint32_t FlagHighTierOnly = 0x80;
 
     // The placement of every entity without a transform.
-    static const Vec3 kZeroVector;
-    static const Quat kIdentityRotation;
-    static const Vec3 kUnitScale;
+    static const Vec3 ZeroVector;
+    static const Quat IdentityRotation;
+    static const Vec3 UnitScale;
 
     explicit Entity(const LevelTypeDesc* typeRecord = nullptr);
     virtual ~Entity();
@@ -156,7 +156,7 @@ public:
     EntityClipBinding* GetClipBinding() const { return clipBinding.get(); }
     EntityParentLink* GetParentLink() const { return parentLink.get(); }
     Transform* GetTransform() const { return transform.get(); }
-    const Vec3& GetScale() const { return transform ? transform->scale : kUnitScale; }
+    const Vec3& GetScale() const { return transform ? transform->scale : UnitScale; }
     const std::shared_ptr<EntityPropertyArray>& GetProperties() const { return properties; }
     uint32_t GetPropertyCount() const { return properties ? uint32_t(properties->size()) : 0; }
     bool GetPruneProperties() const { return pruneProperties; }

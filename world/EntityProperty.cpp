@@ -63,8 +63,8 @@ PropertyValuePool& PoolOf(ValueKind kind) {
     }
 }
 
-constexpr float kVectorTolerance = 0.00005f;
-constexpr uint8_t kEmbeddedEntityTag = 'e';
+constexpr float VectorTolerance = 0.00005f;
+constexpr uint8_t EmbeddedEntityTag = 'e';
 
 } // namespace
 
@@ -287,7 +287,7 @@ bool EntityProperty::ReadValue(uint32_t index, DataReader& in) {
         uint8_t n = 0;
         if (!in.U8(n)) return false;
         // Floats past the fourth have no room; they are consumed and dropped to stay in step.
-        uint32_t kept = n < kMaxVectorFloats ? n : kMaxVectorFloats;
+        uint32_t kept = n < MaxVectorFloats ? n : MaxVectorFloats;
         return in.Floats(GetVector(index)->v, kept) && in.Skip((n - kept) * 4);
     }
     case EntityPropertyType::IntPair: {
@@ -301,7 +301,7 @@ bool EntityProperty::ReadValue(uint32_t index, DataReader& in) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
         // Any other tag is a null value with nothing after it.
-        if (tag != kEmbeddedEntityTag) return true;
+        if (tag != EmbeddedEntityTag) return true;
         uint8_t unused = 0;
         int32_t typeId = 0;
         if (!in.U8(unused) || !in.I32(typeId)) return false;
@@ -390,7 +390,7 @@ bool EntityProperty::CopyValueFrom(uint32_t index, const EntityProperty& other) 
         if (to == nullptr || from == nullptr) return false;
         bool changed = false;
         for (uint32_t i = 0; i < 4; ++i) {
-            if (std::fabs(to->v[i] - from->v[i]) > kVectorTolerance) changed = true;
+            if (std::fabs(to->v[i] - from->v[i]) > VectorTolerance) changed = true;
         }
         *to = *from;
         return changed;

@@ -42,8 +42,8 @@ struct PropertyVector {
 
 class EntityProperty {
 public:
-    static constexpr uint32_t kKeepBit = 0x80000000u;
-    static constexpr uint32_t kMaxVectorFloats = 4;
+    static constexpr uint32_t KeepBit = 0x80000000u;
+    static constexpr uint32_t MaxVectorFloats = 4;
 
     EntityProperty() = default;
     ~EntityProperty() { Free(); }
@@ -77,8 +77,8 @@ public:
     uint8_t GetTypeIndex() const { return static_cast<uint8_t>(packed & 0xFF); }
     EntityPropertyType GetType() const { return static_cast<EntityPropertyType>(packed & 0xFF); }
     uint32_t GetCount() const { return (packed >> 8) & 0xFFFF; }
-    bool IsKept() const { return (packed & kKeepBit) != 0; }
-    void SetKept(bool keep) { packed = keep ? (packed | kKeepBit) : (packed & ~kKeepBit); }
+    bool IsKept() const { return (packed & KeepBit) != 0; }
+    void SetKept(bool keep) { packed = keep ? (packed | KeepBit) : (packed & ~KeepBit); }
     const PooledString* GetLabel(uint32_t index) const;
     void SetLabel(uint32_t index, const PooledString* label);
 

@@ -69,7 +69,7 @@ public:
 
     T* FindById(uint32_t id) {
         if (id == 0 || items.empty()) return nullptr;
-        if (items.size() < kIndexedSize) return LastWithId(id);
+        if (items.size() < IndexedSize) return LastWithId(id);
         if (!idIndex) {
             idIndex = std::make_unique<std::unordered_map<uint32_t, T*>>();
             for (T* element : items) {
@@ -83,7 +83,7 @@ public:
     T* FindByName(const PooledString& name) {
         const char* key = name.Canonical();
         if (key == nullptr || items.empty()) return nullptr;
-        if (items.size() < kIndexedSize) return LastWithName(key);
+        if (items.size() < IndexedSize) return LastWithName(key);
         if (!nameIndex) {
             nameIndex = std::make_unique<std::unordered_map<const char*, T*>>();
             for (T* element : items) {
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    static constexpr size_t kIndexedSize = 4;
+    static constexpr size_t IndexedSize = 4;
 
     static uint32_t IdOf(const T* element) { return static_cast<uint32_t>(element->GetId()); }
     static const char* NameKey(const T* element) {

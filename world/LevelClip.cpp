@@ -6,16 +6,16 @@
 namespace {
 
 // Bytes of one key in the file: the least a count may stand for.
-constexpr uint32_t kPositionKeySize = 20;
-constexpr uint32_t kRotationKeySize = 24;
-constexpr uint32_t kScaleKeySize = 16;
-constexpr uint32_t kPropertyTrackSize = 8;
-constexpr uint32_t kPropertyKeySize = 12;
+constexpr uint32_t PositionKeySize = 20;
+constexpr uint32_t RotationKeySize = 24;
+constexpr uint32_t ScaleKeySize = 16;
+constexpr uint32_t PropertyTrackSize = 8;
+constexpr uint32_t PropertyKeySize = 12;
 
 bool ReadVectorKeys(DataReader& in, const LevelClip& clip, VectorTrack& track, bool withMode,
                     const char* what) {
     uint32_t count = 0;
-    if (!in.U32(count) || !in.CanHold(count, withMode ? kPositionKeySize : kScaleKeySize, what))
+    if (!in.U32(count) || !in.CanHold(count, withMode ? PositionKeySize : ScaleKeySize, what))
         return false;
     track.keys.assign(count, VectorKey{});
     track.durationMs = clip.durationMs;
@@ -30,7 +30,7 @@ bool ReadVectorKeys(DataReader& in, const LevelClip& clip, VectorTrack& track, b
 
 bool ReadRotationKeys(DataReader& in, const LevelClip& clip, RotationTrack& track) {
     uint32_t count = 0;
-    if (!in.U32(count) || !in.CanHold(count, kRotationKeySize, "rotation keys")) return false;
+    if (!in.U32(count) || !in.CanHold(count, RotationKeySize, "rotation keys")) return false;
     track.keys.assign(count, RotationKey{});
     track.durationMs = clip.durationMs;
     for (RotationKey& key : track.keys) {
@@ -57,13 +57,13 @@ bool LevelClip::Read(DataReader& in) {
         return false;
 
     uint32_t trackCount = 0;
-    if (!in.U32(trackCount) || !in.CanHold(trackCount, kPropertyTrackSize, "property tracks"))
+    if (!in.U32(trackCount) || !in.CanHold(trackCount, PropertyTrackSize, "property tracks"))
         return false;
     for (uint32_t t = 0; t < trackCount; ++t) {
         const PooledString* pathText = nullptr;
         uint32_t keyCount = 0;
         if (!in.String(pathText) || !in.U32(keyCount) ||
-            !in.CanHold(keyCount, kPropertyKeySize, "property keys"))
+            !in.CanHold(keyCount, PropertyKeySize, "property keys"))
             return false;
         // A path given twice keeps one track: the later keys replace the earlier ones.
         PropertyTrack& track = propertyTracks[ObjectPath(pathText->c_str())];

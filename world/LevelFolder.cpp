@@ -14,12 +14,12 @@
 namespace {
 
 // The largest child count the file's 16-bit counter can express.
-constexpr uint32_t kMaxChildCount = 0xFFFF;
+constexpr uint32_t MaxChildCount = 0xFFFF;
 
 } // namespace
 
 bool LevelFolder::Read(DataReader& in) {
-    DataReaderDepth depth(in, kMaxDepth, "level folders");
+    DataReaderDepth depth(in, MaxDepth, "level folders");
     if (!depth.ok()) return false;
     LevelScene* scene = LevelScene::Of(in);
     if (scene == nullptr) return in.Fail("level folder read without a scene");
@@ -75,7 +75,7 @@ bool LevelFolder::ReadChild(DataReader& in, LevelScene& scene, uint8_t tag, uint
         std::unique_ptr<LevelMovie> movie(scene.CreateMovie());
         if (!movie->Load(in)) return false;
         // The pairs' count adds to the children of this folder; the file's counter is 16 bits.
-        if (childCount + movie->GetCount() > kMaxChildCount)
+        if (childCount + movie->GetCount() > MaxChildCount)
             return in.Fail("folder child count %u with %u movie pairs passes 65535", childCount,
                            movie->GetCount());
         childCount += movie->GetCount();

@@ -14,11 +14,11 @@ class LevelScene;
 class LevelFolder : public LevelRecord {
 public:
     // Folders nest no deeper than this; a deeper file is refused.
-    static constexpr int kMaxDepth = 64;
+    static constexpr int MaxDepth = 64;
 
     // Header, child count, children. False (logged) on anything the reader cannot trust: a
     // record cut short, an entity whose type id has no type record, a child count that a
-    // movie's pairs would take past 65535, nesting deeper than kMaxDepth.
+    // movie's pairs would take past 65535, nesting deeper than MaxDepth.
     bool Read(DataReader& in) override;
 
     std::vector<LevelFolder*> folders;

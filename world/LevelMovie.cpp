@@ -12,11 +12,11 @@ LevelClip* BoundClip(const Entity* object) {
 }
 
 bool ClipPlaying(const Entity* object) {
-    return (object->GetFlags() & Entity::kFlagClipPlaying) != 0;
+    return (object->GetFlags() & Entity::FlagClipPlaying) != 0;
 }
 
 bool ClipLooping(const Entity* object) {
-    return (object->GetFlags() & Entity::kFlagClipLooping) != 0;
+    return (object->GetFlags() & Entity::FlagClipLooping) != 0;
 }
 
 } // namespace

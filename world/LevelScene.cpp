@@ -21,12 +21,12 @@ namespace {
 
 LevelScene* currentScene = nullptr;
 
-constexpr uint8_t kNameListTag = 'y';
-constexpr uint8_t kTypeTag = 't';
-constexpr uint8_t kFolderTag = 'f';
-constexpr uint8_t kGroupTag = 'g';
+constexpr uint8_t NameListTag = 'y';
+constexpr uint8_t TypeTag = 't';
+constexpr uint8_t FolderTag = 'f';
+constexpr uint8_t GroupTag = 'g';
 // The leading u32, the scene name index and the tag: the least a root record takes.
-constexpr uint32_t kRootRecordSize = 9;
+constexpr uint32_t RootRecordSize = 9;
 
 void LogLevel(const char* text, Stream& stream) {
     LogPrintf("%s: \"%s\"", text, stream.GetName().c_str());
@@ -106,7 +106,7 @@ bool LevelScene::Load(Stream& stream) {
     ok = ok && ReadNameListSection(in) && ReadTypeSection(in);
     uint16_t rootCount = 0;
     // The file holds one root record more than its count says.
-    ok = ok && in.U16(rootCount) && in.CanHold(uint32_t(rootCount) + 1, kRootRecordSize, "roots");
+    ok = ok && in.U16(rootCount) && in.CanHold(uint32_t(rootCount) + 1, RootRecordSize, "roots");
     for (uint32_t i = 0; ok && i <= rootCount; ++i) ok = ReadRootRecord(in);
     if (!ok) LogLevel("LevelScene::Load: damaged level file", stream);
     return ok;
@@ -118,11 +118,11 @@ bool LevelScene::ReadRootRecord(DataReader& in) {
     uint8_t tag = 0;
     if (!in.U32(ignored) || !in.String(name) || !in.U8(tag)) return false;
     sceneName = *name;
-    if (tag == kFolderTag) {
+    if (tag == FolderTag) {
         std::unique_ptr<LevelFolder> folder(CreateFolder());
         if (!folder->Load(in)) return false;
         folders.Add(folder.release());
-    } else if (tag == kGroupTag) {
+    } else if (tag == GroupTag) {
         std::unique_ptr<LevelGroup> group(CreateGroup());
         if (!group->Read(in)) return false;
         groups.Add(group.release());
@@ -293,7 +293,7 @@ bool LevelScene::ReadNameListSection(DataReader& in) {
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (tag == kNameListTag && !SkipNameList(in)) return false;
+        if (tag == NameListTag && !SkipNameList(in)) return false;
     }
     return true;
 }
@@ -305,7 +305,7 @@ bool LevelScene::ReadTypeSection(DataReader& in) {
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t tag = 0;
         if (!in.U8(tag)) return false;
-        if (tag != kTypeTag) continue;
+        if (tag != TypeTag) continue;
         LevelTypeDesc* type = new LevelTypeDesc();
         if (!type->Load(in)) {
             delete type;

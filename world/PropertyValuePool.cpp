@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kAlign = alignof(void*);
+constexpr uint32_t Align = alignof(void*);
 
 uint32_t RoundUp(uint32_t n, uint32_t to) {
     return (n + to - 1) / to * to;
@@ -15,8 +15,8 @@ uint32_t RoundUp(uint32_t n, uint32_t to) {
 } // namespace
 
 PropertyValuePool::PropertyValuePool(uint32_t size)
-    : valueSize(RoundUp(size < 4 ? 4 : size, kAlign)),
-      slotSize(RoundUp(valueSize + sizeof(uint32_t), kAlign)) {
+    : valueSize(RoundUp(size < 4 ? 4 : size, Align)),
+      slotSize(RoundUp(valueSize + sizeof(uint32_t), Align)) {
     blocks.reserve(1024);
 }
 
@@ -34,7 +34,7 @@ void* PropertyValuePool::Allocate() {
     uint8_t* slot;
     if (block.freeHead < 0) {
         if (block.storage == nullptr)
-            block.storage = static_cast<uint8_t*>(MemAlloc(size_t(kSlotsPerBlock) * slotSize));
+            block.storage = static_cast<uint8_t*>(MemAlloc(size_t(SlotsPerBlock) * slotSize));
         slot = Slot(block, block.nextUnused++);
         std::memcpy(slot + valueSize, &index, sizeof index);
     } else {
@@ -42,7 +42,7 @@ void* PropertyValuePool::Allocate() {
         std::memcpy(&block.freeHead, slot, sizeof block.freeHead);
     }
     std::memset(slot, 0, valueSize);
-    if (++block.used == kSlotsPerBlock) openBlocks.pop_back();
+    if (++block.used == SlotsPerBlock) openBlocks.pop_back();
     return slot;
 }
 
@@ -52,7 +52,7 @@ void PropertyValuePool::Release(void* value) {
     uint32_t index;
     std::memcpy(&index, slot + valueSize, sizeof index);
     Block& block = blocks[index];
-    if (block.used == kSlotsPerBlock) openBlocks.push_back(index);
+    if (block.used == SlotsPerBlock) openBlocks.push_back(index);
     std::memcpy(slot, &block.freeHead, sizeof block.freeHead);
     block.freeHead = static_cast<int32_t>((slot - block.storage) / slotSize);
     if (--block.used == 0) {
@@ -68,7 +68,7 @@ bool PropertyValuePool::Owns(const void* value) const {
     const uint8_t* p = static_cast<const uint8_t*>(value);
     for (const Block& block : blocks) {
         if (block.storage == nullptr) continue;
-        if (p >= block.storage && p < block.storage + size_t(kSlotsPerBlock) * slotSize)
+        if (p >= block.storage && p < block.storage + size_t(SlotsPerBlock) * slotSize)
             return (p - block.storage) % slotSize == 0 &&
                    uint32_t((p - block.storage) / slotSize) < block.nextUnused;
     }

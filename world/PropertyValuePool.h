@@ -8,7 +8,7 @@
 
 class PropertyValuePool {
 public:
-    static constexpr uint32_t kSlotsPerBlock = 512;
+    static constexpr uint32_t SlotsPerBlock = 512;
 
     explicit PropertyValuePool(uint32_t valueSize);
     ~PropertyValuePool();

@@ -13,7 +13,7 @@
 namespace {
 const char* kTag = "GAME";
 // The folders are kept in 256-byte buffers on the device; longer answers are refused.
-constexpr size_t kFolderSize = 256;
+constexpr size_t FolderSize = 256;
 
 std::atomic<JavaVM*> javaVm{nullptr};
 
@@ -58,7 +58,7 @@ void ResolveClasses(JNIEnv* env) {
 // Keeps a host folder: an empty or failed answer takes the default; one too long for the
 // device's buffer is refused with a log line.
 std::string Folder(const std::string& answer, const std::string& fallback, const char* what) {
-    if (answer.size() >= kFolderSize) {
+    if (answer.size() >= FolderSize) {
         __android_log_print(ANDROID_LOG_ERROR, kTag,
                             "GLUE: host %s of %zu characters refused, using %s", what,
                             answer.size(), fallback.c_str());

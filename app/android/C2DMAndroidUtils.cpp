@@ -7,28 +7,30 @@
 #include "platform/AndroidLog.h"
 
 namespace {
-enum Method {
-    kHasPushNotification,
-    kLaunchGamebyNotification,
-    kResetNotificationStatus,
-    kResetLaunchStatus,
-    kEnableDisablePushNotifications,
-    kShowAlert,
-    kGetTokenID,
-    kGetUserID,
-    kSendPush,
-    kSendPushToMyself,
-    kSetOfflineUserCredential,
-    kSetOnlineUserCredential,
-    kSetOfflineDeviceCredential,
-    kDeletePush,
-    kGetBundleData,
-    kGetVestrelToken,
-    kMethodCount
+struct Method {
+    enum Id : int {
+        HasPushNotification,
+        LaunchGamebyNotification,
+        ResetNotificationStatus,
+        ResetLaunchStatus,
+        EnableDisablePushNotifications,
+        ShowAlert,
+        GetTokenID,
+        GetUserID,
+        SendPush,
+        SendPushToMyself,
+        SetOfflineUserCredential,
+        SetOnlineUserCredential,
+        SetOfflineDeviceCredential,
+        DeletePush,
+        GetBundleData,
+        GetVestrelToken,
+        Count,
+    };
 };
 
 // In the order the host's methods are looked up.
-constexpr JniMethodName kMethods[kMethodCount] = {
+constexpr JniMethodName MethodTable[Method::Count] = {
     {"HasPushNotification", "()I"},
     {"LaunchGamebyNotification", "()I"},
     {"ResetNotificationStatus", "()V"},
@@ -49,14 +51,14 @@ constexpr JniMethodName kMethods[kMethodCount] = {
      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"},
 };
 
-static_assert(JniRowCount(kMethods) == kMethodCount, "one row per method");
+static_assert(JniRowCount(MethodTable) == Method::Count, "one row per method");
 
 void LogMiss(int method, bool) {
     __android_log_print(ANDROID_LOG_DEBUG, "GAME", "GLUE: C2DMAndroidUtils.%s not available",
-                        kMethods[method].name);
+                        MethodTable[method].name);
 }
 
-JniStaticMethods<kMethodCount> methods(kMethods, {BridgeGetEnv, LogMiss, false});
+JniStaticMethods<Method::Count> methods(MethodTable, {BridgeGetEnv, LogMiss, false});
 } // namespace
 
 extern "C" JNIEXPORT void JNICALL
@@ -67,68 +69,68 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_PushNotification_C2DMAndroidUtils_native
 }
 
 int C2DMAndroidUtils::HasPushNotification() {
-    return methods.CallInt(kHasPushNotification);
+    return methods.CallInt(Method::HasPushNotification);
 }
 
 int C2DMAndroidUtils::LaunchGamebyNotification() {
-    return methods.CallInt(kLaunchGamebyNotification);
+    return methods.CallInt(Method::LaunchGamebyNotification);
 }
 
 void C2DMAndroidUtils::ResetNotificationStatus() {
-    methods.CallVoid(kResetNotificationStatus);
+    methods.CallVoid(Method::ResetNotificationStatus);
 }
 
 void C2DMAndroidUtils::ResetLaunchStatus() {
-    methods.CallVoid(kResetLaunchStatus);
+    methods.CallVoid(Method::ResetLaunchStatus);
 }
 
 void C2DMAndroidUtils::EnableDisablePushNotifications(int on) {
-    methods.CallVoid(kEnableDisablePushNotifications, jint(on));
+    methods.CallVoid(Method::EnableDisablePushNotifications, jint(on));
 }
 
 void C2DMAndroidUtils::ShowAlert() {
-    methods.CallVoid(kShowAlert);
+    methods.CallVoid(Method::ShowAlert);
 }
 
 std::string C2DMAndroidUtils::GetTokenID() {
-    return methods.CallText(kGetTokenID);
+    return methods.CallText(Method::GetTokenID);
 }
 
 std::string C2DMAndroidUtils::GetUserID() {
-    return methods.CallText(kGetUserID);
+    return methods.CallText(Method::GetUserID);
 }
 
 std::string C2DMAndroidUtils::SendPush(jobject bundle, const char* a, const char* b) {
-    return methods.CallText(kSendPush, bundle, a, b);
+    return methods.CallText(Method::SendPush, bundle, a, b);
 }
 
 std::string C2DMAndroidUtils::SendPushToMyself(jobject bundle, const char* delaySeconds,
                                                const char* tag) {
-    return methods.CallText(kSendPushToMyself, bundle, delaySeconds, tag);
+    return methods.CallText(Method::SendPushToMyself, bundle, delaySeconds, tag);
 }
 
 void C2DMAndroidUtils::SetOfflineUserCredential(const char* a, const char* b) {
-    methods.CallVoid(kSetOfflineUserCredential, a, b);
+    methods.CallVoid(Method::SetOfflineUserCredential, a, b);
 }
 
 void C2DMAndroidUtils::SetOnlineUserCredential(const char* a, const char* b) {
-    methods.CallVoid(kSetOnlineUserCredential, a, b);
+    methods.CallVoid(Method::SetOnlineUserCredential, a, b);
 }
 
 int C2DMAndroidUtils::SetOfflineDeviceCredential() {
-    return methods.CallInt(kSetOfflineDeviceCredential);
+    return methods.CallInt(Method::SetOfflineDeviceCredential);
 }
 
 int C2DMAndroidUtils::DeletePush(const char* messageId) {
-    return methods.CallInt(kDeletePush, messageId);
+    return methods.CallInt(Method::DeletePush, messageId);
 }
 
 jobject C2DMAndroidUtils::GetBundleData() {
-    return methods.CallObject(kGetBundleData);
+    return methods.CallObject(Method::GetBundleData);
 }
 
 std::string C2DMAndroidUtils::GetVestrelToken(const char* a, const char* b, const char* c) {
-    return methods.CallText(kGetVestrelToken, a, b, c);
+    return methods.CallText(Method::GetVestrelToken, a, b, c);
 }
 
 int64_t PushGetTimeMs() {

@@ -7,7 +7,7 @@
 class CGameConfig {
 public:
     // Each text holds at most 39 characters and a terminator.
-    static constexpr size_t kTextSize = 40;
+    static constexpr size_t TextSize = 40;
 
     int m_iCPUProfile = 0; // 0..3
     int m_iGPUProfile = 0; // 0..2
@@ -17,11 +17,11 @@ public:
     float m_fRedAmount = 0.0f;
     float m_fGreenAmount = 0.0f;
     float m_fBlueAmount = 0.0f;
-    char m_sManufacturer[kTextSize] = {};
-    char m_sModel[kTextSize] = {};
-    char m_sCPUName[kTextSize] = {};
+    char m_sManufacturer[TextSize] = {};
+    char m_sModel[TextSize] = {};
+    char m_sCPUName[TextSize] = {};
     float m_fCPUFreq = 0.0f;
-    char m_sGPUName[kTextSize] = {};
+    char m_sGPUName[TextSize] = {};
 
     CGameConfig();
     ~CGameConfig();

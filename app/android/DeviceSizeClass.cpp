@@ -10,7 +10,7 @@ struct KnownSize {
     DeviceSizeClass sizeClass;
 };
 
-constexpr KnownSize kKnownSizes[] = {
+constexpr KnownSize KnownSizes[] = {
     {320, 480, DeviceSizeClass::Small},      {480, 800, DeviceSizeClass::S480x800},
     {480, 854, DeviceSizeClass::S480x854},   {540, 960, DeviceSizeClass::S540x960},
     {640, 960, DeviceSizeClass::S640x960},   {600, 1024, DeviceSizeClass::S600x1024},
@@ -26,7 +26,7 @@ std::atomic<DeviceSizeClass> current{DeviceSizeClass::None};
 DeviceSizeClass DeviceSizeClassFor(int32_t width, int32_t height) {
     int32_t shortSide = width < height ? width : height;
     int32_t longSide = width < height ? height : width;
-    for (const KnownSize& size : kKnownSizes) {
+    for (const KnownSize& size : KnownSizes) {
         if (size.shortSide == shortSide && size.longSide == longSide) return size.sizeClass;
     }
     return DeviceSizeClass::Other;

@@ -12,18 +12,20 @@
 namespace {
 const char* kTag = "FacebookAndroidQVSocialLib";
 
-enum SocialMethod {
-    kInit,
-    kSetAppId,
-    kLogin,
-    kLogout,
-    kIsLoggedIn,
-    kGetMyInfo,
-    kPostToWall,
-    kCount
+struct SocialMethod {
+    enum Id : int {
+        Init,
+        SetAppId,
+        Login,
+        Logout,
+        IsLoggedIn,
+        GetMyInfo,
+        PostToWall,
+        Count,
+    };
 };
 
-constexpr JniMethodName kMethods[kCount] = {
+constexpr JniMethodName MethodTable[SocialMethod::Count] = {
     {"Init", "()V"},
     {"SetAppId", "(Ljava/lang/String;)V"},
     {"Login_facade", "()V"},
@@ -33,7 +35,7 @@ constexpr JniMethodName kMethods[kCount] = {
     {"PostToWall_facade", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
                           "String;Ljava/lang/String;)V"},
 };
-static_assert(JniRowCount(kMethods) == kCount, "one row per method");
+static_assert(JniRowCount(MethodTable) == SocialMethod::Count, "one row per method");
 
 void ReportNoEnvironment() {
     __android_log_write(ANDROID_LOG_ERROR, kTag, "ERROR: Environment NOT OK :(");
@@ -41,18 +43,18 @@ void ReportNoEnvironment() {
 
 // Only setting the application id reports a missing environment; init checks its own.
 void LogMiss(int method, bool environmentMissing) {
-    if (environmentMissing && method == kSetAppId) ReportNoEnvironment();
+    if (environmentMissing && method == SocialMethod::SetAppId) ReportNoEnvironment();
 }
 
-JniStaticMethods<kCount> methods(kMethods, {NVThreadGetEnv, LogMiss, false});
+JniStaticMethods<SocialMethod::Count> methods(MethodTable, {NVThreadGetEnv, LogMiss, false});
 
 void Enter(const char* shortName) {
     __android_log_print(ANDROID_LOG_DEBUG, kTag, "In facebookAndroidQVSocialLib_%s", shortName);
 }
 
-constexpr int32_t kFacebook = 3;
+constexpr int32_t Facebook = 3;
 // The data of a loaded request is kept in a 256-byte buffer on the device.
-constexpr size_t kDataSize = 256;
+constexpr size_t DataSize = 256;
 
 // The text after the first "name":" up to the next double quote (the rest when none follows);
 // empty without the marker.
@@ -75,10 +77,10 @@ void FailCurrentRequest() {
 }
 
 bool IsFacebook(const SNSRequest& request, int32_t type) {
-    return request.network == kFacebook && request.type == type;
+    return request.network == Facebook && request.type == type;
 }
 
-void CallVoid(SocialMethod method, const char* shortName) {
+void CallVoid(SocialMethod::Id method, const char* shortName) {
     Enter(shortName);
     methods.CallVoid(method);
 }
@@ -119,7 +121,7 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDataLoad(
     JNIEnv* env, jclass, jstring data) {
-    char buffer[kDataSize] = {};
+    char buffer[DataSize] = {};
     JniCopyBounded(env, data, buffer, sizeof buffer, false);
     __android_log_print(ANDROID_LOG_DEBUG, kTag,
                         "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %s", buffer);
@@ -138,7 +140,7 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSo
 
 void facebookAndroidQVSocialLib_setAppId(const char* appId) {
     Enter("setAppId");
-    methods.CallVoid(kSetAppId, appId);
+    methods.CallVoid(SocialMethod::SetAppId, appId);
 }
 
 void facebookAndroidQVSocialLib_init() {
@@ -148,28 +150,28 @@ void facebookAndroidQVSocialLib_init() {
         return;
     }
     __android_log_write(ANDROID_LOG_DEBUG, kTag, "Environment OK");
-    methods.CallVoid(kInit);
+    methods.CallVoid(SocialMethod::Init);
 }
 
 void facebookAndroidQVSocialLib_login() {
-    CallVoid(kLogin, "login");
+    CallVoid(SocialMethod::Login, "login");
 }
 
 void facebookAndroidQVSocialLib_logout() {
-    CallVoid(kLogout, "logout");
+    CallVoid(SocialMethod::Logout, "logout");
 }
 
 int facebookAndroidQVSocialLib_isLoggedIn() {
     Enter("isLoggedIn");
-    return methods.CallBool(kIsLoggedIn) ? 1 : 0;
+    return methods.CallBool(SocialMethod::IsLoggedIn) ? 1 : 0;
 }
 
 void facebookAndroidQVSocialLib_getMyInfo() {
-    CallVoid(kGetMyInfo, "getMyInfo");
+    CallVoid(SocialMethod::GetMyInfo, "getMyInfo");
 }
 
 void facebookAndroidQVSocialLib_postToWall(const char* a, const char* b, const char* c,
                                            const char* d, const char* e) {
     Enter("postToWall");
-    methods.CallVoid(kPostToWall, a, b, c, d, e);
+    methods.CallVoid(SocialMethod::PostToWall, a, b, c, d, e);
 }

@@ -21,8 +21,8 @@
 
 namespace {
 const char* kTag = "GAME";
-constexpr int kResumeFrames = 10;
-constexpr size_t kVersionSize = 32;
+constexpr int ResumeFrames = 10;
+constexpr size_t VersionSize = 32;
 
 Application* MakeGame() {
     return CreateGame();
@@ -45,7 +45,7 @@ std::atomic<int> physicalWidth{800};
 std::atomic<int> physicalHeight{480};
 
 std::mutex versionLock;
-char version[kVersionSize] = {};
+char version[VersionSize] = {};
 
 void Log(const char* text) {
     __android_log_write(ANDROID_LOG_INFO, kTag, text);
@@ -84,7 +84,7 @@ void GlueSurfaceCreated(int manufacturerCode, int width, int height, const char*
     manufacturer.store(manufacturerCode);
     {
         std::lock_guard<std::mutex> hold(versionLock);
-        CopyBounded(version, kVersionSize, versionText);
+        CopyBounded(version, VersionSize, versionText);
         __android_log_print(ANDROID_LOG_INFO, kTag, "GLUE: manufacture=%d, version=%s",
                             manufacturerCode, version);
     }
@@ -192,7 +192,7 @@ void AppResume() {
     if (shutDown.load()) return;
     if (paused.load() == 1) {
         Log("\n\nGLUE: appResume\n\n");
-        resumeCountdown.store(kResumeFrames);
+        resumeCountdown.store(ResumeFrames);
         paused.store(0);
         return;
     }

@@ -8,11 +8,11 @@
 
 namespace {
 const char* kTag = "GAME";
-constexpr size_t kMaxPath = 511;
+constexpr size_t MaxPath = 511;
 
 std::string Join(const std::string& folder, const char* name) {
     std::string path = folder + "/" + (name ? name : "");
-    if (path.size() > kMaxPath) {
+    if (path.size() > MaxPath) {
         __android_log_print(ANDROID_LOG_ERROR, kTag,
                             "GLUE: path of %zu characters refused: %.64s...", path.size(),
                             path.c_str());
@@ -24,7 +24,7 @@ std::string Join(const std::string& folder, const char* name) {
 
 bool InitPaths(const std::string& sdFolder) {
     const std::string path = sdFolder + "/";
-    if (path.size() > kMaxPath) {
+    if (path.size() > MaxPath) {
         __android_log_print(ANDROID_LOG_ERROR, kTag,
                             "GLUE: initPath - SD folder of %zu characters refused",
                             sdFolder.size());

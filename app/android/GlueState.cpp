@@ -11,19 +11,19 @@ std::atomic<int> glueDocomoZeusDevice{0};
 std::atomic<int> glueMultiTouch{0};
 
 namespace {
-constexpr int kDeviceInfoCount = 5;
+constexpr int DeviceInfoCount = 5;
 std::mutex lock;
-std::string deviceInfo[kDeviceInfoCount];
+std::string deviceInfo[DeviceInfoCount];
 } // namespace
 
 std::string GlueDeviceInfo(int index) {
-    if (index < 0 || index >= kDeviceInfoCount) return {};
+    if (index < 0 || index >= DeviceInfoCount) return {};
     std::lock_guard<std::mutex> hold(lock);
     return deviceInfo[index];
 }
 
 void SetGlueDeviceInfo(int index, const std::string& text) {
-    if (index < 0 || index >= kDeviceInfoCount) return;
+    if (index < 0 || index >= DeviceInfoCount) return;
     std::lock_guard<std::mutex> hold(lock);
     deviceInfo[index] = text;
 }

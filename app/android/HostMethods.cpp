@@ -7,7 +7,7 @@
 #include "app/android/LocalNotifications.h"
 #include "platform/AndroidLog.h"
 
-constexpr HostMethodName kHostMethods[kHostMethodCount] = {
+constexpr HostMethodName HostMethods[HostMethod::Count] = {
     {"isZeusDevice", "()I"},
     {"isDocomoZeusDevice", "()I"},
     {"IsTouchPad", "()I"},
@@ -44,32 +44,38 @@ constexpr HostMethodName kHostMethods[kHostMethodCount] = {
     {"showFreeCash", "()V"},
     {"SetProgress", "(I)V"},
 };
-static_assert(JniRowCount(kHostMethods) == kHostMethodCount, "one row per host method");
+static_assert(JniRowCount(HostMethods) == HostMethod::Count, "one row per host method");
 
 namespace {
 const char* kTag = "GAME";
 
 // The environment is asked for only once the method is known; a missing one logs nothing.
-JniStaticMethods<kHostMethodCount> methods(kHostMethods, {BridgeGetEnv, nullptr, true});
+JniStaticMethods<HostMethod::Count> methods(HostMethods, {BridgeGetEnv, nullptr, true});
 
 // A device text from the host into a profile field; a null answer leaves the field alone.
-void ReadText(HostMethod method, char* field) {
+void ReadText(HostMethod::Id method, char* field) {
     methods.CallWith(method, false, [method, field](JNIEnv* env, jclass cls, jmethodID id) {
         auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
         return !methods.Failed(env, method) &&
-               JniCopyBounded(env, text, field, CGameConfig::kTextSize);
+               JniCopyBounded(env, text, field, CGameConfig::TextSize);
     });
 }
 
 // The game framework's host calls, answered by the Java host.
 class JavaHost : public HostCallHandler {
 public:
-    int32_t GetPhoneLanguage() override { return methods.CallInt(kHostGetPhoneLanguage); }
-    int32_t GameLunchedfromPN() override { return methods.CallInt(kHostGameLunchedfromPN); }
-    void SetProgress(int32_t shown) override { methods.CallVoid(kHostSetProgress, shown); }
-    void TouchTwitter() override { methods.CallVoid(kHostTouchTwitter); }
-    void TouchFacebook() override { methods.CallVoid(kHostTouchFacebook); }
-    void HideAds() override { methods.CallVoid(kHostHideAds); }
+    int32_t GetPhoneLanguage() override {
+        return methods.CallInt(HostMethod::HostGetPhoneLanguage);
+    }
+    int32_t GameLunchedfromPN() override {
+        return methods.CallInt(HostMethod::HostGameLunchedfromPN);
+    }
+    void SetProgress(int32_t shown) override {
+        methods.CallVoid(HostMethod::HostSetProgress, shown);
+    }
+    void TouchTwitter() override { methods.CallVoid(HostMethod::HostTouchTwitter); }
+    void TouchFacebook() override { methods.CallVoid(HostMethod::HostTouchFacebook); }
+    void HideAds() override { methods.CallVoid(HostMethod::HostHideAds); }
     void ScheduleLocalNotification(const char* message, const char* button, int32_t delaySeconds,
                                    const char* id) override {
         LocalNotifications::Schedule(message, button, delaySeconds, id);
@@ -89,7 +95,7 @@ void HostLookUpMethods(JNIEnv* env, jclass cls) {
     SetHostCallHandler(JavaHostCalls());
 }
 
-bool HostHasMethod(HostMethod method) {
+bool HostHasMethod(HostMethod::Id method) {
     jclass cls;
     jmethodID id;
     return methods.Get(method, cls, id);
@@ -97,16 +103,17 @@ bool HostHasMethod(HostMethod method) {
 
 void HostReadDeviceProfile() {
     CGameConfig* config = CGameConfig::GetInstance();
-    ReadText(kHostGetPhoneManufacturer, config->m_sManufacturer);
-    ReadText(kHostGetPhoneModel, config->m_sModel);
-    ReadText(kHostGetPhoneCPUName, config->m_sCPUName);
-    methods.CallWith(kHostGetPhoneCPUFreq, false, [config](JNIEnv* env, jclass cls, jmethodID id) {
-        const jfloat frequency = env->CallStaticFloatMethod(cls, id);
-        if (methods.Failed(env, kHostGetPhoneCPUFreq)) return false;
-        config->m_fCPUFreq = frequency;
-        return true;
-    });
-    ReadText(kHostGetPhoneGPUName, config->m_sGPUName);
+    ReadText(HostMethod::HostGetPhoneManufacturer, config->m_sManufacturer);
+    ReadText(HostMethod::HostGetPhoneModel, config->m_sModel);
+    ReadText(HostMethod::HostGetPhoneCPUName, config->m_sCPUName);
+    methods.CallWith(HostMethod::HostGetPhoneCPUFreq, false,
+                     [config](JNIEnv* env, jclass cls, jmethodID id) {
+                         const jfloat frequency = env->CallStaticFloatMethod(cls, id);
+                         if (methods.Failed(env, HostMethod::HostGetPhoneCPUFreq)) return false;
+                         config->m_fCPUFreq = frequency;
+                         return true;
+                     });
+    ReadText(HostMethod::HostGetPhoneGPUName, config->m_sGPUName);
     __android_log_write(ANDROID_LOG_INFO, kTag, config->m_sManufacturer);
     __android_log_write(ANDROID_LOG_INFO, kTag, config->m_sModel);
     __android_log_write(ANDROID_LOG_INFO, kTag, config->m_sCPUName);
@@ -115,72 +122,73 @@ void HostReadDeviceProfile() {
 }
 
 int HostIsZeusDevice() {
-    return methods.CallInt(kHostIsZeusDevice);
+    return methods.CallInt(HostMethod::HostIsZeusDevice);
 }
 
 int HostIsDocomoZeusDevice() {
-    return methods.CallInt(kHostIsDocomoZeusDevice);
+    return methods.CallInt(HostMethod::HostIsDocomoZeusDevice);
 }
 
 void HostExit() {
     __android_log_write(ANDROID_LOG_INFO, kTag,
                         "\n\nGLUE: nativeExit - THIS WILL NOT GET CALLED\n\n");
-    methods.CallVoid(kHostExit);
+    methods.CallVoid(HostMethod::HostExit);
 }
 
 void HostOpenBrowser(const char* url) {
-    methods.CallVoid(kHostOpenBrowser, url);
+    methods.CallVoid(HostMethod::HostOpenBrowser, url);
 }
 
 int HostIsInternetAvaliable() {
-    return methods.CallInt(kHostIsInternetAvaliable);
+    return methods.CallInt(HostMethod::HostIsInternetAvaliable);
 }
 
 void HostPostSms(const char* number, const char* text) {
-    methods.CallVoid(kHostPostSms, number, text);
+    methods.CallVoid(HostMethod::HostPostSms, number, text);
 }
 
 void HostPostEmail(const char* address, const char* subject, const char* body) {
-    methods.CallVoid(kHostPostEmail, address, subject, body);
+    methods.CallVoid(HostMethod::HostPostEmail, address, subject, body);
 }
 
 void HostShowToast(const char* text) {
-    methods.CallVoid(kHostShowToast, text);
+    methods.CallVoid(HostMethod::HostShowToast, text);
 }
 
 void HostLaunchQVLive(int page) {
-    methods.CallVoid(kHostLaunchQVLive, page);
+    methods.CallVoid(HostMethod::HostLaunchQVLive, page);
 }
 
 void HostNotifyTrophy(int index) {
-    methods.CallVoid(kHostNotifyTrophy, index);
+    methods.CallVoid(HostMethod::HostNotifyTrophy, index);
 }
 
 void HostLaunchIGP(int page) {
-    methods.CallVoid(kHostLaunchIGP, page);
+    methods.CallVoid(HostMethod::HostLaunchIGP, page);
 }
 
 std::string HostGetSDFolder() {
-    return methods.CallText(kHostGetSDFolder);
+    return methods.CallText(HostMethod::HostGetSDFolder);
 }
 
 void HostRestoreManageditems() {
-    methods.CallVoid(kHostRestoreManageditems);
+    methods.CallVoid(HostMethod::HostRestoreManageditems);
 }
 
 int HostShowAds(int kind, int a, int b) {
     const int mapped = kind == 6 ? 5 : kind == 8 ? 6 : kind == 5 ? 8 : kind;
-    return methods.CallVoid(kHostShowAds, jint(mapped), jint(a), jint(b)) ? mapped : kind;
+    return methods.CallVoid(HostMethod::HostShowAds, jint(mapped), jint(a), jint(b)) ? mapped
+                                                                                     : kind;
 }
 
 void HostLoadFreeCash(int kind) {
-    methods.CallVoid(kHostLoadFreeCash, kind);
+    methods.CallVoid(HostMethod::HostLoadFreeCash, kind);
 }
 
 int HostCheckFreeCashReady() {
-    return methods.CallBool(kHostCheckFreeCashReady) ? 1 : 0;
+    return methods.CallBool(HostMethod::HostCheckFreeCashReady) ? 1 : 0;
 }
 
 void HostShowFreeCash() {
-    methods.CallVoid(kHostShowFreeCash);
+    methods.CallVoid(HostMethod::HostShowFreeCash);
 }

@@ -12,47 +12,49 @@
 #include <string>
 
 // The host's methods in the order they are looked up; the table has one row per entry.
-enum HostMethod {
-    kHostIsZeusDevice,
-    kHostIsDocomoZeusDevice,
-    kHostIsTouchPad,
-    kHostSendAppToBackground,
-    kHostExit,
-    kHostPause,
-    kHostOpenBrowser,
-    kHostIsInternetAvaliable,
-    kHostPrintDebug,
-    kHostGetCurrentTime,
-    kHostGetTextureFormat,
-    kHostGetPhoneManufacturer,
-    kHostGetPhoneModel,
-    kHostGetPhoneCPUName,
-    kHostGetPhoneCPUFreq,
-    kHostGetPhoneGPUName,
-    kHostGetPhoneLanguage,
-    kHostGetManufacture,
-    kHostGameLunchedfromPN,
-    kHostPostSms,
-    kHostPostEmail,
-    kHostShowToast,
-    kHostLaunchQVLive,
-    kHostNotifyTrophy,
-    kHostTouchTwitter,
-    kHostTouchFacebook,
-    kHostLaunchIGP,
-    kHostGetSDFolder,
-    kHostRestoreManageditems,
-    kHostShowAds,
-    kHostHideAds,
-    kHostLoadFreeCash,
-    kHostCheckFreeCashReady,
-    kHostShowFreeCash,
-    kHostSetProgress,
-    kHostMethodCount
+struct HostMethod {
+    enum Id : int {
+        HostIsZeusDevice,
+        HostIsDocomoZeusDevice,
+        HostIsTouchPad,
+        HostSendAppToBackground,
+        HostExit,
+        HostPause,
+        HostOpenBrowser,
+        HostIsInternetAvaliable,
+        HostPrintDebug,
+        HostGetCurrentTime,
+        HostGetTextureFormat,
+        HostGetPhoneManufacturer,
+        HostGetPhoneModel,
+        HostGetPhoneCPUName,
+        HostGetPhoneCPUFreq,
+        HostGetPhoneGPUName,
+        HostGetPhoneLanguage,
+        HostGetManufacture,
+        HostGameLunchedfromPN,
+        HostPostSms,
+        HostPostEmail,
+        HostShowToast,
+        HostLaunchQVLive,
+        HostNotifyTrophy,
+        HostTouchTwitter,
+        HostTouchFacebook,
+        HostLaunchIGP,
+        HostGetSDFolder,
+        HostRestoreManageditems,
+        HostShowAds,
+        HostHideAds,
+        HostLoadFreeCash,
+        HostCheckFreeCashReady,
+        HostShowFreeCash,
+        HostSetProgress,
+        Count,
+    };
 };
 
 using HostMethodName = JniMethodName;
-extern const HostMethodName kHostMethods[kHostMethodCount];
+extern const HostMethodName HostMethods[HostMethod::Count];
 
 // Keeps a global reference to the class, looks up every method of the table in order and
 // installs the Java host as the game framework's host-call handler.
@@ -60,7 +62,7 @@ void HostLookUpMethods(JNIEnv* env, jclass cls);
 // The handler that forwards the game framework's host calls to the Java host.
 HostCallHandler* JavaHostCalls();
 // Whether the method was found (tests and start-up code).
-bool HostHasMethod(HostMethod method);
+bool HostHasMethod(HostMethod::Id method);
 // Copies the device texts (at most 39 characters each) and the CPU frequency the host reports
 // into the device profile, and logs them.
 void HostReadDeviceProfile();

@@ -14,7 +14,7 @@
 namespace {
 
 // What the technique reload may take; it reloads everything in one call.
-constexpr int32_t kTechniqueReloadBudgetMs = 10000;
+constexpr int32_t TechniqueReloadBudgetMs = 10000;
 
 } // namespace
 
@@ -48,7 +48,7 @@ void GS_Interrupt::RebuildGpuObjects() {
     techniques->UnloadAll();
     if (renderer) renderer->RestoreGpuResources();
     uint32_t cursor = 0;
-    techniques->ReloadFrom(cursor, kTechniqueReloadBudgetMs);
+    techniques->ReloadFrom(cursor, TechniqueReloadBudgetMs);
     textures->streamingEnabled = 1;
 }
 

@@ -72,15 +72,15 @@ bool LevelInPlay() {
     return false;
 }
 
-const char* const kLanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      "it", "es",
-                                                         "pt", "ja", "zh-Hans", "ko", "ru"};
+const char* const LanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      "it", "es",
+                                                        "pt", "ja", "zh-Hans", "ko", "ru"};
 // The host's language codes in its own order.
-const char* const kHostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "es",      "it",
-                                                             "pt", "ja", "ko", "zh-Hans", "ru"};
+const char* const HostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "es",      "it",
+                                                            "pt", "ja", "ko", "zh-Hans", "ru"};
 
-constexpr int32_t kReminderButtonText = 604;
-constexpr int32_t kComeBackReminderId = 13734;
-constexpr int32_t kLowMemoryPurgeCount = 1000;
+constexpr int32_t ReminderButtonText = 604;
+constexpr int32_t ComeBackReminderId = 13734;
+constexpr int32_t LowMemoryPurgeCount = 1000;
 
 Renderer* GetRenderer() {
     System* system = System::GetInstance();
@@ -132,13 +132,13 @@ Game::Game() {
 Game::~Game() = default;
 
 const char* Game::LanguageCode(int32_t index) {
-    return index >= 0 && index < LanguageCount ? kLanguageCodes[index] : nullptr;
+    return index >= 0 && index < LanguageCount ? LanguageCodes[index] : nullptr;
 }
 
 int32_t Game::LanguageFromHostCode(int32_t hostCode) {
     if (hostCode < 0 || hostCode >= LanguageCount) return -1;
     for (int32_t i = 0; i < LanguageCount; ++i) {
-        if (strcmp(kLanguageCodes[i], kHostLanguageCodes[hostCode]) == 0) return i;
+        if (strcmp(LanguageCodes[i], HostLanguageCodes[hostCode]) == 0) return i;
     }
     return -1;
 }
@@ -485,7 +485,7 @@ void Game::SaveOnStop() {
 }
 
 void Game::OnLowMemory(int, int) {
-    memoryPurgeCounter.store(kLowMemoryPurgeCount);
+    memoryPurgeCounter.store(LowMemoryPurgeCount);
 }
 
 // Keys and touches.
@@ -578,8 +578,8 @@ void Game::OnTouchUp(int pointer, int x, int y) {
 void Game::OnTouchCancel(int pointer, int x, int y) {
     const int32_t width = displayRect.Width();
     const int32_t height = displayRect.Height();
-    if (width > 0) x = static_cast<int>(static_cast<int64_t>(x) * kTouchSpaceWidth / width);
-    if (height > 0) y = static_cast<int>(static_cast<int64_t>(y) * kTouchSpaceHeight / height);
+    if (width > 0) x = static_cast<int>(static_cast<int64_t>(x) * TouchSpaceWidth / width);
+    if (height > 0) y = static_cast<int>(static_cast<int64_t>(y) * TouchSpaceHeight / height);
     if (TouchManager* touches = TouchManager::GetInstance())
         touches->PushTouchCancel(pointer, x, y);
 }
@@ -598,12 +598,12 @@ void Game::ScheduleReminder(const char* message, const char* button, int32_t del
 void Game::ScheduleReminders() {
     CancelLocalNotifications();
     // With a level in play the low-health and free-item reminders come first.
-    constexpr int32_t kDay = 86400;
+    constexpr int32_t Day = 86400;
     const int32_t texts[6] = {9399, 9400, 9405, 9405, 9405, 9405};
-    const int32_t normal[6] = {3 * kDay, 3 * kDay, 10 * kDay, 17 * kDay, 24 * kDay, 31 * kDay};
+    const int32_t normal[6] = {3 * Day, 3 * Day, 10 * Day, 17 * Day, 24 * Day, 31 * Day};
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t delay = shortReminders ? 60 * (i + 1) : normal[i];
-        ScheduleReminder(Text(texts[i]), Text(kReminderButtonText), delay, kComeBackReminderId);
+        ScheduleReminder(Text(texts[i]), Text(ReminderButtonText), delay, ComeBackReminderId);
     }
 }
 

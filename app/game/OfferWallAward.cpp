@@ -14,8 +14,8 @@ namespace {
 int32_t pendingAward = 0;
 bool pendingFlag = false;
 
-constexpr int32_t kAwardTextId = 5238;
-constexpr int32_t kAwardEventType = 24928;
+constexpr int32_t AwardTextId = 5238;
+constexpr int32_t AwardEventType = 24928;
 
 } // namespace
 
@@ -36,10 +36,10 @@ bool ApplyOfferWallAward(Game* game) {
     inventory->AddMoney(amount, Inventory::Cash);
     game->SaveCommon();
     const char* text =
-        TextTable::GetInstance() ? TextTable::GetInstance()->GetText(kAwardTextId) : nullptr;
+        TextTable::GetInstance() ? TextTable::GetInstance()->GetText(AwardTextId) : nullptr;
     char message[512];
     snprintf(message, sizeof(message), "%d %s", amount, text ? text : "");
-    SendSimpleTrackingEvent(kAwardEventType, amount);
+    SendSimpleTrackingEvent(AwardEventType, amount);
     popup->ShowMessage(message);
     return true;
 }

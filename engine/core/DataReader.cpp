@@ -32,7 +32,7 @@ void DataReader::Attach() {
         end = bytes + memorySize;
     } else {
         access = stream.ReadsInBlocks() ? Access::Blocks : Access::Calls;
-        if (access == Access::Blocks && !block) block = std::make_unique<uint8_t[]>(kBlockSize);
+        if (access == Access::Blocks && !block) block = std::make_unique<uint8_t[]>(BlockSize);
         window = block.get();
         windowStart = position;
         size = stream.GetSize();
@@ -75,7 +75,7 @@ bool DataReader::FromBlocks(uint8_t* out, uint32_t length) {
     length -= rest;
     windowStart += uint32_t(end - window);
     cursor = end = window;
-    if (length >= kBlockSize) {
+    if (length >= BlockSize) {
         const int32_t got = stream.Read(out, length);
         windowStart += got > 0 ? uint32_t(got) : 0;
         if (uint32_t(got) != length)
@@ -83,7 +83,7 @@ bool DataReader::FromBlocks(uint8_t* out, uint32_t length) {
                         length);
         return true;
     }
-    const int32_t got = stream.Read(block.get(), std::min(kBlockSize, size - windowStart));
+    const int32_t got = stream.Read(block.get(), std::min(BlockSize, size - windowStart));
     const uint32_t filled = got > 0 ? uint32_t(got) : 0;
     end = window + filled;
     if (filled < length) {

@@ -121,7 +121,7 @@ public:
 
 private:
     enum class Access : uint8_t { Memory, Blocks, Calls };
-    static constexpr uint32_t kBlockSize = 16384;
+    static constexpr uint32_t BlockSize = 16384;
 
     // A fixed-width copy from the window, so that a typed read is a compare and a load. The slow
     // path reads into a value of its own, so that out need not live in memory (it can stay in a

@@ -22,18 +22,18 @@ FileStream::~FileStream() {
 const char* FileStream::ModeFor(int32_t flags) {
     switch (flags) {
     case 0:
-    case kRead:
+    case ModeRead:
         return "rb";
-    case kWrite:
+    case ModeWrite:
         return "wb";
-    case kAppend:
+    case ModeAppend:
         return "ab";
-    case kRead | kWrite:
+    case ModeRead | ModeWrite:
         return "r+b";
-    case kAppend | kWrite:
+    case ModeAppend | ModeWrite:
         return "ab";
     default:
-        return (flags & (kUpdate | kUpdateTruncate)) ? "wb+" : "rb";
+        return (flags & (ModeUpdate | UpdateTruncate)) ? "wb+" : "rb";
     }
 }
 

@@ -12,11 +12,11 @@ public:
     // Open mode bits. They are tested in this order: 0 or 0x01 "rb", 0x02 "wb", 0x08 "ab",
     // 0x03 "r+b", 0x0A "ab", anything else with 0x10 or 0x20 "wb+", the rest "rb". Readers use
     // 0x01; every writer of the system uses 0x12 ("wb+").
-    static constexpr int32_t kRead = 0x01;
-    static constexpr int32_t kWrite = 0x02;
-    static constexpr int32_t kAppend = 0x08;
-    static constexpr int32_t kUpdate = 0x10;
-    static constexpr int32_t kUpdateTruncate = 0x20;
+    static constexpr int32_t ModeRead = 0x01;
+    static constexpr int32_t ModeWrite = 0x02;
+    static constexpr int32_t ModeAppend = 0x08;
+    static constexpr int32_t ModeUpdate = 0x10;
+    static constexpr int32_t UpdateTruncate = 0x20;
 
     FileStream();
     // Stores the name, the normalised path and the flags; no file is opened yet.

@@ -9,7 +9,7 @@
 template <class Node>
 class IntrusiveHashTable {
 public:
-    IntrusiveHashTable() : buckets(kInitialBuckets, nullptr), shift(kHashBits - kInitialBits) {}
+    IntrusiveHashTable() : buckets(InitialBuckets, nullptr), shift(HashBits - InitialBits) {}
 
     // The first node with this hash that the predicate accepts, or null.
     template <class Match>
@@ -57,13 +57,13 @@ public:
     size_t Size() const { return count; }
 
 private:
-    static constexpr unsigned kHashBits = 64;
-    static constexpr unsigned kInitialBits = 4;
-    static constexpr size_t kInitialBuckets = size_t(1) << kInitialBits;
+    static constexpr unsigned HashBits = 64;
+    static constexpr unsigned InitialBits = 4;
+    static constexpr size_t InitialBuckets = size_t(1) << InitialBits;
     // Fibonacci hashing: spreads hashes whose low bits vary little over the power-of-two table.
-    static constexpr uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t Spread = 0x9E3779B97F4A7C15ull;
 
-    size_t Bucket(uint32_t hash) const { return size_t((hash * kSpread) >> shift); }
+    size_t Bucket(uint32_t hash) const { return size_t((hash * Spread) >> shift); }
 
     void Link(Node* node) {
         Node*& head = buckets[Bucket(node->hash)];

@@ -144,7 +144,7 @@ int KeyValueTable::Load(const std::string& folder) {
     const std::string path = GetPath(folder);
     if (path.empty()) return 0;
     FileStream file;
-    if (!file.OpenFile(PooledString(path.c_str()), FileStream::kRead)) return 0;
+    if (!file.OpenFile(PooledString(path.c_str()), FileStream::ModeRead)) return 0;
     file.SetXorByte(GetSaveScrambleByte());
     const int result = Read(file);
     file.CloseFile();
@@ -159,7 +159,8 @@ bool KeyValueTable::Save(const std::string& folder) const {
     Write(block);
     const std::string temporary = path + ".tmp";
     FileStream file;
-    if (!file.OpenFile(PooledString(temporary.c_str()), FileStream::kWrite | FileStream::kUpdate)) {
+    if (!file.OpenFile(PooledString(temporary.c_str()),
+                       FileStream::ModeWrite | FileStream::ModeUpdate)) {
         LogErrorPrintf("KeyValueTable: cannot write %s", temporary.c_str());
         return false;
     }

@@ -9,18 +9,18 @@
 namespace {
 
 // The size of every log buffer: 8191 characters and the terminating zero.
-constexpr size_t kLogBufferSize = 8192;
-constexpr const char* kLogTag = "KESTRIN";
+constexpr size_t LogBufferSize = 8192;
+constexpr const char* LogTag = "KESTRIN";
 
 // Formats into buffer, cutting at its size; an encoding error gives an empty text.
-void FormatBounded(char (&buffer)[kLogBufferSize], const char* format, va_list args) {
-    if (vsnprintf(buffer, kLogBufferSize, format ? format : "", args) < 0) buffer[0] = '\0';
+void FormatBounded(char (&buffer)[LogBufferSize], const char* format, va_list args) {
+    if (vsnprintf(buffer, LogBufferSize, format ? format : "", args) < 0) buffer[0] = '\0';
 }
 
 } // namespace
 
 void LogPrintf(const char* format, ...) {
-    char buffer[kLogBufferSize];
+    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
     FormatBounded(buffer, format, args);
@@ -29,7 +29,7 @@ void LogPrintf(const char* format, ...) {
 }
 
 void LogErrorPrintf(const char* format, ...) {
-    char buffer[kLogBufferSize];
+    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
     FormatBounded(buffer, format, args);
@@ -38,7 +38,7 @@ void LogErrorPrintf(const char* format, ...) {
 }
 
 void LogDiscard(const char* format, ...) {
-    char buffer[kLogBufferSize];
+    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
     FormatBounded(buffer, format, args);
@@ -46,7 +46,7 @@ void LogDiscard(const char* format, ...) {
 }
 
 int AssertFailed(const char* expression, const char* file, int line, const char* format, ...) {
-    char buffer[kLogBufferSize];
+    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
     FormatBounded(buffer, format, args);
@@ -55,7 +55,7 @@ int AssertFailed(const char* expression, const char* file, int line, const char*
 }
 
 void LogWriteText(const char* text) {
-    __android_log_write(ANDROID_LOG_DEBUG, kLogTag, text ? text : "");
+    __android_log_write(ANDROID_LOG_DEBUG, LogTag, text ? text : "");
 }
 
 // A second channel only by name: it writes where the first does.
@@ -64,10 +64,10 @@ void LogErrorWriteText(const char* text) {
 }
 
 int LogReportAssert(const char* expression, const char* file, int line, const char* message) {
-    char buffer[kLogBufferSize];
+    char buffer[LogBufferSize];
     snprintf(buffer, sizeof buffer, "Exp: %s, File: %s, Line: %d, Msg: %s",
              expression ? expression : "", file ? file : "", line, message ? message : "");
-    __android_log_write(ANDROID_LOG_ERROR, kLogTag, buffer);
+    __android_log_write(ANDROID_LOG_ERROR, LogTag, buffer);
     return 1;
 }
 

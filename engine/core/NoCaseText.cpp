@@ -4,26 +4,26 @@
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-constexpr uint64_t kCaseBit = 0x20;
-constexpr uint32_t kMultiplier = 37;
-constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-constexpr size_t kWord = sizeof(uint64_t);
+constexpr uint64_t Ones = 0x0101010101010101ull;
+constexpr uint64_t HighBits = 0x8080808080808080ull;
+constexpr uint64_t CaseBit = 0x20;
+constexpr uint32_t Multiplier = 37;
+constexpr uint64_t Mix = 0x9E3779B97F4A7C15ull;
+constexpr size_t Word = sizeof(uint64_t);
 
-// Powers of the hash multiplier: kPowers[i] = 37^i.
+// Powers of the hash multiplier: Powers[i] = 37^i.
 struct Powers {
-    uint32_t value[kWord + 1];
+    uint32_t value[Word + 1];
     constexpr Powers() : value{} {
         value[0] = 1;
-        for (size_t i = 1; i <= kWord; ++i) value[i] = value[i - 1] * kMultiplier;
+        for (size_t i = 1; i <= Word; ++i) value[i] = value[i - 1] * Multiplier;
     }
 };
-constexpr Powers kPowers;
+constexpr Powers Powers;
 
 uint64_t Load(const char* bytes) {
     uint64_t word;
-    memcpy(&word, bytes, kWord);
+    memcpy(&word, bytes, Word);
     return word;
 }
 
@@ -36,23 +36,23 @@ uint64_t LoadTail(const char* bytes, size_t count) {
 
 // Each byte in a..z of the word made upper case, the others unchanged.
 uint64_t FoldWord(uint64_t word) {
-    const uint64_t low = word & ~kHighBits;
-    const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
-    const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
-    const uint64_t lower = (atLeastA ^ aboveZ) & ~word & kHighBits;
-    return word - ((lower >> 7) * kCaseBit);
+    const uint64_t low = word & ~HighBits;
+    const uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+    const uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
+    const uint64_t lower = (atLeastA ^ aboveZ) & ~word & HighBits;
+    return word - ((lower >> 7) * CaseBit);
 }
 
 // h * 37^count + the folded bytes' share, with the bytes' products independent of h.
 uint32_t HashFoldedBytes(uint32_t h, uint64_t folded, size_t count) {
     uint32_t part = 0;
     for (size_t i = 0; i < count; ++i)
-        part += uint32_t((folded >> (8 * i)) & 0xFF) * kPowers.value[count - 1 - i];
-    return h * kPowers.value[count] + part;
+        part += uint32_t((folded >> (8 * i)) & 0xFF) * Powers.value[count - 1 - i];
+    return h * Powers.value[count] + part;
 }
 
 uint64_t MixExact(uint64_t h, uint64_t word) {
-    h = (h ^ word) * kMix;
+    h = (h ^ word) * Mix;
     return h ^ (h >> 29);
 }
 
@@ -66,11 +66,11 @@ TextHashes HashText(std::string_view text) {
     const char* bytes = text.data();
     const size_t size = text.size();
     uint32_t folded = 0;
-    uint64_t exact = size * kMix;
+    uint64_t exact = size * Mix;
     size_t i = 0;
-    for (; i + kWord <= size; i += kWord) {
+    for (; i + Word <= size; i += Word) {
         const uint64_t word = Load(bytes + i);
-        folded = HashFoldedBytes(folded, FoldWord(word), kWord);
+        folded = HashFoldedBytes(folded, FoldWord(word), Word);
         exact = MixExact(exact, word);
     }
     const size_t rest = size - i;
@@ -86,7 +86,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     const size_t size = a.size();
     if (size != b.size()) return false;
     size_t i = 0;
-    for (; i + kWord <= size; i += kWord) {
+    for (; i + Word <= size; i += Word) {
         const uint64_t x = Load(a.data() + i), y = Load(b.data() + i);
         if (x != y && FoldWord(x) != FoldWord(y)) return false;
     }

@@ -12,13 +12,13 @@ const PooledString PooledString::Empty;
 
 namespace {
 
-constexpr size_t kScratchSize = 16384;
-constexpr size_t kFormatSize = 2048;
-const char kEmptyHashText[] = "";
+constexpr size_t ScratchSize = 16384;
+constexpr size_t FormatSize = 2048;
+const char EmptyHashText[] = "";
 
 // Concat joins its two spellings here; one area per thread, since file opens on the worker
 // thread intern names too.
-thread_local char scratch[kScratchSize];
+thread_local char scratch[ScratchSize];
 
 } // namespace
 
@@ -97,7 +97,7 @@ PooledString PooledString::FromRange(const char* first, const char* last) {
 PooledString PooledString::Concat(const PooledString& a, const PooledString& b) {
     // Spellings hold no zero bytes, so the joined text is the two spellings whole.
     const size_t total = size_t(a.length) + b.length;
-    if (total < kScratchSize) {
+    if (total < ScratchSize) {
         memcpy(scratch, a.c_str(), a.length);
         memcpy(scratch + a.length, b.c_str(), b.length);
         return FromText(std::string_view(scratch, total));
@@ -108,7 +108,7 @@ PooledString PooledString::Concat(const PooledString& a, const PooledString& b) 
 }
 
 size_t PooledStringHash::operator()(const PooledString& s) const {
-    const char* key = s.Canonical() ? s.Canonical() : kEmptyHashText;
+    const char* key = s.Canonical() ? s.Canonical() : EmptyHashText;
     return reinterpret_cast<size_t>(key);
 }
 
@@ -126,7 +126,7 @@ int CompareNoCase(const char* a, const char* b) {
 }
 
 const char* FormatString(const char* format, ...) {
-    thread_local char buffer[kFormatSize];
+    thread_local char buffer[FormatSize];
     va_list args;
     va_start(args, format);
     vsnprintf(buffer, sizeof buffer, format, args);

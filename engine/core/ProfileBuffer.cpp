@@ -12,14 +12,14 @@ struct Column {
     uint8_t type;
     const char* name;
 };
-constexpr Column kColumns[] = {
+constexpr Column Columns[] = {
     {12, "Name"},   {37, "id"},  {21, "parent"}, {53, "proc"},
     {53, "thread"}, {8, "time"}, {55, "start"},  {55, "end"},
 };
-constexpr uint8_t kHeaderEnd = 0;
-constexpr uint8_t kFirstRecord = 1;
-constexpr uint8_t kNextRecord = 2;
-constexpr uint8_t kDumpEnd = 3;
+constexpr uint8_t HeaderEnd = 0;
+constexpr uint8_t FirstRecord = 1;
+constexpr uint8_t NextRecord = 2;
+constexpr uint8_t DumpEnd = 3;
 
 void WriteU8(WritableStream& stream, uint8_t value) {
     stream.Write(&value, 1);
@@ -41,16 +41,16 @@ void WriteF32(WritableStream& stream, float value) {
 } // namespace
 
 void ProfileBuffer::Write(WritableStream& stream) {
-    WriteLittleEndian(stream, sizeof kColumns / sizeof kColumns[0], 4);
-    for (const Column& column : kColumns) {
+    WriteLittleEndian(stream, sizeof Columns / sizeof Columns[0], 4);
+    for (const Column& column : Columns) {
         WriteU8(stream, column.type);
         WriteCString(stream, column.name);
     }
-    WriteU8(stream, kHeaderEnd);
+    WriteU8(stream, HeaderEnd);
     if (samples.size() >= 2) {
         for (size_t i = 0; i < samples.size(); ++i) {
             const ProfileSample& s = samples[i];
-            WriteU8(stream, i == 0 ? kFirstRecord : kNextRecord);
+            WriteU8(stream, i == 0 ? FirstRecord : NextRecord);
             // A name too long for a stream string is written empty, to keep the table whole.
             if (!WritePooledString(stream, s.name)) WriteU16(stream, 0);
             WriteLittleEndian(stream, static_cast<uint32_t>(s.id), 4);
@@ -64,6 +64,6 @@ void ProfileBuffer::Write(WritableStream& stream) {
             WriteLittleEndian(stream, static_cast<uint64_t>(s.end), 8);
         }
     }
-    WriteU8(stream, kDumpEnd);
+    WriteU8(stream, DumpEnd);
     samples.clear();
 }

@@ -5,12 +5,12 @@
 namespace {
 
 // The fixed words that fill y, z and w at every seeding.
-constexpr int64_t kSeedY = 0x159A55E5;
-constexpr int64_t kSeedZ = 0x1F123BB5;
-constexpr int64_t kSeedW = 0x05491333;
+constexpr int64_t SeedY = 0x159A55E5;
+constexpr int64_t SeedZ = 0x1F123BB5;
+constexpr int64_t SeedW = 0x05491333;
 
 struct RandomState {
-    int64_t x = 0, y = kSeedY, z = kSeedZ, w = kSeedW;
+    int64_t x = 0, y = SeedY, z = SeedZ, w = SeedW;
 };
 RandomState state;
 
@@ -35,9 +35,9 @@ int32_t Draw() {
 
 void RandomSeed(int32_t seed) {
     state.x = seed;
-    state.y = kSeedY;
-    state.z = kSeedZ;
-    state.w = kSeedW;
+    state.y = SeedY;
+    state.z = SeedZ;
+    state.w = SeedW;
 }
 
 int64_t RandomSeedFromClock() {

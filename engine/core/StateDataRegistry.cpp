@@ -145,7 +145,8 @@ const PooledString* StateDataRegistry::InternName(const PooledString& name) {
 
 bool StateDataRegistry::LoadFile(const char* fileName) {
     Clear();
-    FileStream file(PooledString(fileName ? fileName : ""), FileStream::kRead, PooledString::Empty);
+    FileStream file(PooledString(fileName ? fileName : ""), FileStream::ModeRead,
+                    PooledString::Empty);
     file.Open();
     if (!file.IsOpen()) {
         LogErrorPrintf("StateDataRegistry: cannot open %s", fileName ? fileName : "");

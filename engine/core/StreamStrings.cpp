@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr uint32_t kScratchSize = 16384;
-constexpr uint32_t kMaxStringLength = 0xFFFF;
+constexpr uint32_t ScratchSize = 16384;
+constexpr uint32_t MaxStringLength = 0xFFFF;
 
 // Strings are read on the game thread and by the worker thread's loads: one area per thread.
-thread_local char readScratch[kScratchSize];
+thread_local char readScratch[ScratchSize];
 
 uint16_t ReadLength(Stream& stream) {
     uint16_t length = 0;
@@ -20,7 +20,7 @@ uint16_t ReadLength(Stream& stream) {
 }
 
 bool WriteBytes(WritableStream& stream, const char* bytes, size_t length) {
-    if (length > kMaxStringLength) {
+    if (length > MaxStringLength) {
         LogPrintf("String of %zu bytes is too long for a stream and was not written", length);
         return false;
     }
@@ -34,7 +34,7 @@ bool WriteBytes(WritableStream& stream, const char* bytes, size_t length) {
 PooledString ReadPooledString(Stream& stream) {
     const uint16_t length = ReadLength(stream);
     if (length == 0) return PooledString::Empty;
-    const bool onHeap = length > kScratchSize - 2;
+    const bool onHeap = length > ScratchSize - 2;
     char* text = onHeap ? static_cast<char*>(MemAllocRaw(length + 1u)) : readScratch;
     const int32_t got = stream.Read(text, length);
     text[got > 0 ? got : 0] = 0;

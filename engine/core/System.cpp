@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.0.1";
-constexpr int kBuildNumber = 1;
+constexpr const char* Version = "0.0.1";
+constexpr int BuildNumber = 1;
 
 // Read by the worker thread when it starts and ends, so atomic.
 std::atomic<System*> systemInstance{nullptr};
@@ -38,8 +38,8 @@ int NoThreadAttach(void* /*context*/) {
     return 1;
 }
 
-void* scratchBuffers[System::kScratchBufferCount];
-uint32_t scratchSizes[System::kScratchBufferCount];
+void* scratchBuffers[System::ScratchBufferCount];
+uint32_t scratchSizes[System::ScratchBufferCount];
 
 std::atomic<System::ThreadContextFn> threadContextHook{&NoThreadContext};
 std::atomic<System::ThreadAttachFn> threadAttachHook{&NoThreadAttach};
@@ -52,7 +52,7 @@ System::SharedDataShutdownFn sharedDataShutdown = nullptr;
 
 System::System() {
     puts(FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n", TARNWICK_BUILD_HOST, __TIME__,
-                      __DATE__, kVersion, kBuildNumber));
+                      __DATE__, Version, BuildNumber));
 }
 
 System::~System() {
@@ -61,7 +61,7 @@ System::~System() {
     WorkerThread::DestroyInstance();
     if (renderer && rendererHooks.destroy) rendererHooks.destroy(renderer);
     renderer = nullptr;
-    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
+    for (uint32_t i = 0; i < ScratchBufferCount; ++i) FreeScratchBuffer(i);
 }
 
 void System::SetApplication(Application* app, const char* name) {
@@ -120,7 +120,7 @@ void System::CreateRenderer(const char* /*name*/, int /*unused*/) {
 }
 
 void System::ReleaseMemory() {
-    for (uint32_t i = 0; i < kScratchBufferCount; ++i) FreeScratchBuffer(i);
+    for (uint32_t i = 0; i < ScratchBufferCount; ++i) FreeScratchBuffer(i);
     if (renderer && rendererHooks.releaseShaderCompiler)
         rendererHooks.releaseShaderCompiler(renderer);
 }
@@ -131,7 +131,7 @@ int64_t System::GetTimeMs() {
 }
 
 void* System::GetScratchBuffer(uint32_t index, uint32_t size) {
-    if (index >= kScratchBufferCount) return nullptr;
+    if (index >= ScratchBufferCount) return nullptr;
     if (scratchSizes[index] >= size) return scratchBuffers[index];
     if (size > UINT32_MAX - 8) return nullptr;
     MemFree(scratchBuffers[index]);
@@ -143,14 +143,14 @@ void* System::GetScratchBuffer(uint32_t index, uint32_t size) {
 }
 
 void System::FreeScratchBuffer(uint32_t index) {
-    if (index >= kScratchBufferCount) return;
+    if (index >= ScratchBufferCount) return;
     MemFree(scratchBuffers[index]);
     scratchBuffers[index] = nullptr;
     scratchSizes[index] = 0;
 }
 
 uint32_t System::GetScratchBufferSize(uint32_t index) {
-    return index < kScratchBufferCount ? scratchSizes[index] : 0;
+    return index < ScratchBufferCount ? scratchSizes[index] : 0;
 }
 
 void System::SetThreadHooks(ThreadContextFn getContext, ThreadAttachFn attach) {

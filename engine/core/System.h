@@ -60,7 +60,7 @@ public:
     // one is asked for; its contents are not kept across a growth. Each index must be used by
     // one thread at a time. The blocks belong to the class, so they serve with or without a
     // System object; the system object frees them when it goes.
-    static constexpr uint32_t kScratchBufferCount = 10;
+    static constexpr uint32_t ScratchBufferCount = 10;
     // A block of at least size bytes; 0 bytes gives the current block (null when there is
     // none). An index outside 0..9 gives null.
     static void* GetScratchBuffer(uint32_t index, uint32_t size);

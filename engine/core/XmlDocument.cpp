@@ -9,18 +9,18 @@
 namespace {
 
 // TinyXML may step up to three bytes past a multi-byte lead byte at the end of the text.
-constexpr size_t kEndPadding = 4;
-const char kRefusedDesc[] = "elements nested too deeply";
+constexpr size_t EndPadding = 4;
+const char RefusedDesc[] = "elements nested too deeply";
 
 } // namespace
 
 bool XmlDocument::Parse(std::string_view text, const char* name) {
     const size_t length = strnlen(text.data(), text.size());
     std::string padded(text.data(), length);
-    padded.append(kEndPadding, '\0');
-    refused = XmlNestingDepth(std::string_view(padded.data(), length), kMaxDepth) > kMaxDepth;
+    padded.append(EndPadding, '\0');
+    refused = XmlNestingDepth(std::string_view(padded.data(), length), MaxDepth) > MaxDepth;
     if (refused) {
-        LogPrintf("XML %s: elements nested deeper than %zu, not read", name ? name : "", kMaxDepth);
+        LogPrintf("XML %s: elements nested deeper than %zu, not read", name ? name : "", MaxDepth);
         document.Clear();
         return false;
     }
@@ -29,5 +29,5 @@ bool XmlDocument::Parse(std::string_view text, const char* name) {
 }
 
 const char* XmlDocument::ErrorDesc() const {
-    return refused ? kRefusedDesc : document.ErrorDesc();
+    return refused ? RefusedDesc : document.ErrorDesc();
 }

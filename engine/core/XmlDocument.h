@@ -1,6 +1,6 @@
 #pragma once
 // The one way the engine reads an XML text: a TinyXML document behind a nesting check. A text
-// whose elements nest deeper than kMaxDepth is refused (logged) before TinyXML, which recurses
+// whose elements nest deeper than MaxDepth is refused (logged) before TinyXML, which recurses
 // once per level, sees it; the text is parsed from a copy that ends in zero bytes, so that
 // TinyXML's whole-character steps over UTF-8 cannot run past its end.
 #include <tinyxml.h>
@@ -10,7 +10,7 @@
 
 class XmlDocument {
 public:
-    static constexpr size_t kMaxDepth = 64;
+    static constexpr size_t MaxDepth = 64;
 
     // Parses the text up to its first zero byte; false (logged with the name) when it nests too
     // deeply, true otherwise. TinyXML's own errors are left in Error and ErrorDesc.

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* kCommentOpen = "<!--";
-constexpr const char* kCdataOpen = "<![CDATA[";
+constexpr const char* CommentOpen = "<!--";
+constexpr const char* CdataOpen = "<![CDATA[";
 
 // TinyXML steps over a UTF-8 character whole: the length its lead byte announces.
 int Utf8Length(unsigned char lead) {
@@ -34,12 +34,12 @@ public:
         // The document: nodes one after another; text outside every element ends it.
         while (!AtEnd() && s[i] == '<') {
             const Node node = ReadNode();
-            if (node == Node::kFailed) break;
-            if (node == Node::kDeclaration && !encodingKnown) {
+            if (node == Node::Failed) break;
+            if (node == Node::Declaration && !encodingKnown) {
                 utf8 = utf8AfterDeclaration;
                 encodingKnown = true;
             }
-            if (node == Node::kOpened && !ReadContent()) break;
+            if (node == Node::Opened && !ReadContent()) break;
             if (deepest > limit) break;
             SkipSpace();
         }
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    enum class Node { kFailed, kDeclaration, kOpened, kOther };
+    enum class Node { Failed, Declaration, Opened, Other };
 
     bool AtEnd() const { return i >= n; }
     static bool IsSpace(unsigned char c) { return isspace(c) || c == '\n' || c == '\r'; }
@@ -150,54 +150,54 @@ private:
         while (!AtEnd()) {
             if (s[i] == '>') {
                 ++i;
-                return Node::kDeclaration;
+                return Node::Declaration;
             }
             SkipSpace();
             if (AtNoCase("version") || AtNoCase("encoding") || AtNoCase("standalone")) {
-                if (!ReadAttribute()) return Node::kFailed;
+                if (!ReadAttribute()) return Node::Failed;
             } else {
                 while (!AtEnd() && s[i] != '>' && !IsSpace(s[i])) ++i;
             }
         }
-        return Node::kFailed;
+        return Node::Failed;
     }
-    // A start tag: kOpened when content follows, kOther when it closes itself.
+    // A start tag: kOpened when content follows, Other when it closes itself.
     Node ReadStartTag() {
         ++i;
         SkipSpace();
-        if (!ReadName()) return Node::kFailed;
+        if (!ReadName()) return Node::Failed;
         for (;;) {
             SkipSpace();
-            if (AtEnd()) return Node::kFailed;
+            if (AtEnd()) return Node::Failed;
             if (s[i] == '/') {
                 ++i;
-                if (AtEnd() || s[i] != '>') return Node::kFailed;
+                if (AtEnd() || s[i] != '>') return Node::Failed;
                 ++i;
-                return Node::kOther;
+                return Node::Other;
             }
             if (s[i] == '>') {
                 ++i;
                 deepest = std::max(deepest, ++depth);
-                return Node::kOpened;
+                return Node::Opened;
             }
-            if (!ReadAttribute()) return Node::kFailed;
+            if (!ReadAttribute()) return Node::Failed;
         }
     }
     // One node starting at '<', told apart the way TinyXML does.
     Node ReadNode() {
         if (AtNoCase("<?xml")) return ReadDeclaration();
-        if (At(kCommentOpen)) {
-            i += strlen(kCommentOpen);
+        if (At(CommentOpen)) {
+            i += strlen(CommentOpen);
             SkipPast("-->");
-        } else if (At(kCdataOpen)) {
-            i += strlen(kCdataOpen);
+        } else if (At(CdataOpen)) {
+            i += strlen(CdataOpen);
             SkipPast("]]>");
         } else if (n - i >= 2 && IsNameStart(s[i + 1])) {
             return ReadStartTag();
         } else {
             SkipPast(">"); // "<!" markup and anything else TinyXML does not know
         }
-        return Node::kOther;
+        return Node::Other;
     }
     // The content of open elements until every one of them is closed; false where TinyXML
     // would stop with an error.
@@ -211,7 +211,7 @@ private:
             } else if (At("</")) {
                 SkipPast(">");
                 --depth;
-            } else if (ReadNode() == Node::kFailed) {
+            } else if (ReadNode() == Node::Failed) {
                 return false;
             }
         }

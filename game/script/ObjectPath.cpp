@@ -3,7 +3,7 @@
 namespace {
 
 // Stands for a name without text in the hash, so that it still moves the sum.
-const char kNoText = 0;
+const char NoText = 0;
 
 } // namespace
 
@@ -49,7 +49,7 @@ uint32_t ObjectPath::GetHash() const {
     if (hash != 0) return hash;
     uint32_t sum = rooted ? 10u : 5000u;
     for (const PooledString& name : names) {
-        const char* text = name.Canonical() ? name.Canonical() : &kNoText;
+        const char* text = name.Canonical() ? name.Canonical() : &NoText;
         sum += static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text));
     }
     hash = sum != 0 ? sum : 1u;

@@ -11,7 +11,7 @@ struct DeviceModel {
     int32_t value;
 };
 
-const DeviceModel kDeviceModels[] = {
+const DeviceModel DeviceModels[] = {
     {"iPad2", 6},   {"iPad1", 5},   {"iPhone3", 1},         {"iPhone4,1", 2},
     {"iPod3,1", 3}, {"iPod4,1", 4}, {"Android_LGSU660", 7},
 };
@@ -21,7 +21,7 @@ const DeviceModel kDeviceModels[] = {
 int32_t DeviceProfileIdFromName(const char* deviceName) {
     if (deviceName == nullptr) return 0;
     int32_t id = 0;
-    for (const DeviceModel& model : kDeviceModels) {
+    for (const DeviceModel& model : DeviceModels) {
         if (std::strstr(deviceName, model.substring) != nullptr) id += model.value;
     }
     return id;

@@ -25,9 +25,9 @@ bool GLES2Renderer::ExtensionOrder::operator()(const std::string& a, const std::
 }
 
 // The quad's corners; w is 0, as the built-in full-screen passes expect.
-static const float kQuadPositions[16] = {-1, -1, 0, 0, -1, 1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
-static const float kQuadTexCoords[8] = {0, 0, 0, 1, 1, 1, 1, 0};
-static const uint16_t kQuadIndices[6] = {0, 2, 1, 0, 3, 2};
+static const float QuadPositions[16] = {-1, -1, 0, 0, -1, 1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
+static const float QuadTexCoords[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+static const uint16_t QuadIndices[6] = {0, 2, 1, 0, 3, 2};
 
 GLES2Renderer::~GLES2Renderer() {
     Shutdown();
@@ -51,22 +51,22 @@ void GLES2Renderer::Init() {
 void GLES2Renderer::CreateDefaultGeometry() {
     if (!quadGeometry) {
         quadGeometry = CreateGeometryBuffer(0, 0, 0, 1, 0);
-        quadGeometry->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+        quadGeometry->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
         quadGeometry->vertexCount = 4;
-        quadGeometry->SetPositions(kQuadPositions);
-        quadGeometry->SetTexCoords(0, kQuadTexCoords);
-        quadGeometry->SetIndices(kQuadIndices);
-        quadGeometry->primitive = GeometryBuffer::kTriangles;
-        quadGeometry->topology = GeometryBuffer::kList;
+        quadGeometry->SetPositions(QuadPositions);
+        quadGeometry->SetTexCoords(0, QuadTexCoords);
+        quadGeometry->SetIndices(QuadIndices);
+        quadGeometry->primitive = GeometryBuffer::Triangles;
+        quadGeometry->topology = GeometryBuffer::List;
         quadGeometry->drawCount = 6;
     }
     if (!rectGeometry) {
         rectGeometry = CreateGeometryBuffer(1, 1, 1, 1, 0);
-        rectGeometry->attributeMask = GeometryBuffer::kPositions;
+        rectGeometry->attributeMask = GeometryBuffer::Positions;
         rectGeometry->vertexCount = 4;
-        rectGeometry->SetPositions(kQuadPositions);
-        rectGeometry->primitive = GeometryBuffer::kTriangles;
-        rectGeometry->topology = GeometryBuffer::kStrip;
+        rectGeometry->SetPositions(QuadPositions);
+        rectGeometry->primitive = GeometryBuffer::Triangles;
+        rectGeometry->topology = GeometryBuffer::Strip;
         rectGeometry->drawCount = 4;
     }
     // Built again when they exist: after a lost context their old names died with it.

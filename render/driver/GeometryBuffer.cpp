@@ -13,8 +13,8 @@
 
 uint64_t GeometryBuffer::memoryTotal = 0;
 
-static const int kTangentSets = 4;
-static const int kTexCoordSetLimit = 8; // mask bits 7..14
+static const int TangentSets = 4;
+static const int TexCoordSetLimit = 8; // mask bits 7..14
 
 // Interleaved vertices are assembled here, reused from one Build to the next (renderer thread).
 static ByteBuffer& AssemblyBuffer() {
@@ -22,7 +22,7 @@ static ByteBuffer& AssemblyBuffer() {
     return buffer;
 }
 
-static_assert(GeometryBuffer::kSemanticCount == kAttribSemanticCount);
+static_assert(GeometryBuffer::SemanticCount == AttribSemanticCount);
 
 // Truncated toward zero; components beyond unit length (or NaN) saturate instead of overflowing.
 static int16_t ToShort(float component) {
@@ -65,10 +65,10 @@ struct VertexFormat {
     GLboolean normalised;
 };
 
-constexpr VertexFormat kFloat4 = {4, GL_FLOAT, GL_FALSE};
-constexpr VertexFormat kFloat2 = {2, GL_FLOAT, GL_FALSE};
-constexpr VertexFormat kNormalisedShort4 = {4, GL_SHORT, GL_TRUE};
-constexpr VertexFormat kNormalisedByte4 = {4, GL_UNSIGNED_BYTE, GL_TRUE};
+constexpr VertexFormat Float4 = {4, GL_FLOAT, GL_FALSE};
+constexpr VertexFormat Float2 = {2, GL_FLOAT, GL_FALSE};
+constexpr VertexFormat NormalisedShort4 = {4, GL_SHORT, GL_TRUE};
+constexpr VertexFormat NormalisedByte4 = {4, GL_UNSIGNED_BYTE, GL_TRUE};
 
 // One kind of attribute group (positions, normals, tangents, colours, texture coordinates):
 // its semantics, the flag that keeps it client-side, and its layout in both places.
@@ -84,24 +84,23 @@ struct AttributeGroup {
 };
 
 // In the vertex buffer's order, which is also the order of the semantics.
-static const AttributeGroup kAttributeGroups[] = {
-    {kAttribPositions, 1, &GeometryBufferBase::positionsClient, 16, CopyElements<16>, kFloat4,
-     kFloat4, [](const GeometryBuffer& b, int) -> const void* { return b.GetPositions(); }},
-    {kAttribNormals, 1, &GeometryBufferBase::normalsClient, 8, PackNormals, kNormalisedShort4,
-     kFloat4, [](const GeometryBuffer& b, int) -> const void* { return b.GetNormals(); }},
-    {kAttribTangents0, kTangentSets, &GeometryBufferBase::normalsClient, 8, PackNormals,
-     kNormalisedShort4, kFloat4,
+static const AttributeGroup AttributeGroups[] = {
+    {AttribPositions, 1, &GeometryBufferBase::positionsClient, 16, CopyElements<16>, Float4, Float4,
+     [](const GeometryBuffer& b, int) -> const void* { return b.GetPositions(); }},
+    {AttribNormals, 1, &GeometryBufferBase::normalsClient, 8, PackNormals, NormalisedShort4, Float4,
+     [](const GeometryBuffer& b, int) -> const void* { return b.GetNormals(); }},
+    {AttribTangents0, TangentSets, &GeometryBufferBase::normalsClient, 8, PackNormals,
+     NormalisedShort4, Float4,
      [](const GeometryBuffer& b, int set) -> const void* { return b.GetTangents(set); }},
-    {kAttribColors, 1, &GeometryBufferBase::colorsClient, 4, CopyElements<4>, kNormalisedByte4,
-     kNormalisedByte4, [](const GeometryBuffer& b, int) -> const void* { return b.GetColors(); }},
-    {kAttribUv0, kTexCoordSetLimit, &GeometryBufferBase::texCoordsClient, 8, CopyElements<8>,
-     kFloat2, kFloat2,
-     [](const GeometryBuffer& b, int set) -> const void* { return b.GetTexCoords(set); }},
+    {AttribColors, 1, &GeometryBufferBase::colorsClient, 4, CopyElements<4>, NormalisedByte4,
+     NormalisedByte4, [](const GeometryBuffer& b, int) -> const void* { return b.GetColors(); }},
+    {AttribUv0, TexCoordSetLimit, &GeometryBufferBase::texCoordsClient, 8, CopyElements<8>, Float2,
+     Float2, [](const GeometryBuffer& b, int set) -> const void* { return b.GetTexCoords(set); }},
 };
 
 // The group a semantic belongs to, or null for a semantic outside the table.
 static const AttributeGroup* GroupOf(uint32_t semantic) {
-    for (const AttributeGroup& g : kAttributeGroups) {
+    for (const AttributeGroup& g : AttributeGroups) {
         if (semantic >= g.firstSemantic && semantic < g.firstSemantic + g.sets) return &g;
     }
     return nullptr;
@@ -114,7 +113,7 @@ GeometryBuffer::GeometryBuffer(uint32_t texCoordSets, int32_t positions, int32_t
     colorsClient = colors;
     texCoordsClient = texCoords;
     indicesClient = indices;
-    topology = kList;
+    topology = List;
     texCoordSetCount = texCoordSets;
     ResetLayout();
 }
@@ -130,8 +129,8 @@ void GeometryBuffer::ResetLayout() {
     positions = normals = nullptr;
     colors = nullptr;
     indices = nullptr;
-    tangents.assign(kTangentSets, nullptr);
-    ownTangents.assign(kTangentSets, nullptr);
+    tangents.assign(TangentSets, nullptr);
+    ownTangents.assign(TangentSets, nullptr);
     texCoords.assign(texCoordSetCount, nullptr);
     ClearOffsets();
     vertexBuffer = indexBuffer = 0;
@@ -172,27 +171,27 @@ void GeometryBuffer::ReleaseBuffers() {
 }
 
 bool GeometryBuffer::ValidTexCoordSet(int set) const {
-    return set >= 0 && set < kTexCoordSetLimit && static_cast<size_t>(set) < texCoords.size();
+    return set >= 0 && set < TexCoordSetLimit && static_cast<size_t>(set) < texCoords.size();
 }
 
 int32_t GeometryBuffer::PositionOffset() const {
-    return offsets[kAttribPositions];
+    return offsets[AttribPositions];
 }
 
 int32_t GeometryBuffer::NormalOffset() const {
-    return offsets[kAttribNormals];
+    return offsets[AttribNormals];
 }
 
 int32_t GeometryBuffer::TangentOffset(int set) const {
-    return ValidTangentSet(set) ? offsets[kAttribTangents0 + set] : -1;
+    return ValidTangentSet(set) ? offsets[AttribTangents0 + set] : -1;
 }
 
 int32_t GeometryBuffer::ColorOffset() const {
-    return offsets[kAttribColors];
+    return offsets[AttribColors];
 }
 
 int32_t GeometryBuffer::TexCoordOffset(int set) const {
-    return ValidTexCoordSet(set) ? offsets[kAttribUv0 + set] : -1;
+    return ValidTexCoordSet(set) ? offsets[AttribUv0 + set] : -1;
 }
 
 void GeometryBuffer::SetPositions(const float* xyzw) {
@@ -303,8 +302,8 @@ int GeometryBuffer::Build() {
         vertexBuffer = from->vertexBuffer;
         std::copy(std::begin(from->offsets), std::end(from->offsets), offsets);
         // Texture-coordinate sets this buffer does not have stay out of the vertex buffer.
-        for (uint32_t s = texCoordSetCount; s < kTexCoordSetLimit; ++s) {
-            offsets[kAttribUv0 + s] = -1;
+        for (uint32_t s = texCoordSetCount; s < TexCoordSetLimit; ++s) {
+            offsets[AttribUv0 + s] = -1;
         }
         indexBuffer = from->indexBuffer;
         stride = from->stride;
@@ -316,13 +315,13 @@ int GeometryBuffer::Build() {
     ClearOffsets();
 
     bool anyPacked = false;
-    for (const AttributeGroup& g : kAttributeGroups) anyPacked |= this->*g.clientFlag == 0;
+    for (const AttributeGroup& g : AttributeGroups) anyPacked |= this->*g.clientFlag == 0;
     if (!anyPacked) return BuildIndexBuffer();
 
     // The data of every semantic that goes into the vertex buffer, and its size there.
-    const void* in[kSemanticCount] = {};
+    const void* in[SemanticCount] = {};
     stride = 0;
-    for (const AttributeGroup& g : kAttributeGroups) {
+    for (const AttributeGroup& g : AttributeGroups) {
         if (this->*g.clientFlag) continue;
         for (uint32_t s = 0; s < g.sets; ++s) {
             in[g.firstSemantic + s] = g.data(*this, static_cast<int>(s));
@@ -346,7 +345,7 @@ int GeometryBuffer::Build() {
     GpuStateCache::BindArrayBuffer(vertexBuffer);
 
     uint32_t offset = 0;
-    for (const AttributeGroup& g : kAttributeGroups) {
+    for (const AttributeGroup& g : AttributeGroups) {
         for (uint32_t s = 0; s < g.sets; ++s) {
             const uint32_t semantic = g.firstSemantic + s;
             if (!in[semantic]) continue;
@@ -441,13 +440,13 @@ void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<in
 
 void GeometryBuffer::Draw() {
     GLenum mode;
-    if (primitive == kTriangles && topology == kList) {
+    if (primitive == Triangles && topology == List) {
         mode = GL_TRIANGLES;
-    } else if (primitive == kTriangles && topology == kStrip) {
+    } else if (primitive == Triangles && topology == Strip) {
         mode = GL_TRIANGLE_STRIP;
-    } else if (primitive == kLines && topology == kList) {
+    } else if (primitive == Lines && topology == List) {
         mode = GL_LINES;
-    } else if (primitive == kLines && topology == kStrip) {
+    } else if (primitive == Lines && topology == Strip) {
         mode = GL_LINE_STRIP;
     } else {
         return;

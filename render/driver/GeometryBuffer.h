@@ -17,7 +17,7 @@ class ShaderParameters;
 
 class GeometryBuffer : public GeometryBufferBase {
 public:
-    static constexpr int kSemanticCount = 15; // attribute semantics, the mask's bits 0..14
+    static constexpr int SemanticCount = 15; // attribute semantics, the mask's bits 0..14
 
     // texCoordSets: the renderer's texture unit count; the five flags say which groups stay in
     // client memory (positions, normals with tangents, colours, texture coordinates, indices).
@@ -93,7 +93,7 @@ private:
     std::vector<float*> ownTangents;
     uint8_t changed[5] = {};
     GLuint vertexBuffer = 0;
-    int32_t offsets[kSemanticCount]; // byte offset in the vertex buffer by semantic, or -1
+    int32_t offsets[SemanticCount]; // byte offset in the vertex buffer by semantic, or -1
     GLuint indexBuffer = 0;
     uint32_t vertexBytes = 0; // what this buffer added to the memory total
     uint32_t indexBytes = 0;

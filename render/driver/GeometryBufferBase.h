@@ -9,14 +9,14 @@ public:
     // Attribute mask bits: bit 0 positions, 1 normals, 2..5 tangent sets, 6 colours,
     // 7..14 texture-coordinate sets.
     enum Attribute : uint32_t {
-        kPositions = 1u << 0,
-        kNormals = 1u << 1,
-        kTangents0 = 1u << 2,
-        kColors = 1u << 6,
-        kTexCoords0 = 1u << 7,
+        Positions = 1u << 0,
+        Normals = 1u << 1,
+        Tangents0 = 1u << 2,
+        Colors = 1u << 6,
+        TexCoords0 = 1u << 7,
     };
-    enum Primitive : int32_t { kTriangles = 0, kLines = 1 };
-    enum Topology : int32_t { kStrip = 1, kList = 2 };
+    enum Primitive : int32_t { Triangles = 0, Lines = 1 };
+    enum Topology : int32_t { Strip = 1, List = 2 };
 
     virtual ~GeometryBufferBase() = default;
 
@@ -53,8 +53,8 @@ public:
     int32_t texCoordsClient = 0; // every texture-coordinate set
     int32_t indicesClient = 0;
     uint32_t vertexCount = 0;
-    int32_t primitive = kTriangles;
-    int32_t topology = kList;
+    int32_t primitive = Triangles;
+    int32_t topology = List;
     uint32_t drawCount = 0; // indices, or vertices without indices, given to the draw call
 
 protected:

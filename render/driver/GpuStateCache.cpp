@@ -7,10 +7,10 @@ uint8_t InvertedDepthFlag = 0;
 
 // Values no real state takes, written into the applied record so that the next use of each
 // switch is sent again.
-constexpr uint8_t kNeverAppliedFlag = 100;
-constexpr GLenum kNeverAppliedEnum = 100;
-constexpr GLenum kNeverAppliedFactor = 999;
-constexpr GLuint kNeverAppliedName = static_cast<GLuint>(-1);
+constexpr uint8_t NeverAppliedFlag = 100;
+constexpr GLenum NeverAppliedEnum = 100;
+constexpr GLenum NeverAppliedFactor = 999;
+constexpr GLuint NeverAppliedName = static_cast<GLuint>(-1);
 
 GpuStateRecord GpuStateCache::requested = {};
 GpuStateRecord GpuStateCache::applied = {};
@@ -54,12 +54,12 @@ void GpuStateCache::Init(int units) {
 }
 
 void GpuStateCache::ResetApplied() {
-    applied.depthWrite = applied.depthTest = kNeverAppliedFlag;
-    applied.cull = applied.blend = kNeverAppliedFlag;
-    applied.depthFunc = applied.cullFace = kNeverAppliedEnum;
-    applied.srcRgb = applied.dstRgb = applied.srcAlpha = applied.dstAlpha = kNeverAppliedFactor;
-    applied.arrayBuffer = applied.elementBuffer = kNeverAppliedName;
-    applied.framebuffer = applied.renderbuffer = kNeverAppliedName;
+    applied.depthWrite = applied.depthTest = NeverAppliedFlag;
+    applied.cull = applied.blend = NeverAppliedFlag;
+    applied.depthFunc = applied.cullFace = NeverAppliedEnum;
+    applied.srcRgb = applied.dstRgb = applied.srcAlpha = applied.dstAlpha = NeverAppliedFactor;
+    applied.arrayBuffer = applied.elementBuffer = NeverAppliedName;
+    applied.framebuffer = applied.renderbuffer = NeverAppliedName;
     applied.program = 0;
     applied.activeUnit = 0;
     for (int i = 0; i < unitCount; ++i) applied.units[i].texture = 0;
@@ -92,12 +92,12 @@ struct StencilFaceFields {
     GLenum GpuStateRecord::*pass;
 };
 
-constexpr StencilFaceFields kFrontStencil = {GL_FRONT, &GpuStateRecord::frontStencilFail,
-                                             &GpuStateRecord::frontDepthFail,
-                                             &GpuStateRecord::frontPass};
-constexpr StencilFaceFields kBackStencil = {GL_BACK, &GpuStateRecord::backStencilFail,
-                                            &GpuStateRecord::backDepthFail,
-                                            &GpuStateRecord::backPass};
+constexpr StencilFaceFields FrontStencil = {GL_FRONT, &GpuStateRecord::frontStencilFail,
+                                            &GpuStateRecord::frontDepthFail,
+                                            &GpuStateRecord::frontPass};
+constexpr StencilFaceFields BackStencil = {GL_BACK, &GpuStateRecord::backStencilFail,
+                                           &GpuStateRecord::backDepthFail,
+                                           &GpuStateRecord::backPass};
 
 // Sends one face's stencil operations when any of the three differs from the applied ones.
 static void FlushStencilOp(const StencilFaceFields& f) {
@@ -152,8 +152,8 @@ void GpuStateCache::Flush() {
         a.stencilMask = r.stencilMask;
         GLApi::StencilFunc(r.stencilFunc, r.stencilRef, r.stencilMask);
     }
-    FlushStencilOp(kFrontStencil);
-    FlushStencilOp(kBackStencil);
+    FlushStencilOp(FrontStencil);
+    FlushStencilOp(BackStencil);
 }
 
 void GpuStateCache::Shutdown() {

@@ -8,18 +8,18 @@
 int RenderState::GetQueueClass() const {
     // Any blend other than (one, zero) blends, whatever the blending bit says.
     if (srcColor != 1 || dstColor != 0 || srcAlpha != 1 || dstAlpha != 0) return 2;
-    if (HasFlag(kAlphaTest) && alphaRef < 1.0f) return 1;
+    if (HasFlag(AlphaTest) && alphaRef < 1.0f) return 1;
     return 0;
 }
 
 void RenderState::Apply() const {
     GpuStateRecord& r = GpuStateCache::requested;
-    r.blend = HasFlag(kBlending) ? 1 : 0;
+    r.blend = HasFlag(Blending) ? 1 : 0;
     r.srcRgb = BlendFactorToGL(srcColor);
     r.dstRgb = BlendFactorToGL(dstColor);
     r.srcAlpha = BlendFactorToGL(srcAlpha);
     r.dstAlpha = BlendFactorToGL(dstAlpha);
-    if (HasFlag(kStencil)) {
+    if (HasFlag(Stencil)) {
         r.stencilTest = 1;
         r.stencilFunc = CompareFuncToGL(stencilFunc);
         r.stencilRef = stencilRef;
@@ -33,10 +33,10 @@ void RenderState::Apply() const {
     } else {
         r.stencilTest = 0;
     }
-    r.depthTest = HasFlag(kDepthTest) ? 1 : 0;
-    r.depthWrite = HasFlag(kDepthWrite) ? 1 : 0;
+    r.depthTest = HasFlag(DepthTest) ? 1 : 0;
+    r.depthWrite = HasFlag(DepthWrite) ? 1 : 0;
     r.depthFunc = CompareFuncToGL(depthFunc);
-    r.cull = HasFlag(kCulling) ? 1 : 0;
+    r.cull = HasFlag(Culling) ? 1 : 0;
     r.cullFace = CullFaceToGL(cullFace);
 }
 

@@ -81,7 +81,7 @@ static void ReadStencilOp(const TiXmlElement* e, const char* shared, const char*
 void RenderStateBase::Parse(const TiXmlElement* element) {
     if (!element) return;
     if (const TiXmlElement* e = element->FirstChildElement("blending")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kBlending, std::string(v) == "true");
+        if (const char* v = e->Attribute("val")) SetFlag(Blending, std::string(v) == "true");
         if (const char* v = e->Attribute("src")) {
             srcColor = srcAlpha = static_cast<uint8_t>(ParseBlendFactor(v, 1));
         }
@@ -99,24 +99,24 @@ void RenderStateBase::Parse(const TiXmlElement* element) {
         key = -1;
     }
     if (const TiXmlElement* e = element->FirstChildElement("culling")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kCulling, IsTrueNoCase(v));
+        if (const char* v = e->Attribute("val")) SetFlag(Culling, IsTrueNoCase(v));
         if (const char* v = e->Attribute("face")) cullFace = EqualsNoCase(v, "front") ? 1 : 0;
         key = -1;
     }
     if (const TiXmlElement* e = element->FirstChildElement("alphaTest")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kAlphaTest, IsTrueNoCase(v));
+        if (const char* v = e->Attribute("val")) SetFlag(AlphaTest, IsTrueNoCase(v));
         if (const char* v = e->Attribute("ref"))
             alphaRef = static_cast<float>(std::strtod(v, nullptr));
         key = -1;
     }
     if (const TiXmlElement* e = element->FirstChildElement("depthTest")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kDepthTest, IsTrueNoCase(v));
+        if (const char* v = e->Attribute("val")) SetFlag(DepthTest, IsTrueNoCase(v));
     }
     if (const TiXmlElement* e = element->FirstChildElement("depthWrite")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kDepthWrite, IsTrueNoCase(v));
+        if (const char* v = e->Attribute("val")) SetFlag(DepthWrite, IsTrueNoCase(v));
     }
     if (const TiXmlElement* e = element->FirstChildElement("stencil")) {
-        if (const char* v = e->Attribute("val")) SetFlag(kStencil, std::string(v) == "true");
+        if (const char* v = e->Attribute("val")) SetFlag(Stencil, std::string(v) == "true");
         if (const char* v = e->Attribute("func")) {
             stencilFunc = static_cast<uint8_t>(ParseCompareFunc(v, 0));
         }

@@ -9,12 +9,12 @@ class TiXmlElement;
 class RenderStateBase {
 public:
     enum Flag : uint32_t {
-        kBlending = 0x01,
-        kCulling = 0x04,
-        kAlphaTest = 0x08,
-        kDepthTest = 0x10,
-        kDepthWrite = 0x20,
-        kStencil = 0x80,
+        Blending = 0x01,
+        Culling = 0x04,
+        AlphaTest = 0x08,
+        DepthTest = 0x10,
+        DepthWrite = 0x20,
+        Stencil = 0x80,
     };
 
     RenderStateBase();
@@ -37,7 +37,7 @@ public:
     void SetFlag(uint32_t flag, bool on);
 
     int32_t key = -1;
-    uint32_t flags = kCulling | kDepthTest | kDepthWrite;
+    uint32_t flags = Culling | DepthTest | DepthWrite;
     uint32_t reservedColor = 0xFFFFFFFF;
     uint8_t srcColor = 1;
     uint8_t dstColor = 0;

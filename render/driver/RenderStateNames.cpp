@@ -21,23 +21,23 @@ struct NamedIndex {
     int index;
 };
 
-static const NamedIndex kBlendFactors[] = {
+static const NamedIndex BlendFactors[] = {
     {"zero", 0},     {"0", 0},           {"one", 1},      {"1", 1},
     {"srcColor", 2}, {"invSrcColor", 3}, {"dstColor", 4}, {"invDstColor", 5},
     {"srcAlpha", 6}, {"invSrcAlpha", 7}, {"dstAlpha", 8}, {"invDstAlpha", 9},
 };
 
-static const NamedIndex kCompareFuncs[] = {
+static const NamedIndex CompareFuncs[] = {
     {"less", 0},     {"lequal", 1},    {"equal", 2},  {"gequal", 3}, {"greater", 4},
     {"notequal", 5}, {"different", 5}, {"always", 6}, {"never", 7},
 };
 
-static const NamedIndex kStencilOps[] = {
+static const NamedIndex StencilOps[] = {
     {"keep", 0},      {"zero", 1},      {"clear", 1},         {"replace", 2},       {"invert", 3},
     {"increment", 4}, {"decrement", 5}, {"incrementWrap", 6}, {"decrementWrap", 7},
 };
 
-static const GLenum kBlendFactorGL[] = {
+static const GLenum BlendFactorGL[] = {
     GL_ZERO,
     GL_ONE,
     GL_SRC_COLOR,
@@ -51,11 +51,11 @@ static const GLenum kBlendFactorGL[] = {
     GL_SRC_ALPHA_SATURATE,
 };
 
-static const GLenum kCompareFuncGL[] = {
+static const GLenum CompareFuncGL[] = {
     GL_LESS, GL_LEQUAL, GL_EQUAL, GL_GEQUAL, GL_GREATER, GL_NOTEQUAL, GL_ALWAYS, GL_NEVER,
 };
 
-static const GLenum kStencilOpGL[] = {
+static const GLenum StencilOpGL[] = {
     GL_KEEP, GL_ZERO, GL_REPLACE, GL_INVERT, GL_INCR, GL_DECR, GL_INCR_WRAP, GL_DECR_WRAP,
 };
 
@@ -73,23 +73,23 @@ static GLenum ToGL(const GLenum (&table)[N], uint8_t index) {
 }
 
 int ParseBlendFactor(const std::string& name, int fallback) {
-    return Find(kBlendFactors, name, fallback);
+    return Find(BlendFactors, name, fallback);
 }
 int ParseCompareFunc(const std::string& name, int fallback) {
-    return Find(kCompareFuncs, name, fallback);
+    return Find(CompareFuncs, name, fallback);
 }
 int ParseStencilOp(const std::string& name, int fallback) {
-    return Find(kStencilOps, name, fallback);
+    return Find(StencilOps, name, fallback);
 }
 
 GLenum BlendFactorToGL(uint8_t index) {
-    return ToGL(kBlendFactorGL, index);
+    return ToGL(BlendFactorGL, index);
 }
 GLenum CompareFuncToGL(uint8_t index) {
-    return ToGL(kCompareFuncGL, index);
+    return ToGL(CompareFuncGL, index);
 }
 GLenum StencilOpToGL(uint8_t index) {
-    return ToGL(kStencilOpGL, index);
+    return ToGL(StencilOpGL, index);
 }
 GLenum CullFaceToGL(uint8_t index) {
     return index == 1 ? GL_FRONT : GL_BACK;

@@ -9,18 +9,18 @@
 
 // Attribute semantics, the bit numbers of a geometry buffer's attribute mask.
 enum AttributeSemantic : uint32_t {
-    kAttribPositions = 0,
-    kAttribNormals = 1,
-    kAttribTangents0 = 2, // .. 5 for tangent sets 0..3
-    kAttribColors = 6,
-    kAttribUv0 = 7, // .. 14 for texture-coordinate sets 0..7
-    kAttribSemanticCount = 15,
+    AttribPositions = 0,
+    AttribNormals = 1,
+    AttribTangents0 = 2, // .. 5 for tangent sets 0..3
+    AttribColors = 6,
+    AttribUv0 = 7, // .. 14 for texture-coordinate sets 0..7
+    AttribSemanticCount = 15,
 };
 
 struct ShaderAttribute {
     bool hasSlot = false; // registered with the compiled program
     uint32_t slot = 0;    // index of the program's attribute slot
-    uint32_t semantic = kAttribPositions;
+    uint32_t semantic = AttribPositions;
 };
 
 class ShaderParameters {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kVersion = 100;
+constexpr int Version = 100;
 
 // The name that passes for this driver carry; empty without a renderer.
 PooledString DriverTargetName() {
@@ -56,7 +56,7 @@ int32_t Technique::Load() {
                   document.Error() ? document.ErrorDesc() : "no technique element");
     } else {
         const char* version = root->Attribute("version");
-        if ((version ? ParseInt32(version) : kVersion) == kVersion)
+        if ((version ? ParseInt32(version) : Version) == Version)
             ReadXml(root);
         else
             LogPrintf("Technique %s: version %s is not read", GetName().c_str(), version);

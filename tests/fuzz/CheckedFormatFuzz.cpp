@@ -9,28 +9,28 @@
 
 namespace {
 
-constexpr const char* kText = "Sword";
-constexpr int kNumber = 12345;
-constexpr double kReal = 2.5;
+constexpr const char* Text = "Sword";
+constexpr int Number = 12345;
+constexpr double Real = 2.5;
 
 bool Format(std::string& out, uint8_t caller, const char* format) {
     switch (caller % 8) {
     case 0:
         return CheckedFormat(out, format, "");
     case 1:
-        return CheckedFormat(out, format, "s", kText);
+        return CheckedFormat(out, format, "s", Text);
     case 2:
-        return CheckedFormat(out, format, "d", kNumber);
+        return CheckedFormat(out, format, "d", Number);
     case 3:
-        return CheckedFormat(out, format, "ds", kNumber, kText);
+        return CheckedFormat(out, format, "ds", Number, Text);
     case 4:
-        return CheckedFormat(out, format, "sd", kText, kNumber);
+        return CheckedFormat(out, format, "sd", Text, Number);
     case 5:
-        return CheckedFormat(out, format, "ss", kText, kText);
+        return CheckedFormat(out, format, "ss", Text, Text);
     case 6:
-        return CheckedFormat(out, format, "f", kReal);
+        return CheckedFormat(out, format, "f", Real);
     default:
-        return CheckedFormat(out, format, "ui", 7u, kNumber);
+        return CheckedFormat(out, format, "ui", 7u, Number);
     }
 }
 

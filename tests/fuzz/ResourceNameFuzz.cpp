@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr const char* kOutside = "outside";
+constexpr const char* Outside = "outside";
 
 // A mounted folder with files inside, beside a file that no name may reach.
 FileSystem& MountedFolder() {
     static const TempDir root;
     static FileSystem* files = [] {
-        root.Write("secret", kOutside);
+        root.Write("secret", Outside);
         root.Write("mount/present", "inside");
         root.Write("mount/sub/deep", "inside");
         FileSystem* system = FileSystem::GetInstance();
@@ -38,7 +38,7 @@ void CheckOpen(FileSystem& files, const PooledString& name) {
     stream->Read(bytes, sizeof(bytes) - 1);
     stream->Close();
     files.Close(stream);
-    if (strcmp(bytes, kOutside) == 0) abort();
+    if (strcmp(bytes, Outside) == 0) abort();
 }
 
 } // namespace

@@ -53,8 +53,8 @@ TEST_F(HostMethodsTest, NativeInitFindsEveryMethodAndFillsTheDeviceProfile) {
     JvmHarness::SetFloat("Game.GetPhoneCPUFreq", 1200000.0f);
     JvmHarness::SetText("Game.GetPhoneGPUName", "Adreno (TM) 205");
     InitGame();
-    for (int i = 0; i < kHostMethodCount; ++i)
-        EXPECT_TRUE(HostHasMethod(HostMethod(i))) << kHostMethods[i].name;
+    for (int i = 0; i < HostMethod::Count; ++i)
+        EXPECT_TRUE(HostHasMethod(HostMethod::Id(i))) << HostMethods[i].name;
     EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: Game_nativeInit"));
     EXPECT_TRUE(AndroidLogContains("GAME", "GLUE: JNIEnv 0x"));
 

@@ -89,7 +89,7 @@ TEST(LibraryHooks, EveryNativeMethodOfTheGlueClassesIsExported) {
     jclass methodClass = env->FindClass("java/lang/reflect/Method");
     jmethodID getName = env->GetMethodID(methodClass, "getName", "()Ljava/lang/String;");
     jmethodID getModifiers = env->GetMethodID(methodClass, "getModifiers", "()I");
-    constexpr jint kNative = 0x100; // java.lang.reflect.Modifier.NATIVE
+    constexpr jint Native = 0x100; // java.lang.reflect.Modifier.NATIVE
     const char* classes[] = {
         "com/quorvel/android/KTPA/QuorvRVDN/Game",
         "com/quorvel/android/KTPA/QuorvRVDN/GameRenderer",
@@ -104,7 +104,7 @@ TEST(LibraryHooks, EveryNativeMethodOfTheGlueClassesIsExported) {
         auto methods = static_cast<jobjectArray>(env->CallObjectMethod(cls, declared));
         for (jsize i = 0; i < env->GetArrayLength(methods); ++i) {
             jobject method = env->GetObjectArrayElement(methods, i);
-            if (env->CallIntMethod(method, getModifiers) & kNative) {
+            if (env->CallIntMethod(method, getModifiers) & Native) {
                 auto text = static_cast<jstring>(env->CallObjectMethod(method, getName));
                 const char* chars = env->GetStringUTFChars(text, nullptr);
                 // JNI's short names: '/' becomes '_', and a '_' of a name becomes "_1".

@@ -30,7 +30,7 @@ Matrix4 Expected(const Matrix4& local, const Matrix4& above) {
     return out;
 }
 
-const Quat kPoison{9, 9, 9, 9};
+const Quat Poison{9, 9, 9, 9};
 
 } // namespace
 
@@ -38,11 +38,11 @@ TEST(SceneNode, LocalMatrixHoldsRotationScaleAndPosition) {
     SceneNode node;
     const Quat q = Euler(0.5f, -0.3f, 1.2f);
     node.SetTransform(Vec3{4, 5, 6}, q, Vec3{2, 1, 0.5f});
-    EXPECT_EQ(node.changeCounters[SceneNode::kPosition], 1);
-    EXPECT_EQ(node.changeCounters[SceneNode::kRotation], 1);
-    EXPECT_EQ(node.changeCounters[SceneNode::kScale], 1);
+    EXPECT_EQ(node.changeCounters[SceneNode::Position], 1);
+    EXPECT_EQ(node.changeCounters[SceneNode::Rotation], 1);
+    EXPECT_EQ(node.changeCounters[SceneNode::Scale], 1);
     node.UpdateLocalMatrix();
-    EXPECT_EQ(node.localMatrixCounters[SceneNode::kRotation], 1);
+    EXPECT_EQ(node.localMatrixCounters[SceneNode::Rotation], 1);
 
     const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const float scale[3] = {2, 1, 0.5f};
@@ -70,10 +70,10 @@ TEST(SceneNode, LocalMatrixHoldsRotationScaleAndPosition) {
 TEST(SceneNode, CountersWrapAroundInEightBits) {
     SceneNode node;
     for (int i = 0; i < 256; i++) node.SetRotation(Quat{});
-    EXPECT_EQ(node.changeCounters[SceneNode::kRotation], 0);
+    EXPECT_EQ(node.changeCounters[SceneNode::Rotation], 0);
     node.SetRotation(Quat{});
-    EXPECT_EQ(node.changeCounters[SceneNode::kRotation], 1);
-    EXPECT_EQ(node.changeCounters[SceneNode::kPosition], 0);
+    EXPECT_EQ(node.changeCounters[SceneNode::Rotation], 1);
+    EXPECT_EQ(node.changeCounters[SceneNode::Position], 0);
 }
 
 TEST(SceneNode, WorldRotationFollowsTheChain) {
@@ -94,8 +94,8 @@ TEST(SceneNode, WorldRotationFollowsTheChain) {
     EXPECT_EQ(leaf.worldRotationStamp, 3u);
 
     // Nothing moved: the cache is given as it is.
-    leaf.worldRotation = kPoison;
-    ExpectNear(leaf.GetWorldRotation(), kPoison, 0.0f);
+    leaf.worldRotation = Poison;
+    ExpectNear(leaf.GetWorldRotation(), Poison, 0.0f);
 
     // A change at the root reaches every descendant at its next query.
     const Quat r2 = Euler(-1.0f, 0.2f, 0);
@@ -133,7 +133,7 @@ TEST(SceneNode, WorldMatrixCombinesTheChain) {
     EXPECT_NEAR(child.worldMatrix.m[12], 10 - 4, 1e-5f);
     EXPECT_NEAR(child.worldMatrix.m[13], 2, 1e-5f);
     EXPECT_NEAR(child.worldMatrix.m[14], 6, 1e-5f);
-    EXPECT_EQ(grandchild.worldStamp[SceneNode::kPosition], 3);
+    EXPECT_EQ(grandchild.worldStamp[SceneNode::Position], 3);
 }
 
 TEST(SceneNode, WorldMatrixIsRecombinedOnlyWhenTheChainMoved) {
@@ -157,8 +157,8 @@ TEST(SceneNode, WorldMatrixIsRecombinedOnlyWhenTheChainMoved) {
     // Only a rotation change moves the rotation byte of the stamp.
     child.SetRotation(Euler(0, 0, 0.5f));
     child.RefreshWorldMatrix();
-    EXPECT_EQ(child.worldStamp[SceneNode::kPosition], 3);
-    EXPECT_EQ(child.worldStamp[SceneNode::kRotation], 4);
+    EXPECT_EQ(child.worldStamp[SceneNode::Position], 3);
+    EXPECT_EQ(child.worldStamp[SceneNode::Rotation], 4);
     ExpectNear(child.worldMatrix, Expected(child.localMatrix, root.worldMatrix));
 }
 

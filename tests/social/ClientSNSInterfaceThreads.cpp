@@ -34,7 +34,7 @@ TEST(ClientSNSInterfaceThreads, ThreadsCreatingTheFrontAtOnceShareOne) {
 TEST(ClientSNSInterfaceThreads, HostCompletionsMeetTheGamePoll) {
     ClientSNSInterface::DestroyInstance();
     ClientSNSInterface* front = ClientSNSInterface::GetInstance();
-    constexpr int kRequests = 300;
+    constexpr int Requests = 300;
     std::atomic<bool> done{false};
 
     // The host's library answers whatever is current, as fast as it can; a second host thread
@@ -49,7 +49,7 @@ TEST(ClientSNSInterfaceThreads, HostCompletionsMeetTheGamePoll) {
     });
 
     // The game queues one post at a time and polls until the front drops it.
-    for (int i = 0; i < kRequests; ++i) {
+    for (int i = 0; i < Requests; ++i) {
         front->QueueRequest(3, i % 2 ? 12 : 13);
         while (front->GetRequestCount() > 0) {
             // Only this thread drops requests: the post stays current and the game waits.

@@ -26,7 +26,7 @@ KindStream::KindStream(StreamKind kind, const std::string& bytes) : borrowed(byt
         break;
     case StreamKind::File:
         stream = std::make_unique<FileStream>(dir.Write("data.bin", bytes).c_str(),
-                                              FileStream::kRead, name);
+                                              FileStream::ModeRead, name);
         break;
     case StreamKind::Linked:
         stream = std::make_unique<MemLinkStream>(borrowed.data(), uint32_t(borrowed.size()), name);

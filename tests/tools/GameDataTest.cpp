@@ -94,7 +94,7 @@ TEST(GameData, TheTrackingManagerReadsTheEventParameters) {
 
 TEST(GameData, TheFirstLevelLoads) {
     const std::string path = GameFile("levels/a04.bquarn");
-    FileStream stream(PooledString(path.c_str()), FileStream::kRead, PooledString("a04"));
+    FileStream stream(PooledString(path.c_str()), FileStream::ModeRead, PooledString("a04"));
     stream.Open();
     ASSERT_TRUE(stream.IsOpen());
     OwningScene scene;

@@ -173,7 +173,7 @@ TEST(ClipPlayback, SeekingClampsAndAppliesOnlyChanges) {
     l.a->BindClipById(0);
     EXPECT_EQ(l.a->GetClipBinding(), nullptr);
     l.a->SetClipPlaying(true);
-    EXPECT_FALSE(l.a->GetFlags() & Entity::kFlagClipPlaying);
+    EXPECT_FALSE(l.a->GetFlags() & Entity::FlagClipPlaying);
     l.a->BindClipById(11);
     EXPECT_EQ(l.a->GetClipBinding()->clip, l.Clip(11));
     EXPECT_EQ(l.a->GetClipBinding()->endFrame, 8u);
@@ -292,7 +292,7 @@ TEST(LevelMovie, LoopingPairsKeepPlayingUntilStopped) {
     movie->Stop();
     EXPECT_FALSE(movie->IsPlaying());
     EXPECT_EQ(l.a->GetClipBinding(), nullptr);
-    EXPECT_FALSE(l.a->GetFlags() & Entity::kFlagClipPlaying);
+    EXPECT_FALSE(l.a->GetFlags() & Entity::FlagClipPlaying);
     EXPECT_EQ(l.a->GetPosition()->x, x);
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float Tolerance = 1e-5f;
 
 VectorTrack PositionTrack(uint32_t firstMode) {
     VectorTrack track;
     track.keys = {{0, {0, 0, 0}, firstMode},
-                  {1000, {10, 20, 30}, kClipLinear},
-                  {2000, {20, 0, 0}, kClipLinear}};
+                  {1000, {10, 20, 30}, ClipLinear},
+                  {2000, {20, 0, 0}, ClipLinear}};
     return track;
 }
 
@@ -24,10 +24,10 @@ Quat AboutZ(double halfDegrees) {
 }
 
 void ExpectQuat(const Quat& q, const Quat& expected, const char* what) {
-    EXPECT_NEAR(q.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(q.y, expected.y, kTolerance) << what;
-    EXPECT_NEAR(q.z, expected.z, kTolerance) << what;
-    EXPECT_NEAR(q.w, expected.w, kTolerance) << what;
+    EXPECT_NEAR(q.x, expected.x, Tolerance) << what;
+    EXPECT_NEAR(q.y, expected.y, Tolerance) << what;
+    EXPECT_NEAR(q.z, expected.z, Tolerance) << what;
+    EXPECT_NEAR(q.w, expected.w, Tolerance) << what;
 }
 
 } // namespace
@@ -52,27 +52,27 @@ TEST(ClipTrack, VectorTrackAtATableOfTimesForEveryMode) {
         uint32_t t;
         Vec3 expected;
     } cases[] = {
-        {kClipStep, 500, {0, 0, 0}},
-        {kClipStep, 999, {0, 0, 0}},
-        {kClipLinear, 250, {2.5f, 5, 7.5f}},
-        {kClipLinear, 500, {5, 10, 15}},
+        {ClipStep, 500, {0, 0, 0}},
+        {ClipStep, 999, {0, 0, 0}},
+        {ClipLinear, 250, {2.5f, 5, 7.5f}},
+        {ClipLinear, 500, {5, 10, 15}},
         // Catmull-Rom with the first key doubled: weights -1/16, 9/16, 9/16, -1/16 at f = 0.5.
-        {kClipCurve, 500, {4.375f, 11.25f, 16.875f}},
-        {kClipNoChange, 500, current},
-        {kClipComponentCurve, 500, current},
+        {ClipCurve, 500, {4.375f, 11.25f, 16.875f}},
+        {ClipNoChange, 500, current},
+        {ClipComponentCurve, 500, current},
         {99, 500, current},
         // At a key's time and after the last key, the key's value without interpolation.
-        {kClipNoChange, 1000, {10, 20, 30}},
-        {kClipCurve, 0, {0, 0, 0}},
-        {kClipLinear, 1500, {15, 10, 15}},
-        {kClipLinear, 2000, {20, 0, 0}},
-        {kClipLinear, 60000, {20, 0, 0}},
+        {ClipNoChange, 1000, {10, 20, 30}},
+        {ClipCurve, 0, {0, 0, 0}},
+        {ClipLinear, 1500, {15, 10, 15}},
+        {ClipLinear, 2000, {20, 0, 0}},
+        {ClipLinear, 60000, {20, 0, 0}},
     };
     for (const auto& c : cases) {
         const Vec3 v = EvaluateVectorTrack(PositionTrack(c.mode), c.t, current);
-        EXPECT_NEAR(v.x, c.expected.x, kTolerance) << c.mode << " at " << c.t;
-        EXPECT_NEAR(v.y, c.expected.y, kTolerance) << c.mode << " at " << c.t;
-        EXPECT_NEAR(v.z, c.expected.z, kTolerance) << c.mode << " at " << c.t;
+        EXPECT_NEAR(v.x, c.expected.x, Tolerance) << c.mode << " at " << c.t;
+        EXPECT_NEAR(v.y, c.expected.y, Tolerance) << c.mode << " at " << c.t;
+        EXPECT_NEAR(v.z, c.expected.z, Tolerance) << c.mode << " at " << c.t;
     }
 }
 
@@ -82,17 +82,17 @@ TEST(ClipTrack, VectorEdgeCases) {
     EXPECT_EQ(EvaluateVectorTrack(none, 100, current).x, 7.0f);
 
     VectorTrack one;
-    one.keys = {{300, {1, 2, 3}, kClipCurve}};
+    one.keys = {{300, {1, 2, 3}, ClipCurve}};
     for (uint32_t t : {0u, 300u, 9000u}) EXPECT_EQ(EvaluateVectorTrack(one, t, current).y, 2.0f);
 
     // Before the first key: the first key's value, whatever its mode.
-    VectorTrack late = PositionTrack(kClipNoChange);
+    VectorTrack late = PositionTrack(ClipNoChange);
     late.keys[0].timeMs = 100;
     EXPECT_EQ(EvaluateVectorTrack(late, 50, current).x, 0.0f);
 
     // Keys that agree within 5e-5 interpolate linearly whatever their mode.
     VectorTrack flat;
-    flat.keys = {{0, {1, 1, 1}, kClipNoChange}, {1000, {1.00004f, 1, 1}, kClipCurve}};
+    flat.keys = {{0, {1, 1, 1}, ClipNoChange}, {1000, {1.00004f, 1, 1}, ClipCurve}};
     EXPECT_NEAR(EvaluateVectorTrack(flat, 500, current).x, 1.00002f, 1e-6f);
 }
 
@@ -105,21 +105,21 @@ TEST(ClipTrack, RotationTrackAtATableOfTimesForEveryMode) {
         Quat expected;
         const char* what;
     } cases[] = {
-        {kClipStep, 500, q0, "step"},
-        {kClipLinear, 500, AboutZ(22.5), "slerp half way"},
-        {kClipLinear, 250, AboutZ(11.25), "slerp a quarter"},
-        {kClipComponentCurve, 500, AboutZ(22.5), "component curve, renormalised"},
-        {kClipCurve, 500, AboutZ(22.5), "squad half way"},
+        {ClipStep, 500, q0, "step"},
+        {ClipLinear, 500, AboutZ(22.5), "slerp half way"},
+        {ClipLinear, 250, AboutZ(11.25), "slerp a quarter"},
+        {ClipComponentCurve, 500, AboutZ(22.5), "component curve, renormalised"},
+        {ClipCurve, 500, AboutZ(22.5), "squad half way"},
         // Tangents at -11.25 and 56.25 degrees (half angles); the inner arc at a quarter is
         // at 5.625, blended with the outer 11.25 by 2f(1 - f) = 0.375.
-        {kClipCurve, 250, AboutZ(9.140625), "squad a quarter"},
-        {kClipNoChange, 500, current, "no change"},
+        {ClipCurve, 250, AboutZ(9.140625), "squad a quarter"},
+        {ClipNoChange, 500, current, "no change"},
         {3, 500, current, "unknown mode"},
-        {kClipCurve, 1000, q1, "at the last key"},
+        {ClipCurve, 1000, q1, "at the last key"},
     };
     for (const auto& c : cases) {
         RotationTrack track;
-        track.keys = {{0, q0, c.mode}, {1000, q1, kClipLinear}};
+        track.keys = {{0, q0, c.mode}, {1000, q1, ClipLinear}};
         ExpectQuat(EvaluateRotationTrack(track, c.t, current), c.expected, c.what);
     }
 }
@@ -127,7 +127,7 @@ TEST(ClipTrack, RotationTrackAtATableOfTimesForEveryMode) {
 TEST(ClipTrack, OppositeRotations) {
     const Quat current = AboutZ(10);
     RotationTrack track;
-    track.keys = {{0, Quat{0, 0, 0, 1}, kClipLinear}, {1000, Quat{0, 0, 0, -1}, kClipLinear}};
+    track.keys = {{0, Quat{0, 0, 0, 1}, ClipLinear}, {1000, Quat{0, 0, 0, -1}, ClipLinear}};
     ExpectQuat(EvaluateRotationTrack(track, 400, current), Quat{0, 0, 0, 1}, "before half way");
     ExpectQuat(EvaluateRotationTrack(track, 600, current), Quat{0, 0, 0, -1}, "after half way");
 
@@ -142,7 +142,7 @@ TEST(ClipTrack, OppositeRotations) {
 
     // The component curve through opposite keys passes through zero at half way: it holds
     // the segment's start key instead of dividing by a zero length.
-    track.keys[0].mode = kClipComponentCurve;
+    track.keys[0].mode = ClipComponentCurve;
     const Quat q = EvaluateRotationTrack(track, 500, current);
     EXPECT_FALSE(std::isnan(q.w));
     ExpectQuat(q, Quat{0, 0, 0, 1}, "degenerate component curve");

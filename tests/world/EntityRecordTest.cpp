@@ -299,7 +299,7 @@ TEST(EntitySave, AnUnplacedEntityWritesFiveBytes) {
     EXPECT_EQ(e.Save(stream), 1);
     ASSERT_EQ(stream.GetSize(), 5u);
     const uint8_t* b = stream.GetBuffer().Data();
-    EXPECT_EQ(b[0], Entity::kFlagEnabled);
+    EXPECT_EQ(b[0], Entity::FlagEnabled);
     EXPECT_EQ(b[4], 0);
 }
 
@@ -321,7 +321,7 @@ TEST(EntitySave, RoundTripsFlagsPlacementAndAttachment) {
     Entity* parent = f.Read(parentRecord);
     Entity* child = f.Read(childRecord);
     f.LoadAndFinish();
-    parent->SetTransform(Vec3{6, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    parent->SetTransform(Vec3{6, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     ASSERT_EQ(child->GetParentLink()->parent, parent);
     child->SetClipLooping(true); // no binding: stays clear
     child->SetHidden(true);
@@ -338,7 +338,7 @@ TEST(EntitySave, RoundTripsFlagsPlacementAndAttachment) {
     g.S("Horse");
     g.Install();
     Entity* horse2 = g.Read(parentRecord);
-    horse2->SetTransform(Vec3{6, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    horse2->SetTransform(Vec3{6, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     Entity* restored = g.scene.CreateObject(nullptr);
     g.owned.emplace_back(restored);
     saved.Seek(0);
@@ -380,7 +380,7 @@ TEST(EntitySave, LoadKeepsTheHighTierBitAndFailsCleanlyWhenCut) {
     source.SetTransform(Vec3{1, 2, 3}, Quat{0, 1, 0, 0}, Vec3{2, 2, 2});
     MemoryStream saved;
     source.Save(saved);
-    uint32_t flagsWithHighTier = source.GetFlags() | Entity::kFlagHighTierOnly;
+    uint32_t flagsWithHighTier = source.GetFlags() | Entity::FlagHighTierOnly;
     std::vector<uint8_t> bytes(saved.GetBuffer().Data(),
                                saved.GetBuffer().Data() + saved.GetSize());
     std::memcpy(bytes.data(), &flagsWithHighTier, 4);
@@ -388,7 +388,7 @@ TEST(EntitySave, LoadKeepsTheHighTierBitAndFailsCleanlyWhenCut) {
     Entity target;
     MemoryStream whole(bytes.data(), uint32_t(bytes.size()), PooledString("save"));
     ASSERT_TRUE(target.Load(whole));
-    EXPECT_FALSE(target.GetFlags() & Entity::kFlagHighTierOnly);
+    EXPECT_FALSE(target.GetFlags() & Entity::FlagHighTierOnly);
     EXPECT_EQ(target.GetFlags() & 0x03u, 0x03u);
     EXPECT_EQ(target.GetPosition()->z, 3.0f);
     EXPECT_EQ(target.GetRotation()->y, 1.0f);
@@ -400,6 +400,6 @@ TEST(EntitySave, LoadKeepsTheHighTierBitAndFailsCleanlyWhenCut) {
         AndroidLogClearCapture();
         EXPECT_FALSE(cut.Load(stream)) << length;
         EXPECT_EQ(cut.GetTransform(), nullptr) << length;
-        EXPECT_EQ(cut.GetFlags(), uint32_t(Entity::kFlagEnabled)) << length;
+        EXPECT_EQ(cut.GetFlags(), uint32_t(Entity::FlagEnabled)) << length;
     }
 }

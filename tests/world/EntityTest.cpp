@@ -11,9 +11,9 @@
 
 namespace {
 
-const float kHalfRoot2 = std::sqrt(0.5f);
+const float HalfRoot2 = std::sqrt(0.5f);
 // The quarter turn about Z that takes the x axis to the y axis.
-const Quat kQuarterZ{0.0f, 0.0f, -kHalfRoot2, kHalfRoot2};
+const Quat QuarterZ{0.0f, 0.0f, -HalfRoot2, HalfRoot2};
 
 void ExpectNear(const Vec3& v, float x, float y, float z, const char* what) {
     EXPECT_NEAR(v.x, x, 1e-5f) << what;
@@ -30,7 +30,7 @@ struct Counting : Entity {
 
 TEST(Entity, StartsEnabledVisibleAtTheIdentityPlacement) {
     Entity e;
-    EXPECT_EQ(e.GetFlags(), Entity::kFlagEnabled);
+    EXPECT_EQ(e.GetFlags(), Entity::FlagEnabled);
     EXPECT_TRUE(e.IsEnabled());
     EXPECT_EQ(e.GetTransform(), nullptr);
     ExpectNear(*e.GetPosition(), 0, 0, 0, "position");
@@ -52,29 +52,29 @@ TEST(Entity, HighTierObjectsStayDisabledAndHiddenOnThisDevice) {
     d.properties = {Property(only, 2, {IntValue(1)})};
     Entity* e = f.Read(d);
     e->ReadStateProperties();
-    EXPECT_TRUE(e->GetFlags() & Entity::kFlagHighTierOnly);
+    EXPECT_TRUE(e->GetFlags() & Entity::FlagHighTierOnly);
     EXPECT_FALSE(e->IsAvailable());
     EXPECT_FALSE(e->IsEnabled()); // 0x10 is still set, but not available
     e->SetEnabled(true);
-    EXPECT_FALSE(e->GetFlags() & Entity::kFlagEnabled);
+    EXPECT_FALSE(e->GetFlags() & Entity::FlagEnabled);
     e->SetHidden(false);
-    EXPECT_TRUE(e->GetFlags() & Entity::kFlagHidden);
+    EXPECT_TRUE(e->GetFlags() & Entity::FlagHidden);
 
     // "DefaultEnabled" in lower case still names the property.
     EntityRecordDesc g;
     g.properties = {Property(enabled, 0, {FloatValue(0.0f)}), Property(visible, 2, {IntValue(0)})};
     Entity* h = f.Read(g);
     h->ReadStateProperties();
-    EXPECT_FALSE(h->GetFlags() & Entity::kFlagEnabled);
-    EXPECT_TRUE(h->GetFlags() & Entity::kFlagHidden);
-    EXPECT_FALSE(h->GetFlags() & Entity::kFlagHighTierOnly);
+    EXPECT_FALSE(h->GetFlags() & Entity::FlagEnabled);
+    EXPECT_TRUE(h->GetFlags() & Entity::FlagHidden);
+    EXPECT_FALSE(h->GetFlags() & Entity::FlagHighTierOnly);
 }
 
 TEST(Entity, ClipFlagsNeedABinding) {
     Entity e;
     e.SetClipPlaying(true);
     e.SetClipLooping(true);
-    EXPECT_EQ(e.GetFlags() & (Entity::kFlagClipPlaying | Entity::kFlagClipLooping), 0u);
+    EXPECT_EQ(e.GetFlags() & (Entity::FlagClipPlaying | Entity::FlagClipLooping), 0u);
     LevelClip clip;
     clip.frameRate = 30;
     clip.durationMs = 1000;
@@ -143,7 +143,7 @@ TEST(Entity, ReattachingAfterDetachStartsAFreshLink) {
 
     // Re-parenting with the existing link keeps the offset read from the level.
     Entity other;
-    other.SetTransform(Vec3{0, 0, 5}, Entity::kIdentityRotation, Entity::kUnitScale);
+    other.SetTransform(Vec3{0, 0, 5}, Entity::IdentityRotation, Entity::UnitScale);
     c->SetParent(&other);
     EXPECT_TRUE(p->GetChildren()->empty());
     c->PropagateTransform();
@@ -163,12 +163,12 @@ TEST(Entity, ReattachingAfterDetachStartsAFreshLink) {
 TEST(Entity, RigidChildTakesTheParentsRotation) {
     Entity p, c;
     c.SetParent(&p);
-    c.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
-    p.SetTransform(Vec3{1, 2, 3}, kQuarterZ, Entity::kUnitScale);
+    c.SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
+    p.SetTransform(Vec3{1, 2, 3}, QuarterZ, Entity::UnitScale);
     ExpectNear(*c.GetPosition(), 1, 3, 3, "offset turned with the parent");
     const Quat& r = *c.GetRotation();
-    EXPECT_NEAR(r.z, kQuarterZ.z, 1e-6f);
-    EXPECT_NEAR(r.w, kQuarterZ.w, 1e-6f);
+    EXPECT_NEAR(r.z, QuarterZ.z, 1e-6f);
+    EXPECT_NEAR(r.w, QuarterZ.w, 1e-6f);
 }
 
 TEST(Entity, FollowModeMovesAlongTheChosenAxes) {
@@ -180,16 +180,16 @@ TEST(Entity, FollowModeMovesAlongTheChosenAxes) {
         Vec3 expected;
         bool takesRotation;
     };
-    const Quat identity = Entity::kIdentityRotation;
+    const Quat identity = Entity::IdentityRotation;
     const Case cases[] = {
         {"no axis flags: stays", 0x01, identity, {2, 3, 4}, {1, 0, 0}, false},
         {"all axes", 0x0F, identity, {2, 3, 4}, {3, 3, 4}, false},
         {"x and z", 0x0B, identity, {2, 3, 4}, {3, 0, 4}, false},
         // The parent's move along world y is along its own x axis after the quarter turn.
-        {"parent frame, x only", 0x03, kQuarterZ, {0, 2, 0}, {3, 0, 0}, false},
-        {"world axes, x only", 0x13, kQuarterZ, {0, 2, 0}, {1, 0, 0}, false},
-        {"world axes, y only", 0x15, kQuarterZ, {0, 2, 0}, {1, 2, 0}, false},
-        {"with rotation", 0x21, kQuarterZ, {0, 0, 0}, {1, 0, 0}, true},
+        {"parent frame, x only", 0x03, QuarterZ, {0, 2, 0}, {3, 0, 0}, false},
+        {"world axes, x only", 0x13, QuarterZ, {0, 2, 0}, {1, 0, 0}, false},
+        {"world axes, y only", 0x15, QuarterZ, {0, 2, 0}, {1, 2, 0}, false},
+        {"with rotation", 0x21, QuarterZ, {0, 0, 0}, {1, 0, 0}, true},
     };
     for (const Case& c : cases) {
         LevelFixture f;
@@ -205,28 +205,28 @@ TEST(Entity, FollowModeMovesAlongTheChosenAxes) {
         Entity* e = f.Read(child);
         f.LoadAndFinish();
         ExpectNear(*e->GetPosition(), 1, 0, 0, c.what);
-        p->SetTransform(Vec3{}, c.parentRotation, Entity::kUnitScale);
-        p->SetTransform(c.parentMove, c.parentRotation, Entity::kUnitScale);
+        p->SetTransform(Vec3{}, c.parentRotation, Entity::UnitScale);
+        p->SetTransform(c.parentMove, c.parentRotation, Entity::UnitScale);
         ExpectNear(*e->GetPosition(), c.expected.x, c.expected.y, c.expected.z, c.what);
-        EXPECT_NEAR(e->GetRotation()->z, c.takesRotation ? kQuarterZ.z : 0.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(e->GetRotation()->z, c.takesRotation ? QuarterZ.z : 0.0f, 1e-6f) << c.what;
     }
 }
 
 TEST(Entity, SetTransformIgnoresTinyMovesButNotTinyTurns) {
     Counting e;
-    e.SetTransform(Vec3{1, 2, 3}, Entity::kIdentityRotation, Entity::kUnitScale);
+    e.SetTransform(Vec3{1, 2, 3}, Entity::IdentityRotation, Entity::UnitScale);
     EXPECT_EQ(e.syncs, 1);
-    e.SetTransform(Vec3{1.00004f, 2.00004f, 3.00004f}, Entity::kIdentityRotation,
+    e.SetTransform(Vec3{1.00004f, 2.00004f, 3.00004f}, Entity::IdentityRotation,
                    Vec3{1.00004f, 1, 1});
     EXPECT_EQ(e.syncs, 1);
     EXPECT_EQ(e.GetPosition()->x, 1.0f);
     Quat slightly{0, 0, 1e-7f, 1};
-    e.SetTransform(Vec3{1, 2, 3}, slightly, Entity::kUnitScale);
+    e.SetTransform(Vec3{1, 2, 3}, slightly, Entity::UnitScale);
     EXPECT_EQ(e.syncs, 2);
     EXPECT_EQ(e.GetRotation()->z, 1e-7f);
 
     Entity still;
-    still.SetTransform(Vec3{0.00004f, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    still.SetTransform(Vec3{0.00004f, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     EXPECT_EQ(still.GetTransform(), nullptr);
 }
 
@@ -278,7 +278,7 @@ TEST(Entity, ParentLinksThatCloseACycleAreRefused) {
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "own ancestor"));
     a.SetParent(&a);
     EXPECT_EQ(a.GetParentLink(), nullptr);
-    a.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    a.SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     ExpectNear(*c.GetPosition(), 1, 0, 0, "chain still follows");
 
     // A child taken off its parent's list keeps its link, which still counts: the parent may
@@ -317,8 +317,8 @@ TEST(Entity, AChildListedWithoutALinkLeavesEveryListWhenItGoes) {
     EXPECT_EQ((*first.GetChildren())[0], &kept);
     EXPECT_TRUE(second.GetChildren()->empty());
     // The lists are walked afterwards without touching the destroyed child.
-    first.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
-    second.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    first.SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
+    second.SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
 
     // Removed from a list, a child no longer leaves it on its destruction.
     auto removed = std::make_unique<Entity>();
@@ -347,22 +347,22 @@ TEST(Entity, ChildListsThatCloseACycleAreRefused) {
     EXPECT_EQ(c.GetChildren(), nullptr);
 
     // So a move reaches every entity of the lists once, and ends.
-    a.SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    a.SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     EXPECT_EQ(a.syncs, 1);
     EXPECT_EQ(b.syncs, 1);
     EXPECT_EQ(c.syncs, 1);
 }
 
 TEST(Entity, AMoveReachesTheEndOfAChainDeeperThanTheCallStack) {
-    constexpr size_t kDepth = 200000;
+    constexpr size_t Depth = 200000;
     std::vector<std::unique_ptr<Counting>> chain;
-    chain.reserve(kDepth);
-    for (size_t i = 0; i < kDepth; ++i) {
+    chain.reserve(Depth);
+    for (size_t i = 0; i < Depth; ++i) {
         chain.push_back(std::make_unique<Counting>());
         if (i > 0) chain[i - 1]->AddChild(chain[i].get());
     }
-    chain.front()->SetTransform(Vec3{1, 0, 0}, Entity::kIdentityRotation, Entity::kUnitScale);
+    chain.front()->SetTransform(Vec3{1, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
     EXPECT_EQ(chain.front()->syncs, 1);
-    EXPECT_EQ(chain[kDepth / 2]->syncs, 1);
+    EXPECT_EQ(chain[Depth / 2]->syncs, 1);
     EXPECT_EQ(chain.back()->syncs, 1);
 }

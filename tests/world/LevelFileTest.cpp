@@ -265,7 +265,7 @@ TEST(LevelFile, LoadingPassesResolveLinksGroupsAndMovies) {
     scene.InitAllObjects();
     Entity* cart = Named(scene, "Cart");
     Entity* horse = Named(scene, "Horse");
-    for (Entity* e : scene.entities) EXPECT_TRUE(e->GetFlags() & Entity::kFlagPropertiesLoaded);
+    for (Entity* e : scene.entities) EXPECT_TRUE(e->GetFlags() & Entity::FlagPropertiesLoaded);
 
     LevelGroup* riders = scene.groups.FindById(70);
     ASSERT_EQ(riders->members.size(), 3u);
@@ -289,7 +289,7 @@ TEST(LevelFile, LoadingPassesResolveLinksGroupsAndMovies) {
     EXPECT_EQ(horse->GetParentLink()->parent, cart);
 
     scene.FinishAllObjects();
-    for (Entity* e : scene.entities) EXPECT_TRUE(e->GetFlags() & Entity::kFlagInitialised);
+    for (Entity* e : scene.entities) EXPECT_TRUE(e->GetFlags() & Entity::FlagInitialised);
     // Finishing applies the clip's first state.
     EXPECT_EQ(cart->GetPosition()->x, 1.0f);
     EXPECT_EQ(cart->GetClipBinding()->timeMs, 0u);
@@ -455,8 +455,8 @@ TEST(LevelFile, EntityStatesSaveAndRestoreByName) {
     EXPECT_EQ(rock->GetPosition()->y, 5.0f);
     EXPECT_EQ(rock->GetRotation()->z, 0.6f);
     EXPECT_FALSE(rock->IsEnabled());
-    EXPECT_TRUE(rock->GetFlags() & Entity::kFlagHidden ? false : true);
-    EXPECT_TRUE(Named(scene, "Lamp")->GetFlags() & Entity::kFlagHidden);
+    EXPECT_TRUE(rock->GetFlags() & Entity::FlagHidden ? false : true);
+    EXPECT_TRUE(Named(scene, "Lamp")->GetFlags() & Entity::FlagHidden);
     EXPECT_EQ(Named(scene, "Horse")->GetParentLink()->parent, Named(scene, "Cart"));
 }
 
@@ -629,7 +629,7 @@ TEST(LevelFile, DeepNestingAndWrappingChildCountsFail) {
     // Folders nested past the bound.
     LevelFile deep;
     FolderRecordDesc inner;
-    for (int i = 0; i < LevelFolder::kMaxDepth + 5; ++i) {
+    for (int i = 0; i < LevelFolder::MaxDepth + 5; ++i) {
         FolderRecordDesc outer;
         outer.children = {FolderChild(inner)};
         inner = outer;
@@ -640,7 +640,7 @@ TEST(LevelFile, DeepNestingAndWrappingChildCountsFail) {
     // Nesting within the bound reads.
     LevelFile fine;
     FolderRecordDesc shallow;
-    for (int i = 0; i < LevelFolder::kMaxDepth - 2; ++i) {
+    for (int i = 0; i < LevelFolder::MaxDepth - 2; ++i) {
         FolderRecordDesc outer;
         outer.children = {FolderChild(shallow)};
         shallow = outer;
@@ -648,7 +648,7 @@ TEST(LevelFile, DeepNestingAndWrappingChildCountsFail) {
     fine.level.roots = {FolderRoot(0, shallow)};
     OwningScene scene;
     EXPECT_TRUE(fine.LoadInto(scene));
-    EXPECT_EQ(scene.folders.GetCount(), uint32_t(LevelFolder::kMaxDepth - 1));
+    EXPECT_EQ(scene.folders.GetCount(), uint32_t(LevelFolder::MaxDepth - 1));
 
     // A movie's pairs that take the 16-bit child count past 65535.
     LevelFile wraps;

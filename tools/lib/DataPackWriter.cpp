@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 void DataPackWriter::Add(const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (entries.size() >= kMaxEntries) throw std::length_error("too many entries for a pack");
+    if (entries.size() >= MaxEntries) throw std::length_error("too many entries for a pack");
     if (name.size() > 0xFFFF) throw std::length_error("entry name longer than 65535 bytes");
     entries.push_back({name, bytes});
 }

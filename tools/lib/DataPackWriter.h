@@ -9,7 +9,7 @@
 class DataPackWriter {
 public:
     // At most 32767 entries fit the name table.
-    static constexpr size_t kMaxEntries = 32767;
+    static constexpr size_t MaxEntries = 32767;
 
     // Entries keep the order they are added in; entry k + 1 gets name k. Throws
     // std::length_error past kMaxEntries.

@@ -102,7 +102,7 @@ TextPackWriter TextPackWriter::Sample() {
         uint16_t index;
         const char* byLanguage[10];
     };
-    static const Text kTexts[] = {
+    static const Text Texts[] = {
         {"MENU_PLAY",
          0x0000,
          {"Play", "Jouer", "Spielen", "Gioca", "Jugar", "Jogar",
@@ -141,7 +141,7 @@ TextPackWriter TextPackWriter::Sample() {
           "\xd0\x9d\xd0\xb5\xd0\xb7\xd0\xbd\xd0\xb0\xd0\xba\xd0\xbe\xd0\xbc\xd0\xb5\xd1\x86"}},
     };
     TextPackWriter writer(10);
-    for (const Text& t : kTexts) {
+    for (const Text& t : Texts) {
         writer.SetId(t.id, t.index);
         for (int language = 0; language < 10; ++language)
             writer.SetText(language, t.index, t.byLanguage[language]);

@@ -15,14 +15,14 @@
 
 namespace {
 
-const char* const kOnePass = R"(<technique name="Sky"><pass/></technique>)";
-const char* const kTwoPasses = R"(<technique name="Sky2"><pass/><pass/></technique>)";
+const char* const OnePass = R"(<technique name="Sky"><pass/></technique>)";
+const char* const TwoPasses = R"(<technique name="Sky2"><pass/><pass/></technique>)";
 
 class GameTechniqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game = &bed.Start();
-        shaders.Write("sky.xml", kOnePass);
+        shaders.Write("sky.xml", OnePass);
         ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(shaders.Path().c_str()),
                                                             PooledString("xml")),
                   nullptr);
@@ -43,7 +43,7 @@ TEST_F(GameTechniqueTest, TheInterruptReloadsEveryTechniqueFromItsFile) {
     Technique* sky = TechniqueRegistry::GetInstance()->Load(PooledString("sky"));
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->GetPassCount(), 1u);
-    shaders.Write("sky.xml", kTwoPasses); // the reload must read the file again to see this
+    shaders.Write("sky.xml", TwoPasses); // the reload must read the file again to see this
 
     game->OnContextRestored();
     Frame();

@@ -41,10 +41,10 @@ int LinesWith(const char* text) {
 }
 
 // More than one block of the stdio way, so that reads, skips and seeks cross block ends.
-constexpr uint32_t kWords = 40000;
+constexpr uint32_t Words = 40000;
 std::string Counting() {
     Bytes b;
-    for (uint32_t i = 0; i < kWords; ++i) b.Put(i);
+    for (uint32_t i = 0; i < Words; ++i) b.Put(i);
     return b.data;
 }
 
@@ -183,7 +183,7 @@ TEST_P(DataReaderOn, LongDataReadsAcrossBlocks) {
     DataReader in(*stream);
     uint32_t word = 0;
     bool inOrder = true;
-    for (uint32_t i = 0; i < kWords / 2; ++i) inOrder = in.U32(word) && word == i && inOrder;
+    for (uint32_t i = 0; i < Words / 2; ++i) inOrder = in.U32(word) && word == i && inOrder;
     EXPECT_TRUE(inOrder);
     // Back within the data, a long run straight through, a skip over a block, a field that
     // straddles a block end.
@@ -200,7 +200,7 @@ TEST_P(DataReaderOn, LongDataReadsAcrossBlocks) {
     // The upper half of word 4095 and the lower half of word 4096.
     EXPECT_EQ(straddling, (4095u >> 16) | (4096u << 16));
     ASSERT_TRUE(in.Seek(in.Size() - 4) && in.U32(word));
-    EXPECT_EQ(word, kWords - 1);
+    EXPECT_EQ(word, Words - 1);
     uint8_t past = 0;
     EXPECT_FALSE(in.U8(past));
 }
@@ -227,17 +227,17 @@ TEST(DataReader, TheStdioWayUndoesTheScrambleByte) {
     TempDir dir;
     std::string data = Counting();
     for (char& c : data) c = char(c ^ 0x5A);
-    FileStream file(dir.Write("scrambled.bin", data).c_str(), FileStream::kRead, "scrambled");
+    FileStream file(dir.Write("scrambled.bin", data).c_str(), FileStream::ModeRead, "scrambled");
     file.Open();
     file.SetXorByte(0x5A);
     {
         DataReader in(file);
         uint32_t word = 0;
         bool inOrder = true;
-        for (uint32_t i = 0; i < kWords; ++i) inOrder = in.U32(word) && word == i && inOrder;
+        for (uint32_t i = 0; i < Words; ++i) inOrder = in.U32(word) && word == i && inOrder;
         EXPECT_TRUE(inOrder);
     }
-    EXPECT_EQ(file.Tell(), 4 * kWords);
+    EXPECT_EQ(file.Tell(), 4 * Words);
     file.Close();
 }
 

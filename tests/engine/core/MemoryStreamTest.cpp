@@ -8,14 +8,14 @@
 #include <string>
 
 namespace {
-const char kTen[] = "0123456789";
+const char Ten[] = "0123456789";
 std::string Text(const ByteBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.Data()), b.Size());
 }
 } // namespace
 
 TEST(MemoryStream, ACopyHasExactlyItsCapacity) {
-    MemoryStream stream(kTen, 10, "ten");
+    MemoryStream stream(Ten, 10, "ten");
     EXPECT_EQ(stream.GetBuffer().Capacity(), 10u);
     EXPECT_STREQ(stream.GetName().c_str(), "ten");
 }
@@ -57,7 +57,7 @@ TEST(MemoryStream, WritesGrowByDoublingTheEnd) {
 }
 
 TEST(MemoryStream, WriteInsideOverwritesAndKeepsSize) {
-    MemoryStream stream(kTen, 10, "");
+    MemoryStream stream(Ten, 10, "");
     stream.Seek(1);
     EXPECT_EQ(stream.Write("AB", 2), 2);
     EXPECT_EQ(Text(stream.GetBuffer()), "0AB3456789");
@@ -70,7 +70,7 @@ TEST(MemoryStream, WriteInsideOverwritesAndKeepsSize) {
 }
 
 TEST(MemoryStream, MapGivesTheBytesAtThePosition) {
-    MemoryStream stream(kTen, 10, "");
+    MemoryStream stream(Ten, 10, "");
     stream.Seek(4);
     const char* p = static_cast<const char*>(stream.Map(1234, true));
     ASSERT_NE(p, nullptr);

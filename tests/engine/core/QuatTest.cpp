@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 6.2831854820251465f;
+constexpr float Pi = 3.14159265358979f;
+constexpr float TwoPi = 6.2831854820251465f;
 
 void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -43,7 +43,7 @@ void ExpectSameRotation(const Quat& a, const Quat& b, float eps = 1e-5f) {
     for (const Vec3& v : axes) ExpectNear(Rotate(a, v), Rotate(b, v), eps);
 }
 
-const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
 
 } // namespace
 
@@ -86,19 +86,19 @@ TEST(Quat, PositiveAnglesFollowTheAxisConventions) {
     struct Case {
         Vec3 angles, in, expected;
     } cases[] = {
-        {{0, 0, kPi / 2}, kX, kY}, // about Z: x toward y
-        {{kPi / 2, 0, 0}, kY, kZ}, // about X: y toward z
-        {{0, kPi / 2, 0}, kZ, kX}, // about Y: z toward x
-        {{0, 0, kPi}, kX, {-1, 0, 0}},
-        {{kPi / 2, 0, kPi / 2}, kY, kZ},         // X first, then Z leaves z alone
-        {{kPi / 2, 0, kPi / 2}, kX, kY},         // x is untouched by X, then Z takes it to y
-        {{0, kPi / 2, kPi / 2}, kX, {0, 0, -1}}, // Y takes x to -z, Z leaves it
+        {{0, 0, Pi / 2}, X, Y}, // about Z: x toward y
+        {{Pi / 2, 0, 0}, Y, Z}, // about X: y toward z
+        {{0, Pi / 2, 0}, Z, X}, // about Y: z toward x
+        {{0, 0, Pi}, X, {-1, 0, 0}},
+        {{Pi / 2, 0, Pi / 2}, Y, Z},          // X first, then Z leaves z alone
+        {{Pi / 2, 0, Pi / 2}, X, Y},          // x is untouched by X, then Z takes it to y
+        {{0, Pi / 2, Pi / 2}, X, {0, 0, -1}}, // Y takes x to -z, Z leaves it
     };
     for (const Case& c : cases) {
         ExpectNear(Rotate(Euler(c.angles.x, c.angles.y, c.angles.z), c.in), c.expected);
     }
     const float h = std::sqrt(0.5f);
-    ExpectNear(Euler(0, 0, kPi / 2), Quat{0, 0, -h, h});
+    ExpectNear(Euler(0, 0, Pi / 2), Quat{0, 0, -h, h});
     Quat fromAngles;
     QuaternionFromAngles(fromAngles, 0.7f, -0.2f);
     ExpectNear(fromAngles, Euler(0.7f, 0, -0.2f), 0.0f);
@@ -109,8 +109,8 @@ TEST(Quat, EulerRoundTrip) {
         Vec3 in, expected;
     } cases[] = {
         {{0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}},
-        {{-0.1f, 0.2f, -0.3f}, {kTwoPi - 0.1f, 0.2f, kTwoPi - 0.3f}},
-        {{2.0f, -1.0f, 3.0f}, {2.0f, kTwoPi - 1.0f, 3.0f}},
+        {{-0.1f, 0.2f, -0.3f}, {TwoPi - 0.1f, 0.2f, TwoPi - 0.3f}},
+        {{2.0f, -1.0f, 3.0f}, {2.0f, TwoPi - 1.0f, 3.0f}},
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -123,15 +123,15 @@ TEST(Quat, EulerRoundTrip) {
 TEST(Quat, EulerAtAQuarterTurnAboutYStillGivesTheRotation) {
     // At a quarter turn about Y the turns about X and Z share an axis: X comes back as 0 and Z
     // carries their difference.
-    const Vec3 cases[] = {{0.4f, kPi / 2, 1.0f}, {-0.3f, kPi / 2, 0.2f}, {1.0f, kPi / 2, 0.4f}};
+    const Vec3 cases[] = {{0.4f, Pi / 2, 1.0f}, {-0.3f, Pi / 2, 0.2f}, {1.0f, Pi / 2, 0.4f}};
     for (const Vec3& c : cases) {
         const Quat q = Euler(c.x, c.y, c.z);
         Vec3 angles;
         QuaternionToEuler(q, angles);
         EXPECT_EQ(angles.x, 0.0f);
-        EXPECT_NEAR(angles.y, kPi / 2, 1e-6f);
+        EXPECT_NEAR(angles.y, Pi / 2, 1e-6f);
         EXPECT_GE(angles.z, 0.0f);
-        EXPECT_LT(angles.z, kTwoPi);
+        EXPECT_LT(angles.z, TwoPi);
         ExpectSameRotation(Euler(angles.x, angles.y, angles.z), q, 1e-5f);
     }
 }
@@ -155,7 +155,7 @@ TEST(Quat, FromMatrixTakesEveryBranch) {
         Quat q;
         QuaternionFromMatrix(q, m);
         EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
-        const Vec3 axes[3] = {kX, kY, kZ};
+        const Vec3 axes[3] = {X, Y, Z};
         for (int i = 0; i < 3; i++)
             ExpectNear(Rotate(q, axes[i]), Vec3{r[3 * i], r[3 * i + 1], r[3 * i + 2]});
     }
@@ -188,9 +188,9 @@ TEST(Quat, LookRotationTurnsYAwayFromTheDirection) {
         QuaternionLookRotation(q, d, up);
         Vec3 n = d;
         Vec3Normalize(n);
-        ExpectNear(Rotate(q, kY), Vec3{-n.x, -n.y, -n.z});
+        ExpectNear(Rotate(q, Y), Vec3{-n.x, -n.y, -n.z});
         // x stays level: perpendicular to up and to the direction.
-        const Vec3 right = Rotate(q, kX);
+        const Vec3 right = Rotate(q, X);
         EXPECT_NEAR(right.z, 0.0f, 1e-5f);
         EXPECT_NEAR(right.x * n.x + right.y * n.y + right.z * n.z, 0.0f, 1e-5f);
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kTen = "0123456789";
+const std::string Ten = "0123456789";
 
 class StreamContract : public testing::TestWithParam<StreamKindInfo> {};
 
@@ -21,7 +21,7 @@ std::string KindName(const testing::TestParamInfo<StreamKindInfo>& info) {
 } // namespace
 
 TEST_P(StreamContract, ReadsStopAtTheEnd) {
-    KindStream stream(GetParam().kind, kTen);
+    KindStream stream(GetParam().kind, Ten);
     EXPECT_EQ(stream->GetSize(), 10u);
     char out[4];
     EXPECT_EQ(stream->Read(out, 4), 4);
@@ -59,7 +59,7 @@ TEST_P(StreamContract, TypedReadsAreLittleEndianAndShortAtTheEnd) {
 }
 
 TEST_P(StreamContract, SeekAndSkipMoveWithinTheData) {
-    KindStream stream(GetParam().kind, kTen);
+    KindStream stream(GetParam().kind, Ten);
     stream->Seek(7);
     EXPECT_EQ(stream->Tell(), 7u);
     stream->Skip(-5);
@@ -99,7 +99,7 @@ TEST_P(StreamContract, VectorsAreRawFloatsAndKeepTheirValueWhenCut) {
 }
 
 TEST_P(StreamContract, MapGivesTheBytesAtThePosition) {
-    KindStream stream(GetParam().kind, kTen);
+    KindStream stream(GetParam().kind, Ten);
     stream->Seek(4);
     const char* mapped = static_cast<const char*>(stream->Map(6, true));
     ASSERT_NE(mapped, nullptr);
@@ -123,7 +123,7 @@ TEST_P(StreamContract, AnEmptyStreamGivesNothing) {
 
 // Readers that walk the bytes themselves: memory-backed kinds give them, the others do not.
 TEST_P(StreamContract, MemoryIsGivenByTheMemoryBackedKinds) {
-    KindStream stream(GetParam().kind, kTen);
+    KindStream stream(GetParam().kind, Ten);
     uint32_t size = 99;
     const uint8_t* bytes = stream->GetMemory(size);
     if (GetParam().kind == StreamKind::File) {
@@ -134,7 +134,7 @@ TEST_P(StreamContract, MemoryIsGivenByTheMemoryBackedKinds) {
     }
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(size, 10u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), kTen);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), Ten);
     EXPECT_FALSE(stream->ReadsInBlocks());
 }
 

@@ -12,16 +12,16 @@
 
 // The worker thread reads names while the game thread does; streams are made on both.
 TEST(StreamThreads, StringsAndIdsFromSeveralThreads) {
-    constexpr int kThreads = 4;
-    constexpr int kStreams = 500;
-    std::vector<std::vector<int32_t>> ids(kThreads);
+    constexpr int Threads = 4;
+    constexpr int Streams = 500;
+    std::vector<std::vector<int32_t>> ids(Threads);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([t, &ids] {
             StreamWriter writer;
             const std::string text = "thread" + std::to_string(t) + std::string(100, char('a' + t));
             writer.String(text);
-            for (int i = 0; i < kStreams; ++i) {
+            for (int i = 0; i < Streams; ++i) {
                 auto stream = std::make_unique<MemoryStream>(writer.Data().data(),
                                                              uint32_t(writer.Size()), "");
                 ids[t].push_back(stream->GetId());

@@ -73,14 +73,14 @@ TEST(ThreadThreads, NumbersFollowTheOrderOfFirstRequestAndAreKept) {
 }
 
 TEST(ThreadThreads, ThreadsStartedTogetherGetDistinctNumbers) {
-    constexpr int kThreads = 8;
-    Held held[kThreads];
-    std::unique_ptr<Thread> threads[kThreads];
-    for (int i = 0; i < kThreads; ++i)
+    constexpr int Threads = 8;
+    Held held[Threads];
+    std::unique_ptr<Thread> threads[Threads];
+    for (int i = 0; i < Threads; ++i)
         threads[i] = std::make_unique<Thread>(&HoldUntilReleased, &held[i]);
     for (auto& h : held) WaitFor(h.started);
-    for (int i = 0; i < kThreads; ++i)
-        for (int j = i + 1; j < kThreads; ++j)
+    for (int i = 0; i < Threads; ++i)
+        for (int j = i + 1; j < Threads; ++j)
             EXPECT_NE(held[i].ownNumber.load(), held[j].ownNumber.load());
     for (auto& h : held) h.release = true;
     for (auto& t : threads) t->Join();

@@ -178,18 +178,18 @@ TEST_F(WorkerThreadThreads, CancellingAPendingTaskDeletesItAtOnceAndItNeverRuns)
 
 // A long queue with cancels at its front, back and middle: the rest run, and finish, in order.
 TEST_F(WorkerThreadThreads, CancellingAcrossALongQueueKeepsTheOrderOfTheRest) {
-    constexpr int kQueued = 3000;
+    constexpr int Queued = 3000;
     Gate gate;
     HoldWorker(gate);
     std::vector<WorkerTask*> tasks;
-    for (int i = 0; i < kQueued; ++i) {
+    for (int i = 0; i < Queued; ++i) {
         tasks.push_back(Task(std::to_string(i)));
         worker->AddTask(tasks.back(), false);
     }
     Names expected{"gate"};
     std::vector<WorkerTask*> kept;
-    for (int i = 0; i < kQueued; ++i) {
-        if (i == 0 || i == kQueued - 1 || i % 3 == 1)
+    for (int i = 0; i < Queued; ++i) {
+        if (i == 0 || i == Queued - 1 || i % 3 == 1)
             worker->CancelTask(tasks[i]);
         else {
             expected.push_back(std::to_string(i));
@@ -352,9 +352,9 @@ TEST_F(WorkerThreadThreads, EveryTaskIsDeletedExactlyOnceUnderCancellation) {
         }
     };
     std::atomic<int> deletions{0};
-    constexpr int kTasks = 2000;
+    constexpr int Tasks = 2000;
     std::vector<WorkerTask*> kept;
-    for (int i = 0; i < kTasks; ++i) {
+    for (int i = 0; i < Tasks; ++i) {
         auto* task = new Counted(&deletions);
         worker->AddTask(task, i % 7 == 0);
         if (i % 7 != 0) kept.push_back(task);
@@ -371,7 +371,7 @@ TEST_F(WorkerThreadThreads, EveryTaskIsDeletedExactlyOnceUnderCancellation) {
     }
     ASSERT_TRUE(WaitUntil([&] { return !worker->HasPending(); }));
     worker->Clear();
-    ASSERT_TRUE(WaitUntil([&] { return deletions.load() == kTasks; }));
+    ASSERT_TRUE(WaitUntil([&] { return deletions.load() == Tasks; }));
     EXPECT_FALSE(worker->HasFinished());
 }
 

@@ -45,12 +45,12 @@ TEST(XmlDocument, RefusesDeepNestingBeforeParsingWithALogLine) {
 
 TEST(XmlDocument, ParsesUpToTheBound) {
     XmlDocument atBound;
-    EXPECT_TRUE(atBound.Parse(Nested(XmlDocument::kMaxDepth, "<?xml version='1.0'?>"), "ok"));
+    EXPECT_TRUE(atBound.Parse(Nested(XmlDocument::MaxDepth, "<?xml version='1.0'?>"), "ok"));
     EXPECT_FALSE(atBound.Error());
     ASSERT_NE(atBound.FirstChildElement("e"), nullptr);
 
     XmlDocument above;
-    EXPECT_FALSE(above.Parse(Nested(XmlDocument::kMaxDepth + 1), "over"));
+    EXPECT_FALSE(above.Parse(Nested(XmlDocument::MaxDepth + 1), "over"));
 }
 
 TEST(XmlDocument, TinyXmlErrorsStayTinyXmls) {

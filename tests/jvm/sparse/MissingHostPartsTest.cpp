@@ -71,9 +71,9 @@ TEST_F(MissingHostParts, MissingGameMethodsLeaveTheirWrappersSilent) {
     JvmHarness::SetText("Game.GetPhoneManufacturer", "Quorvel");
     JvmHarness::SetText("Game.getSDFolder", "/sdcard/game");
     Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(JvmHarness::Env(), game);
-    EXPECT_TRUE(HostHasMethod(kHostGetPhoneManufacturer));
-    EXPECT_FALSE(HostHasMethod(kHostGetPhoneModel));
-    EXPECT_FALSE(HostHasMethod(kHostShowAds));
+    EXPECT_TRUE(HostHasMethod(HostMethod::HostGetPhoneManufacturer));
+    EXPECT_FALSE(HostHasMethod(HostMethod::HostGetPhoneModel));
+    EXPECT_FALSE(HostHasMethod(HostMethod::HostShowAds));
     EXPECT_STREQ(CGameConfig::GetManufacturerBuffer(), "Quorvel");
     EXPECT_STREQ(CGameConfig::GetModelBuffer(), "");
     EXPECT_EQ(*CGameConfig::GetCPUFreqPtr(), 0.0f);

@@ -31,10 +31,10 @@ static const char* kFragmentShader = "precision mediump float;\n"
                                      "}\n";
 
 // Two triangles over the whole surface.
-static const float kPositions[16] = {-1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1, 1, -1, 0, 1};
-static const uint16_t kIndices[6] = {0, 2, 1, 0, 3, 2};
+static const float Positions[16] = {-1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1, 1, -1, 0, 1};
+static const uint16_t Indices[6] = {0, 2, 1, 0, 3, 2};
 // Every corner the same coordinates: the surface reads back one colour.
-static const float kUv[8] = {1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f};
+static const float Uv[8] = {1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f};
 
 class GeometryBufferTest : public ::testing::Test {
 protected:
@@ -44,23 +44,23 @@ protected:
     }
 
     // A pass whose attributes read positions, one texture-coordinate set and colours.
-    void MakeProgram(uint32_t uvSemantic = kAttribUv0) {
+    void MakeProgram(uint32_t uvSemantic = AttribUv0) {
         pass = ShaderParameters();
-        pass.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
+        pass.AddAttribute(PooledString("a_position"), {false, 0, AttribPositions});
         pass.AddAttribute(PooledString("a_uv"), {false, 0, uvSemantic});
-        pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
+        pass.AddAttribute(PooledString("a_color"), {false, 0, AttribColors});
         program = std::make_unique<CompiledProgram>();
         ASSERT_TRUE(program->Build(*gl.renderer, kVertexShader, kFragmentShader, {&pass}));
     }
 
     GeometryBuffer* MakeQuad(int positions, int texCoords) {
         GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(positions, 0, 0, texCoords, 0);
-        g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+        g->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
         g->vertexCount = 4;
         g->drawCount = 6;
-        g->SetPositions(kPositions);
-        g->SetTexCoords(0, kUv);
-        g->SetIndices(kIndices);
+        g->SetPositions(Positions);
+        g->SetTexCoords(0, Uv);
+        g->SetIndices(Indices);
         g->Build();
         return g;
     }
@@ -79,7 +79,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GpuStateCache::UseProgram(program->program);
         RenderState state;
-        state.SetFlag(RenderState::kCulling, false);
+        state.SetFlag(RenderState::Culling, false);
         state.Apply();
         GpuStateCache::Flush();
         enabled.clear();
@@ -139,11 +139,11 @@ TEST_F(GeometryBufferTest, AnAttributeWithoutDataGetsAConstantNotAStalePointer) 
 
     // The mask names texture coordinates, but no array was ever given.
     GeometryBuffer* noUv = gl.renderer->CreateGeometryBuffer(0, 0, 0, 1, 0);
-    noUv->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    noUv->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
     noUv->vertexCount = 4;
     noUv->drawCount = 6;
-    noUv->SetPositions(kPositions);
-    noUv->SetIndices(kIndices);
+    noUv->SetPositions(Positions);
+    noUv->SetIndices(Indices);
     noUv->Build();
     GLApi::ResetCounts();
     const std::vector<uint8_t> constant = DrawAndRead(*noUv);
@@ -156,7 +156,7 @@ TEST_F(GeometryBufferTest, AnAttributeWithoutDataGetsAConstantNotAStalePointer) 
 }
 
 TEST_F(GeometryBufferTest, AMissingTexCoordSetFallsBackToSetZero) {
-    MakeProgram(kAttribUv0 + 3);
+    MakeProgram(AttribUv0 + 3);
     for (int texCoordsClient : {0, 1}) {
         GeometryBuffer* g = MakeQuad(0, texCoordsClient);
         if (!texCoordsClient) {
@@ -173,19 +173,19 @@ TEST_F(GeometryBufferTest, InterleavedLayout) {
     static const float normals[16] = {};
     static const uint32_t colors[4] = {};
     GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(0, 0, 0, 0, 1);
-    g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals |
-                       (GeometryBuffer::kTangents0 << 1) | GeometryBuffer::kColors |
-                       GeometryBuffer::kTexCoords0 | (GeometryBuffer::kTexCoords0 << 2);
+    g->attributeMask = GeometryBuffer::Positions | GeometryBuffer::Normals |
+                       (GeometryBuffer::Tangents0 << 1) | GeometryBuffer::Colors |
+                       GeometryBuffer::TexCoords0 | (GeometryBuffer::TexCoords0 << 2);
     g->vertexCount = 4;
-    g->SetPositions(kPositions);
+    g->SetPositions(Positions);
     g->SetNormals(normals);
     g->SetTangents(normals, 1);
     g->SetTangents(normals, 0); // no mask bit: ignored
     g->SetColors(colors);
-    g->SetTexCoords(0, kUv);
-    g->SetTexCoords(2, kUv);
-    g->SetTexCoords(1, kUv); // no mask bit: ignored
-    g->SetIndices(kIndices);
+    g->SetTexCoords(0, Uv);
+    g->SetTexCoords(2, Uv);
+    g->SetTexCoords(1, Uv); // no mask bit: ignored
+    g->SetIndices(Indices);
     g->Build();
     EXPECT_EQ(g->Stride(), 16u + 8 + 8 + 4 + 8 + 8);
     EXPECT_EQ(g->NormalOffset(), 16);
@@ -218,11 +218,11 @@ TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffe
     // nothing is read from the (short) position array or written past the assembly buffer.
     const uint64_t before = GeometryBuffer::MemoryTotal();
     GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(0, 1, 1, 1, 0);
-    g->attributeMask = GeometryBuffer::kPositions;
+    g->attributeMask = GeometryBuffer::Positions;
     g->vertexCount = (1u << 28) + 1;
     g->drawCount = 6;
-    g->SetPositions(kPositions);
-    g->SetIndices(kIndices);
+    g->SetPositions(Positions);
+    g->SetIndices(Indices);
     GLApi::ResetCounts();
     g->Build();
     EXPECT_EQ(g->VertexBuffer(), 0u);
@@ -237,14 +237,14 @@ TEST_F(GeometryBufferTest, InterleavedDataBeyondFourGigabytesBuildsNoVertexBuffe
 
 TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
     GeometryBuffer* inBuffer = gl.renderer->CreateGeometryBuffer(0, 0, 0, 0, 0);
-    inBuffer->attributeMask = GeometryBuffer::kPositions;
+    inBuffer->attributeMask = GeometryBuffer::Positions;
     inBuffer->vertexCount = 3;
     EXPECT_EQ(inBuffer->LockPositions(), nullptr);
     EXPECT_FALSE(inBuffer->Changed(0));
     delete inBuffer;
 
     GeometryBuffer* client = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
-    client->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kNormals;
+    client->attributeMask = GeometryBuffer::Positions | GeometryBuffer::Normals;
     client->vertexCount = 3;
     float* p = client->LockPositions();
     ASSERT_NE(p, nullptr);
@@ -254,13 +254,13 @@ TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
     EXPECT_EQ(client->LockTangents(0), nullptr); // no mask bit
     client->ClearChanged();
     EXPECT_FALSE(client->Changed(0));
-    client->SetPositions(kPositions); // frees the own array
-    EXPECT_EQ(client->GetPositions(), kPositions);
+    client->SetPositions(Positions); // frees the own array
+    EXPECT_EQ(client->GetPositions(), Positions);
     EXPECT_EQ(client->LockColors(), nullptr);
     delete client;
 
     GeometryBuffer* other = gl.renderer->CreateGeometryBuffer(2, 0, 0, 0, 0);
-    other->attributeMask = GeometryBuffer::kPositions;
+    other->attributeMask = GeometryBuffer::Positions;
     other->vertexCount = 3;
     EXPECT_EQ(other->LockPositions(), nullptr); // only flag 1 allocates
     delete other;
@@ -268,7 +268,7 @@ TEST_F(GeometryBufferTest, LocksOnlyForClientGroups) {
 
 TEST_F(GeometryBufferTest, DrawModes) {
     GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
-    g->attributeMask = GeometryBuffer::kPositions;
+    g->attributeMask = GeometryBuffer::Positions;
     g->vertexCount = 5;
     g->drawCount = 5;
     struct Case {
@@ -294,10 +294,10 @@ TEST_F(GeometryBufferTest, DrawModesCoverWhatTheirTopologySays) {
     static const float lines[16] = {-0.47f, -0.5f, 0, 1, -0.47f, 0.53f, 0, 1,
                                     0.47f,  0.53f, 0, 1, 0.47f,  -0.5f, 0, 1};
     GeometryBuffer* g = gl.renderer->CreateGeometryBuffer(1, 1, 1, 1, 1);
-    g->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0;
+    g->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
     g->vertexCount = 4;
     g->drawCount = 4;
-    g->SetTexCoords(0, kUv);
+    g->SetTexCoords(0, Uv);
     g->Build();
 
     auto lit = [](const std::vector<uint8_t>& pixels, int x0, int x1, int y0, int y1) {
@@ -313,13 +313,13 @@ TEST_F(GeometryBufferTest, DrawModesCoverWhatTheirTopologySays) {
         const float* positions;
         bool strip;
     };
-    for (const Case& c : {Case{0, 2, kPositions, false}, Case{0, 1, kPositions, true},
+    for (const Case& c : {Case{0, 2, Positions, false}, Case{0, 1, Positions, true},
                           Case{1, 2, lines, false}, Case{1, 1, lines, true}}) {
         g->primitive = c.primitive;
         g->topology = c.topology;
         g->SetPositions(c.positions);
         const std::vector<uint8_t> pixels = DrawAndReadAll(*g);
-        if (c.primitive == GeometryBuffer::kTriangles) {
+        if (c.primitive == GeometryBuffer::Triangles) {
             EXPECT_EQ(RedAt(pixels, 8, 12), 255) << c.topology;                // 0, 1, 2
             EXPECT_EQ(RedAt(pixels, 24, 20), c.strip ? 255 : 0) << c.topology; // 1, 2, 3 only
             EXPECT_EQ(RedAt(pixels, 8, 28), 0) << c.topology;                  // neither
@@ -353,9 +353,9 @@ TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
                                     "varying vec4 v_color;\n"
                                     "void main() { gl_FragColor = vec4(v_color.rgb, 1.0); }\n";
     pass = ShaderParameters();
-    pass.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
-    pass.AddAttribute(PooledString("a_normal"), {false, 0, kAttribNormals});
-    pass.AddAttribute(PooledString("a_color"), {false, 0, kAttribColors});
+    pass.AddAttribute(PooledString("a_position"), {false, 0, AttribPositions});
+    pass.AddAttribute(PooledString("a_normal"), {false, 0, AttribNormals});
+    pass.AddAttribute(PooledString("a_color"), {false, 0, AttribColors});
     auto build = [&](const char* fragment) {
         auto built = std::make_unique<CompiledProgram>();
         EXPECT_TRUE(built->Build(*gl.renderer, kVertex, fragment, {&pass}));
@@ -380,13 +380,13 @@ TEST_F(GeometryBufferTest, NormalsAndColoursReachTheShaderFromEitherStore) {
             GeometryBuffer* g =
                 gl.renderer->CreateGeometryBuffer(0, normalsClient, colorsClient, 1, 0);
             g->attributeMask =
-                GeometryBuffer::kPositions | GeometryBuffer::kNormals | GeometryBuffer::kColors;
+                GeometryBuffer::Positions | GeometryBuffer::Normals | GeometryBuffer::Colors;
             g->vertexCount = 4;
             g->drawCount = 6;
-            g->SetPositions(kPositions);
+            g->SetPositions(Positions);
             g->SetNormals(normals);
             g->SetColors(colors);
-            g->SetIndices(kIndices);
+            g->SetIndices(Indices);
             g->Build();
 
             std::vector<uint8_t> pixel = drawWith(showNormal, *g);
@@ -411,10 +411,10 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
     EXPECT_EQ(user->positionsClient, 0);
     EXPECT_EQ(user->indicesClient, 0);
     EXPECT_EQ(user->drawCount, 6u);
-    user->SetTexCoords(0, kUv);
+    user->SetTexCoords(0, Uv);
     user->Build();
     EXPECT_EQ(user->VertexBuffer(), shared->VertexBuffer());
-    EXPECT_EQ(user->GetIndices(), kIndices);
+    EXPECT_EQ(user->GetIndices(), Indices);
     user->MarkInUse(true);
     EXPECT_TRUE(shared->IsInUse());
     user->MarkInUse(false);
@@ -430,16 +430,16 @@ TEST_F(GeometryBufferTest, ASharingBufferLeavesTheSourceObjects) {
 // from set 0, not from the source's copy of that set.
 TEST_F(GeometryBufferTest, ASharingBufferUsesOnlyTheTexCoordSetsItHas) {
     static const float kOtherUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    MakeProgram(kAttribUv0 + 2);
+    MakeProgram(AttribUv0 + 2);
     GeometryBuffer* source = new GeometryBuffer(4, 0, 0, 0, 0, 0);
-    source->attributeMask = GeometryBuffer::kPositions | GeometryBuffer::kTexCoords0 |
-                            (GeometryBuffer::kTexCoords0 << 2);
+    source->attributeMask =
+        GeometryBuffer::Positions | GeometryBuffer::TexCoords0 | (GeometryBuffer::TexCoords0 << 2);
     source->vertexCount = 4;
     source->drawCount = 6;
-    source->SetPositions(kPositions);
-    source->SetTexCoords(0, kUv);
+    source->SetPositions(Positions);
+    source->SetTexCoords(0, Uv);
     source->SetTexCoords(2, kOtherUv);
-    source->SetIndices(kIndices);
+    source->SetIndices(Indices);
     source->Build();
     EXPECT_EQ(DrawAndRead(*source)[0], 0); // set 2 itself
 

@@ -44,8 +44,8 @@ TEST_F(GpuStateCacheTest, InitSetsTheStartState) {
 
 TEST_F(GpuStateCacheTest, SecondIdenticalFlushSendsNothing) {
     RenderState state;
-    state.SetFlag(RenderState::kBlending, true);
-    state.SetFlag(RenderState::kStencil, true);
+    state.SetFlag(RenderState::Blending, true);
+    state.SetFlag(RenderState::Stencil, true);
     state.srcColor = state.srcAlpha = 6;
     state.dstColor = state.dstAlpha = 7;
     state.Apply();
@@ -70,7 +70,7 @@ TEST_F(GpuStateCacheTest, DepthFunctionGoesOutOnlyWhileWriting) {
     state.Apply();
     GpuStateCache::Flush();
 
-    state.SetFlag(RenderState::kDepthWrite, false);
+    state.SetFlag(RenderState::DepthWrite, false);
     state.depthFunc = 4; // greater
     state.Apply();
     GLApi::ResetCounts();
@@ -79,7 +79,7 @@ TEST_F(GpuStateCacheTest, DepthFunctionGoesOutOnlyWhileWriting) {
     EXPECT_EQ(GLApi::Count(GLApi::kDepthFunc), 0u);
     EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LESS);
 
-    state.SetFlag(RenderState::kDepthWrite, true);
+    state.SetFlag(RenderState::DepthWrite, true);
     state.Apply();
     GLApi::ResetCounts();
     GpuStateCache::Flush();
@@ -90,8 +90,8 @@ TEST_F(GpuStateCacheTest, DepthFunctionGoesOutOnlyWhileWriting) {
 
 TEST_F(GpuStateCacheTest, ResetAppliedResendsSwitchesButNoStencil) {
     RenderState state;
-    state.SetFlag(RenderState::kBlending, true);
-    state.SetFlag(RenderState::kStencil, true);
+    state.SetFlag(RenderState::Blending, true);
+    state.SetFlag(RenderState::Stencil, true);
     state.Apply();
     GpuStateCache::Flush();
 
@@ -109,7 +109,7 @@ TEST_F(GpuStateCacheTest, ResetAppliedResendsSwitchesButNoStencil) {
 
 TEST_F(GpuStateCacheTest, StencilFacesGoOutOnlyWhenChanged) {
     RenderState state;
-    state.SetFlag(RenderState::kStencil, true);
+    state.SetFlag(RenderState::Stencil, true);
     state.Apply();
     GpuStateCache::Flush();
 
@@ -123,7 +123,7 @@ TEST_F(GpuStateCacheTest, StencilFacesGoOutOnlyWhenChanged) {
     EXPECT_EQ(Get(GL_STENCIL_PASS_DEPTH_PASS), GL_KEEP);
 
     // Stencil off: one glDisable, nothing else of the stencil.
-    state.SetFlag(RenderState::kStencil, false);
+    state.SetFlag(RenderState::Stencil, false);
     state.Apply();
     GLApi::ResetCounts();
     GpuStateCache::Flush();
@@ -133,7 +133,7 @@ TEST_F(GpuStateCacheTest, StencilFacesGoOutOnlyWhenChanged) {
 
 TEST_F(GpuStateCacheTest, ANewContextForgetsTheStencilOfTheOldOne) {
     RenderState state;
-    state.SetFlag(RenderState::kStencil, true);
+    state.SetFlag(RenderState::Stencil, true);
     state.frontPass = 4;
     state.Apply();
     GpuStateCache::Flush();

@@ -49,16 +49,16 @@ TEST(RenderState, TrueIsCaseSensitiveOnlyForBlendingAndStencil) {
     ReadState(state, "<renderstate><culling val='TRUE'/><blending val='TRUE'/>"
                      "<stencil val='TRUE'/><alphaTest val='True'/><depthWrite val='FALSE'/>"
                      "</renderstate>");
-    EXPECT_TRUE(state.HasFlag(RenderState::kCulling));
-    EXPECT_FALSE(state.HasFlag(RenderState::kBlending));
-    EXPECT_FALSE(state.HasFlag(RenderState::kStencil));
-    EXPECT_TRUE(state.HasFlag(RenderState::kAlphaTest));
-    EXPECT_FALSE(state.HasFlag(RenderState::kDepthWrite));
+    EXPECT_TRUE(state.HasFlag(RenderState::Culling));
+    EXPECT_FALSE(state.HasFlag(RenderState::Blending));
+    EXPECT_FALSE(state.HasFlag(RenderState::Stencil));
+    EXPECT_TRUE(state.HasFlag(RenderState::AlphaTest));
+    EXPECT_FALSE(state.HasFlag(RenderState::DepthWrite));
     EXPECT_EQ(state.key, -1);
 
     ReadState(state, "<renderstate><blending val='true'/><stencil val='true'/></renderstate>");
-    EXPECT_TRUE(state.HasFlag(RenderState::kBlending));
-    EXPECT_TRUE(state.HasFlag(RenderState::kStencil));
+    EXPECT_TRUE(state.HasFlag(RenderState::Blending));
+    EXPECT_TRUE(state.HasFlag(RenderState::Stencil));
 }
 
 TEST(RenderState, BlendNamesFallBackAndEquationNames) {
@@ -133,8 +133,8 @@ TEST(RenderState, CullWindingAlphaAndNumbers) {
     EXPECT_EQ(state.winding, 0);
     EXPECT_EQ(state.cullFace, 1);
     EXPECT_FLOAT_EQ(state.alphaRef, 0.5f);
-    EXPECT_FALSE(state.HasFlag(RenderState::kDepthTest));
-    EXPECT_FALSE(state.HasFlag(RenderState::kStencil)); // no "val": unchanged
+    EXPECT_FALSE(state.HasFlag(RenderState::DepthTest));
+    EXPECT_FALSE(state.HasFlag(RenderState::Stencil)); // no "val": unchanged
     EXPECT_EQ(state.stencilRef, 12);
     EXPECT_EQ(state.stencilMask, 0xFFFFFFFFu);
     ReadState(state, "<renderstate><winding val='ccw'/><alphaTest ref='x'/></renderstate>");

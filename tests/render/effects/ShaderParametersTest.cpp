@@ -7,8 +7,8 @@
 
 TEST(ShaderParameters, ANameAddedTwiceKeepsBothEntries) {
     ShaderParameters table;
-    table.AddAttribute(PooledString("a_uv"), {false, 0, kAttribUv0});
-    table.AddAttribute(PooledString("A_UV"), {false, 0, kAttribUv0 + 1});
+    table.AddAttribute(PooledString("a_uv"), {false, 0, AttribUv0});
+    table.AddAttribute(PooledString("A_UV"), {false, 0, AttribUv0 + 1});
     ASSERT_EQ(table.attributes.size(), 2u);
     EXPECT_EQ(table.attributeIndex.size(), 1u);
     EXPECT_EQ(table.attributeIndex.at(PooledString("a_uv")), 1);
@@ -21,8 +21,8 @@ TEST(CompiledProgram, SlotsRecordWhatLinkingFound) {
     GLES2Renderer& renderer = gl.StartRenderer();
 
     ShaderParameters table;
-    table.AddAttribute(PooledString("a_position"), {false, 0, kAttribPositions});
-    table.AddAttribute(PooledString("a_unused"), {false, 0, kAttribNormals});
+    table.AddAttribute(PooledString("a_position"), {false, 0, AttribPositions});
+    table.AddAttribute(PooledString("a_unused"), {false, 0, AttribNormals});
     CompiledProgram program;
     ASSERT_TRUE(program.Build(renderer,
                               "attribute vec4 a_position;\n"
@@ -34,7 +34,7 @@ TEST(CompiledProgram, SlotsRecordWhatLinkingFound) {
     EXPECT_TRUE(program.attributeSlots[0].found);
     EXPECT_EQ(program.attributeSlots[0].location, 0); // bound at its index
     EXPECT_FALSE(program.attributeSlots[1].found);
-    EXPECT_EQ(program.attributeSlots[1].record.semantic, uint32_t(kAttribNormals));
+    EXPECT_EQ(program.attributeSlots[1].record.semantic, uint32_t(AttribNormals));
 }
 
 TEST(CompiledProgram, AFailedLinkWritesTheLog) {

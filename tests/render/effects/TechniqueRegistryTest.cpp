@@ -17,7 +17,7 @@ namespace {
 
 // A technique file with passes for no target, for the GLES2 driver (in another letter case) and
 // for another driver.
-const char* const kWater = R"(<technique version="100" name="Water">
+const char* const Water = R"(<technique version="100" name="Water">
   <pass/>
   <pass target="gles2.0"/>
   <pass target="DX9"/>
@@ -75,7 +75,7 @@ TEST(TechniqueFileNames, ADotKeepsTheNameAndTheQuirkSwapsTheCharacterTechnique) 
 }
 
 TEST_F(TechniqueRegistryTest, LoadsAFileOnceAndSharesItWhateverTheLetterCase) {
-    Write("water.xml", kWater);
+    Write("water.xml", Water);
     Technique* water = Registry()->Load(PooledString("water"));
     ASSERT_NE(water, nullptr);
     EXPECT_STREQ(water->GetName().c_str(), "water.xml");
@@ -96,7 +96,7 @@ TEST_F(TechniqueRegistryTest, LoadsAFileOnceAndSharesItWhateverTheLetterCase) {
 TEST_F(TechniqueRegistryTest, AMissingFileIsNotCachedSoALaterLoadFindsIt) {
     EXPECT_EQ(Registry()->Load(PooledString("glow")), nullptr);
     EXPECT_EQ(Registry()->GetCount(), 0u);
-    Write("glow.xml", kWater);
+    Write("glow.xml", Water);
     ASSERT_NE(Registry()->Load(PooledString("glow")), nullptr);
     EXPECT_EQ(Registry()->GetCount(), 1u);
 }
@@ -162,7 +162,7 @@ TEST_F(TechniqueRegistryTest, UnloadAllThenReloadFromTheCursorReadsTheKeptStream
 }
 
 TEST_F(TechniqueRegistryTest, DestroyHandsTheStreamsBackAndASecondRegistryStartsEmpty) {
-    Write("water.xml", kWater);
+    Write("water.xml", Water);
     ASSERT_NE(Registry()->Load(PooledString("water")), nullptr);
     TechniqueRegistry::Destroy(); // a stream left open would be a leak the sanitizer reports
     EXPECT_EQ(TechniqueRegistry::PeekInstance(), nullptr);
@@ -174,7 +174,7 @@ TEST_F(TechniqueRegistryTest, DestroyHandsTheStreamsBackAndASecondRegistryStarts
 TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOwnTechnique) {
     GlTestBed gl(32, 32);
     ASSERT_TRUE(gl.IsValid()) << gl.Error();
-    Write("water.xml", kWater);
+    Write("water.xml", Water);
     Write("_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
     System::SetApplication(nullptr, "Techniques");
     InstallEngineHooks();

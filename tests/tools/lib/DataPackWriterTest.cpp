@@ -32,6 +32,6 @@ TEST(DataPackWriter, PacksTheFilesOfAFolderByName) {
     EXPECT_THROW(PackFolder(dir.File("missing")), std::runtime_error);
 
     DataPackWriter full;
-    for (size_t i = 0; i < DataPackWriter::kMaxEntries; ++i) full.Add("", "");
+    for (size_t i = 0; i < DataPackWriter::MaxEntries; ++i) full.Add("", "");
     EXPECT_THROW(full.Add("one too many", ""), std::length_error);
 }

@@ -172,7 +172,7 @@ TEST(LevelDescription, TheToolCompilesADescriptionFile) {
     const std::string level = dir.File("intro.bquarn");
     const std::string tool = std::string(TARNWICK_TOOLS_DIR) + "/makelevel ";
     ASSERT_EQ(std::system((tool + description + " " + level + " >/dev/null").c_str()), 0);
-    FileStream stream(PooledString(level.c_str()), FileStream::kRead, PooledString("intro"));
+    FileStream stream(PooledString(level.c_str()), FileStream::ModeRead, PooledString("intro"));
     stream.Open();
     OwningScene scene;
     EXPECT_TRUE(scene.Load(stream));
