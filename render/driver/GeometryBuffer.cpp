@@ -194,50 +194,57 @@ int32_t GeometryBuffer::TexCoordOffset(int set) const {
     return ValidTexCoordSet(set) ? offsets[AttribUv0 + set] : -1;
 }
 
+// Positions and normals keep their data alike: set from the caller (dropping an own copy), read
+// from the own copy, the caller's data or the source, and locked for writing where the group
+// stays in client memory (client mode 1 makes the own copy on the first lock).
+void GeometryBuffer::SetClientArray(uint32_t group, const float*& data, float*& own,
+                                    const float* xyzw) {
+    if (!HasGroup(group)) return;
+    MemFree(own);
+    own = nullptr;
+    data = xyzw;
+}
+
+const float* GeometryBuffer::GetClientArray(uint32_t group, const float* data, const float* own,
+                                            int32_t client,
+                                            const float* (GeometryBufferBase::*shared)()
+                                                const) const {
+    if (!HasGroup(group)) return nullptr;
+    if (client) return own ? own : data;
+    if (source) return (source->*shared)();
+    return data;
+}
+
+float* GeometryBuffer::LockClientArray(uint32_t group, float*& own, int32_t client) {
+    if (!HasGroup(group) || !client) return nullptr;
+    if (client == 1 && !own) own = static_cast<float*>(MemAlloc(size_t(vertexCount) * 16));
+    changed[group] = 1;
+    return own;
+}
+
 void GeometryBuffer::SetPositions(const float* xyzw) {
-    if (!HasGroup(0)) return;
-    MemFree(ownPositions);
-    ownPositions = nullptr;
-    positions = xyzw;
+    SetClientArray(0, positions, ownPositions, xyzw);
 }
 
 const float* GeometryBuffer::GetPositions() const {
-    if (!HasGroup(0)) return nullptr;
-    if (positionsClient) return ownPositions ? ownPositions : positions;
-    if (source) return source->GetPositions();
-    return positions;
+    return GetClientArray(0, positions, ownPositions, positionsClient,
+                          &GeometryBufferBase::GetPositions);
 }
 
 float* GeometryBuffer::LockPositions() {
-    if (!HasGroup(0) || !positionsClient) return nullptr;
-    if (positionsClient == 1 && !ownPositions) {
-        ownPositions = static_cast<float*>(MemAlloc(size_t(vertexCount) * 16));
-    }
-    changed[0] = 1;
-    return ownPositions;
+    return LockClientArray(0, ownPositions, positionsClient);
 }
 
 void GeometryBuffer::SetNormals(const float* xyzw) {
-    if (!HasGroup(1)) return;
-    MemFree(ownNormals);
-    ownNormals = nullptr;
-    normals = xyzw;
+    SetClientArray(1, normals, ownNormals, xyzw);
 }
 
 const float* GeometryBuffer::GetNormals() const {
-    if (!HasGroup(1)) return nullptr;
-    if (normalsClient) return ownNormals ? ownNormals : normals;
-    if (source) return source->GetNormals();
-    return normals;
+    return GetClientArray(1, normals, ownNormals, normalsClient, &GeometryBufferBase::GetNormals);
 }
 
 float* GeometryBuffer::LockNormals() {
-    if (!HasGroup(1) || !normalsClient) return nullptr;
-    if (normalsClient == 1 && !ownNormals) {
-        ownNormals = static_cast<float*>(MemAlloc(size_t(vertexCount) * 16));
-    }
-    changed[1] = 1;
-    return ownNormals;
+    return LockClientArray(1, ownNormals, normalsClient);
 }
 
 void GeometryBuffer::SetTangents(const float* xyzw, int set) {

@@ -80,6 +80,10 @@ private:
     int BuildIndexBuffer();
     void ResetLayout();
     void ClearOffsets();
+    void SetClientArray(uint32_t group, const float*& data, float*& own, const float* xyzw);
+    const float* GetClientArray(uint32_t group, const float* data, const float* own, int32_t client,
+                                const float* (GeometryBufferBase::*shared)() const) const;
+    float* LockClientArray(uint32_t group, float*& own, int32_t client);
 
     const float* positions = nullptr;
     const float* normals = nullptr;
