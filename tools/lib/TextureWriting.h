@@ -22,6 +22,11 @@ inline uint32_t HalvedLevelSize(uint32_t size) {
     return size > 1 ? size / 2 : 1;
 }
 
+// Bytes of a level of 4x4 blocks (DXT, ATC): whole blocks in each direction.
+inline uint32_t FourByFourLevelBytes(uint32_t blockBytes, uint32_t width, uint32_t height) {
+    return blockBytes * ((width + 3) / 4) * ((height + 3) / 4);
+}
+
 // Keeps the first size bytes of a file when a size is given and the file is longer.
 void CutFileShort(std::vector<uint8_t>& bytes, std::optional<size_t> size);
 
