@@ -108,7 +108,7 @@ std::vector<uint8_t> CompilePvr(const Json::Value& source, uint32_t width, uint3
 } // namespace
 
 Rgba8 ParseColourText(const std::string& text, const std::string& where) {
-    const size_t digits = text.size() - 1;
+    const size_t digits = text.empty() ? 0 : text.size() - 1;
     bool valid = !text.empty() && text[0] == '#' &&
                  (digits == ShortColourDigits || digits == LongColourDigits);
     for (size_t i = 1; valid && i < text.size(); ++i)

@@ -11,11 +11,9 @@ struct Rgba8 {
     uint8_t g = 0;
     uint8_t b = 0;
     uint8_t a = 255;
-};
 
-inline bool operator==(const Rgba8& x, const Rgba8& y) {
-    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-}
+    bool operator==(const Rgba8&) const = default;
+};
 
 // The next level's width or height: half, at least 1.
 inline uint32_t HalvedLevelSize(uint32_t size) {
