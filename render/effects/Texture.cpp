@@ -162,7 +162,7 @@ int32_t Texture::Load() {
     // Unit 0 gets back the texture it had, so a load from a bind on another unit disturbs
     // nothing.
     if (GpuStateCache::unitCount > 0 && previousUnitZero != glName) {
-        GpuStateCache::BindTexture(0, false, previousUnitZero);
+        GpuStateCache::BindTexture(0, previousUnitZeroCube, previousUnitZero);
     }
     loaded = true;
     OnVideoMemoryAlloc(memorySize);
@@ -175,6 +175,7 @@ void Texture::BindForUpload(GLenum target) {
     const bool asCube = target == GL_TEXTURE_CUBE_MAP;
     if (GpuStateCache::unitCount > 0) {
         previousUnitZero = GpuStateCache::applied.units[0].texture;
+        previousUnitZeroCube = GpuStateCache::applied.units[0].cube != 0;
         GpuStateCache::BindTexture(0, asCube, glName);
         return;
     }

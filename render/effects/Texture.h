@@ -63,7 +63,9 @@ private:
     uint32_t generation = 0; // of the context glName was made in
     uint32_t memorySize = 0;
     GLenum internalFormat = 0;
-    GLuint previousUnitZero = 0; // of CreateEmpty: the texture to bind back
+    // The texture unit 0 had before an upload or a create, to bind back afterwards.
+    GLuint previousUnitZero = 0;
+    bool previousUnitZeroCube = false;
 
     static inline uint64_t totalMemory = 0;
 };
