@@ -74,6 +74,18 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
         {"makeeventparams", R"({"events": {"x1": ["a"]}})",
          "events.x1: a whole number from 0 to 2147483647"},
         {"makeeventparams", R"({"events": {"12": "a"}})", "events.12: a list of names"},
+        {"maketexture", R"({"container": "tga", "format": "DXT1", "width": 4, "height": 4})",
+         "container: \"dds\", \"atc\" or \"pvr\" was expected"},
+        {"maketexture", R"({"container": "dds", "format": "ETC1", "width": 4, "height": 4})",
+         "format: \"ETC1\" is no DDS format"},
+        {"maketexture", R"({"container": "pvr", "format": "L8", "width": 4, "height": 4,
+             "levels": ["#FF0000", "red"]})",
+         "levels[1]: a colour"},
+        {"maketexture", R"({"container": "pvr", "format": "L8", "width": 4, "height": 4,
+             "faces": [["#000000"]]})",
+         "faces: six lists"},
+        {"maketexture", R"({"container": "atc", "format": "ATC_RGB", "width": 4, "height": 4097})",
+         "height: 4097 is outside"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -86,7 +98,8 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
 }
 
 TEST(ContentTools, AWrongCommandLineOrAMissingSourceFails) {
-    for (const char* tool : {"maketexts", "makestates", "makedevconfig", "makeeventparams"}) {
+    for (const char* tool :
+         {"maketexts", "makestates", "makedevconfig", "makeeventparams", "maketexture"}) {
         TempDir dir;
         const std::string path = std::string(TARNWICK_TOOLS_DIR) + "/" + tool;
         EXPECT_NE(std::system((path + " >/dev/null 2>&1").c_str()), 0) << tool;

@@ -9,7 +9,7 @@ uint32_t AtcBlockBytes(AtcFormat format) {
 }
 
 uint32_t AtcLevelBytes(AtcFormat format, uint32_t width, uint32_t height) {
-    return AtcBlockBytes(format) * ((width + 3) / 4) * ((height + 3) / 4);
+    return FourByFourLevelBytes(AtcBlockBytes(format), width, height);
 }
 
 std::vector<uint8_t> BuildAtc(const AtcTexture& texture) {

@@ -40,7 +40,7 @@ uint32_t DxtBlockBytes(DxtFormat format) {
 }
 
 uint32_t DdsLevelBytes(DxtFormat format, uint32_t width, uint32_t height) {
-    return DxtBlockBytes(format) * ((width + 3) / 4) * ((height + 3) / 4);
+    return FourByFourLevelBytes(DxtBlockBytes(format), width, height);
 }
 
 std::vector<uint8_t> SolidDxtBlock(DxtFormat format, Rgba8 colour) {

@@ -11,15 +11,18 @@ struct Rgba8 {
     uint8_t g = 0;
     uint8_t b = 0;
     uint8_t a = 255;
-};
 
-inline bool operator==(const Rgba8& x, const Rgba8& y) {
-    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-}
+    bool operator==(const Rgba8&) const = default;
+};
 
 // The next level's width or height: half, at least 1.
 inline uint32_t HalvedLevelSize(uint32_t size) {
     return size > 1 ? size / 2 : 1;
+}
+
+// Bytes of a level of 4x4 blocks (DXT, ATC): whole blocks in each direction.
+inline uint32_t FourByFourLevelBytes(uint32_t blockBytes, uint32_t width, uint32_t height) {
+    return blockBytes * ((width + 3) / 4) * ((height + 3) / 4);
 }
 
 // Keeps the first size bytes of a file when a size is given and the file is longer.
