@@ -159,3 +159,31 @@ TEST_F(TextureTest, RenderTexturesRecordTheirFormatsBytes) {
     EXPECT_EQ(depth.GetMemorySize(), 4u * 64u);
     EXPECT_EQ(depth.filter, TextureBase::FilterNearest);
 }
+
+TEST_F(TextureTest, SwappingMovesTheDataAndLeavesTheUseStatistics) {
+    Texture& loaded = Make(3);
+    Texture& empty = Make(1);
+    ASSERT_GT(loaded.Load(), 0);
+    loaded.SetName(PooledString("loaded"));
+    empty.SetName(PooledString("empty"));
+    loaded.useCount = 2;
+    loaded.lastUsed = 5;
+    empty.useCount = 7;
+    empty.lastUsed = 9;
+    const GLuint name = loaded.GetGlName();
+    const uint32_t bytes = loaded.GetMemorySize();
+
+    empty.SwapContents(&loaded);
+    EXPECT_EQ(empty.GetGlName(), name);
+    EXPECT_EQ(empty.GetMemorySize(), bytes);
+    EXPECT_TRUE(empty.IsLoaded());
+    EXPECT_TRUE(empty.HasMips());
+    EXPECT_STREQ(empty.GetName().c_str(), "loaded");
+    EXPECT_EQ(loaded.GetGlName(), 0u);
+    EXPECT_FALSE(loaded.IsLoaded());
+    EXPECT_EQ(empty.useCount, 7);
+    EXPECT_EQ(empty.lastUsed, 9u);
+    EXPECT_EQ(loaded.useCount, 2);
+    empty.SwapContents(nullptr); // nothing
+    EXPECT_EQ(empty.GetGlName(), name);
+}
