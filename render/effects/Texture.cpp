@@ -3,6 +3,7 @@
 #include "engine/core/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
+#include "engine/core/MemoryStream.h"
 #include "engine/core/NoCaseText.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
@@ -82,8 +83,15 @@ bool Texture::SetStream(Stream* source) {
     DrainGlErrors();
     stream = source;
     if (!source) return false;
-    OpenedStream opened(*source);
-    DataReader reader(*source);
+    // Only the largest header is read, whatever the stream's reading ahead would be.
+    uint8_t head[DdsContainer::HeaderBytes];
+    int32_t got = 0;
+    {
+        OpenedStream opened(*source);
+        got = source->Read(head, sizeof head);
+    }
+    MemoryStream headStream(head, got > 0 ? uint32_t(got) : 0, source->GetName());
+    DataReader reader(headStream);
     TextureHeader header;
     if (!ReadAnyHeader(reader, header)) return false;
     TakeHeader(header);
