@@ -17,6 +17,8 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MaxDrainedErrors = 100;
@@ -138,6 +140,16 @@ int32_t Texture::Load() {
     } unmap{*stream};
     if (!bytes && fileSize > 0) return -1;
 
+    // Drivers are not to be trusted with sizes beyond their limit (Mesa's software rasteriser
+    // overruns its stack on some).
+    GLint maxSide = 0;
+    GLApi::GetIntegerv(header.cube ? GL_MAX_CUBE_MAP_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (header.width > uint32_t(std::max(maxSide, 0)) ||
+        header.height > uint32_t(std::max(maxSide, 0))) {
+        LogErrorPrintf("Texture %s: %u x %u is larger than the driver's %d", GetName().c_str(),
+                       header.width, header.height, maxSide);
+        return -1;
+    }
     if (glName == 0) {
         GLApi::GenTextures(1, &glName);
         if (glName == 0) return -1;

@@ -181,9 +181,15 @@ TEST_F(TextureContainerTest, LyingFilesFailBeforeAnyUpload) {
     // The level fits the file by the stated bit count, but the raw upload would read 16 KB.
     lowBitCount.overrides.bitCount = 1;
     lowBitCount.overrides.truncatedSize = PvrHeaderBytes + 64 * 64 / 8;
-    const std::vector<std::vector<uint8_t>> files = {BuildDds(hugeChain), BuildDds(truncated),
-                                                     BuildAtc(atcPastEnd), BuildPvr(wrapping),
-                                                     BuildPvr(lowBitCount)};
+    // Levels of no bytes that claim a size beyond the driver's limit.
+    PvrTexture oversized;
+    oversized.format = PvrFormat::Etc1;
+    oversized.overrides.width = 0x34000000u;
+    oversized.overrides.height = 13568;
+    oversized.overrides.bitCount = 0;
+    const std::vector<std::vector<uint8_t>> files = {BuildDds(hugeChain),   BuildDds(truncated),
+                                                     BuildAtc(atcPastEnd),  BuildPvr(wrapping),
+                                                     BuildPvr(lowBitCount), BuildPvr(oversized)};
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);
         AndroidLogClearCapture();
