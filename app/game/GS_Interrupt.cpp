@@ -37,7 +37,7 @@ GS_Interrupt::~GS_Interrupt() {
 
 void GS_Interrupt::RebuildGpuObjects() {
     TextureManager* textures = TextureManager::GetInstance();
-    textures->streamingEnabled = 0;
+    textures->streamingEnabled = false;
     ModelManager::GetInstance()->ReloadGraphics();
     textures->UnloadAll();
     System* system = System::GetInstance();
@@ -49,7 +49,7 @@ void GS_Interrupt::RebuildGpuObjects() {
     if (renderer) renderer->RestoreGpuResources();
     uint32_t cursor = 0;
     techniques->ReloadFrom(cursor, TechniqueReloadBudgetMs);
-    textures->streamingEnabled = 1;
+    textures->streamingEnabled = true;
 }
 
 void GS_Interrupt::Finish() {

@@ -45,6 +45,7 @@
 #include "platform/ApplicationPath.h"
 #include "platform/Clock.h"
 #include "render/driver/DeviceProfile.h"
+#include "render/driver/GpuStateCache.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
@@ -196,7 +197,7 @@ void Game::Init() {
 
     if (Renderer* renderer = GetRenderer()) renderer->LoadOwnTechnique("_primitive.xml");
     TextureManager::GetInstance()->SetDeferredUpload(true);
-    TextureManager::GetInstance()->SetUnloadLod(0);
+    TextureManager::GetInstance()->SetKeepLoadOrder(0);
 
     SoundManager* sound = new SoundManager();
     sound->Init();
@@ -442,6 +443,9 @@ void Game::OnFocusGained() {
 
 void Game::OnContextRestored() {
     std::lock_guard<std::mutex> hold(tickLock);
+    // Names of the lost context may name new objects now: nothing unloaded from here on may
+    // delete them.
+    GpuStateCache::AdvanceGeneration();
     TapjoyOnlineMgr::GetInstance()->RequestCheck();
     ClientSNSInterface::GetInstance()->OnResume();
     if (Inventory* inventory = Inventory::GetInstance()) {

@@ -24,6 +24,10 @@
     X(void, Clear, (GLbitfield mask), (mask))                                                      \
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                \
     X(void, ClearDepthf, (GLfloat depth), (depth))                                                 \
+    X(void, CompressedTexImage2D,                                                                  \
+      (GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,           \
+       GLint border, GLsizei imageSize, const void* data),                                         \
+      (target, level, internalFormat, width, height, border, imageSize, data))                     \
     X(void, CompileShader, (GLuint shader), (shader))                                              \
     X(GLuint, CreateProgram, (), ())                                                               \
     X(GLuint, CreateShader, (GLenum type), (type))                                                 \
@@ -31,6 +35,7 @@
     X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                       \
     X(void, DeleteProgram, (GLuint program), (program))                                            \
     X(void, DeleteShader, (GLuint shader), (shader))                                               \
+    X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                    \
     X(void, DepthFunc, (GLenum func), (func))                                                      \
     X(void, DepthMask, (GLboolean flag), (flag))                                                   \
     X(void, Disable, (GLenum cap), (cap))                                                          \
@@ -43,6 +48,7 @@
     X(void, Flush, (), ())                                                                         \
     X(void, FrontFace, (GLenum mode), (mode))                                                      \
     X(void, GenBuffers, (GLsizei n, GLuint * buffers), (n, buffers))                               \
+    X(void, GenTextures, (GLsizei n, GLuint * textures), (n, textures))                            \
     X(GLint, GetAttribLocation, (GLuint program, const GLchar* name), (program, name))             \
     X(GLenum, GetError, (), ())                                                                    \
     X(void, GetIntegerv, (GLenum pname, GLint * data), (pname, data))                              \
@@ -54,6 +60,10 @@
     X(const GLubyte*, GetString, (GLenum name), (name))                                            \
     X(void, LineWidth, (GLfloat width), (width))                                                   \
     X(void, LinkProgram, (GLuint program), (program))                                              \
+    X(void, PixelStorei, (GLenum pname, GLint param), (pname, param))                              \
+    X(void, ReadPixels,                                                                            \
+      (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels), \
+      (x, y, width, height, format, type, pixels))                                                 \
     X(void, ReleaseShaderCompiler, (), ())                                                         \
     X(void, ShaderSource,                                                                          \
       (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths),          \
@@ -61,6 +71,11 @@
     X(void, StencilFunc, (GLenum func, GLint ref, GLuint mask), (func, ref, mask))                 \
     X(void, StencilOpSeparate, (GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass),          \
       (face, sfail, dpfail, dppass))                                                               \
+    X(void, TexImage2D,                                                                            \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,            \
+       GLint border, GLenum format, GLenum type, const void* pixels),                              \
+      (target, level, internalFormat, width, height, border, format, type, pixels))                \
+    X(void, TexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param))     \
     X(void, UseProgram, (GLuint program), (program))                                               \
     X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w),            \
       (index, x, y, z, w))                                                                         \

@@ -7,6 +7,7 @@
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/SplitString.h"
 #include "render/effects/TechniqueRegistry.h"
+#include "render/effects/Texture.h"
 
 #include <string>
 
@@ -230,4 +231,8 @@ GLuint GLES2Renderer::CompileVertexShader(const std::string& source) {
 
 GLuint GLES2Renderer::CompileFragmentShader(const std::string& source) {
     return CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+}
+
+TextureBase* GLES2Renderer::CreateTexture() {
+    return new Texture();
 }

@@ -62,6 +62,8 @@ public:
     void Flush() override;
 
     RenderStateBase* CreateRenderState() override;
+    // A new OpenGL ES 2.0 texture object, owned by the caller.
+    TextureBase* CreateTexture() override;
     GeometryBuffer* CreateGeometryBuffer(int positions, int normals, int colors, int texCoords,
                                          int indices) override;
     void ReleaseGeometryBuffer(GeometryBuffer* buffer) override;

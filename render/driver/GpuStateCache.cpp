@@ -17,6 +17,7 @@ GpuStateRecord GpuStateCache::applied = {};
 int GpuStateCache::unitCount = 0;
 TextureUnitBinding* GpuStateCache::currentUnit = nullptr;
 uint32_t GpuStateCache::generation = 0;
+bool GpuStateCache::generationAdvanced = false;
 
 void GpuStateCache::Init(int units) {
     Shutdown();
@@ -24,7 +25,8 @@ void GpuStateCache::Init(int units) {
     // earlier context may stay in either record.
     requested = {};
     applied = {};
-    ++generation;
+    if (!generationAdvanced) ++generation;
+    generationAdvanced = false;
     unitCount = units > 0 ? units : 0;
     requested.units =
         static_cast<TextureUnitBinding*>(MemAlloc(sizeof(TextureUnitBinding) * unitCount));
@@ -188,4 +190,35 @@ void GpuStateCache::ForgetBuffer(GLuint buffer) {
     if (buffer == 0) return;
     if (applied.arrayBuffer == buffer) applied.arrayBuffer = 0;
     if (applied.elementBuffer == buffer) applied.elementBuffer = 0;
+}
+
+void GpuStateCache::AdvanceGeneration() {
+    ++generation;
+    generationAdvanced = true;
+}
+
+void GpuStateCache::BindTexture(int unit, bool cube, GLuint texture) {
+    if (unit < 0 || unit >= unitCount) return;
+    requested.activeUnit = unit;
+    currentUnit = &requested.units[unit];
+    currentUnit->cube = cube;
+    currentUnit->texture = texture;
+    if (applied.activeUnit != unit) {
+        GLApi::ActiveTexture(GL_TEXTURE0 + unit);
+        applied.activeUnit = unit;
+    }
+    TextureUnitBinding& bound = applied.units[unit];
+    if (bound.texture != texture) {
+        GLApi::BindTexture(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+        bound.texture = texture;
+        bound.cube = cube;
+    }
+}
+
+void GpuStateCache::ForgetTexture(GLuint texture) {
+    if (texture == 0) return;
+    for (int i = 0; i < unitCount; ++i) {
+        if (applied.units[i].texture == texture) applied.units[i].texture = 0;
+        if (requested.units[i].texture == texture) requested.units[i].texture = 0;
+    }
 }

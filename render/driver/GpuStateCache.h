@@ -58,10 +58,19 @@ public:
     // After glDeleteBuffers: OpenGL unbinds a deleted buffer, so the record must not keep its
     // name (a new buffer may get the same name and would then never be bound).
     static void ForgetBuffer(GLuint buffer);
+    // Selects the unit and binds the texture on it (the cube-map target for a cube), each only
+    // when the applied record differs; both records then hold the binding.
+    static void BindTexture(int unit, bool cube, GLuint texture);
+    // After glDeleteTextures: OpenGL unbinds a deleted texture from every unit, so no unit record
+    // may keep its name.
+    static void ForgetTexture(GLuint texture);
 
     // Counts the contexts Init was run for; GPU objects made under an older count belong to a
     // context that is gone and must not be deleted in the current one.
     static uint32_t Generation() { return generation; }
+    // Called as soon as a new context is reported, before anything unloads in it: objects of
+    // the old context then count as gone. The next Init does not advance the count again.
+    static void AdvanceGeneration();
 
     static GpuStateRecord requested;
     static GpuStateRecord applied;
@@ -70,4 +79,5 @@ public:
 
 private:
     static uint32_t generation;
+    static bool generationAdvanced;
 };

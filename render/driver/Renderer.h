@@ -25,7 +25,7 @@ class ShaderParameters;
 class ShaderParamValue;
 class ShaderProgram;
 class Technique;
-class Texture;
+class TextureBase;
 struct MatrixRecord;
 struct ScreenPoint;
 struct ShaderSampler;
@@ -127,7 +127,7 @@ public:
     virtual ShaderProgram* CreateShaderProgram(Technique* /*owner*/) { return nullptr; }
     virtual RenderStateBase* CreateRenderState() { return nullptr; }
     virtual RenderTargetBase* CreateRenderTarget() { return nullptr; }
-    virtual Texture* CreateTexture() { return nullptr; }
+    virtual TextureBase* CreateTexture() { return nullptr; }
     virtual RenderItem* CreateRenderItem() { return nullptr; }
     // The five client-side flags of a geometry buffer (positions, normals, colours, texture
     // coordinates, indices).

@@ -2,11 +2,14 @@
 
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
+#include "render/driver/GpuStateCache.h"
 
 #include <cstdio>
 #include <vector>
 
 CompiledProgram::~CompiledProgram() {
+    // Names of a context that is gone may name other objects of the current one.
+    if (generation != GpuStateCache::Generation()) return;
     if (program) GLApi::DeleteProgram(program);
     if (vertexShader) GLApi::DeleteShader(vertexShader);
     if (fragmentShader) GLApi::DeleteShader(fragmentShader);
@@ -44,6 +47,7 @@ bool CompiledProgram::Build(GLES2Renderer& renderer, const std::string& vertexSo
                             const std::string& fragmentSource,
                             const std::vector<ShaderParameters*>& tables) {
     for (ShaderParameters* table : tables) RegisterAttributes(*table);
+    generation = GpuStateCache::Generation();
     vertexShader = renderer.CompileVertexShader(vertexSource);
     fragmentShader = renderer.CompileFragmentShader(fragmentSource);
     program = GLApi::CreateProgram();

@@ -42,4 +42,5 @@ public:
     GLuint fragmentShader = 0;
     GLuint program = 0;
     std::vector<AttributeSlot> attributeSlots;
+    uint32_t generation = 0; // of the context the names were made in
 };

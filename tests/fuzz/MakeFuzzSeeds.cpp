@@ -1,10 +1,13 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "tools/lib/AtcWriter.h"
 #include "tools/lib/DataPackWriter.h"
+#include "tools/lib/DdsWriter.h"
 #include "tools/lib/DeviceConfigWriter.h"
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
+#include "tools/lib/PvrWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
 
@@ -107,6 +110,19 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "resource_name" / "level", std::string("levels/a04.bquarn"));
     Save(seeds / "resource_name" / "present", std::string("sub/deep"));
     Save(seeds / "resource_name" / "parent", std::string("../secret"));
+
+    DdsTexture dds;
+    dds.width = 16;
+    dds.height = 8;
+    dds.levelColours.assign(5, Rgba8{255, 0, 0, 255});
+    Save(seeds / "texture_file" / "dxt1_chain", BuildDds(dds));
+    AtcTexture atc;
+    atc.levelCount = 3;
+    Save(seeds / "texture_file" / "atc", BuildAtc(atc));
+    PvrTexture cube;
+    cube.cubeMap = true;
+    cube.surfaces.assign(PvrCubeFaces, {Rgba8{}, Rgba8{}});
+    Save(seeds / "texture_file" / "pvr_cube", BuildPvr(cube));
 }
 
 } // namespace

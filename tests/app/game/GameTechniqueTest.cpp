@@ -3,6 +3,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
 #include "render/driver/GLES2Renderer.h"
+#include "render/driver/GpuStateCache.h"
 #include "render/effects/Technique.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "tests/support/GameTestBed.h"
@@ -45,11 +46,16 @@ TEST_F(GameTechniqueTest, TheInterruptReloadsEveryTechniqueFromItsFile) {
     EXPECT_EQ(sky->GetPassCount(), 1u);
     shaders.Write("sky.xml", TwoPasses); // the reload must read the file again to see this
 
+    // The new context counts from its report on, before anything unloads in it, and the
+    // rebuild's fresh state cache does not count it twice.
+    const uint32_t generation = GpuStateCache::Generation();
     game->OnContextRestored();
+    EXPECT_EQ(GpuStateCache::Generation(), generation + 1);
     Frame();
     EXPECT_EQ(sky->GetPassCount(), 1u); // the first update leaves the GPU objects alone
     Frame();
     EXPECT_EQ(sky->GetPassCount(), 2u);
+    EXPECT_EQ(GpuStateCache::Generation(), generation + 1);
     EXPECT_STREQ(sky->GetTechniqueName().c_str(), "Sky2");
     EXPECT_EQ(TechniqueRegistry::GetInstance()->Load(PooledString("sky")), sky); // still cached
     Frame();
