@@ -1,10 +1,50 @@
 #include "render/effects/ShaderParameters.h"
 
+#include <cstddef>
+
+namespace {
+
+// Appends name and entry to their parallel vectors and points the index at the new entry.
+template <typename Entry>
+int& AppendNamed(ShaderNameIndex& index, std::vector<PooledString>& names,
+                 std::vector<Entry>& entries, const PooledString& name, const Entry& entry) {
+    const int32_t n = static_cast<int32_t>(entries.size());
+    // The map slot first: name may be an element of names, which the append can move.
+    int& slot = index[name];
+    names.push_back(name);
+    entries.push_back(entry);
+    slot = n;
+    return slot;
+}
+
+} // namespace
+
+void ShaderParameters::AppendFrom(const ShaderParameters& source) {
+    // Sizes are read once so that appending a table to itself copies each entry once.
+    const size_t uniformCount = source.uniformValues.size();
+    const size_t attributeCount = source.attributes.size();
+    const size_t samplerCount = source.samplers.size();
+    for (size_t i = 0; i < uniformCount; ++i) {
+        AddUniform(source.uniformNames[i], source.uniformValues[i]);
+    }
+    for (size_t i = 0; i < attributeCount; ++i) {
+        AddAttribute(source.attributeNames[i], source.attributes[i]);
+    }
+    for (size_t i = 0; i < samplerCount; ++i) {
+        AddSampler(source.samplerNames[i], source.samplers[i]);
+    }
+}
+
+ShaderParamValue& ShaderParameters::AddUniform(const PooledString& name,
+                                               const ShaderParamValue& value) {
+    const int index = AppendNamed(uniformIndex, uniformNames, uniformValues, name, value);
+    return uniformValues[static_cast<size_t>(index)];
+}
+
 int& ShaderParameters::AddAttribute(const PooledString& name, const ShaderAttribute& record) {
-    const int32_t n = static_cast<int32_t>(attributes.size());
-    attributeNames.push_back(name);
-    attributes.push_back(record);
-    int& index = attributeIndex[name];
-    index = n;
-    return index;
+    return AppendNamed(attributeIndex, attributeNames, attributes, name, record);
+}
+
+int& ShaderParameters::AddSampler(const PooledString& name, const ShaderSampler& record) {
+    return AppendNamed(samplerIndex, samplerNames, samplers, name, record);
 }

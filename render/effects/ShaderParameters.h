@@ -1,7 +1,10 @@
 #pragma once
-// A pass's table of named shader inputs. This holds the vertex attributes: each names the
-// shader's attribute and the vertex stream (attribute semantic 0..14) that feeds it.
+// A pass's tables of named shader inputs: uniform values, vertex attributes (each names the
+// shader's attribute and the vertex stream, attribute semantic 0..14, that feeds it) and
+// samplers. Each table has a name index; entries are never removed, and a name added twice keeps
+// both entries while the index points to the newer one.
 #include "engine/core/PooledString.h"
+#include "render/effects/ShaderParamValue.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -23,14 +26,43 @@ struct ShaderAttribute {
     uint32_t semantic = AttribPositions;
 };
 
+// Where a sampler's texture comes from: a base plus an index.
+enum SamplerSourceBase : uint32_t {
+    SamplerTargetColor = 0x10000, // + render target index, its colour texture
+    SamplerTargetDepth = 0x15000, // + render target index, its depth texture
+    SamplerTextureList = 0x20000, // + index into the renderer's texture list
+    SamplerUserSampler = 0x30000, // + index into the renderer's user samplers
+};
+
+struct ShaderSampler {
+    bool hasSlot = false;  // registered with the compiled program
+    uint32_t slot = 0;     // index of the program's sampler slot
+    bool resolved = false; // the renderer resolved the source
+    uint32_t source = 0;
+};
+
+using ShaderNameIndex = std::unordered_map<PooledString, int32_t, PooledStringHash>;
+
 class ShaderParameters {
 public:
     virtual ~ShaderParameters() = default;
 
-    // Appends the attribute; a name added twice keeps both entries, the index the newer one.
-    int& AddAttribute(const PooledString& name, const ShaderAttribute& record);
+    // Adds every uniform, then every attribute, then every sampler of source, in index order,
+    // through this table's own Add operations.
+    virtual void AppendFrom(const ShaderParameters& source);
+    // Stores a copy of the value (its type's default range, the source clamped into it).
+    virtual ShaderParamValue& AddUniform(const PooledString& name, const ShaderParamValue& value);
+    // Both return the index stored for the name.
+    virtual int& AddAttribute(const PooledString& name, const ShaderAttribute& record);
+    virtual int& AddSampler(const PooledString& name, const ShaderSampler& record);
 
-    std::unordered_map<PooledString, int32_t, PooledStringHash> attributeIndex;
+    ShaderNameIndex uniformIndex;
+    std::vector<PooledString> uniformNames;
+    std::vector<ShaderParamValue> uniformValues;
+    ShaderNameIndex attributeIndex;
     std::vector<PooledString> attributeNames;
     std::vector<ShaderAttribute> attributes;
+    ShaderNameIndex samplerIndex;
+    std::vector<PooledString> samplerNames;
+    std::vector<ShaderSampler> samplers;
 };

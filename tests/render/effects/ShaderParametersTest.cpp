@@ -50,3 +50,33 @@ TEST(CompiledProgram, AFailedLinkWritesTheLog) {
     EXPECT_EQ(program.vertexShader, 0u);
     EXPECT_FALSE(out.empty());
 }
+
+TEST(ShaderParameters, AppendFromCopiesEveryTableInOrder) {
+    ShaderParameters source;
+    ShaderParamValue tint;
+    tint.SetVec3(0.25f, 0.5f, 0.75f);
+    source.AddUniform(PooledString("u_tint"), tint);
+    ShaderParamValue scale;
+    scale.SetType(ParamFloat);
+    scale.ParseText(nullptr, PooledString("2"), "", "");
+    source.AddUniform(PooledString("u_scale"), scale);
+    source.AddAttribute(PooledString("a_position"), {true, 3, AttribPositions});
+    source.AddSampler(PooledString("s_diffuse"), {false, 0, true, SamplerTextureList + 4});
+
+    ShaderParameters table;
+    table.AddSampler(PooledString("s_shadow"), {false, 0, false, SamplerTargetDepth});
+    table.AppendFrom(source);
+    table.AppendFrom(table); // each entry once more, not endlessly
+    ASSERT_EQ(table.uniformValues.size(), 4u);
+    EXPECT_STREQ(table.uniformNames[1].c_str(), "u_scale");
+    EXPECT_FLOAT_EQ(table.uniformValues[1].FloatValue(), 2.0f);
+    EXPECT_FLOAT_EQ(table.uniformValues[2].Floats()[2], 0.75f);
+    EXPECT_EQ(table.uniformIndex.at(PooledString("u_tint")), 2);
+    ASSERT_EQ(table.attributes.size(), 2u);
+    EXPECT_EQ(table.attributes[1].slot, 3u);
+    ASSERT_EQ(table.samplers.size(), 4u);
+    EXPECT_STREQ(table.samplerNames[1].c_str(), "s_diffuse");
+    EXPECT_EQ(table.samplers[1].source, uint32_t(SamplerTextureList + 4));
+    EXPECT_EQ(table.samplerIndex.at(PooledString("s_shadow")), 2);
+    EXPECT_EQ(table.samplerIndex.at(PooledString("s_diffuse")), 3);
+}
