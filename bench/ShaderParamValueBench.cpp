@@ -77,8 +77,8 @@ void BM_AssignPlain(benchmark::State& state) {
 }
 
 bool NearEqualValues(const ShaderParamValue& a, const ShaderParamValue& b) {
-    if (a.type == ParamFloat) return a.FloatValue() == b.FloatValue();
-    const int rows = a.type == ParamMatrix ? MatrixRows : 1;
+    if (a.Type() == ParamFloat) return a.FloatValue() == b.FloatValue();
+    const int rows = a.Type() == ParamMatrix ? MatrixRows : 1;
     for (int r = 0; r < rows; ++r) {
         if (!NearEqualVec4(a.Floats() + r * RowFloats, b.Floats() + r * RowFloats)) return false;
     }

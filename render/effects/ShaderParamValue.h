@@ -90,9 +90,11 @@ public:
     uint32_t slot = 0;
     bool isSemantic = false;
     bool hasSlot = false;
-    uint32_t type = ParamUntyped;
-    uint32_t size = 0; // bytes of the current type's storage
     uint32_t changeCount = 0;
+
+    uint32_t Type() const { return type; }
+    // Bytes of the current type's storage.
+    uint32_t Size() const { return size; }
 
 private:
     union Scalar {
@@ -110,6 +112,9 @@ private:
     void SetVector(uint32_t vectorType, const float* components);
     void CopyFlags(const ShaderParamValue& src);
 
+    // Only SetType changes these, so the block always matches the type.
+    uint32_t type = ParamUntyped;
+    uint32_t size = 0;
     Data data{};
     Scalar min{};
     Scalar max{};

@@ -59,14 +59,14 @@ TEST(ShaderParamValue, EdgeCases) {
          [] {
              ShaderParamValue v;
              v.SetTypeByName("VEC3");
-             EXPECT_EQ(v.type, uint32_t(ParamVec3));
-             EXPECT_EQ(v.size, 36u);
+             EXPECT_EQ(v.Type(), uint32_t(ParamVec3));
+             EXPECT_EQ(v.Size(), 36u);
          }},
         {"an unknown type name leaves the value",
          [] {
              ShaderParamValue v = Typed(ParamFloat);
              v.SetTypeByName("double");
-             EXPECT_EQ(v.type, uint32_t(ParamFloat));
+             EXPECT_EQ(v.Type(), uint32_t(ParamFloat));
          }},
         {"setting the current type keeps the data",
          [] {
@@ -147,7 +147,7 @@ TEST(ShaderParamValue, EdgeCases) {
              v.ParseText(&renderer, PooledString("fog.color"), "0.5", "0.75");
              EXPECT_TRUE(v.isSemantic);
              EXPECT_EQ(v.semantic, SemanticRenderer::FogColorSemantic);
-             EXPECT_EQ(v.type, uint32_t(ParamVec3));
+             EXPECT_EQ(v.Type(), uint32_t(ParamVec3));
              ExpectFloats(v.VecMin(), {-1e8f, -1e8f, -1e8f});
          }},
         {"without a renderer's semantic the text is a number",
@@ -183,8 +183,8 @@ TEST(ShaderParamValue, EdgeCases) {
              ShaderParamValue src = Typed(ParamMatrix);
              src.Floats()[3] = 4.0f;
              dst = src;
-             EXPECT_EQ(dst.type, uint32_t(ParamMatrix));
-             EXPECT_EQ(dst.size, 64u);
+             EXPECT_EQ(dst.Type(), uint32_t(ParamMatrix));
+             EXPECT_EQ(dst.Size(), 64u);
              EXPECT_FLOAT_EQ(dst.Floats()[3], 4.0f);
          }},
         {"reset keeps the flags and the counter",
@@ -193,8 +193,8 @@ TEST(ShaderParamValue, EdgeCases) {
              v.isSemantic = true;
              v.semantic = 5;
              v.Reset();
-             EXPECT_EQ(v.type, uint32_t(ParamUntyped));
-             EXPECT_EQ(v.size, 0u);
+             EXPECT_EQ(v.Type(), uint32_t(ParamUntyped));
+             EXPECT_EQ(v.Size(), 0u);
              EXPECT_EQ(v.semantic, 0);
              EXPECT_TRUE(v.isSemantic);
              EXPECT_EQ(v.changeCount, 1u);
@@ -253,7 +253,7 @@ TEST(ShaderParamValue, SettersClampAndCountAndDifferencesUseTheTolerance) {
     EXPECT_TRUE(rows.Differs3Vec4(twelve)); // no block yet
     for (int i = 0; i < 12; ++i) twelve[i] = 100.0f + static_cast<float>(i);
     rows.Set3Vec4(twelve); // rows are not clamped
-    EXPECT_EQ(rows.type, uint32_t(Param3Vec4));
+    EXPECT_EQ(rows.Type(), uint32_t(Param3Vec4));
     EXPECT_FALSE(rows.Differs3Vec4(twelve));
     twelve[11] += 4e-5f;
     EXPECT_FALSE(rows.Differs3Vec4(twelve));
