@@ -64,7 +64,9 @@ void RenderTargetBase::ReadXml(const TiXmlElement* element) {
 
 static uint32_t IntAttribute(const TiXmlElement* element, const char* attribute) {
     const char* text = element->Attribute(attribute);
-    return text ? static_cast<uint32_t>(ParseInt32(text).value_or(0)) : 0;
+    // A negative size counts as absent: the viewport's.
+    const int32_t value = text ? ParseInt32(text).value_or(0) : 0;
+    return static_cast<uint32_t>(std::max(value, 0));
 }
 
 void RenderTargetBase::Parse(const TiXmlElement* element) {

@@ -97,6 +97,7 @@ TEST_F(RenderTargetTest, ElementAttributesGiveSizesAndClears) {
         {"<target name='a' format='T8888' width='4' height='4' clear=''/>", 4, 4, 4, 4, false,
          false},
         {"<target name='a' format='T8888' screenRatio='-3'/>", 960, 640, 1024, 1024, true, true},
+        {"<target name='a' format='T8888' width='-5' height='2'/>", 960, 2, 1024, 2, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
