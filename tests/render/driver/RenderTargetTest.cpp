@@ -284,3 +284,14 @@ TEST_F(RenderTargetTest, ReleaseLeavesATargetToCreateAgain) {
     EXPECT_TRUE(target->IsComplete());
     EXPECT_EQ(target->DepthName(), 0u);
 }
+
+TEST_F(RenderTargetTest, CreatingALiveTargetAgainReplacesItsObjectsInPlace) {
+    auto target = FromXml("<target name='a' format='T8888 D16' width='8' height='8'/>");
+    const uint64_t created = RenderTarget::MemoryTotal();
+    TextureBase* color = target->ColorTexture();
+    target->Create(target->name, target->format, {8, 8});
+    EXPECT_EQ(target->ColorTexture(), color);
+    EXPECT_EQ(RenderTarget::MemoryTotal(), created);
+    EXPECT_TRUE(target->IsComplete());
+    EXPECT_TRUE(glIsFramebuffer(target->Framebuffer()));
+}
