@@ -4,6 +4,7 @@
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderState.h"
+#include "render/driver/RenderTarget.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/SplitString.h"
 #include "render/effects/TechniqueRegistry.h"
@@ -193,6 +194,10 @@ void GLES2Renderer::Flush() {
 
 RenderStateBase* GLES2Renderer::CreateRenderState() {
     return new RenderState;
+}
+
+RenderTargetBase* GLES2Renderer::CreateRenderTarget() {
+    return new RenderTarget(this);
 }
 
 GeometryBuffer* GLES2Renderer::CreateGeometryBuffer(int positions, int normals, int colors,
