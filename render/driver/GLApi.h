@@ -21,6 +21,7 @@
       (srcRgb, dstRgb, srcAlpha, dstAlpha))                                                        \
     X(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),          \
       (target, size, data, usage))                                                                 \
+    X(GLenum, CheckFramebufferStatus, (GLenum target), (target))                                   \
     X(void, Clear, (GLbitfield mask), (mask))                                                      \
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                \
     X(void, ClearDepthf, (GLfloat depth), (depth))                                                 \
@@ -33,7 +34,9 @@
     X(GLuint, CreateShader, (GLenum type), (type))                                                 \
     X(void, CullFace, (GLenum mode), (mode))                                                       \
     X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                       \
+    X(void, DeleteFramebuffers, (GLsizei n, const GLuint* names), (n, names))                      \
     X(void, DeleteProgram, (GLuint program), (program))                                            \
+    X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* names), (n, names))                     \
     X(void, DeleteShader, (GLuint shader), (shader))                                               \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                    \
     X(void, DepthFunc, (GLenum func), (func))                                                      \
@@ -46,8 +49,16 @@
     X(void, Enable, (GLenum cap), (cap))                                                           \
     X(void, EnableVertexAttribArray, (GLuint index), (index))                                      \
     X(void, Flush, (), ())                                                                         \
+    X(void, FramebufferRenderbuffer,                                                               \
+      (GLenum target, GLenum attachment, GLenum renderbufferTarget, GLuint renderbuffer),          \
+      (target, attachment, renderbufferTarget, renderbuffer))                                      \
+    X(void, FramebufferTexture2D,                                                                  \
+      (GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level),       \
+      (target, attachment, textureTarget, texture, level))                                         \
     X(void, FrontFace, (GLenum mode), (mode))                                                      \
     X(void, GenBuffers, (GLsizei n, GLuint * buffers), (n, buffers))                               \
+    X(void, GenFramebuffers, (GLsizei n, GLuint * names), (n, names))                              \
+    X(void, GenRenderbuffers, (GLsizei n, GLuint * names), (n, names))                             \
     X(void, GenTextures, (GLsizei n, GLuint * textures), (n, textures))                            \
     X(GLint, GetAttribLocation, (GLuint program, const GLchar* name), (program, name))             \
     X(GLenum, GetError, (), ())                                                                    \
@@ -65,6 +76,9 @@
       (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels), \
       (x, y, width, height, format, type, pixels))                                                 \
     X(void, ReleaseShaderCompiler, (), ())                                                         \
+    X(void, RenderbufferStorage,                                                                   \
+      (GLenum target, GLenum internalFormat, GLsizei width, GLsizei height),                       \
+      (target, internalFormat, width, height))                                                     \
     X(void, ShaderSource,                                                                          \
       (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths),          \
       (shader, count, strings, lengths))                                                           \

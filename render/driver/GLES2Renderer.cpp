@@ -5,6 +5,7 @@
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderState.h"
+#include "render/driver/RenderTarget.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/SemanticValueTable.h"
 #include "render/driver/SplitString.h"
@@ -256,6 +257,10 @@ ShaderParameters* GLES2Renderer::CreateShaderParameters() {
 
 RenderStateBase* GLES2Renderer::CreateRenderState() {
     return new RenderState;
+}
+
+RenderTargetBase* GLES2Renderer::CreateRenderTarget() {
+    return new RenderTarget(this);
 }
 
 GeometryBuffer* GLES2Renderer::CreateGeometryBuffer(int positions, int normals, int colors,

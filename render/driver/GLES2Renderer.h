@@ -35,6 +35,8 @@ public:
     bool IsAvailable() const override { return true; }
     // Whether the context reports the extension (ASCII case-insensitive).
     bool HasExtension(const std::string& name) const override;
+    // For tests of devices without an extension: HasExtension denies it from now on.
+    void ForgetExtension(const std::string& name) { extensions.erase(name); }
 
     // Zeroes the frame statistics and makes the state cache forget what was applied.
     bool BeginFrame() override;
@@ -97,6 +99,8 @@ public:
 
     ShaderParameters* CreateShaderParameters() override;
     RenderStateBase* CreateRenderState() override;
+    // A new OpenGL ES 2.0 target, owned by the caller and not yet registered.
+    RenderTargetBase* CreateRenderTarget() override;
     // A new OpenGL ES 2.0 texture object, owned by the caller.
     TextureBase* CreateTexture() override;
     GeometryBuffer* CreateGeometryBuffer(int positions, int normals, int colors, int texCoords,

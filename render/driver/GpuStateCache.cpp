@@ -222,3 +222,25 @@ void GpuStateCache::ForgetTexture(GLuint texture) {
         if (requested.units[i].texture == texture) requested.units[i].texture = 0;
     }
 }
+
+void GpuStateCache::BindFramebuffer(GLuint framebuffer) {
+    requested.framebuffer = framebuffer;
+    if (applied.framebuffer == framebuffer) return;
+    GLApi::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    applied.framebuffer = framebuffer;
+}
+
+void GpuStateCache::BindRenderbuffer(GLuint renderbuffer) {
+    requested.renderbuffer = renderbuffer;
+    if (applied.renderbuffer == renderbuffer) return;
+    GLApi::BindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    applied.renderbuffer = renderbuffer;
+}
+
+void GpuStateCache::ForgetFramebuffer(GLuint framebuffer) {
+    if (applied.framebuffer == framebuffer) applied.framebuffer = NeverAppliedName;
+}
+
+void GpuStateCache::ForgetRenderbuffer(GLuint renderbuffer) {
+    if (applied.renderbuffer == renderbuffer) applied.renderbuffer = NeverAppliedName;
+}

@@ -64,6 +64,12 @@ public:
     // After glDeleteTextures: OpenGL unbinds a deleted texture from every unit, so no unit record
     // may keep its name.
     static void ForgetTexture(GLuint texture);
+    // Framebuffer and renderbuffer binds, each only when the applied record differs.
+    static void BindFramebuffer(GLuint framebuffer);
+    static void BindRenderbuffer(GLuint renderbuffer);
+    // After a delete: a later object of the same name must be bound again.
+    static void ForgetFramebuffer(GLuint framebuffer);
+    static void ForgetRenderbuffer(GLuint renderbuffer);
 
     // Counts the contexts Init was run for; GPU objects made under an older count belong to a
     // context that is gone and must not be deleted in the current one.
