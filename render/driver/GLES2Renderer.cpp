@@ -37,8 +37,43 @@ GLES2Renderer::GLES2Renderer() {
     for (int i = 0; i < SettableMatrixCount; ++i) SetMatrix(i, nullptr);
 }
 
+// The distortion target keeps its depth and clears to the neutral offset.
+constexpr uint32_t DistortClearColor = 0xff7f7fffu;
+
 GLES2Renderer::~GLES2Renderer() {
     Shutdown();
+    DeleteTarget(previousTarget);
+    DeleteTarget(distortTarget);
+    DeleteTarget(effectTargets[0]);
+    DeleteTarget(effectTargets[1]);
+}
+
+void GLES2Renderer::DeleteTarget(RenderTargetBase*& slot) {
+    if (!slot) return;
+    RemoveRenderTarget(slot);
+    if (activeTarget == slot) activeTarget = nullptr;
+    delete slot;
+    slot = nullptr;
+}
+
+RenderTargetBase* GLES2Renderer::ReplaceTarget(RenderTargetBase*& slot, const char* targetName) {
+    DeleteTarget(slot);
+    slot = CreateRenderTarget();
+    slot->name = PooledString(targetName);
+    AddRenderTarget(slot);
+    return slot;
+}
+
+void GLES2Renderer::CreateNamedTargets() {
+    ReplaceTarget(defaultTarget, "default");
+    SetActiveRenderTarget(defaultTarget);
+    ReplaceTarget(previousTarget, "previous");
+    RenderTargetBase* distort = ReplaceTarget(distortTarget, "distort_fb");
+    distort->clearDepthOn = false;
+    distort->clearColor = DistortClearColor;
+    ReplaceTarget(effectTargets[0], "_effect0");
+    ReplaceTarget(effectTargets[1], "_effect1");
+    pingIndex = 0;
 }
 
 void GLES2Renderer::Init() {
@@ -52,6 +87,7 @@ void GLES2Renderer::Init() {
     GpuStateCache::Init(maxTextureUnits);
     BuildSemanticValues(semanticValues);
     initialised = true;
+    CreateNamedTargets();
     CreateDefaultGeometry();
     maxAnisotropy = 1.0f;
     SetLineWidth(3.0f);
@@ -77,6 +113,11 @@ void GLES2Renderer::CreateDefaultGeometry() {
         rectGeometry->primitive = GeometryBuffer::Triangles;
         rectGeometry->topology = GeometryBuffer::Strip;
         rectGeometry->drawCount = 4;
+    }
+    if (defaultTarget) {
+        defaultTarget->clearColor = 0;
+        defaultTarget->clearColorOn = true;
+        defaultTarget->clearDepthOn = true;
     }
     // Built again when they exist: after a lost context their old names died with it.
     quadGeometry->Build();
@@ -189,6 +230,12 @@ void GLES2Renderer::SetViewport(const Rect& rect) {
     const bool swap = OrientationSwapsAxes(orientation);
     const int32_t width = swap ? rect.Height() : rect.Width();
     const int32_t height = swap ? rect.Width() : rect.Height();
+    if (defaultTarget) {
+        const TargetSize screen{static_cast<uint32_t>(width > 0 ? width : 0),
+                                static_cast<uint32_t>(height > 0 ? height : 0)};
+        defaultTarget->SetSize(screen);
+        defaultTarget->SetTextureSize(screen);
+    }
     // An empty viewport keeps the last usable one and its projection.
     if (width <= 0 || height <= 0) return;
     GLApi::Viewport(rect.left, rect.top, width, height);

@@ -113,6 +113,9 @@ public:
     GLuint CompileVertexShader(const std::string& source);
     GLuint CompileFragmentShader(const std::string& source);
 
+    RenderTargetBase* PreviousTarget() const { return previousTarget; }
+    RenderTargetBase* DistortTarget() const { return distortTarget; }
+    RenderTargetBase* EffectTarget(int index) const { return effectTargets[index & 1]; }
     GeometryBuffer* QuadGeometry() const { return quadGeometry; }
     GeometryBuffer* RectGeometry() const { return rectGeometry; }
     size_t PendingGeometryCount() const { return pendingGeometry.size(); }
@@ -122,6 +125,11 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
+    // Creates the driver's named targets and registers them, in the order the effects expect.
+    void CreateNamedTargets();
+    // A new registered target of that name in slot; the one held there before goes first.
+    RenderTargetBase* ReplaceTarget(RenderTargetBase*& slot, const char* targetName);
+    void DeleteTarget(RenderTargetBase*& slot);
     // Deletes each released buffer that is not in use; the others wait for the next call.
     void ProcessPendingGeometry();
 
@@ -151,6 +159,11 @@ private:
     Matrix4 proj2d;
     MatrixRecord matrixRecords[MatrixRecordCount];
     LightArrays lights;
+    // Owned: the previous post effect's output, the distortion target and the ping-pong pair.
+    RenderTargetBase* previousTarget = nullptr;
+    RenderTargetBase* distortTarget = nullptr;
+    RenderTargetBase* effectTargets[2] = {nullptr, nullptr};
+    int pingIndex = 0;
     GeometryBuffer* quadGeometry = nullptr;
     GeometryBuffer* rectGeometry = nullptr;
     std::vector<GeometryBuffer*> pendingGeometry;

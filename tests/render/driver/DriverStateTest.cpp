@@ -1,9 +1,11 @@
 // The GLES2 driver's own state: fog, lights, matrix records, the semantic value table, the
-// viewport with its 2D projection and the display orientation.
+// viewport with its 2D projection, the display orientation and the driver's named targets.
 #include "render/driver/DisplayOrientation.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GeometryBuffer.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/driver/RenderTarget.h"
 #include "render/driver/SemanticValueTable.h"
 #include "scene/graph/LightDescription.h"
 #include "tests/support/GlTestBed.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -317,4 +321,82 @@ TEST_F(DriverStateTest, ApplyOrientationTurnsOrStretchesTheMatrix) {
     renderer->SetViewport({0, 0, 0, 0});
     renderer->ApplyOrientation(FollowTurnedAspect, same);
     EXPECT_FLOAT_EQ(same.m[5], 2.0f);
+}
+
+TEST_F(DriverStateTest, InitRegistersTheFiveNamedTargetsInOrder) {
+    const char* const names[] = {"default", "previous", "distort_fb", "_effect0", "_effect1"};
+    const std::vector<RenderTargetBase*>& targets = renderer->RenderTargets();
+    ASSERT_EQ(targets.size(), 5u);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(std::string(targets[i]->name.c_str()), names[i]);
+        EXPECT_NE(dynamic_cast<RenderTarget*>(targets[i]), nullptr);
+        EXPECT_FALSE(targets[i]->created); // their objects come with their own Create
+    }
+    EXPECT_EQ(renderer->DefaultRenderTarget(), targets[0]);
+    EXPECT_EQ(renderer->ActiveRenderTarget(), targets[0]);
+    EXPECT_EQ(renderer->PreviousTarget(), targets[1]);
+    EXPECT_EQ(renderer->DistortTarget(), targets[2]);
+    EXPECT_EQ(renderer->EffectTarget(0), targets[3]);
+    EXPECT_EQ(renderer->EffectTarget(1), targets[4]);
+
+    EXPECT_EQ(targets[0]->clearColor, 0u);
+    EXPECT_TRUE(targets[0]->clearColorOn);
+    EXPECT_TRUE(targets[0]->clearDepthOn);
+    EXPECT_EQ(targets[2]->clearColor, 0xff7f7fffu);
+    EXPECT_FALSE(targets[2]->clearDepthOn);
+    EXPECT_TRUE(targets[3]->clearDepthOn);
+
+    // A second Init replaces the targets rather than adding five more (AddressSanitizer sees
+    // the old ones go).
+    renderer->Init();
+    EXPECT_EQ(renderer->RenderTargets().size(), 5u);
+    EXPECT_EQ(renderer->ActiveRenderTarget(), renderer->DefaultRenderTarget());
+}
+
+TEST_F(DriverStateTest, TheViewportSizesTheScreensTargetTurnedByTheOrientation) {
+    RenderTargetBase* screen = renderer->DefaultRenderTarget();
+    renderer->SetViewport({0, 0, 480, 320});
+    EXPECT_EQ(screen->width, 480u);
+    EXPECT_EQ(screen->height, 320u);
+    EXPECT_EQ(screen->textureWidth, 480u);
+    EXPECT_FLOAT_EQ(screen->inverseWidth, 1.0f / 480.0f);
+
+    renderer->SetOrientation(3);
+    renderer->SetViewport({0, 0, 480, 320});
+    EXPECT_EQ(screen->width, 320u);
+    EXPECT_EQ(screen->height, 480u);
+    EXPECT_EQ(screen->textureHeight, 480u);
+
+    renderer->SetViewport({0, 0, 0, 0});
+    EXPECT_EQ(screen->width, 0u);
+    EXPECT_FLOAT_EQ(screen->inverseWidth, 1.0f);
+}
+
+TEST_F(DriverStateTest, ACreatedEffectTargetIsDrawableAfterANewContext) {
+    RenderTargetBase* effect = renderer->EffectTarget(0);
+    effect->clearColor = 0xff0000ffu;
+    effect->Create(effect->name, "T8888 D16", {16, 16});
+    ASSERT_TRUE(effect->created);
+    const uint64_t memory = RenderTarget::MemoryTotal();
+
+    ASSERT_TRUE(gl.surface.RecreateContext());
+    GpuStateCache::AdvanceGeneration();
+    GLApi::ResetCounts();
+    renderer->ReleaseGpuResources();
+    renderer->RestoreGpuResources();
+    EXPECT_EQ(GLApi::Count(GLApi::kDeleteFramebuffers), 0u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDeleteTextures), 0u);
+    EXPECT_EQ(RenderTarget::MemoryTotal(), memory);
+    EXPECT_FALSE(renderer->PreviousTarget()->created); // never created, not made now
+    ASSERT_TRUE(effect->created);
+    EXPECT_TRUE(glIsFramebuffer(static_cast<RenderTarget*>(effect)->Framebuffer()));
+
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(effect->BindAndClear(false));
+    GLubyte rgba[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(rgba[2], 255);
+    EXPECT_EQ(rgba[3], 255);
+    ASSERT_TRUE(renderer->EndFrame());
 }
