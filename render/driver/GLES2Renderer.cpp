@@ -1,12 +1,15 @@
 #include "render/driver/GLES2Renderer.h"
 
+#include "render/driver/DisplayOrientation.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderState.h"
 #include "render/driver/RenderTarget.h"
 #include "render/driver/RenderTargetBase.h"
+#include "render/driver/SemanticValueTable.h"
 #include "render/driver/SplitString.h"
+#include "render/effects/ShaderParameters.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/Texture.h"
 
@@ -28,11 +31,49 @@ bool GLES2Renderer::ExtensionOrder::operator()(const std::string& a, const std::
 
 // The quad's corners; w is 0, as the built-in full-screen passes expect.
 static const float QuadPositions[16] = {-1, -1, 0, 0, -1, 1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
-static const float QuadTexCoords[8] = {0, 0, 0, 1, 1, 1, 1, 0};
 static const uint16_t QuadIndices[6] = {0, 2, 1, 0, 3, 2};
+
+GLES2Renderer::GLES2Renderer() {
+    for (int i = 0; i < SettableMatrixCount; ++i) SetMatrix(i, nullptr);
+}
+
+// The distortion target keeps its depth and clears to the neutral offset.
+constexpr uint32_t DistortClearColor = 0xff7f7fffu;
 
 GLES2Renderer::~GLES2Renderer() {
     Shutdown();
+    DeleteTarget(previousTarget);
+    DeleteTarget(distortTarget);
+    DeleteTarget(effectTargets[0]);
+    DeleteTarget(effectTargets[1]);
+}
+
+void GLES2Renderer::DeleteTarget(RenderTargetBase*& slot) {
+    if (!slot) return;
+    RemoveRenderTarget(slot);
+    if (activeTarget == slot) activeTarget = nullptr;
+    delete slot;
+    slot = nullptr;
+}
+
+RenderTargetBase* GLES2Renderer::ReplaceTarget(RenderTargetBase*& slot, const char* targetName) {
+    DeleteTarget(slot);
+    slot = CreateRenderTarget();
+    slot->name = PooledString(targetName);
+    AddRenderTarget(slot);
+    return slot;
+}
+
+void GLES2Renderer::CreateNamedTargets() {
+    ReplaceTarget(defaultTarget, "default");
+    SetActiveRenderTarget(defaultTarget);
+    ReplaceTarget(previousTarget, "previous");
+    RenderTargetBase* distort = ReplaceTarget(distortTarget, "distort_fb");
+    distort->clearDepthOn = false;
+    distort->clearColor = DistortClearColor;
+    ReplaceTarget(effectTargets[0], "_effect0");
+    ReplaceTarget(effectTargets[1], "_effect1");
+    pingIndex = 0;
 }
 
 void GLES2Renderer::Init() {
@@ -44,7 +85,9 @@ void GLES2Renderer::Init() {
     GLApi::GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureUnits);
     GLApi::GetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxVertexAttribs);
     GpuStateCache::Init(maxTextureUnits);
+    BuildSemanticValues(semanticValues);
     initialised = true;
+    CreateNamedTargets();
     CreateDefaultGeometry();
     maxAnisotropy = 1.0f;
     SetLineWidth(3.0f);
@@ -56,7 +99,7 @@ void GLES2Renderer::CreateDefaultGeometry() {
         quadGeometry->attributeMask = GeometryBuffer::Positions | GeometryBuffer::TexCoords0;
         quadGeometry->vertexCount = 4;
         quadGeometry->SetPositions(QuadPositions);
-        quadGeometry->SetTexCoords(0, QuadTexCoords);
+        quadGeometry->SetTexCoords(0, QuadTexCoordsFor(orientation));
         quadGeometry->SetIndices(QuadIndices);
         quadGeometry->primitive = GeometryBuffer::Triangles;
         quadGeometry->topology = GeometryBuffer::List;
@@ -71,6 +114,11 @@ void GLES2Renderer::CreateDefaultGeometry() {
         rectGeometry->topology = GeometryBuffer::Strip;
         rectGeometry->drawCount = 4;
     }
+    if (defaultTarget) {
+        defaultTarget->clearColor = 0;
+        defaultTarget->clearColorOn = true;
+        defaultTarget->clearDepthOn = true;
+    }
     // Built again when they exist: after a lost context their old names died with it.
     quadGeometry->Build();
     rectGeometry->Build();
@@ -81,6 +129,7 @@ void GLES2Renderer::RestoreGpuResources() {
     if (!IsGpuReleased()) return;
     GpuStateCache::Init(maxTextureUnits);
     GLApi::GetError(); // whatever the lost context left pending
+    BuildSemanticValues(semanticValues);
     Renderer::RestoreGpuResources();
     // The driver's own geometry is rebuilt here (every other buffer by its owner), with the
     // switches CreateDefaultGeometry sets; the new context also needs the line width again.
@@ -178,9 +227,66 @@ void GLES2Renderer::ProcessPendingGeometry() {
 
 void GLES2Renderer::SetViewport(const Rect& rect) {
     viewport = rect;
-    const int32_t width = rect.Width();
-    const int32_t height = rect.Height();
-    if (width > 0 && height > 0) GLApi::Viewport(rect.left, rect.top, width, height);
+    const bool swap = OrientationSwapsAxes(orientation);
+    const int32_t width = swap ? rect.Height() : rect.Width();
+    const int32_t height = swap ? rect.Width() : rect.Height();
+    if (defaultTarget) {
+        const TargetSize screen{static_cast<uint32_t>(width > 0 ? width : 0),
+                                static_cast<uint32_t>(height > 0 ? height : 0)};
+        defaultTarget->SetSize(screen);
+        defaultTarget->SetTextureSize(screen);
+    }
+    // An empty viewport keeps the last usable one and its projection.
+    if (width <= 0 || height <= 0) return;
+    GLApi::Viewport(rect.left, rect.top, width, height);
+    BuildProjection2d(proj2d, orientation, static_cast<float>(width), static_cast<float>(height));
+}
+
+void GLES2Renderer::SetOrientation(int newOrientation) {
+    if (newOrientation == orientation) return;
+    orientation = newOrientation;
+    if (!quadGeometry) return;
+    // The quad's coordinates are client-side: no buffer object is rebuilt.
+    quadGeometry->SetTexCoords(0, QuadTexCoordsFor(orientation));
+    quadGeometry->ClearChanged();
+}
+
+void GLES2Renderer::ApplyOrientation(int kind, Matrix4& matrix) {
+    ApplyOrientationTo(matrix, kind, orientation, viewport);
+}
+
+void GLES2Renderer::SetMatrix(int index, const Matrix4* matrix) {
+    if (index < 0 || index >= SettableMatrixCount) return;
+    MatrixRecord& record = matrixRecords[index + FirstSettableMatrix];
+    record.matrix = matrix ? *matrix : Matrix4{};
+    record.identity = matrix == nullptr;
+    ++record.version;
+}
+
+const MatrixRecord* GLES2Renderer::GetMatrixRecord(int index) {
+    if (index < 0 || index >= SettableMatrixCount) return Renderer::GetMatrixRecord(index);
+    return &matrixRecords[index + FirstSettableMatrix];
+}
+
+void GLES2Renderer::SetFog(uint32_t colour, int /*ignored*/, float start, float end,
+                           float nearDensity, float density) {
+    fogColor = colour;
+    fogStart = start;
+    fogEnd = end;
+    fogRange = end - start;
+    fogRangeInv = fogRange > 0.0f ? 1.0f / fogRange : 1.0f;
+    fogNearDensity = nearDensity;
+    fogDensity = density;
+}
+
+void GLES2Renderer::SetDayLight(const Vec3& sun, uint32_t ambientColour) {
+    sunPosition = sun;
+    ambientColor = ambientColour;
+}
+
+void GLES2Renderer::SetColorCorrection(const Vec3& luminance, const Vec3& gamma) {
+    lumiCorrection = luminance;
+    gammaCorrection = gamma;
 }
 
 void GLES2Renderer::SetLineWidth(float width) {
@@ -190,6 +296,10 @@ void GLES2Renderer::SetLineWidth(float width) {
 
 void GLES2Renderer::Flush() {
     GLApi::Flush();
+}
+
+ShaderParameters* GLES2Renderer::CreateShaderParameters() {
+    return new ShaderParameters;
 }
 
 RenderStateBase* GLES2Renderer::CreateRenderState() {

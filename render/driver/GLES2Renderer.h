@@ -1,7 +1,10 @@
 #pragma once
 // The OpenGL ES 2.0 renderer, the only implementation of Renderer. It runs on the thread that
 // owns the GL context: construct it there with the context current, then Init.
+#include "render/driver/LightArrays.h"
+#include "render/driver/MatrixRecord.h"
 #include "render/driver/Renderer.h"
+#include "render/effects/ShaderParamValue.h"
 
 #include <GLES2/gl2.h>
 
@@ -11,7 +14,8 @@
 
 class GLES2Renderer : public Renderer {
 public:
-    GLES2Renderer() = default;
+    // Every settable matrix record starts reset to the identity, at version 1.
+    GLES2Renderer();
     // Runs Shutdown.
     ~GLES2Renderer() override;
 
@@ -55,14 +59,45 @@ public:
     unsigned GetDrawCallCount() const override { return drawCallCount; }
     unsigned GetFlushCount() const override { return flushCount; }
 
-    // Stores the rectangle and sets the GL viewport when its size is positive.
+    // Stores the rectangle; with its size turned by the orientation, sets the GL viewport and
+    // the 2D projection when that size is positive.
     void SetViewport(const Rect& rect) override;
+    int GetOrientation() const override { return orientation; }
+    // Gives the full-screen quad the orientation's texture coordinates; the caller sets the
+    // viewport again.
+    void SetOrientation(int newOrientation) override;
+    void ApplyOrientation(int kind, Matrix4& matrix) override;
+    const Matrix4& Projection2d() const { return proj2d; }
+
+    // Index 0 world, 1 view, 2 projection, 3 .. 10 the texture matrices; null resets to the
+    // identity. Each call moves the record's version on. Other indices are ignored.
+    void SetMatrix(int index, const Matrix4* matrix) override;
+    const MatrixRecord* GetMatrixRecord(int index) override;
+    // The records by semantic id.
+    const MatrixRecord* MatrixRecords() const { return matrixRecords; }
+
+    void SetFogEnabled(int enabled) override { fogEnabled = enabled; }
+    bool IsFogEnabled() const override { return fogEnabled != 0; }
+    void SetFog(uint32_t colour, int ignored, float start, float end, float nearDensity,
+                float density) override;
+    void SetDayLight(const Vec3& sun, uint32_t ambientColour) override;
+    void SetAmbientColor(uint32_t colour) override { ambientColor = colour; }
+    void SetRimLightColor(const Vec3& colour) override { rimLightColor = colour; }
+    void SetColorCorrection(const Vec3& luminance, const Vec3& gamma) override;
+
+    bool AddLight(const LightDescription& light) override { return lights.Add(light); }
+    void ResetLights() override { lights.Reset(); }
+    int GetMaxLights() const override { return MaxLights; }
+    // Brings the directional and point arrays up to the added lights; run per submitted item.
+    void PrepareLights() { lights.Prepare(); }
+    const LightArrays& Lights() const { return lights; }
     const Rect* GetViewport() override { return &viewport; }
     int GetMaxTextureUnits() const override { return maxTextureUnits; }
     int GetMaxVertexAttribs() const override { return maxVertexAttribs; }
     void SetLineWidth(float width) override;
     void Flush() override;
 
+    ShaderParameters* CreateShaderParameters() override;
     RenderStateBase* CreateRenderState() override;
     // A new OpenGL ES 2.0 target, owned by the caller and not yet registered.
     RenderTargetBase* CreateRenderTarget() override;
@@ -78,6 +113,9 @@ public:
     GLuint CompileVertexShader(const std::string& source);
     GLuint CompileFragmentShader(const std::string& source);
 
+    RenderTargetBase* PreviousTarget() const { return previousTarget; }
+    RenderTargetBase* DistortTarget() const { return distortTarget; }
+    RenderTargetBase* EffectTarget(int index) const { return effectTargets[index & 1]; }
     GeometryBuffer* QuadGeometry() const { return quadGeometry; }
     GeometryBuffer* RectGeometry() const { return rectGeometry; }
     size_t PendingGeometryCount() const { return pendingGeometry.size(); }
@@ -87,13 +125,45 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
+    // Creates the driver's named targets and registers them, in the order the effects expect.
+    void CreateNamedTargets();
+    // A new registered target of that name in slot; the one held there before goes first.
+    RenderTargetBase* ReplaceTarget(RenderTargetBase*& slot, const char* targetName);
+    void DeleteTarget(RenderTargetBase*& slot);
     // Deletes each released buffer that is not in use; the others wait for the next call.
     void ProcessPendingGeometry();
 
+public:
+    // One value per uniform semantic id, built by Init.
+    std::vector<ShaderParamValue> semanticValues;
+    uint32_t ambientColor = 0xffffffffu; // ARGB
+    Vec3 sunPosition;
+    Vec3 lumiCorrection{1.0f, 1.0f, 1.0f};
+    Vec3 gammaCorrection;
+    Vec3 rimLightColor{0.0f, 1.0f, 0.0f};
+    int fogEnabled = 0;
+    uint32_t fogColor = 0xffffffffu; // ARGB
+    float fogStart = 1.0f;
+    float fogEnd = 1000.0f;
+    float fogRange = 0.0f;    // end - start, set by SetFog
+    float fogRangeInv = 0.0f; // 1 / range, or 1 for an empty range; set by SetFog
+    float fogDensity = 1.0f;
+    float fogNearDensity = 0.0f;
+
+private:
     std::set<std::string, ExtensionOrder> extensions;
     int maxTextureUnits = 0;
     int maxVertexAttribs = 0;
     Rect viewport;
+    int orientation = 0;
+    Matrix4 proj2d;
+    MatrixRecord matrixRecords[MatrixRecordCount];
+    LightArrays lights;
+    // Owned: the previous post effect's output, the distortion target and the ping-pong pair.
+    RenderTargetBase* previousTarget = nullptr;
+    RenderTargetBase* distortTarget = nullptr;
+    RenderTargetBase* effectTargets[2] = {nullptr, nullptr};
+    int pingIndex = 0;
     GeometryBuffer* quadGeometry = nullptr;
     GeometryBuffer* rectGeometry = nullptr;
     std::vector<GeometryBuffer*> pendingGeometry;

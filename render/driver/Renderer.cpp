@@ -10,6 +10,10 @@ bool PooledStringLess::operator()(const PooledString& a, const PooledString& b) 
     return CompareNoCase(a.c_str(), b.c_str()) < 0;
 }
 
+Renderer::Renderer() {
+    userParamValues.emplace_back().SetType(ParamFloat);
+}
+
 Renderer::~Renderer() {
     delete defaultTarget;
 }

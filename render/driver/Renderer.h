@@ -8,6 +8,7 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/Vec3.h"
 #include "render/driver/Rect.h"
+#include "render/effects/ShaderParamValue.h"
 
 #include <cstdint>
 #include <map>
@@ -16,16 +17,15 @@
 
 class CameraNode;
 class GeometryBuffer;
-class LightNode;
 class PostEffect;
 class RenderItem;
 class RenderStateBase;
 class RenderTargetBase;
 class ShaderParameters;
-class ShaderParamValue;
 class ShaderProgram;
 class Technique;
 class TextureBase;
+struct LightDescription;
 struct MatrixRecord;
 struct ScreenPoint;
 struct ShaderSampler;
@@ -37,7 +37,8 @@ struct PooledStringLess {
 
 class Renderer {
 public:
-    Renderer() = default;
+    // Holds the fallback user parameter.
+    Renderer();
     // Frees the target list; the driver's destructor has run Shutdown before.
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -95,7 +96,7 @@ public:
     virtual void SetDayLight(const Vec3& /*sunPosition*/, uint32_t /*ambientColour*/) {}
     virtual void SetAmbientColor(uint32_t /*colour*/) {}
     virtual void SetRimLightColor(const Vec3& /*colour*/) {}
-    virtual bool AddLight(const LightNode& /*light*/) { return false; }
+    virtual bool AddLight(const LightDescription& /*light*/) { return false; }
     virtual void ResetLights() {}
     virtual int GetMaxLights() const { return 0; }
     virtual int GetMaxTextureUnits() const { return 0; }
@@ -164,6 +165,8 @@ public:
     std::map<PooledString, int32_t, PooledStringLess> userSamplerIndex;
     std::vector<uint32_t> userSamplers;
     std::map<PooledString, int32_t, PooledStringLess> userParamIndex;
+    // Entry 0, a float 0.0, stands for every "$" name the index does not resolve.
+    std::vector<ShaderParamValue> userParamValues;
     float time = 0.0f;     // game-play seconds, advanced by the game-play state
     float fracTime = 0.0f; // time minus its integer part
 
