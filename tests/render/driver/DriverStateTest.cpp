@@ -63,7 +63,7 @@ TEST(DriverStateDefaults, FogStartsAsTheTableSaysAndUserParameterZeroIsAFloat) {
     EXPECT_EQ(renderer->ambientColor, 0xffffffffu);
     EXPECT_FLOAT_EQ(renderer->rimLightColor.y, 1.0f);
     ASSERT_EQ(renderer->userParamValues.size(), 1u);
-    EXPECT_EQ(renderer->userParamValues[0].type, ParamFloat);
+    EXPECT_EQ(renderer->userParamValues[0].Type(), ParamFloat);
     EXPECT_FLOAT_EQ(renderer->userParamValues[0].FloatValue(), 0.0f);
     EXPECT_FLOAT_EQ(renderer->userParamValues[0].FloatMin(), ParamFloatMin);
     EXPECT_FLOAT_EQ(renderer->userParamValues[0].FloatMax(), ParamFloatMax);
@@ -192,9 +192,9 @@ TEST_F(DriverStateTest, SetMatrixWritesItsRecordAndMovesTheVersion) {
 TEST_F(DriverStateTest, InitTypesTheSemanticTable) {
     const std::vector<ShaderParamValue>& values = renderer->semanticValues;
     ASSERT_EQ(values.size(), SemanticValueCount);
-    EXPECT_EQ(values[0].type, ParamUntyped);
+    EXPECT_EQ(values[0].Type(), ParamUntyped);
     for (size_t id = 1; id <= LastMatrixSemantic; ++id) {
-        ASSERT_EQ(values[id].type, ParamMatrix) << id;
+        ASSERT_EQ(values[id].Type(), ParamMatrix) << id;
         EXPECT_FLOAT_EQ(values[id].Floats()[0], 1.0f);
         EXPECT_FLOAT_EQ(values[id].Floats()[1], 0.0f);
         EXPECT_FLOAT_EQ(values[id].Floats()[15], 1.0f);
@@ -209,7 +209,7 @@ TEST_F(DriverStateTest, InitTypesTheSemanticTable) {
                           {57, ParamFloat},   {62, ParamFloat},    {65, ParamInt},
                           {72, ParamInt},     {73, ParamVec3},     {76, ParamInt},
                           {77, ParamUntyped}, {1088, ParamUntyped}};
-    for (const Case& c : cases) EXPECT_EQ(values[c.id].type, c.type) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(values[c.id].Type(), c.type) << c.id;
 
     // Rebuilding keeps a typed value; an entry given a value keeps it.
     renderer->semanticValues[30].Assign([] {
