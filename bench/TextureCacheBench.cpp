@@ -10,11 +10,11 @@
 #include "render/effects/Texture.h"
 #include "render/effects/TextureManager.h"
 #include "tools/lib/DdsWriter.h"
+#include "tools/lib/StreamWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,8 +43,7 @@ Cache* Setup() {
     for (int i = 0; i < CachedNames; ++i) {
         char name[32];
         snprintf(name, sizeof name, "tex%04d.dds", i);
-        std::ofstream(cache->folder.path + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        SaveBytes(cache->folder.path + "/" + name, bytes);
         cache->names.emplace_back(name);
         cache->texts.emplace_back(name);
     }

@@ -67,7 +67,7 @@ void BM_BareCompressedUpload(benchmark::State& state) {
             glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGB_S3TC_DXT1_EXT,
                                    GLsizei(side), GLsizei(side), 0, GLsizei(bytes), data);
             data += bytes;
-            side = side > 1 ? side / 2 : 1;
+            side = HalvedLevelSize(side);
         }
         glFinish();
         glDeleteTextures(1, &name);

@@ -190,7 +190,7 @@ PooledString InternText(const char* text, uint16_t length) {
 
 bool DataReader::Text(PooledString& out) {
     uint16_t length = 0;
-    if (!U16(length) || !CanHold(length, 1, "text bytes")) return false;
+    if (!U16(length)) return false;
     if (length == 0) {
         out = PooledString::Empty;
         return true;
@@ -202,8 +202,7 @@ bool DataReader::Text(PooledString& out) {
         out = InternText(text, length);
         return true;
     }
-    scratch.resize(length);
-    if (!Bytes(scratch.data(), length)) return false;
+    if (!TextSlow(scratch, length)) return false;
     out = InternText(scratch.data(), length);
     return true;
 }

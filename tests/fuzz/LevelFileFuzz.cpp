@@ -1,28 +1,9 @@
 // A level file: the string table, the name-list and type sections and the root records with
 // their folder trees; a level that loads is brought to life in both passes, its entities'
-// states are saved, and its objects are deleted as the World deletes them.
+// states are saved, and the scene deletes its objects.
 #include "engine/core/KeyValueTable.h"
-#include "fx/ParticleEffectPool.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "world/Entity.h"
-#include "world/LevelClip.h"
-#include "world/LevelFolder.h"
-#include "world/LevelGroup.h"
-#include "world/LevelMovie.h"
 #include "world/LevelScene.h"
-
-namespace {
-
-void DeleteObjects(LevelScene& scene) {
-    scene.movies.DeleteAll();
-    scene.groups.DeleteAll();
-    scene.entities.DeleteAll();
-    scene.clips.DeleteAll();
-    scene.folders.DeleteAll();
-    scene.particleTemplates.DeleteAll();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
@@ -34,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             KeyValueTable states("states");
             scene.SaveEntityStates(states);
         }
-        DeleteObjects(scene);
+        scene.DeleteObjects();
     }
     EndFuzzInput();
     return 0;

@@ -106,7 +106,8 @@ bool PvrIsCompressed(PvrFormat format) {
            format == PvrFormat::Pvrtc2 || format == PvrFormat::Pvrtc4 || format == PvrFormat::Etc1;
 }
 
-uint32_t PvrLevelBytes(PvrFormat format, uint32_t bitCount, uint32_t width, uint32_t height) {
+uint32_t PvrLevelBytes(PvrFormat format, uint32_t width, uint32_t height) {
+    const uint32_t bitCount = PvrBitCount(format);
     const BlockShape s = Shape(format);
     const uint64_t blocksWide = std::max(width / s.width, s.minBlocks);
     const uint64_t blocksHigh = std::max(height / s.height, s.minBlocks);
@@ -129,7 +130,7 @@ std::vector<uint8_t> BuildPvr(const PvrTexture& texture) {
     uint32_t surfaceBytes = 0;
     uint32_t w = texture.width, h = texture.height;
     for (size_t level = 0; level < levels; ++level) {
-        levelBytes.push_back(PvrLevelBytes(texture.format, bitCount, w, h));
+        levelBytes.push_back(PvrLevelBytes(texture.format, w, h));
         surfaceBytes += levelBytes.back();
         w = HalvedLevelSize(w);
         h = HalvedLevelSize(h);

@@ -64,7 +64,7 @@ uint32_t PvrBitCount(PvrFormat format);
 bool PvrIsCompressed(PvrFormat format);
 // Bytes of one level, by the container's rule: bit count x whole blocks (at least the
 // format's minimum in each direction) / 8.
-uint32_t PvrLevelBytes(PvrFormat format, uint32_t bitCount, uint32_t width, uint32_t height);
+uint32_t PvrLevelBytes(PvrFormat format, uint32_t width, uint32_t height);
 
 // Throws std::invalid_argument for a cube map without six surfaces or surfaces of differing
 // level counts.

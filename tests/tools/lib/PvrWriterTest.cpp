@@ -82,7 +82,7 @@ TEST(PvrWriter, SizesCompressedLevelsInWholeBlocksWithTheirMinimum) {
         const std::vector<uint8_t> bytes = BuildPvr(texture);
         uint32_t total = 0, w = c.width, h = c.height;
         for (uint32_t expected : c.levels) {
-            EXPECT_EQ(PvrLevelBytes(c.format, PvrBitCount(c.format), w, h), expected);
+            EXPECT_EQ(PvrLevelBytes(c.format, w, h), expected);
             total += expected;
             w = HalvedLevelSize(w);
             h = HalvedLevelSize(h);
