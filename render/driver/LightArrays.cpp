@@ -3,16 +3,12 @@
 #include "render/effects/ShaderParamValue.h"
 #include "scene/graph/LightDescription.h"
 
-#include <cmath>
-
 static const Vec3 White{1.0f, 1.0f, 1.0f};
 static const Vec3 Zero{};
 
 // Writes value into slot when some component moved by more than the tolerance, counting it.
 static void Update(Vec3& slot, const Vec3& value, uint32_t& version) {
-    if (std::fabs(slot.x - value.x) > ParamNearTolerance ||
-        std::fabs(slot.y - value.y) > ParamNearTolerance ||
-        std::fabs(slot.z - value.z) > ParamNearTolerance) {
+    if (!NearEqualVec3(&slot.x, &value.x)) {
         slot = value;
         ++version;
     }

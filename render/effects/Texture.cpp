@@ -130,16 +130,6 @@ int32_t Texture::Load() {
     hasAlpha = header.hasAlpha;
     internalFormat = layout.internalFormat;
 
-    stream->Seek(0);
-    const uint32_t fileSize = stream->GetSize();
-    // The heap flag: the shared scratch buffer may be in use on another thread.
-    const uint8_t* bytes = static_cast<const uint8_t*>(stream->Map(fileSize, true));
-    struct Unmapper {
-        Stream& s;
-        ~Unmapper() { s.Unmap(); }
-    } unmap{*stream};
-    if (!bytes && fileSize > 0) return -1;
-
     // Drivers are not to be trusted with sizes beyond their limit (Mesa's software rasteriser
     // overruns its stack on some).
     GLint maxSide = 0;
@@ -150,6 +140,16 @@ int32_t Texture::Load() {
                        header.width, header.height, maxSide);
         return -1;
     }
+    stream->Seek(0);
+    const uint32_t fileSize = stream->GetSize();
+    // The heap flag: the shared scratch buffer may be in use on another thread.
+    const uint8_t* bytes = static_cast<const uint8_t*>(stream->Map(fileSize, true));
+    struct Unmapper {
+        Stream& s;
+        ~Unmapper() { s.Unmap(); }
+    } unmap{*stream};
+    if (!bytes && fileSize > 0) return -1;
+
     if (glName == 0) {
         GLApi::GenTextures(1, &glName);
         if (glName == 0) return -1;
