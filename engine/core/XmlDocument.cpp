@@ -1,5 +1,6 @@
 #include "engine/core/XmlDocument.h"
 
+#include "engine/core/IntegerText.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlNesting.h"
 
@@ -30,4 +31,9 @@ bool XmlDocument::Parse(std::string_view text, const char* name) {
 
 const char* XmlDocument::ErrorDesc() const {
     return refused ? RefusedDesc : document.ErrorDesc();
+}
+
+int32_t XmlVersionOf(const TiXmlElement* element) {
+    const char* version = element->Attribute("version");
+    return version ? ParseInt32(version).value_or(0) : CurrentXmlVersion;
 }

@@ -6,7 +6,18 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+// The version in which the engine's XML elements are read; elements of another are skipped.
+constexpr int32_t CurrentXmlVersion = 100;
+
+// The element's "version" attribute read as a decimal number (text that is no number counts as
+// 0); CurrentXmlVersion when the attribute is absent.
+int32_t XmlVersionOf(const TiXmlElement* element);
+inline bool HasCurrentXmlVersion(const TiXmlElement* element) {
+    return XmlVersionOf(element) == CurrentXmlVersion;
+}
 
 class XmlDocument {
 public:

@@ -69,6 +69,7 @@
       (program, size, length, log))                                                                \
     X(void, GetShaderiv, (GLuint shader, GLenum pname, GLint * params), (shader, pname, params))   \
     X(const GLubyte*, GetString, (GLenum name), (name))                                            \
+    X(GLint, GetUniformLocation, (GLuint program, const GLchar* name), (program, name))            \
     X(void, LineWidth, (GLfloat width), (width))                                                   \
     X(void, LinkProgram, (GLuint program), (program))                                              \
     X(void, PixelStorei, (GLenum pname, GLint param), (pname, param))                              \
@@ -90,6 +91,14 @@
        GLint border, GLenum format, GLenum type, const void* pixels),                              \
       (target, level, internalFormat, width, height, border, format, type, pixels))                \
     X(void, TexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param))     \
+    X(void, Uniform1f, (GLint location, GLfloat x), (location, x))                                 \
+    X(void, Uniform1i, (GLint location, GLint x), (location, x))                                   \
+    X(void, Uniform2fv, (GLint location, GLsizei count, const GLfloat* v), (location, count, v))   \
+    X(void, Uniform3fv, (GLint location, GLsizei count, const GLfloat* v), (location, count, v))   \
+    X(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* v), (location, count, v))   \
+    X(void, UniformMatrix4fv,                                                                      \
+      (GLint location, GLsizei count, GLboolean transpose, const GLfloat* v),                      \
+      (location, count, transpose, v))                                                             \
     X(void, UseProgram, (GLuint program), (program))                                               \
     X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w),            \
       (index, x, y, z, w))                                                                         \

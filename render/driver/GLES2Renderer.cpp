@@ -10,6 +10,7 @@
 #include "render/driver/SemanticValueTable.h"
 #include "render/driver/SplitString.h"
 #include "render/effects/ShaderParameters.h"
+#include "render/effects/ShaderProgram.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/Texture.h"
 
@@ -300,6 +301,10 @@ void GLES2Renderer::Flush() {
 
 ShaderParameters* GLES2Renderer::CreateShaderParameters() {
     return new ShaderParameters;
+}
+
+ShaderProgram* GLES2Renderer::CreateShaderProgram(Technique* owner) {
+    return new ShaderProgram(owner, *this);
 }
 
 RenderStateBase* GLES2Renderer::CreateRenderState() {

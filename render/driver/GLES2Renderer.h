@@ -99,6 +99,8 @@ public:
 
     ShaderParameters* CreateShaderParameters() override;
     RenderStateBase* CreateRenderState() override;
+    // A new, empty program for a pass of the technique, owned by the caller.
+    ShaderProgram* CreateShaderProgram(Technique* owner) override;
     // A new OpenGL ES 2.0 target, owned by the caller and not yet registered.
     RenderTargetBase* CreateRenderTarget() override;
     // A new OpenGL ES 2.0 texture object, owned by the caller.

@@ -186,6 +186,10 @@ void GpuStateCache::UseProgram(GLuint program) {
     GLApi::UseProgram(program);
 }
 
+void GpuStateCache::ForgetProgram(GLuint program) {
+    if (program != 0 && applied.program == program) applied.program = 0;
+}
+
 void GpuStateCache::ForgetBuffer(GLuint buffer) {
     if (buffer == 0) return;
     if (applied.arrayBuffer == buffer) applied.arrayBuffer = 0;

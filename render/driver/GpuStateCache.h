@@ -58,6 +58,8 @@ public:
     // After glDeleteBuffers: OpenGL unbinds a deleted buffer, so the record must not keep its
     // name (a new buffer may get the same name and would then never be bound).
     static void ForgetBuffer(GLuint buffer);
+    // After glDeleteProgram: a later program of the same name must be made current again.
+    static void ForgetProgram(GLuint program);
     // Selects the unit and binds the texture on it (the cube-map target for a cube), each only
     // when the applied record differs; both records then hold the binding.
     static void BindTexture(int unit, bool cube, GLuint texture);

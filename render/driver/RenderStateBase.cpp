@@ -1,6 +1,6 @@
 #include "render/driver/RenderStateBase.h"
 
-#include "engine/core/IntegerText.h"
+#include "engine/core/XmlDocument.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderStateNames.h"
 
@@ -54,9 +54,7 @@ bool RenderStateBase::Equals(const RenderStateBase& o) const {
 
 void RenderStateBase::ReadXml(const TiXmlElement* element) {
     if (!element) return;
-    const char* version = element->Attribute("version");
-    if ((version ? ParseInt32(version) : 100) != 100) return;
-    Parse(element);
+    if (HasCurrentXmlVersion(element)) Parse(element);
 }
 
 // An attribute present as "true" in any letter case.

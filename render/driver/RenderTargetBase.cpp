@@ -3,6 +3,7 @@
 #include "engine/core/IntegerText.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
+#include "engine/core/XmlDocument.h"
 #include "render/driver/Renderer.h"
 
 #include <tinyxml.h>
@@ -57,9 +58,7 @@ void RenderTargetBase::SetTextureSize(const TargetSize& size) {
 
 void RenderTargetBase::ReadXml(const TiXmlElement* element) {
     if (!element) return;
-    const char* version = element->Attribute("version");
-    if ((version ? ParseInt32(version).value_or(0) : XmlVersion) != XmlVersion) return;
-    Parse(element);
+    if (HasCurrentXmlVersion(element)) Parse(element);
 }
 
 static uint32_t IntAttribute(const TiXmlElement* element, const char* attribute) {

@@ -17,8 +17,6 @@ struct TargetSize {
 
 class RenderTargetBase {
 public:
-    static constexpr int32_t XmlVersion = 100;
-
     // Sizes start as the renderer's viewport; null takes the system's renderer.
     explicit RenderTargetBase(Renderer* owner = nullptr);
     // Unregisters the target from the system's renderer.

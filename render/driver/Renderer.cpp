@@ -53,6 +53,12 @@ void Renderer::AddRenderTarget(RenderTargetBase* target) {
     renderTargets.push_back(target);
 }
 
+void Renderer::AdoptRenderTarget(RenderTargetBase* target) {
+    if (!target) return;
+    adoptedTargets.emplace_back(target);
+    AddRenderTarget(target);
+}
+
 void Renderer::RemoveRenderTarget(RenderTargetBase* target) {
     if (!target) return;
     for (size_t i = 0; i < renderTargets.size(); ++i) {

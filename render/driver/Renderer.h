@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     virtual void RemoveRenderTarget(RenderTargetBase* target);
     // Null selects the default target.
     virtual void SetActiveRenderTarget(RenderTargetBase* target);
+    // Registers a target that a technique file declared; the renderer keeps it until it goes.
+    void AdoptRenderTarget(RenderTargetBase* target);
 
     virtual unsigned GetTriangleCount() const { return 0; }
     virtual unsigned GetDrawCallCount() const { return 0; }
@@ -175,6 +178,8 @@ protected:
     RenderTargetBase* defaultTarget = nullptr;
     RenderTargetBase* activeTarget = nullptr;
     std::vector<RenderTargetBase*> renderTargets;
+    // Owned: the targets technique files declared.
+    std::vector<std::unique_ptr<RenderTargetBase>> adoptedTargets;
     float lineWidth = 0.0f;
     bool auxFlag = false;
 

@@ -22,7 +22,8 @@ const char* const TwoPasses = R"(<technique name="Sky2"><pass/><pass/></techniqu
 class GameTechniqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = &bed.Start();
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
+        game = &bed.Start(true); // passes are read for the renderer
         shaders.Write("sky.xml", OnePass);
         ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(shaders.Path().c_str()),
                                                             PooledString("xml")),
@@ -34,6 +35,7 @@ protected:
     }
 
     TempDir shaders;
+    GlTestBed gl{16, 16};
     GameTestBed bed;
     Game* game = nullptr;
 };

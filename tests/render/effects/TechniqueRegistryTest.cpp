@@ -23,17 +23,25 @@ const char* const Water = R"(<technique version="100" name="Water">
   <pass target="DX9"/>
 </technique>)";
 
+// Techniques read their passes for the System's renderer: the GLES2 one on an offscreen surface.
 class TechniqueRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
         TechniqueRegistry::Destroy();
         FileSystem::DestroyInstance();
         ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
                                                             PooledString("*")),
                   nullptr);
+        System::SetApplication(nullptr, "Techniques");
+        InstallEngineHooks();
+        System::Init(false, 0);
+        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+        ASSERT_NE(renderer, nullptr);
     }
     void TearDown() override {
         TechniqueRegistry::Destroy();
+        System::Shutdown();
         FileSystem::DestroyInstance();
         TechniqueRegistry::SetCharacterTechniqueSubstitution(false);
     }
@@ -46,6 +54,8 @@ protected:
     }
 
     TempDir folder;
+    GlTestBed gl{32, 32};
+    GLES2Renderer* renderer = nullptr;
 };
 
 } // namespace
@@ -80,7 +90,7 @@ TEST_F(TechniqueRegistryTest, LoadsAFileOnceAndSharesItWhateverTheLetterCase) {
     ASSERT_NE(water, nullptr);
     EXPECT_STREQ(water->GetName().c_str(), "water.xml");
     EXPECT_STREQ(water->GetTechniqueName().c_str(), "Water");
-    EXPECT_EQ(water->GetPassCount(), 1u); // no renderer: only the pass without a target
+    EXPECT_EQ(water->GetPassCount(), 2u); // no target, and "gles2.0" for "GLES2.0"
     EXPECT_EQ(Registry()->Load(PooledString("Water")), water);
     EXPECT_EQ(Registry()->Load(PooledString("WATER.XML")), water);
     EXPECT_EQ(Registry()->GetCount(), 1u);
@@ -171,17 +181,9 @@ TEST_F(TechniqueRegistryTest, DestroyHandsTheStreamsBackAndASecondRegistryStarts
     EXPECT_NE(Registry()->Load(PooledString("water")), nullptr); // the file is still there
 }
 
-TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOwnTechnique) {
-    GlTestBed gl(32, 32);
-    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+TEST_F(TechniqueRegistryTest, TheRendererReloadsItsOwnTechniqueWithTheOthers) {
     Write("water.xml", Water);
     Write("_primitive.xml", R"(<technique name="Primitive"><pass/></technique>)");
-    System::SetApplication(nullptr, "Techniques");
-    InstallEngineHooks();
-    System::Init(false, 0);
-    auto* renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
-    ASSERT_NE(renderer, nullptr);
-
     Technique* water = Registry()->Load(PooledString("water"));
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->GetPassCount(), 2u); // no target, and "gles2.0" for "GLES2.0"
@@ -202,6 +204,4 @@ TEST_F(TechniqueRegistryTest, TheGles2RendererKeepsThePassesForItsTargetAndItsOw
     // The registry owns the technique the renderer borrows: destroying it leaves no dangling one.
     TechniqueRegistry::Destroy();
     EXPECT_EQ(renderer->GetOwnTechnique(), nullptr);
-
-    System::Shutdown();
 }
