@@ -4,6 +4,9 @@
 #include "engine/core/System.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
+#include "render/effects/CompiledProgram.h"
+#include "render/effects/ShaderPass.h"
+#include "render/effects/ShaderProgram.h"
 #include "render/effects/Technique.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "tests/support/GameTestBed.h"
@@ -62,6 +65,35 @@ TEST_F(GameTechniqueTest, TheInterruptReloadsEveryTechniqueFromItsFile) {
     EXPECT_EQ(TechniqueRegistry::GetInstance()->Load(PooledString("sky")), sky); // still cached
     Frame();
     EXPECT_FALSE(GS_Interrupt::IsActive());
+}
+
+TEST_F(GameTechniqueTest, AfterALostContextEveryProgramLinksAgainInTheNewContext) {
+    shaders.Write("flat.xml", R"(<technique name="Flat"><pass name="p">
+      <attributes><var name="a_position" val="mesh.positions"/></attributes>
+      <shader><vshader>attribute vec4 a_position; void main() { gl_Position = a_position; }</vshader>
+      <fshader>void main() { gl_FragColor = vec4(1.0); }</fshader></shader></pass></technique>)");
+    FileSystem::GetInstance()->RescanAll();
+    Technique* flat = TechniqueRegistry::GetInstance()->Load(PooledString("flat"));
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->GetPassCount(), 1u);
+    const CompiledProgram* before = flat->GetPass(0)->Program()->BaseProgram();
+    ASSERT_TRUE(before && before->IsDrawable());
+    const uint32_t generation = GpuStateCache::Generation();
+    EXPECT_EQ(before->generation, generation);
+
+    testing::internal::CaptureStdout();
+    game->OnContextRestored();
+    for (int i = 0; i < 10 && GS_Interrupt::IsActive(); ++i) Frame();
+    EXPECT_FALSE(GS_Interrupt::IsActive());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no link log
+    ASSERT_EQ(flat->GetPassCount(), 1u);
+    const CompiledProgram* after = flat->GetPass(0)->Program()->BaseProgram();
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->IsDrawable());
+    EXPECT_EQ(after->generation, generation + 1);
+    GLint status = 0;
+    glGetProgramiv(after->program, GL_LINK_STATUS, &status);
+    EXPECT_EQ(status, GL_TRUE);
 }
 
 TEST_F(GameTechniqueTest, ShutdownDestroysTheRegistryWhileTheFileSystemIsThere) {

@@ -5,9 +5,10 @@
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
+#include "render/driver/RenderTargetBase.h"
+#include "render/effects/ShaderPass.h"
 #include "render/effects/Technique.h"
-#include "tests/support/GlTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TechniqueTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -23,39 +24,14 @@ const char* const Water = R"(<technique version="100" name="Water">
   <pass target="DX9"/>
 </technique>)";
 
-// Techniques read their passes for the System's renderer: the GLES2 one on an offscreen surface.
 class TechniqueRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.IsValid()) << gl.Error();
-        TechniqueRegistry::Destroy();
-        FileSystem::DestroyInstance();
-        ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
-                                                            PooledString("*")),
-                  nullptr);
-        System::SetApplication(nullptr, "Techniques");
-        InstallEngineHooks();
-        System::Init(false, 0);
-        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override {
-        TechniqueRegistry::Destroy();
-        System::Shutdown();
-        FileSystem::DestroyInstance();
-        TechniqueRegistry::SetCharacterTechniqueSubstitution(false);
-    }
+    void SetUp() override { ASSERT_TRUE(bed.IsValid()) << bed.Error(); }
 
     TechniqueRegistry* Registry() { return TechniqueRegistry::GetInstance(); }
-    // Writes a file into the mounted folder and lets the folder see it.
-    void Write(const char* name, const char* text) {
-        folder.Write(name, text);
-        FileSystem::GetInstance()->RescanAll();
-    }
+    void Write(const char* name, const char* text) { bed.Write(name, text); }
 
-    TempDir folder;
-    GlTestBed gl{32, 32};
-    GLES2Renderer* renderer = nullptr;
+    TechniqueTestBed bed;
 };
 
 } // namespace
@@ -188,20 +164,47 @@ TEST_F(TechniqueRegistryTest, TheRendererReloadsItsOwnTechniqueWithTheOthers) {
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->GetPassCount(), 2u); // no target, and "gles2.0" for "GLES2.0"
 
-    EXPECT_EQ(renderer->GetOwnTechnique(), nullptr);
-    renderer->SetPrimitiveTechnique("_primitive.xml");
-    Technique* own = renderer->GetOwnTechnique();
+    EXPECT_EQ(bed.renderer->GetOwnTechnique(), nullptr);
+    bed.renderer->SetPrimitiveTechnique("_primitive.xml");
+    Technique* own = bed.renderer->GetOwnTechnique();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own, Registry()->Load(PooledString("_primitive.xml")));
     EXPECT_STREQ(own->GetTechniqueName().c_str(), "Primitive");
 
     // The renderer's reload reads every cached technique again.
     Registry()->UnloadAll();
-    renderer->ReloadTechniques();
+    bed.renderer->ReloadTechniques();
     EXPECT_EQ(water->GetPassCount(), 2u);
     EXPECT_EQ(own->GetPassCount(), 1u);
 
     // The registry owns the technique the renderer borrows: destroying it leaves no dangling one.
     TechniqueRegistry::Destroy();
-    EXPECT_EQ(renderer->GetOwnTechnique(), nullptr);
+    EXPECT_EQ(bed.renderer->GetOwnTechnique(), nullptr);
+}
+
+TEST_F(TechniqueRegistryTest, DeclaredRenderTargetsAreMadeOnceAndKeptByTheRenderer) {
+    Write("glow.xml", R"(<technique name="Glow"><rendertargets>
+        <target name="_glow" format="T8888" width="64" height="32"/>
+        <target format="T8888" width="8" height="8"/>
+      </rendertargets><pass name="p"><rendertarget val="_glow"/></pass></technique>)");
+    Write("bloom.xml", R"(<technique name="Bloom"><rendertargets>
+        <target name="_GLOW" format="T8888" width="16" height="16"/>
+      </rendertargets><pass name="p"><rendertarget val="_glow"/></pass></technique>)");
+    const size_t before = bed.renderer->RenderTargets().size();
+    Technique* glow = Registry()->Load(PooledString("glow"));
+    Technique* bloom = Registry()->Load(PooledString("bloom"));
+    ASSERT_TRUE(glow && bloom);
+    EXPECT_EQ(bed.renderer->RenderTargets().size(), before + 1); // the nameless one is skipped
+    RenderTargetBase* target = bed.renderer->FindRenderTarget(PooledString("_glow"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->width, 64u); // the second declaration is not read again
+    EXPECT_EQ(glow->GetPass(0)->GetRenderTarget(), target);
+    EXPECT_EQ(bloom->GetPass(0)->GetRenderTarget(), target);
+
+    // A reload keeps the target and points the new passes at it again.
+    Registry()->UnloadAll();
+    uint32_t cursor = 0;
+    Registry()->ReloadFrom(cursor, 0);
+    EXPECT_EQ(bed.renderer->RenderTargets().size(), before + 1);
+    EXPECT_EQ(glow->GetPass(0)->GetRenderTarget(), target);
 }
