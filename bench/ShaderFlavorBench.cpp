@@ -33,13 +33,20 @@ Gl& TheGl() {
     return *gl;
 }
 
+// "V" and the number (built by appending: GCC 12 warns wrongly on literal + to_string).
+std::string VariableName(int i) {
+    std::string name = "V";
+    name += std::to_string(i);
+    return name;
+}
+
 // A shader element with a flavour per uniform V0 .. V(n-1), four options each; the vertex
 // shader uses every uniform, so that none is dropped.
 std::string ShaderElement(int flavors, int salt) {
     std::string uniforms, sum = "0.0";
     for (int i = 0; i < MaxFlavors; ++i) {
-        uniforms += "uniform int V" + std::to_string(i) + ";\n";
-        sum += " + float(V" + std::to_string(i) + ")";
+        uniforms += "uniform int " + VariableName(i) + ";\n";
+        sum += " + float(" + VariableName(i) + ")";
     }
     std::string text = "<shader><vshader><![CDATA[attribute vec4 a_position;\n" + uniforms +
                        "void main() { gl_Position = a_position * (" + sum + " + " +
@@ -48,7 +55,7 @@ std::string ShaderElement(int flavors, int salt) {
                        "<fshader>precision mediump float; void main() { gl_FragColor = "
                        "vec4(1.0); }</fshader>";
     for (int i = 0; i < flavors; ++i)
-        text += "<flavor><var name=\"V" + std::to_string(i) + "\" val=\"0 1 2 3\"/></flavor>";
+        text += "<flavor><var name=\"" + VariableName(i) + "\" val=\"0 1 2 3\"/></flavor>";
     return text + "</shader>";
 }
 
@@ -57,7 +64,7 @@ struct Program {
         for (int i = 0; i < MaxFlavors; ++i) {
             ShaderParamValue value;
             value.SetType(ParamInt);
-            table.AddUniform(PooledString(("V" + std::to_string(i)).c_str()), value);
+            table.AddUniform(PooledString(VariableName(i).c_str()), value);
         }
         table.AddAttribute(PooledString("a_position"), {});
         XmlDocument document;
@@ -103,7 +110,6 @@ void BM_FirstUseCompileAndLink(benchmark::State& state) {
         p.reset();
         state.ResumeTiming();
     }
-    state.SetLabel("ms per combination: see Time");
 }
 BENCHMARK(BM_FirstUseCompileAndLink)->Unit(benchmark::kMillisecond);
 

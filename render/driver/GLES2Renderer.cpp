@@ -1,5 +1,7 @@
 #include "render/driver/GLES2Renderer.h"
 
+#include "engine/core/Log.h"
+
 #include "render/driver/DisplayOrientation.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GeometryBuffer.h"
@@ -11,6 +13,7 @@
 #include "render/driver/SplitString.h"
 #include "render/effects/ShaderParameters.h"
 #include "render/effects/ShaderProgram.h"
+#include "render/effects/Technique.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/Texture.h"
 
@@ -164,6 +167,11 @@ PooledString GLES2Renderer::GetTargetName() const {
 
 void GLES2Renderer::LoadOwnTechnique(const char* techniqueName) {
     ownTechnique = TechniqueRegistry::GetInstance()->Load(PooledString(techniqueName));
+    if (ownTechnique)
+        LogPrintf("GLES2Renderer: own technique %s with %u passes", techniqueName,
+                  ownTechnique->GetPassCount());
+    else
+        LogPrintf("GLES2Renderer: no technique %s for the renderer's own drawing", techniqueName);
 }
 
 void GLES2Renderer::ReloadTechniques() {
