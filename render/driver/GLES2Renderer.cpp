@@ -143,6 +143,7 @@ void GLES2Renderer::RestoreGpuResources() {
 }
 
 void GLES2Renderer::Shutdown() {
+    ReleaseSamplerTextures();
     if (!initialised) return;
     initialised = false;
     ReleaseGeometryBuffer(quadGeometry);

@@ -22,7 +22,8 @@ public:
     // Reads the extension names and the limits of the current context, sets up the GPU state
     // cache and builds the shared geometry.
     void Init() override;
-    // Frees the state cache and the shared geometry; a second call does nothing.
+    // Gives back the texture list's use counts, frees the state cache and the shared geometry;
+    // a second call does nothing.
     void Shutdown() override;
     void ReleaseShaderCompiler() override;
     // The full-screen quad and the rectangle of FillRect.
@@ -97,6 +98,14 @@ public:
     void SetLineWidth(float width) override;
     void Flush() override;
 
+    // A uniform's value name as a semantic: sets the value's id and type (a value of that type
+    // already keeps its data). Names are compared letter case ignored; false, and the value
+    // untouched, for a name that is no semantic.
+    bool GetUniformSemantic(ShaderParamValue& value, const PooledString& name) override;
+    // A sampler's source name as a source code: a "$" user sampler, a render target's colour
+    // texture, its depth texture when the name starts with "#", or else a texture of that name,
+    // added to the texture list on first use. False, and the record untouched, when none fits.
+    bool ResolveParameter(ShaderSampler& record, const PooledString& name) override;
     ShaderParameters* CreateShaderParameters() override;
     RenderStateBase* CreateRenderState() override;
     // A new, empty program for a pass of the technique, owned by the caller.
@@ -134,10 +143,15 @@ private:
     void DeleteTarget(RenderTargetBase*& slot);
     // Deletes each released buffer that is not in use; the others wait for the next call.
     void ProcessPendingGeometry();
+    // Drops the texture list and the use count each entry holds.
+    void ReleaseSamplerTextures();
 
 public:
     // One value per uniform semantic id, built by Init.
     std::vector<ShaderParamValue> semanticValues;
+    // The textures samplers name, in the order first resolved; each holds one use count.
+    // Entries are never removed while the renderer runs.
+    std::vector<TextureBase*> samplerTextures;
     uint32_t ambientColor = 0xffffffffu; // ARGB
     Vec3 sunPosition;
     Vec3 lumiCorrection{1.0f, 1.0f, 1.0f};

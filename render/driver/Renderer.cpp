@@ -106,6 +106,11 @@ GeometryBuffer* RenderCreateGeometryBuffer(int positions, int normals, int color
                     : nullptr;
 }
 
+bool RenderResolveParameter(ShaderSampler& record, const PooledString& name) {
+    Renderer* renderer = SystemRenderer();
+    return renderer && renderer->ResolveParameter(record, name);
+}
+
 void RenderReleaseGeometryBuffer(GeometryBuffer* buffer) {
     if (!buffer) return;
     if (Renderer* renderer = SystemRenderer()) renderer->ReleaseGeometryBuffer(buffer);

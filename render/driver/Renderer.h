@@ -192,6 +192,8 @@ private:
 // The system renderer's geometry-buffer factory; null when there is no renderer.
 GeometryBuffer* RenderCreateGeometryBuffer(int positions, int normals, int colors, int texCoords,
                                            int indices);
+// The system renderer's ResolveParameter; false without a system or renderer.
+bool RenderResolveParameter(ShaderSampler& record, const PooledString& name);
 // Hands the buffer to the system renderer's deferred release; nothing for null or without a
 // system or renderer.
 void RenderReleaseGeometryBuffer(GeometryBuffer* buffer);

@@ -8,19 +8,34 @@
 namespace {
 
 struct SemanticType {
-    uint16_t id;
+    UniformSemantic id;
     uint32_t type;
 };
 
-// camera.position, camera.distance, dlight.count, plight.count, day.ambient .. day.lumiCorrection,
-// fog.enabled, fog.color, fog.start, fog.end, fog.nearDensity, fog.density,
-// material.textureCount, mesh.hasNormals .. mesh.rimLight, mesh.rimLightColor, shader.lod.
+// The typed values the renderer keeps up to date; the matrices are typed apart.
 const SemanticType SemanticTypes[] = {
-    {28, ParamVec3}, {30, ParamFloat}, {33, ParamInt},   {39, ParamInt},   {48, ParamVec3},
-    {49, ParamVec3}, {50, ParamVec3},  {51, ParamVec3},  {52, ParamVec3},  {55, ParamInt},
-    {56, ParamVec3}, {57, ParamFloat}, {58, ParamFloat}, {61, ParamFloat}, {62, ParamFloat},
-    {65, ParamInt},  {69, ParamInt},   {70, ParamInt},   {71, ParamInt},   {72, ParamInt},
-    {73, ParamVec3}, {76, ParamInt},
+    {SemanticCameraPosition, ParamVec3},
+    {SemanticCameraDistance, ParamFloat},
+    {SemanticDLightCount, ParamInt},
+    {SemanticPLightCount, ParamInt},
+    {SemanticDayAmbient, ParamVec3},
+    {SemanticDaySunPosition, ParamVec3},
+    {SemanticDaySunPositionOS, ParamVec3},
+    {SemanticDayGammaCorrection, ParamVec3},
+    {SemanticDayLumiCorrection, ParamVec3},
+    {SemanticFogEnabled, ParamInt},
+    {SemanticFogColor, ParamVec3},
+    {SemanticFogStart, ParamFloat},
+    {SemanticFogEnd, ParamFloat},
+    {SemanticFogNearDensity, ParamFloat},
+    {SemanticFogDensity, ParamFloat},
+    {SemanticMaterialTextureCount, ParamInt},
+    {SemanticMeshHasNormals, ParamInt},
+    {SemanticMeshHasColors, ParamInt},
+    {SemanticMeshLod, ParamInt},
+    {SemanticMeshRimLight, ParamInt},
+    {SemanticMeshRimLightColor, ParamVec3},
+    {SemanticShaderLod, ParamInt},
 };
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "tests/support/TechniqueTestBed.h"
 
-#include "app/android/EngineHooks.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/System.h"
 #include "render/effects/TechniqueRegistry.h"
 
 #include <vector>
@@ -10,26 +7,18 @@
 TechniqueTestBed::TechniqueTestBed() {
     if (!gl.IsValid()) return;
     TechniqueRegistry::Destroy();
-    FileSystem::DestroyInstance();
-    if (!FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
-                                                   PooledString("*")))
-        return;
-    System::SetApplication(nullptr, "Techniques");
-    InstallEngineHooks();
-    System::Init(false, 0);
-    renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+    renderer = system.Start("Techniques");
 }
 
 TechniqueTestBed::~TechniqueTestBed() {
+    // The techniques go while the renderer and the file system they use are there.
     TechniqueRegistry::Destroy();
-    if (System::GetInstance()) System::Shutdown();
-    FileSystem::DestroyInstance();
+    system.Stop();
     TechniqueRegistry::SetCharacterTechniqueSubstitution(false);
 }
 
 void TechniqueTestBed::Write(const std::string& name, const std::string& text) {
-    folder.Write(name, text);
-    FileSystem::GetInstance()->RescanAll();
+    system.Write(name.c_str(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 Technique* TechniqueTestBed::Load(const std::string& name, const std::string& text) {

@@ -4,7 +4,7 @@
 // compiled for the System's renderer. Everything is shut down again when the bed goes.
 #include "render/driver/GLES2Renderer.h"
 #include "tests/support/GlTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/MountedSystem.h"
 
 #include <string>
 
@@ -26,8 +26,8 @@ public:
     // Writes the technique file and loads it through the registry.
     Technique* Load(const std::string& name, const std::string& text);
 
-    TempDir folder;
     GlTestBed gl{32, 32};
+    MountedSystem system;
     GLES2Renderer* renderer = nullptr; // the System's
 };
 

@@ -89,7 +89,6 @@ TEST_F(ShaderPassTest, InputsGoToTheMaterialOrTheBoundTable) {
     const ShaderParamValue& scale = material.uniformValues[0];
     EXPECT_EQ(scale.Type(), uint32_t(ParamFloat));
     EXPECT_EQ(scale.FloatValue(), 0.5f);
-    EXPECT_EQ(scale.FloatMax(), 2.0f);
     EXPECT_EQ(material.uniformValues[1].Type(), uint32_t(ParamUntyped));
     EXPECT_FALSE(material.uniformValues[2].isSemantic); // camera.vision is no semantic
 

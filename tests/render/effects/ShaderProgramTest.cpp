@@ -269,11 +269,12 @@ TEST_F(ShaderProgramTest, FlavoursMatchInOrderAndAVariableWithoutAUniformNeverMa
     ASSERT_TRUE(Linked(byLod));
     // A level no option has: the flavour without variables (key 1) is next, and wins.
     engine[76].SetRawInt(5);
-    EXPECT_EQ(program.FindFlavor(material, engine), program.Flavor(3).Find(1));
+    CompiledProgram* empty = program.FindFlavor(material, engine);
+    EXPECT_EQ(empty, program.Flavor(3).Find(1));
     EXPECT_EQ(program.Flavor(1).ProgramCount(), 0u);
     EXPECT_EQ(program.Flavor(4).ProgramCount(), 0u);
     // Too few material values: the variable has no current value and does not match.
-    EXPECT_EQ(program.FindFlavor({}, engine), program.Flavor(3).Find(1));
+    EXPECT_EQ(program.FindFlavor({}, engine), empty);
 }
 
 TEST_F(ShaderProgramTest, AMidFrameCompileLeavesTheStateCacheAndOpenGlAgreeing) {

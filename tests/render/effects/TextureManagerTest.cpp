@@ -1,16 +1,13 @@
 #include "render/effects/TextureManager.h"
 
-#include "app/android/EngineHooks.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamStrings.h"
-#include "engine/core/System.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/effects/Texture.h"
 #include "tests/support/GlTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/MountedSystem.h"
 #include "tests/support/TexturedQuad.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/PvrWriter.h"
@@ -26,10 +23,6 @@ namespace {
 constexpr int Side = 16;
 const Rgba8 Red{255, 0, 0, 255};
 const Rgba8 Teal{0, 128, 128, 255};
-
-std::string Bytes(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<uint8_t> RedDds() {
     DdsTexture dds;
@@ -50,26 +43,11 @@ class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(gl.IsValid()) << gl.Error();
-        TextureManager::Destroy();
-        FileSystem::DestroyInstance();
-        ASSERT_NE(FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
-                                                            PooledString("*")),
-                  nullptr);
-        System::SetApplication(nullptr, "Textures");
-        InstallEngineHooks();
-        System::Init(false, 0);
-        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+        renderer = engine.Start("Textures");
         ASSERT_NE(renderer, nullptr);
     }
-    void TearDown() override {
-        TextureManager::Destroy();
-        System::Shutdown();
-        FileSystem::DestroyInstance();
-    }
-    void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        folder.Write(name, Bytes(bytes));
-        FileSystem::GetInstance()->RescanAll();
-    }
+    void TearDown() override { engine.Stop(); }
+    void Write(const char* name, const std::vector<uint8_t>& bytes) { engine.Write(name, bytes); }
     TextureManager& Manager() { return *TextureManager::GetInstance(); }
     TextureBase* Get(const char* name, int32_t lod = -1) {
         return Manager().GetTexture(PooledString(name), lod);
@@ -86,7 +64,7 @@ protected:
     }
 
     GlTestBed gl{Side, Side};
-    TempDir folder;
+    MountedSystem engine;
     GLES2Renderer* renderer = nullptr;
     TexturedQuad quad;
 };
