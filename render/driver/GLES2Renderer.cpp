@@ -123,6 +123,11 @@ void GLES2Renderer::CreateDefaultGeometry() {
         defaultTarget->clearColorOn = true;
         defaultTarget->clearDepthOn = true;
     }
+    if (!rectItem) {
+        rectItem.reset(CreateRenderItem());
+        rectItem->SetGeometry(rectGeometry);
+        rectItem->Register();
+    }
     // Built again when they exist: after a lost context their old names died with it.
     quadGeometry->Build();
     rectGeometry->Build();
@@ -153,6 +158,8 @@ void GLES2Renderer::Shutdown() {
     // What is still in use by now has no frame left to finish in.
     for (GeometryBuffer* buffer : pendingGeometry) delete buffer;
     pendingGeometry.clear();
+    rectItem.reset();
+    ClearMaterialCache();
     for (RenderTargetBase* target : renderTargets) target->Release();
     renderTargets.clear();
     GpuStateCache::Shutdown();
@@ -168,11 +175,26 @@ PooledString GLES2Renderer::GetTargetName() const {
 
 void GLES2Renderer::LoadOwnTechnique(const char* techniqueName) {
     ownTechnique = TechniqueRegistry::GetInstance()->Load(PooledString(techniqueName));
+    ownMaterial.BindTechnique(ownTechnique);
+    if (ownMaterial.GetPassCount() > 0) {
+        // The renderer's own drawing is flat and two-sided: no blending, culling or depth.
+        RenderStateBase& state = *ownMaterial.GetRenderState(0);
+        for (uint32_t flag : {RenderStateBase::Blending, RenderStateBase::Culling,
+                              RenderStateBase::DepthTest, RenderStateBase::DepthWrite})
+            state.SetFlag(flag, false);
+        state.key = -1;
+        ownMaterial.id = NoMaterialId;
+    }
     if (ownTechnique)
         LogPrintf("GLES2Renderer: own technique %s with %u passes", techniqueName,
                   ownTechnique->GetPassCount());
     else
         LogPrintf("GLES2Renderer: no technique %s for the renderer's own drawing", techniqueName);
+}
+
+void GLES2Renderer::ForgetOwnTechnique() {
+    ownTechnique = nullptr;
+    ownMaterial.BindTechnique(nullptr);
 }
 
 void GLES2Renderer::ReloadTechniques() {

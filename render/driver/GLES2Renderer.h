@@ -2,15 +2,21 @@
 // The OpenGL ES 2.0 renderer, the only implementation of Renderer. It runs on the thread that
 // owns the GL context: construct it there with the context current, then Init.
 #include "render/driver/LightArrays.h"
+#include "render/driver/Material.h"
 #include "render/driver/MatrixRecord.h"
+#include "render/driver/RenderItem.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/ShaderParamValue.h"
 
 #include <GLES2/gl2.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class CompiledProgram;
+struct UniformSlot;
 
 class GLES2Renderer : public Renderer {
 public:
@@ -52,7 +58,7 @@ public:
     // The renderer's own technique, or null when none loaded. The registry owns it; it is not
     // used after the game's shutdown destroyed the registry.
     Technique* GetOwnTechnique() const { return ownTechnique; }
-    void ForgetOwnTechnique() override { ownTechnique = nullptr; }
+    void ForgetOwnTechnique() override;
     // Reloads every cached technique, from the first.
     void ReloadTechniques() override;
 
@@ -97,6 +103,51 @@ public:
     int GetMaxVertexAttribs() const override { return maxVertexAttribs; }
     void SetLineWidth(float width) override;
     void Flush() override;
+
+    // The render queue. Submit queues every pass of the item's material by its render state:
+    // opaque passes grouped by program, alpha-tested ones drawn near to far, blended ones far
+    // to near; FlushQueue sorts and draws them, then empties the queues.
+    void Submit(RenderItem* item) override;
+    void FlushQueue() override;
+    // A new item, owned by the caller.
+    RenderItem* CreateRenderItem() override;
+    // While the override is on and not suspended, every draw's "material.color" is the override
+    // colour. Suspending and resuming flush first; each reports whether it changed the state.
+    bool SuspendColorOverride() override;
+    bool ResumeColorOverride() override;
+    void EnableColorOverride(bool on) override { overrideEnabled = on; }
+    void SetOverrideColor(const Vec3& colour) override { overrideColor = colour; }
+    // The scene drawn next lands in the first effect target; ApplyPostEffects then runs the chain
+    // from effect target to effect target, the last node drawing into the target that was
+    // active here. The area has no effect. The chain is consumed.
+    void BeginPostEffects(PostEffect* first, const Rect& area) override;
+    void ApplyPostEffects() override;
+    // Draws the rectangle in pixels with the renderer's own material; a colour with alpha below
+    // 255 turns that material's blending on from then on.
+    void FillRect(const Rect& rect, const uint32_t& colour) override;
+    // Projects both points through the camera and draws the 2D line, which this driver does not:
+    // false either way.
+    bool DrawLine3D(const Vec3& from, const Vec3& to, int colour) override;
+
+    // One queued pass: matrices, item values, target, program, uniforms sent only on change,
+    // samplers, render state, geometry (the screen quad for a full-screen pass) and statistics.
+    void DrawQueueEntry(RenderItem* item, CompiledProgram* program, int passIndex);
+    // Records 2 .. 12 as set; 13 .. 25 derived (inverses, transposes, products), recomputed
+    // when a source's version moved; any other id the identity record 0.
+    const MatrixRecord& GetMatrix(int id);
+    // The per-item semantic values of a pass: light counts, fog, texture count, mesh flags and
+    // levels of detail.
+    void PrepareItemParameters(RenderItem* item, int passIndex);
+    void UploadUniforms(RenderItem* item, int passIndex, CompiledProgram* program);
+    void UploadMaterialUniforms(RenderItem* item, int passIndex, CompiledProgram* program);
+    // Sends the source to the slot's location when it differs from what the slot last sent; the
+    // bytes sent (0 for nothing, the row types and untyped values).
+    static int UploadValue(UniformSlot& slot, const ShaderParamValue& source);
+    void BindSamplers(RenderItem* item, int passIndex, CompiledProgram* program);
+    // The renderer's own material, bound by LoadOwnTechnique, and the item that draws FillRect.
+    Material& OwnMaterial() { return ownMaterial; }
+    RenderItem* RectItem() const { return rectItem.get(); }
+    int PingIndex() const { return pingIndex; }
 
     // A uniform's value name as a semantic: sets the value's id and type (a value of that type
     // already keeps its data). Names are compared letter case ignored; false, and the value
@@ -143,6 +194,21 @@ private:
     void DeleteTarget(RenderTargetBase*& slot);
     // Deletes each released buffer that is not in use; the others wait for the next call.
     void ProcessPendingGeometry();
+
+    struct QueueEntry {
+        RenderItem* item;
+        CompiledProgram* program;
+        int passIndex;
+    };
+    using RenderQueue = std::vector<QueueEntry>;
+    // Draws the entries in order, clears their items' queued flags and empties the queue.
+    void DrawQueue(RenderQueue& queue);
+    // The effect target that is not being written, for passes that read "previous".
+    RenderTargetBase* PreviousEffectTarget() const;
+    // The target of a sampler or ratio index, "previous" standing for the effect target read.
+    RenderTargetBase* SampledTarget(size_t index) const;
+    // Makes the effect target exist in the format and become the active target.
+    void ActivateEffectTarget(RenderTargetBase* target, const std::string& format);
     // Drops the texture list and the use count each entry holds.
     void ReleaseSamplerTextures();
 
@@ -189,4 +255,17 @@ private:
     uint32_t flushCount = 0;
     bool initialised = false;
     Technique* ownTechnique = nullptr;
+    Material ownMaterial;
+    std::unique_ptr<RenderItem> rectItem;
+    float rectCorners[16] = {}; // FillRect's positions, x y 0 0 per corner
+    RenderQueue programQueue;
+    RenderQueue nearQueue;
+    RenderQueue farQueue;
+    std::vector<int> enabledAttributes; // of the entry being drawn
+    bool sortProgramQueue = true;
+    bool overrideEnabled = false;
+    bool overrideSuspended = false;
+    Vec3 overrideColor;
+    PostEffect* postEffectCurrent = nullptr; // not owned
+    RenderTargetBase* postEffectFinal = nullptr;
 };

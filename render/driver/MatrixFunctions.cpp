@@ -48,3 +48,13 @@ bool InvertInPlace(Matrix4& m) {
     m = inverse;
     return true;
 }
+
+std::array<float, 12> MatrixRows3Vec4(const Matrix4& m) {
+    const float* e = m.m;
+    return {e[0], e[4], e[8], e[12], e[1], e[5], e[9], e[13], e[2], e[6], e[10], e[14]};
+}
+
+std::array<float, 6> MatrixRows2Vec3(const Matrix4& m) {
+    const float* e = m.m;
+    return {e[0], e[4], e[12], e[1], e[5], e[13]};
+}

@@ -9,6 +9,14 @@
 // Equal lengths, then equal with A..Z folded onto a..z; other bytes compare exactly.
 bool EqualsNoCase(const std::string& a, const char* b);
 
+// Blend-factor table indices the driver sets itself.
+enum BlendFactorIndex : uint8_t {
+    BlendZero = 0,
+    BlendOne = 1,
+    BlendSrcAlpha = 6,
+    BlendInvSrcAlpha = 7,
+};
+
 // Table index of the name, or fallback for a name that is not in the table.
 int ParseBlendFactor(const std::string& name, int fallback);
 int ParseCompareFunc(const std::string& name, int fallback);

@@ -34,8 +34,8 @@ public:
     // Bytes of every target's attachments, counted once per texture.
     static uint64_t MemoryTotal() { return memoryTotal; }
 
-    TextureBase* ColorTexture() const { return colorTexture; }
-    TextureBase* DepthTexture() const { return depthTexture; }
+    TextureBase* ColorTexture() const override { return colorTexture; }
+    TextureBase* DepthTexture() const override { return depthTexture; }
     GLuint Framebuffer() const { return framebuffer; }
     GLuint DepthName() const { return depthName; }
     bool IsComplete() const { return complete; }

@@ -15,6 +15,8 @@ struct TargetSize {
     uint32_t height = 0;
 };
 
+class TextureBase;
+
 class RenderTargetBase {
 public:
     // Sizes start as the renderer's viewport; null takes the system's renderer.
@@ -37,6 +39,9 @@ public:
     virtual bool BindAndClear(bool force) = 0;
     // Draws with other's depth attachment; false when that gives no complete framebuffer.
     virtual bool AttachDepthFrom(RenderTargetBase* /*other*/) { return false; }
+    // The textures the target draws into, for passes that sample it; null when it has none.
+    virtual TextureBase* ColorTexture() const { return nullptr; }
+    virtual TextureBase* DepthTexture() const { return nullptr; }
     // Reads the attributes and creates the target; without "name" or "format" it is logged and
     // nothing is created.
     virtual void Parse(const TiXmlElement* element);

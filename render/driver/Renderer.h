@@ -166,7 +166,7 @@ public:
     CameraNode* camera = nullptr; // set by the scene when it applies a camera; not owned
     // User samplers and parameters named with "$"; nothing registers any in this system.
     std::map<PooledString, int32_t, PooledStringLess> userSamplerIndex;
-    std::vector<uint32_t> userSamplers;
+    std::vector<TextureBase*> userSamplers; // not owned
     std::map<PooledString, int32_t, PooledStringLess> userParamIndex;
     // Entry 0, a float 0.0, stands for every "$" name the index does not resolve.
     std::vector<ShaderParamValue> userParamValues;
