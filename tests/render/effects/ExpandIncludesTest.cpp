@@ -96,10 +96,13 @@ TEST_F(ExpandIncludesTest, AFileAlreadyBeingExpandedCountsAsNotFound) {
 TEST_F(ExpandIncludesTest, NestingStopsAfterSixteenFiles) {
     // d1 includes d2 and so on up to d17; the source itself is no file.
     for (int i = 1; i <= 17; ++i) {
-        const std::string name = "d" + std::to_string(i);
-        Write(name, i < 17
-                        ? "#include \"d" + std::to_string(i + 1) + "\"\n" + std::to_string(i) + ";"
-                        : std::string("deepest;"));
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "literal" + std::string.
+        std::string text = "deepest;";
+        if (i < 17) {
+            text.assign("#include \"d").append(std::to_string(i + 1)).append("\"\n");
+            text.append(std::to_string(i)).append(";");
+        }
+        Write(std::string("d").append(std::to_string(i)), text);
     }
     Rescan();
     EXPECT_EQ(ExpandIncludes("#include \"d2\"\n"), "deepest;16;15;14;13;12;11;10;9;8;7;6;5;4;3;2;");
