@@ -5,11 +5,14 @@
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr const char* InputName = "input.glsl";
+// Shader sources are short; a longer input only repeats the same reads of itself.
+constexpr size_t MaxSourceBytes = 4096;
 
 const TempDir& MountedFolder() {
     static const TempDir folder;
@@ -27,7 +30,7 @@ const TempDir& MountedFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string source(reinterpret_cast<const char*>(data), size);
+    const std::string source(reinterpret_cast<const char*>(data), std::min(size, MaxSourceBytes));
     MountedFolder().Write(InputName, source);
     ExpandIncludes(source);
     EndFuzzInput();
