@@ -48,6 +48,11 @@ void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
     CopyInto(gamedata / "event_parameters", seeds / "event_parameters");
     for (const fs::directory_entry& level : fs::directory_iterator(gamedata / "levels"))
         CopyInto(level.path(), seeds / "level_file");
+    // The shader files hold "#include" lines; the technique files are techniques as well.
+    for (const fs::directory_entry& shader : fs::directory_iterator(gamedata / "shaders")) {
+        CopyInto(shader.path(), seeds / "include");
+        if (shader.path().extension() == ".xml") CopyInto(shader.path(), seeds / "technique");
+    }
 }
 
 // Every value type, a nested table and an empty string.

@@ -2,6 +2,9 @@
 
 #include "render/effects/TechniqueRegistry.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 TechniqueTestBed::TechniqueTestBed() {
@@ -19,6 +22,16 @@ TechniqueTestBed::~TechniqueTestBed() {
 
 void TechniqueTestBed::Write(const std::string& name, const std::string& text) {
     system.Write(name.c_str(), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void TechniqueTestBed::CopyGameShaders() {
+    const std::filesystem::path folder = std::string(TARNWICK_SOURCE_DIR) + "/data/shaders";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        Write(entry.path().filename().string(), text.str());
+    }
 }
 
 Technique* TechniqueTestBed::Load(const std::string& name, const std::string& text) {

@@ -23,6 +23,8 @@ public:
 
     // Writes a file into the mounted folder and lets the file system see it.
     void Write(const std::string& name, const std::string& text);
+    // Copies the game's own technique files (data/shaders) into the mounted folder.
+    void CopyGameShaders();
     // Writes the technique file and loads it through the registry.
     Technique* Load(const std::string& name, const std::string& text);
 

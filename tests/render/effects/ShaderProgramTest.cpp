@@ -326,3 +326,20 @@ TEST_F(ShaderProgramTest, ProgramsThatDoNotLinkAreNotDrawable) {
         EXPECT_FALSE(base->IsDrawable()) << c.what;
     }
 }
+
+TEST_F(ShaderProgramTest, TheGamesOwnTechniquesLinkWithoutALinkLog) {
+    bed.CopyGameShaders();
+    testing::internal::CaptureStdout();
+    for (const char* name : {"_primitive.xml", "_default3d.xml"}) {
+        Technique* technique = TechniqueRegistry::GetInstance()->Load(PooledString(name));
+        ASSERT_NE(technique, nullptr) << name;
+        ASSERT_EQ(technique->GetPassCount(), 1u) << name;
+        CompiledProgram* base = technique->GetPass(0)->Program()->BaseProgram();
+        EXPECT_TRUE(Linked(base)) << name;
+        for (const UniformSlot& slot : base->uniformSlots)
+            EXPECT_TRUE(slot.present) << name << " " << slot.name.c_str();
+        for (const AttributeSlot& slot : base->attributeSlots)
+            EXPECT_TRUE(slot.found) << name << " " << slot.name.c_str();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}

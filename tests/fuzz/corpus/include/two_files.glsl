@@ -1,0 +1,4 @@
+#include "a.glsl"
+void main() {}
+#include "input.glsl"
+// #include "b.glsl"
