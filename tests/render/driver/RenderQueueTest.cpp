@@ -22,10 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -249,23 +246,8 @@ TEST_F(RenderQueueTest, AChainOfThreeEffectsPingPongsThroughTheEffectTargets) {
     renderer->EndFrame();
 }
 
-namespace {
-
-// The game's own technique files, copied into the mounted folder.
-void CopyGameShaders(TechniqueTestBed& bed) {
-    const std::filesystem::path folder = std::string(TARNWICK_SOURCE_DIR) + "/data/shaders";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        bed.Write(entry.path().filename().string(), text.str());
-    }
-}
-
-} // namespace
-
 TEST_F(RenderQueueTest, FillRectDrawsWithThePrimitiveTechniqueAndKeepsBlendingOnceTranslucent) {
-    CopyGameShaders(bed);
+    bed.CopyGameShaders();
     renderer->LoadOwnTechnique("_primitive.xml");
     ASSERT_EQ(renderer->OwnMaterial().GetPassCount(), 1u);
     const RenderStateBase& state = *renderer->OwnMaterial().GetRenderState(0);
