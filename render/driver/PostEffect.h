@@ -5,6 +5,7 @@
 #include "engine/core/PooledString.h"
 #include "render/driver/Material.h"
 
+#include <cstdint>
 #include <string>
 
 class Technique;
@@ -22,6 +23,8 @@ public:
     // Forgets the technique and picks the target format: "T8888 D16" on the high-quality
     // profiles (2 and 6), "T565 D16" on the others.
     void ChooseTargetFormat();
+    // The target format of a device profile.
+    static const char* TargetFormatFor(int32_t profileId);
 
     Technique* technique = nullptr; // not owned
     Material material;
