@@ -1,5 +1,6 @@
 #include "render/driver/MaterialParameter.h"
 
+#include "engine/core/Matrix4.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureBase.h"
 
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr int MatrixFloats = 16;
-const float IdentityMatrix[MatrixFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 } // namespace
 
@@ -23,7 +23,7 @@ MaterialParameter& MaterialParameter::operator=(const MaterialParameter& other) 
     SetTexture(other.texture);
     if (other.textureMatrix) {
         // A destination without a matrix starts from the identity before the copy.
-        if (!textureMatrix) SetTextureMatrix(IdentityMatrix);
+        if (!textureMatrix) SetTextureMatrix(Matrix4().m);
         std::copy_n(other.textureMatrix.get(), MatrixFloats, textureMatrix.get());
     } else {
         textureMatrix.reset();

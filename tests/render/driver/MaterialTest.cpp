@@ -133,6 +133,28 @@ TEST_F(MaterialTest, BindingMakesNamedDefaultSamplersValuesWithSlotsAndItsOwnRen
     EXPECT_EQ(trilinear.passSamplers[0][0].filter, 4);
 }
 
+TEST_F(MaterialTest, TheAttributeMaskHasABitForEveryRegisteredAttributeOfEitherTable) {
+    ShaderPass& pass = *two->GetPass(0);
+    ShaderAttribute uv;
+    uv.hasSlot = true;
+    uv.semantic = AttribUv0;
+    ShaderAttribute colors = uv;
+    colors.semantic = AttribColors;
+    ShaderAttribute unregistered = uv;
+    unregistered.hasSlot = false;
+    unregistered.semantic = AttribNormals;
+    ShaderAttribute beyond = uv;
+    beyond.semantic = 40; // no bit of a 32-bit mask
+    pass.MaterialParameters()->AddAttribute(PooledString("a_uv"), uv);
+    pass.MaterialParameters()->AddAttribute(PooledString("a_normal"), unregistered);
+    pass.BoundParameters()->AddAttribute(PooledString("a_color"), colors);
+    pass.BoundParameters()->AddAttribute(PooledString("a_beyond"), beyond);
+
+    Material material;
+    material.BindTechnique(two);
+    EXPECT_EQ(material.attributeMask, (1u << AttribUv0) | (1u << AttribColors));
+}
+
 TEST_F(MaterialTest, RebindingKeepsTexturesButResetsValuesAndRenderStates) {
     Material material;
     material.BindTechnique(two);
