@@ -1,5 +1,6 @@
 // A frame through the render queue on Mesa: techniques written into a mounted folder, materials
 // bound to them, items submitted and flushed, pixels and GL call counts read back.
+#include "app/game/GS_Interrupt.h"
 #include "engine/core/Vec3.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
@@ -480,15 +481,12 @@ TEST_F(RenderQueueTest, AfterANewContextTheFrameReadsBackTheSame) {
     DrawFrame();
     const Pixel left = ReadPixel(4, 16), right = ReadPixel(28, 16);
 
-    // What the game's interrupt state does once the new context is reported.
+    // The new context is reported, then the game's interrupt state rebuilds.
     ASSERT_TRUE(bed.gl.surface.RecreateContext());
     GpuStateCache::AdvanceGeneration();
-    TextureManager::GetInstance()->UnloadAll();
-    renderer->ReleaseGpuResources();
-    TechniqueRegistry::GetInstance()->UnloadAll();
-    renderer->RestoreGpuResources();
-    uint32_t cursor = 0;
-    TechniqueRegistry::GetInstance()->ReloadFrom(cursor, 10000);
+    GS_Interrupt interrupt;
+    interrupt.Update(); // the first update leaves the GPU objects alone
+    interrupt.Update();
     for (auto& g : geometry) g->Build(); // their owners build them again
     renderer->SetViewport({0, 0, Side, Side});
 

@@ -180,6 +180,8 @@ TEST_F(TechniqueRegistryTest, TheRendererReloadsItsOwnTechniqueWithTheOthers) {
     // The registry owns the technique the renderer borrows: destroying it leaves no dangling one.
     TechniqueRegistry::Destroy();
     EXPECT_EQ(bed.renderer->GetOwnTechnique(), nullptr);
+    EXPECT_EQ(bed.renderer->OwnMaterial().GetTechnique(), nullptr);
+    EXPECT_EQ(bed.renderer->OwnMaterial().GetPassCount(), 0u);
 }
 
 TEST_F(TechniqueRegistryTest, DeclaredRenderTargetsAreMadeOnceAndKeptByTheRenderer) {
