@@ -58,3 +58,14 @@ TEST(MatrixFunctions, InvertInPlace) {
     EXPECT_FLOAT_EQ(m.m[0], 0.5f);
     EXPECT_FLOAT_EQ(m.m[13], -3.0f);
 }
+
+TEST(MatrixFunctions, RowFormsTakeTheColumnsWithTheTranslationLast) {
+    Matrix4 m;
+    for (int i = 0; i < 16; ++i) m.m[i] = float(i);
+    const std::array<float, 12> rows = MatrixRows3Vec4(m);
+    const std::array<float, 12> wanted = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14};
+    EXPECT_EQ(rows, wanted);
+    const std::array<float, 6> uv = MatrixRows2Vec3(m);
+    const std::array<float, 6> wantedUv = {0, 4, 12, 1, 5, 13};
+    EXPECT_EQ(uv, wantedUv);
+}
