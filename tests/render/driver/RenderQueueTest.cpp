@@ -17,6 +17,7 @@
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/graph/LightDescription.h"
+#include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/DdsWriter.h"
 
@@ -72,26 +73,6 @@ const float FullQuad[16] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};
 const float LeftHalf[16] = {-1, -1, 0, 1, 0, -1, 0, 1, -1, 1, 0, 1, 0, 1, 0, 1};
 const float RightHalf[16] = {0, -1, 0, 1, 1, -1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
 const float QuadUv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-
-using Pixel = std::array<int, 4>;
-
-Pixel ReadPixel(int x, int y) {
-    uint8_t p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2], p[3]};
-}
-
-// Each channel within tolerance of the expected one; an expected -1 takes any value (alpha
-// blends too where blending is on).
-constexpr int AnyAlpha = -1;
-::testing::AssertionResult Near(const Pixel& got, const Pixel& want, int tolerance = 6) {
-    for (int i = 0; i < 4; ++i)
-        if (want[size_t(i)] != AnyAlpha && std::abs(got[size_t(i)] - want[size_t(i)]) > tolerance)
-            return ::testing::AssertionFailure()
-                   << "pixel " << got[0] << "," << got[1] << "," << got[2] << "," << got[3]
-                   << " wanted " << want[0] << "," << want[1] << "," << want[2] << "," << want[3];
-    return ::testing::AssertionSuccess();
-}
 
 class RenderQueueTest : public ::testing::Test {
 protected:
