@@ -1,0 +1,143 @@
+// The debug drawer on Mesa with the game's "_default3d.xml": how many vertices it appends per
+// microsecond (lines, and disc triangles), and what drawing 10,000 lines costs in flushes and
+// time, each flush being one draw of a batch of at most 4,999 vertices.
+#include "app/android/EngineHooks.h"
+#include "bench/BenchFolder.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/System.h"
+#include "host/native/EglSurface.h"
+#include "render/driver/DebugDrawer.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/GLES2Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int Side = 64;
+constexpr int LinesPerRound = 2000; // stays below one batch: no flush while timed
+constexpr int DiscPoints = 64;
+constexpr int LinesPerFrame = 10000;
+constexpr double MicrosecondsPerSecond = 1e6;
+
+// The game's technique file, found above the running program (the build folders sit inside
+// the source tree).
+std::filesystem::path GameTechnique() {
+    std::error_code error;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error);
+    for (; !error && dir.has_parent_path() && dir != dir.parent_path(); dir = dir.parent_path()) {
+        const std::filesystem::path candidate = dir / "data/shaders" / DebugDrawer::TechniqueName;
+        if (std::filesystem::exists(candidate, error)) return candidate;
+    }
+    return {};
+}
+
+// The System with its renderer over a folder holding the game's shader files; kept for the run,
+// as the context is.
+struct World {
+    World() {
+        if (!surface.IsValid()) return;
+        const std::filesystem::path technique = GameTechnique();
+        if (technique.empty()) return;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(technique.parent_path(), error)) {
+            std::filesystem::copy_file(
+                entry.path(), std::filesystem::path(folder.path) / entry.path().filename(), error);
+        }
+        FileSystem::GetInstance()->MountDirectory(PooledString(folder.path.c_str()),
+                                                  PooledString("*"));
+        System::SetApplication(nullptr, "DebugDrawerBench");
+        InstallEngineHooks();
+        System::Init(false, 0);
+        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+        if (!renderer) return;
+        renderer->SetViewport({0, 0, Side, Side});
+        drawer.Init();
+        if (!drawer.IsInitialized() || drawer.GetMaterial().GetPassCount() == 0) renderer = nullptr;
+    }
+    EglSurface surface{Side, Side};
+    BenchFolder folder;
+    GLES2Renderer* renderer = nullptr;
+    DebugDrawer drawer;
+};
+
+World& TheWorld() {
+    static World* world = new World();
+    return *world;
+}
+
+void VerticesPerMicrosecond(benchmark::State& state, uint64_t vertices) {
+    state.counters["vertices_per_us"] =
+        benchmark::Counter(double(vertices) / MicrosecondsPerSecond, benchmark::Counter::kIsRate);
+}
+
+// Appending only: each round's lines are drawn with the timer paused.
+void BM_AppendLines(benchmark::State& state) {
+    World& world = TheWorld();
+    if (!world.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    DebugDrawer& drawer = world.drawer;
+    uint64_t vertices = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < LinesPerRound; ++i) {
+            const float t = float(i) / float(LinesPerRound) - 0.5f;
+            drawer.AddLine(Vec3{t, -0.5f, 0}, Vec3{t, 0.5f, 0}, 0xFF00FF00u);
+        }
+        vertices += drawer.LineVertexCount();
+        state.PauseTiming();
+        drawer.Flush();
+        state.ResumeTiming();
+    }
+    VerticesPerMicrosecond(state, vertices);
+}
+BENCHMARK(BM_AppendLines);
+
+void BM_AppendDiscs(benchmark::State& state) {
+    World& world = TheWorld();
+    if (!world.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    DebugDrawer& drawer = world.drawer;
+    DebugVertex centre;
+    centre.color = 0xFF0000FFu;
+    uint64_t vertices = 0;
+    for (auto _ : state) {
+        // 20 discs of 64 triangles: 3,840 vertices, one batch.
+        for (int i = 0; i < 20; ++i) drawer.AddDisc(centre, 0.5f, DiscPoints);
+        vertices += drawer.TriangleVertexCount();
+        state.PauseTiming();
+        drawer.Flush();
+        state.ResumeTiming();
+    }
+    VerticesPerMicrosecond(state, vertices);
+}
+BENCHMARK(BM_AppendDiscs);
+
+// A frame of 10,000 lines: appended, flushed whenever a batch fills, drawn and finished.
+void BM_TenThousandLines(benchmark::State& state) {
+    World& world = TheWorld();
+    if (!world.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    DebugDrawer& drawer = world.drawer;
+    GLES2Renderer& renderer = *world.renderer;
+    uint64_t draws = 0, frames = 0;
+    for (auto _ : state) {
+        renderer.BeginFrame();
+        GLApi::ResetCounts();
+        for (int i = 0; i < LinesPerFrame; ++i) {
+            const float t = float(i % 100) / 100.0f - 0.5f;
+            drawer.AddLine(Vec3{t, -0.5f, 0}, Vec3{-t, 0.5f, 0}, 0xFFFF0000u);
+        }
+        drawer.Flush();
+        draws += GLApi::Count(GLApi::kDrawElements);
+        renderer.EndFrame();
+        glFinish();
+        ++frames;
+    }
+    state.counters["flushes_per_10000_lines"] = double(draws) / double(frames);
+    state.counters["lines_per_us"] = benchmark::Counter(
+        double(frames) * LinesPerFrame / MicrosecondsPerSecond, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TenThousandLines);
+
+} // namespace
