@@ -390,9 +390,12 @@ void DebugDrawer::AddDisc(const DebugVertex& centre, float radius, int count) {
     if (count < 2) return;
     DebugVertex middle = centre;
     middle.u = middle.v = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        AddTriangle(middle, CirclePoint(centre, radius, i, count),
-                    CirclePoint(centre, radius, (i + 1) % count, count));
+    const DebugVertex first = CirclePoint(centre, radius, 0, count);
+    DebugVertex previous = first;
+    for (int i = 1; i <= count; ++i) {
+        const DebugVertex next = i < count ? CirclePoint(centre, radius, i, count) : first;
+        AddTriangle(middle, previous, next);
+        previous = next;
     }
 }
 

@@ -7,8 +7,10 @@
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/RenderStateBase.h"
+#include "render/effects/TextureManager.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
+#include "tools/lib/DdsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,28 @@ TEST_F(DebugDrawerTest, SetMaterialDrawsWhatIsPendingFirst) {
     EXPECT_EQ(renderer->GetFlushCount(), flushes + 1);
     EXPECT_EQ(drawer->LineVertexCount(), 0u);
     EXPECT_EQ(drawer->GetMaterial().color, 0xFF00FF00u);
+}
+
+TEST_F(DebugDrawerTest, AGivenMaterialsTextureTintsTheTriangles) {
+    DdsTexture green;
+    green.levelColours = {Rgba8{0, 255, 0, 255}};
+    const std::vector<uint8_t> dds = BuildDds(green);
+    bed.Write("green.dds", std::string(dds.begin(), dds.end()));
+    Material textured;
+    textured.SetTechniqueByName(PooledString(DebugDrawer::TechniqueName));
+    ASSERT_EQ(textured.passSamplers.size(), 1u);
+    ASSERT_EQ(textured.passSamplers[0].size(), 1u);
+    textured.passSamplers[0][0].SetTexture(
+        TextureManager::GetInstance()->GetTexture(PooledString("green.dds")));
+    ASSERT_NE(textured.passSamplers[0][0].texture, nullptr);
+    drawer->SetMaterial(textured);
+    // White and yellow vertices times green texels.
+    DrawFrame([](DebugDrawer& d) {
+        d.AddRect(-1, -1, 0, 1, 0xFFFFFFFFu);
+        d.AddRect(0, -1, 1, 1, 0xFFFFFF00u);
+    });
+    EXPECT_TRUE(Near(ReadPixel(8, 16), Green));
+    EXPECT_TRUE(Near(ReadPixel(24, 16), Green));
 }
 
 TEST_F(DebugDrawerTest, TheMaterialBlendsTestsAndWritesDepthWithoutCulling) {
