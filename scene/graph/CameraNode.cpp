@@ -8,6 +8,9 @@
 
 namespace {
 
+// The camera's own viewing direction.
+constexpr Vec3 LocalForward{0.0f, 0.0f, -1.0f};
+
 // The renderer's matrix kinds that a camera sets.
 constexpr int ViewMatrixKind = 1;
 constexpr int ProjectionMatrixKind = 2;
@@ -51,4 +54,10 @@ bool CameraNode::WorldToScreen(const Vec3& world, ScreenPoint& screen) const {
     screen.y = static_cast<float>(viewport->top) +
                (1.0f - ndcY) * 0.5f * static_cast<float>(viewport->Height());
     return true;
+}
+
+Vec3 CameraNode::GetWorldForward() const {
+    Vec3 forward;
+    QuaternionRotateVector(forward, rotation, LocalForward);
+    return forward;
 }

@@ -64,3 +64,26 @@ TEST_F(CameraNodeTest, WorldPointsProjectIntoTheViewportUnlessBehindTheCamera) {
         EXPECT_FLOAT_EQ(screen.y, c.y) << c.world.z;
     }
 }
+
+TEST(CameraNodeAxesTest, TheForwardAxisIsTheRotatedViewingDirection) {
+    const struct {
+        Quat rotation;
+        Vec3 forward;
+    } cases[] = {
+        {{0, 0, 0, 1}, {0, 0, -1}},                     // unrotated: along -z
+        {{0, 0.70710678f, 0.70710678f, 0}, {0, -1, 0}}, // the level camera's start: along -y
+        {{0.70710678f, 0, 0, 0.70710678f}, {0, -1, 0}}, // a quarter turn about x
+    };
+    for (const auto& c : cases) {
+        const CameraNode camera({1, 2, 3}, c.rotation);
+        const Vec3 forward = camera.GetWorldForward();
+        EXPECT_NEAR(forward.x, c.forward.x, 1e-5f);
+        EXPECT_NEAR(forward.y, c.forward.y, 1e-5f);
+        EXPECT_NEAR(forward.z, c.forward.z, 1e-5f);
+        EXPECT_EQ(camera.GetWorldPosition().z, 3.0f);
+    }
+    CameraNode camera;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 0.7853982f);
+    camera.SetAspectRatio(1.5f);
+    EXPECT_EQ(camera.GetAspectRatio(), 1.5f);
+}
