@@ -5,13 +5,19 @@
 #include "audio/SonraEngine.h"
 #include "engine/core/InstanceHolder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class FileSource;
 
 class SoundManager : public InstanceHolder<SoundManager> {
 public:
+    // An audio engine emitter; NoEmitter is none.
+    using EmitterHandle = uint32_t;
+    static constexpr EmitterHandle NoEmitter = 0;
+
     // Initialises the audio engine and the groups.
     void Init();
     // Each replaces the source held before; the manager owns them.
@@ -35,6 +41,13 @@ public:
     float GetMusicGain() const { return musicGain; }
     float GetSfxGain() const { return sfxGain; }
 
+    // The table of playing sounds: a play id maps to its emitter while the sound plays. A
+    // handle of NoEmitter is not entered; the id's entry goes instead.
+    void SetPlayingSound(int32_t playId, EmitterHandle emitter);
+    // The live emitter of the play id, or NoEmitter when the sound has ended or never played.
+    EmitterHandle GetEmitter(int32_t playId) const;
+    size_t GetPlayingSoundCount() const { return playingSounds.size(); }
+
     // Once per game-state update; every 200 ms it drops finished emitters.
     void Update();
 
@@ -49,6 +62,7 @@ private:
     SonraEngine engine;
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;
+    std::unordered_map<int32_t, EmitterHandle> playingSounds;
     float musicGain = 1.0f;
     float sfxGain = 1.0f;
     bool initialised = false;
