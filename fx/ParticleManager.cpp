@@ -1,19 +1,29 @@
 #include "fx/ParticleManager.h"
 
+namespace {
+
+// The corners of quad q, as offsets from its first vertex 4q.
+constexpr uint16_t QuadCorners[ParticleManager::IndicesPerQuad] = {0, 3, 1, 0, 2, 3};
+constexpr uint16_t VerticesPerQuad = 4;
+constexpr size_t TexCoordsPerVertex = 2;
+
+} // namespace
+
 void ParticleManager::ResetBuffers() {
-    quadCapacity = DefaultQuadCapacity;
-    vertices.assign(size_t{quadCapacity} * VerticesPerQuad * FloatsPerVertex, 0.0f);
-    indices.resize(size_t{quadCapacity} * IndicesPerQuad);
-    // Two triangles per quad; the indices wrap at 16 bits as the draw batches do.
-    for (uint32_t quad = 0; quad < quadCapacity; ++quad) {
+    particleCapacity = DefaultParticleCapacity;
+    const size_t quads = static_cast<size_t>(DefaultParticleCapacity);
+    quadIndices.resize(quads * IndicesPerQuad);
+    for (size_t quad = 0; quad < quads; ++quad) {
         const auto first = static_cast<uint16_t>(quad * VerticesPerQuad);
-        uint16_t* index = &indices[size_t{quad} * IndicesPerQuad];
-        index[0] = first;
-        index[1] = static_cast<uint16_t>(first + 1);
-        index[2] = static_cast<uint16_t>(first + 2);
-        index[3] = static_cast<uint16_t>(first + 2);
-        index[4] = static_cast<uint16_t>(first + 1);
-        index[5] = static_cast<uint16_t>(first + 3);
+        for (size_t corner = 0; corner < IndicesPerQuad; ++corner) {
+            quadIndices[quad * IndicesPerQuad + corner] =
+                static_cast<uint16_t>(first + QuadCorners[corner]);
+        }
     }
-    sortKeys.assign(quadCapacity, 0);
+    batchPositions = std::vector<Vec3>();
+    batchPositions.reserve(1);
+    batchColours = std::vector<uint32_t>();
+    batchColours.reserve(1);
+    batchTexCoords = std::vector<float>();
+    batchTexCoords.reserve(TexCoordsPerVertex);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The particles of the level's effects: the switches and the quad buffers they are drawn from.
-// Constructing it makes it the particle manager; the pointer is cleared when it goes.
+// The particles of the level's effects: the switches and the buffers they are drawn from.
+// Constructing it makes it the particle manager; the pointer is cleared when it goes. The
+// particles and their drawing come with the particle code.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,32 +11,31 @@
 
 class ParticleManager : public InstanceHolder<ParticleManager> {
 public:
-    static constexpr uint32_t DefaultQuadCapacity = 6000;
-    static constexpr uint32_t VerticesPerQuad = 4;
-    static constexpr uint32_t IndicesPerQuad = 6;
-    // Position, colour and texture coordinates of one vertex, in floats.
-    static constexpr uint32_t FloatsPerVertex = 9;
+    // The most live particles, and so the most quads of one batch.
+    static constexpr int32_t DefaultParticleCapacity = 6000;
+    static constexpr size_t IndicesPerQuad = 6;
 
     ParticleManager() { ResetBuffers(); }
 
-    // Back to the default quad capacity, with the vertex, index and sort buffers sized for it.
+    // Back to the default capacity; the batch arrays start again with room for one vertex and
+    // the quad indices are written anew.
     void ResetBuffers();
-    // Per frame.
+    // Per frame, after the scene.
     void Render() { ++renderCount; }
 
-    uint32_t GetQuadCapacity() const { return quadCapacity; }
-    size_t GetVertexFloatCount() const { return vertices.size(); }
-    size_t GetIndexCount() const { return indices.size(); }
-    size_t GetSortSlotCount() const { return sortKeys.size(); }
+    int32_t GetParticleCapacity() const { return particleCapacity; }
+    const std::vector<uint16_t>& GetQuadIndices() const { return quadIndices; }
+    size_t GetBatchVertexRoom() const { return batchPositions.capacity(); }
     uint32_t GetRenderCount() const { return renderCount; }
 
-    bool particlesEnabled = true;
-    uint8_t cutoffEnabled = 0; // set and cleared by the level scripts
+    bool enabled = true;
+    uint8_t psCutoff = 1; // fades particles that fill much of the view; the scripts switch it
 
 private:
-    uint32_t quadCapacity = 0;
-    std::vector<float> vertices;
-    std::vector<uint16_t> indices;
-    std::vector<uint32_t> sortKeys;
+    int32_t particleCapacity = DefaultParticleCapacity;
+    std::vector<uint16_t> quadIndices;
+    std::vector<Vec3> batchPositions;
+    std::vector<uint32_t> batchColours;
+    std::vector<float> batchTexCoords; // two per vertex
     uint32_t renderCount = 0;
 };

@@ -25,6 +25,9 @@ void RenderScene::SetWorldAxes(const Vec3& forward, const Vec3& up, bool rightHa
     forwardAxis = forward;
     upAxis = up;
     rightHanded = rightHandedAxes;
+    const Vec3& a = rightHanded ? forward : up;
+    const Vec3& b = rightHanded ? up : forward;
+    rightAxis = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 void RenderScene::AddRenderable(Renderable* renderable) {
@@ -51,6 +54,10 @@ void RenderScene::Render() {
     renderer->ResetLights();
     const size_t maxLights = static_cast<size_t>(std::max(renderer->GetMaxLights(), 0));
     for (size_t i = 0; i < lights.size() && i < maxLights; ++i) renderer->AddLight(*lights[i]);
-    for (Renderable* renderable : renderables) renderable->Submit(*renderer);
+    for (Renderable* renderable : renderables) {
+        if (!renderable->visible || !renderable->Update()) continue;
+        renderable->Render();
+        renderable->PostRender();
+    }
     renderer->FlushQueue();
 }

@@ -21,6 +21,8 @@ public:
     void SetWorldAxes(const Vec3& forward, const Vec3& up, bool rightHanded);
     const Vec3& GetForwardAxis() const { return forwardAxis; }
     const Vec3& GetUpAxis() const { return upAxis; }
+    // forward x up when right-handed, else up x forward.
+    const Vec3& GetRightAxis() const { return rightAxis; }
     bool IsRightHanded() const { return rightHanded; }
 
     void SetCamera(CameraNode* node) { camera = node; }
@@ -34,16 +36,21 @@ public:
     size_t GetRenderableCount() const { return renderables.size(); }
 
     // Applies the camera, hands the renderer the scene's lights up to its maximum, lets every
-    // renderable submit and flushes the queue. Nothing without the System's renderer.
+    // visible renderable that wants it render and flushes the queue. Nothing without the
+    // System's renderer.
     void Render();
 
-    std::array<int32_t, LightListCount> lightLimits{};
-    float cullRadiusLimit = 0.0f;
+    // The most lights taken per frame from each list.
+    static constexpr int32_t NoLightLimit = 999;
+    std::array<int32_t, LightListCount> lightLimits{NoLightLimit, NoLightLimit, NoLightLimit};
+    // Only renderables with a radius up to this may be culled by distance.
+    float maxCullRadius = 0.0f;
 
 private:
     Vec3 forwardAxis{0.0f, 1.0f, 0.0f};
     Vec3 upAxis{0.0f, 0.0f, 1.0f};
-    bool rightHanded = false;
+    Vec3 rightAxis{1.0f, 0.0f, 0.0f};
+    bool rightHanded = true;
     CameraNode* camera = nullptr;
     std::vector<Renderable*> renderables;
     std::vector<const LightDescription*> lights;

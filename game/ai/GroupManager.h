@@ -7,14 +7,12 @@ class GroupManager {
 public:
     // Per logic step while the level is playable.
     void Update() { ++updateCount; }
-    // At the end of loading: group numbering starts again.
-    void ResetCount() { groupCount = 0; }
-    // The number the next group gets.
-    int32_t NextGroupNumber() { return groupCount++; }
-    int32_t GetGroupCount() const { return groupCount; }
+    // At the end of loading: the walk over the groups starts again at the first.
+    void ResetCount() { cursor = 0; }
+    int32_t GetCursor() const { return cursor; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
 private:
-    int32_t groupCount = 0;
+    int32_t cursor = 0;
     uint32_t updateCount = 0;
 };

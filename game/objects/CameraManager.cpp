@@ -1,28 +1,32 @@
 #include "game/objects/CameraManager.h"
 
-#include "scene/graph/CameraNode.h"
+#include "game/objects/CameraSettings.h"
 
-namespace {
-
-// Blends shorter than this switch at once.
-constexpr int32_t MinimumBlendMs = 1;
-
-} // namespace
-
-void CameraManager::SetCamera(const CameraSettings& settings, int32_t blendMs, float weight,
-                              int32_t /*slot*/, int32_t pushFlag) {
-    const Controller controller{settings, blendMs, weight};
-    if (blendMs < MinimumBlendMs && pushFlag == 0 && !controllers.empty()) {
-        controllers.back() = controller;
+void CameraManager::SetCamera(CameraSettings* camera, int32_t blendMs, float smoothing,
+                              int32_t rampMs, bool /*blendFromPrevious*/) {
+    if (!camera || camera->cameraType < CameraSettings::FirstCameraType ||
+        camera->cameraType > CameraSettings::LastCameraType) {
         return;
     }
-    controllers.push_back(controller);
+    smoothingStart = smoothing;
+    smoothingRampMs = rampMs;
+    const CameraController controller{camera, 0};
+    if (controllers.empty()) {
+        controllers.push_back(controller);
+        return;
+    }
+    if (blendMs > 0 && controllers.size() < MaxControllers) {
+        controllers.back().blendDurationMs = blendMs;
+        controllers.push_back(controller);
+        return;
+    }
+    controllers.back() = controller;
 }
 
-const CameraManager::Controller* CameraManager::GetActiveController() const {
+const CameraManager::CameraController* CameraManager::GetActiveController() const {
     return controllers.empty() ? nullptr : &controllers.back();
 }
 
-void CameraManager::Apply() {
-    if (camera) camera->Update();
+CameraSettings* CameraManager::GetActiveCamera() const {
+    return controllers.empty() ? nullptr : controllers.back().settings;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A plain camera description: what a level's camera objects and the default camera give the
-// camera manager.
+// A plain camera description: what a level's camera objects and the world's default camera
+// hand the camera manager. Everything is 0 after construction except the rotation mode.
 #include "engine/core/Vec3.h"
 
 #include <cstdint>
@@ -8,19 +8,23 @@
 class CameraTarget;
 
 struct CameraSettings {
-    // Every float starts here.
-    static constexpr float DefaultValue = 0.0f;
+    // The kinds of camera controller.
+    static constexpr int32_t FirstCameraType = 0;
+    static constexpr int32_t LastCameraType = 5;
+    // 0 lets the player turn the camera within the target's limits.
+    static constexpr int32_t FreeRotation = 0;
+    static constexpr int32_t FixedRotation = 1;
 
-    int32_t cameraType = 0;              // 0..5
-    float fieldOfView = DefaultValue;    // radians
-    CameraTarget* firstTarget = nullptr; // not owned
-    CameraTarget* secondTarget = nullptr;
-    int32_t rotationMode = 0;
-    Vec3 focusOffset{DefaultValue, DefaultValue, DefaultValue};
-    Vec3 cameraOffset{DefaultValue, DefaultValue, DefaultValue};
-    float distance = DefaultValue;
-    float height = DefaultValue;
-    float freeRotationResetSpeed = DefaultValue;
-    float interpolationSpeed = DefaultValue; // a camera object's property times 0.01
-    bool loaded = false;
+    CameraTarget* target1 = nullptr; // first followed object; not owned
+    CameraTarget* target2 = nullptr; // second followed object; not owned
+    int32_t cameraType = 0;
+    float fov = 0.0f; // radians
+    int32_t rotationMode = FixedRotation;
+    Vec3 focusOffset;
+    Vec3 cameraOffset;
+    float distance = 0.0f;
+    float height = 0.0f;
+    bool rotatable = false;              // set once the description is loaded
+    float freeRotationResetSpeed = 0.0f; // a camera object's property times 0.01
+    float interpolationSpeed = 0.0f;     // a camera object's property times 0.01
 };

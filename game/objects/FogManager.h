@@ -12,9 +12,11 @@ public:
     static FogManager* PeekInstance() { return instance.Peek(); }
     static void DestroyInstance() { instance.Destroy(); }
 
-    // The fog zone of that object (an indoor area's link or the level definition) becomes the
-    // active one; null leaves no zone active.
-    void SetActiveZoneOf(const Entity* object) { activeZoneOwner = object; }
+    // The fog zone of that object (an indoor area's link or the level's fog area) becomes the
+    // active one; null leaves the active zone as it is.
+    void SetActiveZoneOf(const Entity* object) {
+        if (object) activeZoneOwner = object;
+    }
     const Entity* GetActiveZoneOwner() const { return activeZoneOwner; }
 
     // Per logic step with the camera's world position and forward axis.

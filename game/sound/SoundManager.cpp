@@ -46,7 +46,7 @@ void SoundManager::SetSfxVolume(int32_t percent, int32_t) {
 }
 
 void SoundManager::SetPlayingSound(int32_t playId, EmitterHandle emitter) {
-    if (emitter == NoEmitter) {
+    if (emitter == NullEmitter) {
         playingSounds.erase(playId);
         return;
     }
@@ -55,7 +55,7 @@ void SoundManager::SetPlayingSound(int32_t playId, EmitterHandle emitter) {
 
 SoundManager::EmitterHandle SoundManager::GetEmitter(int32_t playId) const {
     const auto found = playingSounds.find(playId);
-    return found == playingSounds.end() ? NoEmitter : found->second;
+    return found == playingSounds.end() ? NullEmitter : found->second;
 }
 
 void SoundManager::Update() {

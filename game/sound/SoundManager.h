@@ -7,16 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <unordered_map>
 
 class FileSource;
 
 class SoundManager : public InstanceHolder<SoundManager> {
 public:
-    // An audio engine emitter; NoEmitter is none.
-    using EmitterHandle = uint32_t;
-    static constexpr EmitterHandle NoEmitter = 0;
+    // The id of an audio engine emitter; the null handle is -1. Counted handles come with the
+    // engine's emitters.
+    using EmitterHandle = int64_t;
+    static constexpr EmitterHandle NullEmitter = -1;
 
     // Initialises the audio engine and the groups.
     void Init();
@@ -41,10 +42,10 @@ public:
     float GetMusicGain() const { return musicGain; }
     float GetSfxGain() const { return sfxGain; }
 
-    // The table of playing sounds: a play id maps to its emitter while the sound plays. A
-    // handle of NoEmitter is not entered; the id's entry goes instead.
+    // The table of playing sounds: a play id maps to its emitter while the sound plays. The
+    // null handle is not entered; the id's entry goes instead.
     void SetPlayingSound(int32_t playId, EmitterHandle emitter);
-    // The live emitter of the play id, or NoEmitter when the sound has ended or never played.
+    // The emitter of the play id, or the null handle when it has ended or never played.
     EmitterHandle GetEmitter(int32_t playId) const;
     size_t GetPlayingSoundCount() const { return playingSounds.size(); }
 
@@ -62,7 +63,7 @@ private:
     SonraEngine engine;
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;
-    std::unordered_map<int32_t, EmitterHandle> playingSounds;
+    std::map<int32_t, EmitterHandle> playingSounds;
     float musicGain = 1.0f;
     float sfxGain = 1.0f;
     bool initialised = false;

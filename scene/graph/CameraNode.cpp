@@ -3,13 +3,11 @@
 #include "engine/core/System.h"
 #include "render/driver/Rect.h"
 #include "render/driver/Renderer.h"
+#include "scene/RenderScene.h"
 
 #include <cmath>
 
 namespace {
-
-// The camera's own viewing direction.
-constexpr Vec3 LocalForward{0.0f, 0.0f, -1.0f};
 
 // The renderer's matrix kinds that a camera sets.
 constexpr int ViewMatrixKind = 1;
@@ -57,7 +55,10 @@ bool CameraNode::WorldToScreen(const Vec3& world, ScreenPoint& screen) const {
 }
 
 Vec3 CameraNode::GetWorldForward() const {
+    const RenderScene* scene = RenderScene::GetInstance();
+    if (!scene) return Vec3{};
     Vec3 forward;
-    QuaternionRotateVector(forward, rotation, LocalForward);
+    QuaternionRotateVector(forward, rotation, scene->GetForwardAxis());
+    Vec3Normalize(forward);
     return forward;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The least camera: a world position and rotation, its lens, the view and projection it gives
-// the renderer, and the projection of world points to the screen. In its own space the camera
-// looks along -z with +y up.
+// the renderer, and the projection of world points to the screen.
 #include "engine/core/Matrix4.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
@@ -19,7 +18,8 @@ public:
     const Vec3& GetWorldPosition() const { return worldPosition; }
     // The screen point of a world point; false when it lies behind the camera.
     bool WorldToScreen(const Vec3& world, ScreenPoint& screen) const;
-    // The direction the camera looks in, in the world.
+    // The current render scene's forward axis carried into the world by the camera's rotation;
+    // zero without a current scene.
     Vec3 GetWorldForward() const;
     // Viewport width over height.
     void SetAspectRatio(float ratio) { aspectRatio = ratio; }
@@ -34,9 +34,10 @@ public:
     Matrix4 projection;
 
     static constexpr float DefaultFieldOfView = 0.7853982f; // a quarter turn over two
-    static constexpr float DefaultNearPlane = 0.5f;
+    static constexpr float DefaultNearPlane = 1.0f;
     static constexpr float DefaultFarPlane = 10000.0f;
+    static constexpr float DefaultAspectRatio = 4.0f / 3.0f;
 
 private:
-    float aspectRatio = 1.0f;
+    float aspectRatio = DefaultAspectRatio;
 };

@@ -5,17 +5,27 @@
 
 #include <gtest/gtest.h>
 
-TEST(ParticleManagerTest, ResetBuffersSizesEveryBufferForTheDefaultCapacity) {
+TEST(ParticleManagerTest, ResetBuffersWritesTheQuadIndicesForTheDefaultCapacity) {
     ParticleManager particles;
     EXPECT_EQ(ParticleManager::GetInstance(), &particles);
-    EXPECT_TRUE(particles.particlesEnabled);
+    EXPECT_TRUE(particles.enabled);
+    EXPECT_EQ(particles.psCutoff, 1);
     particles.ResetBuffers();
-    const uint32_t quads = ParticleManager::DefaultQuadCapacity;
-    EXPECT_EQ(particles.GetQuadCapacity(), 6000u);
-    EXPECT_EQ(particles.GetVertexFloatCount(),
-              size_t{quads} * ParticleManager::VerticesPerQuad * ParticleManager::FloatsPerVertex);
-    EXPECT_EQ(particles.GetIndexCount(), size_t{quads} * ParticleManager::IndicesPerQuad);
-    EXPECT_EQ(particles.GetSortSlotCount(), size_t{quads});
+    EXPECT_EQ(particles.GetParticleCapacity(), 6000);
+    const std::vector<uint16_t>& indices = particles.GetQuadIndices();
+    ASSERT_EQ(indices.size(), 36000u);
+    const struct {
+        size_t quad;
+        uint16_t corners[6];
+    } quads[] = {
+        {0, {0, 3, 1, 0, 2, 3}},
+        {1, {4, 7, 5, 4, 6, 7}},
+        {5999, {23996, 23999, 23997, 23996, 23998, 23999}}, // the last quad
+    };
+    for (const auto& q : quads) {
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(indices[q.quad * 6 + i], q.corners[i]) << q.quad;
+    }
+    EXPECT_GE(particles.GetBatchVertexRoom(), 1u);
 }
 
 TEST(ParticleManagerTest, EachManagerIsTheInstanceUntilItGoes) {

@@ -35,16 +35,26 @@ const char* const Flat = R"(<technique name="Flat"><pass name="p">
 // The left half of the screen (x y z w per vertex), drawn as a strip.
 const float LeftHalf[16] = {-1, -1, 0, 1, 0, -1, 0, 1, -1, 1, 0, 1, 0, 1, 0, 1};
 
-// Submits one render item per frame and counts the frames.
+// Submits one render item per frame, when it wants to be drawn, and counts the frames.
 class QuadRenderable : public Renderable {
 public:
-    explicit QuadRenderable(RenderItem* item) : item(item) {}
-    void Submit(Renderer& renderer) override {
-        renderer.Submit(item);
+    explicit QuadRenderable(Renderer*& renderer) : renderer(renderer) {}
+    bool Update() override {
+        ++updateCount;
+        return wantsDrawing;
+    }
+    void Render() override {
+        renderer->Submit(item);
         ++submitCount;
     }
-    RenderItem* item;
+    void PostRender() override { postRenderCount = submitCount; }
+
+    Renderer*& renderer;
+    RenderItem* item = nullptr;
+    bool wantsDrawing = true;
+    int updateCount = 0;
     int submitCount = 0;
+    int postRenderCount = 0;
 };
 
 using Pixel = std::array<int, 4>;
@@ -63,6 +73,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(bed.IsValid()) << bed.Error();
         renderer = bed.renderer;
+        baseRenderer = renderer;
         renderer->SetViewport({0, 0, Side, Side});
         bed.Write("flat.xml", Flat);
         material.SetTechniqueByName(PooledString("flat"));
@@ -92,10 +103,11 @@ protected:
 
     TechniqueTestBed bed;
     GLES2Renderer* renderer = nullptr;
+    Renderer* baseRenderer = nullptr;
     Material material;
     std::unique_ptr<GeometryBuffer> geometry;
     std::unique_ptr<RenderItem> item;
-    QuadRenderable quad{nullptr};
+    QuadRenderable quad{baseRenderer};
     CameraNode camera;
     RenderScene scene;
 };
@@ -109,6 +121,7 @@ TEST_F(RenderSceneTest, RenderAppliesTheCameraThenSubmitsAndFlushes) {
     DrawFrame();
     EXPECT_EQ(renderer->camera, &camera);
     EXPECT_EQ(quad.submitCount, 1);
+    EXPECT_EQ(quad.postRenderCount, 1);
     EXPECT_FALSE(item->queued); // flushed
     EXPECT_EQ(ReadPixel(28, 16), Red);
     EXPECT_EQ(ReadPixel(4, 16), Cleared);
@@ -119,6 +132,30 @@ TEST_F(RenderSceneTest, RenderAppliesTheCameraThenSubmitsAndFlushes) {
     EXPECT_EQ(quad.submitCount, 2);
     EXPECT_EQ(ReadPixel(4, 16), Red);
     EXPECT_EQ(ReadPixel(28, 16), Cleared);
+}
+
+TEST_F(RenderSceneTest, OnlyVisibleRenderablesThatWantDrawingRender) {
+    quad.item = item.get();
+    const struct {
+        uint8_t visible;
+        bool wants;
+        int updates, submits;
+        bool drawn;
+    } frames[] = {
+        {1, true, 1, 1, true},
+        {1, false, 2, 1, false}, // asked, then left out
+        {0, true, 2, 1, false},  // invisible: not even asked
+        {1, true, 3, 2, true},
+    };
+    for (const auto& frame : frames) {
+        quad.visible = frame.visible;
+        quad.wantsDrawing = frame.wants;
+        DrawFrame();
+        EXPECT_EQ(quad.updateCount, frame.updates);
+        EXPECT_EQ(quad.submitCount, frame.submits);
+        EXPECT_EQ(quad.postRenderCount, frame.submits);
+        EXPECT_EQ(ReadPixel(4, 16), frame.drawn ? Red : Cleared);
+    }
 }
 
 TEST_F(RenderSceneTest, ARemovedRenderableNoLongerSubmits) {
@@ -150,10 +187,15 @@ TEST(RenderSceneInstanceTest, TheNewestSceneIsCurrentUntilItGoes) {
     {
         RenderScene scene;
         EXPECT_EQ(RenderScene::GetInstance(), &scene);
+        EXPECT_EQ(scene.GetRightAxis().x, 1.0f); // forward +y, up +z, right-handed
+        EXPECT_EQ(scene.lightLimits[2], RenderScene::NoLightLimit);
         scene.SetWorldAxes({0, -1, 0}, {0, 0, 1}, true);
         EXPECT_EQ(scene.GetUpAxis().z, 1.0f);
         EXPECT_EQ(scene.GetForwardAxis().y, -1.0f);
-        EXPECT_TRUE(scene.IsRightHanded());
+        EXPECT_EQ(scene.GetRightAxis().x, -1.0f);
+        scene.SetWorldAxes({0, -1, 0}, {0, 0, 1}, false);
+        EXPECT_EQ(scene.GetRightAxis().x, 1.0f);
+        EXPECT_FALSE(scene.IsRightHanded());
         scene.Render(); // no renderer: nothing to do
     }
     EXPECT_EQ(RenderScene::GetInstance(), nullptr);

@@ -1,60 +1,73 @@
 #include "game/objects/CameraManager.h"
 
+#include "game/objects/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <array>
 
-CameraSettings SettingsOfType(int32_t type) {
-    CameraSettings settings;
-    settings.cameraType = type;
-    return settings;
-}
-
-} // namespace
-
-TEST(CameraManagerTest, AShortBlendReplacesTheTopAndALongOneOrThePushFlagPushes) {
+TEST(CameraManagerTest, BlendsPushCutsReplaceTheTopAndBadCamerasChangeNothing) {
     CameraNode node;
     CameraManager manager(&node);
     EXPECT_EQ(CameraManager::GetInstance(), &manager);
-    EXPECT_EQ(manager.GetCameraNode(), &node);
+    EXPECT_EQ(manager.cameraNode, &node);
     EXPECT_EQ(manager.GetActiveController(), nullptr);
+    EXPECT_EQ(manager.GetActiveCamera(), nullptr);
 
+    std::array<CameraSettings, 7> cameras;
+    cameras[5].cameraType = CameraSettings::LastCameraType + 1;
+    cameras[6].cameraType = CameraSettings::FirstCameraType - 1;
     const struct {
-        int32_t type, blendMs, pushFlag;
+        CameraSettings* camera;
+        int32_t blendMs;
+        bool blendFromPrevious;
+        CameraSettings* active;
         size_t depth;
     } steps[] = {
-        {1, -1, 0, 1},  // an empty stack: pushed
-        {2, 0, 0, 1},   // no blend: replaces the top
-        {3, 500, 0, 2}, // a blend: pushed over the previous one
-        {4, -1, 1, 3},  // the push flag: pushed without blending
-        {5, 1, 0, 4},   // 1 ms blends
+        {&cameras[0], -1, false, &cameras[0], 1},  // an empty stack: pushed
+        {&cameras[1], 0, false, &cameras[1], 1},   // a cut: replaces the top
+        {&cameras[2], 500, false, &cameras[2], 2}, // blends in over the previous one
+        {&cameras[3], -1, true, &cameras[3], 2},   // a cut from the previous rotation
+        {&cameras[4], 1, false, &cameras[4], 3},   // 1 ms blends
+        {nullptr, 300, false, &cameras[4], 3},     // none: nothing changes
+        {&cameras[5], 300, false, &cameras[4], 3}, // an unknown type: nothing changes
+        {&cameras[6], 300, false, &cameras[4], 3},
     };
     for (const auto& step : steps) {
-        manager.SetCamera(SettingsOfType(step.type), step.blendMs, 1.0f, -1, step.pushFlag);
-        ASSERT_NE(manager.GetActiveController(), nullptr);
-        EXPECT_EQ(manager.GetActiveController()->settings.cameraType, step.type);
-        EXPECT_EQ(manager.GetActiveController()->blendMs, step.blendMs);
+        manager.SetCamera(step.camera, step.blendMs, 1.0f, -1, step.blendFromPrevious);
+        EXPECT_EQ(manager.GetActiveCamera(), step.active);
         EXPECT_EQ(manager.GetControllerCount(), step.depth);
+        EXPECT_EQ(manager.GetActiveController()->blendDurationMs, 0);
     }
+    manager.ClearStack();
+    EXPECT_EQ(manager.GetActiveController(), nullptr);
 }
 
-TEST(CameraManagerTest, ADefaultDescriptionHoldsNoTargetAndZeros) {
+TEST(CameraManagerTest, ABlendOverAFullStackIsACut) {
+    CameraManager manager(nullptr);
+    std::array<CameraSettings, CameraManager::MaxControllers + 1> cameras;
+    for (CameraSettings& camera : cameras) manager.SetCamera(&camera, 100, 1.0f, -1, false);
+    EXPECT_EQ(manager.GetControllerCount(), CameraManager::MaxControllers);
+    EXPECT_EQ(manager.GetActiveCamera(), &cameras.back());
+}
+
+TEST(CameraManagerTest, ADescriptionStartsAtZeroWithFixedRotation) {
     const CameraSettings settings;
     EXPECT_EQ(settings.cameraType, 0);
-    EXPECT_EQ(settings.firstTarget, nullptr);
-    EXPECT_EQ(settings.secondTarget, nullptr);
-    EXPECT_EQ(settings.fieldOfView, CameraSettings::DefaultValue);
-    EXPECT_EQ(settings.cameraOffset.y, CameraSettings::DefaultValue);
-    EXPECT_FALSE(settings.loaded);
+    EXPECT_EQ(settings.target1, nullptr);
+    EXPECT_EQ(settings.target2, nullptr);
+    EXPECT_EQ(settings.fov, 0.0f);
+    EXPECT_EQ(settings.cameraOffset.y, 0.0f);
+    EXPECT_EQ(settings.rotationMode, CameraSettings::FixedRotation);
+    EXPECT_FALSE(settings.rotatable);
 }
 
 TEST(CameraManagerTest, ThePointerClearsWhenTheManagerGoes) {
     {
         CameraManager manager(nullptr);
-        manager.Apply(); // no camera node: nothing to apply
         manager.Update();
+        manager.Apply();
         EXPECT_EQ(manager.GetUpdateCount(), 1u);
     }
     EXPECT_EQ(CameraManager::GetInstance(), nullptr);

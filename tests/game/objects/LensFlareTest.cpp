@@ -23,12 +23,14 @@ TEST(LensFlareTest, TheDayFlagStartsByDayAndReportsOnlyChanges) {
     }
 }
 
-TEST(FogManagerTest, DestroyingTheInstanceForgetsTheActiveZone) {
+TEST(FogManagerTest, NullKeepsTheActiveZoneAndDestroyingTheInstanceForgetsIt) {
     FogManager* fog = FogManager::GetInstance();
     ASSERT_NE(fog, nullptr);
     const auto* owner = reinterpret_cast<const Entity*>(fog); // any address; never read
     fog->SetActiveZoneOf(owner);
     fog->Update({1, 2, 3}, {0, -1, 0});
+    EXPECT_EQ(fog->GetActiveZoneOwner(), owner);
+    fog->SetActiveZoneOf(nullptr); // kept
     EXPECT_EQ(fog->GetActiveZoneOwner(), owner);
     EXPECT_EQ(fog->GetCameraForward().y, -1.0f);
     FogManager::DestroyInstance();

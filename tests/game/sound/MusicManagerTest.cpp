@@ -58,14 +58,16 @@ TEST(MusicManagerTest, ResetStartsTheDirectorOverAfterFiveUpdates) {
 TEST(SoundManagerTableTest, APlayIdGivesItsLiveEmitterOrNone) {
     SoundManager sounds;
     sounds.SetPlayingSound(3, 30);
+    sounds.SetPlayingSound(5, 0); // emitter id 0 is a real one
     sounds.SetPlayingSound(4, 40);
     const struct {
         int32_t playId;
         SoundManager::EmitterHandle emitter;
-    } cases[] = {{3, 30}, {4, 40}, {5, SoundManager::NoEmitter}, {-1, SoundManager::NoEmitter}};
+    } cases[] = {
+        {3, 30}, {4, 40}, {5, 0}, {6, SoundManager::NullEmitter}, {-1, SoundManager::NullEmitter}};
     for (const auto& c : cases) EXPECT_EQ(sounds.GetEmitter(c.playId), c.emitter) << c.playId;
 
-    sounds.SetPlayingSound(3, SoundManager::NoEmitter); // the sound ended
-    EXPECT_EQ(sounds.GetEmitter(3), SoundManager::NoEmitter);
-    EXPECT_EQ(sounds.GetPlayingSoundCount(), 1u);
+    sounds.SetPlayingSound(3, SoundManager::NullEmitter); // the sound ended
+    EXPECT_EQ(sounds.GetEmitter(3), SoundManager::NullEmitter);
+    EXPECT_EQ(sounds.GetPlayingSoundCount(), 2u);
 }

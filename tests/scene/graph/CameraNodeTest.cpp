@@ -1,5 +1,7 @@
 #include "scene/graph/CameraNode.h"
 
+#include "scene/RenderScene.h"
+
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/Rect.h"
 #include "tests/support/TechniqueTestBed.h"
@@ -65,14 +67,19 @@ TEST_F(CameraNodeTest, WorldPointsProjectIntoTheViewportUnlessBehindTheCamera) {
     }
 }
 
-TEST(CameraNodeAxesTest, TheForwardAxisIsTheRotatedViewingDirection) {
+TEST(CameraNodeAxesTest, TheForwardAxisIsTheScenesForwardRotatedByTheCamera) {
+    const CameraNode alone;
+    EXPECT_EQ(alone.GetWorldForward().y, 0.0f); // no current scene: no axes
+
+    RenderScene scene;
+    scene.SetWorldAxes({0, -1, 0}, {0, 0, 1}, true);
     const struct {
         Quat rotation;
         Vec3 forward;
     } cases[] = {
-        {{0, 0, 0, 1}, {0, 0, -1}},                     // unrotated: along -z
-        {{0, 0.70710678f, 0.70710678f, 0}, {0, -1, 0}}, // the level camera's start: along -y
-        {{0.70710678f, 0, 0, 0.70710678f}, {0, -1, 0}}, // a quarter turn about x
+        {{0, 0, 0, 1}, {0, -1, 0}},                     // unrotated: the scene's forward
+        {{0, 0.70710678f, 0.70710678f, 0}, {0, 0, -1}}, // the level camera's start: down
+        {{0, 0, 0.70710678f, 0.70710678f}, {-1, 0, 0}}, // a quarter turn about z
     };
     for (const auto& c : cases) {
         const CameraNode camera({1, 2, 3}, c.rotation);
@@ -84,6 +91,7 @@ TEST(CameraNodeAxesTest, TheForwardAxisIsTheRotatedViewingDirection) {
     }
     CameraNode camera;
     EXPECT_FLOAT_EQ(camera.fieldOfView, 0.7853982f);
+    EXPECT_FLOAT_EQ(camera.GetAspectRatio(), 4.0f / 3.0f);
     camera.SetAspectRatio(1.5f);
     EXPECT_EQ(camera.GetAspectRatio(), 1.5f);
 }
