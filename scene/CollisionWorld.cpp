@@ -1,7 +1,6 @@
 #include "scene/CollisionWorld.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -19,15 +18,16 @@ float Dot(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The distance along the unit direction at which the ray meets the triangle, or a negative
-// value when it does not (Moller-Trumbore).
+// The parameter t at which origin + t direction meets the front of the triangle, or a negative
+// value when it does not (Moller-Trumbore; the front is the side (b - a) x (c - a) points to).
 float IntersectTriangle(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b,
                         const Vec3& c) {
     const Vec3 edge1 = Sub(b, a);
     const Vec3 edge2 = Sub(c, a);
     const Vec3 p = Cross(direction, edge2);
     const float determinant = Dot(edge1, p);
-    if (std::fabs(determinant) < ParallelEpsilon) return -1.0f;
+    // A ray in the triangle's plane, or one meeting its back, misses.
+    if (determinant < ParallelEpsilon) return -1.0f;
     const float inverse = 1.0f / determinant;
     const Vec3 toOrigin = Sub(origin, a);
     const float u = Dot(toOrigin, p) * inverse;
@@ -65,23 +65,21 @@ void CollisionWorld::RebuildTree() {
 
 bool CollisionWorld::RayCast(const Vec3& origin, const Vec3& direction, float length,
                              Vec3& hitPoint, RayHitData& hit) const {
-    Vec3 unit = direction;
-    Vec3Normalize(unit);
-    if (Dot(unit, unit) == 0.0f || !(length >= 0.0f)) return false;
     const Triangle* nearest = nullptr;
-    float nearestDistance = length;
+    float nearestT = 0.0f;
     for (size_t i = 0; i < builtCount; ++i) {
         const Triangle& t = triangles[i];
-        if ((t.flags & rayCastMask) == 0) continue;
-        const float distance = IntersectTriangle(origin, unit, t.a, t.b, t.c);
-        if (distance >= 0.0f && distance <= nearestDistance) {
-            nearest = &t;
-            nearestDistance = distance;
-        }
+        if ((t.flags & rayFlags) == 0) continue;
+        const float at = IntersectTriangle(origin, direction, t.a, t.b, t.c);
+        if (!(at >= 0.0f && at <= length)) continue;
+        // An equally near hit does not replace the first.
+        if (nearest && !(at < nearestT)) continue;
+        nearest = &t;
+        nearestT = at;
     }
     if (!nearest) return false;
-    hitPoint = {origin.x + unit.x * nearestDistance, origin.y + unit.y * nearestDistance,
-                origin.z + unit.z * nearestDistance};
+    hitPoint = {origin.x + direction.x * nearestT, origin.y + direction.y * nearestT,
+                origin.z + direction.z * nearestT};
     hit.normal = Cross(Sub(nearest->b, nearest->a), Sub(nearest->c, nearest->a));
     Vec3Normalize(hit.normal);
     hit.flags = nearest->flags;

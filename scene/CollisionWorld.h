@@ -17,16 +17,18 @@ struct RayHitData {
 
 class CollisionWorld : public InstanceHolder<CollisionWorld> {
 public:
-    static constexpr uint32_t AllFlags = 0xFFFFFFFFu;
+    // The flag filter of ray casts that the level sets up.
+    static constexpr uint32_t DefaultRayFlags = 0x1FFF;
 
     // A triangle of static geometry; it counts for the queries after the next RebuildTree.
     void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uint32_t flags);
     // Recomputes the bounds of the static geometry after the objects are placed.
     void RebuildTree();
 
-    // The nearest triangle, from either side, that the ray from origin along direction meets
-    // within length (in world units; direction need not be unit) and whose flag word shares a
-    // bit with rayCastMask. False, changing nothing, when there is none or the direction is 0.
+    // The nearest triangle facing the ray (its normal against the direction) that the ray
+    // origin + t direction meets for t in [0, length] and whose flag word shares a bit with
+    // rayFlags; of equally near ones, the first added. Callers pass a unit direction. False,
+    // changing nothing, when there is none.
     bool RayCast(const Vec3& origin, const Vec3& direction, float length, Vec3& hitPoint,
                  RayHitData& hit) const;
 
@@ -34,7 +36,7 @@ public:
     const Vec3& GetBoundsMin() const { return boundsMin; }
     const Vec3& GetBoundsMax() const { return boundsMax; }
 
-    uint32_t rayCastMask = AllFlags;
+    uint32_t rayFlags = DefaultRayFlags;
 
 private:
     struct Triangle {
