@@ -4,22 +4,18 @@
 
 #include <gtest/gtest.h>
 
-TEST(LensFlareTest, TheDayFlagStartsByDayAndReportsOnlyChanges) {
+TEST(LensFlareTest, TheDayFlagStartsByDayAndSwitchesOnlyOnAChange) {
     LensFlare flare;
     EXPECT_EQ(LensFlare::GetInstance(), &flare);
     EXPECT_TRUE(flare.IsDay());
     const struct {
-        int32_t daytime;
-        bool changed, day;
-    } steps[] = {
-        {LensFlare::Day, false, true},
-        {LensFlare::Night, true, false},
-        {LensFlare::Night, false, false},
-        {LensFlare::Day, true, true},
-    };
+        bool day;
+        uint32_t switches;
+    } steps[] = {{true, 0}, {false, 1}, {false, 1}, {true, 2}};
     for (const auto& step : steps) {
-        EXPECT_EQ(flare.SetDaytime(step.daytime), step.changed);
+        flare.SetDaytime(step.day);
         EXPECT_EQ(flare.IsDay(), step.day);
+        EXPECT_EQ(flare.GetSwitchCount(), step.switches);
     }
 }
 
