@@ -20,9 +20,14 @@ int32_t GetMeshDataCount() {
     return registry ? static_cast<int32_t>(registry->size()) : 0;
 }
 
-void ShutdownMeshData() {
+void DestroyAllMeshData() {
     if (!registry) return;
     for (MeshData* mesh : *registry) delete mesh;
+    registry->clear();
+}
+
+void ShutdownMeshData() {
+    DestroyAllMeshData();
     delete registry;
     registry = nullptr;
 }

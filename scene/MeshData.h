@@ -16,6 +16,8 @@ public:
 MeshData* CreateMeshData();
 // The number of registered meshes.
 int32_t GetMeshDataCount();
+// At level teardown: destroys every registered mesh; the registry stays for the next level.
+void DestroyAllMeshData();
 // Destroys every registered mesh and frees the registry; nothing when it is empty. The engine
 // shutdown calls it once, after the application has shut down.
 void ShutdownMeshData();

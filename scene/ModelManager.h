@@ -14,6 +14,9 @@ public:
     void Update(int32_t, int32_t) { ++updateCount; }
     // Refreshes every instance's render items and makes every model rebuild its GPU objects.
     void ReloadGraphics() { ++reloadCount; }
+    // At level teardown: releases every model instance. There are none until the model code
+    // creates them.
+    void DestroyAllInstances() {}
 
     int32_t GetUpdateCount() const { return updateCount; }
     int32_t GetReloadCount() const { return reloadCount; }

@@ -14,7 +14,15 @@ public:
     int32_t GetCoins() const { return coins; }
     int32_t GetCash() const { return cash; }
 
+    // Builds the pop-up that announces new items; once per level.
+    void CreatePopup() { popupCreated = true; }
+    bool HasPopup() const { return popupCreated; }
+    // Per logic step while the level is playable: the pickups lying in the level. There are
+    // none until the pickup objects exist.
+    void UpdatePickups() {}
+
 private:
     int32_t coins = 0;
     int32_t cash = 0;
+    bool popupCreated = false;
 };

@@ -45,6 +45,19 @@ void SoundManager::SetSfxVolume(int32_t percent, int32_t) {
     sfxGain = GainOf(percent);
 }
 
+void SoundManager::SetPlayingSound(int32_t playId, EmitterHandle emitter) {
+    if (emitter == NullEmitter) {
+        playingSounds.erase(playId);
+        return;
+    }
+    playingSounds[playId] = emitter;
+}
+
+SoundManager::EmitterHandle SoundManager::GetEmitter(int32_t playId) const {
+    const auto found = playingSounds.find(playId);
+    return found == playingSounds.end() ? NullEmitter : found->second;
+}
+
 void SoundManager::Update() {
     ++updateCount;
 }

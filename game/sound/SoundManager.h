@@ -5,13 +5,20 @@
 #include "audio/SonraEngine.h"
 #include "engine/core/InstanceHolder.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class FileSource;
 
 class SoundManager : public InstanceHolder<SoundManager> {
 public:
+    // The id of an audio engine emitter; the null handle is -1. Counted handles come with the
+    // engine's emitters.
+    using EmitterHandle = int64_t;
+    static constexpr EmitterHandle NullEmitter = -1;
+
     // Initialises the audio engine and the groups.
     void Init();
     // Each replaces the source held before; the manager owns them.
@@ -35,6 +42,13 @@ public:
     float GetMusicGain() const { return musicGain; }
     float GetSfxGain() const { return sfxGain; }
 
+    // The table of playing sounds: a play id maps to its emitter while the sound plays. The
+    // null handle is not entered; the id's entry goes instead.
+    void SetPlayingSound(int32_t playId, EmitterHandle emitter);
+    // The emitter of the play id, or the null handle when it has ended or never played.
+    EmitterHandle GetEmitter(int32_t playId) const;
+    size_t GetPlayingSoundCount() const { return playingSounds.size(); }
+
     // Once per game-state update; every 200 ms it drops finished emitters.
     void Update();
 
@@ -49,6 +63,7 @@ private:
     SonraEngine engine;
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;
+    std::map<int32_t, EmitterHandle> playingSounds;
     float musicGain = 1.0f;
     float sfxGain = 1.0f;
     bool initialised = false;

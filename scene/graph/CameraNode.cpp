@@ -3,6 +3,7 @@
 #include "engine/core/System.h"
 #include "render/driver/Rect.h"
 #include "render/driver/Renderer.h"
+#include "scene/RenderScene.h"
 
 #include <cmath>
 
@@ -51,4 +52,13 @@ bool CameraNode::WorldToScreen(const Vec3& world, ScreenPoint& screen) const {
     screen.y = static_cast<float>(viewport->top) +
                (1.0f - ndcY) * 0.5f * static_cast<float>(viewport->Height());
     return true;
+}
+
+Vec3 CameraNode::GetWorldForward() const {
+    const RenderScene* scene = RenderScene::GetInstance();
+    if (!scene) return Vec3{};
+    Vec3 forward;
+    QuaternionRotateVector(forward, rotation, scene->GetForwardAxis());
+    Vec3Normalize(forward);
+    return forward;
 }

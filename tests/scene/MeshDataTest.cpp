@@ -23,3 +23,16 @@ TEST(MeshDataTest, ShutdownDestroysEveryRegisteredMeshAndStartsAgainEmpty) {
     ShutdownMeshData();
     EXPECT_EQ(GetMeshDataCount(), 0);
 }
+
+TEST(MeshDataTest, LevelTeardownDestroysTheMeshesAndKeepsTheRegistry) {
+    CreateMeshData();
+    CreateMeshData();
+    DestroyAllMeshData();
+    EXPECT_EQ(GetMeshDataCount(), 0);
+    DestroyAllMeshData(); // nothing left: nothing to do
+    CreateMeshData();
+    EXPECT_EQ(GetMeshDataCount(), 1);
+    ShutdownMeshData();
+    DestroyAllMeshData(); // after shutdown: no registry
+    EXPECT_EQ(GetMeshDataCount(), 0);
+}

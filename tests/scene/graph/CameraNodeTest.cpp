@@ -1,5 +1,7 @@
 #include "scene/graph/CameraNode.h"
 
+#include "scene/RenderScene.h"
+
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/Rect.h"
 #include "tests/support/TechniqueTestBed.h"
@@ -63,4 +65,33 @@ TEST_F(CameraNodeTest, WorldPointsProjectIntoTheViewportUnlessBehindTheCamera) {
         EXPECT_FLOAT_EQ(screen.x, c.x) << c.world.z;
         EXPECT_FLOAT_EQ(screen.y, c.y) << c.world.z;
     }
+}
+
+TEST(CameraNodeAxesTest, TheForwardAxisIsTheScenesForwardRotatedByTheCamera) {
+    const CameraNode alone;
+    EXPECT_EQ(alone.GetWorldForward().y, 0.0f); // no current scene: no axes
+
+    RenderScene scene;
+    scene.SetWorldAxes({0, -1, 0}, {0, 0, 1}, true);
+    const struct {
+        Quat rotation;
+        Vec3 forward;
+    } cases[] = {
+        {{0, 0, 0, 1}, {0, -1, 0}},                     // unrotated: the scene's forward
+        {{0, 0.70710678f, 0.70710678f, 0}, {0, 0, -1}}, // the level camera's start: down
+        {{0, 0, 0.70710678f, 0.70710678f}, {-1, 0, 0}}, // a quarter turn about z
+    };
+    for (const auto& c : cases) {
+        const CameraNode camera({1, 2, 3}, c.rotation);
+        const Vec3 forward = camera.GetWorldForward();
+        EXPECT_NEAR(forward.x, c.forward.x, 1e-5f);
+        EXPECT_NEAR(forward.y, c.forward.y, 1e-5f);
+        EXPECT_NEAR(forward.z, c.forward.z, 1e-5f);
+        EXPECT_EQ(camera.GetWorldPosition().z, 3.0f);
+    }
+    CameraNode camera;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 0.7853982f);
+    EXPECT_FLOAT_EQ(camera.GetAspectRatio(), 4.0f / 3.0f);
+    camera.SetAspectRatio(1.5f);
+    EXPECT_EQ(camera.GetAspectRatio(), 1.5f);
 }

@@ -1,0 +1,5 @@
+#include "game/characters/PlayerController.h"
+
+void DestroyPlayerController() {
+    delete PlayerController::GetInstance();
+}

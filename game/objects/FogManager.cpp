@@ -1,0 +1,3 @@
+#include "game/objects/FogManager.h"
+
+LazyInstance<FogManager> FogManager::instance;

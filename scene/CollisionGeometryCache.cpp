@@ -1,0 +1,3 @@
+#include "scene/CollisionGeometryCache.h"
+
+LazyInstance<CollisionGeometryCache> CollisionGeometryCache::instance;
