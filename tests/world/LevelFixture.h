@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
-struct LevelFixture {
-    LevelScene scene;
+// Scene is LevelScene or a class built on it.
+template <class Scene = LevelScene>
+struct BasicLevelFixture {
+    Scene scene;
     LevelStringTable strings;
     std::vector<std::unique_ptr<Entity>> owned;
 
-    LevelFixture() { strings.Index(""); }
-    ~LevelFixture() {
+    BasicLevelFixture() { strings.Index(""); }
+    ~BasicLevelFixture() {
         // Children first would not matter: destruction detaches in either order.
         owned.clear();
     }
@@ -70,6 +72,8 @@ struct LevelFixture {
         for (Entity* e : scene.entities) e->FinishInit();
     }
 };
+
+using LevelFixture = BasicLevelFixture<>;
 
 inline PropertyValueDesc FloatValue(float f, int32_t label = 0) {
     PropertyValueDesc v;

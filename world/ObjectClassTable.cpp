@@ -1,0 +1,36 @@
+#include "world/ObjectClassTable.h"
+
+#include <algorithm>
+
+ObjectClassTable& ObjectClassTable::Instance() {
+    static ObjectClassTable table;
+    return table;
+}
+
+void ObjectClassTable::Register(std::span<const ObjectClass> classes) {
+    for (const ObjectClass& objectClass : classes) {
+        PooledString name(objectClass.typeName);
+        if (Find(name) == nullptr) rows.push_back({name, objectClass});
+    }
+}
+
+void ObjectClassTable::RegisterPlainHooks(std::span<const PlainObjectHook> hooks) {
+    plainHooks.insert(plainHooks.end(), hooks.begin(), hooks.end());
+}
+
+const ObjectClassTable::Row* ObjectClassTable::Find(const PooledString& name) const {
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.name == name; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+ObjectClass::OnCreated ObjectClassTable::FindPlainHook(const PooledString& name) const {
+    for (const PlainObjectHook& hook : plainHooks)
+        if (CompareNoCase(name.c_str(), hook.typeName) == 0) return hook.onCreated;
+    return nullptr;
+}
+
+void ObjectClassTable::Clear() {
+    rows.clear();
+    plainHooks.clear();
+}
