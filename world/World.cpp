@@ -38,7 +38,9 @@ void World::RegisterBuiltinTypeIndices() {
 }
 
 Entity* World::CreateObject(const LevelTypeDesc* type) {
-    const PooledString& name = type && type->name ? *type->name : PooledString::Empty;
+    // A record without a name counts as named by the empty text, like the level's own "".
+    static const PooledString emptyName("");
+    const PooledString& name = type && type->name ? *type->name : emptyName;
     int32_t index = TypeIndexMap::Instance().IndexOf(name);
     const ObjectClassTable& table = ObjectClassTable::Instance();
     if (const ObjectClassTable::Row* row = table.Find(name)) {
