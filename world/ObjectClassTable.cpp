@@ -1,7 +1,5 @@
 #include "world/ObjectClassTable.h"
 
-#include <algorithm>
-
 ObjectClassTable& ObjectClassTable::Instance() {
     static ObjectClassTable table;
     return table;
@@ -10,7 +8,7 @@ ObjectClassTable& ObjectClassTable::Instance() {
 void ObjectClassTable::Register(std::span<const ObjectClass> classes) {
     for (const ObjectClass& objectClass : classes) {
         PooledString name(objectClass.typeName);
-        if (Find(name) == nullptr) rows.push_back({name, objectClass});
+        if (positions.try_emplace(name, rows.size()).second) rows.push_back({name, objectClass});
     }
 }
 
@@ -19,9 +17,8 @@ void ObjectClassTable::RegisterPlainHooks(std::span<const PlainObjectHook> hooks
 }
 
 const ObjectClassTable::Row* ObjectClassTable::Find(const PooledString& name) const {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.name == name; });
-    return it == rows.end() ? nullptr : &*it;
+    auto it = positions.find(name);
+    return it == positions.end() ? nullptr : &rows[it->second];
 }
 
 ObjectClass::OnCreated ObjectClassTable::FindPlainHook(const PooledString& name) const {
@@ -32,5 +29,6 @@ ObjectClass::OnCreated ObjectClassTable::FindPlainHook(const PooledString& name)
 
 void ObjectClassTable::Clear() {
     rows.clear();
+    positions.clear();
     plainHooks.clear();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class Entity;
@@ -38,7 +39,7 @@ public:
 
     static ObjectClassTable& Instance();
 
-    // Adds the classes in test order; a name already present keeps its first row.
+    // Adds the classes in order; a name already present keeps its first row.
     void Register(std::span<const ObjectClass> classes);
     void RegisterPlainHooks(std::span<const PlainObjectHook> hooks);
     // The row of the name (pool identity), or null.
@@ -51,5 +52,7 @@ public:
 
 private:
     std::vector<Row> rows;
+    // Row positions by name: the factory looks up every object it makes.
+    std::unordered_map<PooledString, size_t, PooledStringHash> positions;
     std::vector<PlainObjectHook> plainHooks;
 };

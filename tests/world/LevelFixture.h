@@ -56,15 +56,20 @@ struct BasicLevelFixture {
     // An entity read from its record (the type record found by id), owned by the fixture and
     // registered in the scene's entity table.
     Entity* Read(const EntityRecordDesc& record, int32_t typeId = 0, bool* ok = nullptr) {
-        StreamWriter out;
-        WriteEntityRecord(out, record);
-        auto stream = StreamOf(out);
         Entity* entity = scene.CreateObject(scene.FindType(typeId));
-        bool read = entity->ReadRecord(*ReaderOf(*stream));
+        bool read = ReadInto(*entity, record);
         if (ok) *ok = read;
         owned.emplace_back(entity);
         scene.entities.Add(entity);
         return entity;
+    }
+
+    // Reads the record into an object made elsewhere.
+    bool ReadInto(Entity& entity, const EntityRecordDesc& record) {
+        StreamWriter out;
+        WriteEntityRecord(out, record);
+        auto stream = StreamOf(out);
+        return entity.ReadRecord(*ReaderOf(*stream));
     }
 
     void LoadAndFinish() {

@@ -126,11 +126,8 @@ TEST(WorldObject, DayAndNightPropertiesChooseWhenItActs) {
     auto* a = new WorldObject;
     auto* b = new WorldObject;
     for (auto [object, record] : {std::pair{a, &nightOnly}, std::pair{b, &plain}}) {
-        StreamWriter out;
-        WriteEntityRecord(out, *record);
-        auto stream = WorldFixture::StreamOf(out);
-        ASSERT_TRUE(object->ReadRecord(*f.ReaderOf(*stream)));
         f.owned.emplace_back(object);
+        ASSERT_TRUE(f.ReadInto(*object, *record));
         object->ReadStateProperties();
     }
     EXPECT_FALSE(a->IsDayEnabled());
