@@ -123,9 +123,9 @@ const std::array<PooledString, WorldObject::MapSlotCount>& WorldObject::MapSlotN
 
 int WorldObject::MapKindOf(const PooledString& slotName, int position) {
     // The map kind of each name of MapSlotNames, in the same order.
-    static constexpr std::array<int, MapSlotCount> kinds = {1, 0, 3, 4, 5, 6, 7, 8, 2, 9, 10, 11};
+    static constexpr std::array<int, MapSlotCount> Kinds = {1, 0, 3, 4, 5, 6, 7, 8, 2, 9, 10, 11};
     const auto& names = MapSlotNames();
     for (size_t i = 0; i < MapSlotCount; ++i)
-        if (names[i] == slotName) return kinds[i];
+        if (names[i] == slotName) return Kinds[i];
     return position;
 }

@@ -4,8 +4,6 @@
 #include "game/characters/Actor.h"
 #include "world/ClassWideList.h"
 
-#include <vector>
-
 class Vehicle : public Actor {
 public:
     explicit Vehicle(const LevelTypeDesc* typeRecord = nullptr);
