@@ -9,6 +9,9 @@
 #include "game/objects/LostRoomDoor.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/MapIcon.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
+#include "tests/world/LevelFileFixture.h"
 #include "world/Deco.h"
 #include "world/LevelTypeDesc.h"
 #include "world/ObjectClassTable.h"
@@ -164,4 +167,56 @@ TEST(ObjectFactory, CharactersAreNpcsPlayersAndVehicles) {
     EXPECT_FALSE(IsCharacter(f.Make("deco")));
     EXPECT_FALSE(IsCharacter(f.Make("Chest")));
     EXPECT_FALSE(IsCharacter(f.Make("unknown")));
+}
+
+namespace {
+
+// A World that deletes its level's objects when it goes, as the game's does.
+class OwningWorld : public World {
+public:
+    ~OwningWorld() override { DeleteObjects(); }
+};
+
+} // namespace
+
+TEST(ObjectFactory, ALevelFileMakesItsObjectsThroughTheFactory) {
+    RegisterBuiltinObjectClasses();
+    World::RegisterBuiltinTypeIndices();
+    LevelFile file;
+    file.level.types = {{1, file.S("deco"), 0},
+                        {2, file.S("mapIcon"), 0},
+                        {3, file.S("Quest"), 0},
+                        {4, file.S("QuestStep"), 0},
+                        {5, file.S("mapBlock"), 0}};
+    FolderRecordDesc inner;
+    inner.children = {EntityChild(4, 14, file.S("Step2")), EntityChild(2, 15, file.S("Icon2"))};
+    FolderRecordDesc folder;
+    folder.children = {EntityChild(1, 10, file.S("Rock")),
+                       EntityChild(2, 11, file.S("Icon1")),
+                       EntityChild(3, 12, file.S("Hunt")),
+                       EntityChild(4, 13, file.S("Step1")),
+                       FolderChild(inner),
+                       EntityChild(5, 16, file.S("Block"))};
+    file.level.roots = {FolderRoot(0, folder)};
+    {
+        OwningWorld world;
+        ASSERT_TRUE(file.LoadInto(world));
+        world.InitAllObjects();
+        world.FinishAllObjects();
+        Quest::CollectAllSteps(world);
+        auto named = [&](const char* name) {
+            return world.entities.FindByName(PooledString(name));
+        };
+        auto* rock = dynamic_cast<Deco*>(named("Rock"));
+        ASSERT_NE(rock, nullptr);
+        EXPECT_EQ(std::vector<WorldObject*>(world.updateList.begin(), world.updateList.end()),
+                  (std::vector<WorldObject*>{rock}));
+        EXPECT_EQ(world.drawList.size(), 1u);
+        EXPECT_EQ(world.mapIcons, (std::vector<Entity*>{named("Icon1"), named("Icon2")}));
+        auto* hunt = dynamic_cast<Quest*>(named("Hunt"));
+        ASSERT_NE(hunt, nullptr);
+        EXPECT_EQ(hunt->steps.size(), 2u);
+        EXPECT_EQ(typeid(*named("Block")), typeid(Entity));
+    }
+    EXPECT_EQ(World::GetInstance(), nullptr);
 }
