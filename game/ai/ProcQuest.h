@@ -8,7 +8,7 @@
 
 class ProcQuest : public WorldObject {
 public:
-    static constexpr size_t QuestTypeCount = 4;
+    static constexpr size_t QuestTypeCount = 6;
 
     explicit ProcQuest(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
 

@@ -1,6 +1,7 @@
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/NPCSpawnArea.h"
+#include "game/objects/PointLight.h"
 #include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +70,27 @@ TEST(NPCSpawnArea, StopAllStopsEveryAreaAndClearAllForgetsThem) {
     EXPECT_EQ(a.spawnedCount, 0);
     NPCSpawnArea::ClearAll();
     EXPECT_EQ(NPCSpawnArea::spawnAreas.size(), 0u);
+}
+
+TEST(PointLight, LightsJoinTheListOfTheirTypeWhenLoaded) {
+    LevelFixture f;
+    int32_t type = f.S("Type");
+    f.Install();
+    PointLight::ClearLists();
+    std::vector<PointLight*> lights;
+    for (int32_t value : {1, 0, 2, -1, 1}) {
+        auto* light = new PointLight;
+        f.owned.emplace_back(light);
+        EntityRecordDesc record;
+        if (value >= 0) record.properties = {Property(type, 2, {IntValue(value)})};
+        ASSERT_TRUE(f.ReadInto(*light, record));
+        light->LoadProperties();
+        lights.push_back(light);
+    }
+    // Without "Type" a light is a tint light; other types join no list.
+    EXPECT_EQ(PointLight::sceneLights, (std::vector<PointLight*>{lights[0], lights[4]}));
+    EXPECT_EQ(PointLight::tintLights, (std::vector<PointLight*>{lights[1], lights[3]}));
+    PointLight::ClearLists();
+    EXPECT_TRUE(PointLight::sceneLights.empty());
+    EXPECT_TRUE(PointLight::tintLights.empty());
 }
