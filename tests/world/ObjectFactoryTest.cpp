@@ -216,7 +216,8 @@ TEST(ObjectFactory, ALevelFileMakesItsObjectsThroughTheFactory) {
         auto* hunt = dynamic_cast<Quest*>(named("Hunt"));
         ASSERT_NE(hunt, nullptr);
         EXPECT_EQ(hunt->steps.size(), 2u);
-        EXPECT_EQ(typeid(*named("Block")), typeid(Entity));
+        Entity* block = named("Block");
+        EXPECT_EQ(typeid(*block), typeid(Entity));
     }
     EXPECT_EQ(World::GetInstance(), nullptr);
 }
