@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
-struct LevelFixture {
-    LevelScene scene;
+// Scene is LevelScene or a class built on it.
+template <class Scene = LevelScene>
+struct BasicLevelFixture {
+    Scene scene;
     LevelStringTable strings;
     std::vector<std::unique_ptr<Entity>> owned;
 
-    LevelFixture() { strings.Index(""); }
-    ~LevelFixture() {
+    BasicLevelFixture() { strings.Index(""); }
+    ~BasicLevelFixture() {
         // Children first would not matter: destruction detaches in either order.
         owned.clear();
     }
@@ -54,15 +56,20 @@ struct LevelFixture {
     // An entity read from its record (the type record found by id), owned by the fixture and
     // registered in the scene's entity table.
     Entity* Read(const EntityRecordDesc& record, int32_t typeId = 0, bool* ok = nullptr) {
-        StreamWriter out;
-        WriteEntityRecord(out, record);
-        auto stream = StreamOf(out);
         Entity* entity = scene.CreateObject(scene.FindType(typeId));
-        bool read = entity->ReadRecord(*ReaderOf(*stream));
+        bool read = ReadInto(*entity, record);
         if (ok) *ok = read;
         owned.emplace_back(entity);
         scene.entities.Add(entity);
         return entity;
+    }
+
+    // Reads the record into an object made elsewhere.
+    bool ReadInto(Entity& entity, const EntityRecordDesc& record) {
+        StreamWriter out;
+        WriteEntityRecord(out, record);
+        auto stream = StreamOf(out);
+        return entity.ReadRecord(*ReaderOf(*stream));
     }
 
     void LoadAndFinish() {
@@ -70,6 +77,8 @@ struct LevelFixture {
         for (Entity* e : scene.entities) e->FinishInit();
     }
 };
+
+using LevelFixture = BasicLevelFixture<>;
 
 inline PropertyValueDesc FloatValue(float f, int32_t label = 0) {
     PropertyValueDesc v;

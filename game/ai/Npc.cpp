@@ -1,0 +1,6 @@
+#include "game/ai/Npc.h"
+
+void Npc::Despawn() {
+    SetUpdating(false);
+    SetDrawing(false);
+}

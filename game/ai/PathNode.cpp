@@ -1,0 +1,95 @@
+#include "game/ai/PathNode.h"
+
+#include "game/ai/PathRoadIntersection.h"
+#include "game/ai/PathUrban.h"
+#include "game/ai/PathWait.h"
+#include "world/LevelScene.h"
+
+#include <bit>
+#include <cstdint>
+#include <unordered_set>
+
+namespace {
+
+// Whether the object's class keeps the type index and the index was given.
+bool HasTypeIndex(const Entity* object, int32_t typeIndex) {
+    return object && typeIndex != 0 && object->GetTypeIndex() == typeIndex;
+}
+
+float DistanceBetween(const Entity& a, const Entity& b) {
+    const Vec3& p = *a.GetPosition();
+    const Vec3& q = *b.GetPosition();
+    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    return PathNode::ApproximateDistance(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+bool IsPathNode(const Entity* object) {
+    return HasTypeIndex(object, PathRoadIntersection::typeIndex) ||
+           HasTypeIndex(object, PathUrban::typeIndex);
+}
+
+float PathNode::ApproximateDistance(float squaredDistance) {
+    const int32_t one = std::bit_cast<int32_t>(1.0f);
+    int32_t bits = std::bit_cast<int32_t>(squaredDistance);
+    return std::bit_cast<float>(((bits - one) >> 1) + one);
+}
+
+void PathNode::BuildLinks() {
+    pathLinks.clear();
+    waits.clear();
+    for (uint32_t id : links) {
+        Entity* object = FindLevelObject(id);
+        if (HasTypeIndex(object, PolyLine::typeIndex)) {
+            PathLink link;
+            if (WalkChain(static_cast<PolyLine*>(object), link))
+                pathLinks.push_back(std::move(link));
+        } else if (IsPathNode(object)) {
+            pathLinks.push_back({this, object, {}, DistanceBetween(*this, *object)});
+        } else if (HasTypeIndex(object, PathWait::typeIndex)) {
+            waits.push_back(object);
+        }
+    }
+}
+
+bool PathNode::WalkChain(PolyLine* first, PathLink& link) {
+    link = {this, nullptr, {}, 0.0f};
+    const Entity* previous = this;
+    Entity* current = first;
+    // A chain walks each point at most twice (out and back from a dead end); a longer walk goes
+    // round a loop of points and never arrives.
+    LevelScene* scene = LevelScene::GetCurrent();
+    const size_t maxPoints = 2 * (scene ? scene->entities.GetCount() : 0) + 2;
+    while (current && link.points.size() <= maxPoints) {
+        link.cost += DistanceBetween(*previous, *current);
+        if (!HasTypeIndex(current, PolyLine::typeIndex)) {
+            link.to = current;
+            return true;
+        }
+        auto* point = static_cast<PolyLine*>(current);
+        link.points.push_back(point);
+        Entity* next = point->GetOtherLink(previous);
+        previous = current;
+        current = next;
+    }
+    return false;
+}
+
+bool PathNode::IsReachable(const PathNode* target) const {
+    if (target == this) return true;
+    std::vector<const PathNode*> stack{this};
+    std::unordered_set<const PathNode*> visited;
+    while (!stack.empty()) {
+        const PathNode* node = stack.back();
+        stack.pop_back();
+        visited.insert(node);
+        for (const PathLink& link : node->pathLinks) {
+            if (link.to == target) return true;
+            if (!IsPathNode(link.to)) continue;
+            auto* next = static_cast<const PathNode*>(link.to);
+            if (!visited.count(next)) stack.push_back(next);
+        }
+    }
+    return false;
+}

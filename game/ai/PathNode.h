@@ -1,0 +1,43 @@
+#pragma once
+// The base of the path network's nodes (road intersections and street corners). After the
+// level's properties are read, BuildLinks turns the node's "Links" into links to other nodes,
+// directly or along a chain of polyLine points, and collects the waits it names.
+#include "game/objects/PolyLine.h"
+
+#include <vector>
+
+class PathNode;
+
+struct PathLink {
+    PathNode* from = nullptr;
+    Entity* to = nullptr;
+    // The chain's inner points in walking order from from; empty for a direct link.
+    std::vector<PolyLine*> points;
+    float cost = 0.0f;
+};
+
+class PathNode : public PolyLine {
+public:
+    explicit PathNode(const LevelTypeDesc* typeRecord = nullptr) : PolyLine(typeRecord) {}
+
+    void BuildLinks();
+    // Whether target is this node or can be reached along the links.
+    bool IsReachable(const PathNode* target) const;
+
+    const std::vector<PathLink>& GetPathLinks() const { return pathLinks; }
+    const std::vector<Entity*>& GetWaits() const { return waits; }
+
+    // The length of a squared distance by the bit-pattern halving of the exponent: exact for
+    // powers of 4, otherwise up to about 6.1 % long.
+    static float ApproximateDistance(float squaredDistance);
+
+private:
+    // The link that walks the polyLine chain starting at first; false when it breaks.
+    bool WalkChain(PolyLine* first, PathLink& link);
+
+    std::vector<PathLink> pathLinks;
+    std::vector<Entity*> waits;
+};
+
+// Whether the object is a path node (a road intersection or a street corner).
+bool IsPathNode(const Entity* object);

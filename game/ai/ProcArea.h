@@ -1,0 +1,8 @@
+#pragma once
+// The outline of a procedural scatter area (type "procArea").
+#include "game/objects/PolyLine.h"
+
+class ProcArea : public PolyLine {
+public:
+    explicit ProcArea(const LevelTypeDesc* typeRecord = nullptr) : PolyLine(typeRecord) {}
+};

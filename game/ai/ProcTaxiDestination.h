@@ -1,0 +1,17 @@
+#pragma once
+// A place the procedural taxi travellers go to (type "ProcTaxiDestination"); every destination
+// is in the process-wide registry from construction.
+#include "world/ClassWideList.h"
+#include "world/WorldObject.h"
+
+class ProcTaxiDestination : public WorldObject {
+public:
+    explicit ProcTaxiDestination(const LevelTypeDesc* typeRecord = nullptr)
+        : WorldObject(typeRecord) {
+        registry.Add(this);
+    }
+    ~ProcTaxiDestination() override { registry.Remove(this); }
+
+    static void ClearRegistry() { registry.ClearAll(); }
+    static inline ClassWideList<ProcTaxiDestination> registry;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The base of the character classes (player, NPCs, vehicles): a deco with the death stages,
+// the kind of character and the time it has lain dead, which the World's clean-up reads.
+#include "world/Deco.h"
+
+#include <cstdint>
+
+class Actor : public Deco {
+public:
+    enum class Kind : int32_t { Player = 0, Npc = 1, Vehicle = 2 };
+
+    Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kind(kind) {}
+
+    bool IsRiding() const { return ridden != nullptr; }
+    bool IsDying() const { return dying; }
+    bool IsDead() const { return dead; }
+    Kind GetKind() const { return kind; }
+
+    bool dying = false;
+    bool dead = false;
+    int32_t deadTimeMs = 0;
+    bool animationEnded = false;
+    Entity* ridden = nullptr;
+
+private:
+    Kind kind;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The definition of a non-player character (type "NPCDef").
+#include "game/characters/CharacterDef.h"
+
+class NPCDef : public CharacterDef {
+public:
+    explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {}
+};

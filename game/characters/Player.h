@@ -1,0 +1,16 @@
+#pragma once
+// The player's character (type "player"). Each step the World makes the interaction found during
+// the previous step the current one and clears the candidate slot.
+#include "game/characters/Actor.h"
+
+class Player : public Actor {
+public:
+    explicit Player(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Player) {}
+
+    int GetTypeIndex() const override { return typeIndex; }
+
+    Entity* currentInteraction = nullptr;
+    Entity* interactionCandidate = nullptr;
+
+    static inline int32_t typeIndex = 0;
+};

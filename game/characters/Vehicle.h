@@ -1,0 +1,23 @@
+#pragma once
+// A ridden or driven vehicle (type "vehicle"). Every vehicle is in the process-wide vehicle
+// list from construction to destruction.
+#include "game/characters/Actor.h"
+#include "world/ClassWideList.h"
+
+class Vehicle : public Actor {
+public:
+    explicit Vehicle(const LevelTypeDesc* typeRecord = nullptr);
+    ~Vehicle() override;
+
+    int GetTypeIndex() const override { return typeIndex; }
+    // Takes the vehicle out of play; the caller deletes it afterwards.
+    void Despawn();
+
+    // Emptied before a level loads.
+    static inline ClassWideList<Vehicle> allVehicles;
+
+    bool spawnedAtRunTime = false;
+    Entity* driver = nullptr;
+
+    static inline int32_t typeIndex = 0;
+};

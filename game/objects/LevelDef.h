@@ -1,0 +1,15 @@
+#pragma once
+// The level's own settings (type "leveldef"); the newest one made is the process-wide current
+// level definition. A playable level keeps the common progress.
+#include "engine/core/InstanceHolder.h"
+#include "world/Entity.h"
+
+class LevelDef : public Entity, public InstanceHolder<LevelDef> {
+public:
+    explicit LevelDef(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
+
+    void LoadProperties() override;
+    bool IsPlayable() const { return playable; }
+
+    bool playable = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// A race (type "RaceDef").
+#include "world/WorldObject.h"
+
+#include <cstdint>
+
+class RaceDef : public WorldObject {
+public:
+    explicit RaceDef(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
+
+    int GetTypeIndex() const override { return typeIndex; }
+
+    static inline int32_t typeIndex = 0;
+};

@@ -1,0 +1,9 @@
+#include "game/quests/QuestStep.h"
+
+#include "game/quests/Quest.h"
+#include "game/quests/QuestLinker.h"
+
+void QuestStep::ResetLists() {
+    Quest::quests.ClearAll();
+    QuestLinker::linkers.ClearAll();
+}

@@ -1,0 +1,96 @@
+#include "game/objects/InDoorArea.h"
+#include "game/objects/LevelDef.h"
+#include "game/objects/NPCSpawnArea.h"
+#include "game/objects/PointLight.h"
+#include "tests/world/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+TEST(LevelDef, TheNewestIsCurrentAndIsPlayableComesFromItsProperty) {
+    LevelFixture f;
+    int32_t playable = f.S("IsPlayable");
+    f.Install();
+    auto* level = new LevelDef;
+    auto* other = new LevelDef;
+    EXPECT_EQ(LevelDef::GetInstance(), other);
+    EntityRecordDesc record;
+    record.properties = {Property(playable, 2, {IntValue(1)})};
+    ASSERT_TRUE(f.ReadInto(*level, record));
+    level->LoadProperties();
+    other->LoadProperties();
+    EXPECT_TRUE(level->IsPlayable());
+    EXPECT_FALSE(other->IsPlayable());
+    delete other;
+    delete level;
+    EXPECT_EQ(LevelDef::GetInstance(), nullptr);
+}
+
+TEST(InDoorArea, FogLinkResolvesInTheLevelAndTheBoxHoldsItsFaces) {
+    LevelFixture f;
+    int32_t fog = f.S("fog");
+    f.Install();
+    EntityRecordDesc target;
+    target.id = 40;
+    Entity* fogObject = f.Read(target);
+    EntityRecordDesc linked, broken;
+    linked.properties = {Property(fog, 2, {IntValue(40)})};
+    broken.properties = {Property(fog, 2, {IntValue(41)})};
+    InDoorArea* areas[3] = {new InDoorArea, new InDoorArea, new InDoorArea};
+    ASSERT_TRUE(f.ReadInto(*areas[0], linked));
+    ASSERT_TRUE(f.ReadInto(*areas[1], broken));
+    for (InDoorArea* area : areas) {
+        f.owned.emplace_back(area);
+        area->LoadProperties();
+    }
+    EXPECT_EQ(areas[0]->GetLinkedObject(), fogObject);
+    EXPECT_EQ(areas[1]->GetLinkedObject(), nullptr);
+    EXPECT_EQ(areas[2]->GetLinkedObject(), nullptr);
+
+    areas[0]->SetBounds({{-1, -2, -3}, {1, 2, 3}});
+    const AxisBox& box = areas[0]->GetBounds();
+    struct Case {
+        Vec3 point;
+        bool inside;
+    };
+    for (Case c :
+         {Case{{0, 0, 0}, true}, Case{{1, 2, 3}, true}, Case{{-1, -2, -3}, true},
+          Case{{1.001f, 0, 0}, false}, Case{{0, -2.001f, 0}, false}, Case{{0, 0, 3.5f}, false}})
+        EXPECT_EQ(box.Contains(c.point), c.inside)
+            << c.point.x << " " << c.point.y << " " << c.point.z;
+}
+
+TEST(NPCSpawnArea, StopAllStopsEveryAreaAndClearAllForgetsThem) {
+    NPCSpawnArea::ClearAll();
+    NPCSpawnArea a, b;
+    a.spawning = b.spawning = true;
+    a.spawnedCount = 3;
+    NPCSpawnArea::StopAll();
+    EXPECT_FALSE(a.spawning);
+    EXPECT_FALSE(b.spawning);
+    EXPECT_EQ(a.spawnedCount, 0);
+    NPCSpawnArea::ClearAll();
+    EXPECT_EQ(NPCSpawnArea::spawnAreas.size(), 0u);
+}
+
+TEST(PointLight, LightsJoinTheListOfTheirTypeWhenLoaded) {
+    LevelFixture f;
+    int32_t type = f.S("Type");
+    f.Install();
+    PointLight::ClearLists();
+    std::vector<PointLight*> lights;
+    for (int32_t value : {1, 0, 2, -1, 1}) {
+        auto* light = new PointLight;
+        f.owned.emplace_back(light);
+        EntityRecordDesc record;
+        if (value >= 0) record.properties = {Property(type, 2, {IntValue(value)})};
+        ASSERT_TRUE(f.ReadInto(*light, record));
+        light->LoadProperties();
+        lights.push_back(light);
+    }
+    // Without "Type" a light is a tint light; other types join no list.
+    EXPECT_EQ(PointLight::sceneLights, (std::vector<PointLight*>{lights[0], lights[4]}));
+    EXPECT_EQ(PointLight::tintLights, (std::vector<PointLight*>{lights[1], lights[3]}));
+    PointLight::ClearLists();
+    EXPECT_TRUE(PointLight::sceneLights.empty());
+    EXPECT_TRUE(PointLight::tintLights.empty());
+}

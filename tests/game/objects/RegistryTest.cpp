@@ -1,0 +1,64 @@
+#include "game/objects/CampsiteRegistry.h"
+#include "game/objects/LostRoomRegistry.h"
+#include "tests/world/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Entities with the "Level" values given (none for a negative value).
+struct LevelEntities : LevelFixture {
+    std::vector<Entity*> Make(std::vector<int32_t> levels) {
+        int32_t level = S("Level");
+        Install();
+        std::vector<Entity*> made;
+        for (int32_t value : levels) {
+            EntityRecordDesc record;
+            if (value >= 0) record.properties = {Property(level, 2, {IntValue(value)})};
+            made.push_back(Read(record));
+        }
+        return made;
+    }
+};
+
+} // namespace
+
+TEST(CampsiteRegistry, RefreshUnlocksTheEntriesOfTheLoadedLevel) {
+    LevelEntities f;
+    auto ids = f.Make({2, 3, -1});
+    {
+        CampsiteRegistry registry;
+        EXPECT_EQ(CampsiteRegistry::GetInstance(), &registry);
+        for (Entity* id : ids) registry.Add(id);
+        registry.current = ids[0];
+        registry.Refresh(3);
+        EXPECT_EQ(registry.current, nullptr);
+        ASSERT_EQ(registry.GetEntries().size(), 3u);
+        struct Case {
+            int32_t level;
+            bool unlocked;
+        };
+        int i = 0;
+        for (Case c : {Case{2, false}, Case{3, true}, Case{0, false}}) {
+            EXPECT_EQ(registry.GetEntries()[i].level, c.level) << i;
+            EXPECT_EQ(registry.GetEntries()[i].unlocked, c.unlocked) << i;
+            ++i;
+        }
+    }
+    EXPECT_EQ(CampsiteRegistry::GetInstance(), nullptr);
+}
+
+TEST(LostRoomRegistry, RefreshReadsLevelsAndKeepsTheLocks) {
+    LevelEntities f;
+    auto ids = f.Make({4, -1});
+    LostRoomRegistry registry;
+    for (Entity* id : ids) registry.Add(id);
+    registry.AddDoor(ids[1]);
+    registry.current = ids[1];
+    registry.Refresh();
+    EXPECT_EQ(registry.current, nullptr);
+    EXPECT_EQ(registry.GetEntries()[0].level, 4);
+    EXPECT_EQ(registry.GetEntries()[1].level, 0);
+    EXPECT_FALSE(registry.GetEntries()[0].unlocked);
+    EXPECT_EQ(registry.GetDoors(), (std::vector<Entity*>{ids[1]}));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A placed object shown as a 3D model (type "deco"); every character class builds on it. It
+// joins the World's update and draw lists when the level's objects finish.
+#include "world/WorldObject.h"
+
+class Deco : public WorldObject {
+public:
+    explicit Deco(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
+    ~Deco() override;
+
+    void FinishInit() override;
+    const PooledString* GetTypeName() const override;
+    int GetTypeIndex() const override { return typeIndex; }
+
+    static inline int32_t typeIndex = 0;
+};
