@@ -1,5 +1,12 @@
 #include "world/World.h"
 
+#include "game/ai/GroupManager.h"
+#include "game/ai/PathNetwork.h"
+#include "game/objects/CameraSettings.h"
+#include "game/objects/LensFlare.h"
+#include "game/script/LuaManager.h"
+#include "scene/RenderScene.h"
+#include "scene/graph/CameraNode.h"
 #include "world/Entity.h"
 #include "world/LevelTypeDesc.h"
 #include "world/ObjectClassTable.h"
