@@ -1,0 +1,270 @@
+#include "engine/core/System.h"
+#include "engine/core/WorkerThread.h"
+#include "platform/Clock.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/GLES2Renderer.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/effects/Texture.h"
+#include "render/effects/TextureLodTask.h"
+#include "render/effects/TextureManager.h"
+#include "tests/support/TestClock.h"
+#include "tests/support/TextureTestBed.h"
+#include "tools/lib/DdsWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const Rgba8 Red{255, 0, 0, 255};
+const Rgba8 Blue{0, 0, 255, 255};
+
+std::vector<uint8_t> Dds(Rgba8 colour, size_t levels = 4) {
+    DdsTexture dds;
+    dds.width = dds.height = 8;
+    dds.levelColours.assign(levels, colour);
+    return BuildDds(dds);
+}
+
+// Waits, bounded, until the worker has run every queued task.
+bool WorkerIdle() {
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 2000; ++i) {
+        uint32_t finished = 0, pending = 0;
+        WorkerThread::GetInstance()->GetCounts(&finished, &pending);
+        if (pending == 0 && finished >= TextureManager::GetInstance()->PendingTaskCount())
+            return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+class TextureStreamingTest : public TextureTestBed {
+protected:
+    void SetUp() override {
+        TextureTestBed::SetUp();
+        Manager().streamingEnabled = true;
+    }
+    TextureManager& Manager() { return *TextureManager::GetInstance(); }
+    // A loaded texture in use, drawn this frame at the distance.
+    TextureBase* Drawn(const char* name, float distance, size_t levels = 4) {
+        engine.Write(name, Dds(Red, levels));
+        TextureBase* texture = Manager().GetTexture(PooledString(name), 0);
+        if (!texture) return nullptr;
+        texture->useCount = 1;
+        texture->Bind(0);
+        texture->minViewDist = distance;
+        return texture;
+    }
+
+    TestClock clock;
+};
+
+} // namespace
+
+TEST(TextureLodRule, DistanceAndIdleFramesPickTheLevel) {
+    struct Case {
+        int32_t base;
+        float distance;
+        uint32_t age;
+        bool mips;
+        int32_t lod;
+    };
+    const Case cases[] = {
+        {0, 60.0f, 400, true, 0},   {0, 60.5f, 400, true, 1},  {0, 100.0f, 0, true, 1},
+        {0, 100.5f, 0, true, 2},    {0, 0.0f, 401, true, 1},   {0, 0.0f, 701, true, 2},
+        {0, 100.5f, 701, true, 3},  {2, 100.5f, 701, true, 5}, {0, 120.0f, 701, true, 3},
+        {0, 999.0f, 400, false, 0}, {0, 0.0f, 401, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.base << " " << c.distance << " " << c.age);
+        EXPECT_EQ(TextureManager::LodFor(c.base, c.distance, c.age, c.mips), c.lod);
+    }
+}
+
+TEST_F(TextureStreamingTest, AFarIdleTextureIsReloadedAndSwappedIntoTheSamePointer) {
+    TextureBase* texture = Drawn("far.dds", 120.0f);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Draw(texture)[0], 255);
+    texture->minViewDist = 120.0f;
+    Frames(701);
+    const GLuint oldName = static_cast<Texture*>(texture)->GetGlName();
+    engine.Write("far.dds", Dds(Blue)); // the reload reads the file again
+
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetRequestedLod(), 3);
+    EXPECT_EQ(texture->GetCurrentLod(), 0);
+    EXPECT_EQ(Manager().PendingTaskCount(), 1u);
+    ASSERT_TRUE(WorkerIdle());
+
+    GLApi::ResetCounts();
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(Manager().PendingTaskCount(), 0u);
+    EXPECT_EQ(Manager().GetTexture(PooledString("far.dds")), texture);
+    EXPECT_EQ(texture->GetCurrentLod(), 3);
+    EXPECT_EQ(texture->GetSize().width, 1u);
+    EXPECT_EQ(texture->useCount, 1);
+    EXPECT_EQ(texture->minViewDist, 120.0f);
+    // The old name went with the task, through the renderer thread's delete.
+    EXPECT_EQ(GLApi::Count(GLApi::kDeleteTextures), 1u);
+    EXPECT_FALSE(glIsTexture(oldName));
+    for (int unit = 0; unit < GpuStateCache::unitCount; ++unit)
+        EXPECT_NE(GpuStateCache::applied.units[unit].texture, oldName) << unit;
+    const auto pixel = Draw(texture);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[2], 255);
+    EXPECT_EQ(GpuStateCache::applied.units[0].texture, static_cast<Texture*>(texture)->GetGlName());
+}
+
+TEST_F(TextureStreamingTest, UnusedAndIdleUnmippedTexturesUnload) {
+    TextureBase* unused = Drawn("unused.dds", 0.0f);
+    TextureBase* flat = Drawn("flat.dds", 0.0f, 1);
+    TextureBase* recent = Drawn("recent.dds", 500.0f, 1);
+    ASSERT_TRUE(unused && flat && recent);
+    unused->useCount = 0;
+    Frames(400);
+    recent->Bind(0);
+    Frames(1);
+    ASSERT_FALSE(flat->HasMips());
+
+    // The unused one unloads without counting; the flat one is the step's one change.
+    Manager().ReloadStep(1, 1);
+    EXPECT_FALSE(unused->IsLoaded());
+    EXPECT_FALSE(flat->IsLoaded());
+    EXPECT_TRUE(recent->IsLoaded()); // one frame idle, whatever its distance
+    EXPECT_EQ(Manager().PendingTaskCount(), 0u);
+}
+
+TEST_F(TextureStreamingTest, OneChangePerStepNearestFirst) {
+    TextureBase* near = Drawn("near.dds", 70.0f);
+    TextureBase* far = Drawn("further.dds", 110.0f);
+    ASSERT_TRUE(near && far);
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(near->GetRequestedLod(), 1);
+    EXPECT_EQ(far->GetRequestedLod(), 0);
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(far->GetRequestedLod(), 2);
+    EXPECT_EQ(Manager().PendingTaskCount(), 2u);
+}
+
+TEST_F(TextureStreamingTest, TheBudgetEndsTheWalkAfterAtLeastOneTexture) {
+    // Every read of this clock is a millisecond later than the one before.
+    static int64_t ticks = 0;
+    SetWallClock([]() { return WallTime{1000 + ++ticks / 1000, int32_t(ticks % 1000) * 1000}; });
+    std::vector<TextureBase*> textures;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".dds";
+        textures.push_back(Drawn(name.c_str(), 70.0f + float(i)));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    Manager().ReloadStep(1, 100);
+    // Start, then one read per texture: 1 ms is not over the budget, 2 ms is.
+    EXPECT_EQ(Manager().PendingTaskCount(), 2u);
+    // The two nearest are unchanged now, yet their evaluation spends the budget.
+    Manager().ReloadStep(2, 100);
+    EXPECT_EQ(Manager().PendingTaskCount(), 3u);
+    SetWallClock(nullptr);
+}
+
+TEST_F(TextureStreamingTest, DisabledStreamingOnlyHarvests) {
+    TextureBase* texture = Drawn("off.dds", 70.0f);
+    TextureBase* unused = Drawn("idle.dds", 0.0f);
+    ASSERT_TRUE(texture && unused);
+    unused->useCount = 0;
+    Manager().ReloadStep(1, 1);
+    ASSERT_TRUE(WorkerIdle());
+    Manager().streamingEnabled = false;
+    texture->minViewDist = 200.0f;
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetCurrentLod(), 1);
+    EXPECT_EQ(texture->GetRequestedLod(), 1);
+    EXPECT_EQ(Manager().PendingTaskCount(), 0u);
+    EXPECT_FALSE(unused->IsLoaded()); // from the first step
+}
+
+TEST_F(TextureStreamingTest, RequestsCancelOlderTasksAndKeepTasksWhenBackAtTheCurrentLevel) {
+    engine.Write("req.dds", Dds(Red));
+    Manager().GetTexture(PooledString("req.dds"), 0);
+    // The cache's shared reference, through the one public route: a second request.
+    std::shared_ptr<TextureBase> shared;
+    {
+        Texture* raw = static_cast<Texture*>(Manager().GetTexture(PooledString("req.dds")));
+        ASSERT_NE(raw, nullptr);
+        shared = std::shared_ptr<TextureBase>(std::shared_ptr<TextureBase>{}, raw);
+    }
+    // Aliasing pointers compare by address, which is how tasks find their texture.
+    shared->SetRequestedLod(2);
+    EXPECT_TRUE(Manager().RequestLod(shared));
+    shared->SetRequestedLod(1);
+    EXPECT_TRUE(Manager().RequestLod(shared));
+    EXPECT_EQ(Manager().PendingTaskCount(), 1u); // the older task was cancelled
+    shared->SetRequestedLod(0);                  // back at the current level: the queued task stays
+    EXPECT_FALSE(Manager().RequestLod(shared));
+    EXPECT_EQ(Manager().PendingTaskCount(), 1u);
+    ASSERT_TRUE(WorkerIdle());
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(shared->GetCurrentLod(), 1);
+}
+
+TEST_F(TextureStreamingTest, AFinishedTaskWaitsBehindAnOlderOne) {
+    TextureBase* a = Drawn("a.dds", 70.0f);
+    TextureBase* b = Drawn("b.dds", 80.0f);
+    ASSERT_TRUE(a && b);
+    Manager().ReloadStep(1, 1);
+    ASSERT_TRUE(WorkerIdle());
+    Manager().ReloadStep(1, 1); // harvests a's task, then queues b's
+    EXPECT_EQ(a->GetCurrentLod(), 1);
+    ASSERT_TRUE(WorkerIdle());
+    // A task queued after b's and run at once stays behind while b's is unharvested.
+    uint32_t finished = 0;
+    WorkerThread::GetInstance()->GetCounts(&finished, nullptr);
+    EXPECT_EQ(finished, 1u);
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(b->GetCurrentLod(), 1);
+}
+
+TEST_F(TextureStreamingTest, ALostFileLeavesTheTextureAsItWas) {
+    TextureBase* texture = Drawn("gone.dds", 70.0f);
+    ASSERT_NE(texture, nullptr);
+    engine.Write("gone.dds", {1, 2, 3});
+    Manager().ReloadStep(1, 1);
+    ASSERT_TRUE(WorkerIdle());
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetCurrentLod(), 0);
+    EXPECT_EQ(texture->GetRequestedLod(), 1);
+    EXPECT_EQ(texture->GetSize().width, 8u);
+    EXPECT_EQ(Draw(texture)[0], 255);
+    EXPECT_EQ(TextureLodTask::ReleasedCount(), 0u);
+}
+
+TEST_F(TextureStreamingTest, UnloadAllCancelsTasksAndRestoresTheLevels) {
+    TextureBase* texture = Drawn("cancel.dds", 70.0f);
+    ASSERT_NE(texture, nullptr);
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetRequestedLod(), 1);
+    Manager().UnloadAll();
+    EXPECT_EQ(Manager().PendingTaskCount(), 0u);
+    EXPECT_EQ(texture->GetRequestedLod(), texture->GetCurrentLod());
+}
+
+TEST_F(TextureStreamingTest, ApplyLodStepReloadsUsedTexturesAtOneLevel) {
+    uint32_t cursor = 0;
+    EXPECT_TRUE(Manager().ApplyLodStep(cursor, 0, -1));
+    TextureBase* used = Drawn("used.dds", 0.0f);
+    TextureBase* spare = Drawn("spare.dds", 0.0f);
+    ASSERT_TRUE(used && spare);
+    spare->useCount = 0;
+    EXPECT_TRUE(Manager().ApplyLodStep(cursor, 0, 2));
+    EXPECT_EQ(cursor, 2u);
+    EXPECT_EQ(used->GetCurrentLod(), 2);
+    EXPECT_EQ(used->GetSize().width, 2u);
+    EXPECT_EQ(spare->GetCurrentLod(), 0);
+    Manager().defaultLod = 1;
+    cursor = 0;
+    EXPECT_TRUE(Manager().ApplyLodStep(cursor, 0, -1));
+    EXPECT_EQ(used->GetCurrentLod(), 1);
+}
