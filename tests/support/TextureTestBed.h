@@ -21,6 +21,8 @@ protected:
     void Frames(int count);
     // Binds the texture on unit 0 and reads the centre pixel of a quad drawn with it.
     std::array<uint8_t, 4> Draw(TextureBase* texture);
+    // Waits, bounded, until the worker ran every task the texture manager queued.
+    static bool WaitForWorker();
 
     GlTestBed gl{Side, Side};
     MountedSystem engine;

@@ -1,6 +1,7 @@
 #include "engine/core/System.h"
 #include "engine/core/WorkerThread.h"
 #include "platform/Clock.h"
+#include "platform/EglWorkerContext.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
@@ -13,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -28,19 +27,6 @@ std::vector<uint8_t> Dds(Rgba8 colour, size_t levels = 4) {
     dds.width = dds.height = 8;
     dds.levelColours.assign(levels, colour);
     return BuildDds(dds);
-}
-
-// Waits, bounded, until the worker has run every queued task.
-bool WorkerIdle() {
-    using namespace std::chrono_literals;
-    for (int i = 0; i < 2000; ++i) {
-        uint32_t finished = 0, pending = 0;
-        WorkerThread::GetInstance()->GetCounts(&finished, &pending);
-        if (pending == 0 && finished >= TextureManager::GetInstance()->PendingTaskCount())
-            return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
 }
 
 class TextureStreamingTest : public TextureTestBed {
@@ -99,7 +85,7 @@ TEST_F(TextureStreamingTest, AFarIdleTextureIsReloadedAndSwappedIntoTheSamePoint
     EXPECT_EQ(texture->GetRequestedLod(), 3);
     EXPECT_EQ(texture->GetCurrentLod(), 0);
     EXPECT_EQ(Manager().PendingTaskCount(), 1u);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
 
     GLApi::ResetCounts();
     Manager().ReloadStep(1, 1);
@@ -176,7 +162,7 @@ TEST_F(TextureStreamingTest, DisabledStreamingOnlyHarvests) {
     ASSERT_TRUE(texture && unused);
     unused->useCount = 0;
     Manager().ReloadStep(1, 1);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
     Manager().streamingEnabled = false;
     texture->minViewDist = 200.0f;
     Manager().ReloadStep(1, 1);
@@ -205,7 +191,7 @@ TEST_F(TextureStreamingTest, RequestsCancelOlderTasksAndKeepTasksWhenBackAtTheCu
     shared->SetRequestedLod(0);                  // back at the current level: the queued task stays
     EXPECT_FALSE(Manager().RequestLod(shared));
     EXPECT_EQ(Manager().PendingTaskCount(), 1u);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
     Manager().ReloadStep(1, 1);
     EXPECT_EQ(shared->GetCurrentLod(), 1);
 }
@@ -215,10 +201,10 @@ TEST_F(TextureStreamingTest, AFinishedTaskWaitsBehindAnOlderOne) {
     TextureBase* b = Drawn("b.dds", 80.0f);
     ASSERT_TRUE(a && b);
     Manager().ReloadStep(1, 1);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
     Manager().ReloadStep(1, 1); // harvests a's task, then queues b's
     EXPECT_EQ(a->GetCurrentLod(), 1);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
     // A task queued after b's and run at once stays behind while b's is unharvested.
     uint32_t finished = 0;
     WorkerThread::GetInstance()->GetCounts(&finished, nullptr);
@@ -232,7 +218,7 @@ TEST_F(TextureStreamingTest, ALostFileLeavesTheTextureAsItWas) {
     ASSERT_NE(texture, nullptr);
     engine.Write("gone.dds", {1, 2, 3});
     Manager().ReloadStep(1, 1);
-    ASSERT_TRUE(WorkerIdle());
+    ASSERT_TRUE(WaitForWorker());
     Manager().ReloadStep(1, 1);
     EXPECT_EQ(texture->GetCurrentLod(), 0);
     EXPECT_EQ(texture->GetRequestedLod(), 1);
@@ -267,4 +253,42 @@ TEST_F(TextureStreamingTest, ApplyLodStepReloadsUsedTexturesAtOneLevel) {
     cursor = 0;
     EXPECT_TRUE(Manager().ApplyLodStep(cursor, 0, -1));
     EXPECT_EQ(used->GetCurrentLod(), 1);
+}
+
+TEST_F(TextureStreamingTest, AfterALostContextTheWorkerStreamsInANewContext) {
+    TextureBase* texture = Drawn("lost.dds", 70.0f);
+    ASSERT_NE(texture, nullptr);
+    Manager().ReloadStep(1, 1);
+    ASSERT_TRUE(WaitForWorker());
+    Manager().ReloadStep(1, 1);
+    ASSERT_EQ(texture->GetCurrentLod(), 1);
+    const uint32_t contextsBefore = EglWorkerContext::ContextsMade();
+
+    // The context goes; the glue notes the new one, the game advances the generation and the
+    // interrupt state unloads and restores.
+    quad.Forget();
+    ASSERT_TRUE(gl.surface.RecreateContext());
+    EglWorkerContext::NoteRendererContext();
+    GpuStateCache::AdvanceGeneration();
+    Manager().UnloadAll();
+    renderer->RestoreGpuResources();
+    // Names of the new context that the lost context's names may match.
+    GLuint fresh[4] = {};
+    glGenTextures(4, fresh);
+    for (GLuint name : fresh) glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    engine.Write("lost.dds", Dds(Blue));
+    EXPECT_EQ(Draw(texture)[0], 0); // reloaded by the bind, in the new context
+    texture->minViewDist = 110.0f;
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetRequestedLod(), 2);
+    ASSERT_TRUE(WaitForWorker());
+    Manager().ReloadStep(1, 1);
+    EXPECT_EQ(texture->GetCurrentLod(), 2);
+    EXPECT_GT(EglWorkerContext::ContextsMade(), contextsBefore);
+    for (GLuint name : fresh) EXPECT_TRUE(glIsTexture(name)) << name;
+    glDeleteTextures(4, fresh);
+    // The worker's upload is visible to the new renderer context.
+    EXPECT_EQ(Draw(texture)[2], 255);
 }
