@@ -19,12 +19,15 @@ std::mutex notedLock;
 RendererContext noted;
 std::atomic<uint32_t> contextsMade{0};
 
-// The calling worker's own context.
+// The calling worker's own context; a thread that ends without detaching releases it too.
 struct WorkerContext {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
     uint64_t serial = 0;
+
+    void Release();
+    ~WorkerContext() { Release(); }
 };
 thread_local WorkerContext worker;
 
@@ -35,18 +38,22 @@ RendererContext ReadNoted() {
     return noted;
 }
 
-void ReleaseWorker() {
-    if (worker.display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(worker.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (worker.context != EGL_NO_CONTEXT) eglDestroyContext(worker.display, worker.context);
-    if (worker.surface != EGL_NO_SURFACE) eglDestroySurface(worker.display, worker.surface);
+void WorkerContext::Release() {
+    if (display == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+    if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
     eglReleaseThread();
-    worker = WorkerContext{};
+    display = EGL_NO_DISPLAY;
+    surface = EGL_NO_SURFACE;
+    context = EGL_NO_CONTEXT;
+    serial = 0;
 }
 
 bool MakeWorker(const RendererContext& source) {
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     const EGLint surfaceAttributes[] = {EGL_WIDTH, PbufferSide, EGL_HEIGHT, PbufferSide, EGL_NONE};
+    worker.Release();
     worker.display = source.display;
     worker.serial = source.serial;
     worker.context =
@@ -99,15 +106,15 @@ void* EglWorkerContext::ThreadContext() {
 
 int EglWorkerContext::Attach(void* context) {
     if (!context) {
-        ReleaseWorker();
+        worker.Release();
         return 0;
     }
     const RendererContext source = ReadNoted();
     if (worker.context != EGL_NO_CONTEXT && worker.serial == source.serial) return 1;
-    ReleaseWorker();
+    worker.Release();
     if (source.context == EGL_NO_CONTEXT) return 0;
     if (MakeWorker(source)) return 1;
-    ReleaseWorker();
+    worker.Release();
     return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,9 @@ TEST_F(TextureStreamingTest, TheBudgetEndsTheWalkAfterAtLeastOneTexture) {
     SetWallClock([]() { return WallTime{1000 + ++ticks / 1000, int32_t(ticks % 1000) * 1000}; });
     std::vector<TextureBase*> textures;
     for (int i = 0; i < 4; ++i) {
-        const std::string name = "t" + std::to_string(i) + ".dds";
-        textures.push_back(Drawn(name.c_str(), 70.0f + float(i)));
+        char name[16];
+        snprintf(name, sizeof name, "t%d.dds", i);
+        textures.push_back(Drawn(name, 70.0f + float(i)));
         ASSERT_NE(textures.back(), nullptr);
     }
     Manager().ReloadStep(1, 100);

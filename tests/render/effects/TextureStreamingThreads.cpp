@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,9 +39,10 @@ protected:
 TEST_F(TextureStreamingThreads, StepsQueueCancelClearAndHarvestWhileTheWorkerRuns) {
     std::vector<TextureBase*> textures;
     for (int i = 0; i < TextureCount; ++i) {
-        const std::string name = "s" + std::to_string(i) + ".dds";
-        engine.Write(name.c_str(), Dds(64));
-        textures.push_back(Manager().GetTexture(PooledString(name.c_str()), 0));
+        char name[16];
+        snprintf(name, sizeof name, "s%d.dds", i);
+        engine.Write(name, Dds(64));
+        textures.push_back(Manager().GetTexture(PooledString(name), 0));
         ASSERT_NE(textures.back(), nullptr);
         textures.back()->useCount = 1;
     }
