@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -198,20 +200,45 @@ TEST_F(TextureStreamingTest, RequestsCancelOlderTasksAndKeepTasksWhenBackAtTheCu
     EXPECT_EQ(shared->GetCurrentLod(), 1);
 }
 
-TEST_F(TextureStreamingTest, AFinishedTaskWaitsBehindAnOlderOne) {
+namespace {
+
+// Holds the worker until released, so tasks queued behind it stay unfinished.
+class BlockingTask : public WorkerTask {
+public:
+    void Run() override {
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [this] { return open; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> guard(mutex);
+        open = true;
+        released.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+};
+
+} // namespace
+
+TEST_F(TextureStreamingTest, TasksAreHarvestedOnlyInQueueOrder) {
     TextureBase* a = Drawn("a.dds", 70.0f);
     TextureBase* b = Drawn("b.dds", 80.0f);
     ASSERT_TRUE(a && b);
-    Manager().ReloadStep(1, 1);
+    auto* blocker = new BlockingTask;
+    WorkerThread::GetInstance()->AddTask(blocker, true);
+    Manager().ReloadStep(1, 2);
+    ASSERT_EQ(Manager().PendingTaskCount(), 2u);
+    Manager().ReloadStep(1, 2); // nothing is finished: nothing changes hands
+    EXPECT_EQ(a->GetCurrentLod(), 0);
+    EXPECT_EQ(Manager().PendingTaskCount(), 2u);
+    blocker->Release();
     ASSERT_TRUE(WaitForWorker());
-    Manager().ReloadStep(1, 1); // harvests a's task, then queues b's
+    Manager().ReloadStep(1, 2);
+    EXPECT_EQ(Manager().PendingTaskCount(), 0u);
     EXPECT_EQ(a->GetCurrentLod(), 1);
-    ASSERT_TRUE(WaitForWorker());
-    // A task queued after b's and run at once stays behind while b's is unharvested.
-    uint32_t finished = 0;
-    WorkerThread::GetInstance()->GetCounts(&finished, nullptr);
-    EXPECT_EQ(finished, 1u);
-    Manager().ReloadStep(1, 1);
     EXPECT_EQ(b->GetCurrentLod(), 1);
 }
 
