@@ -1,6 +1,7 @@
 #include "app/android/EngineHooks.h"
 
 #include "engine/core/System.h"
+#include "platform/EglWorkerContext.h"
 #include "render/driver/GLES2Renderer.h"
 #include "scene/MeshData.h"
 
@@ -10,6 +11,8 @@ Renderer* CreateGles2Renderer(int width, int height) {
     auto* renderer = new GLES2Renderer;
     renderer->Init();
     renderer->SetViewport({0, 0, width, height});
+    // The worker's texture reloads share objects with this context.
+    EglWorkerContext::NoteRendererContext();
     return renderer;
 }
 
@@ -18,6 +21,7 @@ void ReleaseShaderCompiler(Renderer* renderer) {
 }
 
 void DestroyRenderer(Renderer* renderer) {
+    EglWorkerContext::ForgetRendererContext();
     delete renderer;
 }
 
@@ -29,5 +33,6 @@ void InstallEngineHooks() {
     hooks.releaseShaderCompiler = &ReleaseShaderCompiler;
     hooks.destroy = &DestroyRenderer;
     System::SetRendererHooks(hooks);
+    System::SetThreadHooks(&EglWorkerContext::ThreadContext, &EglWorkerContext::Attach);
     System::SetSharedDataShutdown(&ShutdownMeshData);
 }

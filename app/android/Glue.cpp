@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "platform/AndroidLog.h"
+#include "platform/EglWorkerContext.h"
 #include "platform/VirtualResolution.h"
 #include "render/driver/Renderer.h"
 #include "social/ClientSNSInterface.h"
@@ -150,6 +151,7 @@ int AppRender() {
         if (resumeCountdown.fetch_sub(1) - 1 > 0) return 1;
         if (contextLost.load() == 1) {
             Log("GLUE: appUpdate RESUME game - reinit OpenGL stuff!!!!!");
+            EglWorkerContext::NoteRendererContext(); // the worker replaces its context
             if (app) app->OnContextRestored();
             contextLost.store(0);
         } else {

@@ -153,7 +153,7 @@ int32_t Texture::Load() {
     if (glName == 0) {
         GLApi::GenTextures(1, &glName);
         if (glName == 0) return -1;
-        generation = GpuStateCache::Generation();
+        if (!workerUpload) generation = GpuStateCache::Generation();
     }
     BindForUpload(layout.bindTarget);
     if (GLApi::GetError() != GL_NO_ERROR) return -1;
@@ -174,14 +174,16 @@ int32_t Texture::Load() {
 
     if (!uploaded) {
         SetSize({});
-        GpuStateCache::ForgetTexture(glName);
+        if (!workerUpload) GpuStateCache::ForgetTexture(glName);
         GLApi::DeleteTextures(1, &glName);
         glName = 0;
         LogErrorPrintf("Texture %s could not be uploaded", GetName().c_str());
     }
     // Unit 0 gets back the texture it had, so a load from a bind on another unit disturbs
     // nothing.
-    if (GpuStateCache::unitCount > 0 && previousUnitZero != glName) {
+    if (workerUpload) {
+        GLApi::BindTexture(target, 0);
+    } else if (GpuStateCache::unitCount > 0 && previousUnitZero != glName) {
         GpuStateCache::BindTexture(0, previousUnitZeroCube, previousUnitZero);
     }
     loaded = true;
@@ -193,7 +195,7 @@ int32_t Texture::Load() {
 
 void Texture::BindForUpload(GLenum target) {
     const bool asCube = target == GL_TEXTURE_CUBE_MAP;
-    if (GpuStateCache::unitCount > 0) {
+    if (!workerUpload && GpuStateCache::unitCount > 0) {
         previousUnitZero = GpuStateCache::applied.units[0].texture;
         previousUnitZeroCube = GpuStateCache::applied.units[0].cube != 0;
         GpuStateCache::BindTexture(0, asCube, glName);
@@ -375,6 +377,11 @@ uint32_t Texture::CreateDepthTexture(const PooledString& name, const std::string
     FinishEmpty();
     DrainGlErrors();
     return glName;
+}
+
+void Texture::PrepareWorkerUpload(uint32_t contextGeneration) {
+    workerUpload = true;
+    generation = contextGeneration;
 }
 
 void Texture::SwapContents(TextureBase* other) {

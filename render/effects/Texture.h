@@ -8,6 +8,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
+
 class DataReader;
 
 class Texture : public TextureBase {
@@ -32,13 +34,14 @@ public:
                                 const TextureSize& size) override;
     uint32_t GetMemorySize() const override { return memorySize; }
     void SwapContents(TextureBase* other) override;
+    void PrepareWorkerUpload(uint32_t contextGeneration) override;
     // Loads first when not loaded, binds on the unit and sends the changed sampler settings.
     void Bind(int unit) override;
 
     GLuint GetGlName() const { return glName; }
     GLenum GetInternalFormat() const { return internalFormat; }
     // Bytes of every texture loaded from a file and not yet unloaded.
-    static uint64_t TotalMemory() { return totalMemory; }
+    static uint64_t TotalMemory() { return totalMemory.load(); }
 
 private:
     // Reads the first header the file holds; None when there is none.
@@ -66,8 +69,10 @@ private:
     // The texture unit 0 had before an upload or a create, to bind back afterwards.
     GLuint previousUnitZero = 0;
     bool previousUnitZeroCube = false;
+    bool workerUpload = false; // never swapped: it belongs to the object, not the data
 
-    static inline uint64_t totalMemory = 0;
+    // Loads on the worker add to it too.
+    static inline std::atomic<uint64_t> totalMemory{0};
 };
 
 // The system renderer's texture factory; null without a system or renderer. The caller owns it.

@@ -40,6 +40,11 @@ public:
     // Stamps LastUsed with the renderer's frame; the first bind of a frame resets MinViewDist.
     virtual void Bind(int unit);
 
+    // The next Load runs on the worker thread in its own context: it binds without the GPU
+    // state cache, which belongs to the renderer thread, and records the given context
+    // generation for the name it makes.
+    virtual void PrepareWorkerUpload(uint32_t) {}
+
     void InitLod(int32_t lod) { currentLod = requestedLod = lod; }
     void SetRequestedLod(int32_t lod) { requestedLod = lod; }
 

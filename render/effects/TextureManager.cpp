@@ -9,22 +9,20 @@
 #include "engine/core/WritableStream.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/Texture.h"
+#include "render/effects/TextureLodTask.h"
 
 LazyInstance<TextureManager> TextureManager::instance;
 
-namespace {
-
-uint32_t FrameNow() {
+uint32_t TextureManager::FrameNow() {
     System* system = System::GetInstance();
     Renderer* renderer = system ? system->GetRenderer() : nullptr;
     return renderer ? renderer->GetFrameNumber() : 0;
 }
 
-} // namespace
-
 TextureManager::~TextureManager() {
     if (WorkerThread::HasInstance()) WorkerThread::GetInstance()->Clear();
     pendingTasks.clear();
+    TextureLodTask::DropReleased();
 }
 
 TextureBase* TextureManager::GetTexture(const PooledString& name, int32_t lod) {
@@ -69,7 +67,8 @@ void TextureManager::RemoveUnreferenced() {
 }
 
 void TextureManager::CancelStreaming() {
-    // The tasks' textures get their current level back when tasks exist (streaming).
+    for (TextureLodTask* task : pendingTasks)
+        task->GetTexture()->SetRequestedLod(task->GetTexture()->GetCurrentLod());
     if (WorkerThread::HasInstance()) WorkerThread::GetInstance()->Clear();
     pendingTasks.clear();
 }

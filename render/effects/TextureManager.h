@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class TextureBase;
 class TextureLodTask;
@@ -36,8 +37,22 @@ public:
     void UnloadUnused(int32_t frames);
     // Loads again, at lod, the unloaded textures still in use and bound within the last frames.
     void ReloadRecent(int32_t lod, int32_t frames);
-    // The per-frame streaming step; the level-of-detail streaming comes with its own work.
-    void ReloadStep(uint32_t, uint32_t) {}
+    // Streaming (TextureStreaming.cpp). The per-frame step: swaps in the reloads the worker
+    // finished (oldest first, and only while the oldest is done), drops what deleted tasks left,
+    // then with streaming on picks levels by view distance and idle frames, nearest first, until
+    // maxChanges changes or the budget in milliseconds is spent. Unused loaded textures are
+    // unloaded on the way.
+    void ReloadStep(uint32_t budgetMs, uint32_t maxChanges);
+    // Queues a reload of the texture at its RequestedLod, cancelling its older pending task;
+    // false, leaving any task queued, when RequestedLod already equals CurrentLod.
+    bool RequestLod(const std::shared_ptr<TextureBase>& texture);
+    // Loads every used texture again at lod (negative: defaultLod), largest source first
+    // unless keepLoadOrder, a budget's worth per call (0: all); cursor is the caller's, from 0.
+    // True when every texture has been processed.
+    bool ApplyLodStep(uint32_t& cursor, uint32_t budgetMs, int32_t lod);
+    // The level the streaming rule gives a texture with mips at that distance and idle age.
+    static int32_t LodFor(int32_t base, float minViewDist, uint32_t age, bool hasMips);
+    size_t PendingTaskCount() const { return pendingTasks.size(); }
     void WriteStatistics(WritableStream& out) const;
 
     void SetDeferredUpload(bool on) { deferUpload = on; }
@@ -61,8 +76,14 @@ private:
     friend class LazyInstance<TextureManager>;
     static LazyInstance<TextureManager> instance;
 
+    // The renderer's frame number, 0 without a renderer.
+    static uint32_t FrameNow();
     // Gives every task's texture back its current level and clears the worker's tasks.
     void CancelStreaming();
+    // Swaps in finished tasks in queue order; stops at the first one still queued or running.
+    void Harvest();
+    // Unloads unused textures and collects the loaded ones in use, nearest first.
+    void CollectCandidates(std::vector<std::shared_ptr<TextureBase>>& candidates);
 
     // Keys compare and hash by the interned identity, never by characters.
     std::unordered_map<PooledString, std::shared_ptr<TextureBase>, PooledStringHash> textures;
@@ -71,5 +92,5 @@ private:
     int32_t unloadAllCount = 0;
     int32_t unloadUnusedCount = 0;
     int32_t lastUnusedFrames = 0;
-    std::list<TextureLodTask*> pendingTasks; // stays empty until streaming runs tasks
+    std::list<TextureLodTask*> pendingTasks; // oldest first
 };

@@ -6,9 +6,7 @@
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/effects/Texture.h"
-#include "tests/support/GlTestBed.h"
-#include "tests/support/MountedSystem.h"
-#include "tests/support/TexturedQuad.h"
+#include "tests/support/TextureTestBed.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/PvrWriter.h"
 
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr int Side = 16;
 const Rgba8 Red{255, 0, 0, 255};
 const Rgba8 Teal{0, 128, 128, 255};
 
@@ -39,34 +36,13 @@ std::vector<uint8_t> Pvr(PvrFormat format, Rgba8 colour) {
     return BuildPvr(pvr);
 }
 
-class TextureManagerTest : public ::testing::Test {
+class TextureManagerTest : public TextureTestBed {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.IsValid()) << gl.Error();
-        renderer = engine.Start("Textures");
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override { engine.Stop(); }
     void Write(const char* name, const std::vector<uint8_t>& bytes) { engine.Write(name, bytes); }
     TextureManager& Manager() { return *TextureManager::GetInstance(); }
     TextureBase* Get(const char* name, int32_t lod = -1) {
         return Manager().GetTexture(PooledString(name), lod);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            renderer->BeginFrame();
-            renderer->EndFrame();
-        }
-    }
-    std::array<uint8_t, 4> Draw(TextureBase* texture) {
-        texture->Bind(0);
-        return quad.DrawAndRead(Side, Side);
-    }
-
-    GlTestBed gl{Side, Side};
-    MountedSystem engine;
-    GLES2Renderer* renderer = nullptr;
-    TexturedQuad quad;
 };
 
 } // namespace
