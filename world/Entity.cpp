@@ -222,8 +222,7 @@ bool Entity::IsEnabled() const {
 
 bool Entity::IsAvailable() const {
     if ((flags & FlagHighTierOnly) == 0) return true;
-    int32_t profile = GetDeviceProfileId();
-    return profile == 6 || profile == 2;
+    return IsHighQualityProfile(GetDeviceProfileId());
 }
 
 void Entity::SetVisible(bool on) {

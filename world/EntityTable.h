@@ -8,6 +8,7 @@
 // not own its elements except through DeleteAll.
 #include "engine/core/PooledString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -92,6 +93,12 @@ public:
         }
         auto found = nameIndex->find(key);
         return found != nameIndex->end() ? found->second : nullptr;
+    }
+
+    // Orders the elements; elements the order keeps equal keep their order. The indexes stay.
+    template <class Less>
+    void Sort(Less less) {
+        std::stable_sort(items.begin(), items.end(), less);
     }
 
     // Drops both indexes; the next lookup in a table of four or more elements rebuilds them.

@@ -32,3 +32,9 @@ int32_t MemoryStream::Write(const void* source, uint32_t length) {
     position = uint32_t(end);
     return int32_t(length);
 }
+
+void MemoryStream::TakeBytes(ByteBuffer& out) {
+    out.Clear();
+    out.Swap(buffer);
+    position = 0;
+}

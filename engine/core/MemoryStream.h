@@ -26,6 +26,8 @@ public:
     int32_t GetOpenCount() const { return openCount; }
 
     const uint8_t* SpanBytes() const { return buffer.Data(); }
+    // Hands the bytes over without copying; the stream is left empty.
+    void TakeBytes(ByteBuffer& out);
     uint32_t SpanSize() const { return buffer.Size(); }
 
 protected:

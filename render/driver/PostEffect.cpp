@@ -1,13 +1,13 @@
 #include "render/driver/PostEffect.h"
 
+#include "render/driver/DeviceProfile.h"
+
 #include "render/driver/RenderStateBase.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
 
 namespace {
 
-constexpr int32_t HighQualityProfile = 2;
-constexpr int32_t HighQualityTabletProfile = 6;
 constexpr const char* HighQualityTargetFormat = "T8888 D16";
 constexpr const char* TargetFormat = "T565 D16";
 
@@ -38,8 +38,7 @@ void PostEffect::ChooseTargetFormat() {
 }
 
 const char* PostEffect::TargetFormatFor(int32_t profileId) {
-    const bool highQuality =
-        profileId == HighQualityProfile || profileId == HighQualityTabletProfile;
+    const bool highQuality = IsHighQualityProfile(profileId);
     return highQuality ? HighQualityTargetFormat : TargetFormat;
 }
 
