@@ -44,7 +44,7 @@ bool ReadTgaImage(DataReader& reader, const char* what, TgaImage& out) {
     const uint32_t rowBytes = uint32_t(width) * uint32_t(bytesPerTexel);
     if (!reader.CanHold(height, rowBytes, "texel rows")) return false;
     auto texels = std::make_unique<uint8_t[]>(size_t(rowBytes) * height);
-    // The file's last row is the top one.
+    // The file stores the bottom row first; texel row 0 is the top of the image.
     for (uint32_t row = height; row-- > 0;) {
         if (!reader.Bytes(texels.get() + size_t(row) * rowBytes, rowBytes)) return false;
     }
