@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzInput.h"
 
+#include "engine/core/FileSystem.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/TempDir.h"
 
@@ -19,6 +20,17 @@ const std::string& WriteFuzzFile(const uint8_t* data, size_t size) {
     if (size > 0) fwrite(data, 1, size, file);
     fclose(file);
     return path;
+}
+
+const TempDir& MountedFuzzFolder(const FuzzFiles& files) {
+    static const TempDir folder;
+    static const bool mounted = [&] {
+        for (const auto& [name, bytes] : files) folder.Write(name, bytes);
+        return FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
+                                                         PooledString("*")) != nullptr;
+    }();
+    (void)mounted;
+    return folder;
 }
 
 std::string FuzzText(const uint8_t* data, size_t size) {

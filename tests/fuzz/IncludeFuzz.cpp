@@ -1,6 +1,5 @@
 // A shader source whose "#include" lines name a few mounted files: two that include each other
 // and themselves, and the input itself as "input.glsl", so that its own directives nest.
-#include "engine/core/FileSystem.h"
 #include "render/effects/ExpandIncludes.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
@@ -15,16 +14,9 @@ constexpr const char* InputName = "input.glsl";
 constexpr size_t MaxSourceBytes = 4096;
 
 const TempDir& MountedFolder() {
-    static const TempDir folder;
-    static const bool mounted = [] {
-        folder.Write("a.glsl", "#include \"b.glsl\"\nfloat a;\n#include \"a.glsl\"\n");
-        folder.Write("b.glsl", "float b; #include \"a.glsl\"");
-        folder.Write(InputName, "");
-        return FileSystem::GetInstance()->MountDirectory(PooledString(folder.Path().c_str()),
-                                                         PooledString("*")) != nullptr;
-    }();
-    (void)mounted;
-    return folder;
+    return MountedFuzzFolder({{"a.glsl", "#include \"b.glsl\"\nfloat a;\n#include \"a.glsl\"\n"},
+                              {"b.glsl", "float b; #include \"a.glsl\""},
+                              {InputName, ""}});
 }
 
 } // namespace

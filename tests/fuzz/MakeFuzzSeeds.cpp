@@ -10,6 +10,7 @@
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
+#include "tools/lib/TgaWriter.h"
 
 #include <cstdio>
 #include <exception>
@@ -128,6 +129,15 @@ void WriteMadeSeeds(const fs::path& seeds) {
     cube.cubeMap = true;
     cube.surfaces.assign(PvrCubeFaces, {Rgba8{}, Rgba8{}});
     Save(seeds / "texture_file" / "pvr_cube", BuildPvr(cube));
+
+    TgaImageDescription tga;
+    tga.width = 3;
+    tga.height = 2;
+    tga.texels = {Rgba8{255, 0, 0}, Rgba8{0, 255, 0}, Rgba8{0, 0, 255}, Rgba8{16, 32, 48}};
+    Save(seeds / "ambient_map" / "rgb_24", BuildTga(tga));
+    tga.bitsPerTexel = 32;
+    tga.id = "level 4 day";
+    Save(seeds / "ambient_map" / "rgba_32_with_id", BuildTga(tga));
 }
 
 } // namespace
