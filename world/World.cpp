@@ -200,7 +200,9 @@ const std::array<const char*, World::LevelPathCount> World::LevelPaths = {
     "levels/a04_ranchdungeon.bquarn",
 };
 
-World::World() = default;
+World::World() {
+    AmbientMapTexture::SetCurrent(&ambientMapTexture);
+}
 
 World::~World() {
     SetScriptWorldHooks(ScriptWorldHooks{});
@@ -258,6 +260,9 @@ World::~World() {
     DestroyAllMeshData();
     if (AnimationCache* animations = AnimationCache::GetInstance()) animations->Clear();
     if (CollisionGeometryCache* geometry = CollisionGeometryCache::GetInstance()) geometry->Clear();
+    ambientMapTexture.Unload();
+    if (AmbientMapTexture::GetCurrent() == &ambientMapTexture)
+        AmbientMapTexture::SetCurrent(nullptr);
     checkpoints.FreeIndexes();
 }
 

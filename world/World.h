@@ -5,6 +5,7 @@
 // every type name its index. One World is current at a time.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
+#include "world/AmbientMapTexture.h"
 #include "world/EntityTable.h"
 #include "world/LevelScene.h"
 #include "world/ObjectList.h"
@@ -107,6 +108,7 @@ public:
     const EntityTable<Entity>& GetCheckpoints() const { return checkpoints; }
     void SetCurrentCheckpoint(Entity* checkpoint) { currentCheckpoint = checkpoint; }
     Entity* GetCurrentCheckpoint() const { return currentCheckpoint; }
+    AmbientMapTexture& GetAmbientMapTexture() { return ambientMapTexture; }
     // Soft, medium, hard.
     const std::array<Entity*, 3>& GetShakeEffects() const { return shakeEffects; }
 
@@ -156,6 +158,8 @@ private:
     std::unique_ptr<LensFlare> lensFlare;
     std::array<Entity*, 3> shakeEffects{};
     std::unique_ptr<CameraSettings> defaultCamera;
+    // The current ambient-map texture while the World lives.
+    AmbientMapTexture ambientMapTexture;
     uint32_t initCursor = 0;
     uint32_t finishCursor = 0;
     bool loaded = false; // the level file was read

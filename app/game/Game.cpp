@@ -1,5 +1,7 @@
 #include "app/game/Game.h"
 
+#include "app/game/GameWorldEnvironment.h"
+
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/HostCalls.h"
@@ -194,6 +196,7 @@ void Game::Init() {
     files->MountDirectory(PooledString("fonts_android"), PooledString("tga"));
     files->MountDirectory(PooledString("sprites_android"), PooledString("tga"));
     files->MountDirectory(PooledString("shaders"), PooledString("xml"));
+    InstallGameWorld();
 
     if (Renderer* renderer = GetRenderer()) renderer->LoadOwnTechnique("_primitive.xml");
     TextureManager::GetInstance()->SetDeferredUpload(true);

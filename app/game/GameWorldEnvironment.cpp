@@ -1,0 +1,21 @@
+#include "app/game/GameWorldEnvironment.h"
+
+#include "game/objects/BuiltinObjectClasses.h"
+#include "game/objects/LensFlare.h"
+#include "game/sound/SoundManager.h"
+
+bool GameWorldEnvironment::IsDaytime() const {
+    const LensFlare* flare = LensFlare::GetInstance();
+    return !flare || flare->IsDay();
+}
+
+bool GameWorldEnvironment::FollowSound(int32_t soundId, const Vec3& /*position*/) {
+    const SoundManager* sounds = SoundManager::GetInstance();
+    return sounds && sounds->GetEmitter(soundId) != SoundManager::NullEmitter;
+}
+
+void InstallGameWorld() {
+    static GameWorldEnvironment environment;
+    RegisterBuiltinObjectClasses();
+    WorldObjectEnvironment::Install(&environment);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The game's answers to what world objects ask of it: the lens flare's time of day and the
+// sound manager's table of playing sounds. InstallGameWorld installs it with the level object
+// classes, once at start-up, before the first level loads.
+#include "world/WorldObjectEnvironment.h"
+
+class GameWorldEnvironment : public WorldObjectEnvironment {
+public:
+    // Day without a lens flare.
+    bool IsDaytime() const override;
+    // True while the sound plays; the audio engine places no 3D emitters yet.
+    bool FollowSound(int32_t soundId, const Vec3& position) override;
+};
+
+// Registers the level object classes with the World's factory and installs the environment.
+void InstallGameWorld();
