@@ -23,16 +23,9 @@ constexpr int DiscPoints = 64;
 constexpr int LinesPerFrame = 10000;
 constexpr double MicrosecondsPerSecond = 1e6;
 
-// The game's technique file, found above the running program (the build folders sit inside
-// the source tree).
+// The game's technique file in the source tree.
 std::filesystem::path GameTechnique() {
-    std::error_code error;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error);
-    for (; !error && dir.has_parent_path() && dir != dir.parent_path(); dir = dir.parent_path()) {
-        const std::filesystem::path candidate = dir / "data/shaders" / DebugDrawer::TechniqueName;
-        if (std::filesystem::exists(candidate, error)) return candidate;
-    }
-    return {};
+    return std::filesystem::path(TARNWICK_SOURCE_DIR) / "data/shaders" / DebugDrawer::TechniqueName;
 }
 
 // The System with its renderer over a folder holding the game's shader files; kept for the run,
