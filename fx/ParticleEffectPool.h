@@ -19,6 +19,12 @@ public:
     const PooledString* GetName() const { return name; }
     int32_t GetId() const { return id; }
     uint32_t GetEmitterCount() const { return emitterCount; }
+    // Whether the template's effect runs; only then does the pool update each logic step.
+    bool IsTemplateActive() const { return templateActive; }
+    void Update() { ++updateCount; }
+    uint32_t GetUpdateCount() const { return updateCount; }
+
+    bool templateActive = false;
 
 private:
     bool ReadEmitter(DataReader& in);
@@ -26,4 +32,5 @@ private:
     const PooledString* name = nullptr;
     int32_t id = 0;
     uint32_t emitterCount = 0;
+    uint32_t updateCount = 0;
 };

@@ -34,6 +34,11 @@ public:
 
     bool IsPlaying() const { return playing; }
     uint32_t GetCount() const { return count; }
+    // A destroyed object leaves its pairs, which then play nothing.
+    void Forget(const Entity* object) {
+        for (Entity*& slot : objects)
+            if (slot == object) slot = nullptr;
+    }
     Entity* GetObject(uint32_t i) const { return i < objects.size() ? objects[i] : nullptr; }
     LevelClip* GetClip(uint32_t i) const { return i < clips.size() ? clips[i] : nullptr; }
 

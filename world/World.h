@@ -86,6 +86,12 @@ public:
     // true; stops when no script thread is active or after MaxFastForwardSteps (logged).
     void FastForwardCutscene(bool& skip);
     static constexpr uint32_t MaxFastForwardSteps = 10000;
+    // The destroy queue: a culled object at least this far from the camera goes, as does a
+    // culled dead character after this long; past this many entries it hides the farthest.
+    static constexpr float DestroyDistance = 150.0f;
+    static constexpr int32_t DeadTimeLimitMs = 5000;
+    static constexpr size_t QueueHideThreshold = 4;
+    static constexpr int32_t DefaultLogicStepMs = 40;
     static bool IsSkipping() { return skipping; }
     bool ProbeGroundHeight(float x, float y, float& z) const;
     bool ProbeGroundNear(const Vec3& point, float& z, Vec3& normal, uint32_t& flags) const;
@@ -99,6 +105,7 @@ public:
     const std::string& GetLevelName() const { return levelName; }
     int32_t GetLevelIndex() const { return levelIndex; }
     Entity* GetPlayer() const { return player; }
+    void SetPlayer(Entity* object) { player = object; }
     LuaManager* GetLuaHost() const { return luaHost.get(); }
     RenderScene* GetRenderScene() const { return renderScene.get(); }
     CameraNode* GetCamera() const { return camera.get(); }
@@ -106,11 +113,13 @@ public:
     size_t GetUrbanNetworkCount() const { return urbanNetworks.size(); }
     PathNetwork* GetUrbanNetwork(size_t index) const;
     const EntityTable<Entity>& GetCheckpoints() const { return checkpoints; }
+    EntityTable<Entity>& GetCheckpoints() { return checkpoints; }
     void SetCurrentCheckpoint(Entity* checkpoint) { currentCheckpoint = checkpoint; }
     Entity* GetCurrentCheckpoint() const { return currentCheckpoint; }
     AmbientMapTexture& GetAmbientMapTexture() { return ambientMapTexture; }
     // Soft, medium, hard.
     const std::array<Entity*, 3>& GetShakeEffects() const { return shakeEffects; }
+    std::array<Entity*, 3>& GetShakeEffects() { return shakeEffects; }
 
     // The object of the class the record's type name names, a plain entity for other names;
     // never null. Gives the name its type index on first use.
@@ -134,11 +143,23 @@ public:
     std::vector<Entity*> lostRoomDoors;
     // Set while the game is suspended; gates the logic of Update.
     bool paused = false;
+    // The application's current logic-step length; the gameplay state keeps it up to date.
+    int32_t logicStepMs = DefaultLogicStepMs;
 
 private:
     // Destroys a queued object as the queue does: an NPC leaves and despawns, a vehicle
     // despawns, anything else leaves the entity table; then it is deleted.
     void DestroyObject(Entity* object);
+    // Takes a departing object out of every list, table, movie and group and clears the
+    // World's pointers to it.
+    void ForgetObject(Entity* object);
+    // The logic block of Update: interactions, groups, particles, movies, the update list and
+    // the per-step managers.
+    void RunLogic();
+    // The first pass of UpdateDestroyQueue; true when it destroyed an entry.
+    bool DestroyFirstGone();
+    // The second pass: hides the entry to destroy next.
+    void HideFarthestQueued();
     void GroupUrbanNodes();
 
     static inline bool skipping = false;

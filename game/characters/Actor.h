@@ -1,6 +1,7 @@
 #pragma once
 // The base of the character classes (player, NPCs, vehicles): a deco with the death stages,
 // the kind of character and the time it has lain dead, which the World's clean-up reads.
+#include "game/combat/WeaponHandler.h"
 #include "world/Deco.h"
 
 #include <cstdint>
@@ -15,13 +16,21 @@ public:
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
     Kind GetKind() const { return kind; }
+    // The locomotion mode: MoveGround or MoveCover.
+    virtual void SetMoveMode(int32_t mode) { moveMode = mode; }
+    int32_t GetMoveMode() const { return moveMode; }
+
+    static constexpr int32_t MoveGround = 0;
+    static constexpr int32_t MoveCover = 2;
 
     bool dying = false;
     bool dead = false;
     int32_t deadTimeMs = 0;
     bool animationEnded = false;
     Entity* ridden = nullptr;
+    WeaponHandler weapons;
 
 private:
     Kind kind;
+    int32_t moveMode = MoveGround;
 };

@@ -3,12 +3,19 @@
 // the previous step the current one and clears the candidate slot.
 #include "game/characters/Actor.h"
 
+class WeaponDef;
+
 class Player : public Actor {
 public:
     explicit Player(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Player) {}
 
     int GetTypeIndex() const override { return typeIndex; }
 
+    // In aim mode on foot or while riding.
+    bool IsAimViewActive() const { return aimViewActive; }
+
+    bool aimViewActive = false;
+    WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;
 

@@ -23,6 +23,7 @@ public:
     void SetBounds(const AxisBox& box) { bounds = box; }
     const AxisBox& GetBounds() const { return bounds; }
     Entity* GetLinkedObject() const { return fogObject; }
+    void SetLinkedObject(Entity* object) { fogObject = object; }
 
 private:
     AxisBox bounds{};
