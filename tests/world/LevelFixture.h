@@ -25,7 +25,9 @@ struct BasicLevelFixture {
 
     BasicLevelFixture() { strings.Index(""); }
     ~BasicLevelFixture() {
+        // A World deletes what its tables hold: the fixture's own objects leave them first.
         // Children first would not matter: destruction detaches in either order.
+        for (const auto& entity : owned) scene.entities.Remove(entity.get());
         owned.clear();
     }
 
