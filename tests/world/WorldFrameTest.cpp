@@ -5,12 +5,14 @@
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/combat/ProjectilePool.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/CameraManager.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
+#include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "scene/CollisionWorld.h"
@@ -387,6 +389,28 @@ TEST(WorldFrame, RenderDrawsTheDrawListAndTheManagers) {
     EXPECT_EQ(a.draws, 1);
     EXPECT_EQ(b.draws, 1);
     EXPECT_EQ(cameras.GetApplyCount(), 1u);
+
+    // The aim model is drawn while the player aims a weapon that has one.
+    LensFlare flare;
+    Player* player = f.Make<Player>("player");
+    WeaponDef* bow = f.Make<WeaponDef>("WeaponDef");
+    ASSERT_NE(bow, nullptr);
+    f.world.SetPlayer(player);
+    player->heldWeapon = bow;
+    struct Case {
+        bool aiming;
+        bool aimModel;
+        uint32_t drawn;
+    };
+    uint32_t drawn = 0;
+    for (Case c : {Case{true, false, 0}, Case{false, true, 0}, Case{true, true, 1}}) {
+        player->aimViewActive = c.aiming;
+        bow->hasAimModel = c.aimModel;
+        f.world.Render();
+        drawn += c.drawn;
+        EXPECT_EQ(bow->GetAimRenderCount(), drawn) << c.aiming << c.aimModel;
+    }
+    EXPECT_EQ(flare.GetRenderCount(), 3u);
     a.SetDrawing(false);
     b.SetDrawing(false);
 }
