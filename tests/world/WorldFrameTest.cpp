@@ -43,9 +43,15 @@ void GiveModel(Deco* deco, float distance, bool culled) {
 
 // A World whose objects come from the game's classes. Objects the World destroys through its
 // queue are its to delete; the fixture takes the rest out of the World and deletes them.
+bool MakeRegistries() {
+    if (!CampsiteRegistry::GetInstance()) new CampsiteRegistry();
+    if (!LostRoomRegistry::GetInstance()) new LostRoomRegistry();
+    return true;
+}
+
 struct FrameFixture {
-    CampsiteRegistry campsites;
-    LostRoomRegistry lostRooms;
+    // The registries a level load makes; a World deletes the current ones when it goes.
+    bool registries = MakeRegistries();
     World world;
     std::deque<PooledString> names;
     std::deque<LevelTypeDesc> types;
