@@ -1,0 +1,123 @@
+// The demo's first level as the build makes it from data/levels/a04.json, loaded by a World the
+// way the game loads it: from the SD game folder as the working directory, with the game's
+// object classes, through the set-up and both passes.
+#include "world/World.h"
+
+#include "app/game/GameWorldEnvironment.h"
+#include "game/ai/PathNetwork.h"
+#include "game/ai/PathNode.h"
+#include "game/characters/Player.h"
+#include "game/objects/InDoorArea.h"
+#include "game/objects/LevelDef.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
+#include "world/LevelClip.h"
+#include "world/LevelMovie.h"
+#include "world/WorldObjectEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+class DemoLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(TARNWICK_GAMEDATA_DIR), 0);
+        InstallGameWorld();
+        world.LoadLevel("levels/a04.bquarn");
+        world.Init();
+        // Each pass ends within a few slices on a level this small.
+        for (int i = 0; i < MaxSteps && !world.InitLevelStep(); ++i) {
+        }
+        for (int i = 0; i < MaxSteps && !world.FinishLevelStep(); ++i) {
+        }
+    }
+    void TearDown() override {
+        WorldObjectEnvironment::Install(nullptr);
+        ASSERT_EQ(chdir(previous), 0);
+    }
+
+    Entity* Named(const char* name) { return world.entities.FindByName(PooledString(name)); }
+
+    static constexpr int MaxSteps = 1000;
+    char previous[PATH_MAX] = {};
+    World world;
+};
+
+} // namespace
+
+TEST_F(DemoLevelTest, ThePlayerStandsInAPlayableLevel) {
+    EXPECT_EQ(world.GetLevelName(), "a04");
+    ASSERT_NE(world.GetPlayer(), nullptr);
+    EXPECT_EQ(world.GetPlayer()->GetTypeIndex(), Player::typeIndex);
+    ASSERT_EQ(world.characters.size(), 1u);
+    EXPECT_EQ(world.characters[0], world.GetPlayer());
+    ASSERT_NE(LevelDef::GetInstance(), nullptr);
+    EXPECT_TRUE(LevelDef::GetInstance()->IsPlayable());
+}
+
+TEST_F(DemoLevelTest, TheSignSwingsInTheStreetMovie) {
+    LevelMovie* movie = world.movies.FindByName(PooledString("StreetLife"));
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(movie->GetCount(), 1u);
+    EXPECT_EQ(movie->GetObject(0), Named("SaloonSign"));
+    ASSERT_NE(movie->GetClip(0), nullptr);
+    EXPECT_EQ(movie->GetClip(0), world.clips.FindByName(PooledString("SignSwing")));
+}
+
+TEST_F(DemoLevelTest, TheCheckpointsAreInTheTableInNameOrder) {
+    const EntityTable<Entity>& checkpoints = world.GetCheckpoints();
+    ASSERT_EQ(checkpoints.GetCount(), 2u);
+    EXPECT_STREQ(checkpoints[0]->GetName()->c_str(), "CP_01_Saloon");
+    EXPECT_STREQ(checkpoints[1]->GetName()->c_str(), "CP_02_Stables");
+}
+
+TEST_F(DemoLevelTest, TheSaloonsInsideHasItsBoxAndItsFog) {
+    ASSERT_EQ(world.indoorAreas.size(), 1u);
+    const auto* room = static_cast<const InDoorArea*>(world.indoorAreas[0]);
+    EXPECT_EQ(room->GetLinkedObject(), Named("SaloonSmoke"));
+    // An unturned 8 x 6 x 4 box about (12, -4, 2).
+    const AxisBox& box = room->GetBounds();
+    const float expected[2][3] = {{8, -7, 0}, {16, -1, 4}};
+    const float got[2][3] = {{box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(got[i][j], expected[i][j], 1e-5f) << i << j;
+    EXPECT_TRUE(box.Contains({12, -4, 2}));
+    EXPECT_FALSE(box.Contains({0, 0, 0}));
+}
+
+TEST_F(DemoLevelTest, TheStreetCornersAndTheRoadEachFormOneNetwork) {
+    auto* saloon = static_cast<PathNode*>(Named("CornerSaloon"));
+    auto* bank = static_cast<PathNode*>(Named("CornerBank"));
+    ASSERT_NE(saloon, nullptr);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(world.GetUrbanNetworkCount(), 1u);
+    const std::vector<PathNode*>& corners = world.GetUrbanNetwork(0)->GetNodes();
+    EXPECT_EQ(corners, (std::vector<PathNode*>{saloon, bank}));
+    ASSERT_EQ(saloon->GetPathLinks().size(), 1u);
+    EXPECT_EQ(saloon->GetPathLinks()[0].to, bank);
+    EXPECT_TRUE(bank->IsReachable(saloon));
+
+    auto* crossroads = static_cast<PathNode*>(Named("Crossroads"));
+    auto* bridge = static_cast<PathNode*>(Named("BridgeEnd"));
+    ASSERT_NE(world.GetRoadNetwork(), nullptr);
+    EXPECT_EQ(world.GetRoadNetwork()->GetNodes(), (std::vector<PathNode*>{crossroads, bridge}));
+    ASSERT_NE(crossroads, nullptr);
+    ASSERT_EQ(crossroads->GetPathLinks().size(), 1u);
+    EXPECT_EQ(crossroads->GetPathLinks()[0].to, bridge);
+    EXPECT_FALSE(crossroads->IsReachable(saloon));
+}
+
+TEST_F(DemoLevelTest, TheQuestCollectedItsStep) {
+    auto* quest = static_cast<Quest*>(Named("QuestNewInTown"));
+    auto* step = static_cast<QuestStep*>(Named("MeetTheSheriff"));
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(quest->GetTypeIndex(), Quest::typeIndex);
+    EXPECT_EQ(quest->steps, (std::vector<QuestStep*>{step}));
+    EXPECT_EQ(step->quest, quest);
+}
