@@ -8,6 +8,7 @@
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
 #include "app/game/GS_Continue.h"
+#include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameStateStack.h"
@@ -24,6 +25,7 @@
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateDataRegistry.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/System.h"
 #include "engine/core/TextTable.h"
@@ -52,10 +54,12 @@
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
+#include "scene/CollisionWorld.h"
 #include "scene/ModelManager.h"
 #include "social/ClientSNSInterface.h"
 #include "social/SNSManager.h"
 #include "store/IAPCatalogue.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +72,9 @@ std::atomic<bool> Game::menuPressed{false};
 
 namespace {
 
-// The level side of the game (the World, its gameplay state and its player) is linked in with
-// the level code. Until then no level is ever in play, and every branch that needs one takes
-// its no-level path.
+// A level is in play once the loader handed its World to the gameplay state.
 bool LevelInPlay() {
-    return false;
+    return GS_GamePlay::GetInstance() && World::GetInstance();
 }
 
 const char* const LanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      "it", "es",
@@ -247,6 +249,10 @@ void Game::Shutdown() {
     std::lock_guard<std::mutex> hold(tickLock);
     AchievementManager::DestroyInstance();
     GameStateStack::DestroyAll();
+    // A shutdown during a load leaves the level's worlds without a gameplay state to own them.
+    delete World::GetInstance();
+    delete CollisionWorld::GetInstance();
+    delete StateDataRegistry::GetInstance();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
@@ -434,13 +440,13 @@ void Game::Pause() {
 
 void Game::Suspend() {
     std::lock_guard<std::mutex> hold(tickLock);
-    // With a level in play the World's paused byte is set here.
+    if (LevelInPlay()) World::GetInstance()->paused = true;
     PauseAllSound();
 }
 
 void Game::OnFocusGained() {
     std::lock_guard<std::mutex> hold(tickLock);
-    // With a level in play the World's paused byte is cleared here.
+    if (LevelInPlay()) World::GetInstance()->paused = false;
     ResumeAllSound();
 }
 

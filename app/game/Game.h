@@ -28,6 +28,8 @@ public:
     static constexpr int32_t LanguageCount = 10;
     static constexpr const char* SettingsFile = "save_settings";
     static constexpr const char* TrackingFile = "save_tracking";
+    static constexpr const char* LastLevelFile = "save_llvl";
+    static constexpr const char* FirstLevelPath = "levels/a04.bquarn";
     static constexpr const char* PlayTimeTimer = "playTimeSession";
     static constexpr const char* GameVersion = "1.0.3";
 
@@ -83,6 +85,15 @@ public:
     bool IsSettingsSaveValid() const;
     void SaveTracking();
     void LoadTracking();
+    // "save_llvl": the path of the World's level.
+    void SaveLastLevel();
+    // The level path to resume: the "last_level" text of "save_llvl", or "" when it is not
+    // text. Without the file every save is deleted first; a missing, damaged or empty file
+    // gives the first level.
+    std::string LoadLastLevel();
+    // The per-level saves of the known levels and of the "level" property's level, the common
+    // progress, the last level, the achievements, the settings and the price cache.
+    void DeleteAllSaves();
     // Writes the common progress (the gameplay state's profile) and then the tracking file.
     void SaveCommon();
 
