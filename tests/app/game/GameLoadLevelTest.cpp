@@ -4,13 +4,16 @@
 #include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_Continue.h"
 #include "app/game/GS_GamePlay.h"
+#include "app/game/GS_Interrupt.h"
 #include "app/game/GS_LoadLevel.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/objects/BuiltinObjectClasses.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
@@ -240,6 +243,27 @@ TEST_F(GameLoadLevelTest, SuspendAndFocusPauseTheWorldInPlay) {
     EXPECT_TRUE(World::GetInstance()->paused);
     game->OnFocusGained();
     EXPECT_FALSE(World::GetInstance()->paused);
+}
+
+TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWorldAtItsEnd) {
+    WriteLevel("a04", 1);
+    StartLoader("levels/a04.bquarn");
+    ASSERT_GT(RunLoaderToPlay(), 0);
+    auto* achievements = new AchievementManager();
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    game->Suspend();
+    game->OnContextRestored();
+    EXPECT_TRUE(GS_GamePlay::warmUp);
+    Frame();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
+    EXPECT_TRUE(World::GetInstance()->paused);
+    Frame();
+    Frame();
+    EXPECT_FALSE(World::GetInstance()->paused);
+    EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
+    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
+    delete achievements;
 }
 
 } // namespace
