@@ -9,6 +9,10 @@ bool GS_GamePlay::warmUp = false;
 int32_t GS_GamePlay::warmUpCounter = 0;
 bool GS_GamePlay::adBannerShown = false;
 
+GS_GamePlay::GS_GamePlay() {
+    if (Game* game = Game::GetInstance()) game->LoadProgress();
+}
+
 GS_GamePlay::~GS_GamePlay() {
     // The level goes with its state: a level change makes the next one from scratch.
     delete World::GetInstance();
@@ -49,7 +53,8 @@ void GS_GamePlay::OpenMenu(int32_t menuId) {
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(menuId);
 }
 
-void GS_GamePlay::StartFade(int32_t durationMs, uint32_t colour) {
+void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
+    fadeKind = kind;
     fadeMs = durationMs;
-    fadeColour = colour;
+    fadeStrength = strength;
 }

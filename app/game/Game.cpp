@@ -253,6 +253,7 @@ void Game::Shutdown() {
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();
     delete StateDataRegistry::GetInstance();
+    AchievementManager::DestroyInstance();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
@@ -366,9 +367,11 @@ void Game::Step() {
     }
     if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
         tracking->Update(static_cast<int32_t>(GetStepTime().ms));
-    // The deferred progress save waits for a controlled player outside a clip; without a level
-    // the request stays.
-    if (saveRequested && LevelInPlay()) saveRequested = false;
+    // The deferred progress save; without a level in play the request stays.
+    if (saveRequested && LevelInPlay()) {
+        saveRequested = false;
+        SaveProgress(saveRequestFlag != 0);
+    }
 }
 
 void Game::Render() {
@@ -666,8 +669,19 @@ void Game::SaveSettings() {
 }
 
 bool Game::IsSettingsSaveValid() const {
-    KeyValueTable table(SettingsFile);
+    return IsSaveValid(SettingsFile);
+}
+
+bool Game::IsSaveValid(const std::string& file) const {
+    KeyValueTable table(file);
     return table.Load(GetSaveFolder()) == 1 && table.GetEntryCount() > 0 && IsVersionValid(table);
+}
+
+void Game::WriteVersionedSave(const std::string& file, const ByteBuffer& data) const {
+    KeyValueTable table(file);
+    table.SetValue(PooledString("save_version"), IntegerValue(SaveVersion));
+    table.SetValue(PooledString("data"), KeyValue(data.Data(), data.Size()));
+    table.Save(GetSaveFolder());
 }
 
 void Game::LoadSettings() {
@@ -720,13 +734,6 @@ void Game::LoadTracking() {
     if (data.type != KeyValue::TypeBlob || !data.blob) return;
     MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
     timers->Load(stream);
-}
-
-void Game::SaveCommon() {
-    // The common file holds the gameplay state's profile; without a level in play there is none
-    // to write, and the file on disk is left as it is.
-    if (LevelInPlay()) commonStatePending = false;
-    SaveTracking();
 }
 
 // Free functions.

@@ -10,10 +10,8 @@
 namespace {
 
 constexpr const char* LastLevelKey = "last_level";
-constexpr const char* CommonFile = "save_common";
 constexpr const char* AchievementsFile = "save_a";
 constexpr const char* PricingCacheFile = "dynamic_pricing_cache";
-constexpr const char* LevelSavePrefix = "save_";
 constexpr const char* LevelFolderPrefix = "levels/";
 constexpr const char* LevelFileSuffix = ".bquarn";
 
@@ -63,12 +61,16 @@ std::string Game::LoadLastLevel() {
 void Game::DeleteAllSaves() {
     const std::string& folder = GetSaveFolder();
     for (const char* levelPath : World::LevelPaths)
-        DeleteSave(folder, LevelSavePrefix + LevelNameOfPath(levelPath));
+        DeleteSave(folder, LevelSaveName(LevelNameOfPath(levelPath)));
     DeleteSave(folder, CommonFile);
     DeleteSave(folder, LastLevelFile);
     DeleteSave(folder, AchievementsFile);
     DeleteSave(folder, SettingsFile);
     DeleteSave(folder, PricingCacheFile);
     const std::string level = GetPropertyString(PooledString("level"));
-    if (!level.empty()) DeleteSave(folder, LevelSavePrefix + LevelNameOfPath(level));
+    if (!level.empty()) DeleteSave(folder, LevelSaveName(LevelNameOfPath(level)));
+}
+
+std::string Game::LevelSaveName(const std::string& levelName) {
+    return "save_" + levelName;
 }

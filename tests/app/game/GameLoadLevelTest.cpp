@@ -11,10 +11,12 @@
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/objects/BuiltinObjectClasses.h"
+#include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
+#include "online/TrackingManager.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
 #include "scene/CollisionWorld.h"
@@ -30,6 +32,18 @@
 #include <unistd.h>
 
 namespace {
+
+KeyValue IntegerValueOf(int32_t number) {
+    KeyValue value(KeyValue::TypeInteger);
+    value.number = number;
+    return value;
+}
+
+KeyValue StringValueOf(const char* text) {
+    KeyValue value(KeyValue::TypeString);
+    value.text = text;
+    return value;
+}
 
 class GameLoadLevelTest : public ::testing::Test {
 protected:
@@ -249,7 +263,7 @@ TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWor
     WriteLevel("a04", 1);
     StartLoader("levels/a04.bquarn");
     ASSERT_GT(RunLoaderToPlay(), 0);
-    auto* achievements = new AchievementManager();
+    ASSERT_NE(AchievementManager::GetInstance(), nullptr) << "the World's set-up makes it";
     GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
     game->Suspend();
     game->OnContextRestored();
@@ -263,7 +277,95 @@ TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWor
     EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
     InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
     EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
-    delete achievements;
+}
+
+// Loads a04 and hands it over as a playable level.
+class GameProgressTest : public GameLoadLevelTest {
+protected:
+    void PlayA04() {
+        GS_LoadLevel* loader = StartLoader("levels/a04.bquarn");
+        for (int i = 0; i < 100 && loader->GetStep() < GS_LoadLevel::LastStep; ++i) {
+            GameStateStack::Render();
+            GameStateStack::Update();
+        }
+        ASSERT_EQ(loader->GetStep(), GS_LoadLevel::LastStep);
+        def = std::make_unique<LevelDef>();
+        def->playable = true;
+        ASSERT_GT(RunLoaderToPlay(), 0);
+    }
+    int FirstStartEvents() const {
+        int count = 0;
+        for (const std::string& event : tralo::TrackingManager::GetInstance()->GetQueuedEvents())
+            if (event.find("13720") != std::string::npos) ++count;
+        return count;
+    }
+    int32_t VersionOf(const std::string& name) {
+        KeyValueTable table(name);
+        if (table.Load(bed.saveFolder.Path()) != 1) return -1;
+        return table.GetValue(PooledString("save_version")).GetInt(0);
+    }
+    std::unique_ptr<LevelDef> def;
+};
+
+TEST_F(GameProgressTest, AFirstStartWritesEveryProgressFileAndSendsTheFirstStartEvent) {
+    WriteLevel("a04", 2);
+    PlayA04();
+    for (const char* name :
+         {"save_common", "save_quests", "save_hiddenquests", "save_hiddenquests_a04", "save_a04"})
+        EXPECT_EQ(VersionOf(name), Game::SaveVersion) << name;
+    EXPECT_EQ(FirstStartEvents(), 1);
+    EXPECT_EQ(game->LoadLastLevel(), "levels/a04.bquarn");
+    EXPECT_EQ(GS_GamePlay::GetInstance()->GetFadeKind(), 1);
+
+    // Empty markers are 30 bytes: an empty name and -1 each.
+    KeyValueTable level("save_a04");
+    ASSERT_EQ(level.Load(bed.saveFolder.Path()), 1);
+    KeyValue& markers = level.GetValue(PooledString("markControls"));
+    ASSERT_EQ(markers.type, KeyValue::TypeBlob);
+    const std::vector<uint8_t> expected = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_EQ(markers.blob->Size(), 30u);
+    for (uint32_t i = 0; i < 30; ++i) EXPECT_EQ(markers.blob->Data()[i], expected[i % 6]) << i;
+}
+
+TEST_F(GameProgressTest, ASecondStartReadsTheSavesAndSendsNoFirstStartEvent) {
+    WriteLevel("a04", 2);
+    PlayA04();
+    GameStateStack::DestroyAll();
+    tralo::TrackingManager::GetInstance()->ClearQueuedEvents();
+    PlayA04();
+    EXPECT_EQ(FirstStartEvents(), 0);
+    EXPECT_FALSE(game->commonStatePending);
+}
+
+TEST_F(GameProgressTest, ALevelSaveOfAnotherVersionIsRewrittenByTheNextStep) {
+    WriteLevel("a04", 1);
+    for (const KeyValue& version : {IntegerValueOf(105), StringValueOf("106")}) {
+        KeyValueTable old("save_a04");
+        old.SetValue(PooledString("save_version"), version);
+        ASSERT_TRUE(old.Save(bed.saveFolder.Path()));
+        PlayA04();
+        EXPECT_FALSE(SaveExists("save_a04")) << "the old file goes at once";
+        EXPECT_TRUE(game->saveRequested);
+        Frame();
+        EXPECT_FALSE(game->saveRequested);
+        EXPECT_EQ(VersionOf("save_a04"), Game::SaveVersion);
+        GameStateStack::DestroyAll();
+    }
+}
+
+TEST_F(GameProgressTest, ALevelThatIsNotPlayableReadsNothingAndStillFadesIn) {
+    WriteLevel("a04", 1);
+    PlayA04();
+    GameStateStack::DestroyAll();
+    def.reset();
+    KeyValueTable old("save_a04");
+    old.SetValue(PooledString("save_version"), IntegerValueOf(105));
+    ASSERT_TRUE(old.Save(bed.saveFolder.Path()));
+    GS_LoadLevel* loader = StartLoader("levels/a04.bquarn");
+    ASSERT_GT(RunLoaderToPlay(), 0);
+    (void)loader;
+    EXPECT_TRUE(SaveExists("save_a04")) << "a level that is not playable keeps the file";
+    EXPECT_EQ(GS_GamePlay::GetInstance()->GetFadeKind(), 1);
 }
 
 } // namespace
