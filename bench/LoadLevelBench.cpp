@@ -1,11 +1,13 @@
 // A generated level of 5,000 objects loaded through the loading state, one step per frame as
 // the game drives it: the frames it takes and the time of each against the 30 ms pass slices.
-// Then one gameplay logic step and one frame over the loaded level.
+// Then one gameplay logic step and one frame over the loaded level, and one deferred save.
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_LoadLevel.h"
+#include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "bench/BenchFolder.h"
 #include "game/objects/BuiltinObjectClasses.h"
+#include "platform/HostFolders.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
 #include "world/World.h"
@@ -103,5 +105,22 @@ void GameplayStepAndFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(GameplayStepAndFrame)->Unit(benchmark::kMicrosecond);
+
+// The deferred save of a logic step: the level's 5,000 entity states, the common progress and
+// the quests, written through temporary files into the working folder.
+void DeferredSaveProgress(benchmark::State& state) {
+    GeneratedLevel level;
+    BenchFolder saves;
+    SetHostDataFolder(saves.path.c_str());
+    Game game;
+    double longestMs = 0;
+    GeneratedLevel::LoadToPlay(longestMs);
+    for (auto _ : state) game.SaveProgress(true);
+    GameStateStack::DestroyAll();
+    state.counters["level_save_bytes"] =
+        double(std::filesystem::file_size(saves.path + "/" + Game::LevelSaveName("a04")));
+    SetHostDataFolder(nullptr);
+}
+BENCHMARK(DeferredSaveProgress)->Unit(benchmark::kMillisecond);
 
 } // namespace
