@@ -3,6 +3,7 @@
 
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/Log.h"
+#include "platform/HostFolders.h"
 #include "world/World.h"
 
 #include <unistd.h>
@@ -66,7 +67,10 @@ void Game::DeleteAllSaves() {
     DeleteSave(folder, LastLevelFile);
     DeleteSave(folder, AchievementsFile);
     DeleteSave(folder, SettingsFile);
+    // The price cache lives in the game's folder on the external storage; a save folder copy
+    // of older builds goes too.
     DeleteSave(folder, PricingCacheFile);
+    DeleteSave(HostSdGameFolder(), PricingCacheFile);
     const std::string level = GetPropertyString(PooledString("level"));
     if (!level.empty()) DeleteSave(folder, LevelSaveName(LevelNameOfPath(level)));
 }

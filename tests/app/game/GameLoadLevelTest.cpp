@@ -17,6 +17,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
 #include "online/TrackingManager.h"
+#include "platform/HostFolders.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
 #include "scene/CollisionWorld.h"
@@ -240,6 +241,24 @@ TEST_F(GameLoadLevelTest, TheLastLevelFileChoosesTheLevelToResume) {
         EXPECT_EQ(game->LoadLastLevel(), c.expected) << c.name;
         EXPECT_EQ(!SaveExists("save_common"), c.savesDeleted) << c.name;
     }
+}
+
+TEST_F(GameLoadLevelTest, DeletingAllSavesKeepsTheQuestsTrackingAndHiddenQuests) {
+    SetHostSdGameFolder(sd.Path().c_str());
+    sd.Write("dynamic_pricing_cache", "x");
+    const char* const deleted[] = {
+        "save_a03",  "save_a04", "save_a04_ranchdungeon", "save_common",
+        "save_llvl", "save_a",   "save_settings",         "dynamic_pricing_cache"};
+    const char* const kept[] = {"save_quests", "save_tracking", "save_hiddenquests",
+                                "save_hiddenquests_a04"};
+    for (const char* name : deleted) bed.saveFolder.Write(name, "x");
+    for (const char* name : kept) bed.saveFolder.Write(name, "x");
+    game->DeleteAllSaves();
+    for (const char* name : deleted) EXPECT_FALSE(SaveExists(name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(SaveExists(name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(sd.File("dynamic_pricing_cache")))
+        << "the price cache lives on the external storage";
+    SetHostSdGameFolder(nullptr);
 }
 
 TEST_F(GameLoadLevelTest, TheContinueStateStartsTheFirstLevelForALastLevelWithoutText) {
