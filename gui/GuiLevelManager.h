@@ -10,6 +10,9 @@ public:
     int GetLayoutCount() const { return layoutCount; }
     const std::string& GetPackage() const { return package; }
     void Update() {}
+    // Reads the package's layouts; the layout words come with the HUD code, so the package is
+    // only remembered.
+    void Load(const char* packageName) { package = packageName; }
 
 private:
     std::string package;

@@ -18,6 +18,9 @@ public:
                         bool useExceptions);
     // Empties [first, last); last < first means up to the count.
     void FreeSprites(int32_t first, int32_t last);
+    // Frees the GPU textures of an entry, keeping its frames; the textures come with the
+    // sprite drawing code.
+    void ReleaseSpriteTextures(int32_t /*index*/) {}
     // Draws the pending quads of every loaded sprite.
     void FlushAll();
 

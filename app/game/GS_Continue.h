@@ -9,7 +9,7 @@ class GS_Continue : public GameState {
 public:
     void Enter() override {}
     void Leave() override {}
-    // The first two calls only count; the level loading takes over from the third.
+    // The first two calls only count; the third starts the loader of the last level.
     void Update() override;
     void Render() override {}
 

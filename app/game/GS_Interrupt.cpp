@@ -1,15 +1,21 @@
 #include "app/game/GS_Interrupt.h"
 
 #include "app/android/HostCalls.h"
+#include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/System.h"
+#include "game/characters/Player.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
+#include "store/IAPCatalogue.h"
+#include "world/World.h"
 
 namespace {
 
@@ -24,6 +30,9 @@ bool GS_Interrupt::lockPuzzleInterrupted = false;
 GS_Interrupt::GS_Interrupt() {
     active = true;
     HostSetProgress(1);
+    // The gameplay warms up again once the interruption ends.
+    GS_GamePlay::warmUp = true;
+    GS_GamePlay::warmUpCounter = 0;
     lockPuzzleInterrupted = false;
     Game::PauseAllSound();
 }
@@ -52,9 +61,34 @@ void GS_Interrupt::RebuildGpuObjects() {
     textures->streamingEnabled = true;
 }
 
+void GS_Interrupt::OpenPauseMenu() {
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    Popup* popup = Popup::GetInstance();
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    // The pause menu opens only over plain play: no popup, unlock notice or store in the way.
+    if (gameplay && World::GetInstance() && popup && achievements &&
+        gameplay->GetHudMode() == GS_GamePlay::HudPlaying && !popup->IsActive() &&
+        achievements->Update() == 0 && !gameplay->IsStoreOpen())
+        gameplay->OpenMenu(PauseMenu);
+    if (gameplay) {
+        if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
+    }
+}
+
+void GS_Interrupt::ResumeLevel() {
+    World* world = World::GetInstance();
+    if (!GS_GamePlay::GetInstance() || !world) return;
+    world->paused = false;
+    auto* player = dynamic_cast<Player*>(world->GetPlayer());
+    constexpr uint32_t ready = Entity::FlagPropertiesLoaded | Entity::FlagInitialised;
+    if (!player || (player->GetFlags() & ready) != ready) return;
+    Game* game = Game::GetInstance();
+    player->AddRestedBonus(game ? game->GetPauseSeconds() : 0);
+    player->UpdateRegeneration();
+}
+
 void GS_Interrupt::Finish() {
-    // With a level in play the World's paused flag is cleared and the player gets its rested
-    // bonus here.
+    ResumeLevel();
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (menus && menus->GetTopMenuId() == LockPuzzleMenu) lockPuzzleInterrupted = true;
     done = true;
@@ -67,8 +101,8 @@ void GS_Interrupt::Finish() {
 void GS_Interrupt::Update() {
     const int32_t counter = updateCount;
     if (counter == 0) {
-        // With a level in play the pause menu opens here and the prices are refreshed; an open
-        // inventory rebuilds its list.
+        // An open inventory rebuilds its list with the inventory menu.
+        OpenPauseMenu();
     } else if (counter == 1) {
         RebuildGpuObjects();
     } else {

@@ -34,7 +34,10 @@ public:
     static bool lockPuzzleInterrupted;
 
 private:
+    void OpenPauseMenu();
     void RebuildGpuObjects();
+    // Unpauses the World and gives a ready player the bonus of the time away.
+    void ResumeLevel();
     void Finish();
 
     static bool active;

@@ -8,6 +8,7 @@
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
 #include "app/game/GS_Continue.h"
+#include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameStateStack.h"
@@ -24,6 +25,7 @@
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateDataRegistry.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/System.h"
 #include "engine/core/TextTable.h"
@@ -52,10 +54,12 @@
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
+#include "scene/CollisionWorld.h"
 #include "scene/ModelManager.h"
 #include "social/ClientSNSInterface.h"
 #include "social/SNSManager.h"
 #include "store/IAPCatalogue.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +72,9 @@ std::atomic<bool> Game::menuPressed{false};
 
 namespace {
 
-// The level side of the game (the World, its gameplay state and its player) is linked in with
-// the level code. Until then no level is ever in play, and every branch that needs one takes
-// its no-level path.
+// A level is in play once the loader handed its World to the gameplay state.
 bool LevelInPlay() {
-    return false;
+    return GS_GamePlay::GetInstance() && World::GetInstance();
 }
 
 const char* const LanguageCodes[Game::LanguageCount] = {"en", "fr", "de",      "it", "es",
@@ -247,6 +249,11 @@ void Game::Shutdown() {
     std::lock_guard<std::mutex> hold(tickLock);
     AchievementManager::DestroyInstance();
     GameStateStack::DestroyAll();
+    // A shutdown during a load leaves the level's worlds without a gameplay state to own them.
+    delete World::GetInstance();
+    delete CollisionWorld::GetInstance();
+    delete StateDataRegistry::GetInstance();
+    AchievementManager::DestroyInstance();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
@@ -360,9 +367,11 @@ void Game::Step() {
     }
     if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
         tracking->Update(static_cast<int32_t>(GetStepTime().ms));
-    // The deferred progress save waits for a controlled player outside a clip; without a level
-    // the request stays.
-    if (saveRequested && LevelInPlay()) saveRequested = false;
+    // The deferred progress save; without a level in play the request stays.
+    if (saveRequested && LevelInPlay()) {
+        saveRequested = false;
+        SaveProgress(saveRequestFlag != 0);
+    }
 }
 
 void Game::Render() {
@@ -434,13 +443,13 @@ void Game::Pause() {
 
 void Game::Suspend() {
     std::lock_guard<std::mutex> hold(tickLock);
-    // With a level in play the World's paused byte is set here.
+    if (LevelInPlay()) World::GetInstance()->paused = true;
     PauseAllSound();
 }
 
 void Game::OnFocusGained() {
     std::lock_guard<std::mutex> hold(tickLock);
-    // With a level in play the World's paused byte is cleared here.
+    if (LevelInPlay()) World::GetInstance()->paused = false;
     ResumeAllSound();
 }
 
@@ -660,8 +669,19 @@ void Game::SaveSettings() {
 }
 
 bool Game::IsSettingsSaveValid() const {
-    KeyValueTable table(SettingsFile);
+    return IsSaveValid(SettingsFile);
+}
+
+bool Game::IsSaveValid(const std::string& file) const {
+    KeyValueTable table(file);
     return table.Load(GetSaveFolder()) == 1 && table.GetEntryCount() > 0 && IsVersionValid(table);
+}
+
+void Game::WriteVersionedSave(const std::string& file, const ByteBuffer& data) const {
+    KeyValueTable table(file);
+    table.SetValue(PooledString("save_version"), IntegerValue(SaveVersion));
+    table.SetValue(PooledString("data"), KeyValue(data.Data(), data.Size()));
+    table.Save(GetSaveFolder());
 }
 
 void Game::LoadSettings() {
@@ -714,13 +734,6 @@ void Game::LoadTracking() {
     if (data.type != KeyValue::TypeBlob || !data.blob) return;
     MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
     timers->Load(stream);
-}
-
-void Game::SaveCommon() {
-    // The common file holds the gameplay state's profile; without a level in play there is none
-    // to write, and the file on disk is left as it is.
-    if (LevelInPlay()) commonStatePending = false;
-    SaveTracking();
 }
 
 // Free functions.

@@ -11,6 +11,7 @@
 #include "app/android/DeviceConfigTable.h"
 #include "app/game/Event.h"
 #include "engine/core/Application.h"
+#include "engine/core/ByteBuffer.h"
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/ProfileBuffer.h"
 #include "render/driver/Rect.h"
@@ -28,6 +29,11 @@ public:
     static constexpr int32_t LanguageCount = 10;
     static constexpr const char* SettingsFile = "save_settings";
     static constexpr const char* TrackingFile = "save_tracking";
+    static constexpr const char* LastLevelFile = "save_llvl";
+    static constexpr const char* CommonFile = "save_common";
+    static constexpr const char* QuestsFile = "save_quests";
+    static constexpr const char* HiddenQuestsFile = "save_hiddenquests";
+    static constexpr const char* FirstLevelPath = "levels/a04.bquarn";
     static constexpr const char* PlayTimeTimer = "playTimeSession";
     static constexpr const char* GameVersion = "1.0.3";
 
@@ -83,8 +89,31 @@ public:
     bool IsSettingsSaveValid() const;
     void SaveTracking();
     void LoadTracking();
+    // "save_llvl": the path of the World's level.
+    void SaveLastLevel();
+    // The level path to resume: the "last_level" text of "save_llvl", or "" when it is not
+    // text. Without the file every save is deleted first; a missing, damaged or empty file
+    // gives the first level.
+    std::string LoadLastLevel();
+    // The per-level saves of the known levels and of the "level" property's level, the common
+    // progress, the last level, the achievements, the settings and the price cache.
+    void DeleteAllSaves();
     // Writes the common progress (the gameplay state's profile) and then the tracking file.
     void SaveCommon();
+    void SaveQuests();
+    // "save_hiddenquests" and the level's own hidden-quest file.
+    void SaveHiddenQuests();
+    bool IsCommonSaveValid() const { return IsSaveValid(CommonFile); }
+    // A file of another version is written anew from the current state.
+    void LoadCommon();
+    void LoadQuests();
+    // The level's save, the common progress and the quests; needs a level in play.
+    void SaveProgress(bool destroyQueued);
+    // On entering a level: reads its save or writes a new one, the common progress of a
+    // playable level (or writes it, sending 13720, on a first start), and "save_llvl".
+    void LoadProgress();
+    // "save_<level>" of the World's level.
+    static std::string LevelSaveName(const std::string& levelName);
 
     // The profiler's samples: one more at the end; the dump (then the buffer is empty).
     void AddProfileSample(const ProfileSample& sample) { profile.AddSample(sample); }
@@ -147,6 +176,10 @@ private:
     static std::atomic<bool> soundPaused;
 
     void PurgeCaches();
+    // Whether the file loads with entries and the current "save_version".
+    bool IsSaveValid(const std::string& file) const;
+    // The current "save_version" and the data blob.
+    void WriteVersionedSave(const std::string& file, const ByteBuffer& data) const;
     // The touch point in the touch manager's 480-unit space.
     void ScaleTouch(int& x, int& y) const;
 

@@ -32,6 +32,8 @@ public:
     static GameState* GetCurrent() { return current; }
     static GameState* GetPending() { return pending; }
     static GameState* GetRingSlot(int32_t slot) { return ring[slot]; }
+    // Forgets the stored state of the slot without deleting it.
+    static void ClearRingSlot(int32_t slot) { ring[slot] = nullptr; }
     static int32_t GetTop() { return top; }
 
 private:

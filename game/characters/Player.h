@@ -13,6 +13,10 @@ public:
 
     // In aim mode on foot or while riding.
     bool IsAimViewActive() const { return aimViewActive; }
+    // The bonus for the time away from the game; it grows with the player's stats.
+    void AddRestedBonus(int64_t /*secondsAway*/) {}
+    // Health and energy regained over time; it grows with the player's stats.
+    void UpdateRegeneration() {}
 
     bool aimViewActive = false;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null

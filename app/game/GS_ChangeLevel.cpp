@@ -1,0 +1,31 @@
+#include "app/game/GS_ChangeLevel.h"
+
+#include "app/game/GS_GamePlay.h"
+#include "app/game/GS_LoadLevel.h"
+#include "app/game/GameStateStack.h"
+#include "engine/core/PooledString.h"
+#include "gui/LoadingScreen.h"
+
+GS_ChangeLevel::GS_ChangeLevel(const char* levelName)
+    : path(FormatString("levels/%s.bquarn", levelName ? levelName : "")) {
+    if (LoadingScreen* screen = LoadingScreen::GetInstance()) screen->Load();
+}
+
+void GS_ChangeLevel::Update() {
+    const std::string next = path;
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) {
+        for (int32_t slot = 0; slot < GameStateStack::RingSize; ++slot) {
+            if (GameStateStack::GetRingSlot(slot) != gameplay) continue;
+            GameStateStack::ClearRingSlot(slot);
+            break;
+        }
+        delete gameplay;
+    }
+    // This deletes the change state too: nothing below touches a member.
+    GameStateStack::DestroyAll();
+    GameStateStack::ChangeStateClearHistory(new GS_LoadLevel(next));
+}
+
+void GS_ChangeLevel::Render() {
+    if (LoadingScreen* screen = LoadingScreen::GetInstance()) screen->Draw();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Leaves the level in play for another: its update deletes the gameplay and every earlier
+// state, itself included, and starts the loader of the new level with a cleared history.
+#include "app/game/GameState.h"
+
+#include <string>
+
+class GS_ChangeLevel : public GameState {
+public:
+    // The level by name: its file is "levels/<name>.bquarn".
+    explicit GS_ChangeLevel(const char* levelName);
+
+    void Enter() override {}
+    void Leave() override {}
+    void Update() override;
+    void Render() override;
+
+    const std::string& GetPath() const { return path; }
+
+private:
+    std::string path;
+};

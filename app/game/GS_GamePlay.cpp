@@ -1,0 +1,60 @@
+#include "app/game/GS_GamePlay.h"
+
+#include "app/game/Game.h"
+#include "gui/InterfaceManager.h"
+#include "scene/CollisionWorld.h"
+#include "world/World.h"
+
+bool GS_GamePlay::warmUp = false;
+int32_t GS_GamePlay::warmUpCounter = 0;
+bool GS_GamePlay::adBannerShown = false;
+
+GS_GamePlay::GS_GamePlay() {
+    if (Game* game = Game::GetInstance()) game->LoadProgress();
+}
+
+GS_GamePlay::~GS_GamePlay() {
+    // The level goes with its state: a level change makes the next one from scratch.
+    delete World::GetInstance();
+    delete CollisionWorld::GetInstance();
+}
+
+void GS_GamePlay::Update() {
+    // During a warm-up every step runs as in play, whatever the HUD shows.
+    const int32_t shownMode = hudMode;
+    if (warmUp) hudMode = HudPlaying;
+    if (fadeMs > 0) {
+        const int32_t step =
+            Game::GetInstance() ? Game::GetInstance()->GetStepMs() : Game::NominalStepMs;
+        fadeMs = fadeMs > step ? fadeMs - step : 0;
+    }
+    if (World* world = World::GetInstance()) world->Update(true);
+    if (warmUp) {
+        hudMode = shownMode;
+        ++warmUpCounter;
+    }
+}
+
+void GS_GamePlay::Render() {
+    // Nothing is drawn after an interruption until an update has counted.
+    if (warmUp && warmUpCounter <= 0) return;
+    const int32_t shownMode = hudMode;
+    if (warmUp) hudMode = HudPlaying;
+    if (World* world = World::GetInstance()) world->Render();
+    if (warmUp) {
+        hudMode = shownMode;
+        ++warmUpCounter;
+        if (warmUpCounter > WarmUpLastCount) warmUp = false;
+    }
+}
+
+void GS_GamePlay::OpenMenu(int32_t menuId) {
+    hudMode = HudMenu;
+    if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(menuId);
+}
+
+void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
+    fadeKind = kind;
+    fadeMs = durationMs;
+    fadeStrength = strength;
+}

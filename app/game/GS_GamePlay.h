@@ -1,0 +1,75 @@
+#pragma once
+// The state of a level in play: each logic step runs the World's update and each frame draws
+// it. The state owns the World and the collision world that the loader made for it and
+// deletes both when it goes. The HUD, its menus and the fade grow on this state with the GUI.
+#include "app/game/GameState.h"
+#include "engine/core/InstanceHolder.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class Entity;
+class KeyValue;
+class KeyValueTable;
+class World;
+
+class GS_GamePlay : public GameState, public InstanceHolder<GS_GamePlay> {
+public:
+    // HUD modes.
+    static constexpr int32_t HudPlaying = 0;
+    static constexpr int32_t HudMenu = 2;
+    // The warm-up ends once its counter passes this.
+    static constexpr int32_t WarmUpLastCount = 4;
+    // The counter the loader leaves: no warm-up after a load.
+    static constexpr int32_t WarmUpDoneCount = 5;
+
+    // Reads the level's progress, or writes it for a new level.
+    GS_GamePlay();
+    ~GS_GamePlay() override;
+
+    void Enter() override {}
+    void Leave() override {}
+    void Update() override;
+    void Render() override;
+
+    // Switches the HUD to its menu mode and asks the interface manager for the menu.
+    void OpenMenu(int32_t menuId);
+    // Stores the fade's fields; the fade's time counts down in Update.
+    void StartFade(int32_t kind, int32_t durationMs, float strength);
+
+    // The level's save table: the format version, the World's level state and the markers.
+    void SaveLevelState(KeyValueTable& table, bool destroyQueued);
+    // A table of another version is deleted and a fresh save requested; a level that is not
+    // playable reads nothing. Either way the level fades in.
+    void LoadLevelState(KeyValueTable& table);
+
+    static constexpr size_t MarkerCount = 5;
+    static constexpr int32_t NoFrame = -1;
+    struct Marker {
+        Entity* entity = nullptr;
+        int32_t frame = NoFrame;
+    };
+    std::array<Marker, MarkerCount>& GetMarkers() { return markers; }
+
+    int32_t GetHudMode() const { return hudMode; }
+    int32_t GetFadeKind() const { return fadeKind; }
+    int32_t GetFadeMs() const { return fadeMs; }
+    bool IsStoreOpen() const { return storeOpen; }
+
+    // Set by the interruption (on, counter 0) and the loader (off, counter 5).
+    static bool warmUp;
+    static int32_t warmUpCounter;
+    // Set while the host shows an advertisement banner.
+    static bool adBannerShown;
+
+private:
+    void ReadMarkers(KeyValue& blob, World& world);
+
+    int32_t hudMode = HudPlaying;
+    int32_t fadeKind = 0;
+    int32_t fadeMs = 0;
+    float fadeStrength = 0.0f;
+    std::array<Marker, MarkerCount> markers{};
+    bool storeOpen = false;
+};

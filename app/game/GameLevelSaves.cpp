@@ -1,0 +1,80 @@
+// The Game's save of the level to resume and the removal of every progress save.
+#include "app/game/Game.h"
+
+#include "engine/core/KeyValueTable.h"
+#include "engine/core/Log.h"
+#include "platform/HostFolders.h"
+#include "world/World.h"
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* LastLevelKey = "last_level";
+constexpr const char* AchievementsFile = "save_a";
+constexpr const char* PricingCacheFile = "dynamic_pricing_cache";
+constexpr const char* LevelFolderPrefix = "levels/";
+constexpr const char* LevelFileSuffix = ".bquarn";
+
+// "a04" of "levels/a04.bquarn".
+std::string LevelNameOfPath(const std::string& path) {
+    std::string name = path;
+    if (name.rfind(LevelFolderPrefix, 0) == 0)
+        name.erase(0, std::char_traits<char>::length(LevelFolderPrefix));
+    const size_t suffix = name.rfind(LevelFileSuffix);
+    if (suffix != std::string::npos) name.erase(suffix);
+    return name;
+}
+
+void DeleteSave(const std::string& folder, const std::string& name) {
+    KeyValueTable(name).DeleteFile(folder);
+}
+
+} // namespace
+
+void Game::SaveLastLevel() {
+    World* world = World::GetInstance();
+    if (!world) return;
+    KeyValueTable table(LastLevelFile);
+    KeyValue path(KeyValue::TypeString);
+    path.text = std::string(LevelFolderPrefix) + world->GetLevelName() + LevelFileSuffix;
+    table.SetValue(PooledString(LastLevelKey), path);
+    table.Save(GetSaveFolder());
+}
+
+std::string Game::LoadLastLevel() {
+    KeyValueTable table(LastLevelFile);
+    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) {
+        // Only a first start, with no file at all, removes stale progress; a damaged file is
+        // no reason to lose it.
+        const std::string path = table.GetPath(GetSaveFolder());
+        if (!path.empty() && access(path.c_str(), F_OK) != 0) {
+            DeleteAllSaves();
+        } else {
+            LogPrintf("Game: \"%s\" is unreadable; starting the first level\n", LastLevelFile);
+        }
+        return FirstLevelPath;
+    }
+    const KeyValue& value = table.GetValue(PooledString(LastLevelKey));
+    return value.type == KeyValue::TypeString ? value.text : std::string();
+}
+
+void Game::DeleteAllSaves() {
+    const std::string& folder = GetSaveFolder();
+    for (const char* levelPath : World::LevelPaths)
+        DeleteSave(folder, LevelSaveName(LevelNameOfPath(levelPath)));
+    DeleteSave(folder, CommonFile);
+    DeleteSave(folder, LastLevelFile);
+    DeleteSave(folder, AchievementsFile);
+    DeleteSave(folder, SettingsFile);
+    // The price cache lives in the game's folder on the external storage; a save folder copy
+    // of older builds goes too.
+    DeleteSave(folder, PricingCacheFile);
+    DeleteSave(HostSdGameFolder(), PricingCacheFile);
+    const std::string level = GetPropertyString(PooledString("level"));
+    if (!level.empty()) DeleteSave(folder, LevelSaveName(LevelNameOfPath(level)));
+}
+
+std::string Game::LevelSaveName(const std::string& levelName) {
+    return "save_" + levelName;
+}
