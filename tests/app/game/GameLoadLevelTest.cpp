@@ -6,6 +6,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_LoadLevel.h"
+#include "app/game/GS_Title.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
@@ -296,6 +297,33 @@ TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWor
     EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
     InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
     EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
+}
+
+TEST_F(GameLoadLevelTest, TheTitleStartsTheLoaderOfTheLevelPropertyOnlyForASafePath) {
+    struct Case {
+        const char* level;
+        bool loads;
+    };
+    const Case cases[] = {{"", false},
+                          {"/etc/passwd", false},
+                          {"levels/../../x.bquarn", false},
+                          {"..\\x.bquarn", false},
+                          {"levels/a04.bquarn", true},
+                          {"levels/a..b.bquarn", true}};
+    for (const Case& c : cases) {
+        game->SetProperty(PooledString("level"), c.level);
+        auto* title = new GS_Title();
+        GameStateStack::ChangeState(title);
+        for (int i = 0; i < 2; ++i) GameStateStack::Update();
+        EXPECT_EQ(GameStateStack::GetCurrent(), title) << "the first two updates only count";
+        GameStateStack::Update();
+        GameStateStack::Update();
+        EXPECT_EQ(dynamic_cast<GS_LoadLevel*>(GameStateStack::GetCurrent()) != nullptr, c.loads)
+            << c.level;
+        if (c.loads) {
+            EXPECT_EQ(GS_LoadLevel::GetLevelPath(), c.level);
+        }
+    }
 }
 
 // Loads a04 and hands it over as a playable level.
