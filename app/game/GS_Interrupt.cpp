@@ -80,8 +80,8 @@ void GS_Interrupt::ResumeLevel() {
     if (!GS_GamePlay::GetInstance() || !world) return;
     world->paused = false;
     auto* player = dynamic_cast<Player*>(world->GetPlayer());
-    constexpr uint32_t ready = Entity::FlagPropertiesLoaded | Entity::FlagInitialised;
-    if (!player || (player->GetFlags() & ready) != ready) return;
+    constexpr uint32_t Ready = Entity::FlagPropertiesLoaded | Entity::FlagInitialised;
+    if (!player || (player->GetFlags() & Ready) != Ready) return;
     Game* game = Game::GetInstance();
     player->AddRestedBonus(game ? game->GetPauseSeconds() : 0);
     player->UpdateRegeneration();
