@@ -3,20 +3,33 @@
 #include "app/game/Game.h"
 #include "gui/InterfaceManager.h"
 #include "scene/CollisionWorld.h"
+#include "store/DynamicPricingDB.h"
 #include "world/World.h"
 
 bool GS_GamePlay::warmUp = false;
 int32_t GS_GamePlay::warmUpCounter = 0;
 bool GS_GamePlay::adBannerShown = false;
 
+using game::common::online::services::DynamicPricingDB;
+
 GS_GamePlay::GS_GamePlay() {
     if (Game* game = Game::GetInstance()) game->LoadProgress();
+    pricing = std::make_unique<DynamicPricingDB>();
 }
 
 GS_GamePlay::~GS_GamePlay() {
+    // The pricing database goes first: nothing may deliver prices to a half-gone state.
+    pricing.reset();
     // The level goes with its state: a level change makes the next one from scratch.
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();
+}
+
+void GS_GamePlay::Enter() {
+    if (listenerRegistered) return;
+    listenerRegistered = true;
+    pricing->AddListener(DynamicPricingDB::PricesAvailable,
+                         EventListener::Bind(this, &GS_GamePlay::OnPricesEvent));
 }
 
 void GS_GamePlay::Update() {

@@ -2,17 +2,23 @@
 // The state of a level in play: each logic step runs the World's update and each frame draws
 // it. The state owns the World and the collision world that the loader made for it and
 // deletes both when it goes. The HUD, its menus and the fade grow on this state with the GUI.
+#include "app/game/Event.h"
 #include "app/game/GameState.h"
 #include "engine/core/InstanceHolder.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class Entity;
 class KeyValue;
 class KeyValueTable;
 class World;
+
+namespace game::common::online::services {
+class DynamicPricingDB;
+}
 
 class GS_GamePlay : public GameState, public InstanceHolder<GS_GamePlay> {
 public:
@@ -28,7 +34,8 @@ public:
     GS_GamePlay();
     ~GS_GamePlay() override;
 
-    void Enter() override {}
+    // The first time, listens to the pricing database's price events.
+    void Enter() override;
     void Leave() override {}
     void Update() override;
     void Render() override;
@@ -37,6 +44,12 @@ public:
     void OpenMenu(int32_t menuId);
     // Stores the fade's fields; the fade's time counts down in Update.
     void StartFade(int32_t kind, int32_t durationMs, float strength);
+
+    // The pricing database's event of type 0: puts the new prices in the shop.
+    void OnPricesEvent(game::common::EventPtr event);
+    // The item id whose price is the upgrades' base price, not a shop entry.
+    static constexpr int32_t UpgradeItemId = 217;
+    static constexpr int32_t PercentPerFraction = 100;
 
     // The level's save table: the format version, the World's level state and the markers.
     void SaveLevelState(KeyValueTable& table, bool destroyQueued);
@@ -72,4 +85,6 @@ private:
     float fadeStrength = 0.0f;
     std::array<Marker, MarkerCount> markers{};
     bool storeOpen = false;
+    bool listenerRegistered = false;
+    std::unique_ptr<game::common::online::services::DynamicPricingDB> pricing;
 };

@@ -20,3 +20,9 @@ void Inventory::AddMoney(int32_t amount, int32_t currency) {
     else
         coins = SaturatingAdd(coins, amount);
 }
+
+Inventory::ShopEntry* Inventory::FindShopEntry(int32_t itemId) {
+    for (ShopEntry& entry : shop)
+        if (entry.itemId == itemId) return &entry;
+    return nullptr;
+}

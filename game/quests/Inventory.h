@@ -1,13 +1,23 @@
 #pragma once
-// The player's inventory: the coin and cash balances. Level-lifetime, reached through its
-// instance pointer.
+// The player's inventory: the coin and cash balances and the prices of the shop. Level-lifetime,
+// reached through its instance pointer.
 #include "engine/core/InstanceHolder.h"
 
 #include <cstdint>
+#include <vector>
 
 class Inventory : public InstanceHolder<Inventory> {
 public:
     enum Currency : int32_t { Coins = 0, Cash = 1 };
+
+    // What the shop asks for one item definition: a coin or a cash price, and the discount it
+    // shows.
+    struct ShopEntry {
+        int32_t itemId = 0;
+        int32_t coinPrice = 0;
+        int32_t cashPrice = 0;
+        int32_t discountPercent = 0;
+    };
 
     // Currency 1 adds to the cash, 0 to the coins; a balance saturates instead of wrapping.
     void AddMoney(int32_t amount, int32_t currency);
@@ -21,7 +31,16 @@ public:
     // none until the pickup objects exist.
     void UpdatePickups() {}
 
+    void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }
+    // The entry of the item definition with this id, or null.
+    ShopEntry* FindShopEntry(int32_t itemId);
+    // The price the first upgrade costs; later ones grow from it.
+    int32_t GetUpgradeBasePrice() const { return upgradeBasePrice; }
+    void SetUpgradeBasePrice(int32_t price) { upgradeBasePrice = price; }
+
 private:
+    std::vector<ShopEntry> shop;
+    int32_t upgradeBasePrice = 0;
     int32_t coins = 0;
     int32_t cash = 0;
     bool popupCreated = false;

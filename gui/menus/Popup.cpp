@@ -7,6 +7,12 @@ void Popup::ShowMessage(const char* message) {
     active = true;
 }
 
+void Popup::ShowKind8() {
+    kind = KindPromotion;
+    visible = true;
+    active = true;
+}
+
 void Popup::Close() {
     visible = false;
     active = false;

@@ -10,11 +10,13 @@ class Popup : public InstanceHolder<Popup> {
 public:
     static constexpr int32_t PageLevel = 27;
     static constexpr int32_t ShareTextCount = 7;
-    enum Kind : int32_t { KindList = 4, KindQuestion = 9, KindMessage = 11 };
+    enum Kind : int32_t { KindList = 4, KindPromotion = 8, KindQuestion = 9, KindMessage = 11 };
 
     void CreatePage() { pageCreated = true; }
     // Opens the one-text popup with a copy of the text.
     void ShowMessage(const char* text);
+    // Opens the popup that announces the shop's promotions.
+    void ShowKind8();
     void Close();
 
     bool IsVisible() const { return visible; }
