@@ -2,6 +2,7 @@
 
 #include "app/game/Game.h"
 #include "gui/InterfaceManager.h"
+#include "online/ZoltPlayerSereverConfig.h"
 #include "scene/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
 #include "world/World.h"
@@ -36,16 +37,32 @@ void GS_GamePlay::Update() {
     // During a warm-up every step runs as in play, whatever the HUD shows.
     const int32_t shownMode = hudMode;
     if (warmUp) hudMode = HudPlaying;
+    RunStep();
+    if (warmUp) {
+        hudMode = shownMode;
+        ++warmUpCounter;
+    }
+}
+
+void GS_GamePlay::RunStep() {
+    if (CheckVersionOnce()) return;
     if (fadeMs > 0) {
         const int32_t step =
             Game::GetInstance() ? Game::GetInstance()->GetStepMs() : Game::NominalStepMs;
         fadeMs = fadeMs > step ? fadeMs - step : 0;
     }
     if (World* world = World::GetInstance()) world->Update(true);
-    if (warmUp) {
-        hudMode = shownMode;
-        ++warmUpCounter;
-    }
+}
+
+bool GS_GamePlay::CheckVersionOnce() {
+    // The answer to the version prompt goes to the game's hook, which does nothing yet.
+    versionCheckPending = false;
+    Game* game = Game::GetInstance();
+    if (!game || game->versionCheckDone || !ZoltPlayerSereverConfig::m_isConfigured) return false;
+    static_cast<void>(ZoltPlayerSereverConfig::GetGameLatestVersion());
+    game->versionCheckDone = true;
+    versionCheckPending = true;
+    return true;
 }
 
 void GS_GamePlay::Render() {

@@ -69,6 +69,7 @@ public:
     int32_t GetFadeKind() const { return fadeKind; }
     int32_t GetFadeMs() const { return fadeMs; }
     bool IsStoreOpen() const { return storeOpen; }
+    bool IsVersionCheckPending() const { return versionCheckPending; }
 
     // Set by the interruption (on, counter 0) and the loader (off, counter 5).
     static bool warmUp;
@@ -77,6 +78,11 @@ public:
     static bool adBannerShown;
 
 private:
+    // The step's work between the warm-up's switch of the HUD mode and its restore.
+    void RunStep();
+    // Once the server configuration is there, the first step after it reads the latest
+    // version and does nothing else; true for that step.
+    bool CheckVersionOnce();
     void ReadMarkers(KeyValue& blob, World& world);
 
     int32_t hudMode = HudPlaying;
@@ -86,5 +92,6 @@ private:
     std::array<Marker, MarkerCount> markers{};
     bool storeOpen = false;
     bool listenerRegistered = false;
+    bool versionCheckPending = false;
     std::unique_ptr<game::common::online::services::DynamicPricingDB> pricing;
 };
