@@ -98,7 +98,8 @@ public:
     // The per-level saves of the known levels and of the "level" property's level, the common
     // progress, the last level, the achievements, the settings and the price cache.
     void DeleteAllSaves();
-    // Writes the common progress (the gameplay state's profile) and then the tracking file.
+    // Writes the common progress (the gameplay state's profile), then the tracking file and
+    // the achievements.
     void SaveCommon();
     void SaveQuests();
     // "save_hiddenquests" and the level's own hidden-quest file.
@@ -107,6 +108,8 @@ public:
     // A file of another version is written anew from the current state.
     void LoadCommon();
     void LoadQuests();
+    // The achievements file, read before the common progress and the quests.
+    void LoadAchievements();
     // The level's save, the common progress and the quests; needs a level in play.
     void SaveProgress(bool destroyQueued);
     // On entering a level: reads its save or writes a new one, the common progress of a

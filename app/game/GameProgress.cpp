@@ -8,6 +8,7 @@
 #include "app/game/TrackingEvent.h"
 #include "engine/core/KeyValueTable.h"
 #include "game/objects/LevelDef.h"
+#include "game/quests/AchievementManager.h"
 #include "world/World.h"
 
 namespace {
@@ -42,6 +43,8 @@ void Game::SaveCommon() {
         WriteVersionedSave(CommonFile, profile);
     }
     SaveTracking();
+    if (const AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->Save(GetSaveFolder());
 }
 
 void Game::SaveQuests() {
@@ -58,7 +61,13 @@ void Game::SaveHiddenQuests() {
         WriteVersionedSave(std::string(HiddenQuestsFile) + "_" + world->GetLevelName(), active);
 }
 
+void Game::LoadAchievements() {
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->Load(GetSaveFolder());
+}
+
 void Game::LoadCommon() {
+    LoadAchievements();
     if (!IsCommonSaveValid()) {
         KeyValueTable(CommonFile).DeleteFile(GetSaveFolder());
         SaveCommon();
@@ -68,6 +77,7 @@ void Game::LoadCommon() {
 }
 
 void Game::LoadQuests() {
+    LoadAchievements();
     if (!IsSaveValid(QuestsFile)) {
         KeyValueTable(QuestsFile).DeleteFile(GetSaveFolder());
         SaveQuests();

@@ -1,5 +1,27 @@
 #include "game/quests/AchievementManager.h"
 
+#include "engine/core/KeyValue.h"
+#include "engine/core/KeyValueTable.h"
+#include "engine/core/PooledString.h"
+
 void AchievementManager::DestroyInstance() {
     delete GetInstance();
+}
+
+bool AchievementManager::Save(const std::string& folder) const {
+    KeyValueTable table(FileName);
+    table.SetValue(PooledString(FlagsKey), KeyValue(nullptr, 0));
+    table.SetValue(PooledString(StatsKey), KeyValue(nullptr, 0));
+    return table.Save(folder);
+}
+
+void AchievementManager::Load(const std::string& folder) {
+    ++loadCount;
+    KeyValueTable table(FileName);
+    if (table.Load(folder) != 1) {
+        ResetStats();
+        return;
+    }
+    // The flags and the statistics are read from values with bytes; the statistics fall back
+    // to their older key. Neither has fields to fill yet.
 }

@@ -1,0 +1,57 @@
+#include "app/game/Game.h"
+#include "engine/core/KeyValue.h"
+#include "engine/core/KeyValueTable.h"
+#include "engine/core/PooledString.h"
+#include "game/quests/AchievementManager.h"
+#include "tests/support/GameTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class GameAchievementSaveTest : public ::testing::Test {
+protected:
+    std::string FilePath() const { return bed.saveFolder.File(AchievementManager::FileName); }
+
+    GameTestBed bed;
+    AchievementManager achievements;
+};
+
+TEST_F(GameAchievementSaveTest, TheCommonSaveWritesTheAchievementsWithTheirKeys) {
+    Game& game = bed.Start();
+    game.SaveCommon();
+    KeyValueTable table(AchievementManager::FileName);
+    ASSERT_EQ(table.Load(bed.saveFolder.Path()), 1);
+    for (const char* key : {AchievementManager::FlagsKey, AchievementManager::StatsKey}) {
+        const KeyValue& value = table.GetValue(PooledString(key));
+        EXPECT_EQ(value.type, KeyValue::TypeBlob) << key;
+        EXPECT_EQ(value.blob ? value.blob->Size() : 0u, 0u) << key;
+    }
+    EXPECT_EQ(table.GetEntryCount(), 2u);
+}
+
+TEST_F(GameAchievementSaveTest, LoadingTheProgressReadsTheFileFirstAndAMissingOneResets) {
+    Game& game = bed.Start();
+    game.LoadCommon();
+    EXPECT_EQ(achievements.GetLoadCount(), 1);
+    EXPECT_EQ(achievements.GetResetCount(), 1) << "no file yet";
+    ASSERT_TRUE(std::filesystem::exists(FilePath())) << "the common save wrote it";
+
+    game.LoadQuests();
+    EXPECT_EQ(achievements.GetLoadCount(), 2);
+    EXPECT_EQ(achievements.GetResetCount(), 1) << "the file reads";
+}
+
+TEST_F(GameAchievementSaveTest, AnUnreadableFileResetsTheStatistics) {
+    {
+        std::ofstream out(FilePath(), std::ios::binary);
+        out << "xy";
+    }
+    achievements.Load(bed.saveFolder.Path());
+    EXPECT_EQ(achievements.GetResetCount(), 1);
+}
+
+} // namespace
