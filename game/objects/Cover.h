@@ -15,6 +15,11 @@ struct CoverWayPoint {
     std::vector<CoverWayPoint*> links;
 };
 
+class Cover;
+// The process-wide list of the level's covers. It does not own them: the World deletes its
+// objects, and each cover leaves the list as it goes.
+using CoverList = ClassWideList<Cover>;
+
 class Cover : public WorldObject {
 public:
     explicit Cover(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {
@@ -28,5 +33,5 @@ public:
     static void ConnectAdjacentCovers();
 
     std::vector<CoverWayPoint> wayPoints;
-    static inline ClassWideList<Cover> coverList;
+    static inline CoverList coverList;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/objects/BuiltinObjectClasses.h"
+#include "game/objects/Cover.h"
 #include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
 #include "gui/GuiLevelManager.h"
@@ -28,6 +29,8 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <climits>
 #include <filesystem>
@@ -61,13 +64,15 @@ protected:
     }
 
     // A level of count decos under "levels/<name>.bquarn".
-    void WriteLevel(const std::string& name, int32_t count) {
+    void WriteLevel(const std::string& name, int32_t count) { WriteLevelOf(name, "deco", count); }
+    // A level of count objects of one type.
+    void WriteLevelOf(const std::string& name, const std::string& type, int32_t count) {
         LevelFile file;
         FolderRecordDesc root;
         for (int32_t i = 0; i < count; ++i)
-            root.children.push_back(EntityChild(1, 10 + i, file.S("deco" + std::to_string(i))));
+            root.children.push_back(EntityChild(1, 10 + i, file.S(type + std::to_string(i))));
         file.level.roots = {FolderRoot(0, root)};
-        file.level.types = {{1, file.S("deco"), 0}};
+        file.level.types = {{1, file.S(type), 0}};
         const std::vector<uint8_t> bytes = file.Bytes();
         sd.Write("levels/" + name + ".bquarn", std::string(bytes.begin(), bytes.end()));
     }
@@ -210,6 +215,27 @@ TEST_F(GameLoadLevelTest, AChangeOfLevelLeavesOnlyTheNewLoader) {
     EXPECT_EQ(GS_LoadLevel::GetLevelPath(), "levels/a05.bquarn");
     ASSERT_GT(RunLoaderToPlay(), 0);
     EXPECT_EQ(World::GetInstance()->GetLevelName(), "a05");
+}
+
+TEST_F(GameLoadLevelTest, TheCoverListHoldsOnlyTheCoversOfTheLevelInPlay) {
+    WriteLevelOf("a04", "cover", 3);
+    WriteLevelOf("a05", "cover", 1);
+    StartLoader("levels/a04.bquarn");
+    ASSERT_GT(RunLoaderToPlay(), 0);
+    // Every cover listed is an object of the World in play.
+    auto inWorld = [](const Cover* cover) {
+        const auto& entities = World::GetInstance()->entities;
+        return std::find(entities.begin(), entities.end(), cover) != entities.end();
+    };
+    ASSERT_EQ(Cover::coverList.size(), 3u);
+    for (const Cover* cover : Cover::coverList.Items()) EXPECT_TRUE(inWorld(cover));
+
+    GameStateStack::ChangeState(new GS_ChangeLevel("a05"));
+    ASSERT_GT(RunLoaderToPlay(), 0);
+    ASSERT_EQ(Cover::coverList.size(), 1u) << "the covers of the old level are gone";
+    EXPECT_TRUE(inWorld(Cover::coverList.Items()[0]));
+    GameStateStack::DestroyAll();
+    EXPECT_EQ(Cover::coverList.size(), 0u) << "the World deleted them and nothing else";
 }
 
 TEST_F(GameLoadLevelTest, TheLastLevelFileChoosesTheLevelToResume) {
