@@ -53,6 +53,7 @@
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/Renderer.h"
+#include "render/driver/SplitString.h"
 #include "scene/AnimationCache.h"
 #include "scene/CollisionGeometryCache.h"
 #include "scene/CollisionWorld.h"
@@ -70,7 +71,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,17 +136,7 @@ void DestroyInstance() {
 
 // The second piece of the path at '/' and '.', lower-cased; empty without one.
 std::string LevelNameOf(const char* path) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (const char* c = path;; ++c) {
-        if (*c == '\0' || std::strchr(LevelPathDelimiters, *c)) {
-            if (!piece.empty()) pieces.push_back(piece);
-            piece.clear();
-            if (*c == '\0') break;
-        } else {
-            piece += *c;
-        }
-    }
+    const std::vector<std::string> pieces = SplitString(path, LevelPathDelimiters);
     std::string name = pieces.size() > 1 ? pieces[1] : std::string();
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

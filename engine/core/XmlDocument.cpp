@@ -2,6 +2,7 @@
 
 #include "engine/core/IntegerText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Stream.h"
 #include "engine/core/XmlNesting.h"
 
 #include <cstring>
@@ -36,4 +37,20 @@ const char* XmlDocument::ErrorDesc() const {
 int32_t XmlVersionOf(const TiXmlElement* element) {
     const char* version = element->Attribute("version");
     return version ? ParseInt32(version).value_or(0) : CurrentXmlVersion;
+}
+
+bool XmlDocument::Parse(Stream& stream) {
+    stream.Seek(0);
+    const uint32_t size = stream.GetSize();
+    const std::string name = stream.GetName().c_str();
+    const char* mapped = size > 0 ? static_cast<const char*>(stream.Map(size, true)) : nullptr;
+    if (mapped) {
+        const bool parsed = Parse(std::string_view(mapped, size), name.c_str());
+        stream.Unmap();
+        return parsed;
+    }
+    std::string text(size, '\0');
+    const int32_t got = size > 0 ? stream.Read(text.data(), size) : 0;
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return Parse(text, name.c_str());
 }

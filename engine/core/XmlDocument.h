@@ -19,6 +19,8 @@ inline bool HasCurrentXmlVersion(const TiXmlElement* element) {
     return XmlVersionOf(element) == CurrentXmlVersion;
 }
 
+class Stream;
+
 class XmlDocument {
 public:
     static constexpr size_t MaxDepth = 64;
@@ -26,6 +28,9 @@ public:
     // Parses the text up to its first zero byte; false (logged with the name) when it nests too
     // deeply, true otherwise. TinyXML's own errors are left in Error and ErrorDesc.
     bool Parse(std::string_view text, const char* name);
+    // The same over the whole stream from its start (mapped where the stream can, else read),
+    // named by the stream's name. The caller opens and closes the stream.
+    bool Parse(Stream& stream);
 
     // True when the text was refused or TinyXML reported an error.
     bool Error() const { return refused || document.Error(); }

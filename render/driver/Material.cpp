@@ -102,19 +102,8 @@ void Material::CopyFrom(const Material& source) {
 
 void Material::ReadXml(Stream* stream) {
     if (!stream) return;
-    stream->Seek(0);
-    const uint32_t size = stream->GetSize();
     XmlDocument document;
-    const char* mapped = size > 0 ? static_cast<const char*>(stream->Map(size, true)) : nullptr;
-    if (mapped) {
-        document.Parse(std::string_view(mapped, size), stream->GetName().c_str());
-        stream->Unmap();
-    } else {
-        std::string text(size, '\0');
-        const int32_t got = size > 0 ? stream->Read(text.data(), size) : 0;
-        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        document.Parse(text, stream->GetName().c_str());
-    }
+    document.Parse(*stream);
     if (document.Error()) {
         LogPrintf("Material %s: not read (%s)", stream->GetName().c_str(), document.ErrorDesc());
         return;

@@ -38,20 +38,8 @@ int32_t Technique::Load() {
     Unload();
     if (!stream) return 0;
     stream->Open();
-    stream->Seek(0);
-    const uint32_t size = stream->GetSize();
-    char* text =
-        size < UINT32_MAX ? static_cast<char*>(System::GetScratchBuffer(0, size + 1)) : nullptr;
-    if (!text) {
-        LogPrintf("Technique %s: no room to read %u bytes", GetName().c_str(), size);
-        stream->Close();
-        return 0;
-    }
-    const int32_t read = stream->Read(text, size);
-    text[read > 0 ? read : 0] = '\0';
     XmlDocument document;
-    document.Parse(std::string_view(text, read > 0 ? size_t(read) : 0), GetName().c_str());
-    System::FreeScratchBuffer(0);
+    document.Parse(*stream);
 
     const TiXmlElement* root = document.FirstChildElement("technique");
     if (document.Error() || !root) {

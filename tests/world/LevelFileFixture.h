@@ -4,6 +4,7 @@
 // are LevelFixture's.
 #include "engine/core/MemoryStream.h"
 #include "fx/ParticleEffectPool.h"
+#include "tests/support/TestClock.h"
 #include "tests/world/LevelFixture.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
@@ -16,6 +17,23 @@
 
 #include <memory>
 #include <string>
+
+// An entity whose work in each loading pass takes 20 ms of the clock it is given.
+class SlowEntity : public Entity {
+public:
+    static constexpr int64_t PassMs = 20;
+    static inline TestClock* clock = nullptr;
+
+    using Entity::Entity;
+    void LoadProperties() override {
+        Entity::LoadProperties();
+        clock->AdvanceMs(PassMs);
+    }
+    void FinishInit() override {
+        Entity::FinishInit();
+        clock->AdvanceMs(PassMs);
+    }
+};
 
 class OwningScene : public LevelScene {
 public:

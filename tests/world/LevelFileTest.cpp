@@ -370,22 +370,6 @@ TEST(LevelFile, ObjectValuesWithAnotherTagAreNullAndTheLevelReadsOn) {
 
 namespace {
 
-// An entity whose loading pass work takes 20 ms of the test clock.
-TestClock* slowClock = nullptr;
-
-class SlowEntity : public Entity {
-public:
-    using Entity::Entity;
-    void LoadProperties() override {
-        Entity::LoadProperties();
-        slowClock->AdvanceMs(20);
-    }
-    void FinishInit() override {
-        Entity::FinishInit();
-        slowClock->AdvanceMs(20);
-    }
-};
-
 class SlowScene : public OwningScene {
 public:
     Entity* CreateObject(const LevelTypeDesc* type) override { return new SlowEntity(type); }
@@ -395,7 +379,7 @@ public:
 
 TEST(LevelFile, LoadingPassesAreSlicedByTheBudget) {
     TestClock clock;
-    slowClock = &clock;
+    SlowEntity::clock = &clock;
     LevelFile file;
     file.level.types = {{1, file.S("deco"), 0}};
     FolderRecordDesc folder;
@@ -423,7 +407,7 @@ TEST(LevelFile, LoadingPassesAreSlicedByTheBudget) {
     cursor = 0;
     EXPECT_FALSE(other.InitObjectsStep(cursor, 1));
     EXPECT_EQ(cursor, 1u);
-    slowClock = nullptr;
+    SlowEntity::clock = nullptr;
 }
 
 TEST(LevelFile, EntityStatesSaveAndRestoreByName) {

@@ -168,33 +168,14 @@ TEST_F(WorldTest, InitSortsCheckpointsBoxesIndoorAreasAndGroupsUrbanNodes) {
     EXPECT_NE(CameraManager::GetInstance()->GetActiveCamera(), nullptr);
 }
 
-namespace {
-
-// A level object whose passes each take 20 ms of the test clock.
-TestClock* slowClock = nullptr;
-class SlowObject : public Entity {
-public:
-    using Entity::Entity;
-    void LoadProperties() override {
-        Entity::LoadProperties();
-        slowClock->AdvanceMs(20);
-    }
-    void FinishInit() override {
-        Entity::FinishInit();
-        slowClock->AdvanceMs(20);
-    }
-};
-
-} // namespace
-
 TEST_F(WorldTest, ThePassesRunInThirtyMillisecondSlicesWithoutAPlayer) {
     static const ObjectClass slow[] = {
-        {"slowObject", [](const LevelTypeDesc* type) -> Entity* { return new SlowObject(type); },
+        {"slowObject", [](const LevelTypeDesc* type) -> Entity* { return new SlowEntity(type); },
          nullptr, nullptr}};
     if (!ObjectClassTable::Instance().Find(PooledString("slowObject")))
         ObjectClassTable::Instance().Register(slow);
     TestClock clock;
-    slowClock = &clock;
+    SlowEntity::clock = &clock;
     LevelFile file;
     file.level.types = {{1, file.S("slowObject"), 0}};
     std::vector<FolderChildDesc> children;
@@ -212,6 +193,7 @@ TEST_F(WorldTest, ThePassesRunInThirtyMillisecondSlicesWithoutAPlayer) {
     EXPECT_EQ(finishSteps, 3);
     EXPECT_EQ(world.GetPlayer(), nullptr);
     EXPECT_EQ(world.GetLevelIndex(), 3);
+    SlowEntity::clock = nullptr;
 }
 
 TEST_F(WorldTest, TheLevelStateRoundTripsAndLoadingEmptiesTheDestroyQueue) {
