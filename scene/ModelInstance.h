@@ -1,7 +1,7 @@
 #pragma once
 // A placed copy of a model: the renderable whose culling and attachment facts the world reads.
 // Its meshes, nodes and materials come with the model code.
-#include "scene/Renderable.h"
+#include "scene/graph/Renderable.h"
 
 class ModelInstance : public Renderable {
 public:

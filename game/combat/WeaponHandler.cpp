@@ -1,6 +1,6 @@
 #include "game/combat/WeaponHandler.h"
 
-#include "scene/SceneNode.h"
+#include "scene/graph/SceneNode.h"
 
 #include <algorithm>
 

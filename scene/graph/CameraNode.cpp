@@ -3,7 +3,7 @@
 #include "engine/core/System.h"
 #include "render/driver/Rect.h"
 #include "render/driver/Renderer.h"
-#include "scene/RenderScene.h"
+#include "scene/graph/RenderScene.h"
 
 #include <cmath>
 

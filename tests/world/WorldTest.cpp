@@ -18,7 +18,7 @@
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
 #include "platform/AndroidLog.h"
-#include "scene/RenderScene.h"
+#include "scene/graph/RenderScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 #include "tests/world/LevelFileFixture.h"

@@ -1,7 +1,7 @@
 #include "game/combat/WeaponHandler.h"
 
 #include "game/combat/ProjectilePool.h"
-#include "scene/SceneNode.h"
+#include "scene/graph/SceneNode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ TEST(WeaponHandlerTest, DetachAllModelsReleasesEveryAttachedWeapon) {
     weapons.AttachModel(&sword, &holster); // moved, still one weapon
     weapons.AttachModel(nullptr, &hand);
     EXPECT_EQ(weapons.GetAttachedCount(), 2u);
-    EXPECT_EQ(sword.attachment, &holster);
+    EXPECT_EQ(sword.GetAttachTarget(), &holster);
 
     weapons.DetachAllModels();
     EXPECT_EQ(weapons.GetAttachedCount(), 0u);
-    EXPECT_EQ(sword.attachment, nullptr);
-    EXPECT_EQ(bow.attachment, nullptr);
+    EXPECT_EQ(sword.GetAttachTarget(), nullptr);
+    EXPECT_EQ(bow.GetAttachTarget(), nullptr);
     weapons.DetachAllModels(); // none left
 }
 

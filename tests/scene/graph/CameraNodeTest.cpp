@@ -1,6 +1,6 @@
 #include "scene/graph/CameraNode.h"
 
-#include "scene/RenderScene.h"
+#include "scene/graph/RenderScene.h"
 
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/Rect.h"

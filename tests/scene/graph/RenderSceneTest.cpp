@@ -1,15 +1,15 @@
 // The render scene's frame on Mesa: the camera is applied, the scene's lights reach the
 // renderer up to its maximum, every renderable submits and the queue is flushed.
-#include "scene/RenderScene.h"
+#include "scene/graph/RenderScene.h"
 
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderItem.h"
-#include "scene/Renderable.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/LightDescription.h"
+#include "scene/graph/Renderable.h"
 #include "tests/support/TechniqueTestBed.h"
 
 #include <gtest/gtest.h>

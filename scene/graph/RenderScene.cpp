@@ -1,9 +1,9 @@
-#include "scene/RenderScene.h"
+#include "scene/graph/RenderScene.h"
 
 #include "engine/core/System.h"
 #include "render/driver/Renderer.h"
-#include "scene/Renderable.h"
 #include "scene/graph/CameraNode.h"
+#include "scene/graph/Renderable.h"
 
 #include <algorithm>
 
