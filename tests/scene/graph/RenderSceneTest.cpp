@@ -8,7 +8,7 @@
 #include "render/driver/Material.h"
 #include "render/driver/RenderItem.h"
 #include "scene/graph/CameraNode.h"
-#include "scene/graph/LightDescription.h"
+#include "scene/graph/LightNode.h"
 #include "scene/graph/Renderable.h"
 #include "tests/support/TechniqueTestBed.h"
 
@@ -88,7 +88,10 @@ protected:
         item.reset(renderer->CreateRenderItem());
         item->SetMaterial(&material);
         item->SetGeometry(geometry.get());
+        // One viewport pixel per 1/16 unit: the clip square is one world square.
+        camera.SetOrthographic(true, Side / 2.0f);
         scene.SetCamera(&camera);
+        quad.sphereCentre = {-0.5f, 0.0f, -2.0f}; // in front of the orthographic camera
         scene.AddRenderable(&quad);
     }
     void TearDown() override { renderer->camera = nullptr; }
@@ -116,8 +119,8 @@ protected:
 
 TEST_F(RenderSceneTest, RenderAppliesTheCameraThenSubmitsAndFlushes) {
     quad.item = item.get();
-    // The camera's view moves the world one unit along x: the left half lands on the right.
-    camera.view.m[12] = 1.0f;
+    // The camera stands one unit along -x: the left half lands on the right.
+    camera.SetPosition({-1.0f, 0.0f, 0.0f});
     DrawFrame();
     EXPECT_EQ(renderer->camera, &camera);
     EXPECT_EQ(quad.submitCount, 1);
@@ -127,7 +130,7 @@ TEST_F(RenderSceneTest, RenderAppliesTheCameraThenSubmitsAndFlushes) {
     EXPECT_EQ(ReadPixel(4, 16), Cleared);
 
     // Without the camera's move the quad draws where it is.
-    camera.view.m[12] = 0.0f;
+    camera.SetPosition({0.0f, 0.0f, 0.0f});
     DrawFrame();
     EXPECT_EQ(quad.submitCount, 2);
     EXPECT_EQ(ReadPixel(4, 16), Red);
@@ -172,8 +175,8 @@ TEST_F(RenderSceneTest, ARemovedRenderableNoLongerSubmits) {
 
 TEST_F(RenderSceneTest, EachFrameStartsTheLightsAgainUpToTheRenderersMaximum) {
     quad.item = item.get();
-    std::vector<LightDescription> lights(MaxLights + 3);
-    for (const LightDescription& light : lights) scene.AddLight(&light);
+    std::vector<LightNode> lights(MaxLights + 3);
+    for (LightNode& light : lights) scene.AddLight(&light);
     DrawFrame();
     EXPECT_EQ(renderer->Lights().AddedCount(), MaxLights);
 

@@ -1,0 +1,54 @@
+#pragma once
+// A renderer without a GPU that records what the scene hands it: the display orientation it
+// reports, the matrices set per kind, the frame's lights, the submitted items, the flushes and
+// the viewport. RecordingSystem starts the System with one and shuts it down again.
+#include "render/driver/MatrixRecord.h"
+#include "render/driver/Rect.h"
+#include "render/driver/Renderer.h"
+#include "scene/graph/LightDescription.h"
+
+#include <array>
+#include <vector>
+
+class RecordingRenderer : public Renderer {
+public:
+    static constexpr int MaxLights = 8;
+    static constexpr int MatrixKinds = 3;
+
+    void CreateDefaultGeometry() override {}
+    void LoadOwnTechnique(const char* /*techniqueName*/) override {}
+    void ReleaseGeometryBuffer(GeometryBuffer* /*buffer*/) override {}
+    const Rect* GetViewport() override { return &viewport; }
+    void SetViewport(const Rect& rect) override { viewport = rect; }
+    int GetOrientation() const override { return orientation; }
+    void SetOrientation(int value) override { orientation = value; }
+    // Leaves the matrix as it is and notes the kind.
+    void ApplyOrientation(int kind, Matrix4& /*matrix*/) override { orientedKinds.push_back(kind); }
+    void SetMatrix(int kind, const Matrix4* matrix) override;
+    const MatrixRecord* GetMatrixRecord(int kind) override;
+    bool AddLight(const LightDescription& light) override;
+    void ResetLights() override { lights.clear(); }
+    int GetMaxLights() const override { return maxLights; }
+    void Submit(RenderItem* item) override { submitted.push_back(item); }
+    void FlushQueue() override { ++flushCount; }
+
+    Rect viewport{0, 0, 640, 480};
+    int orientation = 0;
+    int maxLights = MaxLights;
+    std::vector<int> orientedKinds;
+    std::array<MatrixRecord, MatrixKinds> matrices{};
+    std::vector<LightDescription> lights;
+    std::vector<RenderItem*> submitted;
+    int flushCount = 0;
+};
+
+// The System started with a RecordingRenderer for the lifetime of the object.
+class RecordingSystem {
+public:
+    RecordingSystem();
+    ~RecordingSystem();
+    RecordingSystem(const RecordingSystem&) = delete;
+    RecordingSystem& operator=(const RecordingSystem&) = delete;
+
+    RecordingRenderer* renderer = nullptr;
+};
