@@ -9,24 +9,6 @@ namespace {
 
 constexpr uint32_t ByteMask = 0xFF;
 
-// out = first x second for affine matrices: row i of the 3x3 part and the translation row
-// carried through second's 3x3 part, second's translation added.
-void MultiplyAffine(Matrix4& out, const Matrix4& second, const Matrix4& first) {
-    const float* l = first.m;
-    const float* p = second.m;
-    float* w = out.m;
-    for (int i = 0; i < 4; i++) {
-        for (int j = 0; j < 3; j++) {
-            w[4 * i + j] = l[4 * i] * p[j] + l[4 * i + 1] * p[4 + j] + l[4 * i + 2] * p[8 + j];
-        }
-    }
-    w[12] += p[12];
-    w[13] += p[13];
-    w[14] += p[14];
-    w[3] = w[7] = w[11] = 0.0f;
-    w[15] = 1.0f;
-}
-
 // Raises one byte of a counter word by one, wrapping inside the byte.
 void BumpByte(uint32_t& word, int part) {
     const int shift = 8 * part;
@@ -59,6 +41,22 @@ void RemoveFrom(std::vector<T>& list, T item) {
 }
 
 } // namespace
+
+void MatrixMultiplyAffine(Matrix4& out, const Matrix4& second, const Matrix4& first) {
+    const float* l = first.m;
+    const float* p = second.m;
+    float* w = out.m;
+    for (int i = 0; i < 4; i++) {
+        for (int j = 0; j < 3; j++) {
+            w[4 * i + j] = l[4 * i] * p[j] + l[4 * i + 1] * p[4 + j] + l[4 * i + 2] * p[8 + j];
+        }
+    }
+    w[12] += p[12];
+    w[13] += p[13];
+    w[14] += p[14];
+    w[3] = w[7] = w[11] = 0.0f;
+    w[15] = 1.0f;
+}
 
 SceneNode::SceneNode() {
     SetPositionRotation(Vec3{}, Quat{});
@@ -180,12 +178,12 @@ void SceneNode::UpdateLocalMatrix() {
 
 void SceneNode::UpdateWorldFromParent(uint32_t stamp) {
     worldStamp = stamp;
-    MultiplyAffine(worldMatrix, parent->worldMatrix, localMatrix);
+    MatrixMultiplyAffine(worldMatrix, parent->worldMatrix, localMatrix);
 }
 
 void SceneNode::UpdateWorldFromAttachment(uint32_t stamp) {
     worldStamp = stamp;
-    MultiplyAffine(worldMatrix, attachTarget->worldMatrix, localMatrix);
+    MatrixMultiplyAffine(worldMatrix, attachTarget->worldMatrix, localMatrix);
     // The whole word moves, so the owner sees its position counter change.
     if (owner) owner->changeCounters++;
 }

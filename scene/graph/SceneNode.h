@@ -13,6 +13,10 @@
 struct ModelNodeRecord;
 struct SceneNodeOwner;
 
+// out = first x second for affine matrices: rows 0 to 2 and the translation row of first
+// through the 3x3 part of second, plus second's translation. out must differ from both.
+void MatrixMultiplyAffine(Matrix4& out, const Matrix4& second, const Matrix4& first);
+
 class SceneNode {
 public:
     // Bytes of the change-counter word and of the world stamp; byte 3 stays 0.
