@@ -1,6 +1,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "game/characters/PlayerController.h"
 #include "gui/InterfaceManager.h"
 #include "online/ZoltPlayerSereverConfig.h"
 #include "scene/CollisionWorld.h"
@@ -14,6 +15,8 @@ bool GS_GamePlay::adBannerShown = false;
 using game::common::online::services::DynamicPricingDB;
 
 GS_GamePlay::GS_GamePlay() {
+    if (World* world = World::GetInstance(); world && world->GetPlayer())
+        new PlayerController(world->GetPlayer());
     if (Game* game = Game::GetInstance()) game->LoadProgress();
     pricing = std::make_unique<DynamicPricingDB>();
 }
@@ -24,6 +27,7 @@ GS_GamePlay::~GS_GamePlay() {
     // The level goes with its state: a level change makes the next one from scratch.
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();
+    DestroyPlayerController();
 }
 
 void GS_GamePlay::Enter() {

@@ -14,6 +14,8 @@
 class Entity;
 class KeyValue;
 class KeyValueTable;
+class Stream;
+class WritableStream;
 class World;
 
 namespace game::common::online::services {
@@ -56,6 +58,26 @@ public:
     // A table of another version is deleted and a fresh save requested; a level that is not
     // playable reads nothing. Either way the level fades in.
     void LoadLevelState(KeyValueTable& table);
+
+    // The common progress: the player's saved state, the prompt switches and the tutorials.
+    void SaveProfile(WritableStream& stream);
+    // A record cut short keeps the values it did not reach; false then.
+    bool LoadProfile(Stream& stream);
+    // The quests' part: the HUD's control switches and the first-quest hint.
+    void SaveControlFlags(WritableStream& stream) const;
+    bool LoadControlFlags(Stream& stream);
+
+    // The scripts' per-control switches, the virtual pad's first and the exit-quest button's
+    // last; only the last two start on.
+    static constexpr size_t ControlSwitchCount = 12;
+    std::array<uint8_t, ControlSwitchCount> controlSwitches = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    uint8_t questHintPending = 0;
+    uint8_t promptOnOddMissions = 1;
+    uint8_t promptEveryFourthMission = 1;
+    // Finished quest levels; the Game saves the count behind the control switches.
+    int32_t missionsCompleted = -1;
+    uint32_t tutorialsShown = 0;
+    uint8_t tutorialMode = 0;
 
     static constexpr size_t MarkerCount = 5;
     static constexpr int32_t NoFrame = -1;
