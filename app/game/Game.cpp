@@ -30,9 +30,11 @@
 #include "engine/core/System.h"
 #include "engine/core/TextTable.h"
 #include "fx/ModelInstancePool.h"
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
@@ -87,6 +89,9 @@ const char* const HostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "e
 constexpr int32_t ReminderButtonText = 604;
 constexpr int32_t ComeBackReminderId = 13734;
 constexpr int32_t LowMemoryPurgeCount = 1000;
+constexpr int32_t PauseEvent = 3020;
+// Tracking events carry the player's 0-based level from this value on.
+constexpr int32_t TrackedLevelBase = 3625;
 
 Renderer* GetRenderer() {
     System* system = System::GetInstance();
@@ -436,8 +441,14 @@ void Game::Pause() {
     const WallTime now = ReadWallClock();
     pauseSeconds = now.seconds;
     pauseMicroseconds = now.microseconds;
-    if (LevelInPlay()) {
-        // Event 3020 carries the player's level and the shown quest linker's tracking id.
+    if (World* world = World::GetInstance()) {
+        GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+        if (auto* player = dynamic_cast<Player*>(world->GetPlayer()); player && gameplay) {
+            const QuestLinker* shown = gameplay->questPanelLinker;
+            SendTrackingEvent(tralo::TrackingManager::GetInstance(), PauseEvent,
+                              player->level + TrackedLevelBase, shown ? shown->trackingId : 0, 0, 0,
+                              0);
+        }
         ScheduleReminders();
         SaveSettings();
     }

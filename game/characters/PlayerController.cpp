@@ -1,6 +1,11 @@
 #include "game/characters/PlayerController.h"
 
+#include "gui/Minimap.h"
 #include "world/Entity.h"
+
+PlayerController::PlayerController(Entity* player) : controlledPlayer(player) {
+    if (!Minimap::GetInstance()) new Minimap();
+}
 
 bool PlayerController::CanSavePlayer() const {
     if (!controlledPlayer) return false;

@@ -8,7 +8,9 @@ class Entity;
 
 class PlayerController : public InstanceHolder<PlayerController> {
 public:
-    explicit PlayerController(Entity* player = nullptr) : controlledPlayer(player) {}
+    // The HUD's minimap comes with the controller; the World deletes it with the level's other
+    // singletons.
+    explicit PlayerController(Entity* player = nullptr);
     virtual ~PlayerController() = default;
 
     // One logic step of the player's input.

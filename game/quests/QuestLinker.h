@@ -51,6 +51,8 @@ public:
 
     int32_t state = StateIdle;
     int32_t currentStep = NoStep;
+    // The id the tracking events name the linker's quest by.
+    int32_t trackingId = 0;
 
     static inline int32_t questLevelState = QuestLevelNone;
     static inline uint8_t questLevelFlag = 1;

@@ -309,26 +309,6 @@ TEST_F(GameLoadLevelTest, SuspendAndFocusPauseTheWorldInPlay) {
     EXPECT_FALSE(World::GetInstance()->paused);
 }
 
-TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWorldAtItsEnd) {
-    WriteLevel("a04", 1);
-    StartLoader("levels/a04.bquarn");
-    ASSERT_GT(RunLoaderToPlay(), 0);
-    ASSERT_NE(AchievementManager::GetInstance(), nullptr) << "the World's set-up makes it";
-    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-    game->Suspend();
-    game->OnContextRestored();
-    EXPECT_TRUE(GS_GamePlay::warmUp);
-    Frame();
-    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
-    EXPECT_TRUE(World::GetInstance()->paused);
-    Frame();
-    Frame();
-    EXPECT_FALSE(World::GetInstance()->paused);
-    EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
-    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
-    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
-}
-
 TEST_F(GameLoadLevelTest, TheTitleStartsTheLoaderOfTheLevelPropertyOnlyForASafePath) {
     struct Case {
         const char* level;
@@ -445,6 +425,9 @@ TEST_F(GameProgressTest, ALevelThatIsNotPlayableReadsNothingAndStillFadesIn) {
     (void)loader;
     EXPECT_TRUE(SaveExists("save_a04")) << "a level that is not playable keeps the file";
     EXPECT_EQ(GS_GamePlay::GetInstance()->GetFadeKind(), 1);
+    EXPECT_EQ(GS_GamePlay::GetInstance()->GetHudMode(), GS_GamePlay::HudTitle);
+    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_GamePlay::TitleMenu);
 }
 
 TEST_F(GameProgressTest, AQuestLevelNeverReadsItsSaveAndRewritesItOnEveryStart) {
@@ -509,6 +492,26 @@ TEST_F(GameLoadLevelTest, DeletingASaveFileSaysWhetherItWasThere) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "file found!FILE " + bed.saveFolder.File("save_x") + " NOT FOUND!\n");
     EXPECT_FALSE(SaveExists("save_x"));
+}
+
+// The pause menu opens over play, so the level is a playable one.
+TEST_F(GameProgressTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWorldAtItsEnd) {
+    WriteLevel("a04", 1);
+    PlayA04();
+    ASSERT_NE(AchievementManager::GetInstance(), nullptr) << "the World's set-up makes it";
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    game->Suspend();
+    game->OnContextRestored();
+    EXPECT_TRUE(GS_GamePlay::warmUp);
+    Frame();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
+    EXPECT_TRUE(World::GetInstance()->paused);
+    Frame();
+    Frame();
+    EXPECT_FALSE(World::GetInstance()->paused);
+    EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
+    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
 }
 
 } // namespace
