@@ -1,7 +1,34 @@
 #include "gui/InterfaceManager.h"
 
+#include "gui/menus/DeathMessageMenu.h"
+#include "gui/menus/InventoryMenu.h"
+#include "gui/menus/LevelUpMenu.h"
+#include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/ProductStoreMenu.h"
+#include "gui/menus/QuestScreenMenu.h"
+#include "gui/menus/TutorialMenu.h"
+
+void InterfaceManager::LoadLevels() {
+    menus.clear();
+    menus.push_back(std::make_unique<TutorialMenu>());
+    menus.push_back(std::make_unique<ProductStoreMenu>());
+    menus.push_back(std::make_unique<MissionCompleteMenu>());
+    menus.push_back(std::make_unique<QuestScreenMenu>());
+    menus.push_back(std::make_unique<DeathMessageMenu>());
+    menus.push_back(std::make_unique<LevelUpMenu>());
+    menus.push_back(std::make_unique<InventoryMenu>());
+    levelsLoaded = true;
+}
+
+Menu* InterfaceManager::FindMenu(int32_t id) const {
+    for (const std::unique_ptr<Menu>& menu : menus)
+        if (menu->GetId() == id) return menu.get();
+    return nullptr;
+}
+
 void InterfaceManager::Clear() {
     stack.clear();
+    menus.clear();
     request = Request::None;
     levelsLoaded = false;
 }

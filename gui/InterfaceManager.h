@@ -1,17 +1,27 @@
 #pragma once
 // The menu manager: the stack of open menus and the one pending request (push a menu by id, or
 // close all), carried out by the next update. Menus are known by id here (0 title, 2 language,
-// 3 pause, 7 inventory, 10 lock puzzle, ...); the menu classes come with the menus.
+// 3 pause, 7 inventory, 10 lock puzzle, ...). The menus the gameplay drives itself are built
+// objects the manager owns; the others come with the menus.
 #include "engine/core/InstanceHolder.h"
 
+#include "gui/menus/Menu.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class InterfaceManager : public InstanceHolder<InterfaceManager> {
 public:
     // Reads the interface level files and builds the menus; Clear deletes them.
-    void LoadLevels() { levelsLoaded = true; }
+    void LoadLevels();
     void Clear();
+    // The built menu of that id, or null (before LoadLevels, or for a menu not yet built).
+    Menu* FindMenu(int32_t id) const;
+    template <class T>
+    T* Find() const {
+        return dynamic_cast<T*>(FindMenu(T::Id));
+    }
 
     // Runs the pending request; 1 when no menu is open.
     int32_t Update(int32_t stepMs);
@@ -36,6 +46,7 @@ private:
     enum class Request { None, Push, CloseAll };
 
     std::vector<int32_t> stack;
+    std::vector<std::unique_ptr<Menu>> menus;
     Request request = Request::None;
     int32_t requestedMenu = -1;
     int32_t menuMusic = -1;

@@ -1,6 +1,19 @@
 #pragma once
 // The HUD's map of the player's surroundings. The player controller creates it, which makes it
-// the minimap; the pointer is cleared when it goes. Drawing comes with the HUD code.
+// the minimap; the pointer is cleared when it goes. Drawing comes with the HUD code; the
+// per-update counter paces the map's work over the steps of play.
 #include "engine/core/InstanceHolder.h"
 
-class Minimap : public InstanceHolder<Minimap> {};
+#include <cstdint>
+
+class Minimap : public InstanceHolder<Minimap> {
+public:
+    // One step of play with the HUD up.
+    void Update() { ++updateCounter; }
+    // Steps without the HUD, and a level's progress read, start the count again.
+    void ResetUpdateCounter() { updateCounter = 0; }
+    int32_t GetUpdateCounter() const { return updateCounter; }
+
+private:
+    int32_t updateCounter = 0;
+};

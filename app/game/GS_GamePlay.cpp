@@ -1,8 +1,13 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/LevelDef.h"
+#include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/InventoryMenu.h"
 #include "online/ZoltPlayerSereverConfig.h"
+#include "render/driver/PostEffect.h"
 #include "scene/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
 #include "world/World.h"
@@ -14,16 +19,30 @@ bool GS_GamePlay::adBannerShown = false;
 using game::common::online::services::DynamicPricingDB;
 
 GS_GamePlay::GS_GamePlay() {
+    if (World* world = World::GetInstance(); world && world->GetPlayer())
+        new PlayerController(world->GetPlayer());
+    hintTicker = std::make_unique<HintTicker>();
     if (Game* game = Game::GetInstance()) game->LoadProgress();
+    // A level that is not playable is the title menu's backdrop.
+    const LevelDef* def = LevelDef::GetInstance();
+    if (!def || !def->IsPlayable()) {
+        SetHudMode(HudTitle);
+        if (InterfaceManager* menus = InterfaceManager::GetInstance())
+            menus->RequestPush(TitleMenu);
+    }
     pricing = std::make_unique<DynamicPricingDB>();
 }
 
 GS_GamePlay::~GS_GamePlay() {
     // The pricing database goes first: nothing may deliver prices to a half-gone state.
     pricing.reset();
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
+            inventory->clothesPreview.Release();
     // The level goes with its state: a level change makes the next one from scratch.
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();
+    DestroyPlayerController();
 }
 
 void GS_GamePlay::Enter() {
@@ -44,16 +63,6 @@ void GS_GamePlay::Update() {
     }
 }
 
-void GS_GamePlay::RunStep() {
-    if (CheckVersionOnce()) return;
-    if (fadeMs > 0) {
-        const int32_t step =
-            Game::GetInstance() ? Game::GetInstance()->GetStepMs() : Game::NominalStepMs;
-        fadeMs = fadeMs > step ? fadeMs - step : 0;
-    }
-    if (World* world = World::GetInstance()) world->Update(true);
-}
-
 bool GS_GamePlay::CheckVersionOnce() {
     // The answer to the version prompt goes to the game's hook, which does nothing yet.
     versionCheckPending = false;
@@ -65,21 +74,8 @@ bool GS_GamePlay::CheckVersionOnce() {
     return true;
 }
 
-void GS_GamePlay::Render() {
-    // Nothing is drawn after an interruption until an update has counted.
-    if (warmUp && warmUpCounter <= 0) return;
-    const int32_t shownMode = hudMode;
-    if (warmUp) hudMode = HudPlaying;
-    if (World* world = World::GetInstance()) world->Render();
-    if (warmUp) {
-        hudMode = shownMode;
-        ++warmUpCounter;
-        if (warmUpCounter > WarmUpLastCount) warmUp = false;
-    }
-}
-
 void GS_GamePlay::OpenMenu(int32_t menuId) {
-    hudMode = HudMenu;
+    SetHudMode(HudMenu);
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(menuId);
 }
 

@@ -12,8 +12,13 @@
 #include <memory>
 
 class Entity;
+class HintTicker;
+class PostEffect;
 class KeyValue;
 class KeyValueTable;
+class QuestLinker;
+class Stream;
+class WritableStream;
 class World;
 
 namespace game::common::online::services {
@@ -24,7 +29,17 @@ class GS_GamePlay : public GameState, public InstanceHolder<GS_GamePlay> {
 public:
     // HUD modes.
     static constexpr int32_t HudPlaying = 0;
+    static constexpr int32_t HudMessage = 1;
     static constexpr int32_t HudMenu = 2;
+    static constexpr int32_t HudEquipment = 3;
+    static constexpr int32_t HudFastTravel = 5;
+    static constexpr int32_t HudAreaTravel = 6;
+    static constexpr int32_t HudDeathCamera = 7;
+    static constexpr int32_t HudTitle = 8;
+    static constexpr int32_t HudLevelUp = 9;
+    static constexpr int32_t TitleMenu = 0;
+    // The post-effect chain's nodes; the level's effects fill them.
+    static constexpr size_t PostEffectSlots = 5;
     // The warm-up ends once its counter passes this.
     static constexpr int32_t WarmUpLastCount = 4;
     // The counter the loader leaves: no warm-up after a load.
@@ -40,6 +55,11 @@ public:
     void Update() override;
     void Render() override;
 
+    // A new mode clears the touches and the input; mode 0 hides a shown ad banner.
+    void SetHudMode(int32_t mode);
+    // The level, the post-effect chain when one is set, and the HUD over them; menus that show
+    // the game behind them draw it too.
+    void DrawScene();
     // Switches the HUD to its menu mode and asks the interface manager for the menu.
     void OpenMenu(int32_t menuId);
     // Stores the fade's fields; the fade's time counts down in Update.
@@ -57,6 +77,39 @@ public:
     // playable reads nothing. Either way the level fades in.
     void LoadLevelState(KeyValueTable& table);
 
+    // The common progress: the player's saved state, the prompt switches and the tutorials.
+    void SaveProfile(WritableStream& stream);
+    // A record cut short keeps the values it did not reach; false then.
+    bool LoadProfile(Stream& stream);
+    // The quests' part: the HUD's control switches and the first-quest hint.
+    void SaveControlFlags(WritableStream& stream) const;
+    bool LoadControlFlags(Stream& stream);
+
+    // The scripts' per-control switches, the virtual pad's first and the exit-quest button's
+    // last; only the last two start on.
+    static constexpr size_t ControlSwitchCount = 12;
+    std::array<uint8_t, ControlSwitchCount> controlSwitches = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    uint8_t questHintPending = 0;
+    uint8_t promptOnOddMissions = 1;
+    uint8_t promptEveryFourthMission = 1;
+    // Finished quest levels; the Game saves the count behind the control switches.
+    int32_t missionsCompleted = -1;
+    uint32_t tutorialsShown = 0;
+    uint8_t tutorialMode = 0;
+
+    // The quest the quest screen or the mission-complete screen shows, or null.
+    QuestLinker* questPanelLinker = nullptr;
+    // The modal layers: the quest panel, the tutorial panel and the product store.
+    bool questPanelActive = false;
+    bool questOfferMode = false;
+    bool questPanelSuspended = false;
+    bool tutorialShowing = false;
+    bool tutorialKeepsPlaying = false;
+    bool cinematic = false;
+    // Passed inverted to the World's update.
+    bool worldFrozen = false;
+    std::array<std::unique_ptr<PostEffect>, PostEffectSlots> postEffects;
+
     static constexpr size_t MarkerCount = 5;
     static constexpr int32_t NoFrame = -1;
     struct Marker {
@@ -69,6 +122,8 @@ public:
     int32_t GetFadeKind() const { return fadeKind; }
     int32_t GetFadeMs() const { return fadeMs; }
     bool IsStoreOpen() const { return storeOpen; }
+    void SetStoreOpen(bool open) { storeOpen = open; }
+    HintTicker* GetHintTicker() const { return hintTicker.get(); }
     bool IsVersionCheckPending() const { return versionCheckPending; }
 
     // Set by the interruption (on, counter 0) and the loader (off, counter 5).
@@ -84,6 +139,18 @@ private:
     // version and does nothing else; true for that step.
     bool CheckVersionOnce();
     void ReadMarkers(KeyValue& blob, World& world);
+    // Steps 4 to 5 of a step: true when the store or the popup took the step.
+    bool UpdateStoreOrPopup();
+    // The HUD mode's part of a step: the player, the tutorial, the death camera or the menus.
+    void UpdateMode();
+    // The tutorial panel's step; its end closes it unless another entry waits.
+    void UpdateTutorial();
+    // The world, the quest panels, the minimap and the aim model.
+    void UpdateWorldAndPanels();
+    bool WorldRuns() const;
+    // The modal layers of a frame, over or in place of the scene.
+    void DrawLayers();
+    void ClearInput();
 
     int32_t hudMode = HudPlaying;
     int32_t fadeKind = 0;
@@ -91,6 +158,8 @@ private:
     float fadeStrength = 0.0f;
     std::array<Marker, MarkerCount> markers{};
     bool storeOpen = false;
+    bool firstWorldUpdate = true;
+    std::unique_ptr<HintTicker> hintTicker;
     bool listenerRegistered = false;
     bool versionCheckPending = false;
     std::unique_ptr<game::common::online::services::DynamicPricingDB> pricing;

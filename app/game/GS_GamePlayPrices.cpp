@@ -1,6 +1,8 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "game/quests/Inventory.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "store/DynamicPricingDB.h"
 #include "store/DynamicPricingDataChangedEvent.h"
@@ -42,4 +44,6 @@ void GS_GamePlay::OnPricesEvent(game::common::EventPtr event) {
     // A first set of prices (version 0) is no news to announce.
     if (anyPromotion && dataVersion != 0)
         if (Popup* popup = Popup::GetInstance()) popup->ShowKind8();
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        if (InventoryMenu* menu = menus->Find<InventoryMenu>()) menu->RebuildItemList();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamStrings.h"
 #include "game/objects/LevelDef.h"
+#include "gui/Minimap.h"
 #include "world/Entity.h"
 #include "world/World.h"
 
@@ -51,6 +52,7 @@ void GS_GamePlay::LoadLevelState(KeyValueTable& table) {
     const int32_t version = versionValue.GetInt(0);
     World* world = World::GetInstance();
     if (world && LevelIsPlayable()) {
+        if (Minimap* minimap = Minimap::GetInstance()) minimap->ResetUpdateCounter();
         if (version == Game::SaveVersion) {
             world->LoadLevelState(table);
             ReadMarkers(table.GetValue(PooledString(MarkersKey)), *world);

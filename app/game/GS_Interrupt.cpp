@@ -9,6 +9,7 @@
 #include "game/quests/AchievementManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
@@ -70,6 +71,13 @@ void GS_Interrupt::OpenPauseMenu() {
         gameplay->GetHudMode() == GS_GamePlay::HudPlaying && !popup->IsActive() &&
         achievements->Update() == 0 && !gameplay->IsStoreOpen())
         gameplay->OpenMenu(PauseMenu);
+    if (InterfaceManager* menus = InterfaceManager::GetInstance();
+        menus && menus->GetTopMenuId() == ::InventoryMenu::Id) {
+        if (InventoryMenu* inventory = menus->Find<InventoryMenu>()) {
+            inventory->RebuildItemList();
+            inventory->ClearSelection(0, 1);
+        }
+    }
     if (gameplay) {
         if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
     }
@@ -101,7 +109,6 @@ void GS_Interrupt::Finish() {
 void GS_Interrupt::Update() {
     const int32_t counter = updateCount;
     if (counter == 0) {
-        // An open inventory rebuilds its list with the inventory menu.
         OpenPauseMenu();
     } else if (counter == 1) {
         RebuildGpuObjects();

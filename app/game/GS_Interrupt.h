@@ -11,7 +11,6 @@
 class GS_Interrupt : public GameState, public InstanceHolder<GS_Interrupt> {
 public:
     static constexpr int32_t PauseMenu = 3;
-    static constexpr int32_t InventoryMenu = 7;
     static constexpr int32_t LockPuzzleMenu = 10;
 
     // Sets the instance and the active flag, shows the progress indicator and pauses all sound

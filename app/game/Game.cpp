@@ -30,8 +30,11 @@
 #include "engine/core/System.h"
 #include "engine/core/TextTable.h"
 #include "fx/ModelInstancePool.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
@@ -86,6 +89,9 @@ const char* const HostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "e
 constexpr int32_t ReminderButtonText = 604;
 constexpr int32_t ComeBackReminderId = 13734;
 constexpr int32_t LowMemoryPurgeCount = 1000;
+constexpr int32_t PauseEvent = 3020;
+// Tracking events carry the player's 0-based level from this value on.
+constexpr int32_t TrackedLevelBase = 3625;
 
 Renderer* GetRenderer() {
     System* system = System::GetInstance();
@@ -367,8 +373,10 @@ void Game::Step() {
     }
     if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
         tracking->Update(static_cast<int32_t>(GetStepTime().ms));
-    // The deferred progress save; without a level in play the request stays.
-    if (saveRequested && LevelInPlay()) {
+    // The deferred progress save; without a level in play, or while the player is not under
+    // control or moves in a clip, the request stays.
+    const PlayerController* controller = PlayerController::GetInstance();
+    if (saveRequested && LevelInPlay() && controller && controller->CanSavePlayer()) {
         saveRequested = false;
         SaveProgress(saveRequestFlag != 0);
     }
@@ -433,8 +441,14 @@ void Game::Pause() {
     const WallTime now = ReadWallClock();
     pauseSeconds = now.seconds;
     pauseMicroseconds = now.microseconds;
-    if (LevelInPlay()) {
-        // Event 3020 carries the player's level and the shown quest linker's tracking id.
+    if (World* world = World::GetInstance()) {
+        GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+        if (auto* player = dynamic_cast<Player*>(world->GetPlayer()); player && gameplay) {
+            const QuestLinker* shown = gameplay->questPanelLinker;
+            SendTrackingEvent(tralo::TrackingManager::GetInstance(), PauseEvent,
+                              player->level + TrackedLevelBase, shown ? shown->trackingId : 0, 0, 0,
+                              0);
+        }
         ScheduleReminders();
         SaveSettings();
     }
@@ -677,6 +691,22 @@ bool Game::IsSaveValid(const std::string& file) const {
     return table.Load(GetSaveFolder()) == 1 && table.GetEntryCount() > 0 && IsVersionValid(table);
 }
 
+Game::SaveRead Game::ReadVersionedSave(const std::string& file,
+                                       const std::function<void(Stream&)>& read) {
+    KeyValueTable table(file);
+    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) return SaveRead::Missing;
+    if (!IsVersionValid(table)) {
+        table.DeleteFile(GetSaveFolder());
+        return SaveRead::OtherVersion;
+    }
+    KeyValue& data = table.GetValue(PooledString("data"));
+    if (data.type == KeyValue::TypeBlob && data.blob) {
+        MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
+        read(stream);
+    }
+    return SaveRead::Read;
+}
+
 void Game::WriteVersionedSave(const std::string& file, const ByteBuffer& data) const {
     KeyValueTable table(file);
     table.SetValue(PooledString("save_version"), IntegerValue(SaveVersion));
@@ -685,17 +715,8 @@ void Game::WriteVersionedSave(const std::string& file, const ByteBuffer& data) c
 }
 
 void Game::LoadSettings() {
-    KeyValueTable table(SettingsFile);
-    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) return;
-    if (!IsVersionValid(table)) {
-        table.DeleteFile(GetSaveFolder());
-        SaveSettings();
-        return;
-    }
-    KeyValue& data = table.GetValue(PooledString("data"));
-    if (data.type == KeyValue::TypeBlob && data.blob) {
+    const SaveRead found = ReadVersionedSave(SettingsFile, [this](Stream& stream) {
         // A short record keeps the current values of the fields it lacks.
-        MemLinkStream stream(*data.blob, PooledString("MemLinkStream"));
         DataReader record(stream, "the settings record");
         uint32_t aimBits = 0;
         int32_t aimValue = 0;
@@ -707,7 +728,12 @@ void Game::LoadSettings() {
                 ReadByte(record, remindersEnabled))
                 ReadByte(record, padOption);
         }
+    });
+    if (found == SaveRead::OtherVersion) {
+        SaveSettings();
+        return;
     }
+    if (found == SaveRead::Missing) return;
     if (SoundManager* sound = SoundManager::GetInstance()) {
         sound->SetMusicVolume(musicVolume, 0);
         sound->SetSfxVolume(soundVolume, 0);

@@ -18,8 +18,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+
+class Stream;
 
 class Game : public Application, public InstanceHolder<Game> {
 public:
@@ -108,6 +111,8 @@ public:
     // A file of another version is written anew from the current state.
     void LoadCommon();
     void LoadQuests();
+    // "save_hiddenquests" and the level's own file; either of another version is written anew.
+    void LoadHiddenQuests();
     // The achievements file, read before the common progress and the quests.
     void LoadAchievements();
     // The level's save, the common progress and the quests; needs a level in play.
@@ -115,6 +120,10 @@ public:
     // On entering a level: reads its save or writes a new one, the common progress of a
     // playable level (or writes it, sending 13720, on a first start), and "save_llvl".
     void LoadProgress();
+    // The level's save back into the gameplay state, then the common progress and the quests.
+    void ReloadProgress();
+    // The save folder's file of that name, printing whether it was there.
+    void DeleteSaveFile(const std::string& name);
     // "save_<level>" of the World's level.
     static std::string LevelSaveName(const std::string& levelName);
 
@@ -181,6 +190,10 @@ private:
     void PurgeCaches();
     // Whether the file loads with entries and the current "save_version".
     bool IsSaveValid(const std::string& file) const;
+    // What reading a versioned save found: none (missing or empty), another version (the file
+    // is deleted), or the current one, whose data blob went through the reader.
+    enum class SaveRead { Missing, OtherVersion, Read };
+    SaveRead ReadVersionedSave(const std::string& file, const std::function<void(Stream&)>& read);
     // The current "save_version" and the data blob.
     void WriteVersionedSave(const std::string& file, const ByteBuffer& data) const;
     // The touch point in the touch manager's 480-unit space.

@@ -1,11 +1,13 @@
 // The Game's save of the level to resume and the removal of every progress save.
 #include "app/game/Game.h"
 
+#include "engine/core/FilePath.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/Log.h"
 #include "platform/HostFolders.h"
 #include "world/World.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -24,10 +26,6 @@ std::string LevelNameOfPath(const std::string& path) {
     const size_t suffix = name.rfind(LevelFileSuffix);
     if (suffix != std::string::npos) name.erase(suffix);
     return name;
-}
-
-void DeleteSave(const std::string& folder, const std::string& name) {
-    KeyValueTable(name).DeleteFile(folder);
 }
 
 } // namespace
@@ -59,20 +57,30 @@ std::string Game::LoadLastLevel() {
     return value.type == KeyValue::TypeString ? value.text : std::string();
 }
 
+void Game::DeleteSaveFile(const std::string& name) {
+    const std::string text = GetSaveFolder() + "/" + name;
+    const PooledString path(text.c_str());
+    if (FileExists(path)) {
+        fputs("file found!", stdout);
+        DeleteFile(path);
+    } else {
+        printf("FILE %s NOT FOUND!\n", text.c_str());
+    }
+}
+
 void Game::DeleteAllSaves() {
-    const std::string& folder = GetSaveFolder();
     for (const char* levelPath : World::LevelPaths)
-        DeleteSave(folder, LevelSaveName(LevelNameOfPath(levelPath)));
-    DeleteSave(folder, CommonFile);
-    DeleteSave(folder, LastLevelFile);
-    DeleteSave(folder, AchievementsFile);
-    DeleteSave(folder, SettingsFile);
+        DeleteSaveFile(LevelSaveName(LevelNameOfPath(levelPath)));
+    DeleteSaveFile(CommonFile);
+    DeleteSaveFile(LastLevelFile);
+    DeleteSaveFile(AchievementsFile);
+    DeleteSaveFile(SettingsFile);
     // The price cache lives in the game's folder on the external storage; a save folder copy
     // of older builds goes too.
-    DeleteSave(folder, PricingCacheFile);
-    DeleteSave(HostSdGameFolder(), PricingCacheFile);
+    DeleteSaveFile(PricingCacheFile);
+    KeyValueTable(PricingCacheFile).DeleteFile(HostSdGameFolder());
     const std::string level = GetPropertyString(PooledString("level"));
-    if (!level.empty()) DeleteSave(folder, LevelSaveName(LevelNameOfPath(level)));
+    if (!level.empty()) DeleteSaveFile(LevelSaveName(LevelNameOfPath(level)));
 }
 
 std::string Game::LevelSaveName(const std::string& levelName) {

@@ -6,9 +6,14 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GameEvent.h"
 #include "app/game/TrackingEvent.h"
+#include "engine/core/DataReader.h"
 #include "engine/core/KeyValueTable.h"
+#include "engine/core/MemoryStream.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/Trigger.h"
 #include "game/quests/AchievementManager.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestLinker.h"
 #include "world/World.h"
 
 namespace {
@@ -30,17 +35,26 @@ bool LevelIsPlayable() {
     return def && def->IsPlayable();
 }
 
+std::string LevelHiddenQuestsFile(const World& world) {
+    return std::string(Game::HiddenQuestsFile) + "_" + world.GetLevelName();
+}
+
+const World* LevelWithIndex() {
+    const World* world = World::GetInstance();
+    return world && world->GetLevelIndex() >= 0 ? world : nullptr;
+}
+
 } // namespace
 
 void Game::SaveCommon() {
-    // Without a gameplay state there is no profile, and the file on disk is left as it is. The
-    // profile record (the player entity and flags) comes with the player's save code.
-    if (GS_GamePlay::GetInstance()) {
+    // Without a gameplay state there is no profile, and the file on disk is left as it is.
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) {
+        MemoryStream profile;
         restoring = true;
-        const ByteBuffer profile;
+        gameplay->SaveProfile(profile);
         restoring = false;
         commonStatePending = false;
-        WriteVersionedSave(CommonFile, profile);
+        WriteVersionedSave(CommonFile, profile.GetBuffer());
     }
     SaveTracking();
     if (const AchievementManager* achievements = AchievementManager::GetInstance())
@@ -48,17 +62,30 @@ void Game::SaveCommon() {
 }
 
 void Game::SaveQuests() {
-    const ByteBuffer quests;
-    WriteVersionedSave(QuestsFile, quests);
+    MemoryStream quests;
+    restoring = true;
+    QuestLinker::SaveAll(quests);
+    restoring = false;
+    if (const GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) {
+        gameplay->SaveControlFlags(quests);
+        quests.Write(&gameplay->missionsCompleted, sizeof gameplay->missionsCompleted);
+    }
+    WriteVersionedSave(QuestsFile, quests.GetBuffer());
     SaveHiddenQuests();
     SaveTracking();
 }
 
 void Game::SaveHiddenQuests() {
-    const ByteBuffer active;
-    WriteVersionedSave(HiddenQuestsFile, active);
-    if (const World* world = World::GetInstance(); world && world->GetLevelIndex() >= 0)
-        WriteVersionedSave(std::string(HiddenQuestsFile) + "_" + world->GetLevelName(), active);
+    MemoryStream active;
+    restoring = true;
+    QuestLinker::SaveActive(active);
+    restoring = false;
+    WriteVersionedSave(HiddenQuestsFile, active.GetBuffer());
+    if (const World* world = LevelWithIndex()) {
+        MemoryStream enabled;
+        Quest::SaveEnabledStates(enabled);
+        WriteVersionedSave(LevelHiddenQuestsFile(*world), enabled.GetBuffer());
+    }
 }
 
 void Game::LoadAchievements() {
@@ -68,22 +95,46 @@ void Game::LoadAchievements() {
 
 void Game::LoadCommon() {
     LoadAchievements();
-    if (!IsCommonSaveValid()) {
-        KeyValueTable(CommonFile).DeleteFile(GetSaveFolder());
-        SaveCommon();
-        return;
-    }
-    commonStatePending = false;
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    const SaveRead found = ReadVersionedSave(CommonFile, [this, gameplay](Stream& stream) {
+        restoring = true;
+        if (gameplay) gameplay->LoadProfile(stream);
+        commonStatePending = false;
+        restoring = false;
+    });
+    // A missing file is created, like one of another version.
+    if (found != SaveRead::Read) SaveCommon();
 }
 
 void Game::LoadQuests() {
     LoadAchievements();
-    if (!IsSaveValid(QuestsFile)) {
-        KeyValueTable(QuestsFile).DeleteFile(GetSaveFolder());
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    const SaveRead found = ReadVersionedSave(QuestsFile, [this, gameplay](Stream& stream) {
+        restoring = true;
+        const bool linkersRead = QuestLinker::LoadAll(stream);
+        restoring = false;
+        if (!linkersRead || !gameplay || !gameplay->LoadControlFlags(stream)) return;
+        DataReader in(stream, "the quests' save");
+        in.I32(gameplay->missionsCompleted);
+    });
+    if (found != SaveRead::Read) {
         SaveQuests();
         return;
     }
-    if (!IsSaveValid(HiddenQuestsFile)) SaveHiddenQuests();
+    LoadHiddenQuests();
+}
+
+void Game::LoadHiddenQuests() {
+    const SaveRead active = ReadVersionedSave(HiddenQuestsFile, [this](Stream& stream) {
+        restoring = true;
+        QuestLinker::LoadActive(stream);
+        restoring = false;
+    });
+    SaveRead enabled = SaveRead::Read;
+    if (const World* world = LevelWithIndex())
+        enabled = ReadVersionedSave(LevelHiddenQuestsFile(*world),
+                                    [](Stream& stream) { Quest::LoadEnabledStates(stream); });
+    if (active != SaveRead::Read || enabled != SaveRead::Read) SaveHiddenQuests();
 }
 
 void Game::SaveProgress(bool destroyQueued) {
@@ -98,9 +149,11 @@ void Game::SaveProgress(bool destroyQueued) {
 void Game::LoadProgress() {
     if (!LevelHasSaves()) return;
     GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-    KeyValueTable table(LevelSaveName(World::GetInstance()->GetLevelName()));
-    if (table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) {
-        // A new level gets its save at once.
+    World& world = *World::GetInstance();
+    KeyValueTable table(LevelSaveName(world.GetLevelName()));
+    // A quest level always starts afresh, and a new level gets its save at once.
+    const bool questLevel = QuestLinker::questLevelState == QuestLinker::QuestLevelPlaying;
+    if (questLevel || table.Load(GetSaveFolder()) != 1 || table.GetEntryCount() == 0) {
         gameplay->SaveLevelState(table, true);
         table.Save(GetSaveFolder());
     } else {
@@ -118,6 +171,27 @@ void Game::LoadProgress() {
     }
     if (EventManager* events = EventManager::GetInstance())
         events->Dispatch(std::make_shared<game::common::GameEvent<ProgressLoadedEvent>>());
-    SaveLastLevel();
+    switch (QuestLinker::ReturnFromQuestLevel()) {
+    case QuestLinker::AfterReturn::SaveLastLevel:
+        SaveLastLevel();
+        break;
+    case QuestLinker::AfterReturn::SaveProgress:
+        saveRequested = true;
+        break;
+    case QuestLinker::AfterReturn::Nothing:
+        break;
+    }
+    if (FirePendingTriggerStart(world)) {
+        saveRequested = true;
+        saveRequestFlag = 1;
+    }
     gameplay->StartFade(FadeIn, FadeInMs, FullStrength);
+}
+
+void Game::ReloadProgress() {
+    if (!LevelHasSaves()) return;
+    KeyValueTable table(LevelSaveName(World::GetInstance()->GetLevelName()));
+    if (table.Load(GetSaveFolder()) == 1) GS_GamePlay::GetInstance()->LoadLevelState(table);
+    LoadCommon();
+    LoadQuests();
 }

@@ -19,6 +19,7 @@ public:
     void UpdateRegeneration() {}
 
     bool aimViewActive = false;
+    int32_t level = 0;               // 0-based; grows with the player's stats
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;

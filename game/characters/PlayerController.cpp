@@ -1,5 +1,20 @@
 #include "game/characters/PlayerController.h"
 
+#include "gui/Minimap.h"
+#include "world/Entity.h"
+
+PlayerController::PlayerController(Entity* player) : controlledPlayer(player) {
+    if (!Minimap::GetInstance()) new Minimap();
+}
+
+bool PlayerController::CanSavePlayer() const {
+    if (!controlledPlayer) return false;
+    const EntityClipBinding* binding = controlledPlayer->GetClipBinding();
+    const bool inClip =
+        binding && binding->clip && (controlledPlayer->GetFlags() & Entity::FlagClipPlaying) != 0;
+    return !inClip;
+}
+
 void DestroyPlayerController() {
     delete PlayerController::GetInstance();
 }

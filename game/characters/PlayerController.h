@@ -1,11 +1,41 @@
 #pragma once
 // The player's controller: input, HUD and the controlled player. Constructing it makes it the
-// player controller; the pointer is cleared when it goes. Input and HUD come with the player.
+// player controller; the pointer is cleared when it goes. Input, the HUD and aiming come with
+// the player: until then each step and draw does nothing.
 #include "engine/core/InstanceHolder.h"
+
+class Entity;
 
 class PlayerController : public InstanceHolder<PlayerController> {
 public:
+    // The HUD's minimap comes with the controller; the World deletes it with the level's other
+    // singletons.
+    explicit PlayerController(Entity* player = nullptr);
     virtual ~PlayerController() = default;
+
+    // One logic step of the player's input.
+    virtual void Update() {}
+    // The HUD's controls, drawn over the scene.
+    virtual void DrawControls() {}
+    // Places the held weapon's aim model.
+    virtual void PlaceAimModel() {}
+    virtual void StopAiming() { aiming = false; }
+
+    // The player under control, or null.
+    Entity* GetControlledPlayer() const { return controlledPlayer; }
+    // Whether the controlled player may be saved now: there is one, and it plays no bound
+    // clip (its movement comes from the clip, not from the player).
+    bool CanSavePlayer() const;
+
+    // While set, the hardware direction keys do not reach the pad.
+    bool controlsLocked = false;
+    bool aiming = false;
+    bool ridingAim = false;
+    // Set by the HUD's update while a nearby object can be used.
+    bool interactionOffered = false;
+
+private:
+    Entity* controlledPlayer;
 };
 
 // Tears the player controller down, when there is one; the pointer is null afterwards. Safe to

@@ -9,6 +9,8 @@
 class LevelFolder;
 class LevelScene;
 class QuestStep;
+class Stream;
+class WritableStream;
 
 class Quest : public WorldObject {
 public:
@@ -26,7 +28,18 @@ public:
     // holds another quest.
     void CollectSteps(const LevelFolder& folder);
 
+    // The count of quests, then per quest its name and its flags (EnabledBit, VisibleBit).
+    static void SaveEnabledStates(WritableStream& stream);
+    // Applies the flags to the quests found by name; a record cut short applies what came
+    // before it. False for a damaged record.
+    static bool LoadEnabledStates(Stream& stream);
+
+    static constexpr uint8_t EnabledBit = 0x1;
+    static constexpr uint8_t VisibleBit = 0x2;
+
     std::vector<QuestStep*> steps;
+    bool enabled = true;
+    bool visible = false;
 
     static inline int32_t typeIndex = 0;
     static inline ClassWideList<Quest> quests;

@@ -18,6 +18,9 @@ public:
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
     void Close();
+    // One step and one frame while visible; the page's widgets come with the GUI.
+    int32_t Update() { return 0; }
+    void Draw() {}
 
     bool IsVisible() const { return visible; }
     bool IsActive() const { return active; }

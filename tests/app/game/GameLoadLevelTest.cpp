@@ -11,10 +11,12 @@
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/StateDataRegistry.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Cover.h"
 #include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
+#include "game/quests/QuestLinker.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
@@ -26,6 +28,7 @@
 #include "scene/ModelManager.h"
 #include "tests/support/GameTestBed.h"
 #include "tests/world/LevelFileFixture.h"
+#include "world/LevelClip.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -305,26 +309,6 @@ TEST_F(GameLoadLevelTest, SuspendAndFocusPauseTheWorldInPlay) {
     EXPECT_FALSE(World::GetInstance()->paused);
 }
 
-TEST_F(GameLoadLevelTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWorldAtItsEnd) {
-    WriteLevel("a04", 1);
-    StartLoader("levels/a04.bquarn");
-    ASSERT_GT(RunLoaderToPlay(), 0);
-    ASSERT_NE(AchievementManager::GetInstance(), nullptr) << "the World's set-up makes it";
-    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-    game->Suspend();
-    game->OnContextRestored();
-    EXPECT_TRUE(GS_GamePlay::warmUp);
-    Frame();
-    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
-    EXPECT_TRUE(World::GetInstance()->paused);
-    Frame();
-    Frame();
-    EXPECT_FALSE(World::GetInstance()->paused);
-    EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
-    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
-    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
-}
-
 TEST_F(GameLoadLevelTest, TheTitleStartsTheLoaderOfTheLevelPropertyOnlyForASafePath) {
     struct Case {
         const char* level;
@@ -419,6 +403,8 @@ TEST_F(GameProgressTest, ALevelSaveOfAnotherVersionIsRewrittenByTheNextStep) {
         PlayA04();
         EXPECT_FALSE(SaveExists("save_a04")) << "the old file goes at once";
         EXPECT_TRUE(game->saveRequested);
+        // The save waits for a player under control; the gameplay state deletes it.
+        new PlayerController(World::GetInstance()->entities[0]);
         Frame();
         EXPECT_FALSE(game->saveRequested);
         EXPECT_EQ(VersionOf("save_a04"), Game::SaveVersion);
@@ -439,6 +425,93 @@ TEST_F(GameProgressTest, ALevelThatIsNotPlayableReadsNothingAndStillFadesIn) {
     (void)loader;
     EXPECT_TRUE(SaveExists("save_a04")) << "a level that is not playable keeps the file";
     EXPECT_EQ(GS_GamePlay::GetInstance()->GetFadeKind(), 1);
+    EXPECT_EQ(GS_GamePlay::GetInstance()->GetHudMode(), GS_GamePlay::HudTitle);
+    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_GamePlay::TitleMenu);
+}
+
+TEST_F(GameProgressTest, AQuestLevelNeverReadsItsSaveAndRewritesItOnEveryStart) {
+    WriteLevel("a04", 1);
+    KeyValueTable old("save_a04");
+    old.SetValue(PooledString("save_version"), IntegerValueOf(105));
+    ASSERT_TRUE(old.Save(bed.saveFolder.Path()));
+    QuestLinker::questLevelState = QuestLinker::QuestLevelPlaying;
+    PlayA04();
+    QuestLinker::questLevelState = QuestLinker::QuestLevelNone;
+    EXPECT_EQ(VersionOf("save_a04"), Game::SaveVersion) << "written afresh, not read";
+    EXPECT_FALSE(game->saveRequested) << "the old version was never read";
+    EXPECT_FALSE(SaveExists(Game::LastLevelFile)) << "a quest level is no level to resume";
+}
+
+TEST_F(GameProgressTest, TheDeferredSaveWaitsForAControlledPlayerOutsideAClip) {
+    WriteLevel("a04", 1);
+    PlayA04();
+    ASSERT_TRUE(std::filesystem::remove(bed.saveFolder.File("save_a04")));
+    game->saveRequested = true;
+    Frame();
+    EXPECT_TRUE(game->saveRequested) << "no player controller";
+    Entity* player = World::GetInstance()->entities[0];
+    new PlayerController(player);
+    LevelClip clip;
+    player->BindClip(&clip);
+    player->SetClipPlaying(true);
+    Frame();
+    EXPECT_TRUE(game->saveRequested) << "the player moves in a clip";
+    player->SetClipPlaying(false);
+    Frame();
+    EXPECT_FALSE(game->saveRequested);
+    EXPECT_TRUE(SaveExists("save_a04"));
+    player->BindClip(nullptr);
+}
+
+TEST_F(GameProgressTest, ReloadingTheProgressReadsTheLevelSaveBack) {
+    WriteLevel("a04", 1);
+    PlayA04();
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    gameplay->tutorialsShown = 0x5;
+    gameplay->controlSwitches[0] = 1;
+    gameplay->missionsCompleted = 7;
+    game->SaveCommon();
+    game->SaveQuests();
+    gameplay->tutorialsShown = 0;
+    gameplay->controlSwitches[0] = 0;
+    gameplay->missionsCompleted = -1;
+    gameplay->StartFade(0, 0, 0.0f);
+    game->ReloadProgress();
+    EXPECT_EQ(gameplay->GetFadeKind(), 1) << "the level save was read";
+    EXPECT_EQ(gameplay->tutorialsShown, 0x5u);
+    EXPECT_EQ(gameplay->controlSwitches[0], 1);
+    EXPECT_EQ(gameplay->missionsCompleted, 7);
+}
+
+TEST_F(GameLoadLevelTest, DeletingASaveFileSaysWhetherItWasThere) {
+    { std::ofstream(bed.saveFolder.File("save_x")) << "x"; }
+    testing::internal::CaptureStdout();
+    game->DeleteSaveFile("save_x");
+    game->DeleteSaveFile("save_x");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "file found!FILE " + bed.saveFolder.File("save_x") + " NOT FOUND!\n");
+    EXPECT_FALSE(SaveExists("save_x"));
+}
+
+// The pause menu opens over play, so the level is a playable one.
+TEST_F(GameProgressTest, AnInterruptionInPlayOpensThePauseMenuAndUnpausesTheWorldAtItsEnd) {
+    WriteLevel("a04", 1);
+    PlayA04();
+    ASSERT_NE(AchievementManager::GetInstance(), nullptr) << "the World's set-up makes it";
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    game->Suspend();
+    game->OnContextRestored();
+    EXPECT_TRUE(GS_GamePlay::warmUp);
+    Frame();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
+    EXPECT_TRUE(World::GetInstance()->paused);
+    Frame();
+    Frame();
+    EXPECT_FALSE(World::GetInstance()->paused);
+    EXPECT_EQ(GameStateStack::GetCurrent(), gameplay);
+    InterfaceManager::GetInstance()->Update(Game::NominalStepMs);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+// The gameplay state's step and frame: which modal layer runs, whether the world runs under it,
+// and what is drawn over or in place of the scene.
+#include "app/game/GS_GamePlay.h"
+
+#include "app/android/HostCalls.h"
+#include "app/game/Game.h"
+#include "engine/core/System.h"
+#include "game/characters/Actor.h"
+#include "game/characters/PlayerController.h"
+#include "game/quests/AchievementManager.h"
+#include "gui/HintTicker.h"
+#include "gui/InputState.h"
+#include "gui/InterfaceManager.h"
+#include "gui/Minimap.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/DeathMessageMenu.h"
+#include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/Popup.h"
+#include "gui/menus/ProductStoreMenu.h"
+#include "gui/menus/QuestScreenMenu.h"
+#include "gui/menus/TutorialMenu.h"
+#include "render/driver/PostEffect.h"
+#include "render/driver/Renderer.h"
+#include "world/World.h"
+
+namespace {
+
+template <class T>
+T* MenuOf() {
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    return menus ? menus->Find<T>() : nullptr;
+}
+
+int32_t StepMs() {
+    const Game* game = Game::GetInstance();
+    return game ? game->GetStepMs() : Game::NominalStepMs;
+}
+
+bool PlayerIsDown(const PlayerController* controller) {
+    const auto* actor =
+        controller ? dynamic_cast<const Actor*>(controller->GetControlledPlayer()) : nullptr;
+    return actor && (actor->IsDying() || actor->IsDead());
+}
+
+Popup* VisiblePopup() {
+    Popup* popup = Popup::GetInstance();
+    return popup && popup->IsVisible() ? popup : nullptr;
+}
+
+void HideAdBanner() {
+    if (!GS_GamePlay::adBannerShown) return;
+    GS_GamePlay::adBannerShown = false;
+    HostHideAds();
+}
+
+} // namespace
+
+void GS_GamePlay::SetHudMode(int32_t mode) {
+    if (mode == HudPlaying) HideAdBanner();
+    if (mode == hudMode) return;
+    hudMode = mode;
+    ClearInput();
+}
+
+void GS_GamePlay::ClearInput() {
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->ClearTouches();
+    if (InputState* input = InputState::GetInstance()) input->Clear();
+}
+
+void GS_GamePlay::RunStep() {
+    if (UpdateStoreOrPopup()) return;
+    if (CheckVersionOnce()) return;
+    if (AchievementManager* achievements = AchievementManager::GetInstance();
+        achievements && achievements->Update() != 0)
+        return;
+    if (fadeMs > 0) fadeMs = fadeMs > StepMs() ? fadeMs - StepMs() : 0;
+    UpdateMode();
+    UpdateWorldAndPanels();
+}
+
+bool GS_GamePlay::UpdateStoreOrPopup() {
+    if (storeOpen) {
+        ProductStoreMenu* store = MenuOf<ProductStoreMenu>();
+        if (!store || store->Update() == Menu::Finished || !storeOpen) {
+            storeOpen = false;
+            HideAdBanner();
+            if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->ClearEvents();
+            ClearInput();
+        }
+        if (Popup* popup = VisiblePopup()) popup->Update();
+        return true;
+    }
+    if (Popup* popup = VisiblePopup()) {
+        popup->Update();
+        return true;
+    }
+    return false;
+}
+
+void GS_GamePlay::UpdateMode() {
+    PlayerController* controller = PlayerController::GetInstance();
+    if (controller && hudMode == HudPlaying && !questPanelActive) {
+        if (!tutorialShowing || tutorialKeepsPlaying) controller->Update();
+        if (!tutorialShowing) {
+            if (hintTicker) hintTicker->Update(StepMs());
+        } else {
+            UpdateTutorial();
+        }
+    } else if (tutorialShowing && hudMode != HudLevelUp) {
+        if (controller && tutorialKeepsPlaying) controller->Update();
+        UpdateTutorial();
+    } else if ((questPanelActive && !questPanelSuspended && !questOfferMode) ||
+               hudMode == HudPlaying || hudMode == HudMessage || hudMode == HudDeathCamera) {
+        // The death camera's step comes with the cinematic code.
+    } else if (InterfaceManager* menus = InterfaceManager::GetInstance();
+               menus && menus->Update(StepMs()) == 1) {
+        SetHudMode(PlayerIsDown(controller) ? HudDeathCamera : HudPlaying);
+        questPanelSuspended = false;
+        ClearInput();
+    }
+}
+
+void GS_GamePlay::UpdateTutorial() {
+    TutorialMenu* tutorial = MenuOf<TutorialMenu>();
+    if (tutorial && tutorial->Update() != Menu::Finished) return;
+    if (!tutorial || !tutorial->HasQueuedEntry()) {
+        tutorialShowing = false;
+    } else {
+        ClearInput();
+    }
+}
+
+bool GS_GamePlay::WorldRuns() const {
+    if (hudMode == HudMenu || hudMode == HudEquipment || hudMode == HudLevelUp) return false;
+    if (questPanelActive) return false;
+    return !tutorialShowing || tutorialKeepsPlaying || firstWorldUpdate;
+}
+
+void GS_GamePlay::UpdateWorldAndPanels() {
+    if (WorldRuns()) {
+        firstWorldUpdate = false;
+        if (World* world = World::GetInstance()) world->Update(!worldFrozen);
+    } else if (questPanelActive && !questPanelSuspended) {
+        if (questOfferMode) {
+            if (QuestScreenMenu* screen = MenuOf<QuestScreenMenu>()) screen->Update();
+        } else if (MissionCompleteMenu* screen = MenuOf<MissionCompleteMenu>()) {
+            screen->Update();
+        }
+    }
+    PlayerController* controller = PlayerController::GetInstance();
+    const bool hudUp = controller && hudMode == HudPlaying && !questPanelActive;
+    if (Minimap* minimap = Minimap::GetInstance()) {
+        if (hudUp) {
+            minimap->Update();
+        } else {
+            minimap->ResetUpdateCounter();
+        }
+    }
+    if (hudUp && !cinematic && controller->aiming) controller->PlaceAimModel();
+}
+
+void GS_GamePlay::Render() {
+    // Nothing is drawn after an interruption until an update has counted.
+    if (warmUp && warmUpCounter <= 0) return;
+    const int32_t shownMode = hudMode;
+    if (warmUp) hudMode = HudPlaying;
+    if (storeOpen) {
+        if (ProductStoreMenu* store = MenuOf<ProductStoreMenu>()) store->Draw();
+        if (Popup* popup = VisiblePopup()) popup->Draw();
+    } else {
+        DrawLayers();
+    }
+    if (warmUp) {
+        hudMode = shownMode;
+        ++warmUpCounter;
+        if (warmUpCounter > WarmUpLastCount) warmUp = false;
+    }
+}
+
+void GS_GamePlay::DrawLayers() {
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (tutorialShowing) {
+        if (hudMode == HudLevelUp) {
+            DrawScene();
+        } else if (TutorialMenu* tutorial = MenuOf<TutorialMenu>()) {
+            tutorial->Draw();
+        }
+    } else if (hudMode == HudMenu || hudMode == HudEquipment) {
+        if (menus) menus->Draw();
+    } else {
+        DrawScene();
+    }
+    if (hudMode == HudFastTravel || hudMode == HudAreaTravel || hudMode == HudTitle ||
+        hudMode == HudLevelUp) {
+        if (menus) menus->Draw();
+    } else if (hudMode == HudDeathCamera) {
+        if (DeathMessageMenu* message = MenuOf<DeathMessageMenu>()) message->Draw();
+    }
+    if (questPanelActive && !questPanelSuspended) {
+        if (questOfferMode) {
+            if (QuestScreenMenu* screen = MenuOf<QuestScreenMenu>()) screen->Draw();
+        } else if (MissionCompleteMenu* screen = MenuOf<MissionCompleteMenu>()) {
+            screen->Draw();
+        }
+    }
+    if (Popup* popup = VisiblePopup()) popup->Draw();
+}
+
+void GS_GamePlay::DrawScene() {
+    System* system = System::GetInstance();
+    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    // No effect is set up yet: the scene is drawn straight into the frame.
+    PostEffect* chain = postEffects[0].get();
+    if (renderer && chain) renderer->BeginPostEffects(chain, Rect());
+    if (World* world = World::GetInstance()) world->Render();
+    if (renderer && chain) renderer->ApplyPostEffects();
+    PlayerController* controller = PlayerController::GetInstance();
+    if (controller && hudMode == HudPlaying && !cinematic && !storeOpen && !questPanelActive)
+        controller->DrawControls();
+}

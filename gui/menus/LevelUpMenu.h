@@ -1,0 +1,12 @@
+#pragma once
+// The level-up screen.
+#include "gui/menus/Menu.h"
+
+class LevelUpMenu : public Menu {
+public:
+    static constexpr int32_t Id = 18;
+    LevelUpMenu() : Menu(Id) {}
+
+    void Prepare() { ++prepared; }
+    int32_t prepared = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The screen that closes a finished quest and its prompts.
+#include "gui/menus/Menu.h"
+
+class MissionCompleteMenu : public Menu {
+public:
+    static constexpr int32_t Id = 14;
+    MissionCompleteMenu() : Menu(Id) {}
+
+    void Prepare() { ++prepared; }
+    int32_t prepared = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The in-game product store: the catalogue's products as cards.
+#include "gui/menus/Menu.h"
+
+class ProductStoreMenu : public Menu {
+public:
+    static constexpr int32_t Id = 17;
+    ProductStoreMenu() : Menu(Id) {}
+
+    void BuildProductList() { ++listBuilds; }
+    void SelectProduct(int32_t product) { selected = product; }
+    int32_t listBuilds = 0;
+    int32_t selected = -1;
+};
