@@ -14,6 +14,12 @@ constexpr size_t ReadChunk = 65536;
 
 } // namespace
 
+int AcceptWithinSlice(int listener) {
+    pollfd one{listener, POLLIN, 0};
+    if (poll(&one, 1, PollSliceMs) <= 0) return -1;
+    return accept(listener, nullptr, nullptr);
+}
+
 LoopbackConnection::LoopbackConnection(int fd, const std::atomic<bool>& stop)
     : descriptor(fd), stopping(stop) {}
 

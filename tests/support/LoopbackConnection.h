@@ -4,6 +4,9 @@
 #include <atomic>
 #include <string>
 
+// The next connection on a listening socket, or -1 when none came within a short slice.
+int AcceptWithinSlice(int listener);
+
 class LoopbackConnection {
 public:
     LoopbackConnection(int descriptor, const std::atomic<bool>& stopping);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int PollSliceMs = 10;
 constexpr int Backlog = 8;
 
 } // namespace
@@ -64,9 +63,7 @@ std::vector<std::string> LoopbackHttpServer::Requests() const {
 
 void LoopbackHttpServer::Serve() {
     while (!stopping) {
-        pollfd one{listener, POLLIN, 0};
-        if (poll(&one, 1, PollSliceMs) <= 0) continue;
-        int descriptor = accept(listener, nullptr, nullptr);
+        int descriptor = AcceptWithinSlice(listener);
         if (descriptor < 0) continue;
         ++accepted;
         Script script;

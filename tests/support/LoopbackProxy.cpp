@@ -100,9 +100,7 @@ std::vector<size_t> LoopbackProxy::NtlmMessageSizes() const {
 
 void LoopbackProxy::Serve() {
     while (!stopping) {
-        pollfd one{listener, POLLIN, 0};
-        if (poll(&one, 1, PollSliceMs) <= 0) continue;
-        int descriptor = accept(listener, nullptr, nullptr);
+        int descriptor = AcceptWithinSlice(listener);
         if (descriptor < 0) continue;
         ++accepted;
         LoopbackConnection connection(descriptor, stopping);
