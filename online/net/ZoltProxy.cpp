@@ -66,8 +66,7 @@ void ZoltProxy::ResetProxy() {
 
 ZoltProxy::ZoltProxy(const char* name, int serverPort, ZoltPlayerSocketObserver* socketObserver)
     : serverName(name ? name : ""), port(serverPort),
-      socket(ZoltPlayerSocketFactory::GetSocket(name, serverPort, socketObserver)),
-      observer(socketObserver) {}
+      socket(ZoltPlayerSocketFactory::GetSocket(name, serverPort, socketObserver)) {}
 
 ZoltProxy::~ZoltProxy() {
     CloseSocket();

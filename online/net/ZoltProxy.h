@@ -76,7 +76,6 @@ private:
     std::string serverName;
     int port = 0;
     std::unique_ptr<ZoltPlayerSocket> socket;
-    ZoltPlayerSocketObserver* observer = nullptr;
     int ntlmStage = NtlmIdle;
     int tunnelState = TunnelConnecting;
     bool awaitingReply = false;
