@@ -8,6 +8,8 @@ constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 static_assert(sizeof(Alphabet) == SSEncDecAlphabetSize + 1);
 constexpr int GroupBits = 6;
 constexpr int GroupMask = 0x3F;
+constexpr int BytesPerBlock = 3;
+constexpr int GroupsPerBlock = 4;
 
 struct KeyTable {
     int8_t values[256] = {};
@@ -40,7 +42,15 @@ char* SSEncDec_ByteArray2Blob(const uint8_t* bytes, int length) {
     size_t room = length > 0 ? 8 * static_cast<size_t>(length) / GroupBits + 3 : 2;
     char* blob = new char[room]();
     int characters = EncodedLength(length);
-    for (int group = 0; group < characters; ++group) {
+    // Whole 3-byte blocks are four groups each; the rest goes bit by bit.
+    int blocks = length / BytesPerBlock;
+    for (int block = 0; block < blocks; ++block) {
+        const uint8_t* in = bytes + BytesPerBlock * block;
+        uint32_t bits = in[0] | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16;
+        for (int g = 0; g < GroupsPerBlock; ++g)
+            blob[GroupsPerBlock * block + g] = Alphabet[(bits >> (GroupBits * g)) & GroupMask];
+    }
+    for (int group = GroupsPerBlock * blocks; group < characters; ++group) {
         int value = 0;
         for (int bit = 0; bit < GroupBits; ++bit) {
             int position = group * GroupBits + bit;
@@ -62,7 +72,17 @@ int SSEncDec_Blob2ByteArray(uint8_t** bytes, const char* blob) {
     size_t characters = blob ? strlen(blob) : 0;
     size_t length = GroupBits * characters / 8;
     uint8_t* out = new uint8_t[length + 1]();
-    for (size_t c = 0; c < characters; ++c) {
+    size_t blocks = length / BytesPerBlock;
+    for (size_t block = 0; block < blocks; ++block) {
+        const char* in = blob + GroupsPerBlock * block;
+        uint32_t bits = 0;
+        for (int g = 0; g < GroupsPerBlock; ++g)
+            bits |= static_cast<uint32_t>(SSEncDec_GetKeyFromChar(in[g])) << (GroupBits * g);
+        out[BytesPerBlock * block] = static_cast<uint8_t>(bits);
+        out[BytesPerBlock * block + 1] = static_cast<uint8_t>(bits >> 8);
+        out[BytesPerBlock * block + 2] = static_cast<uint8_t>(bits >> 16);
+    }
+    for (size_t c = GroupsPerBlock * blocks; c < characters; ++c) {
         int value = SSEncDec_GetKeyFromChar(blob[c]);
         for (int bit = 0; bit < GroupBits; ++bit) {
             size_t position = c * GroupBits + bit;

@@ -231,6 +231,25 @@ TEST(XNtlm, ChallengesAreReadOnlyFromWholeType2Messages) {
     EXPECT_EQ(XNtlm::NTLMParseMessage(nullptr, &type, &flags, kept), -1);
 }
 
+TEST(XNtlm, TheClientChallengeComesFromTheRandomSource) {
+    XNtlm::SetRandomSource([](uint8_t* bytes, int count) { memset(bytes, 0xAA, count); });
+    std::vector<uint8_t> server = Hex("0123456789abcdef");
+    char text[512];
+    ASSERT_GT(XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NTLM_AUTHENTICATE_MESSAGE,
+                                      0xA2888205, "User", "Password", server.data()),
+              0);
+    XNtlm::SetRandomSource(nullptr);
+    std::string message = Decoded(text);
+    EXPECT_EQ(ToHex(reinterpret_cast<const uint8_t*>(message.data()) + 72, 48),
+              "aaaaaaaaaaaaaaaa00000000000000000000000000000000"
+              "7537f803ae367128ca458204bde7caf81e97ed2683267232");
+    // Without the seam every message draws a new challenge.
+    uint8_t lm1[24], lm2[24], nt[24];
+    XNtlm::GetAuthString(server.data(), "p", "u", lm1, nt);
+    XNtlm::GetAuthString(server.data(), "p", "u", lm2, nt);
+    EXPECT_NE(ToHex(lm1, 8), ToHex(lm2, 8));
+}
+
 TEST(XNtlm, FieldsAndWidening) {
     uint8_t field[8];
     EXPECT_EQ(XNtlm::NTLMWriteField(field, 7, 1, 1, 1), -1);
