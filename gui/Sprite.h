@@ -10,7 +10,7 @@
 
 class Stream;
 class DataReader;
-class Texture;
+class TextureBase;
 
 struct SpriteRect {
     int32_t left = 0;
@@ -130,7 +130,7 @@ public:
 
     // Public state the painters and their callers use directly.
     int32_t textureCount = 0;
-    Texture* textures[MaxTextures] = {};
+    TextureBase* textures[MaxTextures] = {};
     int32_t currentTexture = 0;
     uint32_t colour = DefaultColour;
     bool hasScale = false;
