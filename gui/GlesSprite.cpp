@@ -3,7 +3,6 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
-#include "engine/core/System.h"
 #include "gui/GuiSettings.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
@@ -26,11 +25,6 @@ constexpr int32_t VerticesPerQuad = 4;
 constexpr float PlainW = 1.0f;
 constexpr float TurnedW = 0.0f;
 
-Renderer* CurrentRenderer() {
-    System* system = System::GetInstance();
-    return system ? system->GetRenderer() : nullptr;
-}
-
 // ARGB to the bytes red, green, blue, alpha in memory order.
 uint32_t ToVertexColour(uint32_t argb) {
     const uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
@@ -41,7 +35,7 @@ uint32_t ToVertexColour(uint32_t argb) {
 
 GlesSprite::GlesSprite() {
     unitScaleX = unitScaleY = GetSpriteUnitScale();
-    if (Renderer* renderer = CurrentRenderer()) {
+    if (Renderer* renderer = GetSpriteRenderer()) {
         if (const Rect* viewport = renderer->GetViewport())
             InitClipRectToViewport(float(viewport->Width()), float(viewport->Height()));
     }
@@ -215,7 +209,7 @@ void GlesSprite::WriteQuad(const Quad& q, uint32_t flags) {
 }
 
 void GlesSprite::BeginPaint() {
-    Renderer* renderer = CurrentRenderer();
+    Renderer* renderer = GetSpriteRenderer();
     const uint32_t frame = renderer ? renderer->GetFrameNumber() : 0;
     if (frame != lastFrameId) {
         lastFrameId = frame;

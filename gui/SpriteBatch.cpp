@@ -39,11 +39,6 @@ struct Batch {
 
 std::unique_ptr<Batch> batch;
 
-Renderer* CurrentRenderer() {
-    System* system = System::GetInstance();
-    return system ? system->GetRenderer() : nullptr;
-}
-
 void SetBlendFactors(RenderStateBase& state, int32_t mode) {
     uint8_t src = BlendSrcAlpha, dst = BlendInvSrcAlpha;
     if (mode == BlendAdd || mode == BlendAddToo) dst = BlendOne;
@@ -93,14 +88,14 @@ void InitSpriteBatch() {
     for (int32_t k = 0; k < SpriteBatchQuadCount; ++k)
         for (int32_t i = 0; i < IndicesPerQuad; ++i)
             batch->indices[size_t(k) * IndicesPerQuad + i] = uint16_t(4 * k + QuadPattern[i]);
-    if (Renderer* renderer = CurrentRenderer()) CreateGpuObjects(*renderer);
+    if (Renderer* renderer = GetSpriteRenderer()) CreateGpuObjects(*renderer);
 }
 
 void ReleaseSpriteBatch() {
     if (!batch) return;
     batch->item.reset();
     if (batch->geometry) {
-        if (CurrentRenderer())
+        if (GetSpriteRenderer())
             RenderReleaseGeometryBuffer(batch->geometry);
         else
             delete batch->geometry;
@@ -127,7 +122,7 @@ uint32_t* SpriteBatchColours() {
 void DrawSpriteBatch(TextureBase* texture, int32_t vertexCount, int32_t blendMode) {
     if (!batch || vertexCount <= 0) return;
     ++batch->draws;
-    Renderer* renderer = CurrentRenderer();
+    Renderer* renderer = GetSpriteRenderer();
     if (!renderer || !batch->item || batch->material.GetPassCount() == 0) return;
     SetBlendFactors(*batch->material.GetRenderState(0), blendMode);
     const bool suspended = renderer->SuspendColorOverride();
@@ -155,9 +150,14 @@ uint32_t GetSpriteBatchDrawCount() {
 }
 
 float GetSpriteUnitScale() {
-    Renderer* renderer = CurrentRenderer();
+    Renderer* renderer = GetSpriteRenderer();
     const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
     if (!viewport) return 1.0f;
     const float scale = float(int32_t(float(viewport->Width()) * (1.0f / SpriteVirtualWidth)));
     return scale > 0 ? scale : 1.0f;
+}
+
+Renderer* GetSpriteRenderer() {
+    System* system = System::GetInstance();
+    return system ? system->GetRenderer() : nullptr;
 }

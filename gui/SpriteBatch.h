@@ -3,6 +3,7 @@
 // index pattern (5000 quads), the 2D material and the GPU objects that draw them.
 #include <cstdint>
 
+class Renderer;
 class TextureBase;
 
 constexpr int32_t SpriteBatchQuadCount = 5000;
@@ -33,3 +34,6 @@ uint32_t GetSpriteBatchDrawCount();
 // Pixels per virtual unit: the integer part of the viewport width / 480 (1 without a
 // renderer).
 float GetSpriteUnitScale();
+
+// The System's renderer, or null without one.
+Renderer* GetSpriteRenderer();

@@ -6,7 +6,9 @@
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
 #include "render/driver/GLES2Renderer.h"
+#include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
+#include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include "engine/core/MemoryStream.h"
@@ -219,4 +221,33 @@ TEST_F(GlesSpriteTest, NoFileMeansAnEmptySlot) {
     EXPECT_FALSE(LoadSpriteFile(&slot, "nothing_here", false));
     EXPECT_EQ(slot, nullptr);
     EXPECT_FALSE(LoadSpriteTexture(&slot, "nothing_here", false));
+}
+
+TEST_F(GlesSpriteTest, LoadedSpriteAndTextureReadBackAtTheirPixels) {
+    constexpr int Side = 32;
+    PvrTexture red;
+    red.surfaces = {{Rgba8{255, 0, 0, 255}}};
+    const std::vector<uint8_t> pvr = BuildPvr(red);
+    const std::vector<uint8_t> sprite = OneModule();
+    bed.Write("red.tga", std::string(pvr.begin(), pvr.end()));
+    bed.Write("red.bsprite", std::string(sprite.begin(), sprite.end()));
+    bed.renderer->SetViewport({0, 0, Side, Side});
+
+    GlesSprite* slot = nullptr;
+    ASSERT_TRUE(LoadSpriteFile(&slot, "red", true));
+    ASSERT_TRUE(LoadSpriteTexture(&slot, "red", true));
+    EXPECT_EQ(slot->textureCount, 1);
+    // The module's window lies outside the 4 × 4 texture; clamping shows its edge texels, red.
+    bed.renderer->BeginFrame();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    slot->PaintFrame(0, 8, 8, 0);
+    slot->Flush();
+    bed.renderer->EndFrame();
+    const int row = Side - 1 - 9; // the 2D layer's y runs down, the framebuffer's up
+    EXPECT_TRUE(Near(ReadPixel(7, row), {0, 0, 0, AnyAlpha}));
+    EXPECT_TRUE(Near(ReadPixel(8, row), {255, 0, 0, AnyAlpha}));
+    EXPECT_TRUE(Near(ReadPixel(17, row), {255, 0, 0, AnyAlpha}));
+    EXPECT_TRUE(Near(ReadPixel(18, row), {0, 0, 0, AnyAlpha}));
+    delete slot;
 }
