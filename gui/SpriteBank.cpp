@@ -65,12 +65,29 @@ int32_t SpriteBank::LoadSprites(const char* const* names, int32_t n, int32_t sta
         entry.loaded = true;
         entry.name = names && names[i] ? names[i] : "";
         entry.low = useExceptions && IsLowResolutionException(i) ? true : !fullResolution;
-        // The full .bsprite always; the texture by resolution.
-        if (!entry.name.empty() && LoadSpriteFile(&entry.sprite, entry.name.c_str(), true))
-            LoadSpriteTexture(&entry.sprite, entry.name.c_str(), !entry.low);
+        LoadInto(entry);
         ++loaded;
     }
     return loaded;
+}
+
+void SpriteBank::LoadInto(Entry& entry) {
+    // The full .bsprite always; the texture by resolution.
+    if (!entry.name.empty() && LoadSpriteFile(&entry.sprite, entry.name.c_str(), true))
+        LoadSpriteTexture(&entry.sprite, entry.name.c_str(), !entry.low);
+}
+
+GlesSprite* SpriteBank::LoadEntry(int32_t index, bool fullTexture) {
+    if (index < 0 || index >= NameCount || !Names[index]) return nullptr;
+    if (index >= GetCount()) entries.resize(size_t(index) + 1);
+    Entry& entry = entries[index];
+    delete entry.sprite;
+    entry = Entry();
+    entry.loaded = true;
+    entry.name = Names[index];
+    entry.low = !fullTexture;
+    LoadInto(entry);
+    return entry.sprite;
 }
 
 void SpriteBank::FreeSprites(int32_t first, int32_t last) {

@@ -28,6 +28,9 @@ public:
     void ReleaseSpriteTextures(int32_t index);
     // Draws the pending quads of every loaded sprite.
     void FlushAll();
+    // Loads one entry from its name in Names (growing the array to it when needed); its sprite
+    // or null.
+    GlesSprite* LoadEntry(int32_t index, bool fullTexture);
     // The entry's sprite, or null (empty entry or a sprite that did not load).
     GlesSprite* GetSprite(int32_t index) const;
 
@@ -47,6 +50,7 @@ private:
         GlesSprite* sprite = nullptr; // owned
     };
     static void Free(Entry& entry);
+    static void LoadInto(Entry& entry);
 
     std::vector<Entry> entries;
     bool full = false;

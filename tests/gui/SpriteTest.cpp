@@ -1,6 +1,7 @@
 #include "gui/Sprite.h"
 
 #include "engine/core/MemoryStream.h"
+#include "platform/AndroidLog.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,10 @@ public:
     }
 };
 
-bool LoadInto(Sprite& sprite, const std::vector<uint8_t>& bytes, std::string* log = nullptr) {
+bool LoadInto(Sprite& sprite, const std::vector<uint8_t>& bytes) {
     MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("test.bsprite"));
     stream.Open();
-    testing::internal::CaptureStderr();
     const bool loaded = sprite.Load(stream);
-    const std::string out = testing::internal::GetCapturedStderr();
-    if (log) *log = out;
     stream.Close();
     return loaded;
 }
@@ -240,9 +238,10 @@ TEST(SpriteTest, LyingFilesFailWithALogLineAndLeaveTheSpriteEmpty) {
     }
     for (const Case& c : cases) {
         RecordingSprite sprite;
-        std::string log;
-        EXPECT_FALSE(LoadInto(sprite, c.bytes, &log)) << c.name;
-        EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
+        AndroidLogClearCapture();
+        EXPECT_FALSE(LoadInto(sprite, c.bytes)) << c.name;
+        EXPECT_TRUE(AndroidLogContains("KESTRIN", c.log)) << c.name;
+        EXPECT_TRUE(AndroidLogContains("KESTRIN", "test.bsprite")) << c.name;
         EXPECT_EQ(sprite.GetFrameCount(), 0) << c.name;
         sprite.PaintFrame(0, 0, 0, 0);
         EXPECT_TRUE(sprite.paints.empty()) << c.name;
