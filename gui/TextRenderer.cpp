@@ -16,5 +16,8 @@ void TextRenderer::DrawString(const char* text, int32_t x, int32_t y, int32_t an
                               int32_t outline, int32_t shadow, int32_t extra) {
     if (!text) return;
     if (drawnTexts.size() >= DrawnTextLimit) drawnTexts.pop_front();
-    drawnTexts.push_back({text, x, y, anchor, font, outline, shadow, extra});
+    const Font* style = GetFont(font);
+    drawnTexts.push_back({text, x, y, anchor, font, outline, shadow, extra,
+                          style ? style->GetColor() : Font::NoColour,
+                          style ? style->GetAlpha() : Font::OpaqueAlpha});
 }

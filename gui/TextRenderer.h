@@ -2,6 +2,7 @@
 // The text renderer: the font sprites of the current script group. Languages 6 to 9 (ja,
 // zh-Hans, ko, ru) each have their own group; the others share one.
 #include "engine/core/InstanceHolder.h"
+#include "gui/Font.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,11 @@ public:
         int32_t outline;
         int32_t shadow;
         int32_t extra;
+        // The colour index and alpha the font had when the text was drawn.
+        int32_t colour = Font::NoColour;
+        int32_t alpha = Font::OpaqueAlpha;
     };
+    static constexpr int32_t FontCount = 5;
     // How many drawn texts are kept; a newer one pushes out the oldest.
     static constexpr size_t DrawnTextLimit = 256;
 
@@ -38,6 +43,11 @@ public:
     const std::deque<DrawnText>& GetDrawnTexts() const { return drawnTexts; }
     void ClearDrawnTexts() { drawnTexts.clear(); }
 
+    // Fonts 0 to 4; null outside.
+    Font* GetFont(int32_t index) {
+        return index >= 0 && index < FontCount ? &fonts[index] : nullptr;
+    }
+
     int32_t GetFontGroup() const { return fontGroup; }
     bool IsHighResolution() const { return highResolution; }
     int32_t GetLoadCount() const { return loadCount; }
@@ -47,4 +57,5 @@ private:
     bool highResolution = false;
     int32_t loadCount = 0;
     std::deque<DrawnText> drawnTexts;
+    Font fonts[FontCount];
 };
