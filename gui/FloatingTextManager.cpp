@@ -98,7 +98,7 @@ void FloatingTextManager::DrawWith(const CameraNode* camera) {
         font->SetColor(StyleColours[slot.style]);
         font->SetAlpha(int32_t(slot.alpha * AlphaScale));
         texts->DrawString(slot.text.IsEmpty() ? "" : slot.text.c_str(), int32_t(x), int32_t(y),
-                          TextAnchor::HCenter | TextAnchor::VCenter, TextFont, 0, 1, 0);
+                          TextAnchor::HCenter | TextAnchor::VCenter, TextFont, 0, 0, 1);
         font->SetAlpha(FullAlpha);
         font->SetColor(saved);
     }
