@@ -9,8 +9,7 @@ using namespace SpritePaintFlag;
 
 namespace {
 
-constexpr uint32_t ModuleRecordBytes = 5; // a marker; image modules have 9
-constexpr uint32_t ImageModuleExtraBytes = 4;
+constexpr uint32_t ModuleRecordBytes = 5; // the least: a marker (image modules have 9)
 constexpr uint32_t FrameModuleBytes = 7;
 constexpr uint32_t FrameRectBytes = 8;
 constexpr uint32_t FrameBytes = 4;
