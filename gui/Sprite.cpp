@@ -256,7 +256,7 @@ void Sprite::PaintFrameModules(int32_t frame, Coord x, Coord y, uint32_t flags, 
 template <typename Coord>
 void Sprite::PaintFrameModule(int32_t frame, int32_t index, Coord x, Coord y, uint32_t flags,
                               int32_t a, int32_t b) {
-    constexpr bool isFloat = std::is_same_v<Coord, float>;
+    constexpr bool IsFloat = std::is_same_v<Coord, float>;
     if (!IsFModule(frame, index)) return;
     const SpriteFrameModule& e = frameModules[frameFirstModules[frame] + index];
     const bool isFrame = (e.flags & SpriteFrameModule::FrameReference) != 0;
@@ -271,7 +271,7 @@ void Sprite::PaintFrameModule(int32_t frame, int32_t index, Coord x, Coord y, ui
         y = Step(y, float(e.dy) * scale[1]);
     if (isFrame) {
         const uint32_t frameFlags = flags ^ (e.flags & OwnBits);
-        if constexpr (isFloat)
+        if constexpr (IsFloat)
             PaintFrameF(e.module, x, y, frameFlags, a, b);
         else
             PaintFrame(e.module, x, y, frameFlags, a, b);
@@ -281,7 +281,7 @@ void Sprite::PaintFrameModule(int32_t frame, int32_t index, Coord x, Coord y, ui
     if (flags & FlipX) x = Step(x, -m.fwidth * scale[0]);
     if (flags & FlipY) y = Step(y, -m.fheight * scale[1]);
     const uint32_t moduleFlags = flags ^ ((uint32_t(e.flags) << ModuleFlagShift) & ModuleFlagMask);
-    if constexpr (isFloat)
+    if constexpr (IsFloat)
         PaintModuleF(e.module, x, y, moduleFlags);
     else
         PaintModule(e.module, x, y, moduleFlags);
