@@ -196,14 +196,23 @@ int32_t TextRenderer::DrawSubString(const char* text, int32_t start, int32_t end
                                     bool keepColours, bool outline, bool shadow) {
     if (!text || !GetFontSprite(font)) return font;
     GetFontSprite(font)->BeginPaint();
+    const int32_t last = DrawPasses(text, start, end, x, y, anchor, font, glyphAnchor, keepColours,
+                                    outline, shadow, true);
+    if (GlesSprite* s = GetFontSprite(last)) s->Flush();
+    return last;
+}
+
+int32_t TextRenderer::DrawPasses(const char* text, int32_t start, int32_t end, int32_t x, int32_t y,
+                                 int32_t anchor, int32_t font, int32_t glyphAnchor,
+                                 bool keepColours, bool outline, bool shadow, bool fixFonts) {
     const float fx = float(x), fy = float(y);
     // After a pass that ended in another font, the starting font's sprite takes over again.
     const auto pass = [&](float px, float py, bool shadowPass) {
         const int32_t last =
             DrawLine(text, start, end, px, py, anchor, font, glyphAnchor, keepColours, shadowPass);
-        if (last != font) {
+        if (fixFonts && last != font) {
             if (GlesSprite* s = GetFontSprite(last)) s->Flush();
-            GetFontSprite(font)->BeginPaint();
+            if (GlesSprite* s = GetFontSprite(font)) s->BeginPaint();
         }
     };
     if (outline) {
@@ -221,10 +230,52 @@ int32_t TextRenderer::DrawSubString(const char* text, int32_t start, int32_t end
         pass(fx + 0.5f, fy + 0.5f, true);
         pass(fx + 1.0f, fy + 1.0f, true);
     }
-    const int32_t last =
-        DrawLine(text, start, end, fx, fy, anchor, font, glyphAnchor, keepColours, false);
-    if (GlesSprite* s = GetFontSprite(last)) s->Flush();
-    return last;
+    return DrawLine(text, start, end, fx, fy, anchor, font, glyphAnchor, keepColours, false);
+}
+
+void TextRenderer::DrawWrappedText(const char* text, int32_t x, int32_t y, int32_t boxHeight,
+                                   int32_t anchor, const TextLayout* layout, int32_t font,
+                                   int32_t lineAnchor, int32_t maxLines, bool shadow) {
+    if (!text || !layout || !GetFontSprite(font)) return;
+    constexpr int32_t Vertical = TextAnchor::VCenter | TextAnchor::Bottom;
+    if (anchor & TextAnchor::VCenter)
+        y -= boxHeight / 2;
+    else if (anchor & TextAnchor::Bottom)
+        y -= boxHeight;
+    anchor &= ~Vertical;
+    y += layout->scrollOffset;
+    int32_t saved[FontCount];
+    for (int32_t f = 0; f < FontCount; ++f) saved[f] = fonts[f].GetColor();
+    const int32_t lineCount = std::min(layout->lineCount, TextLayout::MaxLines);
+    int32_t first = 0, last = lineCount;
+    if (layout->firstLine != TextLayout::NotPaged) {
+        first = std::clamp(layout->firstLine, 0, lineCount);
+        last = std::min(first + maxLines, lineCount);
+    }
+    if (korean && last > 2 && font == SmallFont) y -= 3;
+    int32_t start = first > 0 ? layout->lineEnds[first - 1] : 0;
+    GetFontSprite(font)->BeginPaint();
+    for (int32_t i = first; i < last && start >= 0; ++i) {
+        const int32_t height = layout->lineHeights[i];
+        int32_t lineY = y;
+        if (lineAnchor & TextAnchor::VCenter)
+            lineY = y + height / 2;
+        else if (lineAnchor & TextAnchor::Bottom)
+            lineY = y + height;
+        font = DrawPasses(text, start, layout->lineEnds[i], x, lineY, anchor, font, lineAnchor,
+                          false, false, shadow, false);
+        start = layout->lineEnds[i];
+        y += height + (korean ? 2 : 0);
+    }
+    if (GlesSprite* s = GetFontSprite(font)) s->Flush();
+    for (int32_t f = 0; f < FontCount; ++f) fonts[f].SetColor(saved[f]);
+}
+
+void TextRenderer::ScrollLayoutToEnd(int32_t visibleHeight, TextLayout* layout) {
+    constexpr int32_t ScrollStep = 32768;
+    if (!layout || layout->paged || layout->totalHeight <= visibleHeight) return;
+    layout->scrollOffset =
+        std::max(layout->scrollOffset - ScrollStep, visibleHeight - layout->totalHeight);
 }
 
 int32_t TextRenderer::DrawLine(const char* text, int32_t start, int32_t end, float x, float y,

@@ -55,6 +55,12 @@ public:
     // height, or -1 (layout untouched) for a null or empty text.
     int32_t WrapText(const char* text, int32_t width, TextLayout* layout, int32_t font, bool paged,
                      int32_t linesPerPage);
+    // Draws a wrapped text line by line in a box: all lines, or a page of maxLines from the
+    // layout's first line; lineAnchor aligns each line and its glyphs.
+    void DrawWrappedText(const char* text, int32_t x, int32_t y, int32_t boxHeight, int32_t anchor,
+                         const TextLayout* layout, int32_t font, int32_t lineAnchor,
+                         int32_t maxLines, bool shadow);
+    static void ScrollLayoutToEnd(int32_t visibleHeight, TextLayout* layout);
     const std::deque<DrawnText>& GetDrawnTexts() const { return drawnTexts; }
     void ClearDrawnTexts() { drawnTexts.clear(); }
 
@@ -79,6 +85,10 @@ private:
     // Reads one escape after "#"; a font change switches font and its sprite.
     void ReadEscape(const char*& cursor, int32_t& font, bool drawing);
     void FreeSprites();
+    // The passes of DrawSubString without its begin and flush.
+    int32_t DrawPasses(const char* text, int32_t start, int32_t end, int32_t x, int32_t y,
+                       int32_t anchor, int32_t font, int32_t glyphAnchor, bool keepColours,
+                       bool outline, bool shadow, bool fixFonts);
 
     std::deque<DrawnText> drawnTexts;
     Font fonts[FontCount];

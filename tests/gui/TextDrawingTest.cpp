@@ -132,3 +132,25 @@ TEST_F(TextDrawingTest, WordsWrapAtTheirSpacesAndLinesPastTheTableStayOnItsLast)
     EXPECT_EQ(texts.GetLineWidth("A\xE2\x82", 9999, 3), 10);
     texts.DrawString("A\xC3", 0, 0, 0, 3, 0, 1, 1);
 }
+
+TEST_F(TextDrawingTest, WrappedTextDrawsEachLineAndAPageOfLines) {
+    TextLayout layout;
+    texts.WrapText("AAA BBB CCC", 50, &layout, 3, false, 0);
+    bed.renderer->BeginFrame();
+    const uint32_t before = GetSpriteBatchDrawCount();
+    texts.DrawWrappedText("AAA BBB CCC", 0, 0, 100, 0, &layout, 3, 0, 0, false);
+    EXPECT_EQ(GetSpriteBatchDrawCount() - before, 1u); // one font: one draw
+    // The third line's first glyph sits two line heights down (10 + 12).
+    EXPECT_EQ(SpriteBatchPositions()[6 * 4 * 4 + 1], 22.0f); // quad 6: three glyphs a line
+
+    texts.WrapText("AAA BBB CCC", 50, &layout, 3, true, 1);
+    layout.firstLine = 2;
+    texts.DrawWrappedText("AAA BBB CCC", 0, 0, 100, 0, &layout, 3, 0, 1, false);
+    EXPECT_EQ(SpriteBatchPositions()[1], 0.0f); // the page's one line at the top
+    bed.renderer->EndFrame();
+
+    TextLayout tall;
+    tall.totalHeight = 300;
+    TextRenderer::ScrollLayoutToEnd(100, &tall);
+    EXPECT_EQ(tall.scrollOffset, -200);
+}
