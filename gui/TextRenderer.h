@@ -1,7 +1,11 @@
 #pragma once
-// The text renderer: the font sprites of the current script group. Languages 6 to 9 (ja,
-// zh-Hans, ko, ru) each have their own group; the others share one.
+// The text renderer: the font sprites of the current script group and the drawing, measuring
+// and wrapping of UTF-8 texts with their escapes ("#f" font and colour changes, "|" break
+// opportunities, "_" and "~"), shadow and outline. Languages 6 to 9 (ja, zh-Hans, ko, ru) each
+// have their own group; the others share one.
 #include "engine/core/InstanceHolder.h"
+#include "gui/Font.h"
+#include "gui/TextLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,21 +26,53 @@ public:
         int32_t y;
         int32_t anchor;
         int32_t font;
+        int32_t glyphAnchor;
         int32_t outline;
         int32_t shadow;
-        int32_t extra;
+        // The colour index and alpha the font had when the text was drawn.
+        int32_t colour = Font::NoColour;
+        int32_t alpha = Font::OpaqueAlpha;
     };
+    static constexpr int32_t FontCount = 5;
     // How many drawn texts are kept; a newer one pushes out the oldest.
     static constexpr size_t DrawnTextLimit = 256;
 
-    // Draws the text at (x, y). The glyphs are painted with the font sprites, which come with
-    // the sprite classes; until then the text renderer keeps the last DrawnTextLimit texts it
-    // was asked to draw, with their place, anchor, font, outline and shadow. A null text draws
-    // nothing.
-    void DrawString(const char* text, int32_t x, int32_t y, int32_t anchor, int32_t font,
-                    int32_t outline, int32_t shadow, int32_t extra);
+    // Draws the text at (x, y) with the font sprites, and keeps the last DrawnTextLimit texts
+    // it was asked to draw, with their place, anchor, font, outline and shadow. A null text
+    // draws nothing. Returns the font in effect at the end.
+    int32_t DrawString(const char* text, int32_t x, int32_t y, int32_t anchor, int32_t font,
+                       int32_t glyphAnchor, int32_t outline, int32_t shadow);
+    int32_t DrawSubString(const char* text, int32_t start, int32_t end, int32_t x, int32_t y,
+                          int32_t anchor, int32_t font, int32_t glyphAnchor, bool keepColours,
+                          bool outline, bool shadow);
+    // One run of [start, end) (end < 0: to the text's end); a shadow pass draws black.
+    int32_t DrawLine(const char* text, int32_t start, int32_t end, float x, float y, int32_t anchor,
+                     int32_t font, int32_t glyphAnchor, bool keepColours, bool shadowPass);
+    // The width of the first line of the first len bytes, and the height of the len bytes.
+    float GetLineWidth(const char* text, int32_t len, int32_t font);
+    float GetTextHeight(const char* text, int32_t len, int32_t font);
+    // Wraps the text into lines no wider than width at its break opportunities; the total
+    // height, or -1 (layout untouched) for a null or empty text.
+    int32_t WrapText(const char* text, int32_t width, TextLayout* layout, int32_t font, bool paged,
+                     int32_t linesPerPage);
+    // Draws a wrapped text line by line in a box: all lines, or a page of maxLines from the
+    // layout's first line; lineAnchor aligns each line and its glyphs.
+    void DrawWrappedText(const char* text, int32_t x, int32_t y, int32_t boxHeight, int32_t anchor,
+                         const TextLayout* layout, int32_t font, int32_t lineAnchor,
+                         int32_t maxLines, bool shadow);
+    static void ScrollLayoutToEnd(int32_t visibleHeight, TextLayout* layout);
     const std::deque<DrawnText>& GetDrawnTexts() const { return drawnTexts; }
     void ClearDrawnTexts() { drawnTexts.clear(); }
+
+    // Fonts 0 to 4; null outside.
+    Font* GetFont(int32_t index) {
+        return index >= 0 && index < FontCount ? &fonts[index] : nullptr;
+    }
+    // The font sprite of font i, or null.
+    GlesSprite* GetFontSprite(int32_t index) const;
+    static constexpr int32_t SpriteCount = 22;
+    static const char* const SpriteNames[SpriteCount];
+    ~TextRenderer();
 
     int32_t GetFontGroup() const { return fontGroup; }
     bool IsHighResolution() const { return highResolution; }
@@ -46,5 +82,15 @@ private:
     int32_t fontGroup = -1; // none loaded
     bool highResolution = false;
     int32_t loadCount = 0;
+    // Reads one escape after "#"; a font change switches font and its sprite.
+    void ReadEscape(const char*& cursor, int32_t& font, bool drawing);
+    void FreeSprites();
+    // The passes of DrawSubString without its begin and flush.
+    int32_t DrawPasses(const char* text, int32_t start, int32_t end, int32_t x, int32_t y,
+                       int32_t anchor, int32_t font, int32_t glyphAnchor, bool keepColours,
+                       bool outline, bool shadow, bool fixFonts);
+
     std::deque<DrawnText> drawnTexts;
+    Font fonts[FontCount];
+    GlesSprite* sprites[SpriteCount] = {}; // owned
 };

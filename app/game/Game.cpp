@@ -37,6 +37,7 @@
 #include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
@@ -175,6 +176,9 @@ void Game::Init() {
     std::lock_guard<std::mutex> hold(tickLock);
     largeScreen = IsLargeScreen();
     uiPositionScale = largeScreen || GetDeviceProfileId() == 5 ? 0.5f : 1.0f;
+    // The 2D layer reads these without depending on the game.
+    GetGuiSettings().uiPositionScale = uiPositionScale;
+    GetGuiSettings().deviceSuffix = MakeDeviceSpecificName("");
     printf("device type %d ", GetDeviceProfileId());
     fflush(stdout);
 

@@ -107,6 +107,8 @@ public:
     // Logs the failure (only the first of this reader) and returns false.
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Failed() const { return failed; }
+    // What the log lines name.
+    const std::string& GetName() const { return name; }
 
     // Brings the stream's position to the reader's and hands the stream over until the reader's
     // next call (see the top of this file).

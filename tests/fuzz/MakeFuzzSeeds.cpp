@@ -8,6 +8,7 @@
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SpriteWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
@@ -85,6 +86,20 @@ StatesGameWriter OneMachine() {
     return writer;
 }
 
+// Image and marker modules, a frame reference, rectangles and an extended anim-frame index.
+std::vector<uint8_t> EverySpriteRecord() {
+    SpriteDescription sprite;
+    sprite.withRects = true;
+    sprite.AddModule(0, 0, 8, 8);
+    sprite.AddMarker(2, 3);
+    sprite.AddFrame({{0, 1, 2, 0x03}, {1, 4, 5, 0}});
+    sprite.AddFrame({{0, -6, 7, SpriteDescription::FrameReference}});
+    sprite.frames[0].rectCount = 1;
+    sprite.rects = {{-1, 2, 3, 4}};
+    sprite.AddAnimation({{1, 2, 3, 4, 0x05}, {0, 0, 0, 0, 0}});
+    return WriteSprite(sprite);
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
@@ -138,6 +153,8 @@ void WriteMadeSeeds(const fs::path& seeds) {
     tga.bitsPerTexel = 32;
     tga.id = "level 4 day";
     Save(seeds / "ambient_map" / "rgba_32_with_id", BuildTga(tga));
+
+    Save(seeds / "sprite_file" / "every_record", EverySpriteRecord());
 }
 
 } // namespace

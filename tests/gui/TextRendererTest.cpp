@@ -16,9 +16,9 @@ TEST(TextRendererTest, DrawStringKeepsEachTextWithItsPlaceAndStyle) {
     EXPECT_EQ(drawn[0].y, -4);
     EXPECT_EQ(drawn[0].anchor, 0x11);
     EXPECT_EQ(drawn[0].font, 3);
-    EXPECT_EQ(drawn[0].outline, 1);
-    EXPECT_EQ(drawn[0].shadow, 2);
-    EXPECT_EQ(drawn[0].extra, 9);
+    EXPECT_EQ(drawn[0].glyphAnchor, 1);
+    EXPECT_EQ(drawn[0].outline, 2);
+    EXPECT_EQ(drawn[0].shadow, 9);
     EXPECT_EQ(drawn[1].text, "");
     texts.ClearDrawnTexts();
     EXPECT_TRUE(texts.GetDrawnTexts().empty());

@@ -1,0 +1,6 @@
+#include "gui/GuiSettings.h"
+
+GuiSettings& GetGuiSettings() {
+    static GuiSettings settings;
+    return settings;
+}
