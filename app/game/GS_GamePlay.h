@@ -5,6 +5,7 @@
 #include "app/game/Event.h"
 #include "app/game/GameState.h"
 #include "engine/core/InstanceHolder.h"
+#include "gui/SpriteAnimPlayer.h"
 
 #include <array>
 #include <cstddef>
@@ -160,6 +161,9 @@ private:
     bool storeOpen = false;
     bool firstWorldUpdate = true;
     std::unique_ptr<HintTicker> hintTicker;
+    // The quest-teleport button. Its sprite and place come from HUD layout 0 (records 20 and
+    // 70); until the HUD layouts are read it has no sprite and stays stopped.
+    SpriteAnimPlayer questButtonAnim;
     bool listenerRegistered = false;
     bool versionCheckPending = false;
     std::unique_ptr<game::common::online::services::DynamicPricingDB> pricing;

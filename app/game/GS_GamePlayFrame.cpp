@@ -12,6 +12,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Minimap.h"
+#include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/DeathMessageMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
@@ -40,6 +41,11 @@ bool PlayerIsDown(const PlayerController* controller) {
     const auto* actor =
         controller ? dynamic_cast<const Actor*>(controller->GetControlledPlayer()) : nullptr;
     return actor && (actor->IsDying() || actor->IsDead());
+}
+
+Renderer* ActiveRenderer() {
+    System* system = System::GetInstance();
+    return system ? system->GetRenderer() : nullptr;
 }
 
 Popup* VisiblePopup() {
@@ -203,17 +209,26 @@ void GS_GamePlay::DrawLayers() {
             screen->Draw();
         }
     }
+    // What is batched so far goes out before the popup, and the popup in a batch of its own.
+    SpriteBank* sprites = SpriteBank::GetInstance();
+    if (sprites) sprites->FlushAll();
     if (Popup* popup = VisiblePopup()) popup->Draw();
+    if (sprites) sprites->FlushAll();
+    if (Renderer* renderer = ActiveRenderer()) renderer->ResumeColorOverride();
 }
 
 void GS_GamePlay::DrawScene() {
-    System* system = System::GetInstance();
-    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    Renderer* renderer = ActiveRenderer();
     // No effect is set up yet: the scene is drawn straight into the frame.
     PostEffect* chain = postEffects[0].get();
     if (renderer && chain) renderer->BeginPostEffects(chain, Rect());
     if (World* world = World::GetInstance()) world->Render();
     if (renderer && chain) renderer->ApplyPostEffects();
+    // The HUD is drawn in 2D over the frame's own target.
+    if (renderer) {
+        renderer->SetActiveRenderTarget(nullptr);
+        renderer->SuspendColorOverride();
+    }
     PlayerController* controller = PlayerController::GetInstance();
     if (controller && hudMode == HudPlaying && !cinematic && !storeOpen && !questPanelActive)
         controller->DrawControls();

@@ -15,11 +15,9 @@ namespace {
 const PooledString Hit("12");
 
 // Looks down -z: clip w = -z, so points with z > 0 are behind it.
-CameraNode LookingDownZ() {
-    CameraNode camera;
-    camera.projection.m[4 * 2 + 3] = -1.0f;
-    camera.projection.m[15] = 0.0f;
-    return camera;
+void LookDownZ(CameraNode& camera) {
+    camera.viewProjectionMatrix.m[4 * 2 + 3] = -1.0f;
+    camera.viewProjectionMatrix.m[15] = 0.0f;
 }
 
 } // namespace
@@ -74,7 +72,8 @@ TEST(FloatingTextManagerTest, TextsBehindTheCameraAreNotDrawnButKeepMoving) {
     bed.renderer->SetViewport({0, 0, 480, 320});
     TextRenderer renderer;
     FloatingTextManager texts;
-    const CameraNode camera = LookingDownZ();
+    CameraNode camera;
+    LookDownZ(camera);
     texts.Spawn(PooledString("front"), Vec3{0, 0, -5}, 2);
     texts.Spawn(PooledString("behind"), Vec3{0, 0, 5}, 1);
     texts.Update(40);
