@@ -3,7 +3,7 @@
 #include "app/game/Game.h"
 #include "gui/InterfaceManager.h"
 #include "online/ZoltPlayerSereverConfig.h"
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
 #include "world/World.h"
 

@@ -16,7 +16,7 @@
 #include "render/driver/Renderer.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/ModelManager.h"
 #include "world/World.h"
 

@@ -15,7 +15,7 @@
 #include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/LostRoomRegistry.h"
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/ModelInstance.h"
 #include "world/Deco.h"
 #include "world/LevelGroup.h"

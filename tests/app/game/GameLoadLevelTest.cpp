@@ -22,7 +22,7 @@
 #include "platform/HostFolders.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/ModelManager.h"
 #include "tests/support/GameTestBed.h"
 #include "tests/world/LevelFileFixture.h"
