@@ -176,7 +176,9 @@ bool CollisionWorld::OverlapWalk(const CollisionTreeNode& node, CollisionQuery& 
     bool found = false;
     if (node.isLeaf) {
         for (CollisionObject* o : node.items) {
-            if (!Candidate(*o, query)) continue;
+            // A mesh overlap gives the shape a fresh stamp, so its own stamp cannot keep it
+            // from meeting itself.
+            if (o == &shape || !Candidate(*o, query)) continue;
             if (!SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius)) continue;
             const CollisionTriangle* contact = nullptr;
             if (!shape.Overlap(&query, *o, wantContact ? &contact : nullptr, query.flagFilter))

@@ -211,6 +211,23 @@ TEST(CollisionGeometry, BoxesOverlapTheMeshThroughItsTriangles) {
     EXPECT_FALSE(above.OverlapWith(m.mesh, &contact, 0x1));
 }
 
+TEST(CollisionGeometry, AShapeInTheWorldOverlappingAMeshNeverMeetsItself) {
+    LoadedMesh m(TwoFlags().Bytes());
+    CollisionWorld world;
+    CollisionBody probe(CollisionBody::KindBox, 0x1, {0.7f, 0.3f, 0.4f}, {}, {1, 1, 1});
+    world.AddObject(&m.mesh);
+    world.AddObject(&probe);
+    world.RebuildTree();
+    CollisionQuery query;
+    query.shape = &probe;
+    query.flags = CollisionQuery::WantContact;
+    CollisionResult result;
+    ASSERT_TRUE(world.OverlapTest(query, result));
+    ASSERT_EQ(result.contacts.size(), 1u);
+    EXPECT_EQ(result.contacts[0].object, &m.mesh);
+    EXPECT_EQ(result.contacts[0].value, &m.mesh.GetTriangles()[0]);
+}
+
 TEST(CollisionGeometryCache, LoadsEachNameAnewAndReleasesOne) {
     TempDir dir;
     const std::vector<uint8_t> bytes = TwoFlags().Bytes();
