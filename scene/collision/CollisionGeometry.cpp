@@ -136,6 +136,13 @@ bool CollisionGeometry::ReadBody(Stream& source) {
         if (source.Read(copied.data(), n * VertexBytes) != int32_t(n * VertexBytes)) return false;
         block = copied.data();
     }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (std::isfinite(block[i].x) && std::isfinite(block[i].y) && std::isfinite(block[i].z))
+            continue;
+        LogPrintf("CollisionGeometry: %s has a vertex that is not a finite number",
+                  GetName().c_str());
+        return false;
+    }
     if (!count(m, SkippedEntryBytes)) {
         LogPrintf("CollisionGeometry: %s is cut in its second array", GetName().c_str());
         return false;

@@ -60,6 +60,9 @@ struct OctreeSplitRule {
     static constexpr float BigThreshold = 324.0f;
     static constexpr float SmallThreshold = 144.0f;
     static constexpr float BigDiagonal = 20.0f;
+    // Below this depth nothing splits: level-sized content stops earlier by the thresholds,
+    // while a hostile mesh of slivers spanning a huge root would multiply without end.
+    static constexpr int MaxDepth = 8;
 };
 
 // Places the candidates in node and below; returns how many it placed. Shape answers
@@ -67,7 +70,7 @@ struct OctreeSplitRule {
 // candidate inside a node is nulled in the list so that later siblings do not see it.
 template <class Item, class Shape>
 size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool big,
-                   const Shape& shape) {
+                   const Shape& shape, int depth = 0) {
     size_t placed = 0, enclosing = 0;
     for (Item*& candidate : candidates) {
         if (candidate == nullptr || !shape.Takes(*candidate)) continue;
@@ -79,7 +82,7 @@ size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool 
         if (inside) candidate = nullptr;
     }
     const float threshold = big ? OctreeSplitRule::BigThreshold : OctreeSplitRule::SmallThreshold;
-    if (placed - enclosing <= OctreeSplitRule::SplitCount ||
+    if (depth >= OctreeSplitRule::MaxDepth || placed - enclosing <= OctreeSplitRule::SplitCount ||
         !(threshold < node.DiagonalSquared() * 0.25f)) {
         node.items.shrink_to_fit();
         node.isLeaf = true;
@@ -94,7 +97,7 @@ size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool 
         auto child = std::make_unique<OctreeNode<Item>>();
         child->min = {std::fmin(corner.x, c.x), std::fmin(corner.y, c.y), std::fmin(corner.z, c.z)};
         child->max = {std::fmax(corner.x, c.x), std::fmax(corner.y, c.y), std::fmax(corner.z, c.z)};
-        const size_t got = BuildOctree(*child, node.items, big, shape);
+        const size_t got = BuildOctree(*child, node.items, big, shape, depth + 1);
         if (got == 0) continue;
         total += got;
         node.children.push_back(std::move(child));

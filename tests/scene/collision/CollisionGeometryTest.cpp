@@ -142,6 +142,8 @@ TEST(CollisionGeometry, HostileFilesAreRefused) {
         {"m past the data", Patched(good, mAt, 0xFFFFFFFF)},
         {"t past the data", Patched(good, tAt, 3)},
         {"an index not below n", badIndex},
+        {"a vertex that is not a number", Patched(good, 8, 0x7FC00000)},
+        {"an infinite vertex", Patched(good, 8 + 12 * 5 + 8, 0x7F800000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +154,24 @@ TEST(CollisionGeometry, HostileFilesAreRefused) {
         LoadedMesh m(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(cut)));
         EXPECT_EQ(m.result, -1) << "cut at " << cut;
     }
+}
+
+TEST(CollisionGeometry, SliversAcrossAHugeMeshStopTheTreeAtItsDepthLimit) {
+    CollisionWriter writer;
+    for (int i = 0; i < 8; ++i) {
+        const float z = float(i) * 0.01f;
+        const uint16_t a = writer.AddVertex({-1e30f, -1e30f, z});
+        const uint16_t b = writer.AddVertex({1e30f, -1e30f, z});
+        const uint16_t c = writer.AddVertex({-1e30f, 1e30f, z + 1e29f});
+        writer.AddTriangle(a, b, c, 0x1);
+    }
+    LoadedMesh m(writer.Bytes());
+    ASSERT_EQ(m.result, 0);
+    int depth = 0;
+    for (const TriangleTreeNode* node = &m.mesh.GetRoot(); !node->children.empty();
+         node = node->children.front().get())
+        ++depth;
+    EXPECT_LE(depth, OctreeSplitRule::MaxDepth);
 }
 
 TEST(CollisionGeometry, FileAndMappedStreamsAnswerTheSameRays) {
