@@ -126,34 +126,45 @@ struct BulletWorld {
     std::vector<std::unique_ptr<btCollisionObject>> boxes;
 };
 
+// Probe rays: from 150 down through 300 units, or a character's ground probe from 10 down
+// through 20 (short enough for the cache to start below the root).
+struct RayShape {
+    float top, length;
+};
+RayShape RayFor(int64_t shortProbe) {
+    return shortProbe != 0 ? RayShape{10.0f, 20.0f} : RayShape{150.0f, 300.0f};
+}
+
 void Engine_RayDown(benchmark::State& state) {
     EngineWorld e;
     CollisionQueryCache cache;
     CollisionQuery query;
+    const RayShape ray = RayFor(state.range(1));
     query.direction = {0, 0, -1};
-    query.length = 300;
+    query.length = ray.length;
     if (state.range(0) != 0) query.cache = &cache;
     CollisionResult result;
     int i = 0, hits = 0;
     for (auto _ : state) {
         // A prober walking: each ray a little beside the last.
-        const Vec3 at = Probe(i / 64, 150.0f);
-        query.origin = {at.x + float(i % 64) * 0.1f, at.y, 150.0f};
+        const Vec3 at = Probe(i / 64, ray.top);
+        query.origin = {at.x + float(i % 64) * 0.1f, at.y, ray.top};
         hits += e.world.SweepTest(query, result) ? 1 : 0;
         ++i;
     }
     state.counters["hit_share"] = double(hits) / double(i);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(Engine_RayDown)->Arg(0)->Arg(1)->ArgName("cached");
+BENCHMARK(Engine_RayDown)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"cached", "short"});
 
 void Bullet_RayDown(benchmark::State& state) {
     BulletWorld b;
+    const RayShape ray = RayFor(state.range(0));
     int i = 0;
     for (auto _ : state) {
-        const Vec3 at = Probe(i / 64, 150.0f);
-        const btVector3 from(at.x + float(i % 64) * 0.1f, at.y, 150.0f);
-        const btVector3 to(from.x(), from.y(), -150.0f);
+        const Vec3 at = Probe(i / 64, ray.top);
+        const btVector3 from(at.x + float(i % 64) * 0.1f, at.y, ray.top);
+        const btVector3 to(from.x(), from.y(), ray.top - ray.length);
         btCollisionWorld::ClosestRayResultCallback callback(from, to);
         b.world.rayTest(from, to, callback);
         benchmark::DoNotOptimize(callback.m_closestHitFraction);
@@ -161,7 +172,7 @@ void Bullet_RayDown(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(Bullet_RayDown);
+BENCHMARK(Bullet_RayDown)->Arg(0)->Arg(1)->ArgName("short");
 
 void Engine_HorizontalSweep(benchmark::State& state) {
     EngineWorld e;
