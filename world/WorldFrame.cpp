@@ -28,8 +28,8 @@
 #include "game/quests/Inventory.h"
 #include "game/script/LuaManager.h"
 #include "game/sound/MusicManager.h"
-#include "scene/CollisionWorld.h"
 #include "scene/ModelInstance.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "world/LevelFolder.h"
@@ -349,11 +349,11 @@ void World::FastForwardCutscene(bool& skip) {
 }
 
 bool World::ProbeGroundHeight(float x, float y, float& z) const {
-    const CollisionWorld* collision = CollisionWorld::GetInstance();
+    CollisionWorld* collision = CollisionWorld::GetInstance();
     if (collision == nullptr) return false;
     const Vec3 origin{x, y, GroundRayTop};
     Vec3 hitPoint;
-    RayHitData hit;
+    CollisionHit hit;
     if (!collision->RayCast(origin, Down, GroundRayLength, hitPoint, hit) &&
         !collision->RayCast(origin, Down, GroundRayLongLength, hitPoint, hit))
         return false;
@@ -362,15 +362,15 @@ bool World::ProbeGroundHeight(float x, float y, float& z) const {
 }
 
 bool World::ProbeGroundNear(const Vec3& point, float& z, Vec3& normal, uint32_t& flags) const {
-    const CollisionWorld* collision = CollisionWorld::GetInstance();
+    CollisionWorld* collision = CollisionWorld::GetInstance();
     if (collision == nullptr) return false;
     Vec3 hitPoint;
-    RayHitData hit;
+    CollisionHit hit;
     if (!collision->RayCast({point.x, point.y, NearRayTop}, Down, NearRayLength, hitPoint, hit))
         return false;
     z = hitPoint.z;
     normal = hit.normal;
-    flags = hit.flags;
+    flags = hit.triangle.flags;
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "gui/menus/InventoryMenu.h"
 #include "online/ZoltPlayerSereverConfig.h"
 #include "render/driver/PostEffect.h"
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
 #include "world/World.h"
 

@@ -16,8 +16,8 @@
 #include "render/driver/Renderer.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
-#include "scene/CollisionWorld.h"
 #include "scene/ModelManager.h"
+#include "scene/collision/CollisionWorld.h"
 #include "world/World.h"
 
 namespace {

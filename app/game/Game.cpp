@@ -58,8 +58,8 @@
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
-#include "scene/CollisionWorld.h"
 #include "scene/ModelManager.h"
+#include "scene/collision/CollisionWorld.h"
 #include "social/ClientSNSInterface.h"
 #include "social/SNSManager.h"
 #include "store/IAPCatalogue.h"
@@ -136,6 +136,7 @@ Game* CreateGame() {
 }
 
 Game::Game() {
+    CollisionQuery::defaultFlagFilter = CollisionWorld::DefaultRayFlags;
     ReadDeviceConfig();
     ApplyDeviceQuirks();
     TapjoyOnlineMgr::SetAwardHandler(&OnOfferWallAward);

@@ -5,6 +5,8 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Resource.h"
 
+namespace zor::res {
+
 struct ResourceDeleter {
     void operator()(Resource* resource) const {
         if (!resource) return;
@@ -13,3 +15,7 @@ struct ResourceDeleter {
         if (source) FileSystem::GetInstance()->Close(source);
     }
 };
+
+} // namespace zor::res
+
+using zor::res::ResourceDeleter;

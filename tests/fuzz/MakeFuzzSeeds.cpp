@@ -2,6 +2,7 @@
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
 #include "tools/lib/AtcWriter.h"
+#include "tools/lib/CollisionWriter.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/DeviceConfigWriter.h"
@@ -106,6 +107,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     pack.Add("B.bin", std::vector<uint8_t>{0, 1, 2});
     pack.Add("empty", std::string());
     Save(seeds / "data_pack" / "named", pack.Build());
+
+    CollisionWriter ground;
+    ground.AddGrid({-2, -2, 0}, 4, 4, 1.0f, 0x1,
+                   [](uint32_t c, uint32_t r) { return float(c * r) * 0.1f; });
+    ground.AddBox({0, 0, 1}, {1, 1, 1}, 0x4001);
+    ground.SetSkippedEntries(1);
+    Save(seeds / "collision_geometry" / "grid_and_box", ground.Bytes());
 
     Save(seeds / "key_value_table" / "every_type", EveryKeyValueType());
     Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());

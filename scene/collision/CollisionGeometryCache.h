@@ -1,12 +1,13 @@
 #pragma once
-// The collision geometry of the loaded models by name, shared by their instances. Created on
-// first use and emptied at level teardown. The geometry records come with the model reader.
+// The loaded collision meshes, kept alive until the level object that loaded one releases it.
+// Created on first use and emptied when a world comes and goes. A name loaded twice gives two
+// meshes.
 #include "engine/core/LazyInstance.h"
 #include "engine/core/PooledString.h"
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class CollisionGeometry;
 
@@ -16,12 +17,13 @@ public:
     static void Destroy() { instance.Destroy(); }
     static CollisionGeometryCache* PeekInstance() { return instance.Peek(); }
 
-    void Add(const PooledString& name, std::shared_ptr<CollisionGeometry> geometry) {
-        geometries[name] = std::move(geometry);
-    }
-    bool IsCached(const PooledString& name) const { return geometries.count(name) != 0; }
+    // Reads the named file through the file system; null when no source has it or it is
+    // refused.
+    CollisionGeometry* Load(const PooledString& name);
+    // Closes the mesh's stream and drops every entry that holds it.
+    void Release(CollisionGeometry* mesh);
     size_t GetCount() const { return geometries.size(); }
-    // Releases every geometry; instances that still hold one keep theirs alive.
+    // Releases every geometry; holders of a shared one keep theirs alive.
     void Clear() { geometries.clear(); }
 
 private:
@@ -31,6 +33,5 @@ private:
     friend class LazyInstance<CollisionGeometryCache>;
     static LazyInstance<CollisionGeometryCache> instance;
 
-    std::unordered_map<PooledString, std::shared_ptr<CollisionGeometry>, PooledStringHash>
-        geometries;
+    std::vector<std::shared_ptr<CollisionGeometry>> geometries;
 };

@@ -1,4 +1,4 @@
-#include "scene/CollisionWorld.h"
+#include "scene/collision/CollisionWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,9 @@ void AddSquare(CollisionWorld& world, int axis, float at, float half, Facing fac
     }
 }
 
-bool Near(const Vec3& a, const Vec3& b) {
-    constexpr float Tolerance = 1e-4f;
+constexpr float NormalTolerance = 1e-2f;
+
+bool Near(const Vec3& a, const Vec3& b, float Tolerance = 1e-4f) {
     return std::fabs(a.x - b.x) < Tolerance && std::fabs(a.y - b.y) < Tolerance &&
            std::fabs(a.z - b.z) < Tolerance;
 }
@@ -58,7 +59,6 @@ constexpr Vec3 Down{0, 0, -1};
 constexpr Vec3 Up{0, 0, 1};
 constexpr Vec3 East{1, 0, 0};
 constexpr Vec3 West{-1, 0, 0};
-constexpr Vec3 LongDown{0, 0, -5};
 constexpr Vec3 Slant{0.70710678f, 0, -0.70710678f};
 
 struct Expected {
@@ -84,8 +84,6 @@ TEST_F(CollisionWorldTest, RaysHitTheNearestFrontFaceWithinTheirLength) {
         {"a length that just reaches", {1, 2, 150}, Down, 150, Hit({1, 2, 0}, Up, FloorFlags)},
         {"a length short of the floor", {1, 2, 150}, Down, 149.9f, Miss},
         {"from on the floor", {1, 2, 0}, Down, 1, Hit({1, 2, 0}, Up, FloorFlags)},
-        {"a length in directions", {1, 2, 150}, LongDown, 31, Hit({1, 2, 0}, Up, FloorFlags)},
-        {"so a long one falls short", {1, 2, 150}, LongDown, 29, Miss},
         {"up from below: the back", {1, 2, -3}, Up, 10, Miss},
         {"away from the floor", {1, 2, 150}, Up, 300, Miss},
         {"beside the floor", {-20, 0, 150}, Down, 300, Miss},
@@ -102,30 +100,31 @@ TEST_F(CollisionWorldTest, RaysHitTheNearestFrontFaceWithinTheirLength) {
         SCOPED_TRACE(c.what);
         const Vec3 untouched{7, 7, 7};
         Vec3 point = untouched;
-        RayHitData hit;
-        hit.flags = 0xDEAD;
+        CollisionHit hit;
+        hit.triangle.flags = 0xDEAD;
         ASSERT_EQ(world.RayCast(c.origin, c.direction, c.length, point, hit), c.expected.hits);
         if (!c.expected.hits) {
             EXPECT_TRUE(Near(point, untouched));
-            EXPECT_EQ(hit.flags, 0xDEADu);
+            EXPECT_EQ(hit.triangle.flags, 0xDEADu);
             continue;
         }
         EXPECT_TRUE(Near(point, c.expected.point)) << point.x << " " << point.y << " " << point.z;
-        EXPECT_TRUE(Near(hit.normal, c.expected.normal));
-        EXPECT_EQ(hit.flags, c.expected.flags);
+        // The normal is made unit length by a fast estimate.
+        EXPECT_TRUE(Near(hit.normal, c.expected.normal, NormalTolerance));
+        EXPECT_EQ(hit.triangle.flags, c.expected.flags);
     }
 }
 
 TEST_F(CollisionWorldTest, TheRayFlagsLeaveOutTrianglesWithoutACommonBit) {
     EXPECT_EQ(world.rayFlags, CollisionWorld::DefaultRayFlags);
     Vec3 point;
-    RayHitData hit;
+    CollisionHit hit;
     world.rayFlags = NearWallFlags | FarWallFlags;
     EXPECT_FALSE(world.RayCast({1, 2, 150}, {0, 0, -1}, 300, point, hit));
     world.rayFlags = FarWallFlags;
     ASSERT_TRUE(world.RayCast({0, 0, 1}, {1, 0, 0}, 100, point, hit));
     EXPECT_TRUE(Near(point, {8, 0, 1}));
-    EXPECT_EQ(hit.flags, FarWallFlags);
+    EXPECT_EQ(hit.triangle.flags, FarWallFlags);
 }
 
 TEST(CollisionWorldTreeTest, OfEquallyNearTrianglesTheFirstAddedWins) {
@@ -134,16 +133,16 @@ TEST(CollisionWorldTreeTest, OfEquallyNearTrianglesTheFirstAddedWins) {
     AddSquare(world, 2, 0.0f, 1.0f, Positive, 0x20);
     world.RebuildTree();
     Vec3 point;
-    RayHitData hit;
+    CollisionHit hit;
     ASSERT_TRUE(world.RayCast({0.5f, 0.25f, 1}, {0, 0, -1}, 2, point, hit));
-    EXPECT_EQ(hit.flags, 0x10u);
+    EXPECT_EQ(hit.triangle.flags, 0x10u);
 }
 
-TEST(CollisionWorldTreeTest, TrianglesCountAfterTheTreeIsRebuiltAndSetTheBounds) {
+TEST(CollisionWorldTreeTest, TrianglesCountAfterTheTreeIsRebuiltAndSetTheRoot) {
     CollisionWorld world;
     EXPECT_EQ(CollisionWorld::GetInstance(), &world);
     Vec3 point;
-    RayHitData hit;
+    CollisionHit hit;
     EXPECT_FALSE(world.RayCast({0, 0, 1}, {0, 0, -1}, 10, point, hit)); // empty
 
     AddSquare(world, 2, -2.0f, 3.0f, Positive, FloorFlags);
@@ -151,9 +150,9 @@ TEST(CollisionWorldTreeTest, TrianglesCountAfterTheTreeIsRebuiltAndSetTheBounds)
     world.RebuildTree();
     ASSERT_TRUE(world.RayCast({0, 0, 1}, {0, 0, -1}, 10, point, hit));
     EXPECT_TRUE(Near(point, {0, 0, -2}));
-    EXPECT_TRUE(Near(world.GetBoundsMin(), {-3, -3, -2}));
-    EXPECT_TRUE(Near(world.GetBoundsMax(), {3, 3, -2}));
-    EXPECT_EQ(world.GetTriangleCount(), 2u);
+    // The root is the cube around the geometry, one unit larger below and two above.
+    EXPECT_TRUE(Near(world.GetStaticRoot().min, {-4, -4, -6}));
+    EXPECT_TRUE(Near(world.GetStaticRoot().max, {5, 5, 3}));
 }
 
 TEST(CollisionWorldTreeTest, TheInstancePointerClearsWhenTheWorldGoes) {

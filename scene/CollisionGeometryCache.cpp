@@ -1,3 +1,0 @@
-#include "scene/CollisionGeometryCache.h"
-
-LazyInstance<CollisionGeometryCache> CollisionGeometryCache::instance;

@@ -1,0 +1,469 @@
+#include "scene/collision/CollisionGeometry.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Stream.h"
+#include "scene/collision/CollisionBody.h"
+#include "scene/collision/CollisionMath.h"
+#include "scene/collision/CollisionTests.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+using namespace collision;
+
+// A segment walk of the triangle tree: the segment in the mesh frame and the query's filters.
+struct MeshSegmentWalk {
+    LocalSegment segment;
+    Vec3 end;
+    uint32_t stamp = 0;
+    uint32_t flagFilter = 0;
+    bool caching = false;
+    bool vertical = false; // straight down: a 2D point-in-triangle and a height
+};
+
+namespace {
+
+std::atomic<uint64_t> nextSerial{1};
+
+constexpr float OneThird = 0.33333334f;
+
+void TriangleBounds(const CollisionTriangle& t, Vec3& min, Vec3& max) {
+    min = Min(*t.vertexA, Min(*t.vertexB, *t.vertexC));
+    max = Max(*t.vertexA, Max(*t.vertexB, *t.vertexC));
+}
+
+// How the triangle tree sorts triangles.
+struct TriangleShape {
+    bool Takes(const CollisionTriangle&) const { return true; }
+    bool Inside(const CollisionTriangle& t, const TriangleTreeNode& n) const {
+        return PointInside(*t.vertexA, n.min, n.max) && PointInside(*t.vertexB, n.min, n.max) &&
+               PointInside(*t.vertexC, n.min, n.max);
+    }
+    bool Overlaps(const CollisionTriangle& t, const TriangleTreeNode& n) const {
+        const Vec3 g = Scale(Add(*t.vertexA, Add(*t.vertexB, *t.vertexC)), OneThird);
+        const float reach = std::sqrt(std::fmax(DistanceSquared(g, *t.vertexA),
+                                                std::fmax(DistanceSquared(g, *t.vertexB),
+                                                          DistanceSquared(g, *t.vertexC)))) +
+                            std::sqrt(n.DiagonalSquared()) * 0.5f;
+        if (DistanceSquared(n.Centre(), g) >= reach * reach) return false;
+        if (PointInside(*t.vertexA, n.min, n.max) || PointInside(*t.vertexB, n.min, n.max) ||
+            PointInside(*t.vertexC, n.min, n.max))
+            return true;
+        return TriangleAabbOverlap(*t.vertexA, *t.vertexB, *t.vertexC, n.min, n.max);
+    }
+    bool Encloses(const CollisionTriangle& t, const TriangleTreeNode& n) const {
+        Vec3 min, max;
+        TriangleBounds(t, min, max);
+        return BoxInside(n.min, n.max, min, max);
+    }
+};
+
+// The sign of the 2D cross product of (q - p) and (x - p).
+float Cross2(const Vec3& p, const Vec3& q, const Vec3& x) {
+    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+}
+
+// The vertical segment test: the origin's (x, y) within the triangle seen from above (edges
+// included), and the plane's height there between the end and the origin.
+bool VerticalTriangle(const MeshSegmentWalk& walk, const CollisionTriangle& t, float& height) {
+    const Vec3 &a = *t.vertexA, &b = *t.vertexB, &c = *t.vertexC;
+    const Vec3 n = FaceNormal(a, b, c);
+    if (!walk.segment.bothSides && Dot(n, walk.segment.direction) >= 0.0f) return false;
+    if (n.z == 0.0f) return false;
+    const Vec3& o = walk.segment.origin;
+    const Vec3* edges[3][3] = {{&a, &b, &c}, {&a, &c, &b}, {&c, &b, &a}};
+    for (const auto& e : edges) {
+        const float side = Cross2(*e[0], *e[1], o);
+        if (side == 0.0f) continue;
+        const float third = Cross2(*e[0], *e[1], *e[2]);
+        if (third == 0.0f || (side > 0.0f) != (third > 0.0f)) return false;
+    }
+    height = a.z + (n.x * (a.x - o.x) + n.y * (a.y - o.y)) / n.z;
+    return walk.end.z <= height && height <= o.z;
+}
+
+} // namespace
+
+CollisionGeometry::CollisionGeometry() : serial(nextSerial.fetch_add(1)) {
+    typeBits = TypeMesh;
+}
+
+bool CollisionGeometry::SetStream(Stream* source) {
+    stream = source;
+    Refresh();
+    return true;
+}
+
+int32_t CollisionGeometry::Load() {
+    if (stream == nullptr) return -1;
+    uint32_t version = 0;
+    if (stream->ReadU32(version) != 4 || version != Version) {
+        LogPrintf("CollisionGeometry: %s has version %u, not %u", GetName().c_str(), version,
+                  Version);
+        return -1;
+    }
+    if (!ReadBody(*stream)) return -1;
+    return 0;
+}
+
+bool CollisionGeometry::ReadBody(Stream& source) {
+    const uint64_t size = source.GetSize();
+    // Each count is checked against what is left, in 64 bits, before anything is taken.
+    auto count = [&](uint32_t& n, uint32_t entryBytes) {
+        if (source.ReadU32(n) != 4) return false;
+        return uint64_t(source.Tell()) + uint64_t(n) * entryBytes <= size;
+    };
+    uint32_t n = 0, m = 0, t = 0;
+    if (!count(n, VertexBytes)) {
+        LogPrintf("CollisionGeometry: %s is cut in its vertices", GetName().c_str());
+        return false;
+    }
+    std::vector<Vec3> copied(n);
+    uint32_t memorySize = 0;
+    const uint8_t* memory = source.GetMemory(memorySize);
+    const Vec3* block = nullptr;
+    const uint8_t* here = memory ? memory + source.Tell() : nullptr;
+    if (here != nullptr && reinterpret_cast<uintptr_t>(here) % alignof(Vec3) == 0) {
+        // In place: the stream keeps its bytes while it stays open.
+        block = reinterpret_cast<const Vec3*>(here);
+        source.Skip(int32_t(n * VertexBytes));
+        copied.clear();
+    } else if (n > 0) {
+        if (source.Read(copied.data(), n * VertexBytes) != int32_t(n * VertexBytes)) return false;
+        block = copied.data();
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (std::isfinite(block[i].x) && std::isfinite(block[i].y) && std::isfinite(block[i].z))
+            continue;
+        LogPrintf("CollisionGeometry: %s has a vertex that is not a finite number",
+                  GetName().c_str());
+        return false;
+    }
+    if (!count(m, SkippedEntryBytes)) {
+        LogPrintf("CollisionGeometry: %s is cut in its second array", GetName().c_str());
+        return false;
+    }
+    source.Skip(int32_t(m * SkippedEntryBytes));
+    if (!count(t, TriangleBytes)) {
+        LogPrintf("CollisionGeometry: %s is cut in its triangles", GetName().c_str());
+        return false;
+    }
+    std::vector<IndexedTriangle> read(t);
+    for (IndexedTriangle& record : read) {
+        uint16_t a = 0, b = 0, c = 0, unused = 0;
+        source.ReadU16(a);
+        source.ReadU16(b);
+        source.ReadU16(c);
+        source.ReadU16(unused);
+        source.ReadU32(record.flags);
+        record = {a, b, c, record.flags};
+        if (a >= n || b >= n || c >= n) {
+            LogPrintf("CollisionGeometry: %s has a triangle index past its %u vertices",
+                      GetName().c_str(), n);
+            return false;
+        }
+    }
+    ownedVertices = std::move(copied);
+    TakeTriangles(ownedVertices.empty() ? block : ownedVertices.data(), n, read);
+    return true;
+}
+
+void CollisionGeometry::TakeTriangles(const Vec3* block, uint32_t n,
+                                      const std::vector<IndexedTriangle>& triangles) {
+    vertices = block;
+    vertexCount = n;
+    triangleRecords.assign(triangles.size(), CollisionTriangle{});
+    collisionFlags = 0;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        CollisionTriangle& record = triangleRecords[i];
+        record.vertexA = vertices + triangles[i].a;
+        record.vertexB = vertices + triangles[i].b;
+        record.vertexC = vertices + triangles[i].c;
+        record.flags = triangles[i].flags;
+        collisionFlags |= triangles[i].flags;
+    }
+}
+
+bool CollisionGeometry::SetTriangles(const std::vector<Vec3>& newVertices,
+                                     const std::vector<IndexedTriangle>& triangles) {
+    for (const IndexedTriangle& t : triangles)
+        if (t.a >= newVertices.size() || t.b >= newVertices.size() || t.c >= newVertices.size())
+            return false;
+    ownedVertices = newVertices;
+    TakeTriangles(ownedVertices.data(), uint32_t(ownedVertices.size()), triangles);
+    return true;
+}
+
+void CollisionGeometry::Refresh() {
+    dirty = DirtyAll;
+    Update();
+}
+
+void CollisionGeometry::UpdateIfDirty() {
+    if (dirty != 0) Update();
+    dirty = 0;
+}
+
+void CollisionGeometry::Update() {
+    if ((dirty & DirtyScale) != 0) {
+        ComputeLocalBounds();
+        RebuildTree();
+    }
+    if ((dirty & (DirtyPosition | DirtyRotation)) != 0) UpdateWorldBounds();
+    dirty = 0;
+}
+
+void CollisionGeometry::ComputeLocalBounds() {
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        localMin = i == 0 ? vertices[i] : Min(localMin, vertices[i]);
+        localMax = i == 0 ? vertices[i] : Max(localMax, vertices[i]);
+    }
+    radiusSquared = DistanceSquared(localMax, localMin) * 0.25f;
+    radius = std::sqrt(radiusSquared);
+    localCentre = Mid(localMin, localMax);
+}
+
+void CollisionGeometry::RebuildTree() {
+    root.Clear();
+    if (triangleRecords.empty()) return;
+    std::vector<CollisionTriangle*> candidates;
+    candidates.reserve(triangleRecords.size());
+    Vec3 unionMin, unionMax;
+    for (CollisionTriangle& t : triangleRecords) {
+        t.visitStamp = 0;
+        Vec3 min, max;
+        TriangleBounds(t, min, max);
+        unionMin = candidates.empty() ? min : Min(unionMin, min);
+        unionMax = candidates.empty() ? max : Max(unionMax, max);
+        candidates.push_back(&t);
+    }
+    root.MakeRootCube(unionMin, unionMax);
+    const bool big = std::sqrt(root.DiagonalSquared()) > OctreeSplitRule::BigDiagonal;
+    BuildOctree(root, candidates, big, TriangleShape{});
+}
+
+const TriangleTreeNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
+                                                       const Vec3& max) const {
+    if (cache == nullptr) return &root;
+    auto entry = cache->meshNodes.try_emplace(serial, nullptr).first;
+    const TriangleTreeNode* node = entry->second;
+    if (node != nullptr && BoxInside(min, max, node->min, node->max)) return node;
+    entry->second = nullptr;
+    return &root;
+}
+
+void CollisionGeometry::Remember(CollisionQueryCache* cache, const TriangleTreeNode* node) const {
+    if (cache != nullptr && node != nullptr) cache->meshNodes[serial] = node;
+}
+
+bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, CollisionHit& hit,
+                                uint32_t flagFilter) {
+    if (radiusSquared <
+        SegmentCentreDistanceSquared(query.origin, query.direction, query.length, worldCentre))
+        return false;
+    MeshSegmentWalk walk;
+    walk.segment = {ToLocal(query.origin, position, rotation),
+                    RotateInverse(rotation, query.direction), query.length, query.BothSides()};
+    walk.end = walk.segment.End();
+    walk.stamp = query.stamp;
+    walk.flagFilter = flagFilter;
+    walk.caching = query.cache != nullptr;
+    walk.vertical = walk.segment.direction.z == -1.0f;
+    const TriangleTreeNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
+                                                Max(walk.segment.origin, walk.end));
+    const TriangleTreeNode* working = start == &root ? nullptr : start;
+    const bool found = WalkSegment(*start, walk, working, point, hit);
+    Remember(query.cache, working);
+    return found;
+}
+
+bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegmentWalk& walk,
+                                    const TriangleTreeNode*& working, Vec3& point,
+                                    CollisionHit& hit) const {
+    const LocalSegment& s = walk.segment;
+    if (walk.caching && &node != working && PointInside(s.origin, node.min, node.max) &&
+        PointInside(walk.end, node.min, node.max))
+        working = &node;
+    bool found = false;
+    for (const auto& child : node.children) {
+        const float reach = child->DiagonalSquared() * 0.25f;
+        if (reach < SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child->Centre()))
+            continue;
+        if (SegmentAabbOverlap(s.origin, walk.end, child->min, child->max))
+            found = WalkSegment(*child, walk, working, point, hit) || found;
+    }
+    if (!node.isLeaf) return found;
+    float nearest = CollisionQuery::NoLength;
+    if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);
+    for (CollisionTriangle* t : node.items) {
+        if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) continue;
+        t->visitStamp = walk.stamp;
+        Vec3 p;
+        float d = nearest;
+        if (walk.vertical) {
+            float h = 0.0f;
+            if (!VerticalTriangle(walk, *t, h)) continue;
+            p = {s.origin.x, s.origin.y, h};
+            d = (s.origin.z - h) * (s.origin.z - h);
+            if (!(d < nearest)) continue;
+        } else if (!SegmentTriangle(s, *t, d, p)) {
+            continue;
+        }
+        nearest = d;
+        hit.hitObject = const_cast<CollisionGeometry*>(this);
+        hit.sourceTriangle = t;
+        hit.Fill();
+        point = ToWorld(p, position, rotation);
+        found = true;
+    }
+    return found;
+}
+
+bool CollisionGeometry::Overlap(CollisionQuery* query, CollisionObject& other,
+                                const CollisionTriangle** contact, uint32_t flagFilter) {
+    const float reach = radius + other.radius;
+    if (!(DistanceSquared(worldCentre, other.worldCentre) < reach * reach)) return false;
+    if (other.typeBits != TypeBox) return false;
+    const auto& box = static_cast<const CollisionBody&>(other);
+    if (box.kind != CollisionBody::KindBox) return false;
+    const Vec3 centre = ToLocal(box.worldCentre, position, rotation);
+    const Vec3 a = ToLocal(box.worldMin, position, rotation);
+    const Vec3 b = ToLocal(box.worldMax, position, rotation);
+    const Vec3 localMinimum = Min(a, b), localMaximum = Max(a, b);
+    CollisionQueryCache* cache = query ? query->cache : nullptr;
+    const TriangleTreeNode* start = CachedStart(cache, localMinimum, localMaximum);
+    const TriangleTreeNode* working = start == &root ? nullptr : start;
+    const bool found = WalkBox(*start, box, centre, localMinimum, localMaximum, cache != nullptr,
+                               working, contact, flagFilter);
+    Remember(cache, working);
+    if (query) query->scratchNode = working;
+    return found;
+}
+
+bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBody& box,
+                                const Vec3& centre, const Vec3& localMinimum,
+                                const Vec3& localMaximum, bool caching,
+                                const TriangleTreeNode*& working, const CollisionTriangle** contact,
+                                uint32_t flagFilter) {
+    if (caching && &node != working && BoxInside(localMinimum, localMaximum, node.min, node.max))
+        working = &node;
+    const Vec3 reach{box.radius, box.radius, box.radius};
+    for (const auto& child : node.children) {
+        if (!BoxesOverlap(Sub(centre, reach), Add(centre, reach), child->min, child->max)) continue;
+        if (WalkBox(*child, box, centre, localMinimum, localMaximum, caching, working, contact,
+                    flagFilter))
+            return true;
+    }
+    if (!node.isLeaf) return false;
+    for (CollisionTriangle* t : node.items) {
+        if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) continue;
+        t->visitStamp = box.visitStamp;
+        if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) continue;
+        if (contact) *contact = t;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Corner positions this close in every component are one vertex for the outline.
+constexpr float OutlineTolerance = 0.00005f;
+
+bool Contains(const std::array<uint32_t, 3>& corners, uint32_t v) {
+    return corners[0] == v || corners[1] == v || corners[2] == v;
+}
+
+} // namespace
+
+void CollisionGeometry::BuildOutline(std::vector<Vec3>& out) const {
+    const size_t count = triangleRecords.size();
+    if (vertexCount < 3 || count == 0) return;
+    // Each corner as the last vertex at its position.
+    auto match = [&](const Vec3& p) {
+        uint32_t found = 0;
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            const Vec3& q = vertices[v];
+            if (std::fabs(q.x - p.x) <= OutlineTolerance &&
+                std::fabs(q.y - p.y) <= OutlineTolerance &&
+                std::fabs(q.z - p.z) <= OutlineTolerance)
+                found = v;
+        }
+        return found;
+    };
+    std::vector<std::array<uint32_t, 3>> corners(count);
+    for (size_t i = 0; i < count; ++i) {
+        const CollisionTriangle& t = triangleRecords[i];
+        corners[i] = {match(*t.vertexA), match(*t.vertexB), match(*t.vertexC)};
+    }
+    auto shared = [&](size_t g, uint32_t v) {
+        size_t n = 0;
+        for (size_t j = 0; j < count; ++j)
+            if (j != g && Contains(corners[j], v)) ++n;
+        return n;
+    };
+    // Start at a corner no other triangle uses: a tip of the polygon.
+    size_t current = 0;
+    std::vector<uint32_t> ring = {corners[0][0], corners[0][1], corners[0][2]};
+    for (size_t g = 0; g < count; ++g) {
+        const auto& c = corners[g];
+        int tip = -1;
+        for (int k = 0; k < 3 && tip < 0; ++k)
+            if (shared(g, c[size_t(k)]) == 0) tip = k;
+        if (tip < 0) continue;
+        current = g;
+        ring = {c[size_t(tip)], c[size_t(tip + 1) % 3], c[size_t(tip + 2) % 3]};
+        break;
+    }
+    std::vector<bool> visited(count, false);
+    std::deque<std::pair<size_t, size_t>> branches; // (from, to)
+    ptrdiff_t window = 0;
+    auto ringHas = [&](ptrdiff_t at, const std::array<uint32_t, 3>& c) {
+        return at >= 0 && size_t(at) < ring.size() && Contains(c, ring[size_t(at)]);
+    };
+    for (;;) {
+        visited[current] = true;
+        size_t next = count;
+        for (size_t j = 0; j < count; ++j) {
+            if (visited[j]) continue;
+            int common = 0;
+            for (uint32_t v : corners[current]) common += Contains(corners[j], v) ? 1 : 0;
+            if (common < 2) continue;
+            if (next == count)
+                next = j;
+            else
+                branches.emplace_back(current, j);
+        }
+        size_t from = current;
+        if (next == count) {
+            // Resume at a queued branch; the ring edge it shares sets the window.
+            while (!branches.empty() && visited[branches.front().second]) branches.pop_front();
+            if (branches.empty()) break;
+            from = branches.front().first;
+            next = branches.front().second;
+            branches.pop_front();
+            for (size_t k = 1; k < ring.size(); ++k) {
+                if (Contains(corners[next], ring[k - 1]) && Contains(corners[next], ring[k])) {
+                    window = ptrdiff_t(k) - 2;
+                    break;
+                }
+            }
+        }
+        int t = -1;
+        for (int p = 0; p < 3; ++p)
+            if (!ringHas(window + p, corners[next])) t = p;
+        uint32_t v = corners[next][0];
+        for (uint32_t c : corners[next])
+            if (!Contains(corners[from], c)) v = c;
+        ptrdiff_t pos = t == 0 ? window + 2 : t == 1 ? window : window + 1;
+        pos = std::clamp<ptrdiff_t>(pos, 0, ptrdiff_t(ring.size()));
+        ring.insert(ring.begin() + pos, v);
+        if (t == 0) ++window;
+        current = next;
+    }
+    for (uint32_t v : ring) out.push_back(vertices[v]);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Every collision object of the running level: static ones sorted once into an octree, dynamic
+// ones in a flat list, and the overlap, contact, sweep and ray queries that walk both.
+// Constructing it makes it the collision world; the pointer is cleared when it goes.
+#include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
+#include "scene/collision/CollisionGeometry.h"
+#include "scene/collision/CollisionQuery.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CollisionWorld : public InstanceHolder<CollisionWorld> {
+public:
+    // The flag filter of ray casts that the level sets up.
+    static constexpr uint32_t DefaultRayFlags = 0x1FFF;
+
+    CollisionWorld();
+    ~CollisionWorld();
+
+    // Static objects wait for the next RebuildTree; a dynamic one added after a build joins
+    // the dynamic list at once.
+    void AddObject(CollisionObject* object);
+    // Out of the registration list, every static leaf and the dynamic list.
+    void RemoveObject(CollisionObject* object);
+    // Sorts the registered static objects into the octree and lists the dynamic ones.
+    void RebuildTree();
+    void InsertDynamic(CollisionObject* object);
+    void RemoveDynamic(CollisionObject* object);
+    void MoveToDynamic(CollisionObject* object);
+    bool IsBuilt() const { return dynamicNode.isLeaf; }
+
+    // A loose triangle of static geometry (level data without a mesh file); all of them form
+    // one mesh that joins the world at the next RebuildTree.
+    void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uint32_t flags);
+
+    // The objects whose shapes overlap query.shape, dynamic ones first.
+    bool OverlapTest(CollisionQuery& query, CollisionResult& result);
+    // The objects whose bounding spheres touch the sphere origin, radius.
+    bool QueryContacts(CollisionQuery& query, CollisionResult& result);
+    // The nearest accepted hit along origin + t direction, t in [0, length]; ties go to the
+    // first found.
+    bool SweepTest(CollisionQuery& query, CollisionResult& result);
+    // SweepTest with rayFlags; false, with the outputs untouched, when nothing is hit. Callers
+    // pass a unit direction.
+    bool RayCast(const Vec3& origin, const Vec3& direction, float length, Vec3& hitPoint,
+                 CollisionHit& hit);
+
+    const CollisionTreeNode& GetStaticRoot() const { return staticRoot; }
+    const std::vector<CollisionObject*>& GetDynamicObjects() const { return dynamicNode.items; }
+    const std::vector<CollisionObject*>& GetRegisteredObjects() const { return objects; }
+
+    uint32_t rayFlags = DefaultRayFlags;
+
+private:
+    bool OverlapWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
+    bool SphereWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
+    bool SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query, const Vec3& end,
+                     CollisionResult& result);
+    // Switches the ignored objects off and back on around a query.
+    size_t Prepare(CollisionQuery& query, CollisionResult& result);
+    void Complete(CollisionQuery& query, CollisionResult& result, size_t switchedOff);
+    bool Candidate(CollisionObject& object, const CollisionQuery& query) const;
+
+    std::vector<CollisionObject*> objects;
+    CollisionTreeNode staticRoot;
+    CollisionTreeNode dynamicNode; // its leaf mark says the world is built
+    bool inStaticPass = false;
+    std::vector<CollisionObject*> switchedOff; // by the running query's ignore list
+
+    std::vector<Vec3> looseVertices;
+    std::vector<CollisionGeometry::IndexedTriangle> looseTriangles;
+    std::unique_ptr<CollisionGeometry> looseMesh;
+
+    CollisionQuery rayQuery;
+    CollisionResult rayResult;
+};
