@@ -1,5 +1,6 @@
 #include "audio/SonraArchive.h"
 
+#include "audio/SonraBytes.h"
 #include "audio/SonraFileIOHooks.h"
 #include "audio/SonraFileSystem.h"
 #include "audio/SonraIndexCacheFile.h"
@@ -13,14 +14,6 @@ constexpr int32_t kOriginEnd = 2;
 constexpr int32_t kOriginStart = 0;
 constexpr uint16_t kAllBits16 = 0xFFFF;
 constexpr uint32_t kAllBits32 = 0xFFFFFFFF;
-
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 void LowerAscii(std::string& text) {
     for (char& c : text)
@@ -70,18 +63,18 @@ bool SonraArchive::ReadLocalHeader(int32_t fileSize) {
     uint8_t raw[kLocalHeaderSize];
     if (handle->Read(raw, 1, kLocalHeaderSize) != kLocalHeaderSize) return false;
     SonraLocalHeader header;
-    header.signature = U32(raw);
+    header.signature = SonraU32(raw);
     if (header.signature != kZipSignature && header.signature != kIndexSignature) return false;
-    header.version = U16(raw + 4);
-    header.flags = U16(raw + 6);
-    header.method = U16(raw + 8);
-    header.time = U16(raw + 10);
-    header.date = U16(raw + 12);
-    header.crc = U32(raw + 14);
-    header.compressedSize = U32(raw + 18);
-    header.uncompressedSize = U32(raw + 22);
-    header.nameLength = U16(raw + 26);
-    header.extraLength = U16(raw + 28);
+    header.version = SonraU16(raw + 4);
+    header.flags = SonraU16(raw + 6);
+    header.method = SonraU16(raw + 8);
+    header.time = SonraU16(raw + 10);
+    header.date = SonraU16(raw + 12);
+    header.crc = SonraU32(raw + 14);
+    header.compressedSize = SonraU32(raw + 18);
+    header.uncompressedSize = SonraU32(raw + 22);
+    header.nameLength = SonraU16(raw + 26);
+    header.extraLength = SonraU16(raw + 28);
     // A name too long for the name buffer ends the scan; the entries before it stay.
     if (header.nameLength > kMaxNameLength) return false;
     char name[kMaxNameLength + 1] = {};
@@ -90,9 +83,9 @@ bool SonraArchive::ReadLocalHeader(int32_t fileSize) {
     if (header.flags & kDescriptorFlag) {
         uint8_t descriptor[kDescriptorSize];
         if (handle->Read(descriptor, 1, kDescriptorSize) != kDescriptorSize) return false;
-        header.crc = U32(descriptor);
-        header.compressedSize = U32(descriptor + 4);
-        header.uncompressedSize = U32(descriptor + 8);
+        header.crc = SonraU32(descriptor);
+        header.compressedSize = SonraU32(descriptor + 4);
+        header.uncompressedSize = SonraU32(descriptor + 8);
     }
     const int32_t dataOffset = handle->Tell();
     // Data said to run past the file ends the scan.
