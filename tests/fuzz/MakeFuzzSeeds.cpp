@@ -1,6 +1,7 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "tools/lib/AdpcmEncoder.h"
 #include "tools/lib/AtcWriter.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/DdsWriter.h"
@@ -8,9 +9,11 @@
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
+#include "tools/lib/WavWriter.h"
 
 #include <cstdio>
 #include <exception>
@@ -85,6 +88,35 @@ StatesGameWriter OneMachine() {
     return writer;
 }
 
+// Archives with and without their index, and WAVE files in the three codings.
+void WriteSoundSeeds(const fs::path& seeds) {
+    SonraArchiveWriter archive;
+    archive.Add("Music/Theme.ogg", std::string("theme"));
+    archive.Add("sfx/gun.wav", std::string("bang")).descriptor = true;
+    archive.Add("hit.wav", std::string("hit")).engineSignature = true;
+    Save(seeds / "sonra_archive" / "scanned", archive.Build());
+    Save(seeds / "sonra_archive" / "indexed", archive.Build(true));
+
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 1200; ++i) tone.push_back(int16_t((i * 97 % 2000 - 1000) * 8));
+    Save(seeds / "wav_decoder" / "pcm_two_chunks", WavWriter()
+                                                       .Fmt(WavWriter::Pcm(2, 22050, 16))
+                                                       .Chunk("LIST", {'I', 'N', 'F', 'O', 1})
+                                                       .Data(Pcm16Bytes(tone))
+                                                       .Data(Pcm16Bytes(tone))
+                                                       .Build());
+    Save(seeds / "wav_decoder" / "ima_stereo", WavWriter()
+                                                   .Fmt(WavWriter::Ima(2, 22050, 256))
+                                                   .Fact(600)
+                                                   .Data(EncodeIma(tone, 2, 256).bytes)
+                                                   .Build());
+    Save(seeds / "wav_decoder" / "ms_mono", WavWriter()
+                                                .Fmt(WavWriter::MsAdpcm(1, 22050, 256))
+                                                .Fact(1200)
+                                                .Data(EncodeMsAdpcm(tone, 1, 256).bytes)
+                                                .Build());
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
@@ -138,6 +170,8 @@ void WriteMadeSeeds(const fs::path& seeds) {
     tga.bitsPerTexel = 32;
     tga.id = "level 4 day";
     Save(seeds / "ambient_map" / "rgba_32_with_id", BuildTga(tga));
+
+    WriteSoundSeeds(seeds);
 }
 
 } // namespace
