@@ -1,4 +1,5 @@
 // The sound tool's output plays in the engine's decoders at the described length.
+#include "audio/DecoderMPC.h"
 #include "audio/DecoderMSWav.h"
 #include "audio/DecoderStbVorbis.h"
 #include "audio/StreamMemoryBuffer.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,5 +63,21 @@ TEST(Makesound, RendersEveryCodingAtTheDescribedLength) {
             0);
         DecoderStbVorbis vorbis;
         EXPECT_EQ(ParamsOf(vorbis, FileBytes(dir.File("x.ogg"))).sampleCount, 22050);
+    }
+}
+
+TEST(Makesound, DemoSoundsOpenInTheirDecoders) {
+    const std::string folder = std::string(TARNWICK_GAMEDATA_DIR) + "/sounds/";
+    // A decoder belongs to one data source: a new one for each file.
+    for (const char* name : {"gun.wav", "step.wav", "click.wav", "theme.ogg", "ambience.mpc"}) {
+        SCOPED_TRACE(name);
+        const std::string extension = std::string(name).substr(std::string(name).size() - 3);
+        std::unique_ptr<DecoderInterface> decoder;
+        if (extension == "wav") decoder = std::make_unique<DecoderMSWav>();
+        if (extension == "ogg") decoder = std::make_unique<DecoderStbVorbis>();
+        if (extension == "mpc") decoder = std::make_unique<DecoderMPC>(nullptr);
+        const TrackParams params = ParamsOf(*decoder, FileBytes(folder + name));
+        EXPECT_GT(params.channels, 0);
+        EXPECT_GT(params.sampleCount, 0);
     }
 }

@@ -305,11 +305,11 @@ TEST(WavDecoder, EveryCutOfAFileDecodesSafely) {
         MsFile(EncodeMsAdpcm(tone, 2, 256), 2, 256, 700),
     };
     for (const auto& whole : files) {
-        for (size_t length = 0; length <= whole.size(); length += (length < 120 ? 1 : 37)) {
+        for (size_t length = 0; length <= whole.size(); ++length) {
             WavPlayback wav(std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
             wav.cursor->SetLoop(length % 2 == 0);
-            const std::vector<int16_t> out = wav.DecodeAll(1000, 40000);
-            EXPECT_LE(out.size(), 40000u + 500);
+            const std::vector<int16_t> out = wav.DecodeAll(1000, 3000);
+            EXPECT_LE(out.size(), 3000u + 500);
             wav.cursor->Seek(350);
             wav.cursor->HasData();
         }

@@ -57,6 +57,12 @@ void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
         CopyInto(shader.path(), seeds / "include");
         if (shader.path().extension() == ".xml") CopyInto(shader.path(), seeds / "technique");
     }
+    for (const fs::directory_entry& sound : fs::directory_iterator(gamedata / "sounds")) {
+        const fs::path extension = sound.path().extension();
+        if (extension == ".wav") CopyInto(sound.path(), seeds / "wav_decoder");
+        if (extension == ".ogg") CopyInto(sound.path(), seeds / "vorbis_decoder");
+        if (extension == ".mpc") CopyInto(sound.path(), seeds / "musepack_decoder");
+    }
 }
 
 // Every value type, a nested table and an empty string.
