@@ -1,6 +1,7 @@
 #include "audio/DecoderStbVorbis.h"
 
 #include "audio/SonraLog.h"
+#include "audio/VorbisCommentCheck.h"
 
 #include <cstdio>
 #define STB_VORBIS_HEADER_ONLY
@@ -21,8 +22,11 @@ DecoderCursorInterface* DecoderStbVorbis::CreateCursor(StreamCursorInterface* st
 DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder,
                                                StreamCursorInterface* streamCursor)
     : DecoderCursorInterface(decoder, streamCursor) {
+    StbVorbisAllocationScope scope(allocations);
     int error = 0;
-    if (streamCursor)
+    if (streamCursor && !VorbisCommentsFit(streamCursor))
+        error = VORBIS_invalid_setup;
+    else if (streamCursor)
         vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(streamCursor), 0, &error, nullptr);
     if (!vorbis) {
         __android_log_print(ANDROID_LOG_INFO, kSonraLogTag,
@@ -37,6 +41,7 @@ DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder,
 }
 
 DecoderStbVorbisCursor::~DecoderStbVorbisCursor() {
+    StbVorbisAllocationScope scope(allocations);
     if (vorbis) stb_vorbis_close(vorbis);
 }
 
@@ -44,6 +49,7 @@ int32_t DecoderStbVorbisCursor::Decode(void* buffer, int32_t bytes) {
     if (!vorbis || !buffer || params.channels <= 0) return 0;
     const int32_t shorts = bytes / (params.channels * kSampleBytes) * params.channels;
     if (shorts <= 0) return 0;
+    StbVorbisAllocationScope scope(allocations);
     const int frames = stb_vorbis_get_samples_short_interleaved(
         vorbis, params.channels, static_cast<short*>(buffer), shorts);
     position += frames;
@@ -57,6 +63,7 @@ int32_t DecoderStbVorbisCursor::Seek(int32_t frame) {
         return -1;
     }
     if (!vorbis) return -1;
+    StbVorbisAllocationScope scope(allocations);
     stb_vorbis_seek_start(vorbis);
     position = 0;
     return 0;

@@ -2,6 +2,7 @@
 // Decoder type 2: Ogg Vorbis through stb_vorbis, one library decoder per cursor. Seeks only to
 // the start.
 #include "audio/DecoderInterface.h"
+#include "audio/StbVorbisMemory.h"
 
 struct stb_vorbis;
 
@@ -23,6 +24,8 @@ public:
     bool HasData() override;
 
 private:
+    // Declared first, destroyed last: whatever the library leaves is freed after it closes.
+    StbVorbisAllocations allocations;
     stb_vorbis* vorbis = nullptr;
     int32_t position = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -186,6 +187,22 @@ TEST_F(CompressedDecoderTest, MusepackMatchesTheReferenceAndLoopsWithoutAGap) {
         MaxDifference(std::vector<int16_t>(all.begin() + kFrames * kChannels, all.end()),
                       std::vector<int16_t>(reference.begin(), reference.begin() + 500 * kChannels)),
         kToleranceLsb);
+}
+
+TEST_F(CompressedDecoderTest, VorbisCommentCountsBeyondTheirPacketAreRefused) {
+    std::vector<uint8_t> bytes = Ogg();
+    const std::string tag = "\x03vorbis";
+    const auto found = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t vendor = size_t(found - bytes.begin()) + tag.size();
+    const uint32_t vendorLength = uint32_t(bytes[vendor] | (bytes[vendor + 1] << 8));
+    const size_t count = vendor + 4 + vendorLength;
+    for (int i = 0; i < 4; ++i) bytes[count + size_t(i)] = i == 3 ? 0x7F : 0xFF;
+    DecoderStbVorbis decoder;
+    AndroidLogClearCapture();
+    Playback ogg(decoder, bytes);
+    EXPECT_EQ(ogg.cursor->GetTrackParams().channels, 0);
+    EXPECT_TRUE(AndroidLogContains("SONRA", "Could not open vorbis stream, error"));
 }
 
 TEST_F(CompressedDecoderTest, MusepackRateOverride) {
