@@ -1,6 +1,7 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "tools/lib/AdpcmEncoder.h"
 #include "tools/lib/AtcWriter.h"
 #include "tools/lib/CollisionWriter.h"
 #include "tools/lib/DataPackWriter.h"
@@ -9,10 +10,12 @@
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/SpriteWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
+#include "tools/lib/WavWriter.h"
 
 #include <cstdio>
 #include <exception>
@@ -55,6 +58,12 @@ void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
     for (const fs::directory_entry& shader : fs::directory_iterator(gamedata / "shaders")) {
         CopyInto(shader.path(), seeds / "include");
         if (shader.path().extension() == ".xml") CopyInto(shader.path(), seeds / "technique");
+    }
+    for (const fs::directory_entry& sound : fs::directory_iterator(gamedata / "sounds")) {
+        const fs::path extension = sound.path().extension();
+        if (extension == ".wav") CopyInto(sound.path(), seeds / "wav_decoder");
+        if (extension == ".ogg") CopyInto(sound.path(), seeds / "vorbis_decoder");
+        if (extension == ".mpc") CopyInto(sound.path(), seeds / "musepack_decoder");
     }
 }
 
@@ -99,6 +108,35 @@ std::vector<uint8_t> EverySpriteRecord() {
     sprite.rects = {{-1, 2, 3, 4}};
     sprite.AddAnimation({{1, 2, 3, 4, 0x05}, {0, 0, 0, 0, 0}});
     return WriteSprite(sprite);
+}
+
+// Archives with and without their index, and WAVE files in the three codings.
+void WriteSoundSeeds(const fs::path& seeds) {
+    SonraArchiveWriter archive;
+    archive.Add("Music/Theme.ogg", std::string("theme"));
+    archive.Add("sfx/gun.wav", std::string("bang")).descriptor = true;
+    archive.Add("hit.wav", std::string("hit")).engineSignature = true;
+    Save(seeds / "sonra_archive" / "scanned", archive.Build());
+    Save(seeds / "sonra_archive" / "indexed", archive.Build(true));
+
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 1200; ++i) tone.push_back(int16_t((i * 97 % 2000 - 1000) * 8));
+    Save(seeds / "wav_decoder" / "pcm_two_chunks", WavWriter()
+                                                       .Fmt(WavWriter::Pcm(2, 22050, 16))
+                                                       .Chunk("LIST", {'I', 'N', 'F', 'O', 1})
+                                                       .Data(Pcm16Bytes(tone))
+                                                       .Data(Pcm16Bytes(tone))
+                                                       .Build());
+    Save(seeds / "wav_decoder" / "ima_stereo", WavWriter()
+                                                   .Fmt(WavWriter::Ima(2, 22050, 256))
+                                                   .Fact(600)
+                                                   .Data(EncodeIma(tone, 2, 256).bytes)
+                                                   .Build());
+    Save(seeds / "wav_decoder" / "ms_mono", WavWriter()
+                                                .Fmt(WavWriter::MsAdpcm(1, 22050, 256))
+                                                .Fact(1200)
+                                                .Data(EncodeMsAdpcm(tone, 1, 256).bytes)
+                                                .Build());
 }
 
 void WriteMadeSeeds(const fs::path& seeds) {
@@ -163,6 +201,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "ambient_map" / "rgba_32_with_id", BuildTga(tga));
 
     Save(seeds / "sprite_file" / "every_record", EverySpriteRecord());
+    WriteSoundSeeds(seeds);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// IMA (DVI) and Microsoft ADPCM block decoding, shared by the WAVE sub-decoders and the native
+// format's read paths. Both write interleaved int16 frames and never more than the room given.
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int kImaStepCount = 89;
+inline constexpr int kImaMaxChannels = 8;
+inline constexpr int kImaHeaderBytesPerChannel = 4;
+inline constexpr int kMsAdpcmHeaderBytesPerChannel = 7;
+inline constexpr int kMsAdpcmMaxChannels = 2;
+inline constexpr int kMsAdpcmMaxCoefficientPairs = 256;
+
+extern const int16_t kImaStepTable[kImaStepCount];
+extern const int8_t kImaIndexTable[16];
+extern const int16_t kMsAdpcmAdaptationTable[16];
+
+struct ImaChannelState {
+    int16_t predictor = -1;
+    uint8_t stepIndex = 0;
+};
+
+// One IMA nibble applied to a channel's state; returns the new sample.
+int16_t ImaDecodeNibble(ImaChannelState& state, uint8_t nibble);
+
+// Frames of an IMA block of the given size: ((bytes - 4 * channels) * 2) / channels + 1, or 0
+// when not even the header is there.
+int32_t ImaBlockFrames(size_t bytes, int channels);
+
+// Decodes an IMA block; bytes missing from a last, partial pass decode as zeros. Returns the
+// frames written (ImaBlockFrames, cut to maxFrames); 0 for a block without its header.
+int32_t DecodeImaBlock(const uint8_t* block, size_t bytes, int channels, ImaChannelState* states,
+                       int16_t* out, int32_t maxFrames);
+
+struct MsAdpcmCoefficients {
+    int16_t c1;
+    int16_t c2;
+};
+
+// Frames of an MS-ADPCM block: ((bytes - 7 * channels) * 2) / channels + 2, or 0 without a
+// whole header.
+int32_t MsAdpcmBlockFrames(size_t bytes, int channels);
+
+// Decodes an MS-ADPCM block of 1 or 2 channels. A predictor index not below the pair count
+// yields no frames. Returns the frames written, cut to maxFrames.
+int32_t DecodeMsAdpcmBlock(const uint8_t* block, size_t bytes, int channels,
+                           const MsAdpcmCoefficients* pairs, int pairCount, int16_t* out,
+                           int32_t maxFrames);

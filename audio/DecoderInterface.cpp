@@ -1,0 +1,5 @@
+#include "audio/DecoderInterface.h"
+
+void DecoderInterface::DestroyCursor(DecoderCursorInterface* cursor) {
+    delete cursor;
+}

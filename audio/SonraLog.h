@@ -1,0 +1,8 @@
+#pragma once
+// The audio engine's log tag and its non-fatal assertion line.
+#include "platform/AndroidLog.h"
+
+inline constexpr const char* kSonraLogTag = "SONRA";
+
+// Logs "Assertion failed (function:line): message" at error priority; execution goes on.
+void SonraAssertFailed(const char* function, int line, const char* message);

@@ -1,0 +1,20 @@
+#pragma once
+// A readers-writer lock that waits by polling every 1 ms. No queue and no preference: a writer
+// gets in at a poll that finds no reader. Not re-entrant in either mode.
+#include "audio/SonraMutex.h"
+
+#include <cstdint>
+
+class SonraSpinLock {
+public:
+    void LockShared();
+    void UnlockShared();
+    void LockExclusive();
+    void UnlockExclusive();
+
+private:
+    int32_t readers = 0;
+    int32_t writer = 0;
+    // Held only for the counter test, never while sleeping.
+    SonraMutex guard;
+};

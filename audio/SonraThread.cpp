@@ -1,0 +1,91 @@
+#include "audio/SonraThread.h"
+
+#include "audio/SonraLog.h"
+#include "audio/SonraTime.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr const char* kDefaultName = "SonraThread";
+constexpr int kNoCallbackLine = 62;
+constexpr int kPairMs = 66;
+constexpr int kMinSleepMs = 1;
+constexpr int kMaxSleepMs = 33;
+constexpr double kUsPerSecond = 1e6;
+constexpr double kUsPerMs = 1000.0;
+
+// Whole milliseconds toward zero, saturated to 32 bits. The clock counts microseconds, so the
+// difference is first rounded to them: 1000.038 - 1000.0 is 38 ms, not 37.999.
+int32_t TruncatedMs(double seconds) {
+    const double ms = std::trunc(std::round(seconds * kUsPerSecond) / kUsPerMs);
+    if (!(ms < double(std::numeric_limits<int32_t>::max())))
+        return std::numeric_limits<int32_t>::max();
+    if (ms < double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(ms);
+}
+} // namespace
+
+SonraThread::SonraThread(Callback callback, void* userData, void* argument, const char* name)
+    : callback(callback), userData(userData), argument(argument) {
+    if (!callback) {
+        SonraAssertFailed("SonraThread", kNoCallbackLine,
+                          "No callback defined, no thread created\n");
+        alive = false;
+        return;
+    }
+    std::strncpy(this->name, name ? name : kDefaultName, kNameCapacity - 1);
+    if (pthread_create(&thread, nullptr, &SonraThread::Main, this) != 0) {
+        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag, "Error in Creating thread\n\n");
+        return;
+    }
+    started = true;
+}
+
+SonraThread::~SonraThread() {
+    Stop();
+}
+
+void SonraThread::Stop() {
+    {
+        SonraMutexLock hold(guard);
+        active = false;
+        alive = false;
+    }
+    if (started) {
+        pthread_join(thread, nullptr);
+        started = false;
+    }
+}
+
+int SonraThread::PaceSleepMs(double passStart, double previousStart, double callbackSeconds) {
+    const int64_t sleep =
+        int64_t(kPairMs) - TruncatedMs(passStart - previousStart) - TruncatedMs(callbackSeconds);
+    if (sleep <= 0) return kMinSleepMs;
+    if (sleep >= kMaxSleepMs) return kMaxSleepMs;
+    return int(sleep);
+}
+
+void* SonraThread::Main(void* self) {
+    static_cast<SonraThread*>(self)->Run();
+    return nullptr;
+}
+
+void SonraThread::Run() {
+    for (;;) {
+        bool calling;
+        {
+            SonraMutexLock hold(guard);
+            if (!alive) return;
+            calling = active;
+        }
+        const double t0 = SonraNowSeconds();
+        if (calling) callback(userData, argument);
+        const double t1 = SonraNowSeconds();
+        const int sleep = PaceSleepMs(t0, previousStart, t1 - t0);
+        previousStart = t0;
+        SleepMs(sleep);
+    }
+}

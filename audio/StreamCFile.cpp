@@ -1,0 +1,102 @@
+#include "audio/StreamCFile.h"
+
+#include "audio/SonraFileIOHooks.h"
+#include "audio/SonraFileSystem.h"
+#include "audio/SonraLog.h"
+
+StreamCFile::StreamCFile(const char* path) {
+    if (!path) return;
+    this->path = path;
+    Init();
+}
+
+void StreamCFile::Init() {
+    size = 0;
+    fileSystem = GetSonraFileSystem();
+    if (path.empty() || !fileSystem) return;
+    SonraFileHandle* handle = fileSystem->Open(path.c_str(), kSonraModeReadBinary);
+    if (!handle) {
+        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag, "%s could not access %s\n", "Init",
+                            path.c_str());
+        return;
+    }
+    handle->Seek(0, kSeekEnd);
+    size = handle->Tell();
+    if (size < 0) size = 0;
+    fileSystem->Close(handle);
+}
+
+StreamCursorInterface* StreamCFile::CreateCursor() {
+    return size > 0 ? new StreamCFileCursor(this) : nullptr;
+}
+
+StreamCFileCursor::StreamCFileCursor(StreamCFile* stream) : StreamCursorInterface(stream) {
+    Open();
+}
+
+StreamCFileCursor::~StreamCFileCursor() {
+    Close();
+}
+
+SonraFileSystem* StreamCFileCursor::FileSystem() const {
+    const auto* file = static_cast<const StreamCFile*>(stream);
+    return file && file->GetFileSystem() ? file->GetFileSystem() : GetSonraFileSystem();
+}
+
+void StreamCFileCursor::Open() {
+    if (file) return;
+    const auto* cFile = static_cast<const StreamCFile*>(stream);
+    if (cFile && !cFile->GetPath().empty())
+        file = FileSystem()->Open(cFile->GetPath().c_str(), kSonraModeReadBinary);
+    if (!file)
+        __android_log_print(ANDROID_LOG_WARN, kSonraLogTag, "Could not load file %s\n\n",
+                            cFile ? cFile->GetPath().c_str() : "");
+}
+
+void StreamCFileCursor::Close() {
+    if (!file) return;
+    FileSystem()->Close(file);
+    // The handle is gone; forget it so a second close does nothing.
+    file = nullptr;
+}
+
+void StreamCFileCursor::FetchPosition() {
+    if (position == kUnset) position = file->Tell();
+}
+
+int32_t StreamCFileCursor::Tell() {
+    if (!file) return -1;
+    FetchPosition();
+    return position;
+}
+
+int32_t StreamCFileCursor::Read(void* buffer, int32_t bytes) {
+    if (!file || bytes <= 0) return 0;
+    FetchPosition();
+    const int32_t read = int32_t(file->Read(buffer, 1, size_t(bytes)));
+    position += read;
+    return read;
+}
+
+int32_t StreamCFileCursor::Seek(int32_t offset, int32_t origin) {
+    if (!file) return -1;
+    if (origin == kSeekCurrent) FetchPosition();
+    const int64_t size = stream ? stream->GetSize() : 0;
+    const int64_t target = SeekTarget(position, size, offset, origin);
+    if (target < 0 || target > size) {
+        position = kUnset;
+        return -1;
+    }
+    position = int32_t(target);
+    return file->Seek(position, kSeekStart);
+}
+
+bool StreamCFileCursor::EndOfStream() {
+    if (!file || !stream) return true;
+    FetchPosition();
+    return position >= stream->GetSize() - 1;
+}
+
+StreamInterface* CreateStreamCFile(const void* path) {
+    return new StreamCFile(static_cast<const char*>(path));
+}

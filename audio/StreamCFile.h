@@ -1,0 +1,53 @@
+#pragma once
+// Stream type 1: a file opened through the engine's file layer. It measures the file once; each
+// cursor holds its own open handle for its whole life.
+#include "audio/StreamInterface.h"
+
+#include <string>
+
+class SonraFileHandle;
+class SonraFileSystem;
+
+class StreamCFile : public StreamInterface {
+public:
+    // A null path leaves the size 0.
+    explicit StreamCFile(const char* path);
+
+    void Init() override;
+    // Null while the size is 0 (a missing or empty file).
+    StreamCursorInterface* CreateCursor() override;
+    int32_t GetStreamType() const override { return kStreamCFile; }
+    const std::string& GetPath() const { return path; }
+    SonraFileSystem* GetFileSystem() const { return fileSystem; }
+
+private:
+    std::string path;
+    SonraFileSystem* fileSystem = nullptr;
+};
+
+class StreamCFileCursor : public StreamCursorInterface {
+public:
+    static constexpr int32_t kUnset = -1;
+
+    explicit StreamCFileCursor(StreamCFile* stream);
+    ~StreamCFileCursor() override;
+
+    void Open() override;
+    void Close() override;
+    // A failed seek leaves the position unset; the next user asks the file for it.
+    int32_t Seek(int32_t offset, int32_t origin) override;
+    int32_t Tell() override;
+    int32_t Read(void* buffer, int32_t bytes) override;
+    // Already on the last byte.
+    bool EndOfStream() override;
+
+private:
+    void FetchPosition();
+    SonraFileSystem* FileSystem() const;
+
+    SonraFileHandle* file = nullptr;
+    int32_t position = kUnset;
+};
+
+// The type-1 factory; its argument is a NUL-terminated path.
+StreamInterface* CreateStreamCFile(const void* path);

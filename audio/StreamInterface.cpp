@@ -1,0 +1,19 @@
+#include "audio/StreamInterface.h"
+
+void StreamInterface::DestroyCursor(StreamCursorInterface* cursor) {
+    delete cursor;
+}
+
+int64_t StreamCursorInterface::SeekTarget(int64_t current, int64_t size, int32_t offset,
+                                          int32_t origin) {
+    switch (origin) {
+    case kSeekStart:
+        return offset;
+    case kSeekCurrent:
+        return current + offset;
+    case kSeekEnd:
+        return size - 1 - offset;
+    default:
+        return current;
+    }
+}

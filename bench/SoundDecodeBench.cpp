@@ -1,0 +1,198 @@
+// Frames decoded per second (and as a multiple of real time) by the audio engine's decoders,
+// each beside a reference: libsndfile for the WAVE codings, libvorbisfile's ov_read for Ogg
+// Vorbis, and a bare mpc_demux_decode loop for Musepack. The same 10 s stereo files for both.
+#include "audio/DecoderMPC.h"
+#include "audio/DecoderMSWav.h"
+#include "audio/DecoderStbVorbis.h"
+#include "audio/StreamMemoryBuffer.h"
+#include "bench/BenchFolder.h"
+#include "tools/lib/AdpcmEncoder.h"
+#include "tools/lib/StreamWriter.h"
+#include "tools/lib/WavWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <mpc/mpcdec.h>
+#include <sndfile.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kFrames = kRate * 10;
+constexpr int kBlockAlign = 2048;
+constexpr int32_t kCallBytes = 4096;
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Fixture {
+    BenchFolder folder;
+    std::string pcm, ima, ms, ogg, mpc;
+    bool encoded = false;
+
+    Fixture()
+        : pcm(folder.path + "/pcm.wav"), ima(folder.path + "/ima.wav"), ms(folder.path + "/ms.wav"),
+          ogg(folder.path + "/tone.ogg"), mpc(folder.path + "/tone.mpc") {
+        std::vector<int16_t> tone;
+        for (int i = 0; i < kFrames; ++i) {
+            tone.push_back(int16_t(9000 * std::sin(i * 0.031) + 3000 * std::sin(i * 0.0071)));
+            tone.push_back(int16_t(8000 * std::sin(i * 0.017)));
+        }
+        SaveBytes(
+            pcm,
+            WavWriter().Fmt(WavWriter::Pcm(kChannels, kRate, 16)).Data(Pcm16Bytes(tone)).Build());
+        SaveBytes(ima, WavWriter()
+                           .Fmt(WavWriter::Ima(kChannels, kRate, kBlockAlign))
+                           .Fact(kFrames)
+                           .Data(EncodeIma(tone, kChannels, kBlockAlign).bytes)
+                           .Build());
+        SaveBytes(ms, WavWriter()
+                          .Fmt(WavWriter::MsAdpcm(kChannels, kRate, kBlockAlign))
+                          .Fact(kFrames)
+                          .Data(EncodeMsAdpcm(tone, kChannels, kBlockAlign).bytes)
+                          .Build());
+        encoded =
+            std::system(("oggenc -Q -o " + ogg + " " + pcm + " >/dev/null 2>&1").c_str()) == 0 &&
+            std::system(
+                ("mpcenc --silent --overwrite " + pcm + " " + mpc + " >/dev/null 2>&1").c_str()) ==
+                0;
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Report(benchmark::State& state, int64_t frames) {
+    state.SetItemsProcessed(frames);
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+}
+
+template <typename Decoder>
+void EngineDecode(benchmark::State& state, Decoder& decoder, const std::string& path) {
+    std::vector<uint8_t> bytes = FileBytes(path);
+    StreamMemoryBufferParams params{bytes.data(), int32_t(bytes.size()), false, false};
+    StreamMemoryBuffer stream(&params);
+    std::vector<uint8_t> out(kCallBytes);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        StreamCursorInterface* streamCursor = stream.CreateCursor();
+        DecoderCursorInterface* cursor = decoder.CreateCursor(streamCursor);
+        if (cursor->GetTrackParams().channels == 0) state.SkipWithError("the file does not open");
+        for (int32_t got; (got = cursor->Decode(out.data(), kCallBytes)) > 0;)
+            frames += got / (kChannels * 2);
+        decoder.DestroyCursor(cursor);
+        stream.DestroyCursor(streamCursor);
+    }
+    Report(state, frames);
+}
+
+void SndfileDecode(benchmark::State& state, const std::string& path) {
+    std::vector<short> out(kCallBytes / 2);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        if (!file) {
+            state.SkipWithError("libsndfile does not open the file");
+            break;
+        }
+        for (sf_count_t got; (got = sf_readf_short(file, out.data(), kCallBytes / 4)) > 0;)
+            frames += got;
+        sf_close(file);
+    }
+    Report(state, frames);
+}
+
+void BM_WavPcm(benchmark::State& state) {
+    DecoderMSWav decoder;
+    EngineDecode(state, decoder, Data().pcm);
+}
+void BM_WavPcmSndfile(benchmark::State& state) {
+    SndfileDecode(state, Data().pcm);
+}
+void BM_WavIma(benchmark::State& state) {
+    DecoderMSWav decoder;
+    EngineDecode(state, decoder, Data().ima);
+}
+void BM_WavImaSndfile(benchmark::State& state) {
+    SndfileDecode(state, Data().ima);
+}
+void BM_WavMsAdpcm(benchmark::State& state) {
+    DecoderMSWav decoder;
+    EngineDecode(state, decoder, Data().ms);
+}
+void BM_WavMsAdpcmSndfile(benchmark::State& state) {
+    SndfileDecode(state, Data().ms);
+}
+
+void BM_VorbisStb(benchmark::State& state) {
+    if (!Data().encoded) return state.SkipWithError("oggenc or mpcenc is missing");
+    DecoderStbVorbis decoder;
+    EngineDecode(state, decoder, Data().ogg);
+}
+
+void BM_VorbisOvRead(benchmark::State& state) {
+    if (!Data().encoded) return state.SkipWithError("oggenc or mpcenc is missing");
+    std::vector<char> out(kCallBytes);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        OggVorbis_File file;
+        if (ov_fopen(Data().ogg.c_str(), &file) != 0) return state.SkipWithError("ov_fopen failed");
+        int section = 0;
+        for (long got; (got = ov_read(&file, out.data(), kCallBytes, 0, 2, 1, &section)) > 0;)
+            frames += got / (kChannels * 2);
+        ov_clear(&file);
+    }
+    Report(state, frames);
+}
+
+void BM_MusepackEngine(benchmark::State& state) {
+    if (!Data().encoded) return state.SkipWithError("oggenc or mpcenc is missing");
+    DecoderMPC decoder(nullptr);
+    EngineDecode(state, decoder, Data().mpc);
+}
+
+void BM_MusepackBareDemux(benchmark::State& state) {
+    if (!Data().encoded) return state.SkipWithError("oggenc or mpcenc is missing");
+    std::vector<MPC_SAMPLE_FORMAT> buffer(MPC_DECODER_BUFFER_LENGTH);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        mpc_reader reader;
+        if (mpc_reader_init_stdio(&reader, Data().mpc.c_str()) != MPC_STATUS_OK)
+            return state.SkipWithError("mpc_reader_init_stdio failed");
+        mpc_demux* demux = mpc_demux_init(&reader);
+        for (;;) {
+            mpc_frame_info frame{};
+            frame.buffer = buffer.data();
+            if (mpc_demux_decode(demux, &frame) != MPC_STATUS_OK || frame.bits == -1) break;
+            frames += frame.samples;
+        }
+        mpc_demux_exit(demux);
+        mpc_reader_exit_stdio(&reader);
+    }
+    Report(state, frames);
+}
+} // namespace
+
+BENCHMARK(BM_WavPcm);
+BENCHMARK(BM_WavPcmSndfile);
+BENCHMARK(BM_WavIma);
+BENCHMARK(BM_WavImaSndfile);
+BENCHMARK(BM_WavMsAdpcm);
+BENCHMARK(BM_WavMsAdpcmSndfile);
+BENCHMARK(BM_VorbisStb);
+BENCHMARK(BM_VorbisOvRead);
+BENCHMARK(BM_MusepackEngine);
+BENCHMARK(BM_MusepackBareDemux);
