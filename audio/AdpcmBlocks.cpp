@@ -3,7 +3,7 @@
 #include "audio/SonraBytes.h"
 #include <algorithm>
 
-const int16_t kImaStepTable[kImaStepCount] = {
+const int16_t ImaStepTable[ImaStepCount] = {
     7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
     25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
     88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
@@ -12,16 +12,16 @@ const int16_t kImaStepTable[kImaStepCount] = {
     3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
     12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
-const int8_t kImaIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+const int8_t ImaIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
-const int16_t kMsAdpcmAdaptationTable[16] = {230, 230, 230, 230, 307, 409, 512, 614,
-                                             768, 614, 512, 409, 307, 230, 230, 230};
+const int16_t MsAdpcmAdaptationTable[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                            768, 614, 512, 409, 307, 230, 230, 230};
 
 namespace {
-constexpr int kImaGroupBytes = 4;
-constexpr int kSamplesPerGroup = 8;
-constexpr int kMinMsDelta = 16;
-constexpr int kMaxImaIndex = kImaStepCount - 1;
+constexpr int ImaGroupBytes = 4;
+constexpr int SamplesPerGroup = 8;
+constexpr int MinMsDelta = 16;
+constexpr int MaxImaIndex = ImaStepCount - 1;
 
 int16_t Clamp16(int32_t value) {
     return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
@@ -30,7 +30,7 @@ int16_t Clamp16(int32_t value) {
 } // namespace
 
 int16_t ImaDecodeNibble(ImaChannelState& state, uint8_t nibble) {
-    const int32_t step = kImaStepTable[state.stepIndex];
+    const int32_t step = ImaStepTable[state.stepIndex];
     int32_t diff = step >> 3;
     if (nibble & 4) diff += step;
     if (nibble & 2) diff += step >> 1;
@@ -38,33 +38,33 @@ int16_t ImaDecodeNibble(ImaChannelState& state, uint8_t nibble) {
     const int32_t value = (nibble & 8) ? state.predictor - diff : state.predictor + diff;
     state.predictor = Clamp16(value);
     state.stepIndex =
-        uint8_t(std::clamp(state.stepIndex + kImaIndexTable[nibble & 15], 0, kMaxImaIndex));
+        uint8_t(std::clamp(state.stepIndex + ImaIndexTable[nibble & 15], 0, MaxImaIndex));
     return state.predictor;
 }
 
 int32_t ImaBlockFrames(size_t bytes, int channels) {
-    const size_t header = size_t(kImaHeaderBytesPerChannel) * size_t(channels);
+    const size_t header = size_t(ImaHeaderBytesPerChannel) * size_t(channels);
     if (channels <= 0 || bytes < header) return 0;
     return int32_t(((bytes - header) * 2) / size_t(channels) + 1);
 }
 
 int32_t DecodeImaBlock(const uint8_t* block, size_t bytes, int channels, ImaChannelState* states,
                        int16_t* out, int32_t maxFrames) {
-    if (channels <= 0 || channels > kImaMaxChannels || maxFrames <= 0) return 0;
+    if (channels <= 0 || channels > ImaMaxChannels || maxFrames <= 0) return 0;
     const int32_t frames = std::min(ImaBlockFrames(bytes, channels), maxFrames);
     if (frames <= 0) return 0;
     for (int c = 0; c < channels; ++c) {
-        const uint8_t* header = block + c * kImaHeaderBytesPerChannel;
+        const uint8_t* header = block + c * ImaHeaderBytesPerChannel;
         states[c].predictor = SonraS16(header);
-        states[c].stepIndex = uint8_t(std::min<int>(header[2], kMaxImaIndex));
+        states[c].stepIndex = uint8_t(std::min<int>(header[2], MaxImaIndex));
         out[c] = states[c].predictor;
     }
-    const size_t passBytes = size_t(kImaGroupBytes) * size_t(channels);
-    size_t at = size_t(kImaHeaderBytesPerChannel) * size_t(channels);
-    for (int32_t first = 1; first < frames; first += kSamplesPerGroup, at += passBytes) {
+    const size_t passBytes = size_t(ImaGroupBytes) * size_t(channels);
+    size_t at = size_t(ImaHeaderBytesPerChannel) * size_t(channels);
+    for (int32_t first = 1; first < frames; first += SamplesPerGroup, at += passBytes) {
         for (int c = 0; c < channels; ++c) {
-            for (int b = 0; b < kImaGroupBytes; ++b) {
-                const size_t index = at + size_t(c * kImaGroupBytes + b);
+            for (int b = 0; b < ImaGroupBytes; ++b) {
+                const size_t index = at + size_t(c * ImaGroupBytes + b);
                 // A last, partial pass: the missing bytes are zeros.
                 const uint8_t byte = index < bytes ? block[index] : 0;
                 for (int half = 0; half < 2; ++half) {
@@ -79,7 +79,7 @@ int32_t DecodeImaBlock(const uint8_t* block, size_t bytes, int channels, ImaChan
 }
 
 int32_t MsAdpcmBlockFrames(size_t bytes, int channels) {
-    const size_t header = size_t(kMsAdpcmHeaderBytesPerChannel) * size_t(channels);
+    const size_t header = size_t(MsAdpcmHeaderBytesPerChannel) * size_t(channels);
     if (channels <= 0 || bytes < header) return 0;
     return int32_t(((bytes - header) * 2) / size_t(channels) + 2);
 }
@@ -87,13 +87,13 @@ int32_t MsAdpcmBlockFrames(size_t bytes, int channels) {
 int32_t DecodeMsAdpcmBlock(const uint8_t* block, size_t bytes, int channels,
                            const MsAdpcmCoefficients* pairs, int pairCount, int16_t* out,
                            int32_t maxFrames) {
-    if (channels <= 0 || channels > kMsAdpcmMaxChannels || maxFrames < 2) return 0;
+    if (channels <= 0 || channels > MsAdpcmMaxChannels || maxFrames < 2) return 0;
     const int32_t frames = std::min(MsAdpcmBlockFrames(bytes, channels), maxFrames);
     if (frames < 2) return 0;
-    MsAdpcmCoefficients coefficients[kMsAdpcmMaxChannels];
-    int32_t delta[kMsAdpcmMaxChannels];
-    int32_t sample1[kMsAdpcmMaxChannels];
-    int32_t sample2[kMsAdpcmMaxChannels];
+    MsAdpcmCoefficients coefficients[MsAdpcmMaxChannels];
+    int32_t delta[MsAdpcmMaxChannels];
+    int32_t sample1[MsAdpcmMaxChannels];
+    int32_t sample2[MsAdpcmMaxChannels];
     for (int c = 0; c < channels; ++c) {
         const int predictor = block[c];
         if (predictor >= pairCount) return 0;
@@ -104,7 +104,7 @@ int32_t DecodeMsAdpcmBlock(const uint8_t* block, size_t bytes, int channels,
         out[c] = int16_t(sample2[c]);
         out[channels + c] = int16_t(sample1[c]);
     }
-    const size_t start = size_t(kMsAdpcmHeaderBytesPerChannel) * size_t(channels);
+    const size_t start = size_t(MsAdpcmHeaderBytesPerChannel) * size_t(channels);
     int32_t written = 2 * channels;
     const int32_t samples = frames * channels;
     for (size_t at = start; at < bytes && written < samples; ++at) {
@@ -115,7 +115,7 @@ int32_t DecodeMsAdpcmBlock(const uint8_t* block, size_t bytes, int channels,
             const int32_t prediction =
                 (sample1[c] * coefficients[c].c1 + sample2[c] * coefficients[c].c2) >> 8;
             const int16_t value = Clamp16(prediction + signedNibble * delta[c]);
-            delta[c] = std::max((kMsAdpcmAdaptationTable[nibble] * delta[c]) >> 8, kMinMsDelta);
+            delta[c] = std::max((MsAdpcmAdaptationTable[nibble] * delta[c]) >> 8, MinMsDelta);
             delta[c] = uint16_t(delta[c]);
             sample2[c] = sample1[c];
             sample1[c] = value;

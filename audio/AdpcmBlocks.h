@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int kImaStepCount = 89;
-inline constexpr int kImaMaxChannels = 8;
-inline constexpr int kImaHeaderBytesPerChannel = 4;
-inline constexpr int kMsAdpcmHeaderBytesPerChannel = 7;
-inline constexpr int kMsAdpcmMaxChannels = 2;
-inline constexpr int kMsAdpcmMaxCoefficientPairs = 256;
+inline constexpr int ImaStepCount = 89;
+inline constexpr int ImaMaxChannels = 8;
+inline constexpr int ImaHeaderBytesPerChannel = 4;
+inline constexpr int MsAdpcmHeaderBytesPerChannel = 7;
+inline constexpr int MsAdpcmMaxChannels = 2;
+inline constexpr int MsAdpcmMaxCoefficientPairs = 256;
 
-extern const int16_t kImaStepTable[kImaStepCount];
-extern const int8_t kImaIndexTable[16];
-extern const int16_t kMsAdpcmAdaptationTable[16];
+extern const int16_t ImaStepTable[ImaStepCount];
+extern const int8_t ImaIndexTable[16];
+extern const int16_t MsAdpcmAdaptationTable[16];
 
 struct ImaChannelState {
     int16_t predictor = -1;

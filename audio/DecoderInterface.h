@@ -16,11 +16,11 @@ struct TrackParams {
 };
 
 enum SonraDecoderType : int32_t {
-    kDecoderRaw = 0,
-    kDecoderMSWav = 1,
-    kDecoderStbVorbis = 2,
-    kDecoderMPC = 3,
-    kDecoderNative = 4,
+    RawDecoderType = 0,
+    MSWavDecoderType = 1,
+    StbVorbisDecoderType = 2,
+    MPCDecoderType = 3,
+    DecoderNative = 4,
 };
 
 class DecoderCursorInterface;

@@ -6,9 +6,9 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t kOutputBits = 16;
-constexpr int32_t kSampleBytes = 2;
-constexpr float kFullScale = 32768.0f;
+constexpr int32_t OutputBits = 16;
+constexpr int32_t SampleBytes = 2;
+constexpr float FullScale = 32768.0f;
 
 StreamCursorInterface* CursorOf(mpc_reader* reader) {
     return static_cast<StreamCursorInterface*>(reader->data);
@@ -21,7 +21,7 @@ mpc_int32_t ReadBytes(mpc_reader* reader, void* buffer, mpc_int32_t bytes) {
 
 mpc_bool_t SeekTo(mpc_reader* reader, mpc_int32_t offset) {
     StreamCursorInterface* cursor = CursorOf(reader);
-    return cursor && cursor->Seek(offset, kSeekStart) == 0;
+    return cursor && cursor->Seek(offset, SeekStart) == 0;
 }
 
 mpc_int32_t TellAt(mpc_reader* reader) {
@@ -40,14 +40,14 @@ mpc_bool_t CanSeek(mpc_reader*) {
 } // namespace
 
 DecoderMPC::DecoderMPC(const int32_t* sampleRateOverride)
-    : sampleRateOverride(sampleRateOverride ? *sampleRateOverride : kNoOverride) {}
+    : sampleRateOverride(sampleRateOverride ? *sampleRateOverride : NoOverride) {}
 
 DecoderCursorInterface* DecoderMPC::CreateCursor(StreamCursorInterface* streamCursor) {
     return new DecoderMPCCursor(this, streamCursor);
 }
 
 int16_t MpcSampleTo16(float sample) {
-    const float scaled = std::trunc(sample * kFullScale);
+    const float scaled = std::trunc(sample * FullScale);
     if (!(scaled > float(INT16_MIN))) return INT16_MIN;
     if (scaled > float(INT16_MAX)) return INT16_MAX;
     return int16_t(scaled);
@@ -66,7 +66,7 @@ DecoderMPCCursor::DecoderMPCCursor(DecoderMPC* decoder, StreamCursorInterface* s
     const int32_t rate = decoder->GetSampleRateOverride() > 0 ? decoder->GetSampleRateOverride()
                                                               : int32_t(info.sample_freq);
     const int64_t samples = std::max<int64_t>(mpc_streaminfo_get_length_samples(&info), 0);
-    params = {int32_t(info.channels), rate, kOutputBits, int32_t(uint32_t(samples))};
+    params = {int32_t(info.channels), rate, OutputBits, int32_t(uint32_t(samples))};
 }
 
 DecoderMPCCursor::~DecoderMPCCursor() {
@@ -85,7 +85,7 @@ int32_t DecoderMPCCursor::TakeFrames(int16_t* out, int32_t wanted) {
 
 int32_t DecoderMPCCursor::Decode(void* buffer, int32_t bytes) {
     if (!demux || !buffer || params.channels <= 0) return 0;
-    const int32_t frames = bytes / (params.channels * kSampleBytes);
+    const int32_t frames = bytes / (params.channels * SampleBytes);
     if (frames <= 0) return 0;
     auto* out = static_cast<int16_t*>(buffer);
     int32_t remaining = frames;
@@ -112,7 +112,7 @@ int32_t DecoderMPCCursor::Decode(void* buffer, int32_t bytes) {
             progressed = false;
         }
     }
-    return (frames - remaining) * params.channels * kSampleBytes;
+    return (frames - remaining) * params.channels * SampleBytes;
 }
 
 int32_t DecoderMPCCursor::Seek(int32_t frame) {

@@ -9,13 +9,13 @@
 
 class DecoderMPC : public DecoderInterface {
 public:
-    static constexpr int32_t kNoOverride = -1;
+    static constexpr int32_t NoOverride = -1;
 
     // A pointer to an int32 sample-rate override, or null.
     explicit DecoderMPC(const int32_t* sampleRateOverride);
 
     DecoderCursorInterface* CreateCursor(StreamCursorInterface* streamCursor) override;
-    int32_t GetDecoderType() const override { return kDecoderMPC; }
+    int32_t GetDecoderType() const override { return MPCDecoderType; }
     int32_t GetSampleRateOverride() const { return sampleRateOverride; }
 
 private:

@@ -11,13 +11,13 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kChunkHeaderBytes = 8;
-constexpr int32_t kFormTypeBytes = 4;
-constexpr int32_t kFactBytes = 4;
-constexpr int kNoSubDecoderLine = 77;
-constexpr int kDecodeLine = 98;
-constexpr int kSeekLine = 109;
-constexpr int kSetLoopLine = 119;
+constexpr int32_t ChunkHeaderBytes = 8;
+constexpr int32_t FormTypeBytes = 4;
+constexpr int32_t FactBytes = 4;
+constexpr int NoSubDecoderLine = 77;
+constexpr int DecodeLine = 98;
+constexpr int SeekLine = 109;
+constexpr int SetLoopLine = 119;
 
 bool IsTag(const uint8_t* id, const char* tag) {
     return std::memcmp(id, tag, 4) == 0;
@@ -27,14 +27,14 @@ bool IsTag(const uint8_t* id, const char* tag) {
 bool Skip(StreamCursorInterface* cursor, uint32_t bytes) {
     const int64_t target = int64_t(cursor->Tell()) + bytes;
     if (target > cursor->GetStream()->GetSize()) return false;
-    return bytes == 0 || cursor->Seek(int32_t(target), kSeekStart) == 0;
+    return bytes == 0 || cursor->Seek(int32_t(target), SeekStart) == 0;
 }
 
 // Reads the "fmt " body; under 16 bytes it is refused (the format stays unplayable).
 bool ReadFormat(WavHeader& header, StreamCursorInterface* cursor, uint32_t size) {
     header.fmtOffset = uint32_t(cursor->Tell());
-    if (size < WavHeader::kFormatBytes) return Skip(cursor, size);
-    uint8_t body[WavHeader::kFormatBytes];
+    if (size < WavHeader::FormatBytes) return Skip(cursor, size);
+    uint8_t body[WavHeader::FormatBytes];
     if (cursor->Read(body, int32_t(sizeof body)) != int32_t(sizeof body)) return false;
     header.formatTag = SonraU16(body);
     header.channels = SonraU16(body + 2);
@@ -42,16 +42,16 @@ bool ReadFormat(WavHeader& header, StreamCursorInterface* cursor, uint32_t size)
     header.byteRate = SonraU32(body + 8);
     header.blockAlign = SonraU16(body + 12);
     header.bitsPerSample = SonraU16(body + 14);
-    return Skip(cursor, size - WavHeader::kFormatBytes);
+    return Skip(cursor, size - WavHeader::FormatBytes);
 }
 
 // Reads the fact count and skips the rest of a longer chunk.
 bool ReadFact(WavHeader& header, StreamCursorInterface* cursor, uint32_t size) {
-    if (size < uint32_t(kFactBytes)) return Skip(cursor, size);
-    uint8_t count[kFactBytes];
-    if (cursor->Read(count, kFactBytes) != kFactBytes) return false;
+    if (size < uint32_t(FactBytes)) return Skip(cursor, size);
+    uint8_t count[FactBytes];
+    if (cursor->Read(count, FactBytes) != FactBytes) return false;
     header.factSampleCount = SonraU32(count);
-    return Skip(cursor, size - kFactBytes);
+    return Skip(cursor, size - FactBytes);
 }
 
 // Records a data chunk, its size bounded by the bytes the stream has.
@@ -60,7 +60,7 @@ bool AddData(WavHeader& header, StreamCursorInterface* cursor, uint32_t size) {
     const uint32_t available = uint32_t(std::max(cursor->GetStream()->GetSize() - dataStart, 0));
     const uint32_t bounded = std::min(size, available);
     header.dataSize = bounded;
-    header.dataChunks.push_back({uint32_t(dataStart - kChunkHeaderBytes), bounded});
+    header.dataChunks.push_back({uint32_t(dataStart - ChunkHeaderBytes), bounded});
     return Skip(cursor, bounded);
 }
 } // namespace
@@ -68,18 +68,18 @@ bool AddData(WavHeader& header, StreamCursorInterface* cursor, uint32_t size) {
 bool DecoderMSWav::ParseChunks(WavHeader& header, StreamCursorInterface* cursor) {
     if (!cursor || !cursor->GetStream()) return false;
     const int32_t remembered = cursor->Tell();
-    cursor->Seek(0, kSeekStart);
+    cursor->Seek(0, SeekStart);
     bool riff = false;
     while (!cursor->EndOfStream()) {
         if (cursor->Tell() % 2 != 0 && !Skip(cursor, 1)) break;
-        uint8_t chunk[kChunkHeaderBytes];
-        if (cursor->Read(chunk, kChunkHeaderBytes) != kChunkHeaderBytes) break;
+        uint8_t chunk[ChunkHeaderBytes];
+        if (cursor->Read(chunk, ChunkHeaderBytes) != ChunkHeaderBytes) break;
         const uint32_t size = SonraU32(chunk + 4);
         bool walked = true;
         if (IsTag(chunk, "RIFF")) {
             std::memcpy(header.riffTag, chunk, 4);
             header.riffSize = size;
-            walked = cursor->Read(header.waveTag, kFormTypeBytes) == kFormTypeBytes;
+            walked = cursor->Read(header.waveTag, FormTypeBytes) == FormTypeBytes;
             riff = true;
         } else if (IsTag(chunk, "fmt ")) {
             std::memcpy(header.fmtTag, chunk, 4);
@@ -98,7 +98,7 @@ bool DecoderMSWav::ParseChunks(WavHeader& header, StreamCursorInterface* cursor)
         // A file starts with its RIFF header; a chunk running past the end ends the walk.
         if (!riff || !walked) break;
     }
-    cursor->Seek(remembered, kSeekStart);
+    cursor->Seek(remembered, SeekStart);
     return true;
 }
 
@@ -119,13 +119,13 @@ DecoderMSWavCursor::DecoderMSWavCursor(DecoderMSWav* decoder, StreamCursorInterf
     const WavHeader& header = decoder->GetHeader();
     if (header.IsWave()) {
         switch (header.formatTag) {
-        case kWavFormatPcm:
+        case WavFormatPcm:
             subDecoder = std::make_unique<WavSubDecoderPcm>(streamCursor, header);
             break;
-        case kWavFormatImaAdpcm:
+        case WavFormatImaAdpcm:
             subDecoder = std::make_unique<WavSubDecoderIma>(streamCursor, header);
             break;
-        case kWavFormatMsAdpcm:
+        case WavFormatMsAdpcm:
             subDecoder = std::make_unique<WavSubDecoderMsAdpcm>(streamCursor, header);
             break;
         default:
@@ -133,7 +133,7 @@ DecoderMSWavCursor::DecoderMSWavCursor(DecoderMSWav* decoder, StreamCursorInterf
         }
     }
     if (!subDecoder) {
-        SonraAssertFailed("DecoderMSWavCursor", kNoSubDecoderLine,
+        SonraAssertFailed("DecoderMSWavCursor", NoSubDecoderLine,
                           "Could not initialize MSWav subdecoder\n");
         return;
     }
@@ -149,7 +149,7 @@ DecoderMSWavCursor::~DecoderMSWavCursor() = default;
 
 int32_t DecoderMSWavCursor::Decode(void* buffer, int32_t bytes) {
     if (!subDecoder) {
-        SonraAssertFailed("Decode", kDecodeLine, "Not MSWav subdecoder, cannot decode\n\n");
+        SonraAssertFailed("Decode", DecodeLine, "Not MSWav subdecoder, cannot decode\n\n");
         return 0;
     }
     return params.channels > 0 ? subDecoder->Decode(buffer, bytes) : 0;
@@ -157,7 +157,7 @@ int32_t DecoderMSWavCursor::Decode(void* buffer, int32_t bytes) {
 
 int32_t DecoderMSWavCursor::Seek(int32_t frame) {
     if (!subDecoder) {
-        SonraAssertFailed("Seek", kSeekLine, "Not MSWav subdecoder, cannot Seek\n\n");
+        SonraAssertFailed("Seek", SeekLine, "Not MSWav subdecoder, cannot Seek\n\n");
         return -1;
     }
     return params.channels > 0 ? subDecoder->Seek(frame) : -1;
@@ -169,7 +169,7 @@ bool DecoderMSWavCursor::HasData() {
 
 void DecoderMSWavCursor::SetLoop(bool on) {
     if (!subDecoder) {
-        SonraAssertFailed("SetLoop", kSetLoopLine, "Not MSWav subdecoder, cannot SetLoop\n\n");
+        SonraAssertFailed("SetLoop", SetLoopLine, "Not MSWav subdecoder, cannot SetLoop\n\n");
         return;
     }
     subDecoder->SetLoop(on);

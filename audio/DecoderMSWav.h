@@ -12,7 +12,7 @@ class WavSubDecoder;
 class DecoderMSWav : public DecoderInterface {
 public:
     DecoderCursorInterface* CreateCursor(StreamCursorInterface* streamCursor) override;
-    int32_t GetDecoderType() const override { return kDecoderMSWav; }
+    int32_t GetDecoderType() const override { return MSWavDecoderType; }
 
     // Parses on the first call; false when there is no stream cursor.
     bool EnsureParsed(StreamCursorInterface* streamCursor);

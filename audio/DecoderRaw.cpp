@@ -3,7 +3,7 @@
 #include "audio/StreamInterface.h"
 
 namespace {
-constexpr int32_t kBitsPerByte = 8;
+constexpr int32_t BitsPerByte = 8;
 }
 
 DecoderRaw::DecoderRaw(const TrackParams* params) {
@@ -20,7 +20,7 @@ DecoderRawCursor::DecoderRawCursor(DecoderRaw* decoder, StreamCursorInterface* s
 }
 
 void DecoderRawCursor::RewindAtEnd() {
-    if (loop && streamCursor->EndOfStream()) streamCursor->Seek(0, kSeekStart);
+    if (loop && streamCursor->EndOfStream()) streamCursor->Seek(0, SeekStart);
 }
 
 int32_t DecoderRawCursor::Decode(void* buffer, int32_t bytes) {
@@ -31,7 +31,7 @@ int32_t DecoderRawCursor::Decode(void* buffer, int32_t bytes) {
         const int32_t read = streamCursor->Read(out + delivered, bytes - delivered);
         if (read < 1) break;
         delivered += read;
-        if (loop && streamCursor->EndOfStream() && streamCursor->Seek(0, kSeekStart) != 0) break;
+        if (loop && streamCursor->EndOfStream() && streamCursor->Seek(0, SeekStart) != 0) break;
     }
     return delivered;
 }
@@ -54,8 +54,8 @@ int32_t DecoderRawCursor::Seek(int32_t frame) {
     if (uint32_t(frame) > uint32_t(params.sampleCount)) return -1;
     if (streamCursor) {
         const int64_t offset =
-            int64_t(frame) * params.channels * (params.bitsPerSample / kBitsPerByte);
-        streamCursor->Seek(int32_t(offset), kSeekStart);
+            int64_t(frame) * params.channels * (params.bitsPerSample / BitsPerByte);
+        streamCursor->Seek(int32_t(offset), SeekStart);
     }
     return 0;
 }

@@ -8,7 +8,7 @@ public:
     explicit DecoderRaw(const TrackParams* params);
 
     DecoderCursorInterface* CreateCursor(StreamCursorInterface* streamCursor) override;
-    int32_t GetDecoderType() const override { return kDecoderRaw; }
+    int32_t GetDecoderType() const override { return RawDecoderType; }
     // Points into the decoder; valid while it lives.
     const void* GetDecoderParams() const override { return &params; }
     const TrackParams& GetParams() const { return params; }

@@ -9,7 +9,7 @@ struct stb_vorbis;
 class DecoderStbVorbis : public DecoderInterface {
 public:
     DecoderCursorInterface* CreateCursor(StreamCursorInterface* streamCursor) override;
-    int32_t GetDecoderType() const override { return kDecoderStbVorbis; }
+    int32_t GetDecoderType() const override { return StbVorbisDecoderType; }
 };
 
 class DecoderStbVorbisCursor : public DecoderCursorInterface {

@@ -9,11 +9,11 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kOriginCurrent = 1;
-constexpr int32_t kOriginEnd = 2;
-constexpr int32_t kOriginStart = 0;
-constexpr uint16_t kAllBits16 = 0xFFFF;
-constexpr uint32_t kAllBits32 = 0xFFFFFFFF;
+constexpr int32_t OriginCurrent = 1;
+constexpr int32_t OriginEnd = 2;
+constexpr int32_t OriginStart = 0;
+constexpr uint16_t AllBits16 = 0xFFFF;
+constexpr uint32_t AllBits32 = 0xFFFFFFFF;
 
 void LowerAscii(std::string& text) {
     for (char& c : text)
@@ -29,16 +29,16 @@ bool Inside(uint64_t offset, uint64_t size, int32_t fileSize) {
 SonraArchive::SonraArchive(SonraFileSystem& fileSystem, const char* path, bool lowerCase,
                            bool stripDirectories)
     : fileSystem(fileSystem), lowerCase(lowerCase), stripDirectories(stripDirectories) {
-    SonraIndexCacheFile cache(fileSystem, path, SonraIndexCacheFile::kRead);
-    if (cache.GetState() == SonraIndexCacheFile::kReadable) {
+    SonraIndexCacheFile cache(fileSystem, path, SonraIndexCacheFile::ReadMode);
+    if (cache.GetState() == SonraIndexCacheFile::Readable) {
         fromIndex = true;
         if (ReadIndex(cache)) {
             this->path = cache.GetName();
             ok = true;
         }
-    } else if (cache.GetState() == SonraIndexCacheFile::kWritable) {
+    } else if (cache.GetState() == SonraIndexCacheFile::Writable) {
         cache.CloseFile();
-        handle = fileSystem.Open(path, kSonraModeReadBinary);
+        handle = fileSystem.Open(path, SonraModeReadBinary);
         if (handle) {
             ok = true;
             this->path = handle->GetName();
@@ -52,19 +52,19 @@ SonraArchive::~SonraArchive() {
 }
 
 void SonraArchive::Scan() {
-    handle->Seek(0, kOriginEnd);
+    handle->Seek(0, OriginEnd);
     const int32_t fileSize = handle->Tell();
-    handle->Seek(0, kOriginStart);
+    handle->Seek(0, OriginStart);
     while (ReadLocalHeader(fileSize)) {
     }
 }
 
 bool SonraArchive::ReadLocalHeader(int32_t fileSize) {
-    uint8_t raw[kLocalHeaderSize];
-    if (handle->Read(raw, 1, kLocalHeaderSize) != kLocalHeaderSize) return false;
+    uint8_t raw[LocalHeaderSize];
+    if (handle->Read(raw, 1, LocalHeaderSize) != LocalHeaderSize) return false;
     SonraLocalHeader header;
     header.signature = SonraU32(raw);
-    if (header.signature != kZipSignature && header.signature != kIndexSignature) return false;
+    if (header.signature != ZipSignature && header.signature != IndexSignature) return false;
     header.version = SonraU16(raw + 4);
     header.flags = SonraU16(raw + 6);
     header.method = SonraU16(raw + 8);
@@ -76,13 +76,13 @@ bool SonraArchive::ReadLocalHeader(int32_t fileSize) {
     header.nameLength = SonraU16(raw + 26);
     header.extraLength = SonraU16(raw + 28);
     // A name too long for the name buffer ends the scan; the entries before it stay.
-    if (header.nameLength > kMaxNameLength) return false;
-    char name[kMaxNameLength + 1] = {};
+    if (header.nameLength > MaxNameBytes) return false;
+    char name[MaxNameBytes + 1] = {};
     if (handle->Read(name, 1, header.nameLength) != header.nameLength) return false;
-    if (header.extraLength && handle->Seek(header.extraLength, kOriginCurrent) != 0) return false;
-    if (header.flags & kDescriptorFlag) {
-        uint8_t descriptor[kDescriptorSize];
-        if (handle->Read(descriptor, 1, kDescriptorSize) != kDescriptorSize) return false;
+    if (header.extraLength && handle->Seek(header.extraLength, OriginCurrent) != 0) return false;
+    if (header.flags & DescriptorFlag) {
+        uint8_t descriptor[DescriptorSize];
+        if (handle->Read(descriptor, 1, DescriptorSize) != DescriptorSize) return false;
         header.crc = SonraU32(descriptor);
         header.compressedSize = SonraU32(descriptor + 4);
         header.uncompressedSize = SonraU32(descriptor + 8);
@@ -91,7 +91,7 @@ bool SonraArchive::ReadLocalHeader(int32_t fileSize) {
     // Data said to run past the file ends the scan.
     if (dataOffset < 0 || !Inside(uint32_t(dataOffset), header.compressedSize, fileSize))
         return false;
-    if (handle->Seek(int32_t(dataOffset + header.compressedSize), kOriginStart) != 0) return false;
+    if (handle->Seek(int32_t(dataOffset + header.compressedSize), OriginStart) != 0) return false;
     if (Inside(uint32_t(dataOffset), header.uncompressedSize, fileSize))
         Store(std::string(name, header.nameLength), uint32_t(dataOffset), header);
     return true;
@@ -127,8 +127,8 @@ bool SonraArchive::Find(const char* name, uint32_t* dataOffset, uint32_t* size) 
     const auto found = entries.find(query);
     if (found == entries.end()) return false;
     const SonraArchiveEntry& entry = found->second;
-    if (entry.localHeader.method != kStoredMethod) {
-        __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    if (entry.localHeader.method != StoredMethod) {
+        __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                             "Archive file %s has unsupported compression method.\n",
                             entry.fileName.c_str());
         return false;
@@ -139,16 +139,16 @@ bool SonraArchive::Find(const char* name, uint32_t* dataOffset, uint32_t* size) 
 }
 
 bool SonraArchive::ReadIndex(SonraIndexCacheFile& cache) {
-    if (cache.GetState() != SonraIndexCacheFile::kReadable) return false;
+    if (cache.GetState() != SonraIndexCacheFile::Readable) return false;
     // Entries must lie before the index data.
     const int32_t dataEnd =
-        cache.GetFileSize() - cache.GetDataLength() - int32_t(SonraIndexCacheFile::kTrailerSize);
+        cache.GetFileSize() - cache.GetDataLength() - int32_t(SonraIndexCacheFile::TrailerSize);
     uint32_t count = 0;
     if (!cache.ReadU32(&count)) return true;
     std::string name;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLength = 0;
-        if (!cache.ReadU32(&nameLength) || nameLength > kMaxNameLength) break;
+        if (!cache.ReadU32(&nameLength) || nameLength > MaxNameBytes) break;
         name.resize(nameLength);
         SonraLocalHeader header;
         uint32_t offset = 0;
@@ -157,11 +157,11 @@ bool SonraArchive::ReadIndex(SonraIndexCacheFile& cache) {
             !cache.ReadU32(&header.compressedSize) || !cache.ReadU32(&header.uncompressedSize) ||
             !cache.ReadU16(&header.extraLength))
             break;
-        header.signature = kIndexSignature;
-        header.version = kAllBits16;
-        header.time = kAllBits16;
-        header.date = kAllBits16;
-        header.crc = kAllBits32;
+        header.signature = IndexSignature;
+        header.version = AllBits16;
+        header.time = AllBits16;
+        header.date = AllBits16;
+        header.crc = AllBits32;
         header.nameLength = uint16_t(nameLength);
         // A record whose data lies outside the file is skipped.
         if (!Inside(offset, header.uncompressedSize, dataEnd)) continue;

@@ -34,14 +34,14 @@ struct SonraArchiveEntry {
 
 class SonraArchive {
 public:
-    static constexpr uint32_t kZipSignature = 0x04034B50;
-    static constexpr uint32_t kIndexSignature = 0x05044C51;
-    static constexpr size_t kLocalHeaderSize = 30;
-    static constexpr uint16_t kDescriptorFlag = 1u << 3;
-    static constexpr size_t kDescriptorSize = 12;
+    static constexpr uint32_t ZipSignature = 0x04034B50;
+    static constexpr uint32_t IndexSignature = 0x05044C51;
+    static constexpr size_t LocalHeaderSize = 30;
+    static constexpr uint16_t DescriptorFlag = 1u << 3;
+    static constexpr size_t DescriptorSize = 12;
     // Names must fit a 1024-byte buffer with its terminator.
-    static constexpr uint32_t kMaxNameLength = 1023;
-    static constexpr uint16_t kStoredMethod = 0;
+    static constexpr uint32_t MaxNameBytes = 1023;
+    static constexpr uint16_t StoredMethod = 0;
 
     SonraArchive(SonraFileSystem& fileSystem, const char* path, bool lowerCase,
                  bool stripDirectories);

@@ -3,10 +3,10 @@
 #include "audio/SonraFileIOHooks.h"
 
 namespace {
-constexpr int32_t kFailed = -1;
-constexpr int32_t kOriginStart = 0;
-constexpr int32_t kOriginCurrent = 1;
-constexpr int32_t kOriginEnd = 2;
+constexpr int32_t FailedResult = -1;
+constexpr int32_t OriginStart = 0;
+constexpr int32_t OriginCurrent = 1;
+constexpr int32_t OriginEnd = 2;
 } // namespace
 
 size_t SonraFileHandle::Read(void* buffer, size_t itemSize, size_t itemCount) {
@@ -17,13 +17,13 @@ size_t SonraFileHandle::Read(void* buffer, size_t itemSize, size_t itemCount) {
 
 int32_t SonraFileHandle::Seek(int32_t offset, int32_t origin) {
     const SonraFileIOHooks& io = SonraFileIO();
-    if (!file || !io.seek) return kFailed;
+    if (!file || !io.seek) return FailedResult;
     return io.seek(file, offset, origin);
 }
 
 int32_t SonraFileHandle::Tell() {
     const SonraFileIOHooks& io = SonraFileIO();
-    if (!file || !io.tell) return kFailed;
+    if (!file || !io.tell) return FailedResult;
     return io.tell(file);
 }
 
@@ -38,7 +38,7 @@ SonraArchiveFileHandle::SonraArchiveFileHandle(std::string name, FILE* archiveFi
     : SonraFileHandle(std::move(name), archiveFile), entryOffset(entryOffset),
       entrySize(entrySize) {
     isArchiveEntry = true;
-    Seek(0, kOriginStart);
+    Seek(0, OriginStart);
 }
 
 size_t SonraArchiveFileHandle::Read(void* buffer, size_t itemSize, size_t itemCount) {
@@ -54,23 +54,23 @@ size_t SonraArchiveFileHandle::Read(void* buffer, size_t itemSize, size_t itemCo
 
 int32_t SonraArchiveFileHandle::Seek(int32_t offset, int32_t origin) {
     int64_t target;
-    if (origin == kOriginStart)
+    if (origin == OriginStart)
         target = offset;
-    else if (origin == kOriginCurrent)
+    else if (origin == OriginCurrent)
         target = int64_t(position) + offset;
-    else if (origin == kOriginEnd)
+    else if (origin == OriginEnd)
         target = int64_t(entrySize) + offset;
     else
-        return kFailed;
+        return FailedResult;
     if (target > entrySize) {
         position = entrySize;
-        return kFailed;
+        return FailedResult;
     }
     if (target < 0) {
-        position = kFailed;
-        return kFailed;
+        position = FailedResult;
+        return FailedResult;
     }
-    const int32_t result = SonraFileHandle::Seek(int32_t(entryOffset + target), kOriginStart);
+    const int32_t result = SonraFileHandle::Seek(int32_t(entryOffset + target), OriginStart);
     if (result == 0) position = int32_t(target);
     return result;
 }

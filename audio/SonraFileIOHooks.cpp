@@ -3,10 +3,10 @@
 #include <iterator>
 
 namespace {
-constexpr const char* kModeStrings[] = {"r",  "w",  "a",  "r+",  "w+",  "a+",
-                                        "rb", "wb", "ab", "r+b", "w+b", "a+b"};
-constexpr int32_t kOriginEnd = 2;
-constexpr int32_t kOriginCurrent = 1;
+constexpr const char* ModeStrings[] = {"r",  "w",  "a",  "r+",  "w+",  "a+",
+                                       "rb", "wb", "ab", "r+b", "w+b", "a+b"};
+constexpr int32_t OriginEnd = 2;
+constexpr int32_t OriginCurrent = 1;
 
 size_t StdioRead(void* buffer, size_t itemSize, size_t itemCount, FILE* file) {
     return fread(buffer, itemSize, itemCount, file);
@@ -18,7 +18,7 @@ size_t StdioWrite(const void* data, size_t itemSize, size_t itemCount, FILE* fil
 
 int StdioSeek(FILE* file, int32_t offset, int32_t origin) {
     const int whence =
-        origin == kOriginEnd ? SEEK_END : (origin == kOriginCurrent ? SEEK_CUR : SEEK_SET);
+        origin == OriginEnd ? SEEK_END : (origin == OriginCurrent ? SEEK_CUR : SEEK_SET);
     return fseek(file, offset, whence);
 }
 
@@ -46,6 +46,6 @@ SonraFileIOHooks SonraStdioHooks() {
 }
 
 const char* SonraOpenModeString(int32_t modeCode) {
-    if (modeCode < 0 || modeCode >= int32_t(std::size(kModeStrings))) return nullptr;
-    return kModeStrings[modeCode];
+    if (modeCode < 0 || modeCode >= int32_t(std::size(ModeStrings))) return nullptr;
+    return ModeStrings[modeCode];
 }

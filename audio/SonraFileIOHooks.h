@@ -17,9 +17,9 @@ struct SonraFileIOHooks {
 };
 
 // Open-mode codes the engine uses.
-inline constexpr int32_t kSonraModeReadBinary = 6;
-inline constexpr int32_t kSonraModeUpdateBinary = 9;
-inline constexpr int32_t kSonraModeCreateBinary = 10;
+inline constexpr int32_t SonraModeReadBinary = 6;
+inline constexpr int32_t SonraModeUpdateBinary = 9;
+inline constexpr int32_t SonraModeCreateBinary = 10;
 
 // The one table.
 SonraFileIOHooks& SonraFileIO();

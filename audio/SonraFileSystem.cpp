@@ -4,8 +4,8 @@
 #include "audio/SonraFileIOHooks.h"
 
 namespace {
-constexpr int32_t kOk = 0;
-constexpr int32_t kFailed = -1;
+constexpr int32_t Ok = 0;
+constexpr int32_t FailedResult = -1;
 SonraFileSystem* singleton = nullptr;
 } // namespace
 
@@ -36,11 +36,11 @@ SonraFileHandle* SonraFileSystem::Open(const char* name, int32_t modeCode) {
 }
 
 int32_t SonraFileSystem::Close(SonraFileHandle* handle) {
-    if (!handle) return kFailed;
+    if (!handle) return FailedResult;
     const SonraFileIOHooks& io = SonraFileIO();
     if (handle->GetFile() && io.close) io.close(handle->GetFile());
     delete handle;
-    return kOk;
+    return Ok;
 }
 
 int32_t SonraFileSystem::SetArchive(const char* path, bool lowerCase, bool stripDirectories,
@@ -48,28 +48,28 @@ int32_t SonraFileSystem::SetArchive(const char* path, bool lowerCase, bool strip
     archive.reset();
     if (!path) {
         this->archiveFirst = false;
-        return kFailed;
+        return FailedResult;
     }
     archive = std::make_unique<SonraArchive>(*this, path, lowerCase, stripDirectories);
     this->archiveFirst = archiveFirst;
     if (!archive->IsOk()) {
         archive.reset();
         this->archiveFirst = false;
-        return kFailed;
+        return FailedResult;
     }
-    return kOk;
+    return Ok;
 }
 
 int32_t SonraFileSystem::PushPath(const char* prefix) {
-    if (!prefix) return kFailed;
+    if (!prefix) return FailedResult;
     pathStack.emplace_back(prefix);
-    return kOk;
+    return Ok;
 }
 
 int32_t SonraFileSystem::PopPath() {
-    if (pathStack.empty()) return kFailed;
+    if (pathStack.empty()) return FailedResult;
     pathStack.pop_back();
-    return kOk;
+    return Ok;
 }
 
 SonraFileSystemStdio::SonraFileSystemStdio() {

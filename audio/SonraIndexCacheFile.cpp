@@ -7,9 +7,9 @@
 #include <cstring>
 
 namespace {
-constexpr char kTrailerTag[] = "ZET_";
-constexpr size_t kTagSize = 4;
-constexpr int32_t kOriginEnd = 2;
+constexpr char TrailerTag[] = "ZET_";
+constexpr size_t TagSize = 4;
+constexpr int32_t OriginEnd = 2;
 } // namespace
 
 SonraIndexCacheFile::SonraIndexCacheFile(SonraFileSystem& fileSystem, const char* path,
@@ -20,16 +20,16 @@ SonraIndexCacheFile::SonraIndexCacheFile(SonraFileSystem& fileSystem, const char
         return;
     }
     switch (mode) {
-    case kRead:
-        handle = fileSystem.Open(path, kSonraModeReadBinary);
+    case ReadMode:
+        handle = fileSystem.Open(path, SonraModeReadBinary);
         if (!handle) {
             LogCouldNotLoad(path);
             return;
         }
-        if (CheckTrailer()) handle->Seek(-(dataLength + int32_t(kTrailerSize)), kOriginEnd);
+        if (CheckTrailer()) handle->Seek(-(dataLength + int32_t(TrailerSize)), OriginEnd);
         break;
-    case kUpdate:
-        handle = fileSystem.Open(path, kSonraModeUpdateBinary);
+    case UpdateMode:
+        handle = fileSystem.Open(path, SonraModeUpdateBinary);
         if (!handle) {
             LogCouldNotLoad(path);
             return;
@@ -40,15 +40,15 @@ SonraIndexCacheFile::SonraIndexCacheFile(SonraFileSystem& fileSystem, const char
             LogCouldNotLoad(path);
             return;
         }
-        handle->Seek(0, kOriginEnd);
+        handle->Seek(0, OriginEnd);
         break;
-    case kWrite:
-        handle = fileSystem.Open(path, kSonraModeCreateBinary);
+    case WriteMode:
+        handle = fileSystem.Open(path, SonraModeCreateBinary);
         if (!handle) {
             LogCouldNotLoad(path);
             return;
         }
-        state = kWritable;
+        state = Writable;
         break;
     default:
         LogCouldNotLoad(path);
@@ -57,39 +57,38 @@ SonraIndexCacheFile::SonraIndexCacheFile(SonraFileSystem& fileSystem, const char
 }
 
 SonraIndexCacheFile::~SonraIndexCacheFile() {
-    if (handle && (mode == kUpdate || mode == kWrite) && state != kClosed) {
-        handle->Write(kTrailerTag, 1, kTagSize);
-        const uint32_t length = uint32_t(byteCount) + kTrailerSize;
+    if (handle && (mode == UpdateMode || mode == WriteMode) && state != Closed) {
+        handle->Write(TrailerTag, 1, TagSize);
+        const uint32_t length = uint32_t(byteCount) + TrailerSize;
         handle->Write(&length, sizeof length, 1);
     }
     if (handle) fileSystem.Close(handle);
 }
 
 void SonraIndexCacheFile::LogCouldNotLoad(const char* path) const {
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag, "Could not load file %s\n\n",
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Could not load file %s\n\n",
                         path ? path : "(null)");
 }
 
 bool SonraIndexCacheFile::CheckTrailer() {
-    handle->Seek(0, kOriginEnd);
+    handle->Seek(0, OriginEnd);
     fileSize = handle->Tell();
-    char tag[kTagSize] = {};
+    char tag[TagSize] = {};
     uint32_t length = 0;
-    if (fileSize < int32_t(kTrailerSize) || handle->Seek(-int32_t(kTrailerSize), kOriginEnd) != 0 ||
-        handle->Read(tag, 1, kTagSize) != kTagSize ||
-        std::memcmp(tag, kTrailerTag, kTagSize) != 0 ||
+    if (fileSize < int32_t(TrailerSize) || handle->Seek(-int32_t(TrailerSize), OriginEnd) != 0 ||
+        handle->Read(tag, 1, TagSize) != TagSize || std::memcmp(tag, TrailerTag, TagSize) != 0 ||
         handle->Read(&length, sizeof length, 1) != 1) {
-        state = kWritable;
+        state = Writable;
         return false;
     }
     // An L reaching before the file's start is no trailer at all.
     if (length > uint32_t(fileSize)) {
-        state = kWritable;
+        state = Writable;
         return false;
     }
-    dataLength = int32_t(length) - int32_t(kTrailerSize);
+    dataLength = int32_t(length) - int32_t(TrailerSize);
     if (dataLength <= 0) return false;
-    state = kReadable;
+    state = Readable;
     return true;
 }
 
@@ -103,7 +102,7 @@ size_t SonraIndexCacheFile::Transfer(void* buffer, size_t itemSize, bool reading
 }
 
 size_t SonraIndexCacheFile::ReadBytes(void* buffer, size_t n) {
-    if (!handle || state != kReadable || mode != kRead) return 0;
+    if (!handle || state != Readable || mode != ReadMode) return 0;
     const size_t read = handle->Read(buffer, 1, n);
     if (read != n) return 0;
     byteCount += int32_t(n);
@@ -111,7 +110,7 @@ size_t SonraIndexCacheFile::ReadBytes(void* buffer, size_t n) {
 }
 
 size_t SonraIndexCacheFile::WriteBytes(const void* data, size_t n) {
-    if (!handle || state != kWritable || (mode != kUpdate && mode != kWrite)) return 0;
+    if (!handle || state != Writable || (mode != UpdateMode && mode != WriteMode)) return 0;
     const size_t written = handle->Write(data, 1, n);
     if (written != n) return 0;
     byteCount += int32_t(n);
@@ -119,31 +118,31 @@ size_t SonraIndexCacheFile::WriteBytes(const void* data, size_t n) {
 }
 
 size_t SonraIndexCacheFile::ReadU8(uint8_t* value) {
-    return state == kReadable && mode == kRead ? Transfer(value, sizeof *value, true) : 0;
+    return state == Readable && mode == ReadMode ? Transfer(value, sizeof *value, true) : 0;
 }
 
 size_t SonraIndexCacheFile::ReadU16(uint16_t* value) {
-    return state == kReadable && mode == kRead ? Transfer(value, sizeof *value, true) : 0;
+    return state == Readable && mode == ReadMode ? Transfer(value, sizeof *value, true) : 0;
 }
 
 size_t SonraIndexCacheFile::ReadU32(uint32_t* value) {
-    return state == kReadable && mode == kRead ? Transfer(value, sizeof *value, true) : 0;
+    return state == Readable && mode == ReadMode ? Transfer(value, sizeof *value, true) : 0;
 }
 
 size_t SonraIndexCacheFile::WriteU8(uint8_t value) {
-    return state == kWritable && mode != kRead ? Transfer(&value, sizeof value, false) : 0;
+    return state == Writable && mode != ReadMode ? Transfer(&value, sizeof value, false) : 0;
 }
 
 size_t SonraIndexCacheFile::WriteU16(uint16_t value) {
-    return state == kWritable && mode != kRead ? Transfer(&value, sizeof value, false) : 0;
+    return state == Writable && mode != ReadMode ? Transfer(&value, sizeof value, false) : 0;
 }
 
 size_t SonraIndexCacheFile::WriteU32(uint32_t value) {
-    return state == kWritable && mode != kRead ? Transfer(&value, sizeof value, false) : 0;
+    return state == Writable && mode != ReadMode ? Transfer(&value, sizeof value, false) : 0;
 }
 
 void SonraIndexCacheFile::CloseFile() {
     if (handle) fileSystem.Close(handle);
     handle = nullptr;
-    state = kClosed;
+    state = Closed;
 }

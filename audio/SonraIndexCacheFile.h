@@ -10,9 +10,9 @@ class SonraFileSystem;
 
 class SonraIndexCacheFile {
 public:
-    enum Mode : int32_t { kRead = 0, kUpdate = 1, kWrite = 2 };
-    enum State : int32_t { kClosed = -1, kReadable = 0, kWritable = 1 };
-    static constexpr uint32_t kTrailerSize = 8;
+    enum Mode : int32_t { ReadMode = 0, UpdateMode = 1, WriteMode = 2 };
+    enum State : int32_t { Closed = -1, Readable = 0, Writable = 1 };
+    static constexpr uint32_t TrailerSize = 8;
 
     SonraIndexCacheFile(SonraFileSystem& fileSystem, const char* path, int32_t mode);
     // Appends the trailer when written to.
@@ -48,6 +48,6 @@ private:
     int32_t mode;
     int32_t dataLength = 0;
     int32_t byteCount = 0;
-    int32_t state = kClosed;
+    int32_t state = Closed;
     int32_t fileSize = 0;
 };

@@ -3,7 +3,7 @@
 #include "audio/SonraTime.h"
 
 namespace {
-constexpr int kPollMs = 1;
+constexpr int PollMs = 1;
 }
 
 void SonraSpinLock::LockShared() {
@@ -15,7 +15,7 @@ void SonraSpinLock::LockShared() {
                 return;
             }
         }
-        SleepMs(kPollMs);
+        SleepMs(PollMs);
     }
 }
 
@@ -33,7 +33,7 @@ void SonraSpinLock::LockExclusive() {
                 return;
             }
         }
-        SleepMs(kPollMs);
+        SleepMs(PollMs);
     }
 }
 

@@ -8,18 +8,18 @@
 #include <limits>
 
 namespace {
-constexpr const char* kDefaultName = "SonraThread";
-constexpr int kNoCallbackLine = 62;
-constexpr int kPairMs = 66;
-constexpr int kMinSleepMs = 1;
-constexpr int kMaxSleepMs = 33;
-constexpr double kUsPerSecond = 1e6;
-constexpr double kUsPerMs = 1000.0;
+constexpr const char* DefaultName = "SonraThread";
+constexpr int NoCallbackLine = 62;
+constexpr int PairMs = 66;
+constexpr int MinSleepMs = 1;
+constexpr int MaxSleepMs = 33;
+constexpr double UsPerSecond = 1e6;
+constexpr double UsPerMs = 1000.0;
 
 // Whole milliseconds toward zero, saturated to 32 bits. The clock counts microseconds, so the
 // difference is first rounded to them: 1000.038 - 1000.0 is 38 ms, not 37.999.
 int32_t TruncatedMs(double seconds) {
-    const double ms = std::trunc(std::round(seconds * kUsPerSecond) / kUsPerMs);
+    const double ms = std::trunc(std::round(seconds * UsPerSecond) / UsPerMs);
     if (!(ms < double(std::numeric_limits<int32_t>::max())))
         return std::numeric_limits<int32_t>::max();
     if (ms < double(std::numeric_limits<int32_t>::min()))
@@ -31,14 +31,14 @@ int32_t TruncatedMs(double seconds) {
 SonraThread::SonraThread(Callback callback, void* userData, void* argument, const char* name)
     : callback(callback), userData(userData), argument(argument) {
     if (!callback) {
-        SonraAssertFailed("SonraThread", kNoCallbackLine,
+        SonraAssertFailed("SonraThread", NoCallbackLine,
                           "No callback defined, no thread created\n");
         alive = false;
         return;
     }
-    std::strncpy(this->name, name ? name : kDefaultName, kNameCapacity - 1);
+    std::strncpy(this->name, name ? name : DefaultName, NameCapacity - 1);
     if (pthread_create(&thread, nullptr, &SonraThread::Main, this) != 0) {
-        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag, "Error in Creating thread\n\n");
+        __android_log_print(ANDROID_LOG_ERROR, SonraLogTag, "Error in Creating thread\n\n");
         return;
     }
     started = true;
@@ -62,9 +62,9 @@ void SonraThread::Stop() {
 
 int SonraThread::PaceSleepMs(double passStart, double previousStart, double callbackSeconds) {
     const int64_t sleep =
-        int64_t(kPairMs) - TruncatedMs(passStart - previousStart) - TruncatedMs(callbackSeconds);
-    if (sleep <= 0) return kMinSleepMs;
-    if (sleep >= kMaxSleepMs) return kMaxSleepMs;
+        int64_t(PairMs) - TruncatedMs(passStart - previousStart) - TruncatedMs(callbackSeconds);
+    if (sleep <= 0) return MinSleepMs;
+    if (sleep >= MaxSleepMs) return MaxSleepMs;
     return int(sleep);
 }
 

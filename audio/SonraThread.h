@@ -10,7 +10,7 @@
 class SonraThread {
 public:
     using Callback = void (*)(void* userData, void* argument);
-    static constexpr int kNameCapacity = 64;
+    static constexpr int NameCapacity = 64;
 
     SonraThread(Callback callback, void* userData, void* argument, const char* name);
     ~SonraThread();
@@ -37,7 +37,7 @@ private:
     bool active = true;
     bool alive = true;
     double previousStart = 0;
-    char name[kNameCapacity] = {};
+    char name[NameCapacity] = {};
     pthread_t thread{};
     bool started = false;
 };

@@ -7,13 +7,13 @@
 
 namespace {
 std::atomic<SonraSleepHook> sleepHook{nullptr};
-constexpr double kSecondsPerMicrosecond = 1e-6;
-constexpr int kMicrosecondsPerMs = 1000;
+constexpr double SecondsPerMicrosecond = 1e-6;
+constexpr int MicrosecondsPerMs = 1000;
 } // namespace
 
 double SonraNowSeconds() {
     const WallTime now = ReadWallClock();
-    return double(now.seconds) + double(now.microseconds) * kSecondsPerMicrosecond;
+    return double(now.seconds) + double(now.microseconds) * SecondsPerMicrosecond;
 }
 
 void SleepMs(int milliseconds) {
@@ -21,7 +21,7 @@ void SleepMs(int milliseconds) {
         hook(milliseconds);
         return;
     }
-    if (milliseconds > 0) usleep(useconds_t(milliseconds) * kMicrosecondsPerMs);
+    if (milliseconds > 0) usleep(useconds_t(milliseconds) * MicrosecondsPerMs);
 }
 
 void SetSonraSleepHook(SonraSleepHook hook) {

@@ -6,8 +6,8 @@
 #include <limits>
 
 namespace {
-constexpr int kCloseLine = 51;
-constexpr int kEndOfData = -1;
+constexpr int CloseLine = 51;
+constexpr int EndOfData = -1;
 
 StreamCursorInterface* Cursor(FILE* file) {
     return reinterpret_cast<StreamCursorInterface*>(file);
@@ -17,7 +17,7 @@ StreamCursorInterface* Cursor(FILE* file) {
 int SonraVorbisGetc(FILE* file) {
     StreamCursorInterface* cursor = Cursor(file);
     unsigned char byte = 0;
-    if (!cursor || cursor->Read(&byte, 1) != 1) return kEndOfData;
+    if (!cursor || cursor->Read(&byte, 1) != 1) return EndOfData;
     return byte;
 }
 
@@ -43,10 +43,10 @@ int SonraVorbisSeek(FILE* file, long offset, int origin) {
     else if (origin == SEEK_END)
         target = long(cursor->GetStream() ? cursor->GetStream()->GetSize() : 0) + offset;
     if (target < 0 || target > std::numeric_limits<int32_t>::max()) return -1;
-    return cursor->Seek(int32_t(target), kSeekStart) == 0 ? 0 : -1;
+    return cursor->Seek(int32_t(target), SeekStart) == 0 ? 0 : -1;
 }
 
 int SonraVorbisClose(FILE*) {
-    SonraAssertFailed("fclose", kCloseLine, "Must not use this method\n");
+    SonraAssertFailed("fclose", CloseLine, "Must not use this method\n");
     return 0;
 }

@@ -8,7 +8,7 @@ namespace {
 thread_local StbVorbisAllocations* current = nullptr;
 // A damaged header can ask for gigabytes (a negative size made unsigned): no real stream needs
 // a block this large, so such a request fails as out of memory, as the library expects.
-constexpr size_t kMaxBlockBytes = size_t(64) << 20;
+constexpr size_t MaxBlockBytes = size_t(64) << 20;
 } // namespace
 
 StbVorbisAllocations::~StbVorbisAllocations() {
@@ -25,7 +25,7 @@ StbVorbisAllocationScope::~StbVorbisAllocationScope() {
 }
 
 void* SonraVorbisMalloc(size_t bytes) {
-    if (bytes > kMaxBlockBytes) return nullptr;
+    if (bytes > MaxBlockBytes) return nullptr;
     void* block = SonraAlloc(bytes);
     if (block && current) current->blocks.insert(block);
     return block;
@@ -38,7 +38,7 @@ void SonraVorbisFree(void* block) {
 }
 
 void* SonraVorbisRealloc(void* block, size_t bytes) {
-    if (bytes > kMaxBlockBytes) return nullptr;
+    if (bytes > MaxBlockBytes) return nullptr;
     void* moved = std::realloc(block, bytes);
     if (moved && current) {
         current->blocks.erase(block);

@@ -14,13 +14,13 @@ void StreamCFile::Init() {
     size = 0;
     fileSystem = GetSonraFileSystem();
     if (path.empty() || !fileSystem) return;
-    SonraFileHandle* handle = fileSystem->Open(path.c_str(), kSonraModeReadBinary);
+    SonraFileHandle* handle = fileSystem->Open(path.c_str(), SonraModeReadBinary);
     if (!handle) {
-        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag, "%s could not access %s\n", "Init",
+        __android_log_print(ANDROID_LOG_ERROR, SonraLogTag, "%s could not access %s\n", "Init",
                             path.c_str());
         return;
     }
-    handle->Seek(0, kSeekEnd);
+    handle->Seek(0, SeekEnd);
     size = handle->Tell();
     if (size < 0) size = 0;
     fileSystem->Close(handle);
@@ -47,9 +47,9 @@ void StreamCFileCursor::Open() {
     if (file) return;
     const auto* cFile = static_cast<const StreamCFile*>(stream);
     if (cFile && !cFile->GetPath().empty())
-        file = FileSystem()->Open(cFile->GetPath().c_str(), kSonraModeReadBinary);
+        file = FileSystem()->Open(cFile->GetPath().c_str(), SonraModeReadBinary);
     if (!file)
-        __android_log_print(ANDROID_LOG_WARN, kSonraLogTag, "Could not load file %s\n\n",
+        __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Could not load file %s\n\n",
                             cFile ? cFile->GetPath().c_str() : "");
 }
 
@@ -61,7 +61,7 @@ void StreamCFileCursor::Close() {
 }
 
 void StreamCFileCursor::FetchPosition() {
-    if (position == kUnset) position = file->Tell();
+    if (position == Unset) position = file->Tell();
 }
 
 int32_t StreamCFileCursor::Tell() {
@@ -80,15 +80,15 @@ int32_t StreamCFileCursor::Read(void* buffer, int32_t bytes) {
 
 int32_t StreamCFileCursor::Seek(int32_t offset, int32_t origin) {
     if (!file) return -1;
-    if (origin == kSeekCurrent) FetchPosition();
+    if (origin == SeekCurrent) FetchPosition();
     const int64_t size = stream ? stream->GetSize() : 0;
     const int64_t target = SeekTarget(position, size, offset, origin);
     if (target < 0 || target > size) {
-        position = kUnset;
+        position = Unset;
         return -1;
     }
     position = int32_t(target);
-    return file->Seek(position, kSeekStart);
+    return file->Seek(position, SeekStart);
 }
 
 bool StreamCFileCursor::EndOfStream() {

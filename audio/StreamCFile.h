@@ -16,7 +16,7 @@ public:
     void Init() override;
     // Null while the size is 0 (a missing or empty file).
     StreamCursorInterface* CreateCursor() override;
-    int32_t GetStreamType() const override { return kStreamCFile; }
+    int32_t GetStreamType() const override { return CFileStream; }
     const std::string& GetPath() const { return path; }
     SonraFileSystem* GetFileSystem() const { return fileSystem; }
 
@@ -27,7 +27,7 @@ private:
 
 class StreamCFileCursor : public StreamCursorInterface {
 public:
-    static constexpr int32_t kUnset = -1;
+    static constexpr int32_t Unset = -1;
 
     explicit StreamCFileCursor(StreamCFile* stream);
     ~StreamCFileCursor() override;
@@ -46,7 +46,7 @@ private:
     SonraFileSystem* FileSystem() const;
 
     SonraFileHandle* file = nullptr;
-    int32_t position = kUnset;
+    int32_t position = Unset;
 };
 
 // The type-1 factory; its argument is a NUL-terminated path.

@@ -7,11 +7,11 @@ void StreamInterface::DestroyCursor(StreamCursorInterface* cursor) {
 int64_t StreamCursorInterface::SeekTarget(int64_t current, int64_t size, int32_t offset,
                                           int32_t origin) {
     switch (origin) {
-    case kSeekStart:
+    case SeekStart:
         return offset;
-    case kSeekCurrent:
+    case SeekCurrent:
         return current + offset;
-    case kSeekEnd:
+    case SeekEnd:
         return size - 1 - offset;
     default:
         return current;

@@ -6,10 +6,10 @@
 
 class StreamCursorInterface;
 
-enum SonraStreamType : int32_t { kStreamMemoryBuffer = 0, kStreamCFile = 1 };
+enum SonraStreamType : int32_t { MemoryBufferStream = 0, CFileStream = 1 };
 
 // Cursor seek origins.
-enum SonraSeekOrigin : int32_t { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
+enum SonraSeekOrigin : int32_t { SeekStart = 0, SeekCurrent = 1, SeekEnd = 2 };
 
 class StreamInterface {
 public:

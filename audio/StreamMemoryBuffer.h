@@ -20,7 +20,7 @@ public:
     StreamMemoryBuffer& operator=(const StreamMemoryBuffer&) = delete;
 
     StreamCursorInterface* CreateCursor() override;
-    int32_t GetStreamType() const override { return kStreamMemoryBuffer; }
+    int32_t GetStreamType() const override { return MemoryBufferStream; }
     const uint8_t* GetData() const { return data; }
 
 private:

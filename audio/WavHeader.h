@@ -12,13 +12,13 @@ struct WavDataChunk {
 };
 
 enum WavFormatTag : uint16_t {
-    kWavFormatPcm = 1,
-    kWavFormatMsAdpcm = 2,
-    kWavFormatImaAdpcm = 0x11,
+    WavFormatPcm = 1,
+    WavFormatMsAdpcm = 2,
+    WavFormatImaAdpcm = 0x11,
 };
 
 struct WavHeader {
-    static constexpr uint32_t kFormatBytes = 16;
+    static constexpr uint32_t FormatBytes = 16;
 
     char riffTag[4] = {};
     uint32_t riffSize = 0;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kChunkHeaderBytes = 8;
+constexpr uint32_t ChunkHeaderBytes = 8;
 }
 
 bool WavHeader::IsWave() const {
@@ -26,7 +26,7 @@ void WavSubDecoder::NextDataChunk() {
     }
     currentChunk = next;
     const WavDataChunk& chunk = header.dataChunks[size_t(next)];
-    streamCursor->Seek(int32_t(chunk.offset + kChunkHeaderBytes), kSeekStart);
+    streamCursor->Seek(int32_t(chunk.offset + ChunkHeaderBytes), SeekStart);
     chunkSize = int32_t(chunk.size);
     chunkBytesRead = 0;
 }

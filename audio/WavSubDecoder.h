@@ -25,18 +25,18 @@ public:
     int32_t TotalFrames() const { return totalFrames; }
 
 protected:
-    static constexpr int32_t kNoChunk = -1;
+    static constexpr int32_t NoChunk = -1;
 
     // Positions the stream cursor at the data of the next data chunk; none left leaves the
     // chunk size 0.
     void NextDataChunk();
-    void RestartChunks() { currentChunk = kNoChunk; }
+    void RestartChunks() { currentChunk = NoChunk; }
     // Clears the parameters, which makes the cursor's TrackParams zero.
     void Fail();
 
     StreamCursorInterface* streamCursor;
     const WavHeader& header;
-    int32_t currentChunk = kNoChunk;
+    int32_t currentChunk = NoChunk;
     int32_t channels;
     int32_t sampleRate;
     int32_t bitsPerSample;

@@ -7,22 +7,22 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kOutputBits = 16;
-constexpr int32_t kSampleBytes = 2;
+constexpr int32_t OutputBits = 16;
+constexpr int32_t SampleBytes = 2;
 // Room beyond blockAlign * 2 samples for a last, partial pass decoded whole.
-constexpr int32_t kSpareSamplesPerChannel = 8;
+constexpr int32_t SpareSamplesPerChannel = 8;
 } // namespace
 
 WavSubDecoderAdpcm::WavSubDecoderAdpcm(StreamCursorInterface* streamCursor, const WavHeader& header)
     : WavSubDecoder(streamCursor, header), blockAlign(header.blockAlign) {
-    bitsPerSample = kOutputBits;
+    bitsPerSample = OutputBits;
     totalFrames = int32_t(std::min<uint32_t>(header.factSampleCount, INT32_MAX));
 }
 
 void WavSubDecoderAdpcm::WarnOddBlock(int32_t headerBytesPerChannel) const {
     if (((blockAlign - headerBytesPerChannel * channels) * 2) % channels != 0)
         __android_log_print(
-            ANDROID_LOG_INFO, kSonraLogTag,
+            ANDROID_LOG_INFO, SonraLogTag,
             "Block size of adpcm is not compatible with %d channels, may cause seek issues\n",
             channels);
 }
@@ -35,7 +35,7 @@ void WavSubDecoderAdpcm::Start(int32_t frames) {
     framesPerBlock = frames;
     NextDataChunk();
     dataStart = streamCursor->Tell();
-    blockBuffer.assign(size_t(blockAlign) * 2 + size_t(channels) * kSpareSamplesPerChannel, 0);
+    blockBuffer.assign(size_t(blockAlign) * 2 + size_t(channels) * SpareSamplesPerChannel, 0);
     rawBlock.assign(size_t(blockAlign), 0);
 }
 
@@ -56,7 +56,7 @@ bool WavSubDecoderAdpcm::AtEnd() const {
 
 int32_t WavSubDecoderAdpcm::Decode(void* buffer, int32_t bytes) {
     if (!streamCursor || !buffer || channels <= 0 || framesPerBlock <= 0) return 0;
-    const int32_t frames = bytes / (channels * kSampleBytes);
+    const int32_t frames = bytes / (channels * SampleBytes);
     if (frames <= 0) return 0;
     auto* out = static_cast<int16_t*>(buffer);
     int32_t delivered = 0;
@@ -75,13 +75,13 @@ int32_t WavSubDecoderAdpcm::Decode(void* buffer, int32_t bytes) {
         const int32_t n = std::min(blockFrames - blockReadIndex, frames - delivered);
         std::memcpy(out + size_t(delivered) * size_t(channels),
                     blockBuffer.data() + size_t(blockReadIndex) * size_t(channels),
-                    size_t(n) * size_t(channels) * kSampleBytes);
+                    size_t(n) * size_t(channels) * SampleBytes);
         framePosition += n;
         blockReadIndex += n;
         delivered += n;
         progressed = true;
     }
-    return delivered * channels * kSampleBytes;
+    return delivered * channels * SampleBytes;
 }
 
 int32_t WavSubDecoderAdpcm::Seek(int32_t frame) {
@@ -90,7 +90,7 @@ int32_t WavSubDecoderAdpcm::Seek(int32_t frame) {
     const int64_t blockOffset = int64_t(block) * blockAlign;
     if (blockOffset > chunkSize) return -1;
     blockBytesConsumed = int32_t(blockOffset);
-    streamCursor->Seek(int32_t(dataStart + blockOffset), kSeekStart);
+    streamCursor->Seek(int32_t(dataStart + blockOffset), SeekStart);
     framePosition = block * framesPerBlock;
     ReadBlock();
     blockReadIndex = std::min(frame - block * framesPerBlock, blockFrames);

@@ -2,11 +2,11 @@
 
 WavSubDecoderIma::WavSubDecoderIma(StreamCursorInterface* streamCursor, const WavHeader& header)
     : WavSubDecoderAdpcm(streamCursor, header) {
-    if (channels <= 0 || channels > kImaMaxChannels) {
+    if (channels <= 0 || channels > ImaMaxChannels) {
         Fail();
         return;
     }
-    WarnOddBlock(kImaHeaderBytesPerChannel);
+    WarnOddBlock(ImaHeaderBytesPerChannel);
     Start(ImaBlockFrames(size_t(blockAlign), channels));
 }
 

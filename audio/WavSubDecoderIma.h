@@ -10,5 +10,5 @@ public:
 private:
     int32_t DecodeBlock(size_t bytes) override;
 
-    ImaChannelState states[kImaMaxChannels];
+    ImaChannelState states[ImaMaxChannels];
 };

@@ -7,7 +7,7 @@
 class WavSubDecoderMsAdpcm : public WavSubDecoderAdpcm {
 public:
     // The extension's room: cbSize, samplesPerBlock, the pair count and 256 pairs.
-    static constexpr size_t kExtensionRoom = 1030;
+    static constexpr size_t ExtensionRoom = 1030;
 
     WavSubDecoderMsAdpcm(StreamCursorInterface* streamCursor, const WavHeader& header);
 
@@ -17,5 +17,5 @@ private:
 
     uint16_t samplesPerBlock = 0;
     int pairCount = 0;
-    MsAdpcmCoefficients pairs[kMsAdpcmMaxCoefficientPairs] = {};
+    MsAdpcmCoefficients pairs[MsAdpcmMaxCoefficientPairs] = {};
 };

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kBitsPerByte = 8;
+constexpr int32_t BitsPerByte = 8;
 }
 
 WavSubDecoderPcm::WavSubDecoderPcm(StreamCursorInterface* streamCursor, const WavHeader& header)
-    : WavSubDecoder(streamCursor, header), frameBytes(channels * (bitsPerSample / kBitsPerByte)),
+    : WavSubDecoder(streamCursor, header), frameBytes(channels * (bitsPerSample / BitsPerByte)),
       blockAlign(header.blockAlign) {
     if (frameBytes <= 0 || blockAlign <= 0) {
         Fail();
@@ -80,7 +80,7 @@ int32_t WavSubDecoderPcm::Seek(int32_t frame) {
     if (chunkSize == 0) return 0;
     position += remaining;
     chunkBytesRead = remaining * blockAlign;
-    streamCursor->Seek(chunkBytesRead, kSeekCurrent);
+    streamCursor->Seek(chunkBytesRead, SeekCurrent);
     return 0;
 }
 

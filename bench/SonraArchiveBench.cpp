@@ -10,7 +10,7 @@
 #include <string>
 
 namespace {
-constexpr int kEntryCount = 2000;
+constexpr int ArchiveEntryCount = 2000;
 
 struct Fixture {
     BenchFolder folder;
@@ -19,7 +19,7 @@ struct Fixture {
 
     Fixture() : scanned(folder.path + "/scanned.zip"), indexed(folder.path + "/indexed.zip") {
         SonraArchiveWriter writer;
-        for (int i = 0; i < kEntryCount; ++i)
+        for (int i = 0; i < ArchiveEntryCount; ++i)
             writer.Add("sfx/level" + std::to_string(i % 40) + "/sound" + std::to_string(i) + ".wav",
                        std::string(2000 + i % 3000, char('a' + i % 26)));
         SaveBytes(scanned, writer.Build(false));
@@ -38,7 +38,7 @@ void Mount(benchmark::State& state, const std::string& path) {
         SonraArchive archive(fileSystem, path.c_str(), true, false);
         benchmark::DoNotOptimize(archive.GetEntries().size());
     }
-    state.SetItemsProcessed(state.iterations() * kEntryCount);
+    state.SetItemsProcessed(state.iterations() * ArchiveEntryCount);
 }
 
 void BM_ArchiveMountFromIndex(benchmark::State& state) {

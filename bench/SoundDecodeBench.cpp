@@ -23,11 +23,11 @@
 #include <vector>
 
 namespace {
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr int kFrames = kRate * 10;
-constexpr int kBlockAlign = 2048;
-constexpr int32_t kCallBytes = 4096;
+constexpr int Rate = 44100;
+constexpr int ChannelCount = 2;
+constexpr int FrameCount = Rate * 10;
+constexpr int BlockAlign = 2048;
+constexpr int32_t CallBytes = 4096;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,22 +43,22 @@ struct Fixture {
         : pcm(folder.path + "/pcm.wav"), ima(folder.path + "/ima.wav"), ms(folder.path + "/ms.wav"),
           ogg(folder.path + "/tone.ogg"), mpc(folder.path + "/tone.mpc") {
         std::vector<int16_t> tone;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < FrameCount; ++i) {
             tone.push_back(int16_t(9000 * std::sin(i * 0.031) + 3000 * std::sin(i * 0.0071)));
             tone.push_back(int16_t(8000 * std::sin(i * 0.017)));
         }
         SaveBytes(
             pcm,
-            WavWriter().Fmt(WavWriter::Pcm(kChannels, kRate, 16)).Data(Pcm16Bytes(tone)).Build());
+            WavWriter().Fmt(WavWriter::Pcm(ChannelCount, Rate, 16)).Data(Pcm16Bytes(tone)).Build());
         SaveBytes(ima, WavWriter()
-                           .Fmt(WavWriter::Ima(kChannels, kRate, kBlockAlign))
-                           .Fact(kFrames)
-                           .Data(EncodeIma(tone, kChannels, kBlockAlign).bytes)
+                           .Fmt(WavWriter::Ima(ChannelCount, Rate, BlockAlign))
+                           .Fact(FrameCount)
+                           .Data(EncodeIma(tone, ChannelCount, BlockAlign).bytes)
                            .Build());
         SaveBytes(ms, WavWriter()
-                          .Fmt(WavWriter::MsAdpcm(kChannels, kRate, kBlockAlign))
-                          .Fact(kFrames)
-                          .Data(EncodeMsAdpcm(tone, kChannels, kBlockAlign).bytes)
+                          .Fmt(WavWriter::MsAdpcm(ChannelCount, Rate, BlockAlign))
+                          .Fact(FrameCount)
+                          .Data(EncodeMsAdpcm(tone, ChannelCount, BlockAlign).bytes)
                           .Build());
         encoded =
             std::system(("oggenc -Q -o " + ogg + " " + pcm + " >/dev/null 2>&1").c_str()) == 0 &&
@@ -76,7 +76,7 @@ Fixture& Data() {
 void Report(benchmark::State& state, int64_t frames) {
     state.SetItemsProcessed(frames);
     state.counters["x_realtime"] =
-        benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(frames) / Rate, benchmark::Counter::kIsRate);
 }
 
 template <typename Decoder>
@@ -84,14 +84,14 @@ void EngineDecode(benchmark::State& state, Decoder& decoder, const std::string& 
     std::vector<uint8_t> bytes = FileBytes(path);
     StreamMemoryBufferParams params{bytes.data(), int32_t(bytes.size()), false, false};
     StreamMemoryBuffer stream(&params);
-    std::vector<uint8_t> out(kCallBytes);
+    std::vector<uint8_t> out(CallBytes);
     int64_t frames = 0;
     for (auto _ : state) {
         StreamCursorInterface* streamCursor = stream.CreateCursor();
         DecoderCursorInterface* cursor = decoder.CreateCursor(streamCursor);
         if (cursor->GetTrackParams().channels == 0) state.SkipWithError("the file does not open");
-        for (int32_t got; (got = cursor->Decode(out.data(), kCallBytes)) > 0;)
-            frames += got / (kChannels * 2);
+        for (int32_t got; (got = cursor->Decode(out.data(), CallBytes)) > 0;)
+            frames += got / (ChannelCount * 2);
         decoder.DestroyCursor(cursor);
         stream.DestroyCursor(streamCursor);
     }
@@ -99,7 +99,7 @@ void EngineDecode(benchmark::State& state, Decoder& decoder, const std::string& 
 }
 
 void SndfileDecode(benchmark::State& state, const std::string& path) {
-    std::vector<short> out(kCallBytes / 2);
+    std::vector<short> out(CallBytes / 2);
     int64_t frames = 0;
     for (auto _ : state) {
         SF_INFO info{};
@@ -108,7 +108,7 @@ void SndfileDecode(benchmark::State& state, const std::string& path) {
             state.SkipWithError("libsndfile does not open the file");
             break;
         }
-        for (sf_count_t got; (got = sf_readf_short(file, out.data(), kCallBytes / 4)) > 0;)
+        for (sf_count_t got; (got = sf_readf_short(file, out.data(), CallBytes / 4)) > 0;)
             frames += got;
         sf_close(file);
     }
@@ -145,14 +145,14 @@ void BM_VorbisStb(benchmark::State& state) {
 
 void BM_VorbisOvRead(benchmark::State& state) {
     if (!Data().encoded) return state.SkipWithError("oggenc or mpcenc is missing");
-    std::vector<char> out(kCallBytes);
+    std::vector<char> out(CallBytes);
     int64_t frames = 0;
     for (auto _ : state) {
         OggVorbis_File file;
         if (ov_fopen(Data().ogg.c_str(), &file) != 0) return state.SkipWithError("ov_fopen failed");
         int section = 0;
-        for (long got; (got = ov_read(&file, out.data(), kCallBytes, 0, 2, 1, &section)) > 0;)
-            frames += got / (kChannels * 2);
+        for (long got; (got = ov_read(&file, out.data(), CallBytes, 0, 2, 1, &section)) > 0;)
+            frames += got / (ChannelCount * 2);
         ov_clear(&file);
     }
     Report(state, frames);

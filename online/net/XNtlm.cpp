@@ -113,17 +113,17 @@ int XNtlm::NTLMWriteMessage(char* output, int capacity, uint32_t messageType, ui
                             const char* userName, const char* password,
                             const uint8_t* serverChallenge) {
     if (!output) return 0;
-    if (messageType != NTLM_NEGOTIATE_MESSAGE && messageType != NTLM_AUTHENTICATE_MESSAGE) return 0;
+    if (messageType != NtlmNegotiateMessage && messageType != NtlmAuthenticateMessage) return 0;
     uint8_t message[MessageArea] = {};
     memcpy(message, Signature, sizeof(Signature));
     Put32(message + 8, messageType);
     int length = NegotiateLength;
     int userLength = userName ? static_cast<int>(strlen(userName)) : 0;
-    if (messageType == NTLM_AUTHENTICATE_MESSAGE) {
+    if (messageType == NtlmAuthenticateMessage) {
         // The user name must fit the message area.
         if (UserOffset + 2 * userLength > MessageArea) return -1;
         if (!serverChallenge) return -1;
-        flags |= NTLMSSP_NEGOTIATE_VERSION;
+        flags |= NtlmsspNegotiateVersion;
         NTLMWriteField(message + 12, FieldSize, ResponseSize, ResponseSize, LmOffset);
         NTLMWriteField(message + 20, FieldSize, ResponseSize, ResponseSize, NtOffset);
         NTLMWriteField(message + 28, FieldSize, 0, 0, AuthenticatePayload);
@@ -136,11 +136,11 @@ int XNtlm::NTLMWriteMessage(char* output, int capacity, uint32_t messageType, ui
     } else {
         Put32(message + 12, flags);
     }
-    if (flags & NTLMSSP_NEGOTIATE_VERSION) {
+    if (flags & NtlmsspNegotiateVersion) {
         memcpy(message + length, Version, sizeof(Version));
         length += static_cast<int>(sizeof(Version));
     }
-    if (messageType == NTLM_AUTHENTICATE_MESSAGE) {
+    if (messageType == NtlmAuthenticateMessage) {
         length += 2 * ResponseSize;
         AscToUnicode(message + length, userName, userLength);
         length += 2 * userLength;
@@ -164,7 +164,7 @@ int XNtlm::NTLMParseMessage(const char* headerValue, uint32_t* messageType, uint
     if (static_cast<int>(decoded.size()) < ChallengeMinimum) return -1;
     const auto* bytes = reinterpret_cast<const uint8_t*>(decoded.data());
     if (memcmp(bytes, Signature, sizeof(Signature)) != 0) return -1;
-    if (Get32(bytes + ChallengeTypeAt) != NTLM_CHALLENGE_MESSAGE) return -1;
+    if (Get32(bytes + ChallengeTypeAt) != NtlmChallengeMessage) return -1;
     if (messageType) *messageType = Get32(bytes + ChallengeTypeAt);
     if (flags) *flags = Get32(bytes + ChallengeFlagsAt);
     if (serverChallenge) memcpy(serverChallenge, bytes + ChallengeAt, ChallengeSize);

@@ -7,33 +7,33 @@
 
 class XNtlm {
 public:
-    static constexpr uint32_t NTLM_NEGOTIATE_MESSAGE = 1;
-    static constexpr uint32_t NTLM_CHALLENGE_MESSAGE = 2;
-    static constexpr uint32_t NTLM_AUTHENTICATE_MESSAGE = 3;
+    static constexpr uint32_t NtlmNegotiateMessage = 1;
+    static constexpr uint32_t NtlmChallengeMessage = 2;
+    static constexpr uint32_t NtlmAuthenticateMessage = 3;
 
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_56 = 0x80000000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_KEY_EXCH = 0x40000000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_128 = 0x20000000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_VERSION = 0x02000000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_TARGET_INFO = 0x00800000;
-    static constexpr uint32_t NTLMSSP_REQUEST_NON_NT_SESSION_KEY = 0x00400000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_IDENTIFY = 0x00100000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_SESSIONSECURITY = 0x00080000;
-    static constexpr uint32_t NTLMSSP_TARGET_TYPE_SHARE = 0x00040000;
-    static constexpr uint32_t NTLMSSP_TARGET_TYPE_SERVER = 0x00020000;
-    static constexpr uint32_t NTLMSSP_TARGET_TYPE_DOMAIN = 0x00010000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_ALWAYS_SIGN = 0x00008000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_OEM_WS__SUPPLIED = 0x00002000;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_OEM_DM_SUPPLIED = 0x00001000;
-    static constexpr uint32_t NTLMSSP_CONNECTION_ANONYMOUS = 0x00000800;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_NTLM = 0x00000200;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_LM_KEY = 0x00000080;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_DATAGRAM = 0x00000040;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_SEAL = 0x00000020;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_SIGN = 0x00000010;
-    static constexpr uint32_t NTLMSSP_REQUEST_TARGET = 0x00000004;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_OEM = 0x00000002;
-    static constexpr uint32_t NTLMSSP_NEGOTIATE_UNICODE = 0x00000001;
+    static constexpr uint32_t NtlmsspNegotiate56 = 0x80000000;
+    static constexpr uint32_t NtlmsspNegotiateKeyExch = 0x40000000;
+    static constexpr uint32_t NtlmsspNegotiate128 = 0x20000000;
+    static constexpr uint32_t NtlmsspNegotiateVersion = 0x02000000;
+    static constexpr uint32_t NtlmsspNegotiateTargetInfo = 0x00800000;
+    static constexpr uint32_t NtlmsspRequestNonNtSessionKey = 0x00400000;
+    static constexpr uint32_t NtlmsspNegotiateIdentify = 0x00100000;
+    static constexpr uint32_t NtlmsspNegotiateSessionsecurity = 0x00080000;
+    static constexpr uint32_t NtlmsspTargetTypeShare = 0x00040000;
+    static constexpr uint32_t NtlmsspTargetTypeServer = 0x00020000;
+    static constexpr uint32_t NtlmsspTargetTypeDomain = 0x00010000;
+    static constexpr uint32_t NtlmsspNegotiateAlwaysSign = 0x00008000;
+    static constexpr uint32_t NtlmsspNegotiateOemWsSupplied = 0x00002000;
+    static constexpr uint32_t NtlmsspNegotiateOemDmSupplied = 0x00001000;
+    static constexpr uint32_t NtlmsspConnectionAnonymous = 0x00000800;
+    static constexpr uint32_t NtlmsspNegotiateNtlm = 0x00000200;
+    static constexpr uint32_t NtlmsspNegotiateLmKey = 0x00000080;
+    static constexpr uint32_t NtlmsspNegotiateDatagram = 0x00000040;
+    static constexpr uint32_t NtlmsspNegotiateSeal = 0x00000020;
+    static constexpr uint32_t NtlmsspNegotiateSign = 0x00000010;
+    static constexpr uint32_t NtlmsspRequestTarget = 0x00000004;
+    static constexpr uint32_t NtlmsspNegotiateOem = 0x00000002;
+    static constexpr uint32_t NtlmsspNegotiateUnicode = 0x00000001;
 
     static constexpr int ChallengeSize = 8;
     static constexpr int ResponseSize = 24;

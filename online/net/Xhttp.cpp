@@ -119,7 +119,7 @@ int Xhttp::HttpParseResponse(const char* data, int length, int& statusCode,
     }
     int headerEnd = HttpParseHeader(data + statusEnd, length - statusEnd, headers);
     int bodyStart = headerEnd < 0 ? statusEnd : statusEnd + headerEnd;
-    auto found = headers.find(HTTP_HEADER_CONTENT_LEN);
+    auto found = headers.find(HttpHeaderContentLen);
     if (found != headers.end()) contentLength = ParseCount(found->second);
     if (bodyStart >= length) {
         LogPrintf("Xhttp::HttpParseResponse only received Header!\n");

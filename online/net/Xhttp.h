@@ -9,11 +9,11 @@ class Xhttp {
 public:
     enum Http_method { HTTP_METHOD_CONNECT = 7 };
 
-    static constexpr const char* HTTP_HEADER_PROXY_AUTHENTICATE = "Proxy-Authenticate";
-    static constexpr const char* HTTP_HEADER_CONNECTION = "Connection";
-    static constexpr const char* HTTP_HEADER_PROXY_AUTHORIZATION = "Proxy-Authorization";
-    static constexpr const char* HTTP_HEADER_CONTENT_LEN = "Content-Length";
-    static constexpr const char* HTTP_HEADER_TRANSFER_ENCODING = "Transfer-Encoding";
+    static constexpr const char* HttpHeaderProxyAuthenticate = "Proxy-Authenticate";
+    static constexpr const char* HttpHeaderConnection = "Connection";
+    static constexpr const char* HttpHeaderProxyAuthorization = "Proxy-Authorization";
+    static constexpr const char* HttpHeaderContentLen = "Content-Length";
+    static constexpr const char* HttpHeaderTransferEncoding = "Transfer-Encoding";
 
     // Sentinel content length: the header announced none.
     static constexpr long long NoContentLength = -1;

@@ -290,7 +290,7 @@ bool ZoltPlayerHttp::TakeHeader() {
         return false;
     }
     std::string encoding;
-    if (GetHeaderKey(Xhttp::HTTP_HEADER_TRANSFER_ENCODING, encoding) &&
+    if (GetHeaderKey(Xhttp::HttpHeaderTransferEncoding, encoding) &&
         strcasestr(encoding.c_str(), "chunked")) {
         framing = BodyFraming::Chunked;
         chunks.emplace(static_cast<size_t>(MaxResponseBody));

@@ -29,15 +29,15 @@ constexpr int BasicValueLimit = 511;
 constexpr char NtlmPrefix[] = "NTLM ";
 
 constexpr uint32_t NegotiateFlags =
-    XNtlm::NTLMSSP_NEGOTIATE_56 | XNtlm::NTLMSSP_NEGOTIATE_128 | XNtlm::NTLMSSP_NEGOTIATE_VERSION |
-    XNtlm::NTLMSSP_NEGOTIATE_SESSIONSECURITY | XNtlm::NTLMSSP_NEGOTIATE_ALWAYS_SIGN |
-    XNtlm::NTLMSSP_NEGOTIATE_NTLM | XNtlm::NTLMSSP_REQUEST_TARGET | XNtlm::NTLMSSP_NEGOTIATE_OEM |
-    XNtlm::NTLMSSP_NEGOTIATE_UNICODE;
+    XNtlm::NtlmsspNegotiate56 | XNtlm::NtlmsspNegotiate128 | XNtlm::NtlmsspNegotiateVersion |
+    XNtlm::NtlmsspNegotiateSessionsecurity | XNtlm::NtlmsspNegotiateAlwaysSign |
+    XNtlm::NtlmsspNegotiateNtlm | XNtlm::NtlmsspRequestTarget | XNtlm::NtlmsspNegotiateOem |
+    XNtlm::NtlmsspNegotiateUnicode;
 constexpr uint32_t AuthenticateFlags =
-    XNtlm::NTLMSSP_NEGOTIATE_56 | XNtlm::NTLMSSP_NEGOTIATE_128 | XNtlm::NTLMSSP_NEGOTIATE_VERSION |
-    XNtlm::NTLMSSP_NEGOTIATE_TARGET_INFO | XNtlm::NTLMSSP_NEGOTIATE_SESSIONSECURITY |
-    XNtlm::NTLMSSP_NEGOTIATE_ALWAYS_SIGN | XNtlm::NTLMSSP_NEGOTIATE_NTLM |
-    XNtlm::NTLMSSP_REQUEST_TARGET | XNtlm::NTLMSSP_NEGOTIATE_UNICODE;
+    XNtlm::NtlmsspNegotiate56 | XNtlm::NtlmsspNegotiate128 | XNtlm::NtlmsspNegotiateVersion |
+    XNtlm::NtlmsspNegotiateTargetInfo | XNtlm::NtlmsspNegotiateSessionsecurity |
+    XNtlm::NtlmsspNegotiateAlwaysSign | XNtlm::NtlmsspNegotiateNtlm | XNtlm::NtlmsspRequestTarget |
+    XNtlm::NtlmsspNegotiateUnicode;
 static_assert(NegotiateFlags == 0xA2088207 && AuthenticateFlags == 0xA2888205);
 
 bool WouldBlock(ZoltPlayerSocket& socket) {
@@ -163,18 +163,18 @@ int ZoltProxy::WriteBasicAuth(int offset) {
     std::string value = BasicPrefix + EncodeBase64(credentials);
     if (static_cast<int>(value.size()) > BasicValueLimit) return -1;
     return Xhttp::HttpWriteHeader(request + offset, BufferSize - offset,
-                                  Xhttp::HTTP_HEADER_PROXY_AUTHORIZATION, value.c_str());
+                                  Xhttp::HttpHeaderProxyAuthorization, value.c_str());
 }
 
 int ZoltProxy::WriteNTLMAuth(int offset, bool negotiate, bool authenticate) {
     char value[AuthValueCapacity] = {};
     if (negotiate) {
-        if (XNtlm::NTLMWriteMessage(value, AuthValueCapacity, XNtlm::NTLM_NEGOTIATE_MESSAGE,
+        if (XNtlm::NTLMWriteMessage(value, AuthValueCapacity, XNtlm::NtlmNegotiateMessage,
                                     NegotiateFlags, settings.userName.c_str(),
                                     settings.passWord.c_str(), nullptr) < 0)
             return 0;
     } else if (authenticate) {
-        if (XNtlm::NTLMWriteMessage(value, AuthValueCapacity, XNtlm::NTLM_AUTHENTICATE_MESSAGE,
+        if (XNtlm::NTLMWriteMessage(value, AuthValueCapacity, XNtlm::NtlmAuthenticateMessage,
                                     AuthenticateFlags, settings.userName.c_str(),
                                     settings.passWord.c_str(), serverChallenge) < 0)
             return -1;
@@ -182,7 +182,7 @@ int ZoltProxy::WriteNTLMAuth(int offset, bool negotiate, bool authenticate) {
         return 0;
     }
     return Xhttp::HttpWriteHeader(request + offset, BufferSize - offset,
-                                  Xhttp::HTTP_HEADER_PROXY_AUTHORIZATION, value);
+                                  Xhttp::HttpHeaderProxyAuthorization, value);
 }
 
 int ZoltProxy::RecvHttpTunnelRequest() {
@@ -235,10 +235,10 @@ int ZoltProxy::ParseHttpTunnelRequest() {
         return -1;
     }
     // A closing proxy is reconnected first; what it demanded holds for the new connection.
-    auto connection = headers.find(Xhttp::HTTP_HEADER_CONNECTION);
+    auto connection = headers.find(Xhttp::HttpHeaderConnection);
     bool closing = connection != headers.end() && connection->second.rfind("close", 0) == 0;
     if (closing) Reconnect();
-    auto demand = headers.find(Xhttp::HTTP_HEADER_PROXY_AUTHENTICATE);
+    auto demand = headers.find(Xhttp::HttpHeaderProxyAuthenticate);
     int result = 1;
     if (demand == headers.end()) {
         FailTunnel("ZoltProxy: the proxy refused the tunnel\n");

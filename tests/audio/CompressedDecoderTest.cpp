@@ -19,11 +19,11 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kRate = 44100;
-constexpr int kFrames = 30000;
-constexpr int kChannels = 2;
+constexpr uint32_t Rate = 44100;
+constexpr int FrameCount = 30000;
+constexpr int ChannelCount = 2;
 // The libraries may round differently by a few steps.
-constexpr int kToleranceLsb = 8;
+constexpr int ToleranceLsb = 8;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,13 +84,13 @@ protected:
     static void SetUpTestSuite() {
         dir = new TempDir();
         std::vector<int16_t> tone;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < FrameCount; ++i) {
             tone.push_back(int16_t(9000 * std::sin(i * 0.031)));
             tone.push_back(int16_t(7000 * std::sin(i * 0.017 + 1)));
         }
         const std::string wav = dir->Write("tone.wav", [&] {
             const auto b = WavWriter()
-                               .Fmt(WavWriter::Pcm(kChannels, kRate, 16))
+                               .Fmt(WavWriter::Pcm(ChannelCount, Rate, 16))
                                .Data(Pcm16Bytes(tone))
                                .Build();
             return std::string(b.begin(), b.end());
@@ -131,14 +131,14 @@ TEST_F(CompressedDecoderTest, VorbisMatchesTheReference) {
     DecoderStbVorbis decoder;
     Playback ogg(decoder, Ogg());
     const TrackParams& params = ogg.cursor->GetTrackParams();
-    EXPECT_EQ(params.channels, kChannels);
-    EXPECT_EQ(params.sampleRate, int32_t(kRate));
+    EXPECT_EQ(params.channels, ChannelCount);
+    EXPECT_EQ(params.sampleRate, int32_t(Rate));
     EXPECT_EQ(params.bitsPerSample, 16);
-    EXPECT_EQ(params.sampleCount, kFrames);
+    EXPECT_EQ(params.sampleCount, FrameCount);
     const std::vector<int16_t> reference = OggReference();
     const std::vector<int16_t> decoded = ogg.DecodeAll(4002);
     EXPECT_EQ(decoded.size(), reference.size());
-    EXPECT_LE(MaxDifference(decoded, reference), kToleranceLsb);
+    EXPECT_LE(MaxDifference(decoded, reference), ToleranceLsb);
     EXPECT_FALSE(ogg.cursor->HasData());
 }
 
@@ -147,19 +147,19 @@ TEST_F(CompressedDecoderTest, VorbisLoopEndsACallAtTheTailAndGoesOn) {
     Playback ogg(decoder, Ogg());
     const std::vector<int16_t> reference = OggReference();
     ogg.cursor->SetLoop(true);
-    std::vector<int16_t> buffer(kFrames * kChannels + 1000);
+    std::vector<int16_t> buffer(FrameCount * ChannelCount + 1000);
     // Up to the end: the tail only.
     int32_t total = 0;
-    while (total < kFrames * kChannels * 2) {
+    while (total < FrameCount * ChannelCount * 2) {
         const int32_t got = ogg.cursor->Decode(buffer.data(), 8000);
         ASSERT_GT(got, 0);
         total += got;
     }
-    EXPECT_EQ(total, kFrames * kChannels * 2);
+    EXPECT_EQ(total, FrameCount * ChannelCount * 2);
     ASSERT_EQ(ogg.cursor->Decode(buffer.data(), 400), 400);
     EXPECT_LE(MaxDifference(std::vector<int16_t>(buffer.begin(), buffer.begin() + 200),
                             std::vector<int16_t>(reference.begin(), reference.begin() + 200)),
-              kToleranceLsb);
+              ToleranceLsb);
     AndroidLogClearCapture();
     EXPECT_EQ(ogg.cursor->Seek(1000), -1);
     EXPECT_TRUE(AndroidLogContains("SONRA", "(Seek:228): Vorbis decoder can only seek to 0"));
@@ -170,23 +170,23 @@ TEST_F(CompressedDecoderTest, MusepackMatchesTheReferenceAndLoopsWithoutAGap) {
     DecoderMPC decoder(nullptr);
     Playback mpc(decoder, Mpc());
     const TrackParams& params = mpc.cursor->GetTrackParams();
-    EXPECT_EQ(params.channels, kChannels);
-    EXPECT_EQ(params.sampleRate, int32_t(kRate));
-    EXPECT_EQ(params.sampleCount, kFrames);
+    EXPECT_EQ(params.channels, ChannelCount);
+    EXPECT_EQ(params.sampleRate, int32_t(Rate));
+    EXPECT_EQ(params.sampleCount, FrameCount);
     const std::vector<int16_t> reference = MpcReference();
     const std::vector<int16_t> decoded = mpc.DecodeAll(3000);
     EXPECT_EQ(decoded.size(), reference.size());
-    EXPECT_LE(MaxDifference(decoded, reference), kToleranceLsb);
+    EXPECT_LE(MaxDifference(decoded, reference), ToleranceLsb);
 
     EXPECT_EQ(mpc.cursor->Seek(1000), -1);
     ASSERT_EQ(mpc.cursor->Seek(0), 0);
     mpc.cursor->SetLoop(true);
-    std::vector<int16_t> all((kFrames + 500) * kChannels);
+    std::vector<int16_t> all((FrameCount + 500) * ChannelCount);
     ASSERT_EQ(mpc.cursor->Decode(all.data(), int32_t(all.size() * 2)), int32_t(all.size() * 2));
-    EXPECT_LE(
-        MaxDifference(std::vector<int16_t>(all.begin() + kFrames * kChannels, all.end()),
-                      std::vector<int16_t>(reference.begin(), reference.begin() + 500 * kChannels)),
-        kToleranceLsb);
+    EXPECT_LE(MaxDifference(
+                  std::vector<int16_t>(all.begin() + FrameCount * ChannelCount, all.end()),
+                  std::vector<int16_t>(reference.begin(), reference.begin() + 500 * ChannelCount)),
+              ToleranceLsb);
 }
 
 TEST_F(CompressedDecoderTest, VorbisCommentCountsBeyondTheirPacketAreRefused) {
@@ -209,8 +209,7 @@ TEST_F(CompressedDecoderTest, MusepackRateOverride) {
     for (int32_t override : {48000, 0, -1}) {
         DecoderMPC decoder(&override);
         Playback mpc(decoder, Mpc());
-        EXPECT_EQ(mpc.cursor->GetTrackParams().sampleRate,
-                  override > 0 ? override : int32_t(kRate));
+        EXPECT_EQ(mpc.cursor->GetTrackParams().sampleRate, override > 0 ? override : int32_t(Rate));
     }
 }
 
@@ -223,7 +222,7 @@ TEST_F(CompressedDecoderTest, EveryCutOfAFileFailsOrDecodesSafely) {
         for (size_t length = 0; length < whole.size(); length += (length < 400 ? 7 : 211)) {
             Playback cut(*decoder,
                          std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
-            EXPECT_LE(cut.DecodeAll(4000).size(), size_t(kFrames * kChannels));
+            EXPECT_LE(cut.DecodeAll(4000).size(), size_t(FrameCount * ChannelCount));
         }
     }
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kFrames = 10;
+constexpr int32_t FrameCount = 10;
 // Mono 16-bit: 20 bytes.
-const TrackParams kMono16{1, 22050, 16, kFrames};
+const TrackParams Mono16{1, 22050, 16, FrameCount};
 
 class DecoderRawTest : public ::testing::Test {
 protected:
-    DecoderRawTest() : bytes(kFrames * 2), decoder(&kMono16) {
+    DecoderRawTest() : bytes(FrameCount * 2), decoder(&Mono16) {
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i);
         StreamMemoryBufferParams params{bytes.data(), int32_t(bytes.size()), false, false};
         stream = std::make_unique<StreamMemoryBuffer>(&params);
@@ -59,13 +59,13 @@ TEST_F(DecoderRawTest, WithoutLoopTheTailEndsIt) {
     uint8_t out[8] = {};
     EXPECT_EQ(cursor->Decode(out, 8), 2);
     EXPECT_FALSE(cursor->HasData());
-    EXPECT_EQ(cursor->Seek(kFrames), 0);
-    EXPECT_EQ(cursor->Seek(kFrames + 1), -1);
+    EXPECT_EQ(cursor->Seek(FrameCount), 0);
+    EXPECT_EQ(cursor->Seek(FrameCount + 1), -1);
     EXPECT_EQ(cursor->Seek(-1), -1);
 }
 
 TEST_F(DecoderRawTest, ParametersComeFromTheDecoder) {
-    EXPECT_EQ(cursor->GetTrackParams().sampleCount, kFrames);
+    EXPECT_EQ(cursor->GetTrackParams().sampleCount, FrameCount);
     const auto* shared = static_cast<const TrackParams*>(decoder.GetDecoderParams());
     DecoderRaw copy(shared);
     EXPECT_EQ(copy.GetParams().sampleRate, 22050);

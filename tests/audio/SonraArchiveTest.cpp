@@ -117,7 +117,7 @@ TEST_F(SonraArchiveTest, AppendedIndexIsReadInsteadOfTheHeaders) {
     EXPECT_EQ(EntryText("music/theme.ogg"), "theme");
     EXPECT_EQ(EntryText("sfx/gun.wav"), "bang");
     const SonraLocalHeader& header = fs.GetArchive()->GetEntries().at("sfx/gun.wav").localHeader;
-    EXPECT_EQ(header.signature, SonraArchive::kIndexSignature);
+    EXPECT_EQ(header.signature, SonraArchive::IndexSignature);
     EXPECT_EQ(header.crc, 0xFFFFFFFFu);
     EXPECT_EQ(header.nameLength, 11u);
 }
@@ -129,8 +129,8 @@ TEST_F(SonraArchiveTest, ScannedDirectoryIsWrittenAsAnIndexAndReadBack) {
     const std::string path = Save(writer);
     {
         SonraArchive scanned(fs, path.c_str(), false, false);
-        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::kUpdate);
-        ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::kWritable);
+        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::UpdateMode);
+        ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::Writable);
         EXPECT_TRUE(scanned.WriteIndex(cache));
     }
     const std::vector<uint8_t> expected = [&] {
@@ -149,8 +149,8 @@ TEST_F(SonraArchiveTest, ScannedDirectoryIsWrittenAsAnIndexAndReadBack) {
     EXPECT_EQ(size, 3u);
     EXPECT_EQ(expected.size(), 4u + 2 * (4 + 5 + 16 + 2));
     // An indexed file is not indexed twice.
-    SonraIndexCacheFile again(fs, path.c_str(), SonraIndexCacheFile::kUpdate);
-    EXPECT_EQ(again.GetState(), SonraIndexCacheFile::kClosed);
+    SonraIndexCacheFile again(fs, path.c_str(), SonraIndexCacheFile::UpdateMode);
+    EXPECT_EQ(again.GetState(), SonraIndexCacheFile::Closed);
 }
 
 TEST_F(SonraArchiveTest, HostileDirectoriesKeepWhatCameBefore) {

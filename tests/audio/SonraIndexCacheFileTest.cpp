@@ -29,8 +29,8 @@ TEST(SonraIndexCacheFile, WrittenIndexEndsInItsTrailerAndReopensAtItsData) {
     SonraFileSystemStdio fs;
     const std::string path = dir.File("cache.bin");
     {
-        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::kWrite);
-        ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::kWritable);
+        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::WriteMode);
+        ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::Writable);
         EXPECT_EQ(cache.WriteU8(7), 1u);
         EXPECT_EQ(cache.WriteU16(0x0201), 1u);
         EXPECT_EQ(cache.WriteU32(0x06050403), 1u);
@@ -44,8 +44,8 @@ TEST(SonraIndexCacheFile, WrittenIndexEndsInItsTrailerAndReopensAtItsData) {
     EXPECT_EQ(std::string(bytes.begin() + 100, bytes.begin() + 104), "ZET_");
     EXPECT_EQ(U32At(bytes, 104), 108u);
 
-    SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::kRead);
-    ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::kReadable);
+    SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::ReadMode);
+    ASSERT_EQ(cache.GetState(), SonraIndexCacheFile::Readable);
     EXPECT_EQ(cache.GetDataLength(), 100);
     uint8_t first = 0;
     uint16_t second = 0;
@@ -66,24 +66,24 @@ TEST(SonraIndexCacheFile, TrailersThatAreNoIndex) {
         int32_t state;
     };
     const Case cases[] = {
-        {"L of 8", WithTrailer("data", 8), SonraIndexCacheFile::kClosed},
-        {"L of 0", WithTrailer("data", 0), SonraIndexCacheFile::kClosed},
-        {"L beyond the file", WithTrailer("data", 1000), SonraIndexCacheFile::kWritable},
-        {"no tag", std::string(20, 'x'), SonraIndexCacheFile::kWritable},
-        {"shorter than a trailer", "ZET_", SonraIndexCacheFile::kWritable},
-        {"empty", "", SonraIndexCacheFile::kWritable},
-        {"L of 12", WithTrailer("data", 12), SonraIndexCacheFile::kReadable},
+        {"L of 8", WithTrailer("data", 8), SonraIndexCacheFile::Closed},
+        {"L of 0", WithTrailer("data", 0), SonraIndexCacheFile::Closed},
+        {"L beyond the file", WithTrailer("data", 1000), SonraIndexCacheFile::Writable},
+        {"no tag", std::string(20, 'x'), SonraIndexCacheFile::Writable},
+        {"shorter than a trailer", "ZET_", SonraIndexCacheFile::Writable},
+        {"empty", "", SonraIndexCacheFile::Writable},
+        {"L of 12", WithTrailer("data", 12), SonraIndexCacheFile::Readable},
     };
     TempDir dir;
     SonraFileSystemStdio fs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.Write("cache.bin", c.bytes);
-        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::kRead);
+        SonraIndexCacheFile cache(fs, path.c_str(), SonraIndexCacheFile::ReadMode);
         EXPECT_EQ(cache.GetState(), c.state);
     }
-    SonraIndexCacheFile missing(fs, dir.File("missing").c_str(), SonraIndexCacheFile::kRead);
-    EXPECT_EQ(missing.GetState(), SonraIndexCacheFile::kClosed);
+    SonraIndexCacheFile missing(fs, dir.File("missing").c_str(), SonraIndexCacheFile::ReadMode);
+    EXPECT_EQ(missing.GetState(), SonraIndexCacheFile::Closed);
     SonraIndexCacheFile unknownMode(fs, dir.File("x").c_str(), 3);
-    EXPECT_EQ(unknownMode.GetState(), SonraIndexCacheFile::kClosed);
+    EXPECT_EQ(unknownMode.GetState(), SonraIndexCacheFile::Closed);
 }

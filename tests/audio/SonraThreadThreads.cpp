@@ -20,12 +20,12 @@ namespace {
 TestClock* pacedClock = nullptr;
 std::mutex sleepsMutex;
 std::vector<int> sleeps;
-constexpr size_t kRecordedSleeps = 6;
+constexpr size_t RecordedSleeps = 6;
 
 void RecordSleep(int ms) {
     {
         std::lock_guard<std::mutex> hold(sleepsMutex);
-        if (sleeps.size() < kRecordedSleeps) {
+        if (sleeps.size() < RecordedSleeps) {
             sleeps.push_back(ms);
             pacedClock->AdvanceMs(ms);
             return;
@@ -36,7 +36,7 @@ void RecordSleep(int ms) {
 
 void AdvanceBy(void* userData, void*) {
     std::lock_guard<std::mutex> hold(sleepsMutex);
-    if (sleeps.size() < kRecordedSleeps) pacedClock->AdvanceMs(*static_cast<int*>(userData));
+    if (sleeps.size() < RecordedSleeps) pacedClock->AdvanceMs(*static_cast<int*>(userData));
 }
 
 std::vector<int> PassesFor(int callbackMs) {
@@ -49,7 +49,7 @@ std::vector<int> PassesFor(int callbackMs) {
         for (;;) {
             {
                 std::lock_guard<std::mutex> hold(sleepsMutex);
-                if (sleeps.size() >= kRecordedSleeps) break;
+                if (sleeps.size() >= RecordedSleeps) break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -15,11 +15,11 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kHundred = 100;
+constexpr int32_t Hundred = 100;
 
 std::string HundredBytes() {
     std::string bytes;
-    for (int i = 0; i < kHundred; ++i) bytes += char(i);
+    for (int i = 0; i < Hundred; ++i) bytes += char(i);
     return bytes;
 }
 
@@ -36,7 +36,7 @@ class StreamCursorTest : public ::testing::Test {
 protected:
     StreamCursorTest() : bytes(HundredBytes()), path(dir.Write("hundred.bin", bytes)) {
         params.data = reinterpret_cast<const uint8_t*>(bytes.data());
-        params.size = kHundred;
+        params.size = Hundred;
     }
     ~StreamCursorTest() override { DestroySonraFileSystem(); }
 
@@ -50,25 +50,25 @@ protected:
 TEST_F(StreamCursorTest, BothCursorsFollowTheEngineSeekRule) {
     StreamMemoryBuffer memory(&params);
     StreamCFile file(path.c_str());
-    ASSERT_EQ(file.GetSize(), kHundred);
+    ASSERT_EQ(file.GetSize(), Hundred);
     for (StreamInterface* stream :
          {static_cast<StreamInterface*>(&memory), static_cast<StreamInterface*>(&file)}) {
         SCOPED_TRACE(stream->GetStreamType());
         CursorOf cursor(*stream);
         ASSERT_NE(cursor.cursor, nullptr);
-        EXPECT_EQ(cursor->Seek(0, kSeekEnd), 0);
+        EXPECT_EQ(cursor->Seek(0, SeekEnd), 0);
         EXPECT_EQ(cursor->Tell(), 99);
         char byte = 0;
         EXPECT_EQ(cursor->Read(&byte, 1), 1);
         EXPECT_EQ(byte, 99);
-        EXPECT_EQ(cursor->Seek(100, kSeekStart), 0);
+        EXPECT_EQ(cursor->Seek(100, SeekStart), 0);
         EXPECT_EQ(cursor->Read(&byte, 1), 0);
-        EXPECT_EQ(cursor->Seek(10, kSeekStart), 0);
-        EXPECT_EQ(cursor->Seek(5, kSeekCurrent), 0);
+        EXPECT_EQ(cursor->Seek(10, SeekStart), 0);
+        EXPECT_EQ(cursor->Seek(5, SeekCurrent), 0);
         EXPECT_EQ(cursor->Read(&byte, 1), 1);
         EXPECT_EQ(byte, 15);
-        EXPECT_EQ(cursor->Seek(101, kSeekStart), -1);
-        EXPECT_EQ(cursor->Seek(-1, kSeekStart), -1);
+        EXPECT_EQ(cursor->Seek(101, SeekStart), -1);
+        EXPECT_EQ(cursor->Seek(-1, SeekStart), -1);
         EXPECT_EQ(cursor->Read(&byte, 0), 0);
         EXPECT_EQ(cursor->Read(&byte, -4), 0);
     }
@@ -77,18 +77,18 @@ TEST_F(StreamCursorTest, BothCursorsFollowTheEngineSeekRule) {
 TEST_F(StreamCursorTest, FailedSeekKeepsOrForgetsThePosition) {
     StreamMemoryBuffer memory(&params);
     CursorOf inMemory(memory);
-    inMemory->Seek(40, kSeekStart);
-    EXPECT_EQ(inMemory->Seek(101, kSeekStart), -1);
+    inMemory->Seek(40, SeekStart);
+    EXPECT_EQ(inMemory->Seek(101, SeekStart), -1);
     EXPECT_EQ(inMemory->Tell(), 40);
 
     StreamCFile file(path.c_str());
     CursorOf onDisk(file);
-    onDisk->Seek(40, kSeekStart);
-    EXPECT_EQ(onDisk->Seek(101, kSeekStart), -1);
+    onDisk->Seek(40, SeekStart);
+    EXPECT_EQ(onDisk->Seek(101, SeekStart), -1);
     // Unset, so fetched again from the file, which stayed at 40.
     EXPECT_EQ(onDisk->Tell(), 40);
-    EXPECT_EQ(onDisk->Seek(101, kSeekStart), -1);
-    EXPECT_EQ(onDisk->Seek(2, kSeekCurrent), 0);
+    EXPECT_EQ(onDisk->Seek(101, SeekStart), -1);
+    EXPECT_EQ(onDisk->Seek(2, SeekCurrent), 0);
     EXPECT_EQ(onDisk->Tell(), 42);
 }
 
@@ -97,11 +97,11 @@ TEST_F(StreamCursorTest, FileCursorEndsOnTheLastByteMemoryCursorPastIt) {
     StreamCFile file(path.c_str());
     CursorOf inMemory(memory);
     CursorOf onDisk(file);
-    inMemory->Seek(99, kSeekStart);
-    onDisk->Seek(99, kSeekStart);
+    inMemory->Seek(99, SeekStart);
+    onDisk->Seek(99, SeekStart);
     EXPECT_FALSE(inMemory->EndOfStream());
     EXPECT_TRUE(onDisk->EndOfStream());
-    inMemory->Seek(100, kSeekStart);
+    inMemory->Seek(100, SeekStart);
     EXPECT_TRUE(inMemory->EndOfStream());
 }
 
@@ -109,7 +109,7 @@ TEST_F(StreamCursorTest, CursorsOfOneFileAreIndependent) {
     StreamCFile file(path.c_str());
     CursorOf first(file);
     CursorOf second(file);
-    first->Seek(50, kSeekStart);
+    first->Seek(50, SeekStart);
     char a = 0, b = 0;
     EXPECT_EQ(second->Read(&b, 1), 1);
     EXPECT_EQ(first->Read(&a, 1), 1);
@@ -121,7 +121,7 @@ TEST_F(StreamCursorTest, MemoryCursorHandsOutPointersIntoItsData) {
     StreamMemoryBuffer memory(&params);
     CursorOf cursor(memory);
     ASSERT_TRUE(cursor->SupportsNoCopy());
-    cursor->Seek(90, kSeekStart);
+    cursor->Seek(90, SeekStart);
     void* at = nullptr;
     EXPECT_EQ(cursor->ReadNoCopy(&at, 64), 10);
     EXPECT_EQ(at, bytes.data() + 90);
@@ -130,20 +130,20 @@ TEST_F(StreamCursorTest, MemoryCursorHandsOutPointersIntoItsData) {
 
 TEST_F(StreamCursorTest, MemoryOwnershipFollowsTheFlags) {
     // Adopted without copying, freed by the stream (a leak would fail under the sanitizer).
-    auto* block = static_cast<uint8_t*>(SonraAlloc(kHundred));
-    std::memset(block, 7, kHundred);
-    StreamMemoryBufferParams adopt{block, kHundred, true, true};
+    auto* block = static_cast<uint8_t*>(SonraAlloc(Hundred));
+    std::memset(block, 7, Hundred);
+    StreamMemoryBufferParams adopt{block, Hundred, true, true};
     {
         StreamMemoryBuffer adopted(&adopt);
         EXPECT_EQ(adopted.GetData(), block);
     }
     // Borrowed: never freed, so the caller's buffer stays usable.
-    std::vector<uint8_t> mine(kHundred, 3);
-    StreamMemoryBufferParams borrow{mine.data(), kHundred, false, false};
+    std::vector<uint8_t> mine(Hundred, 3);
+    StreamMemoryBufferParams borrow{mine.data(), Hundred, false, false};
     { StreamMemoryBuffer borrowed(&borrow); }
     EXPECT_EQ(mine[0], 3);
     // Copied: a block of its own.
-    StreamMemoryBufferParams copy{mine.data(), kHundred, true, false};
+    StreamMemoryBufferParams copy{mine.data(), Hundred, true, false};
     StreamMemoryBuffer copied(&copy);
     EXPECT_NE(copied.GetData(), mine.data());
     EXPECT_EQ(copied.GetData()[99], 3);
@@ -178,7 +178,7 @@ TEST_F(StreamCursorTest, CursorWhoseFileVanishedIsEmpty) {
     EXPECT_TRUE(AndroidLogContains("SONRA", "Could not load file"));
     char byte;
     EXPECT_EQ(cursor->Read(&byte, 1), 0);
-    EXPECT_EQ(cursor->Seek(0, kSeekStart), -1);
+    EXPECT_EQ(cursor->Seek(0, SeekStart), -1);
     EXPECT_EQ(cursor->Tell(), -1);
     EXPECT_TRUE(cursor->EndOfStream());
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t Rate = 22050;
 
 // A sweep with some noise, interleaved over the channels.
 std::vector<int16_t> Tone(int frames, int channels) {
@@ -62,7 +62,7 @@ public:
 std::vector<uint8_t> ImaFile(const AdpcmEncoding& encoding, int channels, int blockAlign,
                              uint32_t frames) {
     return WavWriter()
-        .Fmt(WavWriter::Ima(uint16_t(channels), kRate, uint16_t(blockAlign)))
+        .Fmt(WavWriter::Ima(uint16_t(channels), Rate, uint16_t(blockAlign)))
         .Fact(frames)
         .Data(encoding.bytes)
         .Build();
@@ -71,7 +71,7 @@ std::vector<uint8_t> ImaFile(const AdpcmEncoding& encoding, int channels, int bl
 std::vector<uint8_t> MsFile(const AdpcmEncoding& encoding, int channels, int blockAlign,
                             uint32_t frames) {
     return WavWriter()
-        .Fmt(WavWriter::MsAdpcm(uint16_t(channels), kRate, uint16_t(blockAlign)))
+        .Fmt(WavWriter::MsAdpcm(uint16_t(channels), Rate, uint16_t(blockAlign)))
         .Fact(frames)
         .Data(encoding.bytes)
         .Build();
@@ -83,14 +83,14 @@ TEST(WavDecoder, PcmChunksPadsAndSeveralDataChunksPlayInOrder) {
     const std::vector<int16_t> first(tone.begin(), tone.begin() + 200);
     const std::vector<int16_t> second(tone.begin() + 200, tone.end());
     WavPlayback wav(WavWriter()
-                        .Fmt(WavWriter::Pcm(2, kRate, 16))
+                        .Fmt(WavWriter::Pcm(2, Rate, 16))
                         .Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}) // odd: padded
                         .Data(Pcm16Bytes(first))
                         .Chunk("junk", {1, 2, 3})
                         .Data(Pcm16Bytes(second))
                         .Build());
     EXPECT_EQ(wav.Params().channels, 2);
-    EXPECT_EQ(wav.Params().sampleRate, int32_t(kRate));
+    EXPECT_EQ(wav.Params().sampleRate, int32_t(Rate));
     EXPECT_EQ(wav.Params().bitsPerSample, 16);
     EXPECT_EQ(wav.Params().sampleCount, 300);
     EXPECT_EQ(wav.DecodeAll(1001), tone);
@@ -119,7 +119,7 @@ TEST(WavDecoder, LoopsContinueFromFrameZeroWithinOneCall) {
         std::vector<int16_t> expected;
     };
     const Case cases[] = {
-        {"pcm", WavWriter().Fmt(WavWriter::Pcm(1, kRate, 16)).Data(Pcm16Bytes(tone)).Build(), tone},
+        {"pcm", WavWriter().Fmt(WavWriter::Pcm(1, Rate, 16)).Data(Pcm16Bytes(tone)).Build(), tone},
         {"ima", ImaFile(ima, 1, 256, 1500), ima.decoded},
         {"ms", MsFile(ms, 1, 256, 1500), ms.decoded},
     };
@@ -187,13 +187,13 @@ TEST(WavDecoder, MsAdpcmBlocksDecodeAsEncoded) {
 TEST(WavDecoder, OnlyTheFirstAdpcmDataChunkPlaysAndNoFactPlaysNothing) {
     const AdpcmEncoding encoding = EncodeIma(Tone(2000, 1), 1, 256);
     WavPlayback twoChunks(WavWriter()
-                              .Fmt(WavWriter::Ima(1, kRate, 256))
+                              .Fmt(WavWriter::Ima(1, Rate, 256))
                               .Fact(4000)
                               .Data(encoding.bytes)
                               .Data(encoding.bytes)
                               .Build());
     EXPECT_EQ(twoChunks.DecodeAll().size(), encoding.bytes.size() / 256 * 505);
-    WavPlayback noFact(WavWriter().Fmt(WavWriter::Ima(1, kRate, 256)).Data(encoding.bytes).Build());
+    WavPlayback noFact(WavWriter().Fmt(WavWriter::Ima(1, Rate, 256)).Data(encoding.bytes).Build());
     EXPECT_EQ(noFact.Params().channels, 1);
     EXPECT_EQ(noFact.Params().sampleCount, 0);
     EXPECT_FALSE(noFact.cursor->HasData());
@@ -208,7 +208,7 @@ TEST(WavDecoder, EightBitPcmLoads) {
 }
 
 TEST(WavDecoder, NotAWaveFileHasNoSubDecoder) {
-    std::vector<uint8_t> file = WavWriter().Fmt(WavWriter::Pcm(1, kRate, 16)).Build();
+    std::vector<uint8_t> file = WavWriter().Fmt(WavWriter::Pcm(1, Rate, 16)).Build();
     file[0] = 'X';
     AndroidLogClearCapture();
     WavPlayback wav(file);
@@ -231,19 +231,19 @@ TEST(WavDecoder, HostileHeaders) {
     const AdpcmEncoding ms = EncodeMsAdpcm(tone, 1, 256);
     const AdpcmEncoding ima = EncodeIma(tone, 1, 256);
     auto msWith = [&](auto change) {
-        WavWriter::Format format = WavWriter::MsAdpcm(1, kRate, 256);
+        WavWriter::Format format = WavWriter::MsAdpcm(1, Rate, 256);
         change(format);
         return WavWriter().Fmt(format).Fact(600).Data(ms.bytes).Build();
     };
     auto pcmWith = [&](auto change) {
-        WavWriter::Format format = WavWriter::Pcm(1, kRate, 16);
+        WavWriter::Format format = WavWriter::Pcm(1, Rate, 16);
         change(format);
         return WavWriter().Fmt(format).Data(Pcm16Bytes(tone)).Build();
     };
     std::vector<uint8_t> badPredictor = ms.bytes;
     badPredictor[0] = 7; // of 7 pairs: not below the count
     std::vector<uint8_t> lyingData = WavWriter()
-                                         .Fmt(WavWriter::Pcm(1, kRate, 16))
+                                         .Fmt(WavWriter::Pcm(1, Rate, 16))
                                          .Chunk("data", Pcm16Bytes(tone), 1u << 30)
                                          .Build();
     struct Case {
@@ -271,14 +271,14 @@ TEST(WavDecoder, HostileHeaders) {
          0, 0},
         {"ms 3 channels", msWith([](auto& f) { f.channels = 3; }), 0, 0},
         {"ima 9 channels",
-         WavWriter().Fmt(WavWriter::Ima(9, kRate, 512)).Fact(100).Data(ima.bytes).Build(), 0, 0},
+         WavWriter().Fmt(WavWriter::Ima(9, Rate, 512)).Fact(100).Data(ima.bytes).Build(), 0, 0},
         {"ima block smaller than its header",
-         WavWriter().Fmt(WavWriter::Ima(2, kRate, 6)).Fact(100).Data(ima.bytes).Build(), 0, 0},
+         WavWriter().Fmt(WavWriter::Ima(2, Rate, 6)).Fact(100).Data(ima.bytes).Build(), 0, 0},
         {"ms predictor past the pairs",
-         WavWriter().Fmt(WavWriter::MsAdpcm(1, kRate, 256)).Fact(600).Data(badPredictor).Build(), 1,
+         WavWriter().Fmt(WavWriter::MsAdpcm(1, Rate, 256)).Fact(600).Data(badPredictor).Build(), 1,
          0},
         {"long fact chunk",
-         WavWriter().Fmt(WavWriter::Ima(1, kRate, 256)).Fact(600, 5).Data(ima.bytes).Build(), 1,
+         WavWriter().Fmt(WavWriter::Ima(1, Rate, 256)).Fact(600, 5).Data(ima.bytes).Build(), 1,
          600},
         {"data size past the file", lyingData, 1, 600},
     };
@@ -297,7 +297,7 @@ TEST(WavDecoder, EveryCutOfAFileDecodesSafely) {
     const std::vector<int16_t> tone = Tone(700, 2);
     const std::vector<std::vector<uint8_t>> files = {
         WavWriter()
-            .Fmt(WavWriter::Pcm(2, kRate, 16))
+            .Fmt(WavWriter::Pcm(2, Rate, 16))
             .Chunk("LIST", {1, 2, 3})
             .Data(Pcm16Bytes(tone))
             .Build(),

@@ -27,8 +27,8 @@ std::string FirstDifference(const std::vector<int16_t>& engine, const std::vecto
            ", first difference at " + std::to_string(i);
 }
 
-constexpr uint32_t kRate = 22050;
-constexpr int kFrames = 5000;
+constexpr uint32_t Rate = 22050;
+constexpr int FrameCount = 5000;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +45,7 @@ std::string AsText(const std::vector<uint8_t>& bytes) {
 
 std::vector<int16_t> Tone(int channels) {
     std::vector<int16_t> samples;
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < FrameCount; ++i)
         for (int c = 0; c < channels; ++c)
             samples.push_back(int16_t(15000 * std::sin(i * (0.02 + 0.01 * c)) + (i * 31 % 200)));
     return samples;
@@ -61,7 +61,7 @@ std::vector<int16_t> EngineDecoding(const std::vector<uint8_t>& file) {
     std::vector<int16_t> out, chunk(1024);
     for (int32_t got; (got = cursor->Decode(chunk.data(), 2048)) > 0;)
         out.insert(out.end(), chunk.begin(), chunk.begin() + got / 2);
-    EXPECT_EQ(out.size(), size_t(kFrames) * size_t(cursor->GetTrackParams().channels));
+    EXPECT_EQ(out.size(), size_t(FrameCount) * size_t(cursor->GetTrackParams().channels));
     decoder.DestroyCursor(cursor);
     stream.DestroyCursor(streamCursor);
     return out;
@@ -86,7 +86,7 @@ TEST(WavSoxReference, AdpcmFromSoxAndFromOursDecodeLikeSox) {
         const std::vector<int16_t> tone = Tone(channels);
         const std::string pcm =
             dir.Write("pcm.wav", AsText(WavWriter()
-                                            .Fmt(WavWriter::Pcm(uint16_t(channels), kRate, 16))
+                                            .Fmt(WavWriter::Pcm(uint16_t(channels), Rate, 16))
                                             .Data(Pcm16Bytes(tone))
                                             .Build()));
         for (const char* coding : {"ima-adpcm", "ms-adpcm"}) {
@@ -101,15 +101,15 @@ TEST(WavSoxReference, AdpcmFromSoxAndFromOursDecodeLikeSox) {
         const std::string ima = dir.Write(
             "ours_ima.wav",
             AsText(WavWriter()
-                       .Fmt(WavWriter::Ima(uint16_t(channels), kRate, uint16_t(blockAlign)))
-                       .Fact(kFrames)
+                       .Fmt(WavWriter::Ima(uint16_t(channels), Rate, uint16_t(blockAlign)))
+                       .Fact(FrameCount)
                        .Data(EncodeIma(tone, channels, blockAlign).bytes)
                        .Build()));
         const std::string ms = dir.Write(
             "ours_ms.wav",
             AsText(WavWriter()
-                       .Fmt(WavWriter::MsAdpcm(uint16_t(channels), kRate, uint16_t(blockAlign)))
-                       .Fact(kFrames)
+                       .Fmt(WavWriter::MsAdpcm(uint16_t(channels), Rate, uint16_t(blockAlign)))
+                       .Fact(FrameCount)
                        .Data(EncodeMsAdpcm(tone, channels, blockAlign).bytes)
                        .Build()));
         EXPECT_EQ(FirstDifference(EngineDecoding(FileBytes(ima)), SoxDecoding(dir, ima)), "same");

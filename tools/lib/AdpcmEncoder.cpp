@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-const int16_t kStandardMsAdpcmPairs[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
-                                             {240, 0}, {460, -208}, {392, -232}};
+const int16_t StandardMsAdpcmPairs[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                            {240, 0}, {460, -208}, {392, -232}};
 
 namespace {
-constexpr int kInitialMsDelta = 16;
-constexpr int kImaGroupFrames = 8;
+constexpr int InitialMsDelta = 16;
+constexpr int ImaGroupFrames = 8;
 
 void PutS16(std::vector<uint8_t>& out, int16_t value) {
     out.push_back(uint8_t(uint16_t(value) & 0xFF));
@@ -29,7 +29,7 @@ uint8_t ImaNibble(ImaChannelState& state, int16_t sample) {
         nibble = 8;
         diff = -diff;
     }
-    int32_t step = kImaStepTable[state.stepIndex];
+    int32_t step = ImaStepTable[state.stepIndex];
     for (uint8_t bit = 4; bit; bit >>= 1, step >>= 1) {
         if (diff >= step) {
             nibble |= bit;
@@ -68,9 +68,9 @@ AdpcmEncoding EncodeIma(const std::vector<int16_t>& interleaved, int channels, i
             result.bytes.push_back(0);
             decoded[size_t(c)] = states[size_t(c)].predictor;
         }
-        for (int32_t group = 1; group < perBlock; group += kImaGroupFrames) {
+        for (int32_t group = 1; group < perBlock; group += ImaGroupFrames) {
             for (int c = 0; c < channels; ++c) {
-                for (int pair = 0; pair < kImaGroupFrames / 2; ++pair) {
+                for (int pair = 0; pair < ImaGroupFrames / 2; ++pair) {
                     uint8_t byte = 0;
                     for (int half = 0; half < 2; ++half) {
                         const int32_t frame = group + pair * 2 + half;
@@ -96,10 +96,10 @@ AdpcmEncoding EncodeMsAdpcm(const std::vector<int16_t>& interleaved, int channel
     AdpcmEncoding result;
     const int64_t frames = int64_t(interleaved.size()) / channels;
     const int32_t perBlock = MsAdpcmFramesPerBlock(blockAlign, channels);
-    const int32_t c1 = kStandardMsAdpcmPairs[0][0];
-    const int32_t c2 = kStandardMsAdpcmPairs[0][1];
+    const int32_t c1 = StandardMsAdpcmPairs[0][0];
+    const int32_t c2 = StandardMsAdpcmPairs[0][1];
     for (int64_t first = 0; first < frames; first += perBlock) {
-        std::vector<int32_t> delta(size_t(channels), kInitialMsDelta);
+        std::vector<int32_t> delta(size_t(channels), InitialMsDelta);
         std::vector<int32_t> sample1(size_t(channels), 0);
         std::vector<int32_t> sample2(size_t(channels), 0);
         std::vector<int16_t> decoded;
@@ -127,8 +127,7 @@ AdpcmEncoding EncodeMsAdpcm(const std::vector<int16_t>& interleaved, int channel
                     std::clamp<int32_t>(int32_t(std::lround(double(error) / delta[k])), -8, 7);
                 const int16_t value = Clamp16(prediction + code * delta[k]);
                 const int nibble = code & 15;
-                delta[k] =
-                    uint16_t(std::max((kMsAdpcmAdaptationTable[nibble] * delta[k]) >> 8, 16));
+                delta[k] = uint16_t(std::max((MsAdpcmAdaptationTable[nibble] * delta[k]) >> 8, 16));
                 sample2[k] = sample1[k];
                 sample1[k] = value;
                 decoded.push_back(value);

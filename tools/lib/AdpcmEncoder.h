@@ -18,4 +18,4 @@ AdpcmEncoding EncodeIma(const std::vector<int16_t>& interleaved, int channels, i
 AdpcmEncoding EncodeMsAdpcm(const std::vector<int16_t>& interleaved, int channels, int blockAlign);
 
 // The seven standard coefficient pairs, c1 then c2.
-extern const int16_t kStandardMsAdpcmPairs[7][2];
+extern const int16_t StandardMsAdpcmPairs[7][2];

@@ -3,13 +3,13 @@
 #include "tools/lib/StreamWriter.h"
 
 namespace {
-constexpr uint32_t kZipSignature = 0x04034B50;
-constexpr uint32_t kEngineSignature = 0x05044C51;
-constexpr uint16_t kVersion = 10;
-constexpr uint16_t kDescriptorFlag = 1u << 3;
-constexpr size_t kLocalHeaderSize = 30;
-constexpr size_t kDescriptorSize = 12;
-constexpr uint32_t kTrailerSize = 8;
+constexpr uint32_t ZipSignature = 0x04034B50;
+constexpr uint32_t EngineSignature = 0x05044C51;
+constexpr uint16_t ArchiveVersion = 10;
+constexpr uint16_t DescriptorFlag = 1u << 3;
+constexpr size_t LocalHeaderSize = 30;
+constexpr size_t DescriptorSize = 12;
+constexpr uint32_t TrailerSize = 8;
 
 uint32_t StatedSize(const SonraArchiveWriter::Entry& entry) {
     return entry.statedSize.value_or(uint32_t(entry.data.size()));
@@ -20,8 +20,8 @@ std::vector<uint32_t> DataOffsets(const std::vector<SonraArchiveWriter::Entry>& 
     std::vector<uint32_t> offsets;
     size_t at = 0;
     for (const auto& entry : entries) {
-        at += kLocalHeaderSize + entry.name.size() + entry.extra.size() +
-              (entry.descriptor ? kDescriptorSize : 0);
+        at += LocalHeaderSize + entry.name.size() + entry.extra.size() +
+              (entry.descriptor ? DescriptorSize : 0);
         offsets.push_back(uint32_t(at));
         at += entry.data.size();
     }
@@ -52,7 +52,7 @@ std::vector<uint8_t> SonraArchiveWriter::BuildIndex() const {
         out.U32(uint32_t(entry.name.size()));
         out.Bytes(entry.name.data(), entry.name.size());
         out.U32(offsets[i]);
-        out.U16(entry.descriptor ? kDescriptorFlag : 0);
+        out.U16(entry.descriptor ? DescriptorFlag : 0);
         out.U16(entry.method);
         out.U32(StatedSize(entry));
         out.U32(StatedSize(entry));
@@ -66,9 +66,9 @@ std::vector<uint8_t> SonraArchiveWriter::Build(bool withIndex,
     StreamWriter out;
     for (const Entry& entry : entries) {
         const uint32_t size = StatedSize(entry);
-        out.U32(entry.engineSignature ? kEngineSignature : kZipSignature);
-        out.U16(kVersion);
-        out.U16(entry.descriptor ? kDescriptorFlag : 0);
+        out.U32(entry.engineSignature ? EngineSignature : ZipSignature);
+        out.U16(ArchiveVersion);
+        out.U16(entry.descriptor ? DescriptorFlag : 0);
         out.U16(entry.method);
         out.U16(0); // time
         out.U16(0); // date
@@ -90,7 +90,7 @@ std::vector<uint8_t> SonraArchiveWriter::Build(bool withIndex,
         const std::vector<uint8_t> index = BuildIndex();
         out.Bytes(index.data(), index.size());
         out.Bytes("ZET_", 4);
-        out.U32(trailerLength.value_or(uint32_t(index.size()) + kTrailerSize));
+        out.U32(trailerLength.value_or(uint32_t(index.size()) + TrailerSize));
     }
     return out.Data();
 }

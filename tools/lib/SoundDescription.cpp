@@ -12,10 +12,10 @@
 #include <stdexcept>
 
 namespace {
-constexpr int32_t kMaxRate = 192000;
-constexpr int32_t kMaxChannels = 2;
-constexpr double kFullScale = 32767.0;
-constexpr double kMaxSeconds = 600.0;
+constexpr int32_t MaxRate = 192000;
+constexpr int32_t MaxChannels = 2;
+constexpr double FullScale = 32767.0;
+constexpr double MaxSeconds = 600.0;
 
 double NumberOr(const Json::Value& object, const char* key, double fallback,
                 const std::string& where) {
@@ -47,7 +47,7 @@ void RenderPart(const Json::Value& part, const std::string& where, RenderedSound
             to = JsonNumber(sweep[1], where + ".sweep[1]");
         }
     }
-    if (!(seconds >= 0 && seconds <= kMaxSeconds))
+    if (!(seconds >= 0 && seconds <= MaxSeconds))
         throw std::runtime_error(where + ": seconds must be between 0 and 600");
     const double gain = NumberOr(part, "gain", 0.5, where);
     const double attack = NumberOr(part, "attack", 0.0, where);
@@ -59,7 +59,7 @@ void RenderPart(const Json::Value& part, const std::string& where, RenderedSound
         const double frequency = from + (to - from) * (seconds > 0 ? t / seconds : 0);
         phase += 2 * std::numbers::pi * frequency / sound.sampleRate;
         const double value = std::sin(phase) * gain * Envelope(t, seconds, attack, release);
-        const auto sample = int16_t(std::clamp(value, -1.0, 1.0) * kFullScale);
+        const auto sample = int16_t(std::clamp(value, -1.0, 1.0) * FullScale);
         for (int32_t c = 0; c < sound.channels; ++c) sound.samples.push_back(sample);
     }
 }
@@ -83,9 +83,9 @@ RenderedSound RenderSoundDescription(const Json::Value& source) {
     sound.coding = JsonTextOr(source, "coding", sound.coding, "source");
     sound.blockAlign = JsonIntOr(source, "blockAlign", sound.blockAlign, "source");
     const int32_t loops = JsonIntOr(source, "loops", 1, "source");
-    if (sound.sampleRate < 1 || sound.sampleRate > kMaxRate)
+    if (sound.sampleRate < 1 || sound.sampleRate > MaxRate)
         throw std::runtime_error("sampleRate: between 1 and 192000 was expected");
-    if (sound.channels < 1 || sound.channels > kMaxChannels)
+    if (sound.channels < 1 || sound.channels > MaxChannels)
         throw std::runtime_error("channels: 1 or 2 was expected");
     if (loops < 1 || loops > 100) throw std::runtime_error("loops: between 1 and 100 was expected");
     if (sound.coding != "pcm16" && sound.coding != "pcm8" && sound.coding != "ima" &&

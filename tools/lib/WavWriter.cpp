@@ -6,12 +6,12 @@
 #include <iterator>
 
 namespace {
-constexpr uint16_t kPcmTag = 1;
-constexpr uint16_t kMsAdpcmTag = 2;
-constexpr uint16_t kImaTag = 0x11;
-constexpr uint16_t kAdpcmBits = 4;
-constexpr uint32_t kWaveTagBytes = 4;
-constexpr uint16_t kImaCbSize = 2;
+constexpr uint16_t PcmTag = 1;
+constexpr uint16_t MsAdpcmTag = 2;
+constexpr uint16_t ImaTag = 0x11;
+constexpr uint16_t AdpcmBits = 4;
+constexpr uint32_t WaveTagBytes = 4;
+constexpr uint16_t ImaCbSize = 2;
 
 std::vector<uint8_t> Bytes(const StreamWriter& out) {
     return out.Data();
@@ -20,7 +20,7 @@ std::vector<uint8_t> Bytes(const StreamWriter& out) {
 
 WavWriter::Format WavWriter::Pcm(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample) {
     Format format;
-    format.formatTag = kPcmTag;
+    format.formatTag = PcmTag;
     format.channels = channels;
     format.sampleRate = sampleRate;
     format.blockAlign = uint16_t(channels * (bitsPerSample / 8));
@@ -30,22 +30,22 @@ WavWriter::Format WavWriter::Pcm(uint16_t channels, uint32_t sampleRate, uint16_
 }
 
 WavWriter::Format WavWriter::Ima(uint16_t channels, uint32_t sampleRate, uint16_t blockAlign) {
-    Format format{kImaTag, channels, sampleRate, 0, blockAlign, kAdpcmBits, {}};
+    Format format{ImaTag, channels, sampleRate, 0, blockAlign, AdpcmBits, {}};
     StreamWriter extension;
-    extension.U16(kImaCbSize);
+    extension.U16(ImaCbSize);
     extension.U16(uint16_t(ImaFramesPerBlock(blockAlign, channels)));
     format.extension = Bytes(extension);
     return format;
 }
 
 WavWriter::Format WavWriter::MsAdpcm(uint16_t channels, uint32_t sampleRate, uint16_t blockAlign) {
-    Format format{kMsAdpcmTag, channels, sampleRate, 0, blockAlign, kAdpcmBits, {}};
+    Format format{MsAdpcmTag, channels, sampleRate, 0, blockAlign, AdpcmBits, {}};
     StreamWriter extension;
-    const uint16_t pairs = uint16_t(std::size(kStandardMsAdpcmPairs));
+    const uint16_t pairs = uint16_t(std::size(StandardMsAdpcmPairs));
     extension.U16(uint16_t(4 + 4 * pairs));
     extension.U16(uint16_t(MsAdpcmFramesPerBlock(blockAlign, channels)));
     extension.U16(pairs);
-    for (const auto& pair : kStandardMsAdpcmPairs) {
+    for (const auto& pair : StandardMsAdpcmPairs) {
         extension.S16(pair[0]);
         extension.S16(pair[1]);
     }
@@ -90,7 +90,7 @@ WavWriter& WavWriter::Data(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> WavWriter::Build(std::optional<uint32_t> riffSize) const {
     StreamWriter out;
     out.Bytes("RIFF", 4);
-    out.U32(riffSize.value_or(uint32_t(chunks.size()) + kWaveTagBytes));
+    out.U32(riffSize.value_or(uint32_t(chunks.size()) + WaveTagBytes));
     out.Bytes("WAVE", 4);
     out.Bytes(chunks.data(), chunks.size());
     return out.Data();

@@ -165,7 +165,7 @@ uint32_t Field32(const std::string& bytes, size_t at) {
 
 TEST(XNtlm, NegotiateAndAuthenticateMessagesHaveTheirSizes) {
     char text[512];
-    int length = XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NTLM_NEGOTIATE_MESSAGE,
+    int length = XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NtlmNegotiateMessage,
                                          0xA2088207, "user", "pass", nullptr);
     EXPECT_EQ(length, 5 + 56);
     std::string negotiate = Decoded(text);
@@ -175,8 +175,8 @@ TEST(XNtlm, NegotiateAndAuthenticateMessagesHaveTheirSizes) {
               "0501280a0000000f");
 
     uint8_t challenge[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    length = XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NTLM_AUTHENTICATE_MESSAGE,
-                                     0xA2888205, "user", "pass", challenge);
+    length = XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NtlmAuthenticateMessage, 0xA2888205,
+                                     "user", "pass", challenge);
     ASSERT_GT(length, 0);
     std::string authenticate = Decoded(text);
     ASSERT_EQ(authenticate.size(), 128u);
@@ -235,7 +235,7 @@ TEST(XNtlm, TheClientChallengeComesFromTheRandomSource) {
     XNtlm::SetRandomSource([](uint8_t* bytes, int count) { memset(bytes, 0xAA, count); });
     std::vector<uint8_t> server = Hex("0123456789abcdef");
     char text[512];
-    ASSERT_GT(XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NTLM_AUTHENTICATE_MESSAGE,
+    ASSERT_GT(XNtlm::NTLMWriteMessage(text, sizeof(text), XNtlm::NtlmAuthenticateMessage,
                                       0xA2888205, "User", "Password", server.data()),
               0);
     XNtlm::SetRandomSource(nullptr);
