@@ -56,8 +56,8 @@
 #include "scene/AnimationCache.h"
 #include "scene/CollisionWorld.h"
 #include "scene/ModelManager.h"
-#include "social/ClientSNSInterface.h"
-#include "social/SNSManager.h"
+#include "social/front/ClientSNSInterface.h"
+#include "social/sharing/SNSManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 
@@ -180,7 +180,9 @@ void Game::Init() {
     new EventManager();
     new IAPCatalogue();
     new LoadingScreen();
-    (new SNSManager())->SetText(0, "%s");
+    auto* social = new SNSManager();
+    social->SetPlaceholder("%s", game::sns::SNSDataCache::NameKey);
+    social->SetEventDispatcher(EventManager::GetInstance());
 
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
@@ -360,7 +362,8 @@ void Game::Step() {
         if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
             playTime->AddTime(GetStepTime().seconds);
     }
-    if (SNSManager* social = SNSManager::GetInstance()) social->Update();
+    if (SNSManager* social = SNSManager::GetInstance())
+        social->Update(static_cast<uint32_t>(GetStepTime().ms));
     if (SnsAllowsGameUpdate()) {
         GameStateStack::Update();
         if (TouchManager* touches = TouchManager::GetInstance()) touches->Update();

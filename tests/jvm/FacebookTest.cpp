@@ -1,7 +1,7 @@
 #include "app/android/FacebookAndroidQVSocialLib.h"
 #include "app/android/NVThread.h"
 #include "platform/AndroidLog.h"
-#include "social/ClientSNSInterface.h"
+#include "social/front/ClientSNSInterface.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>
