@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using game::sns::SNSRequestResultGameEvent;
@@ -133,4 +135,51 @@ TEST_F(SharingTest, NextShareOnAnEmptyQueueClearsTheTouches) {
     ClientSNSInterface::GetInstance()->login(5);
     manager.Update();
     EXPECT_EQ(touches.GetSlot(0).state, TouchManager::Free);
+}
+
+TEST_F(SharingTest, QVLiveOutcomesBecomeEventsAndItsPostsLetTheGameRun) {
+    std::vector<std::pair<int32_t, bool>> results;
+    for (int32_t id : {202, 203})
+        events.AddListener(
+            id, std::make_shared<EventListener>(&results, [&results](auto event) {
+                const bool success =
+                    event->GetTypeId() == 202
+                        ? static_cast<SNSRequestResultGameEvent<202>*>(event.get())->GetSuccess()
+                        : static_cast<SNSRequestResultGameEvent<203>*>(event.get())->GetSuccess();
+                results.emplace_back(event->GetTypeId(), success);
+            }));
+    ClientSNSInterface* front = ClientSNSInterface::GetInstance();
+    front->queueErrorRequest(CLIENT_SNS_QVLIVE, SNS_REQUEST_TYPE_POST_TO_WALL, "refused");
+    EXPECT_TRUE(SnsAllowsGameUpdate());
+    front->queueErrorRequest(CLIENT_SNS_QVLIVE, SNS_REQUEST_TYPE_LOGIN, "refused");
+    testing::internal::CaptureStdout();
+    manager.Update();
+    EXPECT_FALSE(SnsAllowsGameUpdate()); // the QVLive login is current now
+    manager.Update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "QVLive Post To Wall failed\n");
+    EXPECT_EQ(results, (std::vector<std::pair<int32_t, bool>>{{203, false}, {202, false}}));
+    EXPECT_TRUE(SnsAllowsGameUpdate());
+}
+
+TEST(SharingNetworks, ANameFromAnotherNetworkFillsTheFrontShare) {
+    TempDir folder;
+    SNSHostRecorder host(folder.Path());
+    std::ifstream in(SNSFixture("snsconfig_all_networks.xml"), std::ios::binary);
+    folder.Write("snsconfig.xml", std::string(std::istreambuf_iterator<char>(in), {}));
+    SNSHostRecorder::SetOnline(true);
+    SNSManager manager;
+    manager.SetPlaceholder("%s", 0);
+    ClientSNSInterface* front = ClientSNSInterface::GetInstance();
+    front->initSNS(CLIENT_SNS_FACEBOOK);
+    front->setInitialized(CLIENT_SNS_TEST);
+    SNSHostRecorder::SetLoggedIn(1);
+    front->getName(CLIENT_SNS_TEST); // queued before the share's own name request
+    manager.StartSharing(CLIENT_SNS_FACEBOOK, "%s", "", "", "", "");
+    for (int i = 0; i < 4; ++i) manager.Update();
+    EXPECT_TRUE(front->hasRequest(CLIENT_SNS_FACEBOOK, SNS_REQUEST_TYPE_POST_TO_WALL));
+    Complete(SNSHostCompletion::DataLoad, R"({"name":"Own"})"); // the share's own name request
+    for (int i = 0; i < 4; ++i) manager.Update();
+    // The test network's name had filled the Facebook share, and its post went out.
+    EXPECT_EQ(SNSHostRecorder::CallsStartingWith("postToWall"),
+              std::vector<std::string>{"postToWall:TesterMan||||"});
 }
