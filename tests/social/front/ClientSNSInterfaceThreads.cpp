@@ -38,7 +38,11 @@ TEST(ClientSNSInterfaceThreads, HostThreadsPostCompletionsWhileTheLogicThreadSte
         else
             front->getName(CLIENT_SNS_FACEBOOK);
         while (!front->isQueueIdle()) {
-            if (!front->UpdateRequests()) continue;
+            // Steps of no length: however slow the host threads are, nothing times out.
+            if (!front->UpdateRequests(0)) {
+                std::this_thread::yield();
+                continue;
+            }
             const SNSRequest* head = front->GetCurrentRequest();
             EXPECT_EQ(head->status, SNS_STATUS_DONE);
             if (head->type == SNS_REQUEST_TYPE_NAME) {

@@ -65,7 +65,7 @@ TEST(SNSReports, FailWithTheWholeMessageAndTouchNothingElse) {
 TEST(SNSRequest, CopiesAreIndependent) {
     SNSRequest request;
     request.stringListResult = {"a", "b"};
-    request.userDataResult["1"].fields["id"] = "1";
+    request.userDataResult["1"].fields.emplace("id", "1");
     const uint8_t byte = 7;
     request.bytesResult.Write(&byte, 1);
     SNSRequest copy = request;
