@@ -38,7 +38,8 @@ void SNSBuffer::CopyFrom(const SNSBuffer& other) {
     position = 0;
     if (other.length == 0 || !other.data) return;
     data = new uint8_t[other.capacity]();
-    std::memcpy(data, other.data, other.length);
+    // A length set past the block (SetLength) copies only the block.
+    std::memcpy(data, other.data, other.length < other.capacity ? other.length : other.capacity);
     length = other.length;
     capacity = other.capacity;
 }

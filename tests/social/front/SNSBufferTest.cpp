@@ -83,6 +83,13 @@ TEST(SNSBuffer, CopiesAreDeepAndAnEmptySourceEmpties) {
     source.Clear();
     EXPECT_EQ(copy.GetLength(), 5u);
 
+    // A length set past the block copies only the block.
+    SNSGrowableBuffer stretched(bytes, 5);
+    stretched.SetLength(1000);
+    SNSGrowableBuffer stretchedCopy(stretched);
+    EXPECT_EQ(stretchedCopy.GetCapacity(), 5u);
+    EXPECT_EQ(stretchedCopy.GetData()[4], 5);
+
     copy = copy;
     EXPECT_EQ(copy.GetLength(), 5u);
     copy = SNSGrowableBuffer();
