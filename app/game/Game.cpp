@@ -13,6 +13,7 @@
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
+#include "app/game/SNSRequestResultGameEvent.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TouchSpace.h"
 #include "app/game/TrackingEvent.h"
@@ -182,7 +183,7 @@ void Game::Init() {
     new LoadingScreen();
     auto* social = new SNSManager();
     social->SetPlaceholder("%s", game::sns::SNSDataCache::NameKey);
-    social->SetEventDispatcher(EventManager::GetInstance());
+    social->SetEventManager(EventManager::GetInstance(), &game::sns::DispatchSNSResult);
 
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),

@@ -14,7 +14,7 @@
 #include <cstdio>
 
 namespace {
-const char* kTag = "KESTRIN";
+const char* LogTag = "KESTRIN";
 
 int32_t s_platform = SNS_PLATFORM_ANDROID;
 std::set<int32_t> s_supportedSNS;
@@ -96,7 +96,7 @@ void ClientSNSInterface::DestroyInstance() {
 void ClientSNSInterface::PostCompletion(const SNSHostCompletion& completion) {
     std::lock_guard<std::mutex> hold(instanceLock);
     if (!instance) {
-        __android_log_write(ANDROID_LOG_DEBUG, kTag,
+        __android_log_write(ANDROID_LOG_DEBUG, LogTag,
                             "ClientSNSInterface: no front for a host completion, dropped");
         return;
     }

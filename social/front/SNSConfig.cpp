@@ -12,11 +12,11 @@
 #include <string>
 
 namespace {
-const char* kTag = "KESTRIN";
-const char* kFileName = "snsconfig.xml";
+const char* LogTag = "KESTRIN";
+const char* ConfigFileName = "snsconfig.xml";
 
 void Log(const char* text) {
-    __android_log_write(ANDROID_LOG_DEBUG, kTag, text);
+    __android_log_write(ANDROID_LOG_DEBUG, LogTag, text);
 }
 
 const char* SectionName(int32_t platform) {
@@ -76,8 +76,8 @@ void ParseSNSConfigPlatform(const XmlDocument& document, int32_t platform) {
 
 bool LoadSNSConfig() {
     Log("Loading SNS Config");
-    const std::string path = SNSHostDataPath(kFileName);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "Opening file %s", path.c_str());
+    const std::string path = SNSHostDataPath(ConfigFileName);
+    __android_log_print(ANDROID_LOG_DEBUG, LogTag, "Opening file %s", path.c_str());
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         Log("Loading SNS Config: Couldn't open file");
@@ -89,7 +89,7 @@ bool LoadSNSConfig() {
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     XmlDocument document;
-    const bool read = document.Parse(text, kFileName);
+    const bool read = document.Parse(text, ConfigFileName);
     SNSConfigTable& table = SNSConfig();
     for (int32_t platform : {SNS_PLATFORM_WIN32, SNS_PLATFORM_IPHONE, SNS_PLATFORM_ANDROID})
         table[platform].clear();

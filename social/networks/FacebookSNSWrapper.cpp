@@ -5,7 +5,7 @@
 #include "social/front/SNSParams.h"
 
 namespace {
-const char* kCanceled = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
+const char* CanceledMessage = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
 constexpr int PostTexts = 5;
 
 // The requests that wait on the host's library; only they take its completions.
@@ -83,7 +83,7 @@ void FacebookSNSWrapper::applyCompletion(SNSRequest* head, const SNSHostCompleti
         break;
     case SNSHostCompletion::DialogDidNotComplete:
     case SNSHostCompletion::FailWithError:
-        head->Fail(kCanceled);
+        head->Fail(CanceledMessage);
         break;
     }
 }

@@ -3,9 +3,9 @@
 #include "social/front/SNSParams.h"
 
 namespace {
-const char* kUser = "TesterMan";
-const char* kAvatar = "TesterMan.png";
-const char* kAppId = "TestAppID";
+const char* FakeUser = "TesterMan";
+const char* FakeAvatar = "TesterMan.png";
+const char* FakeAppId = "TestAppID";
 constexpr int32_t PlayingFilter = 0;
 constexpr int32_t NotPlayingFilter = 1;
 constexpr int32_t AllFriendsFilter = 2;
@@ -17,7 +17,7 @@ void Answer(SNSRequest* request, const char* text) {
 } // namespace
 
 void TestSNSWrapper::getUid(SNSRequest* request) {
-    Answer(request, kUser);
+    Answer(request, FakeUser);
 }
 
 void TestSNSWrapper::getFriends(SNSRequest* request) {
@@ -63,15 +63,15 @@ void TestSNSWrapper::getUserNames(SNSRequest* request) {
 }
 
 void TestSNSWrapper::getName(SNSRequest* request) {
-    Answer(request, kUser);
+    Answer(request, FakeUser);
 }
 
 void TestSNSWrapper::getAvatar(SNSRequest* request) {
-    Answer(request, kAvatar);
+    Answer(request, FakeAvatar);
 }
 
 void TestSNSWrapper::getAppId(SNSRequest* request) {
-    Answer(request, kAppId);
+    Answer(request, FakeAppId);
 }
 
 void TestSNSWrapper::getPlatformFriends(SNSRequest* request) {

@@ -1,19 +1,16 @@
 #include "social/sharing/SNSManager.h"
 
-#include "app/game/EventDispatcher.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/front/SNSHostHooks.h"
-#include "social/sharing/SNSRequestResultGameEvent.h"
 
 #include <cstdio>
 
 using game::sns::SNSDataCache;
-using game::sns::SNSRequestResultGameEvent;
 
 namespace {
-const char* kTag = "KESTRIN";
+const char* LogTag = "KESTRIN";
 
 void Print(const char* text) {
     std::puts(text);
@@ -31,9 +28,8 @@ std::string SNSManager::GetPlaceholder(int32_t key) const {
     return found == placeholders.end() ? std::string() : found->second;
 }
 
-template <int32_t N>
-void SNSManager::Dispatch(bool success) {
-    if (events) events->Dispatch(std::make_shared<SNSRequestResultGameEvent<N>>(success));
+void SNSManager::Dispatch(int32_t eventId, bool success) {
+    if (events && dispatch) dispatch(*events, eventId, success);
 }
 
 void SNSManager::Update(uint32_t stepMs) {
@@ -43,7 +39,7 @@ void SNSManager::Update(uint32_t stepMs) {
     const int32_t network = head->network;
     const int32_t type = head->type;
     if (head->status == SNS_STATUS_FAILED) {
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "SNS ERROR: %s\n",
+        __android_log_print(ANDROID_LOG_DEBUG, LogTag, "SNS ERROR: %s\n",
                             front->getErrorMessage().c_str());
         OnFailed(network, type);
     } else {
@@ -55,9 +51,9 @@ void SNSManager::Update(uint32_t stepMs) {
 void SNSManager::OnFailed(int32_t network, int32_t type) {
     if (network == CLIENT_SNS_QVLIVE && type == SNS_REQUEST_TYPE_POST_TO_WALL) {
         Print("QVLive Post To Wall failed");
-        Dispatch<game::sns::SNSQVLivePostEvent>(false);
+        Dispatch(SNSQVLivePostResultEvent, false);
     } else if (network == CLIENT_SNS_QVLIVE && type == SNS_REQUEST_TYPE_LOGIN) {
-        Dispatch<game::sns::SNSQVLiveLoginEvent>(false);
+        Dispatch(SNSQVLiveLoginResultEvent, false);
     }
     // Every failure drops the front share, whatever its network: the share's life relies on
     // every failed request moving the queue on (the refused duplicate name request after a
@@ -71,7 +67,7 @@ void SNSManager::OnDone(int32_t network, int32_t type) {
     case SNS_REQUEST_TYPE_USER_DATA:
         break;
     case SNS_REQUEST_TYPE_NAME: {
-        if (network == CLIENT_SNS_FACEBOOK) Dispatch<game::sns::SNSNameEvent>(true);
+        if (network == CLIENT_SNS_FACEBOOK) Dispatch(SNSNameResultEvent, true);
         const std::string name = front->getNameResult();
         GetDataCache(network)->SetData(SNSDataCache::NameKey, name);
         if (shares.empty()) break;
@@ -85,16 +81,16 @@ void SNSManager::OnDone(int32_t network, int32_t type) {
     case SNS_REQUEST_TYPE_POST_TO_WALL:
         if (network == CLIENT_SNS_QVLIVE) {
             Print("QVLive Post To Wall succeeded");
-            Dispatch<game::sns::SNSQVLivePostEvent>(true);
+            Dispatch(SNSQVLivePostResultEvent, true);
         }
         NextShare();
         break;
     case SNS_REQUEST_TYPE_LOGIN:
-        if (network == CLIENT_SNS_QVLIVE) Dispatch<game::sns::SNSQVLiveLoginEvent>(true);
+        if (network == CLIENT_SNS_QVLIVE) Dispatch(SNSQVLiveLoginResultEvent, true);
         if (!shares.empty() && !RequestPendingData(shares.front())) PostShare(shares.front());
         break;
     default:
-        __android_log_write(ANDROID_LOG_DEBUG, kTag, "SNS Request succeeded!\n");
+        __android_log_write(ANDROID_LOG_DEBUG, LogTag, "SNS Request succeeded!\n");
         break;
     }
 }

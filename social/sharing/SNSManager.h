@@ -5,6 +5,7 @@
 // in for, fetches, fills in and posts.
 #include "engine/core/InstanceHolder.h"
 #include "social/sharing/SNSDataCache.h"
+#include "social/sharing/SNSResultEvents.h"
 #include "social/sharing/ShareRequest.h"
 
 #include <cstdint>
@@ -13,15 +14,16 @@
 #include <memory>
 #include <string>
 
-class EventDispatcher;
-
 class SNSManager : public InstanceHolder<SNSManager> {
 public:
     SNSManager() = default;
     virtual ~SNSManager();
 
-    // The dispatcher the result events go through (the game's event manager); null: none.
-    void SetEventDispatcher(EventDispatcher* dispatcher) { events = dispatcher; }
+    // The game's event manager and how results reach it; until set, results raise no event.
+    void SetEventManager(EventManager* manager, SNSResultDispatch dispatchResult) {
+        events = manager;
+        dispatch = dispatchResult;
+    }
     void SetPlaceholder(const std::string& text, int32_t key) { placeholders[key] = text; }
     // The placeholder of the key, empty when none is registered.
     std::string GetPlaceholder(int32_t key) const;
@@ -48,13 +50,13 @@ private:
     bool RequestPendingData(ShareRequest& share);
     void PostShare(ShareRequest& share);
     void NextShare();
-    template <int32_t N>
-    void Dispatch(bool success);
+    void Dispatch(int32_t eventId, bool success);
 
     std::deque<ShareRequest> shares;
     std::map<int32_t, std::shared_ptr<game::sns::SNSDataCache>> caches;
     std::map<int32_t, std::string> placeholders;
-    EventDispatcher* events = nullptr;
+    EventManager* events = nullptr;
+    SNSResultDispatch dispatch = nullptr;
 };
 
 // True when no social-network request is current, or the current one is a post to the wall of

@@ -1,7 +1,8 @@
 #include "app/android/Bridge.h"
 #include "app/android/FacebookAndroidQVSocialLib.h"
 #include "app/android/NVThread.h"
-#include "app/game/EventDispatcher.h"
+#include "app/game/EventManager.h"
+#include "app/game/SNSRequestResultGameEvent.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
@@ -73,7 +74,7 @@ JNIEXPORT void JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_nativeInit(J
 }
 
 namespace {
-const char* kSocialClass =
+const char* SocialClassName =
     "com/quorvel/android/KTPA/QuorvRVDN/qvsociallib/facebook/FacebookAndroidQVSocialLib";
 
 // The host library, its completions bound to this program's glue, the host methods looked up
@@ -83,7 +84,7 @@ ClientSNSInterface* StartFacebook() {
     NVThreadSetJavaVM(JvmHarness::Vm());
     BridgeSetJavaVM(JvmHarness::Vm());
     JvmHarness::ResetCalls();
-    jclass cls = JvmHarness::Class(kSocialClass);
+    jclass cls = JvmHarness::Class(SocialClassName);
     Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeInit(
         env, cls);
     const JNINativeMethod natives[] = {
@@ -180,9 +181,9 @@ TEST(FacebookLibrary, ALoggedOutShareRunsOnTheStandInsThreads) {
                         R"({"id":"12","name":"Ann","locale":"en"})");
     Answer("PostToWall_facade", "complete");
     TouchManager touches;
-    EventDispatcher events;
+    EventManager events;
     SNSManager manager;
-    manager.SetEventDispatcher(&events);
+    manager.SetEventManager(&events, &game::sns::DispatchSNSResult);
     manager.SetPlaceholder("%s", 0);
     bool cachedAtEvent = true;
     int nameEvents = 0;

@@ -54,8 +54,8 @@ protected:
     SNSHostRecorder host{folder.Path()};
 };
 
-const char* kNotInitialised = "ERROR: SNS CLIENT_SNS_FACEBOOK was never initialized using "
-                              "initSNS() or initialization failed function!\n";
+const char* NotInitialisedMessage = "ERROR: SNS CLIENT_SNS_FACEBOOK was never initialized using "
+                                    "initSNS() or initialization failed function!\n";
 } // namespace
 
 TEST_F(FrontTest, WrappersAreMadeForSupportedNetworksThatHaveOne) {
@@ -65,7 +65,7 @@ TEST_F(FrontTest, WrappersAreMadeForSupportedNetworksThatHaveOne) {
     EXPECT_FALSE(front->getUid(3));
     EXPECT_FALSE(front->getName(4));
     EXPECT_EQ(Drain(front),
-              (std::vector<Finished>{{3, 2, 4, kNotInitialised},
+              (std::vector<Finished>{{3, 2, 4, NotInitialisedMessage},
                                      {4, 7, 4,
                                       "ERROR: You didn't mark SNS CLIENT_SNS_GAME_CENTER in "
                                       "snsconfig.xml as being supported!\n"}}));
@@ -85,8 +85,8 @@ TEST_F(FrontTest, DuplicatesAreRefusedThroughFailureRecordsToo) {
     EXPECT_FALSE(front->login(3)); // not initialised yet: a failure record of type 13
     front->initSNS(3);
     EXPECT_FALSE(front->login(3)); // the record counts as a queued login
-    EXPECT_EQ(Drain(front),
-              (std::vector<Finished>{{3, 13, 4, kNotInitialised}, {3, 13, 4, duplicateLogin}}));
+    EXPECT_EQ(Drain(front), (std::vector<Finished>{{3, 13, 4, NotInitialisedMessage},
+                                                   {3, 13, 4, duplicateLogin}}));
 
     // Friends and user data may be queued twice; a post without dialog checks as a post.
     front->setInitialized(2);

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char* kNotMarked = "ERROR: You didn't mark SNS CLIENT_SNS_GAME_CENTER in snsconfig.xml as "
-                         "being supported or Device/OS Firmware doesn't currently support it!\n";
+const char* NotMarkedMessage =
+    "ERROR: You didn't mark SNS CLIENT_SNS_GAME_CENTER in snsconfig.xml as "
+    "being supported or Device/OS Firmware doesn't currently support it!\n";
 
 std::string Served(SNSWrapperBase& wrapper, int32_t network, int32_t type, bool isHtml = false) {
     SNSRequest request;
@@ -32,7 +33,7 @@ std::string Served(SNSWrapperBase& wrapper, int32_t network, int32_t type, bool 
 TEST(PlaceholderSNSWrappers, GameCenterRefusesAsNotMarkedOrNotSupported) {
     GameCenterSNSWrapper wrapper;
     for (int32_t type : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18})
-        EXPECT_EQ(Served(wrapper, 4, type), kNotMarked) << type;
+        EXPECT_EQ(Served(wrapper, 4, type), NotMarkedMessage) << type;
     EXPECT_EQ(Served(wrapper, 4, SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG),
               "ERROR: CLIENT_SNS_GAME_CENTER does not support request or it hasn't been "
               "implemented yet: SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG!\n");

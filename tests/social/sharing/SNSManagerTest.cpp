@@ -1,10 +1,10 @@
 // The sharing manager over the front, with the host library recorded and its completions
 // posted by the test.
 #include "social/sharing/SNSManager.h"
-#include "app/game/EventDispatcher.h"
+#include "app/game/EventManager.h"
+#include "app/game/SNSRequestResultGameEvent.h"
 #include "gui/TouchManager.h"
 #include "social/front/ClientSNSInterface.h"
-#include "social/sharing/SNSRequestResultGameEvent.h"
 #include "tests/support/SNSHostRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -25,7 +25,7 @@ class SharingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager.SetPlaceholder("%s", 0);
-        manager.SetEventDispatcher(&events);
+        manager.SetEventManager(&events, &game::sns::DispatchSNSResult);
         ClientSNSInterface::GetInstance()->initSNS(CLIENT_SNS_FACEBOOK);
         SNSHostRecorder::SetOnline(true);
         events.AddListener(201, std::make_shared<EventListener>(this, [this](auto event) {
@@ -48,7 +48,7 @@ protected:
     TempDir folder;
     SNSHostRecorder host{folder.Path()};
     TouchManager touches;
-    EventDispatcher events;
+    EventManager events;
     SNSManager manager;
     std::vector<bool> nameEvents;
     bool cachedAtEvent = true;

@@ -1,7 +1,9 @@
 #pragma once
 // The game event that reports how a social-network request the game waits for ended: 201 a
-// Facebook name, 202 a QVLive login, 203 a QVLive post to the wall.
+// Facebook name, 202 a QVLive login, 203 a QVLive post to the wall. The sharing manager, below
+// the game, hands its results to DispatchSNSResult, which makes the event.
 #include "app/game/Event.h"
+#include "social/sharing/SNSResultEvents.h"
 
 namespace game::sns {
 
@@ -17,8 +19,8 @@ private:
     bool success;
 };
 
-inline constexpr int32_t SNSNameEvent = 201;
-inline constexpr int32_t SNSQVLiveLoginEvent = 202;
-inline constexpr int32_t SNSQVLivePostEvent = 203;
+// The sharing manager's result hook: dispatches the event of the id through the manager (an id
+// without an event is ignored).
+void DispatchSNSResult(EventManager& events, int32_t eventId, bool success);
 
 } // namespace game::sns
