@@ -38,11 +38,11 @@ int32_t NetworkNamed(const char* name) {
         const char* name;
         int32_t network;
     };
-    static constexpr Named names[] = {{"Test", CLIENT_SNS_TEST},
-                                      {"Facebook", CLIENT_SNS_FACEBOOK},
-                                      {"QVLive", CLIENT_SNS_QVLIVE},
-                                      {"Twitter", CLIENT_SNS_TWITTER}};
-    for (const Named& named : names)
+    static constexpr Named EntryNames[] = {{"Test", CLIENT_SNS_TEST},
+                                           {"Facebook", CLIENT_SNS_FACEBOOK},
+                                           {"QVLive", CLIENT_SNS_QVLIVE},
+                                           {"Twitter", CLIENT_SNS_TWITTER}};
+    for (const Named& named : EntryNames)
         if (std::strcmp(name, named.name) == 0) return named.network;
     return CLIENT_SNS_NONE;
 }
