@@ -1,13 +1,17 @@
 #include "app/android/FacebookAndroidQVSocialLib.h"
 
+#include "app/android/GluePaths.h"
+#include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
 #include "app/android/JniStaticMethods.h"
 #include "app/android/NVThread.h"
 #include "platform/AndroidLog.h"
-#include "social/ClientSNSInterface.h"
+#include "social/front/ClientSNSInterface.h"
+#include "social/front/SNSHostHooks.h"
 
 #include <jni.h>
 #include <string>
+#include <utility>
 
 namespace {
 const char* kTag = "FacebookAndroidQVSocialLib";
@@ -52,32 +56,23 @@ void Enter(const char* shortName) {
     __android_log_print(ANDROID_LOG_DEBUG, kTag, "In facebookAndroidQVSocialLib_%s", shortName);
 }
 
-constexpr int32_t Facebook = 3;
-// The data of a loaded request is kept in a 256-byte buffer on the device.
-constexpr size_t DataSize = 256;
+// The loaded data reaches the request whole up to this size; its log line stays cut at the
+// device's 255 characters.
+constexpr size_t MaxDataBytes = 64 * 1024;
+constexpr int LoggedDataChars = 255;
 
-// The text after the first "name":" up to the next double quote (the rest when none follows);
-// empty without the marker.
-std::string NameOf(const std::string& data) {
-    static const std::string marker = "\"name\":\"";
-    const size_t start = data.find(marker);
-    if (start == std::string::npos) return {};
-    const size_t from = start + marker.size();
-    const size_t end = data.find('"', from);
-    return data.substr(from, end == std::string::npos ? std::string::npos : end - from);
+// Completions run on the host's threads: they only hand their answer to the front, which
+// applies it on the logic thread.
+void Post(SNSHostCompletion::Kind kind, std::string data = {}) {
+    SNSHostCompletion completion;
+    completion.network = CLIENT_SNS_FACEBOOK;
+    completion.kind = kind;
+    completion.data = std::move(data);
+    ClientSNSInterface::PostCompletion(completion);
 }
 
-// The front is created first when it does not exist yet; without a current request nothing
-// happens.
-void FailCurrentRequest() {
-    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([](SNSRequest& current) {
-        current.result = "Facebook Android SNS ERROR: User canceled the post dialog.\n";
-        current.state = SNSRequest::Failed;
-    });
-}
-
-bool IsFacebook(const SNSRequest& request, int32_t type) {
-    return request.network == Facebook && request.type == type;
+std::string DataPath(const char* name) {
+    return MakeDataPath(name, false);
 }
 
 void CallVoid(SocialMethod::Id method, const char* shortName) {
@@ -100,42 +95,50 @@ extern "C" {
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidComplete(
     JNIEnv*, jclass) {
-    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([](SNSRequest& current) {
-        if (IsFacebook(current, 13) || IsFacebook(current, 12))
-            current.state = SNSRequest::Finished;
-    });
+    Post(SNSHostCompletion::DialogDidComplete);
 }
 
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDialogDidNotComplete(
     JNIEnv*, jclass) {
-    FailCurrentRequest();
+    Post(SNSHostCompletion::DialogDidNotComplete);
 }
 
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBFailWithError(
     JNIEnv*, jclass) {
-    FailCurrentRequest();
+    Post(SNSHostCompletion::FailWithError);
 }
 
 JNIEXPORT void JNICALL
 Java_com_quorvel_android_KTPA_QuorvRVDN_qvsociallib_facebook_FacebookAndroidQVSocialLib_nativeOnFBDataLoad(
     JNIEnv* env, jclass, jstring data) {
-    char buffer[DataSize] = {};
-    JniCopyBounded(env, data, buffer, sizeof buffer, false);
+    std::string text = JniCopyString(env, data, false);
+    if (text.size() > MaxDataBytes) {
+        __android_log_print(ANDROID_LOG_DEBUG, kTag,
+                            "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %zu bytes, cut to %zu",
+                            text.size(), MaxDataBytes);
+        text.resize(MaxDataBytes);
+    }
     __android_log_print(ANDROID_LOG_DEBUG, kTag,
-                        "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %s", buffer);
-    const std::string text = buffer;
-    ClientSNSInterface::GetInstance()->ChangeCurrentRequest([&text](SNSRequest& current) {
-        if (IsFacebook(current, 2)) {
-            current.result = text;
-            current.state = SNSRequest::Finished;
-        } else if (IsFacebook(current, 7)) {
-            current.result = NameOf(text);
-            current.state = SNSRequest::Finished;
-        }
-    });
+                        "FacebookAndroidQVSocialLib_nativeOnFBDataLoad: %.*s", LoggedDataChars,
+                        text.c_str());
+    Post(SNSHostCompletion::DataLoad, std::move(text));
 }
+}
+
+void InstallFacebookSocialHooks() {
+    SNSHostHooks hooks;
+    hooks.facebookSetAppId = &facebookAndroidQVSocialLib_setAppId;
+    hooks.facebookInit = &facebookAndroidQVSocialLib_init;
+    hooks.facebookLogin = &facebookAndroidQVSocialLib_login;
+    hooks.facebookLogout = &facebookAndroidQVSocialLib_logout;
+    hooks.facebookIsLoggedIn = &facebookAndroidQVSocialLib_isLoggedIn;
+    hooks.facebookGetMyInfo = &facebookAndroidQVSocialLib_getMyInfo;
+    hooks.facebookPostToWall = &facebookAndroidQVSocialLib_postToWall;
+    hooks.makeDataPath = &DataPath;
+    hooks.isInternetAvailable = &HostIsInternetAvaliable;
+    SetSNSHostHooks(hooks);
 }
 
 void facebookAndroidQVSocialLib_setAppId(const char* appId) {

@@ -12,3 +12,7 @@ int facebookAndroidQVSocialLib_isLoggedIn();
 void facebookAndroidQVSocialLib_getMyInfo();
 void facebookAndroidQVSocialLib_postToWall(const char* a, const char* b, const char* c,
                                            const char* d, const char* e);
+
+// Hands these calls, the application-data path and the connectivity test to the social
+// networks; the glue installs them before the social front is first made.
+void InstallFacebookSocialHooks();

@@ -2,6 +2,7 @@
 
 #include "app/android/C2DMAndroidUtils.h"
 #include "app/android/EngineHooks.h"
+#include "app/android/FacebookAndroidQVSocialLib.h"
 #include "app/android/GluePaths.h"
 #include "app/android/GlueState.h"
 #include "app/android/HostMethods.h"
@@ -14,7 +15,7 @@
 #include "platform/EglWorkerContext.h"
 #include "platform/VirtualResolution.h"
 #include "render/driver/Renderer.h"
-#include "social/ClientSNSInterface.h"
+#include "social/front/ClientSNSInterface.h"
 
 #include <atomic>
 #include <mutex>
@@ -126,8 +127,9 @@ void AppInit() {
     System::Init(false, 0);
 
     initialised.store(1);
+    InstallFacebookSocialHooks();
     Log("GLUE: Initializing SNS");
-    ClientSNSInterface::GetInstance()->initSNS(3);
+    ClientSNSInterface::GetInstance()->initSNS(CLIENT_SNS_FACEBOOK);
 
     glueDocomoZeusDevice.store(HostIsDocomoZeusDevice() != 0 ? 1 : 0);
     glueZeusDevice.store(HostIsZeusDevice() != 0 ? 1 : 0);

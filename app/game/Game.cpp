@@ -13,6 +13,7 @@
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
+#include "app/game/SNSRequestResultGameEvent.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TouchSpace.h"
 #include "app/game/TrackingEvent.h"
@@ -60,8 +61,8 @@
 #include "scene/AnimationCache.h"
 #include "scene/ModelManager.h"
 #include "scene/collision/CollisionWorld.h"
-#include "social/ClientSNSInterface.h"
-#include "social/SNSManager.h"
+#include "social/front/ClientSNSInterface.h"
+#include "social/sharing/SNSManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 
@@ -191,7 +192,9 @@ void Game::Init() {
     new EventManager();
     new IAPCatalogue();
     new LoadingScreen();
-    (new SNSManager())->SetText(0, "%s");
+    auto* social = new SNSManager();
+    social->SetPlaceholder("%s", game::sns::SNSDataCache::NameKey);
+    social->SetEventManager(EventManager::GetInstance(), &game::sns::DispatchSNSResult);
 
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
@@ -371,7 +374,8 @@ void Game::Step() {
         if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
             playTime->AddTime(GetStepTime().seconds);
     }
-    if (SNSManager* social = SNSManager::GetInstance()) social->Update();
+    if (SNSManager* social = SNSManager::GetInstance())
+        social->Update(static_cast<uint32_t>(GetStepTime().ms));
     if (SnsAllowsGameUpdate()) {
         GameStateStack::Update();
         if (TouchManager* touches = TouchManager::GetInstance()) touches->Update();

@@ -10,7 +10,7 @@
 #include "online/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"
-#include "social/ClientSNSInterface.h"
+#include "social/front/ClientSNSInterface.h"
 
 GameTestBed::GameTestBed() {
     SetHostDataFolder(saveFolder.Path().c_str());

@@ -12,7 +12,7 @@
 #include "online/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
-#include "social/ClientSNSInterface.h"
+#include "social/front/ClientSNSInterface.h"
 #include "tests/support/GameTestBed.h"
 
 #include <gtest/gtest.h>

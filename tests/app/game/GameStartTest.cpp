@@ -20,7 +20,7 @@
 #include "gui/menus/Popup.h"
 #include "online/TrackingManager.h"
 #include "render/effects/TextureManager.h"
-#include "social/SNSManager.h"
+#include "social/sharing/SNSManager.h"
 #include "store/IAPCatalogue.h"
 #include "tests/support/GameTestBed.h"
 
@@ -53,7 +53,7 @@ TEST(GameStartTest, InitCreatesTheSingletonsAndEntersTheContinueState) {
     Game& game = bed.Start();
     for (const void* singleton : Singletons()) EXPECT_NE(singleton, nullptr);
 
-    EXPECT_EQ(SNSManager::GetInstance()->GetText(0), "%s");
+    EXPECT_EQ(SNSManager::GetInstance()->GetPlaceholder(0), "%s");
     tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
     ASSERT_NE(tracking, nullptr);
     EXPECT_STREQ(tracking->GetGameVersion(), "1.0.3");
