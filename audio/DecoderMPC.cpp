@@ -1,5 +1,7 @@
 #include "audio/DecoderMPC.h"
 
+#include "audio/MusepackPacketCheck.h"
+#include "audio/SonraLog.h"
 #include "audio/StreamInterface.h"
 
 #include <algorithm>
@@ -58,6 +60,11 @@ DecoderMPCCursor::DecoderMPCCursor(DecoderMPC* decoder, StreamCursorInterface* s
     reader = {&ReadBytes, &SeekTo, &TellAt, &SizeOf, &CanSeek, streamCursor};
     frameBuffer.assign(MPC_DECODER_BUFFER_LENGTH, 0);
     if (!streamCursor) return;
+    if (!MusepackPacketsFit(streamCursor)) {
+        __android_log_print(ANDROID_LOG_INFO, SonraLogTag,
+                            "Could not open musepack stream: damaged packets\n");
+        return;
+    }
     demux = mpc_demux_init(&reader);
     if (!demux) return;
     mpc_streaminfo info{};

@@ -235,3 +235,64 @@ TEST(MusepackSamples, ConvertByTruncationAndSaturation) {
     EXPECT_EQ(MpcSampleTo16(7.0f), 32767);
     EXPECT_EQ(MpcSampleTo16(-7.0f), -32768);
 }
+
+namespace {
+// The offset of each packet of an SV8 file, after its 4-byte magic.
+std::vector<size_t> PacketOffsets(const std::vector<uint8_t>& file) {
+    std::vector<size_t> offsets;
+    for (size_t at = 4; at + 3 <= file.size();) {
+        offsets.push_back(at);
+        size_t size = 0, i = at + 2;
+        do size = (size << 7) | (file[i] & 0x7F);
+        while (file[i++] & 0x80);
+        at += size;
+    }
+    return offsets;
+}
+
+size_t FindPacket(const std::vector<uint8_t>& file, const char* key) {
+    for (size_t at : PacketOffsets(file))
+        if (file[at] == key[0] && file[at + 1] == key[1]) return at;
+    return file.size();
+}
+} // namespace
+
+TEST_F(CompressedDecoderTest, MusepackPacketsThatDoNotTileTheStreamAreRefused) {
+    const std::vector<uint8_t> whole = Mpc();
+    const size_t sh = FindPacket(whole, "SH"), ap = FindPacket(whole, "AP");
+    ASSERT_LT(ap, whole.size());
+    const size_t shSize = PacketOffsets(whole)[1] - sh;
+    auto edited = [&](auto edit) {
+        std::vector<uint8_t> file = whole;
+        edit(file);
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"a second stream header before the audio", edited([&](std::vector<uint8_t>& f) {
+             f.insert(f.begin() + long(ap), whole.begin() + long(sh),
+                      whole.begin() + long(sh + shSize));
+         })},
+        {"an unknown key", edited([&](std::vector<uint8_t>& f) { f[ap] = 'Z'; })},
+        {"a key that is no capital", edited([&](std::vector<uint8_t>& f) { f[ap + 1] = 'p'; })},
+        {"a packet longer than the stream",
+         edited([&](std::vector<uint8_t>& f) { f[ap + 2] = 0xFF; })},
+        {"audio before the stream header", edited([&](std::vector<uint8_t>& f) {
+             f[sh] = 'R';
+             f[sh + 1] = 'G';
+         })},
+        {"bytes after the end packet", edited([&](std::vector<uint8_t>& f) {
+             f.insert(f.end(), {'A', 'P', 4, 0});
+         })},
+        {"no end packet", std::vector<uint8_t>(whole.begin(), whole.begin() + long(ap))},
+    };
+    DecoderMPC decoder(nullptr);
+    EXPECT_GT(Playback(decoder, whole).cursor->GetTrackParams().channels, 0);
+    for (const auto& c : cases) {
+        Playback damaged(decoder, c.file);
+        EXPECT_EQ(damaged.cursor->GetTrackParams().channels, 0) << c.name;
+        EXPECT_TRUE(damaged.DecodeAll(4000).empty()) << c.name;
+    }
+}
