@@ -5,6 +5,7 @@
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/HostCalls.h"
+#include "app/android/HostMethods.h"
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
 #include "app/game/GS_Continue.h"
@@ -48,9 +49,10 @@
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
 #include "online/TapjoyOnlineMgr.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/Clock.h"
+#include "platform/HostDevice.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Renderer.h"
@@ -188,6 +190,7 @@ void Game::Init() {
     new LoadingScreen();
     (new SNSManager())->SetText(0, "%s");
 
+    SetConnectivityProbe(HostIsInternetAvaliable);
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
                                    tralo::TRACKING_SERVER_PRODUCTION);
@@ -452,6 +455,9 @@ void Game::Pause() {
         ScheduleReminders();
         SaveSettings();
     }
+    // A kill after a pause would lose the events queued since the last rewrite.
+    if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
+        tracking->updateSaveFile();
     PauseAllSound();
 }
 

@@ -9,7 +9,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
 #include "online/TapjoyOnlineMgr.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
 #include "social/ClientSNSInterface.h"
