@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        tralo::SetTrackingHost(tralo::TRACKING_SERVER_PRODUCTION, "");
+        tralo::ResetTrackingHost(tralo::TRACKING_SERVER_PRODUCTION);
     }
 
     void Start(int32_t lastSent, int32_t lastRecorded, const std::vector<int32_t>& ids) {
