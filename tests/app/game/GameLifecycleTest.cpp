@@ -79,6 +79,17 @@ TEST_F(GameLifecycleTest, PauseWithoutAWorldStoresTheTimeAndPausesTheSoundOnce) 
     EXPECT_FALSE(Game::IsSoundPaused());
 }
 
+TEST_F(GameLifecycleTest, PauseWritesTheTrackingQueuesSoAKillLosesNoEvent) {
+    tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+    ASSERT_NE(tracking, nullptr);
+    tracking->pushEventToMessageQueue("{\"e\":1}");
+    game->Pause();
+    EXPECT_TRUE(std::filesystem::exists(
+        bed.applicationFolder.File(tralo::TrackingManager::MainQueueFile2)));
+    ASSERT_FALSE(tracking->GetMessages().empty());
+    EXPECT_TRUE(tracking->GetMessages().back()->fromFile);
+}
+
 TEST_F(GameLifecycleTest, ContextRestoredRunsTheInterruptForThreeFramesAndReturns) {
     auto* previous = new RecordingState();
     GameStateStack::ChangeState(previous);
