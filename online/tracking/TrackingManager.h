@@ -72,7 +72,6 @@ public:
 
     void SetServerConfig(trackingServerConfig config) { serverConfig = config; }
     trackingServerConfig GetActiveServerConfig() const { return serverConfig; }
-    trackingServerConfig GetServerConfig() const { return serverConfig; }
     void SetGameVersion(const char* version) { gameVersion = version ? version : ""; }
     const char* GetGameVersion() const { return gameVersion.c_str(); }
     const char* GetGameId() const { return gameId.c_str(); }
