@@ -1,5 +1,7 @@
 #include "app/android/GlueState.h"
 
+#include "platform/HostDevice.h"
+
 #include <mutex>
 
 std::atomic<int> glueOrientation{0};
@@ -26,6 +28,8 @@ void SetGlueDeviceInfo(int index, const std::string& text) {
     if (index < 0 || index >= DeviceInfoCount) return;
     std::lock_guard<std::mutex> hold(lock);
     deviceInfo[index] = text;
+    // The online features read the identity through the platform layer.
+    SetHostDeviceIdentity(deviceInfo[1], deviceInfo[4]);
 }
 
 std::string GetDeviceIdentifier() {

@@ -5,6 +5,7 @@
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/HostCalls.h"
+#include "app/android/HostMethods.h"
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
 #include "app/game/GS_Continue.h"
@@ -50,9 +51,10 @@
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
 #include "online/TapjoyOnlineMgr.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/Clock.h"
+#include "platform/HostDevice.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Renderer.h"
@@ -196,6 +198,7 @@ void Game::Init() {
     social->SetPlaceholder("%s", game::sns::SNSDataCache::NameKey);
     social->SetEventManager(EventManager::GetInstance(), &game::sns::DispatchSNSResult);
 
+    SetConnectivityProbe(HostIsInternetAvaliable);
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
                                    tralo::TRACKING_SERVER_PRODUCTION);
@@ -461,6 +464,9 @@ void Game::Pause() {
         ScheduleReminders();
         SaveSettings();
     }
+    // A kill after a pause would lose the events queued since the last rewrite.
+    if (tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance())
+        tracking->updateSaveFile();
     PauseAllSound();
 }
 

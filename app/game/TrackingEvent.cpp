@@ -1,6 +1,6 @@
 #include "app/game/TrackingEvent.h"
 
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 
 #include <json/writer.h>
 

@@ -15,6 +15,7 @@
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
+#include "tools/lib/TrackingQueueWriter.h"
 #include "tools/lib/WavWriter.h"
 
 #include <cstdio>
@@ -168,6 +169,16 @@ void WriteMadeSeeds(const fs::path& seeds) {
     events.Set(0, {"level", "gold"});
     events.Set(7, {});
     Save(seeds / "event_parameters" / "two_types", events.Text());
+
+    // The first byte splits the main queue file from the priority file.
+    TrackingQueueWriter queue = TrackingQueueWriter::MainFile(3, 5);
+    queue.AddNumbered(3, 4);
+    TrackingQueueWriter prio = TrackingQueueWriter::PrioFile();
+    prio.Add({0, false, 1, "{\"p\":1}"});
+    std::string queueSeed(1, char(200));
+    queueSeed.append(queue.Bytes().begin(), queue.Bytes().end());
+    queueSeed.append(prio.Bytes().begin(), prio.Bytes().end());
+    Save(seeds / "tracking_queue" / "main_and_prio", queueSeed);
 
     // The first byte picks the caller's arguments (see CheckedFormatFuzz.cpp).
     Save(seeds / "checked_format" / "text", std::string("\x01You found %s!"));

@@ -7,7 +7,7 @@
 #include "app/game/OfferWallAward.h"
 #include "engine/core/System.h"
 #include "online/TapjoyOnlineMgr.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"
 #include "social/front/ClientSNSInterface.h"

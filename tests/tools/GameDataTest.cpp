@@ -5,7 +5,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "tests/world/LevelFileFixture.h"
 

@@ -6,7 +6,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "tests/support/GameTestBed.h"
 #include "world/Entity.h"
 #include "world/World.h"

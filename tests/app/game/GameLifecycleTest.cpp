@@ -9,7 +9,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
 #include "online/TapjoyOnlineMgr.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "scene/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
@@ -77,6 +77,17 @@ TEST_F(GameLifecycleTest, PauseWithoutAWorldStoresTheTimeAndPausesTheSoundOnce) 
     EXPECT_TRUE(Game::IsSoundPaused());
     game->OnFocusGained();
     EXPECT_FALSE(Game::IsSoundPaused());
+}
+
+TEST_F(GameLifecycleTest, PauseWritesTheTrackingQueuesSoAKillLosesNoEvent) {
+    tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+    ASSERT_NE(tracking, nullptr);
+    tracking->pushEventToMessageQueue("{\"e\":1}");
+    game->Pause();
+    EXPECT_TRUE(std::filesystem::exists(
+        bed.applicationFolder.File(tralo::TrackingManager::MainQueueFile2)));
+    ASSERT_FALSE(tracking->GetMessages().empty());
+    EXPECT_TRUE(tracking->GetMessages().back()->fromFile);
 }
 
 TEST_F(GameLifecycleTest, ContextRestoredRunsTheInterruptForThreeFramesAndReturns) {

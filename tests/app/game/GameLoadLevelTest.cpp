@@ -20,7 +20,7 @@
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/HostFolders.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"

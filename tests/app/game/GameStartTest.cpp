@@ -18,7 +18,7 @@
 #include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "social/sharing/SNSManager.h"
 #include "store/IAPCatalogue.h"

@@ -1,8 +1,12 @@
 #include "app/game/TrackingEvent.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
+#include "platform/ApplicationPath.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,12 +27,27 @@ protected:
         auto events = manager.GetQueuedEvents();
         return events.empty() ? std::string() : events.back();
     }
+    // The manager keeps its queue files in a folder of the test's own.
+    struct Folder {
+        TempDir dir;
+        Folder() { SetApplicationPath(dir.Path()); }
+        ~Folder() { SetApplicationPath(""); }
+    } folder;
+    TestClock clock{1700000000, 42};
     tralo::TrackingManager manager{"1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION};
 };
 
+// The fixture text as the manager stamps it at the test clock's time.
+std::string Stamped(std::string text) {
+    for (auto [placeholder, value] :
+         {std::pair{"INSERT_TOKEN_HERE", "1700000000.000042"}, {"INSERT_TS_HERE", "1700000000"}})
+        text.replace(text.find(placeholder), strlen(placeholder), value);
+    return text;
+}
+
 TEST_F(TrackingEventTest, EventMatchesTheFixtureText) {
     SendTrackingEvent(&manager, 3020, 3, 250, 0, 0, 0);
-    EXPECT_EQ(Last(), Fixture("tracking_event_3020.json"));
+    EXPECT_EQ(Last(), Stamped(Fixture("tracking_event_3020.json")));
 }
 
 TEST_F(TrackingEventTest, ZerosAreSkippedAndNamesWrapAround) {
@@ -53,8 +72,8 @@ TEST_F(TrackingEventTest, UnknownTypeWritesUnderTheEmptyNameAndGetsAnEntry) {
     EXPECT_NE(Last().find("\t\t\"\" : 9,"), std::string::npos) << Last();
     EXPECT_EQ(Last().find(": 4,"), std::string::npos);
     EXPECT_EQ(manager.GetEventParameterCount(), before + 1);
-    EXPECT_NE(Last().find("\"ts\" : \"INSERT_TS_HERE\""), std::string::npos);
-    EXPECT_NE(Last().find("\"token\" : \"INSERT_TOKEN_HERE\""), std::string::npos);
+    EXPECT_NE(Last().find("\"ts\" : \"1700000000\""), std::string::npos);
+    EXPECT_NE(Last().find("\"token\" : \"1700000000.000042\""), std::string::npos);
 }
 
 TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) {

@@ -91,6 +91,8 @@ public final class DesktopHost {
         HostCalls.set("SUtils.getPreferenceString.SDFolder", sd);
         HostCalls.set("SUtils.getSaveFolder", data);
         HostCalls.set("Device.getUserAgent", "TarnwickDesktop/" + VERSION);
+        // Online: the demo's services run on the loopback.
+        HostCalls.setInt("Game.IsInternetAvaliable", 1);
         log("SD folder " + sd + ", data folder " + data);
     }
 

@@ -1,17 +1,14 @@
-#include "online/TrackingManager.h"
-#include "platform/ApplicationPath.h"
-#include "tests/support/TempDir.h"
+#include "online/tracking/TrackingManager.h"
+#include "tests/online/tracking/TrackingTestFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(TrackingManagerTest, ReadsTheEventParametersOfTheApplicationFolder) {
-    TempDir dir;
-    dir.Write("event_parameters", "3;abc|7;x;y||9|3020;level;money");
-    SetApplicationPath(dir.Path());
+    TrackingTestFolder folder;
+    folder.dir.Write("event_parameters", "3;abc|7;x;y||9|3020;level;money");
     tralo::TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
-    SetApplicationPath("");
     EXPECT_EQ(tralo::TrackingManager::GetInstance(), &manager);
     EXPECT_STREQ(manager.GetGameVersion(), "1.0.3");
     EXPECT_STREQ(manager.GetGameId(), "1851");
@@ -26,8 +23,7 @@ TEST(TrackingManagerTest, ReadsTheEventParametersOfTheApplicationFolder) {
 }
 
 TEST(TrackingManagerTest, MissingConfigurationAndLaterRecordsReplace) {
-    TempDir dir;
-    SetApplicationPath(dir.Path());
+    TrackingTestFolder folder;
     {
         tralo::TrackingManager manager("v", 1, tralo::TRACKING_SERVER_BETA);
         EXPECT_EQ(manager.GetEventParameterCount(), 0u);
@@ -41,7 +37,6 @@ TEST(TrackingManagerTest, MissingConfigurationAndLaterRecordsReplace) {
         manager.pushEventToMessageQueue("two");
         EXPECT_EQ(manager.GetQueuedEvents(), (std::vector<std::string>{"one", "two"}));
     }
-    SetApplicationPath("");
     EXPECT_EQ(tralo::TrackingManager::GetInstance(), nullptr);
 }
 
