@@ -14,16 +14,22 @@ namespace game::common::online::services {
 
 namespace {
 
-template <class Record>
-auto FindById(std::vector<Record>& records, int32_t id) {
-    auto found = std::lower_bound(records.begin(), records.end(), id,
-                                  [](const Record& r, int32_t key) { return r.id < key; });
-    return found != records.end() && found->id == id ? found : records.end();
+// The record of the id in an id-sorted range, or last.
+template <class Iterator>
+Iterator FindSorted(Iterator first, Iterator last, int32_t id) {
+    auto found = std::lower_bound(first, last, id,
+                                  [](const auto& record, int32_t key) { return record.id < key; });
+    return found != last && found->id == id ? found : last;
+}
+
+template <class Records>
+auto FindById(Records& records, int32_t id) {
+    return FindSorted(records.begin(), records.end(), id);
 }
 
 template <class Record>
 const Record* FindConst(const std::vector<Record>& records, int32_t id) {
-    auto found = FindById(const_cast<std::vector<Record>&>(records), id);
+    auto found = FindById(records, id);
     return found == records.end() ? nullptr : &*found;
 }
 
@@ -44,9 +50,8 @@ void Merge(std::vector<Record>& stored, const std::vector<Record>& incoming,
     for (const Record& record : incoming) {
         // Appended records are not sorted yet: look in the sorted part, then in the rest.
         auto sortedEnd = stored.begin() + static_cast<std::ptrdiff_t>(sortedCount);
-        auto found = std::lower_bound(stored.begin(), sortedEnd, record.id,
-                                      [](const Record& r, int32_t key) { return r.id < key; });
-        if (found == sortedEnd || found->id != record.id)
+        auto found = FindSorted(stored.begin(), sortedEnd, record.id);
+        if (found == sortedEnd)
             found = std::find_if(sortedEnd, stored.end(),
                                  [&](const Record& r) { return r.id == record.id; });
         if (found == stored.end()) {
