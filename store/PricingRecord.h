@@ -11,4 +11,6 @@ struct PricingRecord {
 };
 
 // The order in which records are sorted and searched.
-inline bool IdBefore(const PricingRecord& a, const PricingRecord& b) { return a.id < b.id; }
+inline bool IdBefore(const PricingRecord& a, const PricingRecord& b) {
+    return a.id < b.id;
+}
