@@ -61,14 +61,14 @@ public:
     void LoadPricingCache();
     void SavePricingCache(const PricingData& reply);
 
-    // The sale timer's pass: starts and ends promotions at the current local time.
-    void OnSaleTimer();
-
 protected:
     void OnListenerAdded(int32_t typeId, const EventListenerPtr& listener) override;
 
 private:
     using Event = DynamicPricingDataChangedEvent;
+
+    // The sale timer's pass: starts and ends promotions at the current local time.
+    void OnSaleTimer();
 
     void MergePromotions(const std::vector<Promotion>& incoming, std::vector<PriceChange>& out);
     void MergeItems(const std::vector<PriceItem>& incoming, std::vector<PriceChange>& out);
