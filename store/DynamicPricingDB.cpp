@@ -1,20 +1,355 @@
 #include "store/DynamicPricingDB.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/System.h"
+#include "store/CompoundRebateRule.h"
+#include "store/PriceDataDownloader.h"
+#include "store/PricingData.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 namespace game::common::online::services {
 
-void DynamicPricingDB::GetItemPrices(const std::vector<int32_t>& ids,
-                                     std::vector<ItemPrice>& out) const {
+namespace {
+
+// The record of the id in an id-sorted range, or last.
+template <class Iterator>
+Iterator FindSorted(Iterator first, Iterator last, int32_t id) {
+    auto found = std::lower_bound(first, last, id,
+                                  [](const auto& record, int32_t key) { return record.id < key; });
+    return found != last && found->id == id ? found : last;
+}
+
+template <class Records>
+auto FindById(Records& records, int32_t id) {
+    return FindSorted(records.begin(), records.end(), id);
+}
+
+template <class Record>
+const Record* FindConst(const std::vector<Record>& records, int32_t id) {
+    auto found = FindById(records, id);
+    return found == records.end() ? nullptr : &*found;
+}
+
+// Both lists merge the same way: the stored records missing from the sorted reply go (code 2),
+// different ones are replaced (0), new ones are appended (1), and the list is sorted again.
+template <class Record>
+void Merge(std::vector<Record>& stored, const std::vector<Record>& incoming,
+           std::vector<PriceChange>& changes) {
+    for (const Record& record : stored)
+        if (FindConst(incoming, record.id) == nullptr)
+            changes.push_back({record.id, PriceChange::Removed});
+    std::erase_if(stored, [&](const Record& record) {
+        return std::any_of(changes.begin(), changes.end(), [&](const PriceChange& change) {
+            return change.code == PriceChange::Removed && change.id == record.id;
+        });
+    });
+    const size_t sortedCount = stored.size();
+    for (const Record& record : incoming) {
+        // Appended records are not sorted yet: look in the sorted part, then in the rest.
+        auto sortedEnd = stored.begin() + static_cast<std::ptrdiff_t>(sortedCount);
+        auto found = FindSorted(stored.begin(), sortedEnd, record.id);
+        if (found == sortedEnd)
+            found = std::find_if(sortedEnd, stored.end(),
+                                 [&](const Record& r) { return r.id == record.id; });
+        if (found == stored.end()) {
+            stored.push_back(record);
+            changes.push_back({record.id, PriceChange::Added});
+        } else if (!(*found == record)) {
+            *found = record;
+            changes.push_back({record.id, PriceChange::Changed});
+        }
+    }
+    std::sort(stored.begin(), stored.end(), IdBefore);
+}
+
+uint32_t StepTimeMs() {
+    const Application* application = System::GetApplication();
+    return application ? application->GetStepTime().ms : 0;
+}
+
+} // namespace
+
+DynamicPricingDB::DynamicPricingDB()
+    : downloader(std::make_unique<PriceDataDownloader>()),
+      rule(std::make_unique<CompoundRebateRule>()) {
+    LoadPricingCache();
+    saleTimer = StepTimer([this] { OnSaleTimer(); });
+}
+
+DynamicPricingDB::~DynamicPricingDB() {
+    downloader.reset();
+    rule.reset();
+    saleTimer.Release();
+}
+
+void DynamicPricingDB::Update() {
+    const uint32_t stepMs = StepTimeMs();
+    downloader->Update(stepMs);
+    saleTimer.Advance(stepMs);
+}
+
+void DynamicPricingDB::ApplyPriceData(const PricingData& reply) {
+    fromServer = reply.IsFromServer();
+    auto event = std::make_shared<Event>();
+    MergePromotions(reply.GetPromotions(), event->promotionChanges);
+    MergeItems(reply.GetItems(), event->itemChanges);
+    if (event->Empty()) return;
+    RebuildPromotionIndex();
+    if (!event->promotionChanges.empty()) {
+        // The listeners hear of every item whose sales changed, and still of the items the
+        // reply itself dropped, added or replaced.
+        std::vector<int32_t> linked;
+        CollectPromotionItemIds(IdsOf(event->promotionChanges), linked);
+        for (int32_t id : linked)
+            if (std::none_of(event->itemChanges.begin(), event->itemChanges.end(),
+                             [id](const PriceChange& change) { return change.id == id; }))
+                event->itemChanges.push_back({id, PriceChange::Changed});
+    }
+    RecomputeAllPrices();
+    SavePricingCache(reply);
+    Dispatch(event);
+}
+
+void DynamicPricingDB::SetPriceCalculator(std::unique_ptr<PriceRule> newRule) {
+    if (!newRule) return;
+    rule = std::move(newRule);
+    auto event = std::make_shared<Event>();
+    RepriceAll(event->itemChanges);
+    Dispatch(event);
+}
+
+void DynamicPricingDB::OnListenerAdded(int32_t typeId, const EventListenerPtr&) {
+    if (typeId != PricesAvailable) return;
+    auto event = std::make_shared<Event>();
+    for (const PriceItem& item : items) event->itemChanges.push_back({item.id, PriceChange::Added});
+    for (const Promotion& promotion : promotions)
+        event->promotionChanges.push_back({promotion.id, PriceChange::Added});
+    if (!event->Empty()) Dispatch(event);
+}
+
+void DynamicPricingDB::OnSaleTimer() {
+    auto event = std::make_shared<Event>();
+    const PricingDateTime now = PricingDateTime::Now();
+    for (Promotion& promotion : promotions) {
+        if (now > promotion.expiration) {
+            promotion.active = false;
+            event->promotionChanges.push_back({promotion.id, PriceChange::Removed});
+        } else if (!promotion.active && now >= promotion.start) {
+            promotion.active = true;
+            IndexPromotion(promotion);
+            event->promotionChanges.push_back({promotion.id, PriceChange::Changed});
+        } else if (promotion.active && now < promotion.start) {
+            // The clock was set back; the next reply brings the sale back.
+            promotion.active = false;
+            event->promotionChanges.push_back({promotion.id, PriceChange::Removed});
+        }
+    }
+    if (event->promotionChanges.empty()) return;
+    std::vector<int32_t> linked;
+    CollectPromotionItemIds(IdsOf(event->promotionChanges), linked);
+    RepriceItems(linked, event->itemChanges);
+    Dispatch(event);
+    for (const PriceChange& change : event->promotionChanges)
+        if (change.code == PriceChange::Removed) RemovePromotion(change.id);
+}
+
+void DynamicPricingDB::MergePromotions(const std::vector<Promotion>& incoming,
+                                       std::vector<PriceChange>& out) {
+    Merge(promotions, incoming, out);
+}
+
+void DynamicPricingDB::MergeItems(const std::vector<PriceItem>& incoming,
+                                  std::vector<PriceChange>& out) {
+    Merge(items, incoming, out);
+}
+
+void DynamicPricingDB::IndexPromotion(const Promotion& promotion) {
+    if (!promotion.active) return;
+    auto link = [&](int32_t itemId) {
+        itemToPromotion.emplace(itemId, promotion.id);
+        promotionToItem.emplace(promotion.id, itemId);
+    };
+    if (promotion.kind == Promotion::KindAllItems) {
+        for (const PriceItem& item : items) link(item.id);
+        return;
+    }
+    for (int32_t itemId : promotion.itemIds)
+        if (Item(itemId)) link(itemId);
+}
+
+void DynamicPricingDB::UnindexPromotion(const Promotion& promotion) {
+    auto unlink = [&](auto first, auto last) {
+        for (auto it = first; it != last;)
+            it = it->second == promotion.id ? itemToPromotion.erase(it) : std::next(it);
+    };
+    if (promotion.kind == Promotion::KindAllItems) {
+        unlink(itemToPromotion.begin(), itemToPromotion.end());
+    } else {
+        for (int32_t itemId : promotion.itemIds) {
+            auto [first, last] = itemToPromotion.equal_range(itemId);
+            unlink(first, last);
+        }
+    }
+    promotionToItem.erase(promotion.id);
+}
+
+void DynamicPricingDB::RebuildPromotionIndex() {
+    itemToPromotion.clear();
+    promotionToItem.clear();
+    for (const Promotion& promotion : promotions) IndexPromotion(promotion);
+}
+
+bool DynamicPricingDB::RemovePromotion(int32_t id) {
+    auto found = FindById(promotions, id);
+    if (found == promotions.end()) return false;
+    UnindexPromotion(*found);
+    promotions.erase(found);
+    return true;
+}
+
+void DynamicPricingDB::RecomputeAllPrices() {
+    for (PriceItem& item : items) RepriceItem(item);
+}
+
+bool DynamicPricingDB::RepriceItem(PriceItem& item) {
+    const int32_t before = item.currentPrice;
+    item.currentPrice = item.priceValue;
+    item.discount = 0.0f;
+    std::vector<Promotion> running;
+    GetActivePromotionsForItem(item.id, running);
+    rule->Apply(item, running);
+    return item.currentPrice != before;
+}
+
+void DynamicPricingDB::RepriceItems(const std::vector<int32_t>& ids,
+                                    std::vector<PriceChange>& out) {
+    for (int32_t id : ids)
+        if (PriceItem* item = Item(id); item && RepriceItem(*item))
+            out.push_back({id, PriceChange::Changed});
+}
+
+void DynamicPricingDB::RepriceAll(std::vector<PriceChange>& out) {
+    out.clear();
+    for (PriceItem& item : items)
+        if (RepriceItem(item)) out.push_back({item.id, PriceChange::Changed});
+}
+
+std::vector<int32_t> DynamicPricingDB::IdsOf(const std::vector<PriceChange>& changes) {
+    std::vector<int32_t> ids;
+    ids.reserve(changes.size());
+    for (const PriceChange& change : changes) ids.push_back(change.id);
+    return ids;
+}
+
+PriceItem* DynamicPricingDB::Item(int32_t id) {
+    auto found = FindById(items, id);
+    return found == items.end() ? nullptr : &*found;
+}
+
+const PriceItem* DynamicPricingDB::Item(int32_t id) const {
+    return FindConst(items, id);
+}
+
+const Promotion* DynamicPricingDB::FindPromotionRecord(int32_t id) const {
+    return FindConst(promotions, id);
+}
+
+bool DynamicPricingDB::FindItem(int32_t id, PriceItem& out) const {
+    const PriceItem* item = Item(id);
+    if (!item) return false;
+    out = *item;
+    return true;
+}
+
+bool DynamicPricingDB::FindPromotion(int32_t id, Promotion& out) const {
+    const Promotion* promotion = FindPromotionRecord(id);
+    if (!promotion) return false;
+    out = *promotion;
+    return true;
+}
+
+bool DynamicPricingDB::GetItemPrices(const std::vector<int32_t>& ids,
+                                     std::vector<PriceItem>& out) const {
+    out.reserve(out.size() + ids.size());
+    bool all = true;
     for (int32_t id : ids) {
-        auto found = prices.find(id);
-        if (found != prices.end()) out.push_back(found->second);
+        if (const PriceItem* item = Item(id))
+            out.push_back(*item);
+        else
+            all = false;
+    }
+    return all;
+}
+
+bool DynamicPricingDB::GetAllItems(std::vector<PriceItem>& out) const {
+    out = items;
+    return !out.empty();
+}
+
+bool DynamicPricingDB::GetAllPromotions(std::vector<Promotion>& out) const {
+    out = promotions;
+    return !out.empty();
+}
+
+bool DynamicPricingDB::GetActivePromotionsForItem(int32_t itemId,
+                                                  std::vector<Promotion>& out) const {
+    if (!Item(itemId)) return false;
+    auto [first, last] = itemToPromotion.equal_range(itemId);
+    for (auto it = first; it != last; ++it)
+        if (const Promotion* promotion = FindPromotionRecord(it->second);
+            promotion && promotion->active)
+            out.push_back(*promotion);
+    return true;
+}
+
+void DynamicPricingDB::GetItemsOnSale(std::vector<PriceItem>& out) const {
+    for (const PriceItem& item : items) {
+        auto [first, last] = itemToPromotion.equal_range(item.id);
+        if (std::any_of(first, last, [this](const auto& link) {
+                const Promotion* promotion = FindPromotionRecord(link.second);
+                return promotion && promotion->active;
+            }))
+            out.push_back(item);
     }
 }
 
-bool DynamicPricingDB::GetPromotions(int32_t itemId, std::vector<int32_t>& out) const {
-    auto found = promotions.find(itemId);
-    if (found == promotions.end() || found->second.empty()) return false;
-    out.insert(out.end(), found->second.begin(), found->second.end());
+bool DynamicPricingDB::GetPromotionItemIds(int32_t promotionId, std::vector<int32_t>& out) const {
+    if (!FindPromotionRecord(promotionId)) return false;
+    auto [first, last] = promotionToItem.equal_range(promotionId);
+    out.clear();
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
     return true;
+}
+
+bool DynamicPricingDB::GetPromotionItems(int32_t promotionId, std::vector<PriceItem>& out) const {
+    std::vector<int32_t> ids;
+    if (!GetPromotionItemIds(promotionId, ids)) return false;
+    out.clear();
+    for (int32_t id : ids)
+        if (const PriceItem* item = Item(id)) out.push_back(*item);
+    return true;
+}
+
+void DynamicPricingDB::CollectPromotionItemIds(const std::vector<int32_t>& promotionIds,
+                                               std::vector<int32_t>& out) const {
+    std::set<int32_t> linked;
+    for (int32_t promotionId : promotionIds) {
+        auto [first, last] = promotionToItem.equal_range(promotionId);
+        for (auto it = first; it != last; ++it) linked.insert(it->second);
+    }
+    out.assign(linked.begin(), linked.end());
+}
+
+void DynamicPricingDB::GetItemsOfPromotions(const std::vector<int32_t>& promotionIds,
+                                            std::vector<PriceItem>& out) const {
+    std::vector<int32_t> ids;
+    CollectPromotionItemIds(promotionIds, ids);
+    out.clear();
+    for (int32_t id : ids)
+        if (const PriceItem* item = Item(id)) out.push_back(*item);
 }
 
 } // namespace game::common::online::services

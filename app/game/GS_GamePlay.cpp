@@ -54,6 +54,7 @@ void GS_GamePlay::Enter() {
 }
 
 void GS_GamePlay::Update() {
+    pricing->Update();
     // During a warm-up every step runs as in play, whatever the HUD shows.
     const int32_t shownMode = hudMode;
     if (warmUp) hudMode = HudPlaying;

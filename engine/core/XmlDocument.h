@@ -38,6 +38,8 @@ public:
     const TiXmlElement* FirstChildElement(const char* value) const {
         return refused ? nullptr : document.FirstChildElement(value);
     }
+    // The first element of the document, whatever its name.
+    const TiXmlElement* RootElement() const { return refused ? nullptr : document.RootElement(); }
 
 private:
     TiXmlDocument document;

@@ -9,6 +9,7 @@
 #include "tools/lib/DeviceConfigWriter.h"
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
+#include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/SpriteWriter.h"
@@ -155,6 +156,14 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "collision_geometry" / "grid_and_box", ground.Bytes());
 
     Save(seeds / "key_value_table" / "every_type", EveryKeyValueType());
+    const std::string reply = "<p><version>1</version><product_id>1</product_id><product_name>g"
+                              "</product_name><promos><a><promo_id>2</promo_id><promo_start>"
+                              "2000-01-01 00:00:00</promo_start><expiration>2099-01-01 00:00:00"
+                              "</expiration><rebate>30</rebate><items_list>[4][5]</items_list>"
+                              "</a></promos><items><i><item_id>4</item_id><price_type>coin"
+                              "</price_type><price_value>10</price_value></i></items></p>";
+    Save(seeds / "pricing_cache" / "keyed", PricingCacheFile{77, 1, reply, {}}.Bytes());
+    Save(seeds / "pricing_cache" / "plain", PricingCacheFile{0, 1, reply, {}}.Bytes());
     Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());
     Save(seeds / "state_data" / "one_machine", OneMachine().Build());
 

@@ -1,8 +1,12 @@
 #include "app/game/GS_GamePlay.h"
 #include "game/quests/Inventory.h"
 #include "gui/menus/Popup.h"
+#include "platform/HostFolders.h"
 #include "store/DynamicPricingDB.h"
-#include "store/DynamicPricingDataChangedEvent.h"
+#include "store/XmlPricingData.h"
+#include "tests/support/PricingReplyText.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,39 +14,48 @@
 
 namespace {
 
-using game::common::online::services::DynamicPricingDataChangedEvent;
 using game::common::online::services::DynamicPricingDB;
 
 constexpr int32_t CoinItem = 40;
 constexpr int32_t CashItem = 41;
-constexpr int32_t UnpricedKindItem = 42;
-constexpr int32_t OtherKind = 2;
+constexpr int32_t UnpricedItem = 42;
+constexpr bool FromServer = true;
+constexpr bool FromCache = false;
+// The clock's 1000 s lie inside this window.
+const char* const WindowStart = "1970-01-01 00:00:00";
+const char* const WindowEnd = "1970-01-02 00:00:00";
 
 class GamePricesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SetHostSdGameFolder(sd.Path().c_str());
         inventory.AddShopEntry({CoinItem, 0, 99, 0});
         inventory.AddShopEntry({CashItem, 99, 0, 0});
-        inventory.AddShopEntry({UnpricedKindItem, 7, 0, 0});
+        inventory.AddShopEntry({UnpricedItem, 7, 0, 0});
         inventory.SetUpgradeBasePrice(1);
         play = std::make_unique<GS_GamePlay>();
         db = DynamicPricingDB::GetInstance();
         ASSERT_NE(db, nullptr) << "the gameplay state makes the database";
-        db->SetPrice({CoinItem, DynamicPricingDB::CurrencyCoins, 120, 0, 0, 0.25f});
-        db->SetPrice({CashItem, DynamicPricingDB::CurrencyCash, 3, 0, 0, 0.5f});
-        db->SetPrice({UnpricedKindItem, DynamicPricingDB::CurrencyCoins, 500, 0, 0, 0.0f});
-        db->SetPrice({GS_GamePlay::UpgradeItemId, DynamicPricingDB::CurrencyCoins, 900, 0, 0, 0});
+    }
+    void TearDown() override {
+        play.reset();
+        SetHostSdGameFolder(nullptr);
     }
 
-    static game::common::EventPtr Changed() {
-        return std::make_shared<DynamicPricingDataChangedEvent>(
-            std::vector<DynamicPricingDataChangedEvent::Item>{
-                {CoinItem, DynamicPricingDataChangedEvent::KindItem},
-                {CashItem, DynamicPricingDataChangedEvent::KindBundle},
-                {UnpricedKindItem, OtherKind},
-                {GS_GamePlay::UpgradeItemId, DynamicPricingDataChangedEvent::KindItem}});
+    static void Apply(int32_t rebate, bool fromServer) {
+        std::vector<ReplyPromotion> promotions;
+        if (rebate) promotions.push_back({5, WindowStart, WindowEnd, rebate, "[41]"});
+        XmlPricingData reply;
+        ASSERT_TRUE(reply.SetData(PricingReplyText({{CoinItem, "coin", 120, 150},
+                                                    {CashItem, "cash", 6, 6},
+                                                    {GS_GamePlay::UpgradeItemId, "coin", 900, 0}},
+                                                   promotions),
+                                  fromServer));
     }
 
+    UtcZone utc;
+    TestClock clock{1000};
+    TempDir sd;
     Inventory inventory;
     Popup popup;
     std::unique_ptr<GS_GamePlay> play;
@@ -56,37 +69,39 @@ TEST_F(GamePricesTest, ADispatchedEventPricesTheShopOnce) {
     EXPECT_EQ(db->ListenerCount(DynamicPricingDB::PricesAvailable), 1)
         << "entering again registers no second listener";
 
-    db->Dispatch(Changed());
+    Apply(50, FromCache);
     const Inventory::ShopEntry* coin = inventory.FindShopEntry(CoinItem);
     EXPECT_EQ(coin->coinPrice, 120);
     EXPECT_EQ(coin->cashPrice, 0) << "a coin price clears the cash price";
-    EXPECT_EQ(coin->discountPercent, 25);
+    EXPECT_EQ(coin->discountPercent, 0);
     const Inventory::ShopEntry* cash = inventory.FindShopEntry(CashItem);
     EXPECT_EQ(cash->coinPrice, 0);
     EXPECT_EQ(cash->cashPrice, 3);
     EXPECT_EQ(cash->discountPercent, 50);
-    EXPECT_EQ(inventory.FindShopEntry(UnpricedKindItem)->coinPrice, 7)
-        << "only kinds 0 and 1 are priced";
+    EXPECT_EQ(inventory.FindShopEntry(UnpricedItem)->coinPrice, 7)
+        << "an item the service does not price keeps its price";
     EXPECT_EQ(inventory.GetUpgradeBasePrice(), 900);
     EXPECT_EQ(inventory.FindShopEntry(GS_GamePlay::UpgradeItemId), nullptr);
-    EXPECT_FALSE(popup.IsVisible()) << "no promotions";
+    EXPECT_FALSE(popup.IsVisible()) << "cached prices are no news";
 }
 
-TEST_F(GamePricesTest, PromotionsShowThePopupOnlyAfterTheFirstData) {
+TEST_F(GamePricesTest, PromotionsFromTheServerShowThePopup) {
     play->Enter();
-    db->SetPromotions(CashItem, {5});
-    db->Dispatch(Changed());
-    EXPECT_FALSE(popup.IsVisible()) << "data version 0";
+    Apply(0, FromServer);
+    EXPECT_FALSE(popup.IsVisible()) << "no promotions";
 
-    db->SetDataVersion(3);
-    db->Dispatch(Changed());
+    Apply(25, FromServer);
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetKind(), Popup::KindPromotion);
+    EXPECT_EQ(inventory.FindShopEntry(CashItem)->cashPrice, 4);
 }
 
-TEST_F(GamePricesTest, NoListenerBeforeEnterAndNoDatabaseAfterTheState) {
-    db->Dispatch(Changed());
-    EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 0);
+TEST_F(GamePricesTest, ANewListenerIsPricedFromTheDataAndTheDatabaseGoesWithTheState) {
+    Apply(0, FromCache);
+    EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 0) << "nobody listens yet";
+    play->Enter();
+    EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 120)
+        << "the new listener hears of everything stored";
     play.reset();
     EXPECT_EQ(DynamicPricingDB::GetInstance(), nullptr);
 }

@@ -1,0 +1,34 @@
+#include "store/PricingData.h"
+
+#include "store/DynamicPricingDB.h"
+#include "store/XmlPricingData.h"
+
+#include <algorithm>
+
+using game::common::online::services::DynamicPricingDB;
+
+bool PricingData::SetData(std::string newText, bool newFromServer) {
+    text = std::move(newText);
+    fromServer = newFromServer;
+    items.clear();
+    promotions.clear();
+    if (!Parse(text)) return false;
+    Finish();
+    return true;
+}
+
+void PricingData::AddPromotion(Promotion promotion) {
+    if (promotion.CheckWindow(PricingDateTime::Now())) promotions.push_back(std::move(promotion));
+}
+
+void PricingData::Finish() {
+    std::sort(items.begin(), items.end(), IdBefore);
+    std::sort(promotions.begin(), promotions.end(), IdBefore);
+    if (DynamicPricingDB* database = DynamicPricingDB::GetInstance())
+        database->ApplyPriceData(*this);
+}
+
+std::unique_ptr<PricingData> CreatePricingData(int32_t typeId) {
+    if (typeId == PricingData::XmlTypeId) return std::make_unique<XmlPricingData>();
+    return nullptr;
+}

@@ -1,0 +1,101 @@
+#include "store/XmlPricingData.h"
+
+#include "engine/core/IntegerText.h"
+#include "engine/core/XmlDocument.h"
+#include "platform/AndroidLog.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* LogTag = "PRICING";
+
+// The element's own text; empty when it has none.
+std::string TextOf(const TiXmlElement& element) {
+    const char* text = element.GetText();
+    return text ? text : "";
+}
+
+// The child's text into out; false, out untouched, when there is no such child.
+bool ReadChildText(const TiXmlElement& parent, const char* name, std::string& out) {
+    const TiXmlElement* child = parent.FirstChildElement(name);
+    if (!child) return false;
+    out = TextOf(*child);
+    return true;
+}
+
+// The child's text as a decimal number into out, which keeps its value when the text is none.
+bool ReadChildInt(const TiXmlElement& parent, const char* name, int32_t& out) {
+    const TiXmlElement* child = parent.FirstChildElement(name);
+    if (!child) return false;
+    if (std::optional<int32_t> value = ParseInt32(TextOf(*child).c_str())) out = *value;
+    return true;
+}
+
+int32_t PriceTypeOf(const std::string& word) {
+    if (word == "cash") return PriceItem::Cash;
+    if (word == "coin") return PriceItem::Coins;
+    return PriceItem::UnknownType;
+}
+
+PriceItem ReadItem(const TiXmlElement& element) {
+    PriceItem item;
+    ReadChildInt(element, "item_id", item.id);
+    std::string type;
+    ReadChildText(element, "price_type", type);
+    item.priceType = PriceTypeOf(type);
+    item.priceValue = PricingRecord::Unset;
+    ReadChildInt(element, "price_value", item.priceValue);
+    item.previousPriceValue = PricingRecord::Unset;
+    ReadChildInt(element, "previous_price_value", item.previousPriceValue);
+    return item;
+}
+
+Promotion ReadPromotion(const TiXmlElement& element) {
+    Promotion promotion;
+    ReadChildInt(element, "promo_id", promotion.id);
+    std::string text;
+    ReadChildText(element, "promo_start", text);
+    promotion.start.Parse(text);
+    text.clear();
+    ReadChildText(element, "expiration", text);
+    promotion.expiration.Parse(text);
+    ReadChildInt(element, "rebate", promotion.rebate);
+    text.clear();
+    ReadChildText(element, "items_list", text);
+    promotion.ParseItemsList(text);
+    return promotion;
+}
+
+bool Refuse(const char* why) {
+    __android_log_print(ANDROID_LOG_WARN, LogTag, "pricing reply refused: %s", why);
+    return false;
+}
+
+} // namespace
+
+bool XmlPricingData::Parse(std::string_view text) {
+    XmlDocument document;
+    document.Parse(text, "pricing reply");
+    // Only a root element decides, not TinyXML's error state.
+    const TiXmlElement* root = document.RootElement();
+    if (!root) return Refuse("no element");
+    if (root->FirstChildElement("error")) return Refuse("error reply");
+    int32_t version = PricingRecord::Unset;
+    ReadChildInt(*root, "version", version);
+    if (version != FormatVersion) return Refuse("unknown version");
+    std::string scratch;
+    if (!ReadChildText(*root, "product_id", scratch) ||
+        !ReadChildText(*root, "product_name", scratch))
+        return Refuse("no product");
+    const TiXmlElement* promos = root->FirstChildElement("promos");
+    const TiXmlElement* entries = root->FirstChildElement("items");
+    if (!promos || !entries) return Refuse("no promotions or items");
+    for (const TiXmlElement* entry = promos->FirstChildElement(); entry;
+         entry = entry->NextSiblingElement())
+        AddPromotion(ReadPromotion(*entry));
+    for (const TiXmlElement* entry = entries->FirstChildElement(); entry;
+         entry = entry->NextSiblingElement())
+        AddItem(ReadItem(*entry));
+    return true;
+}

@@ -1,0 +1,122 @@
+#include "engine/core/Random.h"
+#include "platform/AndroidLog.h"
+#include "tests/store/PricingTestBed.h"
+#include "tools/lib/PricingCacheWriter.h"
+#include "tools/lib/StreamWriter.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::vector<ReplyItem> TwoItems = {{3, "coin", 10, 12}, {5, "cash", 2, 2}};
+
+class PricingCacheTest : public PricingTest {
+protected:
+    PricingCacheTest() {
+        RandomSeed(1);
+        AndroidLogClearCapture();
+    }
+
+    std::vector<uint8_t> ReadCache() const {
+        std::ifstream file(CachePath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    void WriteCache(const std::vector<uint8_t>& bytes) const {
+        ASSERT_TRUE(SaveBytes(CachePath(), bytes));
+    }
+    // The text of a cache file, decoded.
+    static std::string TextOf(const std::vector<uint8_t>& file) {
+        std::string text;
+        for (size_t i = 9; i < file.size(); ++i) text.push_back(char(file[i] ^ file[0]));
+        return text;
+    }
+};
+
+TEST_F(PricingCacheTest, AChangingReplyIsWrittenUnderAFreshKey) {
+    DynamicPricingDB db;
+    RecordsData({MakeItem(1, 10)}, {}).Deliver(true, "abc");
+    std::vector<uint8_t> first = ReadCache();
+    ASSERT_EQ(first.size(), 12u);
+    const uint8_t key = first[0];
+    EXPECT_LT(key, 255);
+    const std::vector<uint8_t> plain = {1, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(first[i + 1], plain[i] ^ key) << "byte " << i + 1;
+
+    RecordsData({MakeItem(1, 11)}, {}).Deliver(true, "abc");
+    std::vector<uint8_t> second = ReadCache();
+    EXPECT_NE(second[0], key) << "each write draws its key";
+    EXPECT_EQ(TextOf(second), "abc");
+}
+
+TEST_F(PricingCacheTest, TheNextDatabaseLoadsTheCacheAsNotFromTheServer) {
+    const std::string reply = PricingReplyText(TwoItems);
+    WriteCache(PricingCacheFile{0, PricingCacheFile::XmlReply, reply, {}}.Bytes());
+    DynamicPricingDB db;
+    PriceItem item;
+    ASSERT_TRUE(db.FindItem(5, item)) << "a key of 0 reads plain";
+    EXPECT_EQ(item.priceType, PriceItem::Cash);
+    EXPECT_EQ(item.currentPrice, 2);
+    EXPECT_FALSE(db.IsDataFromServer());
+    std::vector<uint8_t> rewritten = ReadCache();
+    EXPECT_NE(rewritten[0], 0) << "applying the cache writes it again";
+    EXPECT_EQ(TextOf(rewritten), reply);
+
+    WriteCache(PricingCacheFile{200, PricingCacheFile::XmlReply, reply, {}}.Bytes());
+    DynamicPricingDB keyed;
+    EXPECT_TRUE(keyed.FindItem(3, item));
+}
+
+TEST_F(PricingCacheTest, BadFilesLoadNothing) {
+    const std::string reply = PricingReplyText(TwoItems);
+    const int32_t size = static_cast<int32_t>(reply.size());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* logged;
+    };
+    std::vector<uint8_t> cut = PricingCacheFile{9, PricingCacheFile::XmlReply, reply, {}}.Bytes();
+    cut.resize(cut.size() - 1);
+    const std::vector<Case> cases = {
+        {"empty", {}, nullptr},
+        {"8 bytes", std::vector<uint8_t>(8, 0), nullptr},
+        {"9 bytes: an empty text is read and refused",
+         PricingCacheFile{4, PricingCacheFile::XmlReply, "", {}}.Bytes(), "no element"},
+        {"other type", PricingCacheFile{4, 2, reply, {}}.Bytes(), "unknown type"},
+        {"cut text", cut, "cut short"},
+        {"negative length", PricingCacheFile{4, PricingCacheFile::XmlReply, reply, -1}.Bytes(),
+         "cut short"},
+        {"length past the end",
+         PricingCacheFile{4, PricingCacheFile::XmlReply, reply, size + 1}.Bytes(), "cut short"},
+        {"huge length", PricingCacheFile{4, PricingCacheFile::XmlReply, reply, INT32_MAX}.Bytes(),
+         "cut short"},
+        {"no XML", PricingCacheFile{4, PricingCacheFile::XmlReply, "<<<", {}}.Bytes(), "refused"},
+    };
+    for (const Case& c : cases) {
+        AndroidLogClearCapture();
+        WriteCache(c.bytes);
+        DynamicPricingDB db;
+        std::vector<PriceItem> items;
+        EXPECT_FALSE(db.GetAllItems(items)) << c.name;
+        if (c.logged)
+            EXPECT_TRUE(AndroidLogContains("PRICING", c.logged)) << c.name;
+        else
+            EXPECT_TRUE(AndroidLogCapture().empty()) << c.name;
+    }
+}
+
+TEST_F(PricingCacheTest, NoFileAndAnUnwritableFolderAreHarmless) {
+    {
+        DynamicPricingDB db;
+        std::vector<PriceItem> items;
+        EXPECT_FALSE(db.GetAllItems(items));
+    }
+    SetHostSdGameFolder((sd.Path() + "/missing").c_str());
+    DynamicPricingDB db;
+    RecordsData({MakeItem(1, 10)}, {}).Deliver();
+    PriceItem item;
+    EXPECT_TRUE(db.FindItem(1, item)) << "the data in memory stays";
+}
+
+} // namespace
