@@ -148,8 +148,12 @@ bool IAPCatalogue::HandleResult(const PurchaseResult& result) {
     default:
         return true;
     }
-    // The amount comes with the store's list, and the goods go into the world.
-    if (!listApplied || !World::GetInstance()) return false;
+    // The amount comes with a store list that holds the product, and the goods go into the
+    // world; until both are there the result waits.
+    ConsumableItem listed;
+    bool known = FindIAPProductRow(result.productId) < 0 ||
+                 (listApplied && manager->GetConsumable(result.productId, listed));
+    if (!known || !World::GetInstance()) return false;
     bool confirms = !result.restored;
     if (confirms && deliveredNotifications.count(result.notification)) {
         ConfirmBillingPurchase(result.notification); // a repeat: confirmed, not given again

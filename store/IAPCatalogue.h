@@ -84,7 +84,7 @@ private:
     void CopyEntry(int32_t row, const IAPCatalogueEntry& from);
     void ResetBonusPercents();
     void DeliverResults();
-    // False when the result has to wait for the list or the world.
+    // False when the result has to wait for a list holding the product, or for the world.
     bool HandleResult(const PurchaseResult& result);
 
     bool filled = false;

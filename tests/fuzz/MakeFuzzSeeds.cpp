@@ -9,6 +9,7 @@
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/StatesGameWriter.h"
+#include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
 
@@ -85,6 +86,23 @@ StatesGameWriter OneMachine() {
     return writer;
 }
 
+// The purchase saves' blobs behind their selector byte (see PurchaseSaveFuzz.cpp).
+std::vector<uint8_t> ConsumablesSeed() {
+    StreamWriter blob;
+    blob.U8(0);
+    blob.U32(2);
+    for (const char* id : {"6223", "6225"}) {
+        blob.String(id);
+        blob.String("Coins");
+        blob.String("");
+        blob.F32(0.99f);
+        blob.F32(0.0f);
+        blob.S32(1000);
+        blob.String("%sUSD");
+    }
+    return blob.Data();
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
@@ -94,6 +112,8 @@ void WriteMadeSeeds(const fs::path& seeds) {
 
     Save(seeds / "key_value_table" / "every_type", EveryKeyValueType());
     Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());
+    Save(seeds / "purchase_save" / "consumables", ConsumablesSeed());
+    Save(seeds / "purchase_save" / "pending", std::vector<uint8_t>{1, 3, 0, 0, 0, 0, 0, 0});
     Save(seeds / "state_data" / "one_machine", OneMachine().Build());
 
     DeviceConfigWriter device;

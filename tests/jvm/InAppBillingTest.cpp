@@ -33,16 +33,6 @@ Java_com_quorvel_android_KTPA_QuorvRVDN_iab_InAppBilling_nativeSendData(JNIEnv*,
 namespace {
 
 constexpr const char* BillingClass = "com/quorvel/android/KTPA/QuorvRVDN/iab/InAppBilling";
-const std::vector<std::string> Categories = {"star",
-                                             "coin",
-                                             "health",
-                                             "xp",
-                                             "Starter Pack",
-                                             "Bandit Pack",
-                                             "Browncoat Pack",
-                                             "West Legend Pack",
-                                             "Law Enforcement Pack",
-                                             "Overkill Pack"};
 
 struct OnlineServices : StoreServices {
     bool IsInternetAvailable() override { return true; }
@@ -172,7 +162,6 @@ protected:
 } // namespace
 
 TEST_F(InAppBillingTest, AWalkEndsInOneListAfterTheLastCategory) {
-    for (const std::string& category : Categories) SetPage(category, "");
     SetPage("star", "6223|Star coins|desc|1000|0.99|USD");
     SetPage("coin", "6223|Coin coins||5|9|EUR\n6225|More||7|1.5|");
     SetPage("Overkill Pack", "6527|Overkill||1|19.99|USD");
@@ -195,7 +184,6 @@ TEST_F(InAppBillingTest, AWalkEndsInOneListAfterTheLastCategory) {
 }
 
 TEST_F(InAppBillingTest, OversizeValuesAreCutSafely) {
-    for (const std::string& category : Categories) SetPage(category, "");
     const std::string longName(300, 'N'), longId(40, '7');
     const std::string accents = std::string(30, 'a') + "\xC3\xA9\xC3\xA9"; // cut inside a letter
     SetPage("star", longId + "|n||1|1|USD\n6223|" + longName + "|" + std::string(600, 'd') + "|" +
@@ -242,7 +230,6 @@ TEST_F(InAppBillingTest, PurchaseRequestsCarryTheirNumberAsDigits) {
 TEST_F(InAppBillingTest, ResultsAreDeliveredThenConfirmedOnce) {
     TempDir saves;
     IAPCatalogue catalogue(saves.Path());
-    for (const std::string& category : Categories) SetPage(category, "");
     SetPage("star", "6229|Coins||100000|0.99|USD");
     catalogue.RefreshPrices();
     World world;

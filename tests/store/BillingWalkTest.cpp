@@ -18,9 +18,6 @@ const std::vector<std::string> WalkOrder = {
 
 class BillingWalkTest : public StoreTest {
 protected:
-    BillingWalkTest() {
-        for (const std::string& category : WalkOrder) host.pages[category] = {};
-    }
     // The lists handed over for the game thread.
     std::vector<ConsumableList> Lists() { return StoreHandOver::Get().TakeItemLists(); }
     AndroidBillingBackend backend;

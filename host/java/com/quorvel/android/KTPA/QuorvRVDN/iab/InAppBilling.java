@@ -31,14 +31,14 @@ public final class InAppBilling {
     public static final String FIELD = "iab_field";
 
     /** The fields of one scripted item, in the order setPage takes them. */
-    public static final String[] ITEM_FIELDS = {"id", "name", "description", "amount", "price",
-                                                "currency"};
+    public static final String[] ITEM_FIELDS = {"id",     "name",  "description",
+                                                "amount", "price", "currency"};
 
     private static final Map<String, List<Map<String, byte[]>>> pages = new HashMap<>();
     private static List<Map<String, byte[]>> ready = new ArrayList<>();
     private static boolean answerCategories = true;
     private static Integer purchaseResult;
-    private static ExecutorService billingThread = newBillingThread();
+    private static final ExecutorService billingThread = newBillingThread();
 
     private InAppBilling() {}
 
@@ -51,7 +51,12 @@ public final class InAppBilling {
     public static native Bundle nativeSendData(Bundle message);
 
     private static ExecutorService newBillingThread() {
-        return Executors.newSingleThreadExecutor(r -> new Thread(r, "billing"));
+        // A daemon: the billing thread never keeps the host's process alive.
+        return Executors.newSingleThreadExecutor(r -> {
+            Thread thread = new Thread(r, "billing");
+            thread.setDaemon(true);
+            return thread;
+        });
     }
 
     // --- scripting, for tests and the desktop host
@@ -69,7 +74,10 @@ public final class InAppBilling {
         pages.put(category, page);
     }
 
-    /** The same from text: items separated by newlines, fields by '|'. */
+    /**
+     * The same from text: items separated by newlines, fields by '|'. A category without a
+     *  page has an empty one.
+     */
     public static void setPageText(String category, String items) {
         String[] rows = items.isEmpty() ? new String[0] : items.split("\n");
         String[][] page = new String[rows.length][];
