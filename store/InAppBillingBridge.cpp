@@ -91,7 +91,10 @@ jmethodID Method(JNIEnv* env, jclass cls, BillingText name, BillingText signatur
     return id;
 }
 
+// A new global reference in the slot and the old one deleted; the same object keeps the
+// reference other threads may be calling through.
 void Replace(JNIEnv* env, jobject& slot, jobject with) {
+    if (slot && with && env->IsSameObject(slot, with)) return;
     jobject old = slot;
     slot = with ? env->NewGlobalRef(with) : nullptr;
     if (old) env->DeleteGlobalRef(old);
@@ -308,8 +311,13 @@ void InAppBillingInit(JNIEnv* env, jclass billingClass, jobject context) {
     jclass bundleClass =
         found ? JniFindClassGlobal(env, BillingTextString(BillingText::BundleClass).c_str())
               : nullptr;
-    if (state.bundle) env->DeleteGlobalRef(state.bundle);
-    state.bundle = bundleClass;
+    if (state.bundle && bundleClass && env->IsSameObject(state.bundle, bundleClass)) {
+        env->DeleteGlobalRef(bundleClass);
+        bundleClass = state.bundle;
+    } else {
+        if (state.bundle) env->DeleteGlobalRef(state.bundle);
+        state.bundle = bundleClass;
+    }
     if (bundleClass) {
         jclass b = bundleClass;
         state.construct =

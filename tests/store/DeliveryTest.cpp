@@ -138,9 +138,11 @@ TEST_F(DeliveryTest, AResultWaitsForTheListAndTheWorld) {
     ApplyList();
     EXPECT_TRUE(host.confirmations.empty()); // no world yet
     MakeWorld();
+    Result(0, PurchaseResult::Succeeded, "unlisted"); // "6223": no list holds its amount
     catalogue.OnItemListReceived();
     EXPECT_EQ(inventory->GetCoins(), 100000);
     EXPECT_EQ(host.confirmations, std::vector<std::string>{"early"});
+    ASSERT_EQ(StoreHandOver::Get().TakeResults().size(), 1u);
 }
 
 TEST_F(DeliveryTest, ARepeatedNotificationIsConfirmedNotGivenAgain) {
