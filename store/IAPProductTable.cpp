@@ -43,7 +43,7 @@ std::array<IAPProduct, IAPProductCount> products = {{
 
 #define PRODUCT_NAME(suffix) "com.quorvel.Kestrin." suffix
 
-const std::array<IAPProductName, IAPProductCount> names = {{
+const std::array<IAPProductName, IAPProductCount> ProductNames = {{
     {PRODUCT_NAME("coins0001k"), K::Coins},   {PRODUCT_NAME("coins0007k"), K::Coins},
     {PRODUCT_NAME("coins0020k"), K::Coins},   {PRODUCT_NAME("coins0100k"), K::Coins},
     {PRODUCT_NAME("coins0250k"), K::Coins},   {PRODUCT_NAME("coins0390k"), K::Coins},
@@ -69,7 +69,7 @@ std::array<IAPProduct, IAPProductCount>& IAPProducts() {
 }
 
 const std::array<IAPProductName, IAPProductCount>& IAPProductNames() {
-    return names;
+    return ProductNames;
 }
 
 int32_t FindIAPProductRow(const std::string& contentId) {
