@@ -82,19 +82,7 @@ void BridgeSetJavaVM(JavaVM* vm) {
 }
 
 JNIEnv* BridgeGetEnv() {
-    if (current.env) return current.env;
-    JavaVM* vm = javaVm.load();
-    if (!vm) return nullptr;
-    JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK && env) {
-        current.env = env;
-        return env;
-    }
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK || !env)
-        return nullptr;
-    current.env = env;
-    current.attachedHere = true;
-    return env;
+    return current.Acquire();
 }
 
 jstring BridgeNewString(const char* text) {

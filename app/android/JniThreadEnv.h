@@ -12,6 +12,21 @@ struct JniThreadEnv {
         JavaVM* attachedVm = vm.load();
         if (attachedHere && attachedVm) attachedVm->DetachCurrentThread();
     }
+    // The thread's environment: the VM's own for a thread it knows, else this thread attached
+    // now; null without a VM or when attaching fails.
+    JNIEnv* Acquire() {
+        if (env) return env;
+        JavaVM* attachTo = vm.load();
+        if (!attachTo) return nullptr;
+        JNIEnv* found = nullptr;
+        if (attachTo->GetEnv(reinterpret_cast<void**>(&found), JNI_VERSION_1_4) == JNI_OK && found)
+            return env = found;
+        if (attachTo->AttachCurrentThread(reinterpret_cast<void**>(&found), nullptr) != JNI_OK ||
+            !found)
+            return nullptr;
+        attachedHere = true;
+        return env = found;
+    }
     JniThreadEnv(const JniThreadEnv&) = delete;
     JniThreadEnv& operator=(const JniThreadEnv&) = delete;
 

@@ -22,6 +22,7 @@
 #include "gui/menus/TutorialMenu.h"
 #include "render/driver/PostEffect.h"
 #include "render/driver/Renderer.h"
+#include "store/IAPCatalogue.h"
 #include "world/World.h"
 
 namespace {
@@ -74,6 +75,8 @@ void GS_GamePlay::ClearInput() {
 }
 
 void GS_GamePlay::RunStep() {
+    // What the host's billing reported since the last step: lists, then purchases.
+    if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->OnItemListReceived();
     if (UpdateStoreOrPopup()) return;
     if (CheckVersionOnce()) return;
     if (AchievementManager* achievements = AchievementManager::GetInstance();

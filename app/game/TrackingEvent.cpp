@@ -36,6 +36,11 @@ void TrackingEventBuilder::AddInt(int32_t value) {
     data[NextName()] = value;
 }
 
+void TrackingEventBuilder::AddIntKeepingName(int32_t value) {
+    std::string name = NextName();
+    if (value != 0) data[name] = value;
+}
+
 void TrackingEventBuilder::AddReal(double value) {
     if (value == 0.0) return;
     data[NextName()] = value;

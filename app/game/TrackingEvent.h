@@ -19,6 +19,8 @@ public:
 
     // Each writes the value under the next name; zeros are skipped.
     void AddInt(int32_t value);
+    // The same, except that a zero uses up its name, so later values keep theirs.
+    void AddIntKeepingName(int32_t value);
     void AddReal(double value);
     // Texts are always written.
     void AddText(const std::string& value);

@@ -17,9 +17,18 @@ public:
     void AddRestedBonus(int64_t /*secondsAway*/) {}
     // Health and energy regained over time; it grows with the player's stats.
     void UpdateRegeneration() {}
+    // The bonus doubling applies to experience earned in play, not to experience bought.
+    void AddExperience(int32_t amount, bool withBonus) {
+        experience += withBonus ? 2 * amount : amount;
+    }
+    // A permanent rise of the maximum health.
+    void AddMaxHealth(int32_t amount) { maxHealth += static_cast<float>(amount); }
 
     bool aimViewActive = false;
-    int32_t level = 0;               // 0-based; grows with the player's stats
+    int32_t level = 0; // 0-based; grows with the player's stats
+    int32_t experience = 0;
+    float health = 0.0f;
+    float maxHealth = 0.0f;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;

@@ -26,3 +26,19 @@ Inventory::ShopEntry* Inventory::FindShopEntry(int32_t itemId) {
         if (entry.itemId == itemId) return &entry;
     return nullptr;
 }
+
+bool Inventory::AddItem(ItemDef* item, int32_t count, bool test) {
+    if (!item) return false;
+    if (test) return true;
+    for (Entry& entry : entries)
+        if (entry.item == item) {
+            entry.owned += count;
+            return true;
+        }
+    entries.push_back({item, count});
+    return true;
+}
+
+void Inventory::UseItem(ItemDef* item, int32_t count) {
+    for (int32_t i = 0; item && i < count; ++i) used.push_back(item);
+}

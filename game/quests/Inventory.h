@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class ItemDef;
+
 class Inventory : public InstanceHolder<Inventory> {
 public:
     enum Currency : int32_t { Coins = 0, Cash = 1 };
@@ -17,6 +19,12 @@ public:
         int32_t coinPrice = 0;
         int32_t cashPrice = 0;
         int32_t discountPercent = 0;
+    };
+
+    // One held item definition and how many of it the player owns.
+    struct Entry {
+        ItemDef* item = nullptr;
+        int32_t owned = 0;
     };
 
     // Currency 1 adds to the cash, 0 to the coins; a balance saturates instead of wrapping.
@@ -31,6 +39,15 @@ public:
     // none until the pickup objects exist.
     void UpdatePickups() {}
 
+    // Adds count to the item's entry, making one at the end when there is none; a test only
+    // tells whether it would fit (always, without a carrying limit).
+    bool AddItem(ItemDef* item, int32_t count, bool test);
+    // Puts the item to use: equips it or takes its effect. Records the use.
+    void UseItem(ItemDef* item, int32_t count);
+    void AddEntry(const Entry& entry) { entries.push_back(entry); }
+    const std::vector<Entry>& GetEntries() const { return entries; }
+    const std::vector<ItemDef*>& GetUsedItems() const { return used; }
+
     void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }
     // The entry of the item definition with this id, or null.
     ShopEntry* FindShopEntry(int32_t itemId);
@@ -40,6 +57,8 @@ public:
 
 private:
     std::vector<ShopEntry> shop;
+    std::vector<Entry> entries;
+    std::vector<ItemDef*> used;
     int32_t upgradeBasePrice = 0;
     int32_t coins = 0;
     int32_t cash = 0;

@@ -2,7 +2,20 @@
 // The definition of an inventory item (type "ItemDef").
 #include "world/Entity.h"
 
+#include <cstdint>
+#include <vector>
+
 class ItemDef : public Entity {
 public:
+    static constexpr int32_t TypePack = 10;
+
     explicit ItemDef(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
+
+    int32_t itemType = 0;
+    // A pack (itemType 10): its row of the store's product table, the money it gives and its
+    // items (null slots are empty).
+    int32_t packProductRow = -1;
+    int32_t packCoins = 0;
+    int32_t packCash = 0;
+    std::vector<ItemDef*> packItems;
 };

@@ -14,6 +14,7 @@
 #include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/SpriteWriter.h"
 #include "tools/lib/StatesGameWriter.h"
+#include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "tools/lib/TgaWriter.h"
 #include "tools/lib/TrackingQueueWriter.h"
@@ -141,6 +142,23 @@ void WriteSoundSeeds(const fs::path& seeds) {
                                                 .Build());
 }
 
+// The purchase saves' blobs behind their selector byte (see PurchaseSaveFuzz.cpp).
+std::vector<uint8_t> ConsumablesSeed() {
+    StreamWriter blob;
+    blob.U8(0);
+    blob.U32(2);
+    for (const char* id : {"6223", "6225"}) {
+        blob.String(id);
+        blob.String("Coins");
+        blob.String("");
+        blob.F32(0.99f);
+        blob.F32(0.0f);
+        blob.S32(1000);
+        blob.String("%sUSD");
+    }
+    return blob.Data();
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
@@ -165,6 +183,8 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "pricing_cache" / "keyed", PricingCacheFile{77, 1, reply, {}}.Bytes());
     Save(seeds / "pricing_cache" / "plain", PricingCacheFile{0, 1, reply, {}}.Bytes());
     Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());
+    Save(seeds / "purchase_save" / "consumables", ConsumablesSeed());
+    Save(seeds / "purchase_save" / "pending", std::vector<uint8_t>{1, 3, 0, 0, 0, 0, 0, 0});
     Save(seeds / "state_data" / "one_machine", OneMachine().Build());
 
     DeviceConfigWriter device;
