@@ -29,7 +29,7 @@
 #include "game/script/LuaManager.h"
 #include "game/sound/MusicManager.h"
 #include "scene/CollisionWorld.h"
-#include "scene/ModelInstance.h"
+#include "scene/models/ModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "world/LevelFolder.h"

@@ -55,7 +55,7 @@
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
 #include "scene/CollisionWorld.h"
-#include "scene/ModelManager.h"
+#include "scene/models/ModelManager.h"
 #include "social/ClientSNSInterface.h"
 #include "social/SNSManager.h"
 #include "store/IAPCatalogue.h"
@@ -376,7 +376,7 @@ void Game::Step() {
 
 void Game::Render() {
     TextureManager::GetInstance()->ReloadStep(1, 1);
-    ModelManager::GetInstance()->Update(1, 1);
+    ModelManager::GetInstance()->Update(1);
     Renderer* renderer = GetRenderer();
     if (renderer) renderer->BeginFrame();
     GameStateStack::Render();

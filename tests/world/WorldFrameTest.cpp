@@ -16,7 +16,7 @@
 #include "game/objects/LevelDef.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "scene/CollisionWorld.h"
-#include "scene/ModelInstance.h"
+#include "scene/models/ModelInstance.h"
 #include "world/Deco.h"
 #include "world/LevelGroup.h"
 #include "world/LevelTypeDesc.h"

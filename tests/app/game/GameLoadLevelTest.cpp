@@ -23,7 +23,7 @@
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
 #include "scene/CollisionWorld.h"
-#include "scene/ModelManager.h"
+#include "scene/models/ModelManager.h"
 #include "tests/support/GameTestBed.h"
 #include "tests/world/LevelFileFixture.h"
 #include "world/World.h"
