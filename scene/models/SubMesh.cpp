@@ -29,19 +29,26 @@ const PooledString* SharedName(const PooledString& name) {
     return ModelManager::GetInstance()->GetSharedName(name);
 }
 
-bool Aligned(const uint8_t* p, size_t alignment) {
-    return reinterpret_cast<uintptr_t>(p) % alignment == 0;
+// Arrays behind odd header or padding lengths are copied to aligned storage, kept in store
+// until the buffer is built.
+void AlignArray(const uint8_t*& p, size_t bytes, std::vector<std::unique_ptr<uint32_t[]>>& store) {
+    if (!p || reinterpret_cast<uintptr_t>(p) % alignof(uint32_t) == 0) return;
+    store.push_back(
+        std::make_unique<uint32_t[]>((bytes + sizeof(uint32_t) - 1) / sizeof(uint32_t)));
+    memcpy(store.back().get(), p, bytes);
+    p = reinterpret_cast<const uint8_t*>(store.back().get());
 }
 
-bool LayoutAligned(const VertexBlockLayout& layout) {
-    const uint8_t* floats[] = {layout.positions,   layout.normals,     layout.tangents[0],
-                               layout.tangents[1], layout.tangents[2], layout.tangents[3],
-                               layout.colors};
-    for (const uint8_t* p : floats)
-        if (!Aligned(p, alignof(float))) return false;
-    for (const uint8_t* p : layout.texCoords)
-        if (!Aligned(p, alignof(float))) return false;
-    return Aligned(layout.indices, alignof(uint16_t));
+void AlignLayout(VertexBlockLayout& layout, size_t vertices, size_t indices,
+                 std::vector<std::unique_ptr<uint32_t[]>>& store) {
+    AlignArray(layout.positions, vertices * ModelFile::VectorBytes, store);
+    AlignArray(layout.normals, vertices * ModelFile::VectorBytes, store);
+    for (const uint8_t*& tangents : layout.tangents)
+        AlignArray(tangents, vertices * ModelFile::VectorBytes, store);
+    AlignArray(layout.colors, vertices * ModelFile::ColorBytes, store);
+    for (const uint8_t*& uv : layout.texCoords)
+        AlignArray(uv, vertices * ModelFile::TexCoordBytes, store);
+    AlignArray(layout.indices, indices * sizeof(uint16_t), store);
 }
 
 std::vector<float> CopyFloats(const uint8_t* data, size_t count) {
@@ -125,7 +132,7 @@ void SubMesh::BuildGeometry(uint32_t request) {
     bool ok = uint32_t(header) + HeaderLengthBytes <= blockSize;
     const uint32_t dataSize = ok ? blockSize - header - HeaderLengthBytes : 0;
     const uint8_t* data = nullptr;
-    std::vector<uint32_t> alignedCopy;
+    std::vector<std::unique_ptr<uint32_t[]>> alignedArrays;
     if (ok) {
         stream->Skip(header);
         data = static_cast<const uint8_t*>(stream->Map(dataSize, false));
@@ -133,13 +140,7 @@ void SubMesh::BuildGeometry(uint32_t request) {
         why = "the vertex block cannot be mapped";
     }
     if (ok) ok = WalkVertexBlock(data, dataSize, shape, request, layout, why);
-    // Arrays behind odd header or padding lengths are read from an aligned copy.
-    if (ok && !LayoutAligned(layout)) {
-        alignedCopy.resize((dataSize + sizeof(uint32_t) - 1) / sizeof(uint32_t));
-        memcpy(alignedCopy.data(), data, dataSize);
-        data = reinterpret_cast<const uint8_t*>(alignedCopy.data());
-        ok = WalkVertexBlock(data, dataSize, shape, request, layout, why);
-    }
+    if (ok) AlignLayout(layout, vertexCount, indexCount, alignedArrays);
     if (ok) ok = PrepareSkinning();
     if (!ok) {
         LogErrorPrintf("Model %s: no geometry for a sub-mesh: %s", stream->GetName().c_str(), why);
