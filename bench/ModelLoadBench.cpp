@@ -1,5 +1,5 @@
-// Loading a model file of about 4 MB (200 sub-meshes of 1,000 vertices each) through the mapped
-// and the stdio file streams, beside a memcpy of the same bytes. Reported in ms per MB.
+// Loading a model file of about 8 MB (200 sub-meshes of 1,023 vertices each) through the mapped
+// and the stdio file streams, beside a memcpy of the same bytes. Reported as the time per MB.
 #include "bench/BenchFolder.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/MappedFileStream.h"
@@ -39,7 +39,7 @@ std::vector<uint8_t> BigModel() {
 }
 
 void ReportMsPerMb(benchmark::State& state, size_t bytes) {
-    state.counters["ms_per_MB"] = benchmark::Counter(
+    state.counters["time_per_MB"] = benchmark::Counter(
         double(state.iterations()) * double(bytes) / BytesPerMb,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
