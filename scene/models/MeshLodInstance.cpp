@@ -5,6 +5,7 @@
 #include "scene/models/MeshData.h"
 #include "scene/models/MeshGroupRecord.h"
 #include "scene/models/ModelInstance.h"
+#include "scene/models/SkinnedMesh.h"
 
 MeshLodInstance::MeshLodInstance(const MeshLodInstance& source, ModelInstance* instance)
     : owner(instance ? instance : source.owner), nodeIndex(source.nodeIndex) {
@@ -26,8 +27,11 @@ void MeshLodInstance::BuildFromGroup(const MeshGroupRecord& group) {
     FindNode();
     for (int slot = 0; slot < SlotCount; ++slot) {
         MeshData* data = group.meshes[size_t(slot)];
-        // Skinned meshes draw like plain ones until the skinned mesh instance takes them.
-        if (data) meshes[size_t(slot)] = std::make_unique<Mesh>(this, data);
+        if (!data) continue;
+        if (data->skinned)
+            meshes[size_t(slot)] = std::make_unique<SkinnedMesh>(this, data);
+        else
+            meshes[size_t(slot)] = std::make_unique<Mesh>(this, data);
     }
     FillLodGaps();
 }

@@ -5,6 +5,7 @@
 #include "scene/graph/RenderScene.h"
 #include "scene/models/Mesh.h"
 #include "scene/models/MeshLodInstance.h"
+#include "scene/models/SkinnedMesh.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
@@ -127,4 +128,70 @@ TEST_F(ModelDrawingTest, AStaticModelsItemsGetItsHighlightOnEverySubmission) {
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->rimLight);
     EXPECT_EQ(item->lod, 1 + 4 * 2);
+}
+
+namespace {
+
+// A red box of half size 1.5 skinned wholly on node 1 ("bone", a child of the root).
+ModelDescription SkinnedBox() {
+    ModelDescription model;
+    model.nodes = {Node("root", -1), Node("bone", 0)};
+    ModelSubMeshDescription box = MakeBoxSubMesh({0, 0, 0}, {1.5f, 1.5f, 1.5f});
+    box.colors.assign(box.vertexCount, Red);
+    box.material = "skin";
+    box.textures = {"white.dds"};
+    ModelBoneDescription bone{1, {}, {}};
+    for (uint16_t v = 0; v < box.vertexCount; ++v) {
+        const float* p = &box.positions[size_t(v) * 4];
+        const float* n = &box.normals[size_t(v) * 4];
+        bone.influences.push_back({v, {p[0], p[1], p[2]}, {n[0], n[1], n[2]}, {1, 0, 0}, 1.0f});
+    }
+    box.bones = {bone};
+    ModelMeshDescription mesh;
+    mesh.skinned = true;
+    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasColors | ModelHasTexCoords0;
+    mesh.subMeshes.push_back(box);
+    ModelMeshGroupDescription group;
+    group.meshes.push_back({0, mesh});
+    model.groups.push_back(group);
+    return model;
+}
+
+} // namespace
+
+TEST_F(ModelDrawingTest, ASkinnedMeshFollowsItsBoneAndIsSkinnedOncePerPose) {
+    ModelInstance* model = Place("bip.zor", SkinnedBox(), {0, 0, 0});
+    ASSERT_NE(model, nullptr);
+    SceneNode* bone = model->GetNode(1);
+    bone->SetPosition({0, 0, -15});
+    DrawFrame();
+    EXPECT_TRUE(Near(ReadPixel(Side / 2, Side / 2), RedPixel));
+    auto* skinned = dynamic_cast<SkinnedMesh*>(model->GetMeshGroup(0)->GetLodMesh(1));
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->GetSkinCount(), 1u);
+    DrawFrame(); // the pose did not change
+    EXPECT_EQ(skinned->GetSkinCount(), 1u);
+
+    bone->SetPosition({3, 0, -15});
+    DrawFrame();
+    EXPECT_EQ(skinned->GetSkinCount(), 2u);
+    EXPECT_TRUE(Near(ReadPixel(Side / 2, Side / 2), Cleared));
+    EXPECT_TRUE(Near(ReadPixel(24, Side / 2), RedPixel));
+
+    // New buffers after a reload are skinned again although the pose is the same.
+    ModelManager::GetInstance()->ReloadGraphics();
+    DrawFrame();
+    EXPECT_EQ(skinned->GetSkinCount(), 3u);
+    EXPECT_TRUE(Near(ReadPixel(24, Side / 2), RedPixel));
+    EXPECT_TRUE(Near(ReadPixel(Side / 2, Side / 2), Cleared));
+}
+
+TEST_F(ModelDrawingTest, ASkinnedSubMeshWithABoneOutsideTheNodeTableIsSkipped) {
+    ModelDescription description = SkinnedBox();
+    description.groups[0].meshes[0].second.subMeshes[0].bones[0].node = 7;
+    ModelInstance* model = Place("stray.zor", description, {0, 0, 0});
+    ASSERT_NE(model, nullptr);
+    model->GetNode(1)->SetPosition({0, 0, -15});
+    DrawFrame();
+    EXPECT_TRUE(Near(ReadPixel(Side / 2, Side / 2), Cleared));
 }
