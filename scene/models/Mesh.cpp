@@ -114,6 +114,7 @@ void Mesh::CreateRenderItem(uint32_t i) {
     SceneNode* node = owner->node;
     const uint32_t stamp = node->worldStamp;
     RenderItem* item = RenderCreateItem();
+    if (!item) return; // no renderer
     record.renderItem = item;
     SubMesh* sub = meshData->GetSubMesh(i);
     item->SetTransform(&node->worldMatrix);

@@ -109,6 +109,10 @@ void SkinnedMesh::CreateRenderItem(uint32_t i) {
     own->vertexCount = shared->vertexCount;
     own->drawCount = shared->drawCount;
     RenderItem* item = RenderCreateItem();
+    if (!item) {
+        RenderReleaseGeometryBuffer(own);
+        return;
+    }
     record.renderItem = item;
     item->SetPosition(record.worldCentre);
     item->distanceOffset = radius;
