@@ -1,6 +1,9 @@
 #include "scene/models/ModelInstance.h"
 
+#include "render/driver/GpuStateCache.h"
 #include "render/driver/RenderItem.h"
+#include "render/effects/TechniqueRegistry.h"
+#include "render/effects/TextureManager.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/Mesh.h"
@@ -194,4 +197,38 @@ TEST_F(ModelDrawingTest, ASkinnedSubMeshWithABoneOutsideTheNodeTableIsSkipped) {
     model->GetNode(1)->SetPosition({0, 0, -15});
     DrawFrame();
     EXPECT_TRUE(Near(ReadPixel(Side / 2, Side / 2), Cleared));
+}
+
+TEST_F(ModelDrawingTest, AfterANewGraphicsContextTheNextFrameDrawsTheSameForPlainAndSkinnedModels) {
+    ModelInstance* box = Place("box.zor", LodBox(), {-3, 0, -15});
+    ASSERT_NE(box, nullptr);
+    const std::vector<uint8_t> bytes = WriteModel(SkinnedBox());
+    bed.Write("bip.zor", std::string(bytes.begin(), bytes.end()));
+    ModelInstance* bip = ModelManager::GetInstance()->CreateInstance(PooledString("bip.zor"));
+    ASSERT_NE(bip, nullptr);
+    bip->GetNode(1)->SetPosition({3, 0, -15});
+    scene.AddRenderable(bip);
+    DrawFrame();
+    ASSERT_TRUE(Near(ReadPixel(1, 1), Cleared));
+    ASSERT_TRUE(Near(ReadPixel(9, Side / 2), RedPixel));
+    ASSERT_TRUE(Near(ReadPixel(24, Side / 2), RedPixel));
+
+    // The context goes and a new one comes, as the host reports it; the skinned model does not
+    // move.
+    ASSERT_TRUE(bed.gl.surface.RecreateContext());
+    GpuStateCache::AdvanceGeneration();
+    // What the game does to rebuild its GPU objects.
+    ModelManager::GetInstance()->ReloadGraphics();
+    TextureManager::GetInstance()->UnloadAll();
+    bed.renderer->ReleaseGpuResources();
+    TechniqueRegistry::GetInstance()->UnloadAll();
+    bed.renderer->RestoreGpuResources();
+    uint32_t cursor = 0;
+    TechniqueRegistry::GetInstance()->ReloadFrom(cursor, 100000);
+    bed.renderer->SetViewport({0, 0, Side, Side});
+    DrawFrame();
+    EXPECT_TRUE(Near(ReadPixel(9, Side / 2), RedPixel));
+    EXPECT_TRUE(Near(ReadPixel(24, Side / 2), RedPixel));
+    EXPECT_TRUE(Near(ReadPixel(1, 1), Cleared));
+    scene.RemoveRenderable(bip);
 }
