@@ -127,3 +127,19 @@ TEST_F(SubMeshGeometryTest, SkinnedGeometryReadsTheInfluencesOfEverySubMesh) {
     EXPECT_EQ(first.boneInfluences[1].count, 2);
     EXPECT_EQ(second.boneInfluences[1].count, 2);
 }
+
+TEST_F(SubMeshGeometryTest, OnlyFourOfMoreTangentSetsReachTheBuffer) {
+    ModelDescription description = PlainModel();
+    ModelMeshDescription& mesh = description.groups[0].meshes[0].second;
+    mesh.vertexFormat |= ModelHasTangents;
+    mesh.subMeshes[0].tangentSetCount = 6;
+    ModelData* model = LoadModel("tangents.zor", description);
+    ASSERT_NE(model, nullptr);
+    SubMesh& sub = FirstSubMesh(*model);
+    sub.SetAttributeMask(0x7FFF);
+    GeometryBuffer* built = sub.GetGeometry();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->attributeMask & 0x3C, 0x3Cu);
+    for (int set = 0; set < 4; ++set) EXPECT_GE(built->TangentOffset(set), 0) << set;
+    EXPECT_NE(built->IndexBuffer(), 0u);
+}
