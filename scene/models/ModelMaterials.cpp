@@ -1,9 +1,9 @@
 #include "scene/models/ModelMaterials.h"
 
-#include "game/objects/MaterialDef.h"
 #include "render/driver/Material.h"
 #include "render/effects/TextureBase.h"
 #include "render/effects/TextureManager.h"
+#include "scene/models/MaterialSource.h"
 #include "scene/models/ModelData.h"
 #include "scene/models/ModelInstance.h"
 
@@ -33,7 +33,7 @@ const ModelMaterialEntry* Entry(const ModelInstance& instance, uint32_t i) {
 }
 
 // The model texture a sampler would take, or null.
-TextureBase* ModelTexture(const ModelMaterialEntry& entry, const MaterialDef& def, uint32_t pass,
+TextureBase* ModelTexture(const ModelMaterialEntry& entry, const MaterialSource& def, uint32_t pass,
                           uint32_t j) {
     const std::vector<PooledString>& names = def.GetPassTextureNames(pass);
     const uint32_t k = MapKindIndex(j < names.size() ? names[j] : PooledString::Empty, j);
@@ -46,8 +46,8 @@ void LoadIfNeeded(TextureBase* texture) {
 }
 
 void Distribute(ModelInstance* instance, uint32_t count,
-                const std::function<const MaterialDef*(uint32_t)>& at,
-                void (*apply)(ModelInstance&, uint32_t, const MaterialDef*)) {
+                const std::function<const MaterialSource*(uint32_t)>& at,
+                void (*apply)(ModelInstance&, uint32_t, const MaterialSource*)) {
     if (!instance || count == 0) return;
     const uint32_t materials = instance->GetMaterialCount();
     for (uint32_t k = 0; k < materials && (count == 1 || k < count); ++k)
@@ -63,7 +63,7 @@ uint32_t MapKindIndex(const PooledString& samplerName, uint32_t j) {
     return j;
 }
 
-void SetSubmeshMaterial(ModelInstance& instance, uint32_t i, const MaterialDef* def) {
+void SetSubmeshMaterial(ModelInstance& instance, uint32_t i, const MaterialSource* def) {
     const ModelMaterialEntry* entry = Entry(instance, i);
     if (!def || !entry) return;
     Material& material = *instance.GetMaterial(i);
@@ -79,7 +79,7 @@ void SetSubmeshMaterial(ModelInstance& instance, uint32_t i, const MaterialDef* 
     }
 }
 
-void LoadSubmeshTextures(ModelInstance& instance, uint32_t i, const MaterialDef* def) {
+void LoadSubmeshTextures(ModelInstance& instance, uint32_t i, const MaterialSource* def) {
     const ModelMaterialEntry* entry = Entry(instance, i);
     if (!def || !entry) return;
     Material& material = *instance.GetMaterial(i);
@@ -95,22 +95,22 @@ void LoadSubmeshTextures(ModelInstance& instance, uint32_t i, const MaterialDef*
     }
 }
 
-void ApplyMaterialToAll(ModelInstance& instance, const MaterialDef* def) {
+void ApplyMaterialToAll(ModelInstance& instance, const MaterialSource* def) {
     for (uint32_t i = 0; i < instance.GetMaterialCount(); ++i) SetSubmeshMaterial(instance, i, def);
 }
 
-void ApplyMaterialList(ModelInstance* instance, const std::vector<MaterialDef*>& list) {
+void ApplyMaterialList(ModelInstance* instance, const std::vector<MaterialSource*>& list) {
     Distribute(
         instance, uint32_t(list.size()), [&](uint32_t k) { return list[k]; }, SetSubmeshMaterial);
 }
 
-void ApplyMaterialArray(ModelInstance* instance, MaterialDef* const* array, uint32_t count) {
+void ApplyMaterialArray(ModelInstance* instance, MaterialSource* const* array, uint32_t count) {
     if (!array) return;
     Distribute(
         instance, count, [&](uint32_t k) { return array[k]; }, SetSubmeshMaterial);
 }
 
-void PreloadMaterialTextures(ModelInstance* instance, const std::vector<MaterialDef*>& list) {
+void PreloadMaterialTextures(ModelInstance* instance, const std::vector<MaterialSource*>& list) {
     Distribute(
         instance, uint32_t(list.size()), [&](uint32_t k) { return list[k]; }, LoadSubmeshTextures);
 }

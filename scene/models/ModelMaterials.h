@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class MaterialDef;
+class MaterialSource;
 class ModelInstance;
 
 // The texture-name index a sampler takes: its map kind, else its position j.
@@ -15,12 +15,12 @@ uint32_t MapKindIndex(const PooledString& samplerName, uint32_t j);
 
 // Applies the definition to the instance's material i; nothing for a null definition or a
 // material the model does not have.
-void SetSubmeshMaterial(ModelInstance& instance, uint32_t i, const MaterialDef* def);
+void SetSubmeshMaterial(ModelInstance& instance, uint32_t i, const MaterialSource* def);
 // Loads the textures the instance's material i uses or would take from the model.
-void LoadSubmeshTextures(ModelInstance& instance, uint32_t i, const MaterialDef* def);
+void LoadSubmeshTextures(ModelInstance& instance, uint32_t i, const MaterialSource* def);
 
-void ApplyMaterialToAll(ModelInstance& instance, const MaterialDef* def);
+void ApplyMaterialToAll(ModelInstance& instance, const MaterialSource* def);
 // One definition goes to every material; more go to the materials of their index.
-void ApplyMaterialList(ModelInstance* instance, const std::vector<MaterialDef*>& list);
-void ApplyMaterialArray(ModelInstance* instance, MaterialDef* const* array, uint32_t count);
-void PreloadMaterialTextures(ModelInstance* instance, const std::vector<MaterialDef*>& list);
+void ApplyMaterialList(ModelInstance* instance, const std::vector<MaterialSource*>& list);
+void ApplyMaterialArray(ModelInstance* instance, MaterialSource* const* array, uint32_t count);
+void PreloadMaterialTextures(ModelInstance* instance, const std::vector<MaterialSource*>& list);

@@ -154,13 +154,16 @@ bool SkinSubMesh::LoadInfluences(Stream& from) {
 void SkinSubMesh::Skin(float* positionsOut, float* normalsOut, float* tangentsOut,
                        uint32_t outCount) {
     const uint32_t format = meshData->vertexFormat;
-    const bool normals = (format & ModelFile::Normals) != 0;
-    const bool tangents = normals && (format & ModelFile::Tangents) != 0;
+    const bool normals = (format & ModelFile::Normals) != 0 && normalsOut;
+    const bool tangents = normals && (format & ModelFile::Tangents) != 0 && tangentsOut;
     const size_t floats = size_t(outCount) * FloatsPerRecord;
-    memset(positionsOut, 0, floats * sizeof(float));
-    if (normals) memset(normalsOut, 0, floats * sizeof(float));
-    if ((format & ModelFile::Tangents) && tangentsOut)
-        memset(tangentsOut, 0, floats * sizeof(float));
+    // Outputs the format has no stream for may be null.
+    auto clear = [&](float* out) {
+        if (out && floats > 0) memset(out, 0, floats * sizeof(float));
+    };
+    clear(positionsOut);
+    clear(normals ? normalsOut : nullptr);
+    if (format & ModelFile::Tangents) clear(tangentsOut);
     if (rigidTransform) {
         const Matrix4& m = *rigidTransform;
         for (size_t k = 0; k < rigidVertexIndices.size(); ++k) {

@@ -108,7 +108,7 @@ TEST_F(ModelMaterialsTest, ListsOfOneGoToEveryMaterialAndLongerListsByIndex) {
     EXPECT_EQ(SamplerTexture(1, 0), "d.dds");
     EXPECT_EQ(SamplerTexture(2, 0), "b.dds");
     EXPECT_EQ(SamplerTexture(3, 0), "b.dds");
-    MaterialDef* const array[] = {&bump};
+    MaterialSource* const array[] = {&bump};
     ApplyMaterialArray(instance, array, 1);
     EXPECT_EQ(SamplerTexture(1, 0), "b.dds");
     ApplyMaterialArray(nullptr, array, 1);
