@@ -55,10 +55,12 @@ inline ModelDescription SkinnedModel() {
     sub.rigidTangents = {{1, 0, 0}};
     ModelBoneDescription spine{
         1,
-        {{1, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0f}, {2, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f}}, {}};
+        {{1, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0f}, {2, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f}},
+        {}};
     ModelBoneDescription head{
         2,
-        {{2, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f}, {3, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 1.0f}}, {}};
+        {{2, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f}, {3, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 1.0f}},
+        {}};
     sub.bones = {spine, head};
     mesh.subMeshes.push_back(sub);
     ModelMeshGroupDescription group;
