@@ -232,3 +232,39 @@ TEST_F(ModelDrawingTest, AfterANewGraphicsContextTheNextFrameDrawsTheSameForPlai
     EXPECT_TRUE(Near(ReadPixel(1, 1), Cleared));
     scene.RemoveRenderable(bip);
 }
+
+TEST_F(ModelDrawingTest, HousekeepingGivesBackAtMostItsBudgetPerPass) {
+    ModelManager& manager = *ModelManager::GetInstance();
+    const std::vector<uint8_t> bytes = WriteModel(LodBox());
+    bed.Write("a.zor", std::string(bytes.begin(), bytes.end()));
+    bed.Write("b.zor", std::string(bytes.begin(), bytes.end()));
+    std::vector<ModelInstance*> drawn;
+    for (const char* name : {"a.zor", "a.zor", "b.zor"}) {
+        drawn.push_back(manager.CreateInstance(PooledString(name)));
+        ASSERT_NE(drawn.back(), nullptr);
+        drawn.back()->GetNode(0)->SetPosition({0, 0, -15});
+        scene.AddRenderable(drawn.back());
+    }
+    DrawFrame();
+    for (ModelInstance* model : drawn) scene.RemoveRenderable(model);
+    manager.housekeepingEnabled = 1;
+    manager.idleFrames = 2;
+    for (int i = 0; i < 3; ++i) DrawFrame();
+    auto items = [](const ModelInstance* model) {
+        return model->GetMeshGroup(0)->GetLodMesh(1)->GetRecord(0).renderItem != nullptr;
+    };
+    auto geometry = [](const ModelInstance* model) {
+        return model->GetModel()->meshGroups[0].meshes[0]->subMeshes[0]->GetGeometryIfBuilt() !=
+               nullptr;
+    };
+    for (int i = 0; i < ModelManager::HousekeepingPeriod - 1; ++i) manager.Update(1);
+    EXPECT_TRUE(items(drawn[0]) && items(drawn[1]) && items(drawn[2]));
+    manager.Update(1); // the tenth call: one pass
+    EXPECT_FALSE(items(drawn[0]));
+    EXPECT_TRUE(items(drawn[1]) && items(drawn[2]));
+    // One model gave its geometry back even though the instances used up the budget.
+    EXPECT_NE(geometry(drawn[0]), geometry(drawn[2]));
+    for (int i = 0; i < ModelManager::HousekeepingPeriod; ++i) manager.Update(1);
+    EXPECT_FALSE(items(drawn[1]));
+    EXPECT_TRUE(items(drawn[2]));
+}
