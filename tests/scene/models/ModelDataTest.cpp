@@ -101,7 +101,7 @@ TEST_F(ModelTest, SubMeshRecordsKeepCountsBoundsAndTheirVertexBlockPosition) {
     EXPECT_FLOAT_EQ(subMesh.boundsCentre.y, 6.0f);
     const std::vector<uint8_t> block = WriteVertexBlock(sub, mesh.vertexFormat, false);
     EXPECT_EQ(subMesh.blockSize, block.size());
-    EXPECT_EQ(subMesh.blockOffset + subMesh.blockSize, bytes.size() - 0); // the last record
+    EXPECT_EQ(subMesh.blockOffset + subMesh.blockSize, bytes.size()); // the last record
     EXPECT_EQ(subMesh.GetGeometryIfBuilt(), nullptr);
 }
 
