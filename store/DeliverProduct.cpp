@@ -3,7 +3,7 @@
 #include "app/game/TrackingEvent.h"
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "store/IAPCatalogue.h"
 #include "store/StoreServices.h"
 #include "world/World.h"

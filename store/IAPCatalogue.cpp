@@ -2,7 +2,7 @@
 
 #include "app/game/TrackingEvent.h"
 #include "engine/core/TextTable.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "platform/AndroidLog.h"
 #include "platform/Clock.h"
 #include "store/AndroidBillingBackend.h"

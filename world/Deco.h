@@ -1,7 +1,7 @@
 #pragma once
 // A placed object shown as a 3D model (type "deco"); every character class builds on it. It
 // joins the World's update and draw lists when the level's objects finish.
-#include "scene/ModelInstance.h"
+#include "scene/models/ModelInstance.h"
 #include "world/WorldObject.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/core/System.h"
 #include "platform/EglWorkerContext.h"
 #include "render/driver/GLES2Renderer.h"
-#include "scene/MeshData.h"
+#include "scene/models/MeshData.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
-#include "scene/ModelManager.h"
+#include "scene/models/ModelManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 

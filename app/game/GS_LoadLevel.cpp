@@ -16,15 +16,15 @@
 #include "render/driver/Renderer.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
-#include "scene/ModelManager.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/models/ModelManager.h"
 #include "world/World.h"
 
 namespace {
 
 std::string levelPath;
 
-constexpr int32_t ModelHousekeepingThreshold = 800;
+constexpr uint32_t ModelIdleFrames = 800;
 constexpr int32_t LoadingTextureLod = 2;
 constexpr unsigned BilinearFilter = 17;
 constexpr unsigned TrilinearFilter = 18;
@@ -47,7 +47,7 @@ Renderer* GetRenderer() {
 void SetHousekeeping(bool on) {
     if (ModelManager* models = ModelManager::GetInstance()) {
         models->housekeepingEnabled = on ? 1 : 0;
-        models->housekeepingThreshold = ModelHousekeepingThreshold;
+        models->idleFrames = ModelIdleFrames;
     }
 }
 

@@ -61,8 +61,8 @@
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
-#include "scene/ModelManager.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/sharing/SNSManager.h"
 #include "store/IAPCatalogue.h"
@@ -396,7 +396,7 @@ void Game::Step() {
 
 void Game::Render() {
     TextureManager::GetInstance()->ReloadStep(1, 1);
-    ModelManager::GetInstance()->Update(1, 1);
+    ModelManager::GetInstance()->Update(1);
     Renderer* renderer = GetRenderer();
     if (renderer) renderer->BeginFrame();
     GameStateStack::Render();

@@ -31,6 +31,13 @@ FileSource* FileSystem::MountDirectory(const PooledString& path, const PooledStr
     return source.get();
 }
 
+FileSource* FileSystem::Mount(std::shared_ptr<FileSource> source) {
+    if (!source) return nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    sources.push_back(source);
+    return source.get();
+}
+
 Stream* FileSystem::Open(const PooledString& name) {
     if (!IsSafeResourceName(name)) {
         LogPrintf("FileSystem: refused resource name %s", name.c_str());

@@ -22,6 +22,8 @@ public:
     // Mounts a directory at the end of the list; null (and nothing changes) when the path is
     // not a directory. Mounting a folder twice gives two sources.
     FileSource* MountDirectory(const PooledString& path, const PooledString& pattern);
+    // Mounts a source of another kind at the end of the list; gives it back.
+    FileSource* Mount(std::shared_ptr<FileSource> source);
     // The stream of the first source that has the name; no later source is asked, even when the
     // first cannot make the stream. Null when no source has it, or when the name is absolute or
     // holds ".." (with a log line).

@@ -9,6 +9,8 @@
 #include "tools/lib/DeviceConfigWriter.h"
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
+#include "tools/lib/ModelShapes.h"
+#include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
@@ -159,7 +161,52 @@ std::vector<uint8_t> ConsumablesSeed() {
     return blob.Data();
 }
 
+// A box model and a skinned grid whose vertices hang on two bones, with padding, a uv gap and
+// skipped tangents.
+void WriteModelSeeds(const fs::path& seeds) {
+    ModelDescription box;
+    box.nodes.push_back({});
+    box.nodes[0].name = "root";
+    ModelMeshDescription mesh;
+    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
+    mesh.subMeshes.push_back(MakeBoxSubMesh({0, 0, 0}, {1, 1, 1}));
+    mesh.subMeshes[0].material = "crate";
+    mesh.subMeshes[0].textures = {"crate.dds"};
+    ModelMeshGroupDescription group;
+    group.meshes = {{0, mesh}, {2, mesh}};
+    box.groups.push_back(group);
+    Save(seeds / "model_file" / "box", WriteModel(box));
+
+    ModelDescription skinned = box;
+    skinned.nodes.push_back({});
+    skinned.nodes[1].name = "bone";
+    skinned.nodes[1].parent = 0;
+    ModelMeshDescription& skin = skinned.groups[0].meshes[0].second;
+    skinned.groups[0].meshes.resize(1);
+    skin.skinned = true;
+    skin.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTangents |
+                        ModelSkipsTangents | ModelHasTexCoords0 | (ModelHasTexCoords0 << 2);
+    ModelSubMeshDescription grid = MakeGridSubMesh(2, 2, 1.0f);
+    grid.padding = 2;
+    grid.headerSize = 3;
+    grid.uvTable = std::array<uint32_t, 8>{0, 1, 5, 3, 4, 5, 6, 7};
+    grid.rigidVertices = {0};
+    grid.rigidPositions = {{0, 0, 0}};
+    grid.rigidNormals = {{0, 0, 1}};
+    grid.rigidTangents = {{1, 0, 0}};
+    ModelBoneDescription root{0, {}, {}};
+    ModelBoneDescription bone{1, {}, {}};
+    for (uint16_t v = 1; v < grid.vertexCount; ++v) {
+        root.influences.push_back({v, {float(v), 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.25f});
+        bone.influences.push_back({v, {0, float(v), 0}, {0, 0, 1}, {1, 0, 0}, 0.75f});
+    }
+    grid.bones = {root, bone};
+    skin.subMeshes = {grid};
+    Save(seeds / "model_file" / "skinned_grid", WriteModel(skinned));
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
+    WriteModelSeeds(seeds);
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
     pack.Add("B.bin", std::vector<uint8_t>{0, 1, 2});

@@ -5,7 +5,7 @@
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
 #include "gui/menus/Popup.h"
-#include "online/TrackingManager.h"
+#include "online/tracking/TrackingManager.h"
 #include "store/AndroidBillingBackend.h"
 #include "store/BillingHost.h"
 #include "store/IAPCatalogue.h"

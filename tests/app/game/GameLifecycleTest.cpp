@@ -11,7 +11,7 @@
 #include "online/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
-#include "scene/ModelManager.h"
+#include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
 #include "tests/support/GameTestBed.h"
 

@@ -4,7 +4,7 @@
 #include "platform/AndroidLog.h"
 #include "platform/VirtualResolution.h"
 #include "render/driver/GLES2Renderer.h"
-#include "scene/MeshData.h"
+#include "scene/models/MeshData.h"
 #include "tests/support/GlTestBed.h"
 #include "tests/support/TestApplication.h"
 

@@ -1,4 +1,4 @@
-#include "scene/MeshData.h"
+#include "scene/models/MeshData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "scene/ModelManager.h"
-
-LazyInstance<ModelManager> ModelManager::instance;
