@@ -6,6 +6,7 @@
 #include "game/quests/Inventory.h"
 #include "gui/menus/Popup.h"
 #include "online/tracking/TrackingManager.h"
+#include "platform/ApplicationPath.h"
 #include "store/AndroidBillingBackend.h"
 #include "store/BillingHost.h"
 #include "store/IAPCatalogue.h"
@@ -139,7 +140,12 @@ protected:
         return count;
     }
 
-    TempDir saves;
+    // The saves, and the tracking queue files the manager reads when it is made, go to a folder
+    // of the test's own.
+    struct SaveFolder : TempDir {
+        SaveFolder() { SetApplicationPath(Path()); }
+        ~SaveFolder() { SetApplicationPath(""); }
+    } saves;
     TestClock clock{100000};
     RecordingServices services;
     ScriptedHost host;
