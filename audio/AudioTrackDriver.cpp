@@ -278,6 +278,7 @@ void AudioTrackDriver::WriteBlock(JNIEnv* env, jbyteArray array) {
     }
     // The copy and the write, which may wait for the track, happen outside the driver mutex.
     env->SetByteArrayRegion(array, 0, bytes, reinterpret_cast<const jbyte*>(block.data()));
+    ClearException(env);
     env->CallNonvirtualIntMethod(track, jni.cls, jni.write, array, 0, bytes);
     ClearException(env);
 
