@@ -13,17 +13,17 @@ namespace {
 // Written by the load hook, read later by the driver's writer thread.
 std::atomic<JavaVM*> javaVm{nullptr};
 
-constexpr const char* kTrackClass = "android/media/AudioTrack";
-constexpr int32_t kMaxBlockFrames = 1024;
-constexpr int32_t kBytesPerFrame = 4;
-constexpr jint kStreamMusic = 3;
-constexpr jint kChannelStereo = 12;
-constexpr jint kEncodingPcm16 = 2;
-constexpr jint kModeStream = 1;
-constexpr jint kPlayStatePlaying = 3;
-constexpr int kClassLookupLine = 183;
-constexpr double kMicrosecondsPerSecond = 1e6;
-constexpr const char* kInitFailed = "AudioTrack driver could not initialize";
+constexpr const char* TrackClass = "android/media/AudioTrack";
+constexpr int32_t MaxBlockFrames = 1024;
+constexpr int32_t BytesPerFrame = 4;
+constexpr jint StreamMusic = 3;
+constexpr jint ChannelStereo = 12;
+constexpr jint EncodingPcm16 = 2;
+constexpr jint ModeStream = 1;
+constexpr jint PlayStatePlaying = 3;
+constexpr int ClassLookupLine = 183;
+constexpr double MicrosecondsPerSecond = 1e6;
+constexpr const char* InitFailed = "AudioTrack driver could not initialize";
 
 // The class and its methods, looked up once per process.
 struct TrackJni {
@@ -51,7 +51,7 @@ bool ClearException(JNIEnv* env) {
 
 bool LookUpTrackClass(JNIEnv* env) {
     if (jni.cls) return true;
-    jclass local = env->FindClass(kTrackClass);
+    jclass local = env->FindClass(TrackClass);
     if (!local) {
         ClearException(env);
         return false;
@@ -141,30 +141,30 @@ bool AudioTrackDriver::InitAT() {
     JNIEnv* env = scoped.Get();
     if (!env || !LookUpTrackClass(env)) {
         __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag,
-                            "%s:%d : Could not get class reference\n", "_InitAT", kClassLookupLine);
+                            "%s:%d : Could not get class reference\n", "_InitAT", ClassLookupLine);
         return false;
     }
-    const jint minBytes = env->CallStaticIntMethod(jni.cls, jni.getMinBufferSize, kOutputSampleRate,
-                                                   kChannelStereo, kEncodingPcm16);
-    if (ClearException(env) || minBytes / kBytesPerFrame <= 0) {
+    const jint minBytes = env->CallStaticIntMethod(jni.cls, jni.getMinBufferSize, OutputSampleRate,
+                                                   ChannelStereo, EncodingPcm16);
+    if (ClearException(env) || minBytes / BytesPerFrame <= 0) {
         __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag,
                             "AudioTrack minimum buffer size %d is not usable\n", int(minBytes));
         return false;
     }
-    minBufferFrames = minBytes / kBytesPerFrame;
-    blockFrames = kMaxBlockFrames;
-    blockSeconds = double(kMaxBlockFrames) / kOutputSampleRate;
-    if (minBufferFrames < kMaxBlockFrames) {
+    minBufferFrames = minBytes / BytesPerFrame;
+    blockFrames = MaxBlockFrames;
+    blockSeconds = double(MaxBlockFrames) / OutputSampleRate;
+    if (minBufferFrames < MaxBlockFrames) {
         blockFrames = minBufferFrames;
-        blockSeconds = double(minBufferFrames) / kOutputSampleRate;
+        blockSeconds = double(minBufferFrames) / OutputSampleRate;
     }
     writtenSeconds = 0;
-    threshold = -(double(minBufferFrames) / kOutputSampleRate);
+    threshold = -(double(minBufferFrames) / OutputSampleRate);
     __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
                         "Min buffer size for AudioTrack : %d samples\n", minBufferFrames);
     __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
                         "Min buffer length for AudioTrack : %f seconds\n",
-                        double(minBufferFrames) / kOutputSampleRate);
+                        double(minBufferFrames) / OutputSampleRate);
     __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
                         "Update buffer size for AudioTrack : %d samples\n", blockFrames);
     __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
@@ -178,7 +178,7 @@ bool AudioTrackDriver::InitAT() {
     restartTimeBase = true;
     {
         std::lock_guard<std::mutex> lock(startMutex);
-        start = WriterStart::kStarting;
+        start = WriterStart::Starting;
     }
     writer = std::thread([this] { WriterMain(); });
     return true;
@@ -193,24 +193,23 @@ void AudioTrackDriver::ReportStart(WriterStart result) {
 void AudioTrackDriver::WaitForStart() {
     std::unique_lock<std::mutex> lock(startMutex);
     const bool decided =
-        startCondition.wait_for(lock, std::chrono::duration<double>(kStartWaitSeconds),
-                                [this] { return start != WriterStart::kStarting; });
+        startCondition.wait_for(lock, std::chrono::duration<double>(StartWaitSeconds),
+                                [this] { return start != WriterStart::Starting; });
     if (!decided)
         __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
                             "AudioTrack writer did not start within %f seconds\n",
-                            kStartWaitSeconds);
+                            StartWaitSeconds);
 }
 
 bool AudioTrackDriver::StartTrack(JNIEnv* env, jbyteArray* array) {
-    jobject local =
-        env->NewObject(jni.cls, jni.init, kStreamMusic, kOutputSampleRate, kChannelStereo,
-                       kEncodingPcm16, minBufferFrames * kBytesPerFrame, kModeStream);
+    jobject local = env->NewObject(jni.cls, jni.init, StreamMusic, OutputSampleRate, ChannelStereo,
+                                   EncodingPcm16, minBufferFrames * BytesPerFrame, ModeStream);
     if (ClearException(env) || !local) return false;
     track = env->NewGlobalRef(local);
     env->DeleteLocalRef(local);
     env->CallNonvirtualVoidMethod(track, jni.cls, jni.play);
     ClearException(env);
-    *array = env->NewByteArray(minBufferFrames * kBytesPerFrame);
+    *array = env->NewByteArray(minBufferFrames * BytesPerFrame);
     if (ClearException(env) || !*array) {
         env->CallNonvirtualVoidMethod(track, jni.cls, jni.release);
         ClearException(env);
@@ -228,23 +227,23 @@ void AudioTrackDriver::WriterMain() {
     if (!vm || vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK || !env) {
         LogError("AudioTrack driver could not initialize : Could not attach thread to VM");
         mutex.Unlock();
-        ReportStart(WriterStart::kFailed);
+        ReportStart(WriterStart::Failed);
         return;
     }
     jbyteArray array = nullptr;
     if (env->PushLocalFrame(2) != JNI_OK || !StartTrack(env, &array)) {
         ClearException(env);
-        LogError(kInitFailed);
+        LogError(InitFailed);
         env->PopLocalFrame(nullptr);
         vm->DetachCurrentThread();
         mutex.Unlock();
-        ReportStart(WriterStart::kFailed);
+        ReportStart(WriterStart::Failed);
         return;
     }
     SetRunning(true);
     timeBase = SonraNowSeconds();
     mutex.Unlock();
-    ReportStart(WriterStart::kRunning);
+    ReportStart(WriterStart::Running);
 
     while (keepRunning) {
         bool parked;
@@ -271,7 +270,7 @@ void AudioTrackDriver::WriterMain() {
 }
 
 void AudioTrackDriver::WriteBlock(JNIEnv* env, jbyteArray array) {
-    const jint bytes = blockFrames * kBytesPerFrame;
+    const jint bytes = blockFrames * BytesPerFrame;
     {
         SonraMutexLock lock(mutex);
         MixAll(block.data(), blockFrames);
@@ -296,7 +295,7 @@ void AudioTrackDriver::WriteBlock(JNIEnv* env, jbyteArray array) {
         else
             ++lateBlocks;
     }
-    if (sleepSeconds > 0) usleep(useconds_t(sleepSeconds * kMicrosecondsPerSecond));
+    if (sleepSeconds > 0) usleep(useconds_t(sleepSeconds * MicrosecondsPerSecond));
 }
 
 void AudioTrackDriver::CallTrack(jmethodID method) {
@@ -350,7 +349,7 @@ void AudioTrackDriver::Resume() {
         pauseCondition.notify_all();
     }
     timeBase = SonraNowSeconds();
-    if (TrackPlayState() != kPlayStatePlaying) LogError("Audio Track failed to resume");
+    if (TrackPlayState() != PlayStatePlaying) LogError("Audio Track failed to resume");
 }
 
 int32_t AudioTrackDriver::GetMinBufferFrames() {

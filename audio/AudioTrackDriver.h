@@ -21,7 +21,7 @@ JavaVM* GetAudioJavaVM();
 
 class AudioTrackDriver : public SonraMixingDriver {
 public:
-    // Calls Init: returns once the writer plays (or failed), after at most kStartWaitSeconds.
+    // Calls Init: returns once the writer plays (or failed), after at most StartWaitSeconds.
     AudioTrackDriver();
     ~AudioTrackDriver() override;
 
@@ -40,10 +40,10 @@ public:
     // track's minimum buffer.
     int64_t GetLateBlocks();
 
-    static constexpr double kStartWaitSeconds = 2.0;
+    static constexpr double StartWaitSeconds = 2.0;
 
 private:
-    enum class WriterStart { kNotStarted, kStarting, kRunning, kFailed };
+    enum class WriterStart { NotStarted, Starting, Running, Failed };
 
     bool InitAT();
     void WriterMain();
@@ -75,5 +75,5 @@ private:
     std::condition_variable pauseCondition;
     std::mutex startMutex;
     std::condition_variable startCondition;
-    WriterStart start = WriterStart::kNotStarted;
+    WriterStart start = WriterStart::NotStarted;
 };

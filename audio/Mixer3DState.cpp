@@ -5,17 +5,17 @@
 #include <cmath>
 
 namespace {
-constexpr float kMaxDistanceGain = 2.0f;
-constexpr float kFullCircleDegrees = 360.0f;
-constexpr float kHalfCircleDegrees = 180.0f;
-constexpr double kDegreesPerRadian = 180.0 / M_PI;
-constexpr int32_t kCentredPan = 11585; // sqrt(0.5) in fixed point
-constexpr float kMinDoppler = 0.001f;
-constexpr float kMaxDoppler = 2.9f;
+constexpr float MaxDistanceGain = 2.0f;
+constexpr float FullCircleDegrees = 360.0f;
+constexpr float HalfCircleDegrees = 180.0f;
+constexpr double DegreesPerRadian = 180.0 / M_PI;
+constexpr int32_t CentredPan = 11585; // sqrt(0.5) in fixed point
+constexpr float MinDoppler = 0.001f;
+constexpr float MaxDoppler = 2.9f;
 
 // Truncation toward zero, as every float setting of the mixer is converted.
 int32_t ToFixed(float value) {
-    return int32_t(value * float(kFixedOne));
+    return int32_t(value * float(FixedOne));
 }
 
 float Dot(const float* a, const float* b) {
@@ -80,28 +80,28 @@ int32_t DistanceGain(const Source3DParameters& source, const Mixer3DState& state
     const float gain = DistanceGainFloat(source, state);
     // NaN fails both comparisons of the clamp: treat it as silence.
     if (!(gain >= 0)) return 0;
-    return ToFixed(std::min(gain, kMaxDistanceGain));
+    return ToFixed(std::min(gain, MaxDistanceGain));
 }
 
 int32_t ConeGain(const Source3DParameters& source, const Mixer3DState& state) {
     const float* dir = source.direction;
-    if (source.coneInner >= kFullCircleDegrees || (dir[0] == 0 && dir[1] == 0 && dir[2] == 0))
-        return kFixedOne;
+    if (source.coneInner >= FullCircleDegrees || (dir[0] == 0 && dir[1] == 0 && dir[2] == 0))
+        return FixedOne;
     float toListener[3];
     ListenerToSource(source, state, toListener);
     for (float& c : toListener) c = -c;
     const float dot = Dot(toListener, dir);
     const float lengths = Dot(toListener, toListener) * Dot(dir, dir);
-    if (lengths <= 0) return kFixedOne;
+    if (lengths <= 0) return FixedOne;
     const float cosine = std::clamp(std::sqrt(dot * dot / lengths), -1.0f, 1.0f);
-    float angle = float(std::acos(cosine) * kDegreesPerRadian);
-    if (dot < 0) angle = kHalfCircleDegrees - angle;
+    float angle = float(std::acos(cosine) * DegreesPerRadian);
+    if (dot < 0) angle = HalfCircleDegrees - angle;
     const float inner = source.coneInner / 2;
     const float outer = source.coneOuter / 2;
-    if (angle <= inner) return kFixedOne;
+    if (angle <= inner) return FixedOne;
     if (angle >= outer) return ToFixed(source.coneOuterGain);
     const float denominator = outer - inner;
-    if (denominator <= 0) return kFixedOne;
+    if (denominator <= 0) return FixedOne;
     return ToFixed(((outer - angle) + (angle - inner) * source.coneOuterGain) / denominator);
 }
 
@@ -111,7 +111,7 @@ PanPair PanGains(const Source3DParameters& source, const Mixer3DState& state) {
     float cosine;
     if (source.relative) {
         const float length = Length(offset);
-        if (length == 0) return {kCentredPan, kCentredPan};
+        if (length == 0) return {CentredPan, CentredPan};
         cosine = offset[0] / length;
     } else {
         const float* a = state.at;
@@ -119,7 +119,7 @@ PanPair PanGains(const Source3DParameters& source, const Mixer3DState& state) {
         const float right[3] = {a[1] * u[2] - a[2] * u[1], a[2] * u[0] - a[0] * u[2],
                                 a[0] * u[1] - a[1] * u[0]};
         const float lengths = Length(right) * Length(offset);
-        if (lengths == 0) return {kCentredPan, kCentredPan};
+        if (lengths == 0) return {CentredPan, CentredPan};
         cosine = Dot(right, offset) / lengths;
     }
     cosine = std::clamp(cosine, -1.0f, 1.0f);
@@ -128,15 +128,15 @@ PanPair PanGains(const Source3DParameters& source, const Mixer3DState& state) {
 }
 
 int32_t DopplerFactor(const Source3DParameters& source, const Mixer3DState& state) {
-    if (state.dopplerFactor <= 0) return kFixedOne;
+    if (state.dopplerFactor <= 0) return FixedOne;
     float u[3];
     ListenerToSource(source, state, u);
     for (float& c : u) c = -c;
     const float listenerSpeed = source.relative ? 0.0f : Dot(u, state.listenerVelocity);
     const float sourceSpeed = Dot(u, source.velocity);
     const float c = Length(u) * state.reducedSpeed;
-    if (c - sourceSpeed <= 0) return kFixedOne;
+    if (c - sourceSpeed <= 0) return FixedOne;
     const float factor = (c - std::min(listenerSpeed, c)) / (c - sourceSpeed);
-    if (!(factor >= kMinDoppler)) return ToFixed(kMinDoppler);
-    return ToFixed(std::min(factor, kMaxDoppler));
+    if (!(factor >= MinDoppler)) return ToFixed(MinDoppler);
+    return ToFixed(std::min(factor, MaxDoppler));
 }

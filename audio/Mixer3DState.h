@@ -5,11 +5,11 @@
 // the mixers in 14-bit fixed point.
 #include <cstdint>
 
-inline constexpr int32_t kFixedOne = 16384;
-inline constexpr int kFixedShift = 14;
-inline constexpr int32_t kFixedFractionMask = kFixedOne - 1;
+inline constexpr int32_t FixedOne = 16384;
+inline constexpr int FixedShift = 14;
+inline constexpr int32_t FixedFractionMask = FixedOne - 1;
 // Every voice is mixed to this rate.
-inline constexpr int32_t kOutputSampleRate = 32000;
+inline constexpr int32_t OutputSampleRate = 32000;
 
 struct Mixer3DState {
     float listenerPosition[3] = {0, 0, 0};

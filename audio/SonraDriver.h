@@ -10,13 +10,13 @@ class SonraDriverSource;
 
 // The kinds of SonraDriver::SetGlobal3DParameter.
 enum SonraGlobal3DKind : int32_t {
-    kGlobal3DDopplerFactor = 0,       // float
-    kGlobal3DSpeedOfSound = 1,        // float
-    kGlobal3DDistanceModel = 2,       // int32_t 0..6
-    kGlobal3DUnused = 3,              // int32_t, stored only
-    kGlobal3DListenerPosition = 4,    // three floats
-    kGlobal3DListenerVelocity = 5,    // three floats
-    kGlobal3DListenerOrientation = 6, // at, then up: six floats
+    Global3DDopplerFactor = 0,       // float
+    Global3DSpeedOfSound = 1,        // float
+    Global3DDistanceModel = 2,       // int32_t 0..6
+    Global3DUnused = 3,              // int32_t, stored only
+    Global3DListenerPosition = 4,    // three floats
+    Global3DListenerVelocity = 5,    // three floats
+    Global3DListenerOrientation = 6, // at, then up: six floats
 };
 
 class SonraDriver : public SonraEngine::OutputDriver {

@@ -4,25 +4,25 @@
 #include <cstdint>
 
 enum SonraSourceState : int32_t {
-    kSourceError = -1,
-    kSourceInitial = 0,
-    kSourcePlaying = 1,
-    kSourcePaused = 2,
-    kSourceStopped = 3,
+    SourceError = -1,
+    SourceInitial = 0,
+    SourcePlaying = 1,
+    SourcePaused = 2,
+    SourceStopped = 3,
 };
 
 // The kinds of SonraDriverSource::Set3DParameter.
 enum SonraSource3DKind : int32_t {
-    kSource3DRelative = 0, // int32_t
-    kSource3DMaxDistance = 1,
-    kSource3DReferenceDistance = 2,
-    kSource3DRolloff = 3,
-    kSource3DConeInner = 4,
-    kSource3DConeOuter = 5,
-    kSource3DConeOuterGain = 6,
-    kSource3DPosition = 8, // three floats
-    kSource3DVelocity = 9,
-    kSource3DDirection = 10,
+    Source3DRelative = 0, // int32_t
+    Source3DMaxDistance = 1,
+    Source3DReferenceDistance = 2,
+    Source3DRolloff = 3,
+    Source3DConeInner = 4,
+    Source3DConeOuter = 5,
+    Source3DConeOuterGain = 6,
+    Source3DPosition = 8, // three floats
+    Source3DVelocity = 9,
+    Source3DDirection = 10,
 };
 
 class SonraDriverSource {

@@ -7,10 +7,10 @@
 #include <new>
 
 namespace {
-constexpr int32_t kSampleMax = 32767;
-constexpr int32_t kSampleMin = -32768;
-constexpr float kDefaultSpeedOfSound = 343.3f;
-constexpr int32_t kDefaultDistanceModel = 2;
+constexpr int32_t SampleMax = 32767;
+constexpr int32_t SampleMin = -32768;
+constexpr float DefaultSpeedOfSound = 343.3f;
+constexpr int32_t DefaultDistanceModel = 2;
 } // namespace
 
 SonraMixingDriver::~SonraMixingDriver() {
@@ -22,8 +22,8 @@ SonraMixingDriver::~SonraMixingDriver() {
 
 void SonraMixingDriver::SetDefaults3D() {
     dopplerFactor = 1.0f;
-    speedOfSound = kDefaultSpeedOfSound;
-    distanceModel = kDefaultDistanceModel;
+    speedOfSound = DefaultSpeedOfSound;
+    distanceModel = DefaultDistanceModel;
     unusedValue = 0;
     const Mixer3DState defaults;
     std::memcpy(listenerPosition, defaults.listenerPosition, sizeof listenerPosition);
@@ -36,25 +36,25 @@ void SonraMixingDriver::SetGlobal3DParameter(int32_t kind, const void* value) {
     if (!value) return;
     SonraMutexLock lock(mutex);
     switch (kind) {
-    case kGlobal3DDopplerFactor:
+    case Global3DDopplerFactor:
         std::memcpy(&dopplerFactor, value, sizeof(float));
         break;
-    case kGlobal3DSpeedOfSound:
+    case Global3DSpeedOfSound:
         std::memcpy(&speedOfSound, value, sizeof(float));
         break;
-    case kGlobal3DDistanceModel:
+    case Global3DDistanceModel:
         std::memcpy(&distanceModel, value, sizeof(int32_t));
         break;
-    case kGlobal3DUnused:
+    case Global3DUnused:
         std::memcpy(&unusedValue, value, sizeof(int32_t));
         break;
-    case kGlobal3DListenerPosition:
+    case Global3DListenerPosition:
         std::memcpy(listenerPosition, value, 3 * sizeof(float));
         break;
-    case kGlobal3DListenerVelocity:
+    case Global3DListenerVelocity:
         std::memcpy(listenerVelocity, value, 3 * sizeof(float));
         break;
-    case kGlobal3DListenerOrientation:
+    case Global3DListenerOrientation:
         std::memcpy(orientation, value, 6 * sizeof(float));
         break;
     default:
@@ -72,7 +72,7 @@ SonraDriverSource* SonraMixingDriver::CreateDriverSource(const TrackParams& form
     SonraMutexLock lock(mutex);
     if (!running) return nullptr;
     SonraMixingSource* source =
-        NewSource(format, count ? *count : kDefaultSourceBuffers, nextSourceId);
+        NewSource(format, count ? *count : DefaultSourceBuffers, nextSourceId);
     if (!source) return nullptr;
     sources.push_back(source);
     ++nextSourceId;
@@ -115,5 +115,5 @@ void SonraMixingDriver::MixAll(int16_t* output, int32_t frames) {
     std::fill(accumulator, accumulator + values, 0);
     for (SonraMixingSource* source : sources) source->Mix(accumulator, frames, buffers);
     for (size_t i = 0; i < values; ++i)
-        output[i] = int16_t(std::clamp(accumulator[i], kSampleMin, kSampleMax));
+        output[i] = int16_t(std::clamp(accumulator[i], SampleMin, SampleMax));
 }

@@ -6,13 +6,13 @@
 #include <new>
 
 namespace {
-constexpr int32_t kInitialUpdateInterval = 540; // about 33 ms in 14-bit seconds
-constexpr float kRampSeconds = 0.003f;
-constexpr int32_t kStandardBufferMs = 250;
-constexpr int32_t kMsPerSecond = 1000;
-constexpr int32_t kMaxPitch = 2 * kFixedOne;
-constexpr int32_t kMinPitch = 1;
-constexpr int kIntervalSmoothingShift = 3;
+constexpr int32_t InitialUpdateInterval = 540; // about 33 ms in 14-bit seconds
+constexpr float RampSeconds = 0.003f;
+constexpr int32_t StandardBufferMs = 250;
+constexpr int32_t MsPerSecond = 1000;
+constexpr int32_t MaxPitch = 2 * FixedOne;
+constexpr int32_t MinPitch = 1;
+constexpr int IntervalSmoothingShift = 3;
 
 void CopyVector(float* destination, const void* value) {
     std::memcpy(destination, value, 3 * sizeof(float));
@@ -20,14 +20,13 @@ void CopyVector(float* destination, const void* value) {
 } // namespace
 
 SonraMixingSource::SonraMixingSource(const TrackParams& params, int32_t count, int32_t sourceId)
-    : updateInterval(kInitialUpdateInterval), format(params),
-      rampFrames(int32_t(float(params.sampleRate) * kRampSeconds)), bufferCount(count),
-      id(sourceId), bytesPerFrame(params.channels * (params.bitsPerSample / 8)) {
+    : updateInterval(InitialUpdateInterval), format(params),
+      rampFrames(int32_t(float(params.sampleRate) * RampSeconds)), bufferCount(count), id(sourceId),
+      bytesPerFrame(params.channels * (params.bitsPerSample / 8)) {
     Init();
     if (bytesPerFrame > 0) {
-        const int32_t bytes =
-            int32_t(int64_t(format.channels) * format.sampleRate * kStandardBufferMs *
-                    (format.bitsPerSample / 8) / kMsPerSecond);
+        const int32_t bytes = int32_t(int64_t(format.channels) * format.sampleRate *
+                                      StandardBufferMs * (format.bitsPerSample / 8) / MsPerSecond);
         standardBufferBytes = bytes - bytes % bytesPerFrame;
     }
     const int32_t wanted = bufferCount;
@@ -43,7 +42,7 @@ SonraMixingSource::SonraMixingSource(const TrackParams& params, int32_t count, i
                             id, int(slots.size()), wanted);
         bufferCount = int32_t(slots.size());
     }
-    if (bufferCount < 1) state = kSourceError;
+    if (bufferCount < 1) state = SourceError;
 }
 
 SonraMixingSource::~SonraMixingSource() {
@@ -51,11 +50,11 @@ SonraMixingSource::~SonraMixingSource() {
 }
 
 void SonraMixingSource::Init() {
-    gain = kFixedOne;
-    targetPitch = kFixedOne;
-    rateRatio = int32_t(int64_t(format.sampleRate) * kFixedOne / kOutputSampleRate);
+    gain = FixedOne;
+    targetPitch = FixedOne;
+    rateRatio = int32_t(int64_t(format.sampleRate) * FixedOne / OutputSampleRate);
     params3D = Source3DParameters{};
-    dopplerFactor = kFixedOne;
+    dopplerFactor = FixedOne;
     writeIndex = 0;
     readIndex = 0;
 }
@@ -74,13 +73,13 @@ void SonraMixingSource::EmptyQueue() {
 
 void SonraMixingSource::Play() {
     SonraMutexLock lock(mutex);
-    if (state != kSourceError) state = kSourcePlaying;
+    if (state != SourceError) state = SourcePlaying;
 }
 
 void SonraMixingSource::Stop() {
     SonraMutexLock lock(mutex);
-    if (state == kSourceError) return;
-    state = kSourceStopped;
+    if (state == SourceError) return;
+    state = SourceStopped;
     EmptyQueue();
     currentLeft = 0;
     currentRight = 0;
@@ -88,8 +87,8 @@ void SonraMixingSource::Stop() {
 
 void SonraMixingSource::Pause() {
     SonraMutexLock lock(mutex);
-    if (state != kSourcePlaying) return;
-    state = kSourcePaused;
+    if (state != SourcePlaying) return;
+    state = SourcePaused;
     currentLeft = 0;
     currentRight = 0;
 }
@@ -97,15 +96,15 @@ void SonraMixingSource::Pause() {
 void SonraMixingSource::Reset() {
     SonraMutexLock lock(mutex);
     if (slots.empty()) return;
-    state = kSourceInitial;
+    state = SourceInitial;
     EmptyQueue();
 }
 
 int32_t SonraMixingSource::GetState() {
     SonraMutexLock lock(mutex);
     // A playing voice whose queue ran dry reports itself stopped.
-    if (state == kSourcePlaying && (slots.empty() || slots[size_t(readIndex)].free))
-        return kSourceStopped;
+    if (state == SourcePlaying && (slots.empty() || slots[size_t(readIndex)].free))
+        return SourceStopped;
     return state;
 }
 
@@ -121,13 +120,13 @@ void SonraMixingSource::SetBytesPlayed(int64_t bytes) {
 
 bool SonraMixingSource::IsBufferFree() {
     SonraMutexLock lock(mutex);
-    if (state == kSourceError || slots.empty()) return false;
+    if (state == SourceError || slots.empty()) return false;
     return slots[size_t(writeIndex)].free;
 }
 
 void SonraMixingSource::UploadBuffer(const void* data, int32_t bytes) {
     SonraMutexLock lock(mutex);
-    if (state == kSourceError || bytes <= 0 || slots.empty()) return;
+    if (state == SourceError || bytes <= 0 || slots.empty()) return;
     Slot& slot = slots[size_t(writeIndex)];
     if (!slot.free) {
         __android_log_print(ANDROID_LOG_INFO, kSonraLogTag,
@@ -141,22 +140,22 @@ void SonraMixingSource::UploadBuffer(const void* data, int32_t bytes) {
 void SonraMixingSource::SetGain(float value) {
     SonraMutexLock lock(mutex);
     if (value > 1)
-        gain = kFixedOne;
+        gain = FixedOne;
     else if (value < 0)
         gain = 0;
     else
-        gain = int32_t(value * float(kFixedOne));
+        gain = int32_t(value * float(FixedOne));
 }
 
 void SonraMixingSource::SetPitch(float value) {
     SonraMutexLock lock(mutex);
     if (value > 2)
-        targetPitch = kMaxPitch;
+        targetPitch = MaxPitch;
     else if (value <= 0)
-        targetPitch = kMinPitch;
+        targetPitch = MinPitch;
     else
-        targetPitch = int32_t(value * float(kFixedOne));
-    if (state != kSourcePlaying)
+        targetPitch = int32_t(value * float(FixedOne));
+    if (state != SourcePlaying)
         currentPitch = targetPitch;
     else
         pitchStep = targetPitch - currentPitch;
@@ -164,12 +163,12 @@ void SonraMixingSource::SetPitch(float value) {
 
 float SonraMixingSource::GetGain() {
     SonraMutexLock lock(mutex);
-    return float(gain) / float(kFixedOne);
+    return float(gain) / float(FixedOne);
 }
 
 float SonraMixingSource::GetPitch() {
     SonraMutexLock lock(mutex);
-    return float(targetPitch) / float(kFixedOne);
+    return float(targetPitch) / float(FixedOne);
 }
 
 void SonraMixingSource::Set3DParameter(int32_t kind, const void* value) {
@@ -178,34 +177,34 @@ void SonraMixingSource::Set3DParameter(int32_t kind, const void* value) {
     float number;
     std::memcpy(&number, value, sizeof number);
     switch (kind) {
-    case kSource3DRelative:
+    case Source3DRelative:
         std::memcpy(&params3D.relative, value, sizeof(int32_t));
         break;
-    case kSource3DMaxDistance:
+    case Source3DMaxDistance:
         params3D.maxDistance = number;
         break;
-    case kSource3DReferenceDistance:
+    case Source3DReferenceDistance:
         params3D.referenceDistance = number;
         break;
-    case kSource3DRolloff:
+    case Source3DRolloff:
         params3D.rolloff = number;
         break;
-    case kSource3DConeInner:
+    case Source3DConeInner:
         params3D.coneInner = number;
         break;
-    case kSource3DConeOuter:
+    case Source3DConeOuter:
         params3D.coneOuter = number;
         break;
-    case kSource3DConeOuterGain:
+    case Source3DConeOuterGain:
         params3D.coneOuterGain = number;
         break;
-    case kSource3DPosition:
+    case Source3DPosition:
         CopyVector(params3D.position, value);
         break;
-    case kSource3DVelocity:
+    case Source3DVelocity:
         CopyVector(params3D.velocity, value);
         break;
-    case kSource3DDirection:
+    case Source3DDirection:
         CopyVector(params3D.direction, value);
         break;
     default:
@@ -216,7 +215,7 @@ void SonraMixingSource::Set3DParameter(int32_t kind, const void* value) {
 void SonraMixingSource::SetUpdateInterval(float seconds) {
     // A running average; the mix does not depend on it.
     updateInterval +=
-        (int32_t(seconds * float(kFixedOne)) - updateInterval) >> kIntervalSmoothingShift;
+        (int32_t(seconds * float(FixedOne)) - updateInterval) >> IntervalSmoothingShift;
 }
 
 int32_t SonraMixingSource::GetStep() {

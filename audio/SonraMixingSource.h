@@ -15,7 +15,7 @@
 
 class MixBuffers;
 
-inline constexpr int32_t kDefaultSourceBuffers = 3;
+inline constexpr int32_t DefaultSourceBuffers = 3;
 
 class SonraMixingSource : public SonraDriverSource {
 public:
@@ -86,17 +86,17 @@ private:
     int32_t rateRatio = 0;
     TrackParams format;
     int32_t rampFrames;
-    int32_t gain = kFixedOne;
+    int32_t gain = FixedOne;
     int32_t currentLeft = 0;
     int32_t currentRight = 0;
-    int32_t targetPitch = kFixedOne;
-    int32_t currentPitch = kFixedOne;
+    int32_t targetPitch = FixedOne;
+    int32_t currentPitch = FixedOne;
     int32_t pitchStep = 0;
-    int32_t step = kFixedOne;
+    int32_t step = FixedOne;
     int32_t bufferCount;
     int32_t writeIndex = 0;
     int32_t readIndex = 0;
-    int32_t state = kSourceInitial;
+    int32_t state = SourceInitial;
     int32_t id;
     // 64 bits: a 32-bit count wraps after hours of looping.
     int64_t bytesPlayed = 0;
@@ -104,6 +104,6 @@ private:
     int32_t standardBufferBytes = 0;
     std::vector<Slot> slots;
     Source3DParameters params3D;
-    int32_t dopplerFactor = kFixedOne;
+    int32_t dopplerFactor = FixedOne;
     bool rampStarted = false;
 };

@@ -7,10 +7,10 @@
 #include <cstring>
 
 namespace {
-constexpr int kScratchBytesPerFrame = 4;
+constexpr int ScratchBytesPerFrame = 4;
 // Frames beyond the advance that a resampled call reads: the interpolation's right-hand
 // neighbours.
-constexpr int32_t kFetchExtraFrames = 3;
+constexpr int32_t FetchExtraFrames = 3;
 
 inline int32_t LoadSample(const uint8_t* bytes) {
     int16_t sample;
@@ -29,8 +29,8 @@ void AddFrames(const uint8_t* frames, int32_t count, int32_t& i, MixGainRamp& ra
         const int32_t right = Channels == 2 ? LoadSample(frame + 2) : left;
         // Stereo voices use the left gain for both channels.
         const int32_t rightGain = Channels == 2 ? ramp.left : ramp.right;
-        accumulator[2 * i] += (left * ramp.left) >> kFixedShift;
-        accumulator[2 * i + 1] += (right * rightGain) >> kFixedShift;
+        accumulator[2 * i] += (left * ramp.left) >> FixedShift;
+        accumulator[2 * i + 1] += (right * rightGain) >> FixedShift;
     }
 }
 
@@ -39,17 +39,17 @@ void AddInterpolated(const int16_t* scratch, int32_t position, int32_t step, int
                      MixGainRamp& ramp, int32_t* accumulator) {
     for (int32_t i = 0; i < count; ++i, position += step) {
         ramp.Advance(i);
-        const int16_t* s = scratch + (position >> kFixedShift) * Channels;
-        const int32_t f = position & kFixedFractionMask;
-        const int32_t left = s[0] + ((f * (s[Channels] - s[0])) >> kFixedShift);
+        const int16_t* s = scratch + (position >> FixedShift) * Channels;
+        const int32_t f = position & FixedFractionMask;
+        const int32_t left = s[0] + ((f * (s[Channels] - s[0])) >> FixedShift);
         int32_t right = left;
         int32_t rightGain = ramp.right;
         if (Channels == 2) {
-            right = s[1] + ((f * (s[Channels + 1] - s[1])) >> kFixedShift);
+            right = s[1] + ((f * (s[Channels + 1] - s[1])) >> FixedShift);
             rightGain = ramp.left;
         }
-        accumulator[2 * i] += (left * ramp.left) >> kFixedShift;
-        accumulator[2 * i + 1] += (right * rightGain) >> kFixedShift;
+        accumulator[2 * i] += (left * ramp.left) >> FixedShift;
+        accumulator[2 * i + 1] += (right * rightGain) >> FixedShift;
     }
 }
 } // namespace
@@ -78,8 +78,8 @@ int32_t SonraMixingSource::FetchFrames(uint8_t* destination, int32_t bytes, int6
         const int32_t left = slot.size - start;
         const int32_t wanted = bytes - copied;
         const int64_t total = int64_t(slot.fraction) + advance;
-        const int64_t position = slot.position + (total >> kFixedShift);
-        slot.fraction = int32_t(total & kFixedFractionMask);
+        const int64_t position = slot.position + (total >> FixedShift);
+        slot.fraction = int32_t(total & FixedFractionMask);
         if (left > wanted) {
             std::memcpy(destination + copied, slot.data + start, size_t(wanted));
             *moved += position - slot.position;
@@ -105,7 +105,7 @@ int32_t SonraMixingSource::FetchFrames(uint8_t* destination, int32_t bytes, int6
             return copied;
         }
         *moved += frames - slot.position;
-        advance = slot.fraction + ((position - frames) << kFixedShift);
+        advance = slot.fraction + ((position - frames) << FixedShift);
         slot.position = frames;
         slot.fraction = 0;
         slot.free = true;
@@ -190,12 +190,12 @@ void SonraMixingSource::MixDirect(int32_t* accumulator, int32_t frames, int32_t 
 void SonraMixingSource::MixResampled(int32_t* accumulator, int32_t frames, int32_t targetLeft,
                                      int32_t targetRight, MixBuffers& buffers) {
     const int64_t advance = int64_t(frames) * step;
-    const int32_t scratchFrames = int32_t(advance >> kFixedShift) + kFetchExtraFrames;
+    const int32_t scratchFrames = int32_t(advance >> FixedShift) + FetchExtraFrames;
     // One frame more than the fetch fills: the last interpolation may look one frame past it.
     auto* scratch =
-        static_cast<uint8_t*>(buffers.Scratch(size_t(scratchFrames + 1) * kScratchBytesPerFrame));
+        static_cast<uint8_t*>(buffers.Scratch(size_t(scratchFrames + 1) * ScratchBytesPerFrame));
     if (!scratch) {
-        state = kSourceError;
+        state = SourceError;
         return;
     }
     const int32_t startFraction = slots[size_t(readIndex)].fraction;
@@ -204,7 +204,7 @@ void SonraMixingSource::MixResampled(int32_t* accumulator, int32_t frames, int32
     const int32_t copied = FetchFrames(scratch, wanted, advance, &moved);
     std::memset(scratch + copied, 0, size_t((scratchFrames + 1) * bytesPerFrame - copied));
     const int32_t fetched = copied / bytesPerFrame;
-    const int32_t available = int32_t(int64_t(fetched) * kFixedOne / step);
+    const int32_t available = int32_t(int64_t(fetched) * FixedOne / step);
     const int32_t produced = available < frames ? std::max(available - 1, 0) : frames;
     MixGainRamp ramp = StartRamp(frames, available, produced, targetLeft, targetRight);
     const auto* samples = reinterpret_cast<const int16_t*>(scratch);
@@ -218,7 +218,7 @@ void SonraMixingSource::MixResampled(int32_t* accumulator, int32_t frames, int32
 
 void SonraMixingSource::Mix(int32_t* accumulator, int32_t frames, MixBuffers& buffers) {
     SonraMutexLock lock(mutex);
-    if (state != kSourcePlaying || slots.empty() || slots[size_t(readIndex)].free || frames <= 0)
+    if (state != SourcePlaying || slots.empty() || slots[size_t(readIndex)].free || frames <= 0)
         return;
     if (currentPitch != targetPitch) {
         if (std::abs(targetPitch - currentPitch) < std::abs(pitchStep))
@@ -227,22 +227,22 @@ void SonraMixingSource::Mix(int32_t* accumulator, int32_t frames, MixBuffers& bu
             currentPitch += pitchStep;
     }
     const bool mono = format.channels == 1;
-    dopplerFactor = mono ? DopplerFactor(params3D, buffers.state) : kFixedOne;
-    const int64_t pitched = (int64_t(rateRatio) * currentPitch) >> kFixedShift;
-    step = int32_t((int64_t(dopplerFactor) * pitched) >> kFixedShift);
+    dopplerFactor = mono ? DopplerFactor(params3D, buffers.state) : FixedOne;
+    const int64_t pitched = (int64_t(rateRatio) * currentPitch) >> FixedShift;
+    step = int32_t((int64_t(dopplerFactor) * pitched) >> FixedShift);
     if (step == 0) step = 1;
     // 8-bit and multichannel data stay silent.
     if (format.bitsPerSample != 16 || (format.channels != 1 && format.channels != 2)) return;
     int32_t targetLeft = gain;
     int32_t targetRight = gain;
     if (mono) {
-        const int32_t distance = (gain * DistanceGain(params3D, buffers.state)) >> kFixedShift;
-        const int32_t total = (distance * ConeGain(params3D, buffers.state)) >> kFixedShift;
+        const int32_t distance = (gain * DistanceGain(params3D, buffers.state)) >> FixedShift;
+        const int32_t total = (distance * ConeGain(params3D, buffers.state)) >> FixedShift;
         const PanPair pan = PanGains(params3D, buffers.state);
-        targetLeft = (pan.left * total) >> kFixedShift;
-        targetRight = (pan.right * total) >> kFixedShift;
+        targetLeft = (pan.left * total) >> FixedShift;
+        targetRight = (pan.right * total) >> FixedShift;
     }
-    if (step == kFixedOne)
+    if (step == FixedOne)
         MixDirect(accumulator, frames, targetLeft, targetRight);
     else
         MixResampled(accumulator, frames, targetLeft, targetRight, buffers);

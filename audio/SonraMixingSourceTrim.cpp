@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kGuardFrames = 3;
+constexpr int32_t GuardFrames = 3;
 } // namespace
 
 void SonraMixingSource::TrimQueued(int32_t drop, int32_t* freedBuffers, int32_t* freedBytes) {
@@ -14,7 +14,7 @@ void SonraMixingSource::TrimQueued(int32_t drop, int32_t* freedBuffers, int32_t*
     int32_t buffersOut = 0;
     int32_t bytesOut = 0;
     if (drop > 0 && bufferCount > 0 && !slots.empty()) {
-        const int32_t margin = kGuardFrames * bytesPerFrame * (1 + (step >> kFixedShift));
+        const int32_t margin = GuardFrames * bytesPerFrame * (1 + (step >> FixedShift));
         // The guard: the first slot whose remaining data reaches past the margin.
         int32_t guardSlot = -1;
         int32_t guardOffset = 0;

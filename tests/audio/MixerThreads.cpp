@@ -29,18 +29,18 @@ TEST(MixerThreads, UploadsParametersAndMixingRunTogether) {
             }
             if (stereo->IsBufferFree())
                 stereo->UploadBuffer(stereoBlock.data(), int32_t(stereoBlock.size() * 2));
-            if (mono->GetState() == kSourceStopped) mono->Play();
+            if (mono->GetState() == SourceStopped) mono->Play();
             std::this_thread::yield();
         }
     });
     std::thread parameters([&] {
         for (int i = 0; !done; ++i) {
             const float position[3] = {float(i % 7) - 3, 0, -1};
-            mono->Set3DParameter(kSource3DPosition, position);
+            mono->Set3DParameter(Source3DPosition, position);
             mono->SetPitch(0.5f + float(i % 4) * 0.25f);
             stereo->SetGain(float(i % 5) * 0.25f);
             const float listener[3] = {0, float(i % 3), 0};
-            driver.SetGlobal3DParameter(kGlobal3DListenerPosition, listener);
+            driver.SetGlobal3DParameter(Global3DListenerPosition, listener);
             int32_t freed = 0, bytes = 0;
             if (i % 50 == 0) stereo->TrimQueued(256, &freed, &bytes);
             std::this_thread::yield();

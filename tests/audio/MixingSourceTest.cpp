@@ -115,7 +115,7 @@ TEST_F(MixingSourceTest, DataEndingInsideABlockFadesOverItsLastFrames) {
     for (int i = 5; i < 100; ++i) EXPECT_LT(out[2 * i], out[2 * (i - 1)]) << i;
     EXPECT_LT(out[2 * 99], 200);
     for (int i = 100; i < 1024; ++i) ASSERT_EQ(out[2 * i], 0) << i;
-    EXPECT_EQ(source->GetState(), kSourceStopped);
+    EXPECT_EQ(source->GetState(), SourceStopped);
     EXPECT_EQ(source->GetBytesPlayed(), 400);
 }
 
@@ -130,8 +130,8 @@ TEST_F(MixingSourceTest, RelativeMonoVoicesPanByPosition) {
         sources.push_back(source);
         const int32_t relative = 1;
         const float position[3] = {c.x, 0, 0};
-        source->Set3DParameter(kSource3DRelative, &relative);
-        source->Set3DParameter(kSource3DPosition, position);
+        source->Set3DParameter(Source3DRelative, &relative);
+        source->Set3DParameter(Source3DPosition, position);
         source->UploadBuffer(data.data(), Bytes(data));
         source->Play();
         const std::vector<int16_t> out = driver.Capture(16);
@@ -143,17 +143,17 @@ TEST_F(MixingSourceTest, RelativeMonoVoicesPanByPosition) {
 
 TEST_F(MixingSourceTest, DistanceModelThreeBelowTheReferenceAddsGain) {
     const int32_t model = 3;
-    driver.SetGlobal3DParameter(kGlobal3DDistanceModel, &model);
+    driver.SetGlobal3DParameter(Global3DDistanceModel, &model);
     const std::vector<int16_t> data = ConstantWave(10000, 2048);
     SonraMixingSource* source = driver.CreateSource(Format(1, 32000));
     sources.push_back(source);
     const int32_t relative = 1;
     const float position[3] = {0, 0, 0};
     const float reference = 1, maximum = 101;
-    source->Set3DParameter(kSource3DRelative, &relative);
-    source->Set3DParameter(kSource3DPosition, position);
-    source->Set3DParameter(kSource3DReferenceDistance, &reference);
-    source->Set3DParameter(kSource3DMaxDistance, &maximum);
+    source->Set3DParameter(Source3DRelative, &relative);
+    source->Set3DParameter(Source3DPosition, position);
+    source->Set3DParameter(Source3DReferenceDistance, &reference);
+    source->Set3DParameter(Source3DMaxDistance, &maximum);
     source->UploadBuffer(data.data(), Bytes(data));
     source->Play();
     const int32_t total = (16384 * int32_t(1.01f * 16384)) >> 14;
@@ -163,7 +163,7 @@ TEST_F(MixingSourceTest, DistanceModelThreeBelowTheReferenceAddsGain) {
 
 TEST_F(MixingSourceTest, DopplerShiftsTheStepOfMonoVoicesOnly) {
     const float speed = 100;
-    driver.SetGlobal3DParameter(kGlobal3DSpeedOfSound, &speed);
+    driver.SetGlobal3DParameter(Global3DSpeedOfSound, &speed);
     const std::vector<int16_t> data = ConstantWave(1000, 8192, 2);
     struct Case {
         int32_t channels;
@@ -176,8 +176,8 @@ TEST_F(MixingSourceTest, DopplerShiftsTheStepOfMonoVoicesOnly) {
         sources.push_back(source);
         const float position[3] = {10, 0, 0};
         const float velocity[3] = {c.velocity, 0, 0};
-        source->Set3DParameter(kSource3DPosition, position);
-        source->Set3DParameter(kSource3DVelocity, velocity);
+        source->Set3DParameter(Source3DPosition, position);
+        source->Set3DParameter(Source3DVelocity, velocity);
         source->UploadBuffer(data.data(), Bytes(data));
         source->Play();
         driver.Capture(64);
@@ -215,24 +215,24 @@ TEST_F(MixingSourceTest, EightBitAndMultichannelDataStaySilent) {
 TEST_F(MixingSourceTest, StateAndBytesPlayedFollowTheQueue) {
     const std::vector<int16_t> data = ConstantWave(1, 512, 2);
     SonraMixingSource* source = Playing(Format(2, 32000), data);
-    EXPECT_EQ(source->GetState(), kSourcePlaying);
+    EXPECT_EQ(source->GetState(), SourcePlaying);
     // The count is 64 bits wide: hours of looping do not wrap it.
     source->SetBytesPlayed(int64_t(1) << 32);
     driver.Capture(256);
     EXPECT_EQ(source->GetBytesPlayed(), (int64_t(1) << 32) + 1024);
     driver.Capture(512);
-    EXPECT_EQ(source->GetState(), kSourceStopped);
+    EXPECT_EQ(source->GetState(), SourceStopped);
     source->Stop();
     EXPECT_EQ(source->GetBytesPlayed(), 0);
     source->Reset();
-    EXPECT_EQ(source->GetState(), kSourceInitial);
+    EXPECT_EQ(source->GetState(), SourceInitial);
     EXPECT_TRUE(source->IsBufferFree());
 }
 
 TEST_F(MixingSourceTest, ASineResampledFrom22kKeepsFrequencyLevelAndTheLinearValues) {
-    constexpr int32_t kRate = 22050, kFrames = 22050, kStep = 11289;
-    const std::vector<int16_t> sine = SineWave(441, kRate, kFrames, 20000, 2);
-    Playing(Format(2, kRate), sine);
+    constexpr int32_t Rate = 22050, Frames = 22050, Step = 11289;
+    const std::vector<int16_t> sine = SineWave(441, Rate, Frames, 20000, 2);
+    Playing(Format(2, Rate), sine);
     std::vector<int16_t> out;
     for (int block = 0; block < 30; ++block) {
         const std::vector<int16_t> part = driver.Capture(1024);
@@ -241,7 +241,7 @@ TEST_F(MixingSourceTest, ASineResampledFrom22kKeepsFrequencyLevelAndTheLinearVal
     int crossings = 0, peak = 0, worst = 0;
     const int frames = 30000;
     for (int i = 0; i < frames; ++i) {
-        const int64_t p = int64_t(i) * kStep;
+        const int64_t p = int64_t(i) * Step;
         const int64_t k = p >> 14;
         const double f = double(p & 16383) / 16384;
         const double a = sine[size_t(2 * k)], b = sine[size_t(2 * (k + 1))];
@@ -254,7 +254,7 @@ TEST_F(MixingSourceTest, ASineResampledFrom22kKeepsFrequencyLevelAndTheLinearVal
     EXPECT_LE(worst, 2);
     EXPECT_NEAR(peak, 20000, 40);
     // 441 Hz at the source's own rate stays 441 Hz: 0.9375 s of output, two crossings a cycle.
-    const double seconds = double(frames) * kStep / 16384 / kRate;
+    const double seconds = double(frames) * Step / 16384 / Rate;
     EXPECT_NEAR(crossings, 2 * 441 * seconds, 2);
 }
 
@@ -297,7 +297,7 @@ TEST_F(MixingSourceTest, TrimQueuedDropsNewestDataButKeepsTheGuard) {
     EXPECT_EQ(out[2 * 89], 1);
     EXPECT_EQ(out[2 * 90], 2);
     EXPECT_EQ(out[2 * 164], 2);
-    EXPECT_EQ(source->GetState(), kSourceStopped);
+    EXPECT_EQ(source->GetState(), SourceStopped);
     // The frames right after the play position stay: a trim of everything keeps the margin.
     const std::vector<int16_t> d = ConstantWave(4, 100, 2);
     source->Reset();
@@ -328,7 +328,7 @@ TEST(MixingDriverTest, SourcesNeedARunningDriverAndIdsAreNeverReused) {
     const int32_t none = 0;
     SonraMixingSource* empty =
         static_cast<SonraMixingSource*>(driver.CreateDriverSource(format, &none));
-    EXPECT_EQ(empty->GetState(), kSourceError);
+    EXPECT_EQ(empty->GetState(), SourceError);
     EXPECT_FALSE(empty->IsBufferFree());
     for (SonraMixingSource* s : {first, third, fourth, empty}) driver.DestroyDriverSource(s);
     driver.DestroyDriverSource(nullptr);

@@ -24,12 +24,6 @@ jclass Track() {
     return cls;
 }
 
-void CallTrackStatic(const char* name) {
-    JNIEnv* env = JvmHarness::Env();
-    env->CallStaticVoidMethod(Track(), env->GetStaticMethodID(Track(), name, "()V"));
-    ASSERT_FALSE(env->ExceptionCheck());
-}
-
 std::vector<int16_t> Captured() {
     JNIEnv* env = JvmHarness::Env();
     auto bytes = static_cast<jbyteArray>(
@@ -55,8 +49,8 @@ class AudioTrackDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         JvmHarness::ResetCalls();
-        CallTrackStatic("captureWrites");
-        CallTrackStatic("clearCapture");
+        JvmHarness::CallStaticVoid(Track(), "captureWrites");
+        JvmHarness::CallStaticVoid(Track(), "clearCapture");
         SetAudioJavaVM(JvmHarness::Vm());
         AndroidLogClearCapture();
     }
@@ -74,7 +68,7 @@ TEST_F(AudioTrackDriverTest, MinimumBuffersGiveTheBlocksAndThresholds) {
                "threshold for AudioTrack : -0.023438 seconds"},
           Case{8192, 2048, 1024, 0.032, -0.064, "threshold for AudioTrack : -0.064000 seconds"}}) {
         JvmHarness::ResetCalls();
-        CallTrackStatic("clearCapture");
+        JvmHarness::CallStaticVoid(Track(), "clearCapture");
         AndroidLogClearCapture();
         JvmHarness::SetInt("AudioTrack.getMinBufferSize", c.minBytes);
         AudioTrackDriver driver;
@@ -115,7 +109,7 @@ TEST_F(AudioTrackDriverTest, ASourceCreatedRightAfterStartIsHeard) {
     ASSERT_NE(source, nullptr);
     source->UploadBuffer(data.data(), int32_t(data.size() * 2));
     source->Play();
-    for (int i = 0; i < 400 && source->GetState() == kSourcePlaying; ++i)
+    for (int i = 0; i < 400 && source->GetState() == SourcePlaying; ++i)
         std::this_thread::sleep_for(5ms);
     driver.Shutdown();
     driver.DestroyDriverSource(source);
@@ -226,7 +220,7 @@ TEST_F(AudioTrackDriverTest, TheDesktopSinkKeepsExactlyTheBytesWritten) {
         driver.Shutdown();
         driver.DestroyDriverSource(source);
     }
-    CallTrackStatic("captureWrites");
+    JvmHarness::CallStaticVoid(Track(), "captureWrites");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(bytes.size(), 44u);

@@ -26,7 +26,8 @@ public class AudioTrack {
     }
 
     private static final ByteArrayOutputStream capture = new ByteArrayOutputStream();
-    private static final Sink captureSink = (data, offset, length) -> capture.write(data, offset, length);
+    private static final Sink captureSink =
+        (data, offset, length) -> capture.write(data, offset, length);
     private static Sink sink = captureSink;
     private static long underruns;
 
@@ -36,8 +37,13 @@ public class AudioTrack {
     // The play head: bytes played before the last start, and when that start was.
     private long playedBefore;
     private long playStartNanos;
+    // Played with nothing pending: the head starts with the next write.
+    private boolean starved;
 
     public static synchronized void setSink(Sink replacement) { sink = replacement; }
+
+    /** Written bytes go nowhere (long runs that only count). */
+    public static synchronized void discardWrites() { sink = (data, offset, length) -> {}; }
 
     /** Back to the in-memory capture. */
     public static synchronized void captureWrites() { sink = captureSink; }
@@ -78,6 +84,7 @@ public class AudioTrack {
         if (playState != PLAYSTATE_PLAYING) {
             playStartNanos = System.nanoTime();
             playState = PLAYSTATE_PLAYING;
+            starved = playedBefore >= bytesWritten;
         }
         notifyAll();
     }
@@ -107,9 +114,11 @@ public class AudioTrack {
         deliver(audioData, offsetInBytes, sizeInBytes);
         boolean blocking = HostCalls.bool("AudioTrack.blocking", true);
         synchronized (this) {
-            if (playState == PLAYSTATE_PLAYING && rawHead() > bytesWritten) {
-                // The head ran out of data: it waits at the end of what was written.
-                countUnderrun();
+            if (playState == PLAYSTATE_PLAYING && (starved || rawHead() > bytesWritten)) {
+                // The head ran out of data: it waited at the end of what was written.
+                if (!starved)
+                    countUnderrun();
+                starved = false;
                 playedBefore = bytesWritten;
                 playStartNanos = System.nanoTime();
             }
@@ -118,7 +127,8 @@ public class AudioTrack {
             while (blocking && playState == PLAYSTATE_PLAYING &&
                    bytesWritten - head() > bufferBytes) {
                 long aheadBytes = bytesWritten - head() - bufferBytes;
-                long waitMs = Math.max(1, aheadBytes * 1000 / (FRAMES_PER_SECOND * BYTES_PER_FRAME));
+                long waitMs =
+                    Math.max(1, aheadBytes * 1000 / (FRAMES_PER_SECOND * BYTES_PER_FRAME));
                 try {
                     wait(waitMs);
                 } catch (InterruptedException e) {

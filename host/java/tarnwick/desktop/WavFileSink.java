@@ -57,6 +57,7 @@ public final class WavFileSink implements AudioTrack.Sink {
 
     private void writeSize(int offset, long value) throws IOException {
         file.seek(offset);
-        file.write(ByteBuffer.allocate(4).order(ByteOrder.LITTLE_ENDIAN).putInt((int)value).array());
+        file.write(
+            ByteBuffer.allocate(4).order(ByteOrder.LITTLE_ENDIAN).putInt((int)value).array());
     }
 }
