@@ -258,6 +258,62 @@ TEST_F(MixingSourceTest, ASineResampledFrom22kKeepsFrequencyLevelAndTheLinearVal
     EXPECT_NEAR(crossings, 2 * 441 * seconds, 2);
 }
 
+// The linear interpolation of interleaved channel 0 at output frame i, stepping by step.
+double LinearAt(const std::vector<int16_t>& samples, int32_t channels, int64_t i, int32_t step) {
+    const int64_t p = i * step;
+    const size_t k = size_t(p >> 14) * size_t(channels);
+    const double f = double(p & 16383) / 16384;
+    return samples[k] + f * (samples[k + size_t(channels)] - samples[k]);
+}
+
+TEST_F(MixingSourceTest, ResamplingCarriesItsPositionAcrossQueuedBlocks) {
+    // 44.1 kHz stereo in blocks of 500 frames through a ring of three, refilled between mixes:
+    // the output follows one continuous interpolation of the whole sound.
+    constexpr int32_t Rate = 44100, BlockFrames = 500, Blocks = 40;
+    const std::vector<int16_t> sine = SineWave(1000, Rate, BlockFrames * Blocks, 15000, 2);
+    SonraMixingSource* source = driver.CreateSource(Format(2, Rate));
+    sources.push_back(source);
+    int32_t uploaded = 0;
+    auto refill = [&] {
+        while (uploaded < Blocks && source->IsBufferFree()) {
+            source->UploadBuffer(sine.data() + size_t(uploaded) * BlockFrames * 2, BlockFrames * 4);
+            ++uploaded;
+        }
+    };
+    refill();
+    source->Play();
+    std::vector<int16_t> out;
+    while (out.size() < 2 * 9000) {
+        const std::vector<int16_t> part = driver.Capture(300);
+        out.insert(out.end(), part.begin(), part.end());
+        refill();
+    }
+    ASSERT_EQ(source->GetStep(), 22579);
+    int worst = 0;
+    for (int64_t i = 0; i < 9000; ++i)
+        worst = std::max(
+            worst, int(std::lround(std::abs(out[size_t(2 * i)] - LinearAt(sine, 2, i, 22579)))));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(MixingSourceTest, ResampledDataEndingInsideACallFadesAndThenIsSilent) {
+    const std::vector<int16_t> data = ConstantWave(8000, 300);
+    SonraMixingSource* source = Playing(Format(1, 22050), data);
+    const int32_t relative = 1;
+    source->Set3DParameter(Source3DRelative, &relative);
+    const std::vector<int16_t> out = driver.Capture(1024);
+    // 300 frames at 22.05 kHz last about 435 output frames; the last 66 fade.
+    EXPECT_EQ(out[0], (8000 * 11585) >> 14);
+    int last = 0;
+    for (int i = 0; i < 1024; ++i)
+        if (out[size_t(2 * i)] != 0) last = i;
+    EXPECT_GT(last, 420);
+    EXPECT_LT(last, 436);
+    EXPECT_LT(out[size_t(2 * last)], 300);
+    EXPECT_EQ(source->GetState(), SourceStopped);
+    for (int16_t v : driver.Capture(64)) ASSERT_EQ(v, 0);
+}
+
 TEST_F(MixingSourceTest, VoicesSumExactlyUntilTheySaturate) {
     const std::vector<int16_t> data = ConstantWave(1000, 1024, 2);
     for (int i = 0; i < 32; ++i) Playing(Format(2, 32000), data);
