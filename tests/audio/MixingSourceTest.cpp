@@ -314,6 +314,24 @@ TEST_F(MixingSourceTest, ResampledDataEndingInsideACallFadesAndThenIsSilent) {
     for (int16_t v : driver.Capture(64)) ASSERT_EQ(v, 0);
 }
 
+TEST_F(MixingSourceTest, APitchChangeWhilePlayingSwitchesMixersWithoutLosingThePlace) {
+    std::vector<int16_t> ramp(2 * 4000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = int16_t(i / 2 * 4);
+    SonraMixingSource* source = Playing(Format(2, 32000), ramp);
+    EXPECT_EQ(driver.Capture(10)[18], 36);
+    // 101 frames at 1.5 end half-way into frame 10 + 151; the copied mix goes on at the next.
+    source->SetPitch(1.5f);
+    const std::vector<int16_t> fast = driver.Capture(101);
+    EXPECT_EQ(source->GetStep(), 24576);
+    EXPECT_EQ(fast[2], 46);
+    EXPECT_EQ(fast[2 * 100], 4 * 160);
+    source->SetPitch(1.0f);
+    const std::vector<int16_t> normal = driver.Capture(4);
+    EXPECT_EQ(source->GetStep(), 16384);
+    EXPECT_EQ(normal[0], 4 * 162);
+    EXPECT_EQ(normal[6], 4 * 165);
+}
+
 TEST_F(MixingSourceTest, VoicesSumExactlyUntilTheySaturate) {
     const std::vector<int16_t> data = ConstantWave(1000, 1024, 2);
     for (int i = 0; i < 32; ++i) Playing(Format(2, 32000), data);
