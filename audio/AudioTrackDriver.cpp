@@ -119,6 +119,8 @@ AudioTrackDriver::~AudioTrackDriver() {
 }
 
 void AudioTrackDriver::Init() {
+    // A second writer would replace the running one's thread handle.
+    if (threadStarted) return;
     bool started;
     {
         SonraMutexLock lock(mutex);

@@ -46,11 +46,15 @@ TEST(MixerThreads, UploadsParametersAndMixingRunTogether) {
             std::this_thread::yield();
         }
     });
-    for (int block = 0; block < 300; ++block) driver.Capture(256);
+    // At least 300 blocks, and on until the other threads have had their turns.
+    constexpr int MinBlocks = 300, MaxBlocks = 1000000, WantedUploads = 20;
+    for (int block = 0; block < MinBlocks || (uploads < WantedUploads && block < MaxBlocks);
+         ++block)
+        driver.Capture(256);
     done = true;
     uploader.join();
     parameters.join();
-    EXPECT_GT(uploads.load(), 3);
+    EXPECT_GE(uploads.load(), WantedUploads);
     driver.DestroyDriverSource(mono);
     driver.DestroyDriverSource(stereo);
 }
