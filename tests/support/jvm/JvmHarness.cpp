@@ -91,6 +91,17 @@ JNIEnv* JvmHarness::Env() {
     return mainEnv;
 }
 
+bool JvmHarness::CallStaticVoid(jclass cls, const char* method) {
+    JNIEnv* env = Env();
+    jmethodID id = cls ? env->GetStaticMethodID(cls, method, "()V") : nullptr;
+    if (id) env->CallStaticVoidMethod(cls, id);
+    if (env->ExceptionCheck() || !id) {
+        env->ExceptionClear();
+        return false;
+    }
+    return true;
+}
+
 jclass JvmHarness::Class(const char* name) {
     JNIEnv* env = Env();
     jclass local = env->FindClass(name);

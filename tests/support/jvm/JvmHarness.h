@@ -13,6 +13,9 @@ public:
     static JNIEnv* Env();
     // A global reference to the class, or null (with the exception cleared) when it is missing.
     static jclass Class(const char* name);
+    // Calls a static void method without arguments of the class (a global reference); false
+    // when the method is missing or threw (the exception cleared).
+    static bool CallStaticVoid(jclass cls, const char* method);
 
     // The recorder of host calls: names are "Class.method", as the stand-ins record them.
     static void ResetCalls();

@@ -1,5 +1,6 @@
 package tarnwick.desktop;
 
+import android.media.AudioTrack;
 import com.quorvel.android.KTPA.QuorvRVDN.Game;
 import com.quorvel.android.KTPA.QuorvRVDN.GameGLSurfaceView;
 import com.quorvel.android.KTPA.QuorvRVDN.GameRenderer;
@@ -7,6 +8,7 @@ import com.quorvel.android.KTPA.QuorvRVDN.PushNotification.C2DMAndroidUtils;
 import com.quorvel.android.KTPA.QuorvRVDN.iab.InAppBilling;
 import com.quorvel.android.KTPA.QuorvRVDN.qvsociallib.facebook.FacebookAndroidQVSocialLib;
 import java.io.File;
+import java.io.IOException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.HashSet;
@@ -96,8 +98,18 @@ public final class DesktopHost {
         log("SD folder " + sd + ", data folder " + data);
     }
 
+    /** What the library plays goes to out/audio.wav, beside the frames. */
+    private void keepAudio() {
+        try {
+            AudioTrack.setSink(new WavFileSink(out.resolve("audio.wav")));
+        } catch (IOException e) {
+            log("audio.wav: " + e.getMessage());
+        }
+    }
+
     private int run() throws InterruptedException {
         out.toFile().mkdirs();
+        keepAudio();
         System.loadLibrary("tarnwick_desktop");
         System.loadLibrary("tarnwick");
         HostCalls.setEcho(true);

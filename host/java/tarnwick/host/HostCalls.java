@@ -33,6 +33,8 @@ public final class HostCalls {
     private static final List<Call> calls = new ArrayList<>();
     private static final Map<String, Object> answers = new HashMap<>();
     private static boolean echo;
+    /** Made about 30 times a second while sound plays: recorded, but not echoed. */
+    private static final String QUIET = "AudioTrack.write";
 
     private HostCalls() {}
 
@@ -42,7 +44,7 @@ public final class HostCalls {
             texts[i] = text(args[i]);
         Call call = new Call(name, texts, Thread.currentThread().getName());
         synchronized (HostCalls.class) { calls.add(call); }
-        if (echo)
+        if (echo && !name.equals(QUIET))
             System.err.println("host: " + (carriesSecrets(name) ? name + "(withheld)" : call));
     }
 
