@@ -40,7 +40,7 @@ struct TrackJni {
 TrackJni jni;
 
 void LogError(const char* text) {
-    __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag, "%s\n", text);
+    __android_log_print(ANDROID_LOG_ERROR, SonraLogTag, "%s\n", text);
 }
 
 bool ClearException(JNIEnv* env) {
@@ -101,7 +101,7 @@ private:
 } // namespace
 
 void SetAudioJavaVM(JavaVM* vm) {
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag, "Got javaVM : %p\n",
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Got javaVM : %p\n",
                         static_cast<void*>(vm));
     javaVm.store(vm);
 }
@@ -142,14 +142,14 @@ bool AudioTrackDriver::InitAT() {
     ScopedEnv scoped(vm);
     JNIEnv* env = scoped.Get();
     if (!env || !LookUpTrackClass(env)) {
-        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag,
+        __android_log_print(ANDROID_LOG_ERROR, SonraLogTag,
                             "%s:%d : Could not get class reference\n", "_InitAT", ClassLookupLine);
         return false;
     }
     const jint minBytes = env->CallStaticIntMethod(jni.cls, jni.getMinBufferSize, OutputSampleRate,
                                                    ChannelStereo, EncodingPcm16);
     if (ClearException(env) || minBytes / BytesPerFrame <= 0) {
-        __android_log_print(ANDROID_LOG_ERROR, kSonraLogTag,
+        __android_log_print(ANDROID_LOG_ERROR, SonraLogTag,
                             "AudioTrack minimum buffer size %d is not usable\n", int(minBytes));
         return false;
     }
@@ -162,16 +162,16 @@ bool AudioTrackDriver::InitAT() {
     }
     writtenSeconds = 0;
     threshold = -(double(minBufferFrames) / OutputSampleRate);
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Min buffer size for AudioTrack : %d samples\n", minBufferFrames);
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Min buffer length for AudioTrack : %f seconds\n",
                         double(minBufferFrames) / OutputSampleRate);
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Update buffer size for AudioTrack : %d samples\n", blockFrames);
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Update buffer length for AudioTrack : %f seconds\n", blockSeconds);
-    __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Update threshold for AudioTrack : %f seconds\n", threshold);
     block.assign(size_t(blockFrames) * 2, 0);
     threadStarted = true;
@@ -198,7 +198,7 @@ void AudioTrackDriver::WaitForStart() {
         startCondition.wait_for(lock, std::chrono::duration<double>(StartWaitSeconds),
                                 [this] { return start != WriterStart::Starting; });
     if (!decided)
-        __android_log_print(ANDROID_LOG_WARN, kSonraLogTag,
+        __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                             "AudioTrack writer did not start within %f seconds\n",
                             StartWaitSeconds);
 }

@@ -37,7 +37,7 @@ SonraMixingSource::SonraMixingSource(const TrackParams& params, int32_t count, i
     } catch (const std::bad_alloc&) {
     }
     if (int32_t(slots.size()) < wanted) {
-        __android_log_print(ANDROID_LOG_INFO, kSonraLogTag,
+        __android_log_print(ANDROID_LOG_INFO, SonraLogTag,
                             "Could not allocate all buffer for source % d : %d allocated on %d\n",
                             id, int(slots.size()), wanted);
         bufferCount = int32_t(slots.size());
@@ -129,7 +129,7 @@ void SonraMixingSource::UploadBuffer(const void* data, int32_t bytes) {
     if (state == SourceError || bytes <= 0 || slots.empty()) return;
     Slot& slot = slots[size_t(writeIndex)];
     if (!slot.free) {
-        __android_log_print(ANDROID_LOG_INFO, kSonraLogTag,
+        __android_log_print(ANDROID_LOG_INFO, SonraLogTag,
                             "Trying to upload to source %d, but no buffer free\n", id);
         return;
     }

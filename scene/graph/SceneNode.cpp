@@ -97,6 +97,10 @@ SceneNode* SceneNode::GetChild(uint32_t i) const {
     return index < owner->GetNodeCount() ? owner->nodes[index] : nullptr;
 }
 
+uint32_t SceneNode::GetChildCount() const {
+    return nodeRecord ? uint32_t(nodeRecord->childIndices.size()) : 0;
+}
+
 void SceneNode::SetPosition(const Vec3& position) {
     localMatrix.m[12] = position.x;
     localMatrix.m[13] = position.y;

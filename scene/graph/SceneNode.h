@@ -43,6 +43,8 @@ public:
     void BindNodeRecord(const ModelNodeRecord* record);
     // The owner's node at entry i of the record's child list; null past the owner's nodes.
     SceneNode* GetChild(uint32_t i) const;
+    // The length of the record's child list; 0 for a free node.
+    uint32_t GetChildCount() const;
 
     void SetPosition(const Vec3& position);
     void SetRotation(const Quat& rotation);

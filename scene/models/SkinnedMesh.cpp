@@ -16,6 +16,7 @@
 #include "scene/models/SkinSubMesh.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -185,4 +186,33 @@ void SkinnedMesh::Render() {
         }
     }
     for (uint32_t i = 0; i < records.size(); ++i) SubmitSkinnedSubMesh(i);
+    System* system = System::GetInstance();
+    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    if (renderer && renderer->GetAuxFlag()) DrawSkeleton(*renderer);
+}
+
+namespace {
+int SkeletonColour(uint8_t lod) {
+    static constexpr uint32_t ByLevel[] = {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                           0xFFFF00FF};
+    return int(lod < std::size(ByLevel) ? ByLevel[lod] : ByLevel[0]);
+}
+
+Vec3 WorldPositionOf(const SceneNode& node) {
+    return {node.worldMatrix.m[12], node.worldMatrix.m[13], node.worldMatrix.m[14]};
+}
+} // namespace
+
+void SkinnedMesh::DrawSkeleton(Renderer& renderer) const {
+    const int colour = SkeletonColour(owner->owner->lod);
+    for (const std::vector<SceneNode*>& bones : boneNodes) {
+        for (const SceneNode* bone : bones) {
+            if (!bone) continue; // a bone outside the node table
+            for (uint32_t c = 0; c < bone->GetChildCount(); ++c) {
+                const SceneNode* child = bone->GetChild(c);
+                if (child && std::find(bones.begin(), bones.end(), child) != bones.end())
+                    renderer.DrawLine3D(WorldPositionOf(*bone), WorldPositionOf(*child), colour);
+            }
+        }
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class Renderer;
+
 class SkinnedMesh : public Mesh {
 public:
     // The skin stamp of a sub-mesh not skinned since its buffer was made.
@@ -25,6 +27,8 @@ public:
     // the sub-mesh cannot be skinned (a node outside the instance's table).
     bool SkinSubMeshVertices(uint32_t i);
     void SubmitSkinnedSubMesh(uint32_t i);
+    // Lines from each bone to its child bones of the same sub-mesh, coloured by LOD level.
+    void DrawSkeleton(Renderer& renderer) const;
     uint32_t GetSkinCount() const { return skinCount; }
 
 private:
