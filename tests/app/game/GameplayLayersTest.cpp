@@ -79,10 +79,11 @@ TEST_F(GameplayLayersTest, SettingTheSameModeKeepsTheInput) {
     InputState* input = InputState::GetInstance();
     ASSERT_NE(input, nullptr);
     ASSERT_TRUE(input->SetKeyDown(4));
+    const InputState::KeySet requested = InputState::KeySet{1} << 4;
     gameplay->SetHudMode(GS_GamePlay::HudPlaying);
-    EXPECT_TRUE(input->IsKeyDown(4));
+    EXPECT_EQ(input->GetKeyDownSet(), requested);
     gameplay->SetHudMode(GS_GamePlay::HudMessage);
-    EXPECT_FALSE(input->IsKeyDown(4));
+    EXPECT_EQ(input->GetKeyDownSet(), 0u);
 }
 
 TEST_F(GameplayLayersTest, AQuestPanelStopsTheWorldAndRunsTheMissionScreen) {
