@@ -375,9 +375,7 @@ void GuiButton::DrawFace(float ox, float oy, float cx, float cy) {
     GlesSprite* sprite = FaceSprite(base);
     if (!sprite) return;
     sprite->SetScale(scale * HalfScale, scale * HalfScale, 1.0f);
-    if (alpha != 1.0f)
-        sprite->colour =
-            (static_cast<uint32_t>(static_cast<int32_t>(alpha * 256)) & 0xFF) << 24 | 0x00FFFFFFu;
+    if (alpha != 1.0f) sprite->colour = FadedWhite(alpha);
     const int32_t b = base % SecondFaceSprite;
     const int32_t middleColumns = static_cast<int32_t>(cols);
     const int32_t middleRows = rows < 0 ? 0 : static_cast<int32_t>(rows);

@@ -71,6 +71,12 @@ public:
 
     int32_t value = 0;
 
+    // White with int(alpha * 256) (its low 8 bits) as the alpha byte: the tint of a faded element.
+    static uint32_t FadedWhite(float alpha) {
+        return (static_cast<uint32_t>(static_cast<int32_t>(alpha * 256)) & 0xFF) << 24 |
+               0x00FFFFFFu;
+    }
+
 protected:
     // A word of the element's own record; 0 for a run-time element.
     int16_t Word(int32_t word) const;
