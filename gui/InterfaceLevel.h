@@ -33,15 +33,13 @@ public:
     static constexpr int32_t SpriteFrameWord = 6;
     static constexpr int32_t SpriteAnimWord = 7;
 
-    using Record = std::vector<int16_t>;
-
     // Reads a whole layout; an odd last byte is ignored. A record whose word count is negative
     // or runs past the end stops the parse with a log line: the whole records before it stay,
     // and the result is false.
     bool Parse(Stream& stream);
     void RestoreAll();
 
-    int32_t GetRecordCount() const { return static_cast<int32_t>(current.size()); }
+    int32_t GetRecordCount() const { return static_cast<int32_t>(starts.size()); }
     // Words of a record (5 + n), 0 for a record index out of range.
     int32_t GetRecordSize(int32_t record) const;
     // A word of the working copy; 0 outside the record (or for a record out of range).
@@ -55,8 +53,11 @@ public:
     int16_t GetType(int32_t record) const { return GetWord(record, TypeWord); }
 
 private:
-    static int16_t WordOf(const std::vector<Record>& copy, int32_t record, int32_t word);
+    // The offset of a word in either copy, or -1 outside the record.
+    int64_t WordAt(int32_t record, int32_t word) const;
 
-    std::vector<Record> current;
-    std::vector<Record> pristine;
+    // Both copies hold the records back to back; starts[i] is record i's first word.
+    std::vector<int16_t> current;
+    std::vector<int16_t> pristine;
+    std::vector<uint32_t> starts;
 };
