@@ -6,8 +6,8 @@
 #include "gui/GlesSprite.h"
 #include "gui/GuiList.h"
 #include "gui/InterfaceManager.h"
+#include "gui/NestedClip.h"
 #include "gui/SpriteBank.h"
-#include "gui/SpriteClip.h"
 #include "gui/TextRenderer.h"
 
 #include <algorithm>
@@ -408,9 +408,6 @@ void GuiButton::DrawIcons(float ox, float oy, float cx, float cy, bool pressedIc
 }
 
 void GuiButton::DrawLabel(float ox, float oy, float cx, float cy) {
-    const bool clipping = IsClipEnabled();
-    float saved[4] = {};
-    if (clipping) GetClipRect(saved);
     const GlesSprite* sheet = BankSprite(iconSprite + 1);
     float box[4] = {ox + touchRect.left + LabelMargin, oy + touchRect.top,
                     ox + touchRect.right - LabelMargin, oy + touchRect.bottom};
@@ -418,13 +415,7 @@ void GuiButton::DrawLabel(float ox, float oy, float cx, float cy) {
         box[0] += FrameBox(sheet, icons[0]).w * HalfScale;
     if (icons[1] >= 0 && HasRect(sheet, icons[1]))
         box[2] -= FrameBox(sheet, icons[1]).w * HalfScale;
-    if (clipping) {
-        box[0] = std::max(box[0], saved[0]);
-        box[1] = std::max(box[1], saved[1]);
-        box[2] = std::min(box[2], saved[2]);
-        box[3] = std::min(box[3], saved[3]);
-    }
-    SetClipRect(box);
+    const NestedClip clip(box);
     TextRenderer* text = TextRenderer::GetInstance();
     Font* font = text ? text->GetFont(GetLabelFont()) : nullptr;
     if (label && font) {
@@ -450,10 +441,6 @@ void GuiButton::DrawLabel(float ox, float oy, float cx, float cy) {
         font->SetAlpha(keptAlpha);
         font->SetColor(font->GetSavedColor());
     }
-    if (clipping)
-        SetClipRect(saved);
-    else
-        ClearClipRect();
 }
 
 void GuiButton::DrawCaptions(float ox, float oy, float cx, float) {

@@ -2,6 +2,7 @@
 
 #include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiTextBox.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteClip.h"
 #include "gui/TouchManager.h"
@@ -82,6 +83,8 @@ void GuiList::AddChild(GuiElement* child) {
 }
 
 void GuiList::AddTextChild(GuiElement* child) {
+    if (auto* box = dynamic_cast<GuiTextBox*>(child))
+        box->SetArea(rect.left, rect.top, rect.right, rect.bottom);
     child->SetParent(this);
     textBoxes.emplace_back(child);
     display.push_back(child);
