@@ -104,9 +104,11 @@ void GuiList::ClearRuntimeChildren() {
                   [](const GuiButton* button) { return button->GetIndex() == RuntimeIndex; });
     DestroyRuntime(buttons);
     DestroyRuntime(textBoxes);
-    for (GuiElement* item : items)
-        if (item->GetIndex() == RuntimeIndex) delete item;
-    std::erase_if(items, [](const GuiElement* item) { return item->GetIndex() == RuntimeIndex; });
+    std::erase_if(items, [](GuiElement* item) {
+        if (item->GetIndex() != RuntimeIndex) return false;
+        delete item;
+        return true;
+    });
 }
 
 void GuiList::SetInactive() {

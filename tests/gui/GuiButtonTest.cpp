@@ -1,6 +1,7 @@
 #include "gui/GuiButton.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiList.h"
+#include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 
@@ -221,6 +222,17 @@ TEST_F(GuiListTest, SelectableButtonsStaySelected) {
     EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{GuiButton::SelectSound});
     list.Reset();
     EXPECT_EQ(first->GetState(), GuiButton::Selected); // marked again
+}
+
+TEST_F(GuiListTest, ClearingDropsTheRuntimeChildrenOnly) {
+    AddButtons(2, GuiButton::PushButton);
+    list.AddItem(new GuiButton());
+    auto* box = new GuiTextBox();
+    list.AddTextChild(box);
+    EXPECT_EQ(list.GetDisplay().size(), 4u);
+    list.ClearRuntimeChildren();
+    EXPECT_TRUE(list.GetDisplay().empty());
+    Step(); // nothing left to touch or lay out
 }
 
 TEST_F(GuiListTest, APushButtonListSelectsNothing) {
