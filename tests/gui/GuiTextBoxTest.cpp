@@ -2,6 +2,7 @@
 // fonts whose every glyph is 10 units wide with its spacing.
 #include "gui/GuiTextBox.h"
 #include "gui/FontTables.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
@@ -113,6 +114,42 @@ TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
     EXPECT_EQ(child->GetContentWidth(), 100);
     EXPECT_EQ(child->GetParent(), &list);
     child->Draw(0, 0); // colour 12 and the alignments draw without faults
+}
+
+using GuiButtonLabelTest = GuiTextBoxTest;
+
+TEST_F(GuiButtonLabelTest, FitToContentRoundsUpToWholePieces) {
+    GuiButton button;
+    button.Setup(-1, -1, -1, 0, 0, "AA", 12, -1, 0, true);
+    button.leftW = button.midW = button.rightW = 7;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 35); // 14 + 20 = 34, up to 5 pieces
+    button.leftW = button.midW = button.rightW = 10;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 40); // already whole
+}
+
+TEST_F(GuiButtonLabelTest, AWideLabelScrollsAndPausesJustOver2000Ms) {
+    GuiButton fits, wide;
+    fits.Setup(-1, -1, -1, 0, 0, "AAAAAAAAAA", 12, -1, 0, true);  // 100 wide
+    wide.Setup(-1, -1, -1, 0, 0, "AAAAAAAAAAA", 12, -1, 0, true); // 110 wide
+    fits.SetGeometry(0, 0, 104, 20);
+    wide.SetGeometry(0, 0, 104, 20);
+    fits.Animate(40);
+    EXPECT_FALSE(fits.IsMarqueeOn());
+    wide.Animate(40);
+    EXPECT_TRUE(wide.IsMarqueeOn());
+    EXPECT_EQ(wide.GetMarqueeOffset(), -1); // from 0 at once
+    int steps = 1;
+    while (wide.GetMarqueeOffset() != GuiButton::MarqueePause && steps < 1000) {
+        wide.Animate(40);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 126); // 0 down to -125, then the pause
+    for (int t = 0; t < 2000; t += 40) wide.Animate(40);
+    EXPECT_EQ(wide.GetMarqueeOffset(), GuiButton::MarqueePause);
+    wide.Animate(40);
+    EXPECT_EQ(wide.GetMarqueeOffset(), GuiButton::MarqueePause - 1);
 }
 
 } // namespace
