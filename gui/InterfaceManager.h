@@ -8,6 +8,8 @@
 #include "gui/menus/Menu.h"
 
 #include <cstdint>
+
+class GuiElement;
 #include <memory>
 #include <vector>
 
@@ -31,7 +33,14 @@ public:
     void RequestCloseAll();
     // Empties the stack at once, without transition.
     void DoCloseAll() { stack.clear(); }
-    void ClearEvents() {}
+    // The elements clicked in this step, in click order; the menu being updated reads them.
+    void PushEvent(GuiElement* element) { events.push_back(element); }
+    void ClearEvents() { events.clear(); }
+    int32_t GetEventCount() const { return static_cast<int32_t>(events.size()); }
+    // Null outside 0 .. count - 1.
+    GuiElement* GetEvent(int32_t index) const {
+        return index >= 0 && index < GetEventCount() ? events[index] : nullptr;
+    }
     void StopMenuMusic() { menuMusic = -1; }
 
     // Index of the top menu, negative when none is open.
@@ -46,6 +55,7 @@ private:
     enum class Request { None, Push, CloseAll };
 
     std::vector<int32_t> stack;
+    std::vector<GuiElement*> events;
     std::vector<std::unique_ptr<Menu>> menus;
     Request request = Request::None;
     int32_t requestedMenu = -1;

@@ -565,14 +565,27 @@ int32_t Game::MapKeyCode(int32_t hostCode) const {
     }
 }
 
+namespace {
+
+bool IsPadKey(int32_t index) {
+    return index >= VirtualPad::FirstDirectionKey && index <= VirtualPad::LastDirectionKey;
+}
+
+} // namespace
+
 void Game::OnKeyDown(int key) {
     std::lock_guard<std::mutex> hold(tickLock);
     if (!LevelInPlay()) return;
     if (key == 308) modifierKeyHeld.store(true);
     const int32_t index = MapKeyCode(key);
     if (index < 0) return;
-    if (index < 26 || index > 36) {
-        if (InputState* input = InputState::GetInstance()) input->SetKeyDown(index);
+    if (IsPadKey(index)) {
+        // Under the tick lock, so the pad is never used by two threads at once.
+        PlayerController* controller = PlayerController::GetInstance();
+        if (controller && controller->pad.active && !controller->controlsLocked)
+            controller->pad.KeyDown(index);
+    } else if (InputState* input = InputState::GetInstance()) {
+        input->SetKeyDown(index);
     }
 }
 
@@ -594,8 +607,12 @@ void Game::OnKeyUp(int key) {
     if (!LevelInPlay()) return;
     if (modifierKeyHeld.load() && key == 308) modifierKeyHeld.store(false);
     const int32_t index = MapKeyCode(key);
-    if (index >= 0 && (index < 26 || index > 36)) {
-        if (InputState* input = InputState::GetInstance()) input->SetKeyUp(index);
+    if (index < 0) return;
+    if (IsPadKey(index)) {
+        if (PlayerController* controller = PlayerController::GetInstance())
+            controller->pad.KeyUp(index);
+    } else if (InputState* input = InputState::GetInstance()) {
+        input->SetKeyUp(index);
     }
 }
 

@@ -3,6 +3,7 @@
 // player controller; the pointer is cleared when it goes. Input, the HUD and aiming come with
 // the player: until then each step and draw does nothing.
 #include "engine/core/InstanceHolder.h"
+#include "gui/VirtualPad.h"
 
 class Entity;
 
@@ -27,6 +28,8 @@ public:
     // clip (its movement comes from the clip, not from the player).
     bool CanSavePlayer() const;
 
+    // The on-screen stick; the hardware direction keys 26 to 36 drive it too.
+    VirtualPad pad;
     // While set, the hardware direction keys do not reach the pad.
     bool controlsLocked = false;
     bool aiming = false;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class FileSource;
 
@@ -59,7 +61,12 @@ public:
     bool AreAmbientLoopsPaused() const { return ambientPaused; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
+    // A one-shot sound by label at a world position. Only recorded until sound playing comes.
+    void PlaySound(const char* label, float, float, float) { playedSounds.push_back(label); }
+    const std::vector<std::string>& GetPlayedSounds() const { return playedSounds; }
+
 private:
+    std::vector<std::string> playedSounds;
     SonraEngine engine;
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;

@@ -9,6 +9,7 @@
 #include "tools/lib/DeviceConfigWriter.h"
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
+#include "tools/lib/LayoutWriter.h"
 #include "tools/lib/ModelShapes.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
@@ -288,6 +289,12 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "ambient_map" / "rgba_32_with_id", BuildTga(tga));
 
     Save(seeds / "sprite_file" / "every_record", EverySpriteRecord());
+    LayoutWriter layout;
+    for (int16_t type = 0; type <= 9; ++type) layout.Add(type, type * 20, type * 10);
+    layout.SetTrailingByte(true);
+    Save(seeds / "interface_level" / "every_type", layout.Build());
+    layout.LieAboutCount(4, -1);
+    Save(seeds / "interface_level" / "negative_count", layout.Build());
     WriteSoundSeeds(seeds);
 }
 

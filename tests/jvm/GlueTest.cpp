@@ -219,21 +219,22 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
         TouchManager touches;
         ScaledTouchDown(101, 50, 2);
         touches.Update();
-        const int slot = touches.FindTouchInRect({0, 0, 960, 640}, TouchManager::Down);
-        ASSERT_GE(slot, 0);
-        EXPECT_EQ(touches.GetSlot(slot).pointer, 2);
-        EXPECT_EQ(touches.GetSlot(slot).x, 50);
-        EXPECT_EQ(touches.GetSlot(slot).y, 50);
+        const TouchManager::Slot* slot =
+            touches.FindTouchInRect({0, 0, 960, 640}, TouchManager::Down);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->pointer, 2);
+        EXPECT_EQ(slot->curX, 50);
+        EXPECT_EQ(slot->curY, 50);
         ScaledTouchMove(301, 70, 2);
         touches.Update();
-        EXPECT_EQ(touches.GetSlot(slot).state, TouchManager::Move);
-        EXPECT_EQ(touches.GetSlot(slot).x, 150);
-        EXPECT_EQ(touches.GetSlot(slot).y, 70);
+        EXPECT_EQ(slot->state, TouchManager::Move);
+        EXPECT_EQ(slot->curX, 150);
+        EXPECT_EQ(slot->curY, 70);
         ScaledTouchUp(3, 9, 2);
         touches.Update();
-        EXPECT_EQ(touches.GetSlot(slot).state, TouchManager::Up);
-        EXPECT_EQ(touches.GetSlot(slot).x, 1);
-        EXPECT_EQ(touches.GetSlot(slot).y, 9);
+        EXPECT_EQ(slot->state, TouchManager::Up);
+        EXPECT_EQ(slot->curX, 1);
+        EXPECT_EQ(slot->curY, 9);
     }
     host.Render(); // the renderer takes the flip on its own thread
     host.Orientation(-45.0f);

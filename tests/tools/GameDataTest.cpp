@@ -2,9 +2,11 @@
 // the game's own readers.
 #include "app/android/DeviceConfigTable.h"
 #include "engine/core/CheckedFormat.h"
+#include "engine/core/DataPack.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
+#include "gui/InterfaceLevel.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "tests/world/LevelFileFixture.h"
@@ -42,6 +44,26 @@ TEST(GameData, TheTextsPackHoldsTheGamesTextsInTenLanguages) {
         std::string reminder;
         EXPECT_TRUE(CheckedFormat(reminder, table.GetText(9406), "s", "Lasso"));
         EXPECT_NE(reminder.find("Lasso"), std::string::npos) << reminder;
+    }
+}
+
+TEST(GameData, TheLayoutPacksHoldWholeLayouts) {
+    const struct {
+        const char* pack;
+        const char* file;
+        int16_t firstType;
+    } cases[] = {{"interface", "INTERFACE_LEVEL1.LEVEL", InterfaceLevel::ScrollPanelRecord},
+                 {"gui", "GUI_LEVEL1.LEVEL", InterfaceLevel::SpriteRecord}};
+    for (const auto& c : cases) {
+        DataPack pack;
+        ASSERT_TRUE(pack.Open(GameFile(c.pack))) << c.pack;
+        MemLinkStream* stream = pack.OpenEntry(pack.FindEntry(c.file));
+        ASSERT_NE(stream, nullptr) << c.file;
+        InterfaceLevel level;
+        EXPECT_TRUE(level.Parse(*stream)) << c.file;
+        EXPECT_GE(level.GetRecordCount(), 3) << c.file;
+        EXPECT_EQ(level.GetType(0), c.firstType) << c.file;
+        pack.CloseEntry();
     }
 }
 

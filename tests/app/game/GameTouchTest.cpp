@@ -21,17 +21,17 @@ TEST(GameTouchTest, TouchesAreScaledToTheTouchManagersSpace) {
     TouchManager* touches = TouchManager::GetInstance();
     game.OnTouchDown(0, 960, 640);
     touches->Update();
-    EXPECT_EQ(touches->GetSlot(0).x, 480);
-    EXPECT_EQ(touches->GetSlot(0).y, 320);
+    EXPECT_EQ(touches->GetSlot(0).curX, 480);
+    EXPECT_EQ(touches->GetSlot(0).curY, 320);
     game.OnTouchMove(0, 101, 33);
     touches->Update();
-    EXPECT_EQ(touches->GetSlot(0).x, 50);
-    EXPECT_EQ(touches->GetSlot(0).y, 16);
+    EXPECT_EQ(touches->GetSlot(0).curX, 50);
+    EXPECT_EQ(touches->GetSlot(0).curY, 16);
     game.OnTouchCancel(0, 960, 640);
     touches->Update();
     EXPECT_EQ(touches->GetSlot(0).state, TouchManager::Cancel);
-    EXPECT_EQ(touches->GetSlot(0).x, 480);
-    EXPECT_EQ(touches->GetSlot(0).y, 320);
+    EXPECT_EQ(touches->GetSlot(0).curX, 480);
+    EXPECT_EQ(touches->GetSlot(0).curY, 320);
     game.OnTouchUp(1, 2, 2); // a pointer that never went down
     touches->Update();
     bed.Stop();

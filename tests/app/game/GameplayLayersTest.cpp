@@ -79,10 +79,28 @@ TEST_F(GameplayLayersTest, SettingTheSameModeKeepsTheInput) {
     InputState* input = InputState::GetInstance();
     ASSERT_NE(input, nullptr);
     ASSERT_TRUE(input->SetKeyDown(4));
+    const InputState::KeySet requested = InputState::KeySet{1} << 4;
     gameplay->SetHudMode(GS_GamePlay::HudPlaying);
-    EXPECT_TRUE(input->IsKeyDown(4));
+    EXPECT_EQ(input->GetKeyDownSet(), requested);
     gameplay->SetHudMode(GS_GamePlay::HudMessage);
-    EXPECT_FALSE(input->IsKeyDown(4));
+    EXPECT_EQ(input->GetKeyDownSet(), 0u);
+}
+
+TEST_F(GameplayLayersTest, HardwareDirectionKeysDriveThePad) {
+    VirtualPad& pad = PlayerController::GetInstance()->pad;
+    InputState* input = InputState::GetInstance();
+    game->OnKeyDown(87); // up
+    game->OnKeyDown(65); // left
+    EXPECT_NEAR(pad.angle, 135 * 0.017453292f, 1e-5);
+    EXPECT_EQ(pad.strength, 1.0f);
+    EXPECT_EQ(input->GetKeyDownSet(), 0u); // the pad requests its keys in its own update
+    game->OnKeyUp(87);
+    game->OnKeyUp(65);
+    EXPECT_EQ(pad.strength, 0);
+    PlayerController::GetInstance()->controlsLocked = true;
+    game->OnKeyDown(68);
+    EXPECT_FALSE(pad.HasHardwareDirection());
+    PlayerController::GetInstance()->controlsLocked = false;
 }
 
 TEST_F(GameplayLayersTest, AQuestPanelStopsTheWorldAndRunsTheMissionScreen) {

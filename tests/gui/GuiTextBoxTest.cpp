@@ -1,0 +1,155 @@
+// Text boxes: their height in whole pieces, their width, the marquee and the font choice, with
+// fonts whose every glyph is 10 units wide with its spacing.
+#include "gui/GuiTextBox.h"
+#include "gui/FontTables.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiList.h"
+#include "gui/SpriteBatch.h"
+#include "gui/TextRenderer.h"
+#include "tests/support/TechniqueTestBed.h"
+#include "tools/lib/PvrWriter.h"
+#include "tools/lib/SpriteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string EvenFont() {
+    SpriteDescription d;
+    d.AddModule(0, 0, 8, 10);
+    std::vector<SpriteDescription::FrameModule> glyphs(GetFontTable(0).count, {0, 0, 0, 0});
+    glyphs[0] = {0, 2, 2, 0}; // the first glyph's offsets are the spacings
+    d.AddFrame(glyphs);
+    const std::vector<uint8_t> bytes = WriteSprite(d);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class GuiTextBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        const std::vector<uint8_t> texture = BuildPvr(PvrTexture());
+        for (const char* name : {"font_large", "font_medium", "font_small", "font_numbers"}) {
+            bed.Write(std::string(name) + "_low.tga", std::string(texture.begin(), texture.end()));
+            bed.Write(std::string(name) + "_low.bsprite", EvenFont());
+        }
+        InitSpriteBatch();
+        texts.LoadFonts(0, false);
+        ASSERT_NE(texts.GetFontSprite(3), nullptr);
+        box.pieceW = 10;
+        box.pieceH = 8;
+    }
+    void TearDown() override { ReleaseSpriteBatch(); }
+    void Make(const char* text, bool marquee, bool fixedHeight) {
+        box.Setup(text, 0, 0, 0, 3, true, 0, marquee, fixedHeight, false);
+        box.pieceW = 10;
+        box.pieceH = 8;
+    }
+
+    TechniqueTestBed bed{};
+    TextRenderer texts;
+    GuiTextBox box;
+};
+
+TEST_F(GuiTextBoxTest, HeightsRoundUpToWholePieces) {
+    Make("AAA BBB CCC", false, false);
+    box.SetArea(0, 0, 50, 100);
+    box.SetPosition(0, 0, false, false);
+    EXPECT_EQ(box.GetLaidOutHeight(), 40); // three lines, 34 high
+    EXPECT_EQ(box.GetHeight(), 40);
+    Make("AAA", false, true);
+    box.SetArea(0, 0, 50, 42);
+    box.SetPosition(0, 0, false, false);
+    EXPECT_EQ(box.GetLaidOutHeight(), 48);
+    Make("AAA BBB CCC", false, false);
+    box.SetArea(0, 0, 50, 100);
+    box.SetPosition(0, 0, false, true);
+    EXPECT_EQ(box.GetLaidOutHeight(), 100); // the area's height
+    EXPECT_EQ(box.GetHeight(), 96);         // in whole pieces
+    Make("A", false, true);
+    box.SetArea(0, 0, 50, 5);
+    box.SetPosition(0, 0, false, false);
+    EXPECT_EQ(box.GetHeight(), 16); // never fewer than two rows
+    box.SetArea(0, 0, 101.5f, 5);
+    EXPECT_EQ(box.GetContentWidth(), 100);
+}
+
+TEST_F(GuiTextBoxTest, AWideMarqueeWaitsThenScrollsOutAndBack) {
+    Make("AAAAA", true, false); // 50 wide
+    box.SetArea(0, 0, 100, 20);
+    box.Animate(40);
+    EXPECT_FALSE(box.IsMarqueeOn());
+    Make("AAAAAAAAAAAAAAA", true, false); // 150 wide
+    box.SetArea(0, 0, 100, 20);
+    for (int t = 0; t < 3000; t += 100) box.Animate(100);
+    EXPECT_EQ(box.GetMarqueeOffset(), 5);
+    box.Animate(100);
+    EXPECT_EQ(box.GetMarqueeOffset(), 4);
+    int steps = 0;
+    while (box.GetMarqueeOffset() != 5 && steps < 1000) {
+        box.Animate(40);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 170); // from 4 down to -165, then back to 5
+    EXPECT_TRUE(box.IsMarqueeOn());
+}
+
+TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
+    const struct {
+        int32_t mode, font;
+    } cases[] = {{0, 3}, {1, 2}, {2, 1}, {4, 4}, {5, 3}, {-1, 3}};
+    for (const auto& c : cases) {
+        box.Setup("A", c.mode, 0, 0, 3, false, 0, false, false, false);
+        const bool hasFont = texts.GetFontSprite(c.font) != nullptr;
+        EXPECT_EQ(box.GetFont(), hasFont ? c.font : GuiTextBox::FallbackFont) << c.mode;
+    }
+    GuiList list;
+    list.SetRect({10, 20, 110, 60});
+    auto* child = new GuiTextBox();
+    child->Setup("AAA", 0, 1, 2, 3, false, 12, false, true, false);
+    list.AddTextChild(child);
+    child->pieceW = 10;
+    EXPECT_EQ(child->GetContentWidth(), 100);
+    EXPECT_EQ(child->GetParent(), &list);
+    child->Draw(0, 0); // colour 12 and the alignments draw without faults
+}
+
+using GuiButtonLabelTest = GuiTextBoxTest;
+
+TEST_F(GuiButtonLabelTest, FitToContentRoundsUpToWholePieces) {
+    GuiButton button;
+    button.Setup(-1, -1, -1, 0, 0, "AA", 12, -1, 0, true);
+    button.leftW = button.midW = button.rightW = 7;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 35); // 14 + 20 = 34, up to 5 pieces
+    button.leftW = button.midW = button.rightW = 10;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 40); // already whole
+}
+
+TEST_F(GuiButtonLabelTest, AWideLabelScrollsAndPausesJustOver2000Ms) {
+    GuiButton fits, wide;
+    fits.Setup(-1, -1, -1, 0, 0, "AAAAAAAAAA", 12, -1, 0, true);  // 100 wide
+    wide.Setup(-1, -1, -1, 0, 0, "AAAAAAAAAAA", 12, -1, 0, true); // 110 wide
+    fits.SetGeometry(0, 0, 104, 20);
+    wide.SetGeometry(0, 0, 104, 20);
+    fits.Animate(40);
+    EXPECT_FALSE(fits.IsMarqueeOn());
+    wide.Animate(40);
+    EXPECT_TRUE(wide.IsMarqueeOn());
+    EXPECT_EQ(wide.GetMarqueeOffset(), -1); // from 0 at once
+    int steps = 1;
+    while (wide.GetMarqueeOffset() != GuiButton::MarqueePause && steps < 1000) {
+        wide.Animate(40);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 126); // 0 down to -125, then the pause
+    for (int t = 0; t < 2000; t += 40) wide.Animate(40);
+    EXPECT_EQ(wide.GetMarqueeOffset(), GuiButton::MarqueePause);
+    wide.Animate(40);
+    EXPECT_EQ(wide.GetMarqueeOffset(), GuiButton::MarqueePause - 1);
+}
+
+} // namespace
