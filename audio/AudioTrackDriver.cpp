@@ -101,8 +101,7 @@ private:
 } // namespace
 
 void SetAudioJavaVM(JavaVM* vm) {
-    __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Got javaVM : %p\n",
-                        static_cast<void*>(vm));
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Got javaVM : %p\n", static_cast<void*>(vm));
     javaVm.store(vm);
 }
 
