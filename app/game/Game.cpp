@@ -62,6 +62,7 @@
 #include "render/effects/TextureManager.h"
 #include "scene/AnimationCache.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/models/ModelInstance.h"
 #include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/sharing/SNSManager.h"
@@ -183,6 +184,7 @@ void Game::Init() {
     // The 2D layer reads these without depending on the game.
     GetGuiSettings().uiPositionScale = uiPositionScale;
     GetGuiSettings().deviceSuffix = MakeDeviceSpecificName("");
+    ModelInstance::SetAimOverlayScale(AimOverlayScale());
     printf("device type %d ", GetDeviceProfileId());
     fflush(stdout);
 
@@ -808,25 +810,40 @@ bool IsMidScreen() {
     return profile == 4 || profile == 5;
 }
 
-std::string MakeDeviceSpecificName(const std::string& name) {
-    switch (GetDeviceSizeClass()) {
+namespace {
+// The device size classes fall in four groups that pick sprite names and aim-overlay scales.
+enum ScreenGroup { I9000Screens, AtrixScreens, FlyerScreens, NoteScreens, OtherScreens };
+
+ScreenGroup ScreenGroupOf(DeviceSizeClass size) {
+    switch (size) {
     case DeviceSizeClass::S720x1196:
     case DeviceSizeClass::S480x800:
     case DeviceSizeClass::S600x1024:
     case DeviceSizeClass::Other:
-        return name + "_i9000";
+        return I9000Screens;
     case DeviceSizeClass::S540x960:
     case DeviceSizeClass::S480x854:
     case DeviceSizeClass::S720x1280:
     case DeviceSizeClass::S580x1024:
-        return name + "_atrix";
+        return AtrixScreens;
     case DeviceSizeClass::S552x1024:
-        return name + "_flyer";
+        return FlyerScreens;
     case DeviceSizeClass::S800x1280:
-        return name + "_note";
+        return NoteScreens;
     default:
-        return name;
+        return OtherScreens;
     }
+}
+} // namespace
+
+std::string MakeDeviceSpecificName(const std::string& name) {
+    static const char* const Suffixes[] = {"_i9000", "_atrix", "_flyer", "_note", ""};
+    return name + Suffixes[ScreenGroupOf(GetDeviceSizeClass())];
+}
+
+float AimOverlayScale() {
+    static constexpr float Scales[] = {0.9f, 0.84375f, 0.8f, 0.9375f, 1.0f};
+    return Scales[ScreenGroupOf(GetDeviceSizeClass())];
 }
 
 const char* GetGameVersion() {

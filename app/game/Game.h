@@ -227,6 +227,9 @@ bool IsLargeScreen();
 bool IsMidScreen();
 // The name with the screen class's suffix ("_i9000", "_atrix", "_flyer", "_note" or none).
 std::string MakeDeviceSpecificName(const std::string& name);
+// The x scale of the aim overlays' root on the device's screen-size class: 0.9, 0.84375, 0.8,
+// 0.9375 or 1, by the same classes as the name suffixes.
+float AimOverlayScale();
 const char* GetGameVersion();
 // Game::AddProfileSample on the game; nothing without one.
 void AddProfileSample(const ProfileSample& sample);

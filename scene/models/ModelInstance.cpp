@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -221,10 +222,27 @@ void ModelInstance::RequestAttributes() {
     }
 }
 
+namespace {
+// The sights drawn over the view when aiming, scaled to the screen's shape.
+bool IsAimOverlay(const ModelData* model) {
+    if (!model) return false;
+    const char* name = model->GetName().c_str();
+    return strcasecmp(name, "aim_scopedrevolver.zor") == 0 ||
+           strcasecmp(name, "aim_sniperrifle.zor") == 0;
+}
+} // namespace
+
 void ModelInstance::PostRender() {
     if (!visible) return;
-    for (const auto& group : meshGroups)
-        if (group) group->Render();
+    for (const auto& group : meshGroups) {
+        if (!group) continue;
+        SceneNode* root = GetNode(0);
+        if (root && IsAimOverlay(model) && root->GetScale().x == 1.0f) {
+            const Vec3 scale = root->GetScale();
+            root->SetScale({aimOverlayScale, scale.y, scale.z});
+        }
+        group->Render();
+    }
 }
 
 void ModelInstance::OnHide() {

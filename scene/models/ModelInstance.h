@@ -44,6 +44,10 @@ public:
     virtual void ReleaseAllRenderItems();
 
     ModelData* GetModel() const { return model; }
+    // The x scale of the aim overlays' root on this device's screen-size class; the game sets
+    // it at start-up, 1 until then.
+    static void SetAimOverlayScale(float scale) { aimOverlayScale = scale; }
+    static float GetAimOverlayScale() { return aimOverlayScale; }
     uint32_t GetMeshGroupCount() const { return uint32_t(meshGroups.size()); }
     MeshLodInstance* GetMeshGroup(uint32_t i) const {
         return i < meshGroups.size() ? meshGroups[i].get() : nullptr;
@@ -92,6 +96,7 @@ private:
     void RequestAttributes();
 
     ModelData* model;
+    static inline float aimOverlayScale = 1.0f;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<ModelDummy> dummies;
     std::unique_ptr<SceneNode[]> nodeStore;

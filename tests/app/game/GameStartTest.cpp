@@ -166,6 +166,7 @@ TEST(GameStartTest, SteppingUpdatesThePlayTimeAndTheTracking) {
 
 TEST(GameStartTest, DeviceSpecificNamesAndScreenClasses) {
     EXPECT_EQ(MakeDeviceSpecificName("hud"), "hud");
+    EXPECT_EQ(AimOverlayScale(), 1.0f); // no screen class yet
     EXPECT_STREQ(GetGameVersion(), "1.0.3");
     EXPECT_FALSE(IsLargeScreen()); // no renderer
 }

@@ -268,3 +268,29 @@ TEST_F(ModelDrawingTest, HousekeepingGivesBackAtMostItsBudgetPerPass) {
     EXPECT_FALSE(items(drawn[1]));
     EXPECT_TRUE(items(drawn[2]));
 }
+
+TEST_F(ModelDrawingTest, AimOverlaysTakeTheScreensScaleOnceAndOtherModelsKeepTheirs) {
+    ModelInstance::SetAimOverlayScale(0.84375f);
+    const struct {
+        const char* name;
+        float startScale;
+        float drawnScale;
+    } cases[] = {
+        {"aim_sniperrifle.zor", 1.0f, 0.84375f},
+        {"aim_scopedrevolver.zor", 1.0f, 0.84375f},
+        {"aim_scopedrevolver.zor", 2.0f, 2.0f}, // already changed: left alone
+        {"crate.zor", 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ModelInstance* model = Place(c.name, LodBox(), {0, 0, -15});
+        ASSERT_NE(model, nullptr) << c.name;
+        model->GetNode(0)->SetScale({c.startScale, 1, 1});
+        DrawFrame();
+        DrawFrame(); // a second frame finds x changed and leaves it
+        EXPECT_EQ(model->GetNode(0)->GetScale().x, c.drawnScale) << c.name;
+        EXPECT_EQ(model->GetNode(0)->GetScale().y, 1.0f) << c.name;
+        scene.RemoveRenderable(model);
+        instance = nullptr;
+    }
+    ModelInstance::SetAimOverlayScale(1.0f);
+}
