@@ -107,6 +107,7 @@ void TextRenderer::LoadFonts(int32_t language, bool high) {
             if (sprites[index]) continue;
             if (!LoadSpriteFile(&sprites[index], SpriteNames[index], high)) continue;
             LoadSpriteTexture(&sprites[index], SpriteNames[index], high);
+            sprites[index]->SetTexCoordMultiplier(GlesSprite::FullResolution);
             const float s = high ? 0.5f : 1.0f;
             sprites[index]->SetScale(s, s, 1.0f);
         }
