@@ -180,6 +180,12 @@ void Game::Init() {
     // The 2D layer reads these without depending on the game.
     GetGuiSettings().uiPositionScale = uiPositionScale;
     GetGuiSettings().deviceSuffix = MakeDeviceSpecificName("");
+    // The screen the loading screen picks its background frame by: the viewport at start-up.
+    if (Renderer* renderer = GetRenderer())
+        if (const Rect* viewport = renderer->GetViewport()) {
+            GetGuiSettings().screenWidth = int32_t(viewport->Width());
+            GetGuiSettings().screenHeight = int32_t(viewport->Height());
+        }
     printf("device type %d ", GetDeviceProfileId());
     fflush(stdout);
 
