@@ -36,6 +36,7 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
+#include "gui/DebugText.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
@@ -241,6 +242,7 @@ void Game::Init() {
     (new SpriteBank())
         ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
     InitSpriteBatch();
+    InstallDebugTextHooks();
     RandomSeedFromClock();
 
     (new InterfaceManager())->LoadLevels();
@@ -271,6 +273,7 @@ void Game::Shutdown() {
     delete CollisionWorld::GetInstance();
     delete StateDataRegistry::GetInstance();
     AchievementManager::DestroyInstance();
+    RemoveDebugTextHooks();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
