@@ -4,6 +4,7 @@
 
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
+#include "app/android/Glue.h"
 #include "app/android/HostCalls.h"
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
@@ -181,12 +182,8 @@ void Game::Init() {
     // The 2D layer reads these without depending on the game.
     GetGuiSettings().uiPositionScale = uiPositionScale;
     GetGuiSettings().deviceSuffix = MakeDeviceSpecificName("");
-    // The screen the loading screen picks its background frame by: the viewport at start-up.
-    if (Renderer* renderer = GetRenderer())
-        if (const Rect* viewport = renderer->GetViewport()) {
-            GetGuiSettings().screenWidth = int32_t(viewport->Width());
-            GetGuiSettings().screenHeight = int32_t(viewport->Height());
-        }
+    // The screen the host reported: the loading screen picks its background frame by it.
+    GetGlueScreenSize(&GetGuiSettings().screenWidth, &GetGuiSettings().screenHeight);
     printf("device type %d ", GetDeviceProfileId());
     fflush(stdout);
 

@@ -1,3 +1,4 @@
+#include "app/android/Glue.h"
 #include "app/game/Game.h"
 #include "gui/GuiSettings.h"
 #include "tests/support/GameTestBed.h"
@@ -14,8 +15,11 @@ TEST(GameGuiSettingsTest, InitRecordsTheScreenForThe2DLayer) {
     Game& game = bed.Start(true);
     const GuiSettings& settings = GetGuiSettings();
     EXPECT_FLOAT_EQ(settings.uiPositionScale, game.uiPositionScale);
-    EXPECT_EQ(settings.screenWidth, game.GetDisplayRect().Width());
-    EXPECT_EQ(settings.screenHeight, game.GetDisplayRect().Height());
+    int width = 0, height = 0;
+    GetGlueScreenSize(&width, &height);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(settings.screenWidth, width); // the host's pixels, not the virtual display
+    EXPECT_EQ(settings.screenHeight, height);
     bed.Stop();
     GetGuiSettings() = GuiSettings();
 }
