@@ -45,16 +45,16 @@ void RgbaImage::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, Rgba8 top, 
 void RgbaImage::FillEllipse(int32_t x, int32_t y, int32_t w, int32_t h, Rgba8 colour) {
     if (w <= 0 || h <= 0) return;
     const double rx = w / 2.0, ry = h / 2.0;
-    constexpr int32_t samples = EdgeSamples * EdgeSamples;
+    constexpr int32_t Samples = EdgeSamples * EdgeSamples;
     for (int32_t row = 0; row < h; ++row)
         for (int32_t column = 0; column < w; ++column) {
             int32_t inside = 0;
-            for (int32_t s = 0; s < samples; ++s) {
+            for (int32_t s = 0; s < Samples; ++s) {
                 const double px = column + (s % EdgeSamples + 0.5) / EdgeSamples - rx;
                 const double py = row + (s / EdgeSamples + 0.5) / EdgeSamples - ry;
                 if (px * px / (rx * rx) + py * py / (ry * ry) <= 1.0) ++inside;
             }
-            Over(x + column, y + row, colour, uint32_t(inside) * FullCoverage / samples);
+            Over(x + column, y + row, colour, uint32_t(inside) * FullCoverage / Samples);
         }
 }
 
