@@ -4,26 +4,17 @@
 #include "gui/GlesSprite.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
+#include "tests/support/GameDataSprites.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
 constexpr int Size = 32;
-
-std::string GameFile(const std::string& name) {
-    std::ifstream in(std::string(TARNWICK_GAMEDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class FontGameData : public ::testing::TestWithParam<bool> {
 protected:
@@ -32,11 +23,7 @@ protected:
         bed.CopyGameShaders();
         bed.renderer->SetViewport({0, 0, Size, Size});
         for (const char* name : {"font_large", "font_medium", "font_small", "font_numbers"})
-            for (const char* suffix : {"", "_low"}) {
-                const std::string n = std::string(name) + suffix;
-                bed.Write(n + ".bsprite", GameFile("fonts/" + n + ".bsprite"));
-                bed.Write(n + ".tga", GameFile("fonts_android/" + n + ".tga"));
-            }
+            CopyGameDataSprite(bed, "fonts", "fonts_android", name, true);
         InitSpriteBatch();
         texts.LoadFonts(0, GetParam());
         for (int f = 1; f <= 4; ++f) ASSERT_NE(texts.GetFontSprite(f), nullptr) << f;

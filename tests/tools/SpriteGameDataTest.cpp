@@ -1,27 +1,16 @@
 // The demo's interface sprites as makesprite builds them: loaded through the sprite bank from
 // the built game data and painted by the loading screen on Mesa.
-#include "gui/GuiSettings.h"
 #include "gui/LoadingScreen.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "render/effects/TextureBase.h"
+#include "tests/support/GameDataSprites.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
-
 namespace {
-
-std::string GameFile(const std::string& name) {
-    std::ifstream in(std::string(TARNWICK_GAMEDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class SpriteGameData : public ::testing::Test {
 protected:
@@ -29,37 +18,27 @@ protected:
         ASSERT_TRUE(bed.IsValid()) << bed.Error();
         bed.CopyGameShaders();
         bed.renderer->SetViewport({0, 0, 32, 32});
-        for (const char* name : {"splash", "loading"}) {
-            const std::string n = name;
-            bed.Write(n + ".bsprite", GameFile("sprites/" + n + ".bsprite"));
-            bed.Write(n + ".tga", GameFile("sprites_android/" + n + ".tga"));
-            bed.Write(n + "_low.tga", GameFile("sprites_android/" + n + "_low.tga"));
-        }
+        for (const char* name : {"splash", "loading"})
+            CopyGameDataSprite(bed, "sprites", "sprites_android", name, false);
         InitSpriteBatch();
-        GetGuiSettings() = GuiSettings();
     }
-    void TearDown() override {
-        screen.reset();
-        bank.reset();
-        ReleaseSpriteBatch();
-    }
+    void TearDown() override { ReleaseSpriteBatch(); }
 
     TechniqueTestBed bed{};
-    std::unique_ptr<SpriteBank> bank = std::make_unique<SpriteBank>();
-    std::unique_ptr<LoadingScreen> screen = std::make_unique<LoadingScreen>();
 };
 
 } // namespace
 
 TEST_F(SpriteGameData, TheLoadingScreenSpritesLoadWithBothTextures) {
+    SpriteBank bank;
     for (bool full : {true, false}) {
         SCOPED_TRACE(full);
-        GlesSprite* splash = bank->LoadEntry(LoadingScreen::DefaultBackground, full);
+        GlesSprite* splash = bank.LoadEntry(LoadingScreen::DefaultBackground, full);
         ASSERT_NE(splash, nullptr);
         EXPECT_EQ(splash->GetFrameCount(), 3); // frame 2 for the wide screens
         ASSERT_NE(splash->textures[0], nullptr);
         EXPECT_EQ(splash->textures[0]->GetSize().width, full ? 512u : 256u);
-        GlesSprite* spinner = bank->LoadEntry(LoadingScreen::SpinnerEntry, full);
+        GlesSprite* spinner = bank.LoadEntry(LoadingScreen::SpinnerEntry, full);
         ASSERT_NE(spinner, nullptr);
         EXPECT_EQ(spinner->GetAnimationCount(), 2); // plain and preset
         EXPECT_EQ(spinner->GetAnimLength(0), 8);
@@ -71,11 +50,13 @@ TEST_F(SpriteGameData, TheLoadingScreenSpritesLoadWithBothTextures) {
 }
 
 TEST_F(SpriteGameData, TheLoadingScreenPaintsTheSkyAndTheSpinner) {
-    screen->Load();
-    ASSERT_NE(screen->GetSpinner(), nullptr);
+    SpriteBank bank;
+    LoadingScreen screen;
+    screen.Load();
+    ASSERT_NE(screen.GetSpinner(), nullptr);
     bed.renderer->BeginFrame();
     const uint32_t before = GetSpriteBatchDrawCount();
-    screen->Draw();
+    screen.Draw();
     EXPECT_EQ(GetSpriteBatchDrawCount() - before, 2u);
     bed.renderer->EndFrame();
     // The night sky's top: dark blue, opaque.
