@@ -285,6 +285,8 @@ bool LoadSpriteTexture(GlesSprite** slot, const char* name, bool full) {
     TextureBase* texture = nullptr;
     ForEachName(name, full, ".tga", [&](const std::string& file) {
         texture = manager->GetTexture(PooledString(file.c_str()), -1);
+        // A deferred upload would leave the size unknown to the first quads: load it now.
+        if (texture && !texture->IsLoaded()) texture->Load();
         return texture != nullptr && texture->IsLoaded();
     });
     if (!texture || !texture->IsLoaded()) {

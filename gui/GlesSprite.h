@@ -31,6 +31,8 @@ public:
 
     int32_t GetVertexCount() const { return vertexCount; }
     float GetTexCoordMultiplier() const { return texCoordMultiplier; }
+    // Font sprites have their own low-resolution frames, so they sample at 1.0 either way.
+    void SetTexCoordMultiplier(float multiplier) { texCoordMultiplier = multiplier; }
     static GlesSprite* GetActive() { return active; }
     // Set by the text drawing around glyphs of the tall fonts.
     static bool tallGlyphs;

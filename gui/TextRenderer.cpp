@@ -1,9 +1,13 @@
 #include "gui/TextRenderer.h"
 
 #include "gui/GlesSprite.h"
+#include "gui/SpriteBatch.h"
+#include "render/driver/Rect.h"
+#include "render/driver/Renderer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 const char* const TextRenderer::SpriteNames[TextRenderer::SpriteCount] = {
     "",
@@ -48,6 +52,12 @@ constexpr int32_t CapsLanguage = 1;
 constexpr int32_t KoreanLanguage = 8;
 constexpr int32_t SmallFont = 3;
 constexpr uint32_t Space = ' ';
+// Interface sprites and fonts made for high resolution paint at half scale.
+constexpr float HighResolutionScale = 0.5f;
+constexpr uint32_t IconRgb = 0xFFFFFF;
+// The zoom effect spreads glyphs over 0.1 x 1.5 of the viewport width.
+constexpr float ZoomSpreadShare = 0.1f;
+constexpr float ZoomSpreadFactor = 1.5f;
 
 // Per group 0 to 4: the sprites of fonts 1, 2 and 3 and the table kind.
 struct FontGroup {
@@ -107,6 +117,7 @@ void TextRenderer::LoadFonts(int32_t language, bool high) {
             if (sprites[index]) continue;
             if (!LoadSpriteFile(&sprites[index], SpriteNames[index], high)) continue;
             LoadSpriteTexture(&sprites[index], SpriteNames[index], high);
+            sprites[index]->SetTexCoordMultiplier(GlesSprite::FullResolution);
             const float s = high ? 0.5f : 1.0f;
             sprites[index]->SetScale(s, s, 1.0f);
         }
@@ -130,9 +141,9 @@ void TextRenderer::LoadFonts(int32_t language, bool high) {
     for (int32_t f = 1; f <= 3; ++f) fonts[f].SetCapsMode(language == CapsLanguage);
 }
 
-void TextRenderer::ReadEscape(const char*& cursor, int32_t& font, bool drawing) {
+const TextIcon* TextRenderer::ReadEscape(const char*& cursor, int32_t& font, bool drawing) {
     const char kind = *cursor;
-    if (kind == 0) return;
+    if (kind == 0) return nullptr;
     ++cursor;
     const auto skip = [&](int32_t n) {
         for (int32_t i = 0; i < n && *cursor; ++i) ++cursor;
@@ -142,7 +153,7 @@ void TextRenderer::ReadEscape(const char*& cursor, int32_t& font, bool drawing) 
     case 'F': {
         if (!isdigit(static_cast<unsigned char>(*cursor))) {
             skip(1);
-            return;
+            return nullptr;
         }
         const int32_t next = FontIndexFromEscape(*cursor++ - '0');
         if (drawing) {
@@ -157,24 +168,24 @@ void TextRenderer::ReadEscape(const char*& cursor, int32_t& font, bool drawing) 
         } else if (f) {
             f->SetColor(0);
         }
-        return;
+        return nullptr;
     }
     case 't':
     case 'T':
         while (isdigit(static_cast<unsigned char>(*cursor))) ++cursor;
-        return;
+        return nullptr;
     case 'c':
     case 'C':
     case 'p':
     case 'P':
         skip(1);
-        return;
+        return nullptr;
     case 'd':
     case 'D':
         skip(3);
-        return;
+        return nullptr;
     default:
-        return; // icons and unknown escapes: skipped
+        return FindTextIcon(kind); // unknown escapes are skipped
     }
 }
 
@@ -290,6 +301,10 @@ int32_t TextRenderer::DrawLine(const char* text, int32_t start, int32_t end, flo
         if (anchor & TextAnchor::HCenter) return x - GetLineWidth(from, left, font) / 2;
         return x;
     };
+    const bool zoomed = ZoomActive();
+    const float base = highResolution ? HighResolutionScale : 1.0f;
+    if (zoomed)
+        if (GlesSprite* sprite = GetFontSprite(font)) sprite->SetScale(base, base, 1.0f);
     if (anchor & TextAnchor::Bottom)
         y -= GetTextHeight(cursor, end - start, font);
     else if (anchor & TextAnchor::VCenter)
@@ -301,6 +316,17 @@ int32_t TextRenderer::DrawLine(const char* text, int32_t start, int32_t end, flo
         for (int32_t f = 0; f < FontCount; ++f) saved[f] = fonts[f].GetColor();
     Font* current = GetFont(font);
     const int32_t a0 = current ? current->GetAlpha() : Font::OpaqueAlpha;
+    float spread = 0;
+    int32_t glyphs = 0, n = 1;
+    if (zoomed) {
+        const float z = highResolution ? zoom : 2 * zoom;
+        if (GlesSprite* sprite = GetFontSprite(font)) sprite->SetScale(z, z, 1.0f);
+        n = std::max<int32_t>(1, int32_t(strlen(cursor)));
+        Renderer* renderer = GetSpriteRenderer();
+        const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
+        spread = (viewport ? float(viewport->Width()) : 0.0f) * ZoomSpreadShare * base *
+                 ZoomSpreadFactor;
+    }
     while (*cursor && int32_t(cursor - text) < end) {
         const uint32_t cp = DecodeUtf8Char(&cursor);
         if (cp == 0) break; // a broken sequence ends the text
@@ -315,10 +341,19 @@ int32_t TextRenderer::DrawLine(const char* text, int32_t start, int32_t end, flo
         }
         if (cp == uint32_t(BreakBar)) continue;
         if (cp == uint32_t(Escape)) {
-            ReadEscape(cursor, font, true);
+            if (const TextIcon* icon = ReadEscape(cursor, font, true)) {
+                if (const Font* f = GetFont(font)) DrawIcon(*icon, *f, x0 + pen, y, shadowPass);
+                pen += float(GetTextIconWidth(*icon));
+            }
             continue;
         }
         if (!current || !current->GetSprite()) continue;
+        if (zoomed) {
+            pen += DrawZoomedChar(*current, Shown(cp), x0 + pen, y, glyphAnchor,
+                                  float(glyphs++) / float(n), spread, a0, shadowPass);
+            pen += current->GetHalfFactor() * current->GetLetterSpacing();
+            continue;
+        }
         const int32_t a = current->GetAlpha();
         if (shadowPass) {
             current->SetAlpha(a * ShadowAlphaNumerator / Font::OpaqueAlpha);
@@ -338,6 +373,56 @@ int32_t TextRenderer::DrawLine(const char* text, int32_t start, int32_t end, flo
     return font;
 }
 
+void TextRenderer::DrawIcon(const TextIcon& icon, const Font& font, float x, float y,
+                            bool shadowPass) {
+    GlesSprite* sprite = GetTextIconSprite();
+    GlesSprite* fontSprite = font.GetSprite();
+    if (!sprite) return;
+    sprite->colour = uint32_t(font.GetAlpha()) << 24 | IconRgb;
+    sprite->SetScale(icon.scale, icon.scale, 1.0f);
+    if (fontSprite) {
+        fontSprite->Flush();
+        fontSprite->BeginPaint();
+    }
+    sprite->BeginPaint();
+    if (!shadowPass)
+        sprite->PaintFrameF(icon.frame, x + float(GetTextIconWidth(icon) / 2),
+                            y + font.GetLineHeight() / 2, 0);
+    sprite->Flush();
+    sprite->BeginPaint();
+    sprite->SetScale(HighResolutionScale, HighResolutionScale, 1.0f);
+    sprite->colour = Sprite::DefaultColour;
+    // The batch is shared: the font's sprite takes it back before its next glyph.
+    if (fontSprite) fontSprite->BeginPaint();
+}
+
+float TextRenderer::DrawZoomedChar(Font& font, uint32_t cp, float x, float y, int32_t glyphAnchor,
+                                   float t, float spread, int32_t a0, bool shadowPass) {
+    GlesSprite* sprite = font.GetSprite();
+    sprite->hasScale = false;
+    const float width = font.GetCharWidth(cp), height = font.GetLineHeight();
+    const float s = std::min(zoom, std::max(zoomStart, zoomStart + t * (zoom - zoomStart)));
+    const float scaled = highResolution ? s : 2 * s;
+    const float base = highResolution ? HighResolutionScale : 1.0f;
+    const float cx = x + width / 2 + (t - 0.5f) * spread * (scaled - base);
+    const float cy = y + height / 2;
+    const int32_t restore = font.GetAlpha();
+    int32_t a = restore;
+    if (zoom > 0) a = int32_t(float(a0) + t * float(int32_t(float(a0) * zoomStart / zoom) - a0));
+    if (shadowPass) {
+        font.SetAlpha(a * ShadowAlphaNumerator / Font::OpaqueAlpha);
+        font.SetRGB(Black);
+    } else {
+        font.SetAlpha(a);
+        font.SetColor(font.GetColor());
+    }
+    sprite->SetScale(scaled, scaled, 1.0f);
+    const float w = font.GetCharWidth(cp), h = font.GetLineHeight();
+    font.DrawChar(cp, cx - w / 2, cy - h / 2, glyphAnchor);
+    font.SetAlpha(restore);
+    return width;
+}
+
 float TextRenderer::GetLineWidth(const char* text, int32_t len, int32_t font) {
     if (!text) return 0;
     const char* cursor = text;
@@ -347,7 +432,11 @@ float TextRenderer::GetLineWidth(const char* text, int32_t len, int32_t font) {
         if (cp == 0 || cp == uint32_t(LineBreak)) break;
         if (cp == uint32_t(BreakBar)) continue;
         if (cp == uint32_t(Escape)) {
-            ReadEscape(cursor, font, false);
+            if (const TextIcon* icon = ReadEscape(cursor, font, false)) {
+                const Font* f = GetFont(font);
+                width += float(GetTextIconWidth(*icon)) +
+                         (f ? f->GetHalfFactor() * f->GetLetterSpacing() : 0.0f);
+            }
             continue;
         }
         // A trailing space at the range's end is not counted.
@@ -424,7 +513,10 @@ int32_t TextRenderer::WrapText(const char* text, int32_t width, TextLayout* layo
             continue;
         }
         if (cp == uint32_t(Escape)) {
-            ReadEscape(cursor, font, false);
+            if (const TextIcon* icon = ReadEscape(cursor, font, false)) {
+                run += float(GetTextIconWidth(*icon)) + spacing;
+                continue;
+            }
             if (const Font* g = GetFont(font)) {
                 const float lh =
                     g->GetLineHeight() + (line == 0 ? 0 : g->GetHalfFactor() * g->GetLineSpacing());

@@ -5,6 +5,7 @@
 // have their own group; the others share one.
 #include "engine/core/InstanceHolder.h"
 #include "gui/Font.h"
+#include "gui/TextIcons.h"
 #include "gui/TextLayout.h"
 
 #include <cstddef>
@@ -74,6 +75,11 @@ public:
     static const char* const SpriteNames[SpriteCount];
     ~TextRenderer();
 
+    // The zoom effect of an animated text: glyphs scale from zoomStart (first) to zoom (last)
+    // and spread from the centre. Set around a draw, 1.0 otherwise.
+    float zoom = 1.0f;
+    float zoomStart = 1.0f;
+
     int32_t GetFontGroup() const { return fontGroup; }
     bool IsHighResolution() const { return highResolution; }
     int32_t GetLoadCount() const { return loadCount; }
@@ -82,8 +88,17 @@ private:
     int32_t fontGroup = -1; // none loaded
     bool highResolution = false;
     int32_t loadCount = 0;
-    // Reads one escape after "#"; a font change switches font and its sprite.
-    void ReadEscape(const char*& cursor, int32_t& font, bool drawing);
+    // Reads one escape after "#"; a font change switches font and its sprite. Answers the
+    // inline icon the escape names, or null.
+    const TextIcon* ReadEscape(const char*& cursor, int32_t& font, bool drawing);
+    // Paints an inline icon at the pen (not in a shadow pass); the font's sprite is restarted
+    // around it.
+    void DrawIcon(const TextIcon& icon, const Font& font, float x, float y, bool shadowPass);
+    // A glyph of the zoom effect: the glyph-th of n, growing from zoomStart to zoom along the
+    // text. Answers the pen's advance without the letter spacing.
+    float DrawZoomedChar(Font& font, uint32_t codePoint, float x, float y, int32_t glyphAnchor,
+                         float t, float spread, int32_t a0, bool shadowPass);
+    bool ZoomActive() const { return zoom != 1.0f || zoomStart != 1.0f; }
     void FreeSprites();
     // The passes of DrawSubString without its begin and flush.
     int32_t DrawPasses(const char* text, int32_t start, int32_t end, int32_t x, int32_t y,

@@ -101,6 +101,11 @@ void GlueSurfaceCreated(int manufacturerCode, int width, int height, const char*
     }
 }
 
+void GetGlueScreenSize(int* width, int* height) {
+    if (width) *width = physicalWidth.load();
+    if (height) *height = physicalHeight.load();
+}
+
 void AppInit() {
     // The host holds its UI calls back while the game is being made and started.
     glueCanInterrupt.store(0);

@@ -48,6 +48,8 @@ void AppSuspendGame();
 
 // The application, or null before start-up and after shutdown.
 Application* GlueGame();
+// The screen size in pixels the host reported when the game started.
+void GetGlueScreenSize(int* width, int* height);
 bool GlueIsAlive();
 bool GlueIsInitialised();
 bool GlueIsPaused();

@@ -4,6 +4,7 @@
 
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
+#include "app/android/Glue.h"
 #include "app/android/HostCalls.h"
 #include "app/android/HostMethods.h"
 #include "app/game/EventListener.h"
@@ -38,6 +39,7 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
+#include "gui/DebugText.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
@@ -185,6 +187,8 @@ void Game::Init() {
     GetGuiSettings().uiPositionScale = uiPositionScale;
     GetGuiSettings().deviceSuffix = MakeDeviceSpecificName("");
     ModelInstance::SetAimOverlayScale(AimOverlayScale());
+    // The screen the host reported: the loading screen picks its background frame by it.
+    GetGlueScreenSize(&GetGuiSettings().screenWidth, &GetGuiSettings().screenHeight);
     printf("device type %d ", GetDeviceProfileId());
     fflush(stdout);
 
@@ -243,6 +247,7 @@ void Game::Init() {
     (new SpriteBank())
         ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
     InitSpriteBatch();
+    InstallDebugTextHooks();
     RandomSeedFromClock();
 
     (new InterfaceManager())->LoadLevels();
@@ -273,6 +278,7 @@ void Game::Shutdown() {
     delete CollisionWorld::GetInstance();
     delete StateDataRegistry::GetInstance();
     AchievementManager::DestroyInstance();
+    RemoveDebugTextHooks();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();

@@ -35,6 +35,8 @@ public:
     const CameraController* GetActiveController() const;
     CameraSettings* GetActiveCamera() const;
     size_t GetControllerCount() const { return controllers.size(); }
+    // The scene's camera node the controllers drive.
+    CameraNode* GetCameraNode() const { return cameraNode; }
     void ClearStack() { controllers.clear(); }
 
     // Per logic step (also while paused).

@@ -1,10 +1,12 @@
 #include "scene/graph/DebugDrawHelpers.h"
 
 #include "render/driver/DebugDrawer.h"
+#include "scene/graph/CameraNode.h"
 
 namespace {
 
 DebugDrawer* debugDrawer = nullptr;
+DebugTextHooks textHooks;
 
 constexpr uint32_t Red = 0xFF0000;
 constexpr uint32_t Green = 0x00FF00;
@@ -66,4 +68,24 @@ void DebugDrawFrame(const Vec3& origin, const Quat& rotation, float size, uint32
 void DebugDrawDirection(const Vec3& origin, const Quat& rotation, float length, uint32_t colour) {
     if (!debugDrawer) return;
     debugDrawer->AddLine(origin, Along(origin, RotationRows(rotation).r1, -length), colour);
+}
+
+void SetDebugTextHooks(const DebugTextHooks& hooks) {
+    textHooks = hooks;
+}
+
+const DebugTextHooks& GetDebugTextHooks() {
+    return textHooks;
+}
+
+void DebugDrawText2D(int32_t x, int32_t y, const char* text) {
+    if (textHooks.drawText2D && text) textHooks.drawText2D(x, y, text);
+}
+
+void DebugDrawText3D(Vec3& point, const char* text) {
+    const CameraNode* camera = textHooks.camera ? textHooks.camera() : nullptr;
+    if (!camera) return;
+    const Vec3 world = point;
+    if (camera->WorldToScreen(world, point))
+        DebugDrawText2D(int32_t(point.x), int32_t(point.y), text);
 }

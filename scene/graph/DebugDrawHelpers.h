@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CameraNode;
 class DebugDrawer;
 
 // Sets or, with null, clears the drawer (borrowed).
@@ -23,3 +24,19 @@ void DebugDrawAxes(const Vec3& origin, const Quat& rotation, float length, float
 void DebugDrawFrame(const Vec3& origin, const Quat& rotation, float size, uint32_t colour);
 // The forward (-y) axis of the rotation.
 void DebugDrawDirection(const Vec3& origin, const Quat& rotation, float length, uint32_t colour);
+
+// Text labels are drawn by the 2D layer above the scene, which installs these at start-up: the
+// painter of a label at a point of the 960-unit virtual screen, and the camera 3D labels are
+// projected through. Labels draw nothing while a hook is missing.
+struct DebugTextHooks {
+    void (*drawText2D)(int32_t x, int32_t y, const char* text) = nullptr;
+    const CameraNode* (*camera)() = nullptr;
+};
+void SetDebugTextHooks(const DebugTextHooks& hooks);
+const DebugTextHooks& GetDebugTextHooks();
+
+// A label with a background box at a virtual-screen point.
+void DebugDrawText2D(int32_t x, int32_t y, const char* text);
+// Projects the point in place to the screen; a point in front of the camera gets its label.
+// Does not need the debug drawer.
+void DebugDrawText3D(Vec3& point, const char* text);

@@ -13,6 +13,7 @@
 
 #include "engine/core/MemoryStream.h"
 #include "render/effects/TextureBase.h"
+#include "render/effects/TextureManager.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,21 @@ TEST_F(GlesSpriteTest, LoadedSpriteAndTextureReadBackAtTheirPixels) {
     EXPECT_TRUE(Near(ReadPixel(17, row), {255, 0, 0, AnyAlpha}));
     EXPECT_TRUE(Near(ReadPixel(18, row), {0, 0, 0, AnyAlpha}));
     delete slot;
+}
+
+TEST_F(GlesSpriteTest, DeferredUploadStillGivesTheSpriteALoadedTexture) {
+    PvrTexture red;
+    red.surfaces = {{Rgba8{255, 0, 0, 255}}};
+    const std::vector<uint8_t> pvr = BuildPvr(red);
+    bed.Write("late.tga", std::string(pvr.begin(), pvr.end()));
+    TextureManager* textures = TextureManager::GetInstance();
+    textures->SetDeferredUpload(true); // as the game starts
+    GlesSprite sprite;
+    GlesSprite* slot = &sprite;
+    const bool added = LoadSpriteTexture(&slot, "late", true);
+    textures->SetDeferredUpload(false);
+    ASSERT_TRUE(added);
+    ASSERT_NE(sprite.textures[0], nullptr);
+    EXPECT_TRUE(sprite.textures[0]->IsLoaded());
+    EXPECT_EQ(sprite.textures[0]->GetSize().width, 4u); // known to the first quads
 }

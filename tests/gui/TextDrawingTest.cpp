@@ -4,13 +4,16 @@
 
 #include "gui/FontTables.h"
 #include "gui/GlesSprite.h"
+#include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
+#include "gui/TextIcons.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,4 +156,78 @@ TEST_F(TextDrawingTest, WrappedTextDrawsEachLineAndAPageOfLines) {
     tall.totalHeight = 300;
     TextRenderer::ScrollLayoutToEnd(100, &tall);
     EXPECT_EQ(tall.scrollOffset, -200);
+}
+
+namespace {
+
+// The interface controls sprite with the icon of "#E": frame 282, its rectangle 0 20 wide,
+// so 10 at the icon's half scale.
+void WriteIconSprite(TechniqueTestBed& bed) {
+    SpriteDescription d;
+    d.withRects = true;
+    d.AddModule(0, 0, 20, 12);
+    for (int i = 0; i <= 282; ++i) d.AddFrame({{0, 0, 0, 0}});
+    d.frames[282].rectCount = 1;
+    d.rects = {{-10, -6, 20, 12}};
+    PvrTexture white;
+    white.width = white.height = 32;
+    white.surfaces = {{Rgba8{255, 255, 255, 255}}};
+    bed.Write("ui_controls.bsprite", Bytes(WriteSprite(d)));
+    bed.Write("ui_controls.tga", Bytes(BuildPvr(white)));
+}
+
+// The horizontal extent of queued quad q.
+float QuadWidth(int q) {
+    const float* p = SpriteBatchPositions() + q * 4 * SpriteBatchPositionFloats;
+    float low = p[0], high = p[0];
+    for (int v = 1; v < 4; ++v) {
+        low = std::min(low, p[v * SpriteBatchPositionFloats]);
+        high = std::max(high, p[v * SpriteBatchPositionFloats]);
+    }
+    return high - low;
+}
+
+} // namespace
+
+TEST_F(TextDrawingTest, InlineIconsDrawOnceAndCountInTheWidthWithALetterSpacing) {
+    WriteIconSprite(bed);
+    SpriteBank bank;
+    ASSERT_NE(bank.LoadEntry(1, true), nullptr);
+    EXPECT_EQ(GetTextIconWidth(*FindTextIcon('E')), 10);
+    EXPECT_EQ(FindTextIcon('e'), nullptr);
+    // Two digits (8 + 2 each), the icon and one letter spacing.
+    EXPECT_EQ(texts.GetLineWidth("12#E", 9999, 3), 2 * (8 + 2) + 10 + 2);
+    TextLayout layout;
+    texts.WrapText("12#E 12#E", 35, &layout, 3, false, 0);
+    EXPECT_EQ(layout.lineCount, 2); // the icons make each word 32 wide
+
+    bed.renderer->BeginFrame();
+    uint32_t before = GetSpriteBatchDrawCount();
+    texts.DrawString("12#E3", 10, 10, 0, 3, 0, 0, 0);
+    // The digits, the icon, then the last digit: one draw each.
+    EXPECT_EQ(GetSpriteBatchDrawCount() - before, 3u);
+    // The pen moved by the icon's width alone: "3" starts at 10 + 20 + 10.
+    EXPECT_EQ(SpriteBatchPositions()[0], 40.0f);
+    EXPECT_EQ(bank.GetSprite(1)->colour, Sprite::DefaultColour); // restored after the icon
+    before = GetSpriteBatchDrawCount();
+    texts.DrawString("#E", 10, 10, 0, 3, 0, 0, 1);
+    EXPECT_EQ(GetSpriteBatchDrawCount() - before, 1u); // with a shadow, still once
+    bed.renderer->EndFrame();
+}
+
+TEST_F(TextDrawingTest, ZoomGrowsAndFadesTheGlyphsAlongTheText) {
+    texts.zoomStart = 1.0f;
+    texts.zoom = 2.0f;
+    texts.GetFont(3)->SetColor(0);
+    bed.renderer->BeginFrame();
+    texts.DrawString("AB", 100, 100, 0, 3, 0, 0, 0);
+    // t = 0 and 0.5 of two bytes: scales 2 x 1 and 2 x 1.5 of the 8-wide glyph (low resolution
+    // doubles), alpha from 255 down to 255 + 0.5 x (127 - 255).
+    EXPECT_FLOAT_EQ(QuadWidth(0), 16.0f);
+    EXPECT_FLOAT_EQ(QuadWidth(1), 24.0f);
+    EXPECT_EQ(VertexColour(0) >> 24, 255u);
+    EXPECT_EQ(VertexColour(4) >> 24, 191u);
+    bed.renderer->EndFrame();
+    texts.zoom = texts.zoomStart = 1.0f;
+    EXPECT_EQ(texts.GetFont(3)->GetAlpha(), Font::OpaqueAlpha);
 }

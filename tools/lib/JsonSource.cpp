@@ -121,3 +121,18 @@ int RunJsonSourceTool(
     }
     return 0;
 }
+
+int RunJsonSourceFolderTool(
+    int argc, char** argv, const char* tool,
+    const std::function<std::string(const Json::Value& source, const std::string& output,
+                                    const std::string& folder)>& build) {
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s <source.json> <output> <folder>\n", argc > 0 ? argv[0] : tool);
+        return 2;
+    }
+    const std::string folder = argv[3];
+    return RunJsonSourceTool(3, argv, tool,
+                             [&](const Json::Value& source, const std::string& output) {
+                                 return build(source, output, folder);
+                             });
+}

@@ -32,3 +32,10 @@ const Json::Value& JsonList(const Json::Value& object, const char* key, const st
 int RunJsonSourceTool(
     int argc, char** argv, const char* tool,
     const std::function<std::string(const Json::Value& source, const std::string& output)>& build);
+
+// The same for "<tool> <source.json> <output> <folder>", a tool whose build also writes files
+// into a folder (the textures of a sprite).
+int RunJsonSourceFolderTool(
+    int argc, char** argv, const char* tool,
+    const std::function<std::string(const Json::Value& source, const std::string& output,
+                                    const std::string& folder)>& build);

@@ -160,3 +160,18 @@ std::vector<uint8_t> BuildPvr(const PvrTexture& texture) {
     CutFileShort(bytes, o.truncatedSize);
     return bytes;
 }
+
+std::vector<uint8_t> BuildPvrImage(uint32_t width, uint32_t height,
+                                   const std::vector<Rgba8>& pixels) {
+    if (pixels.size() != size_t(width) * height)
+        throw std::invalid_argument("the PVR image's pixels do not match its size");
+    PvrTexture texture;
+    texture.width = width;
+    texture.height = height;
+    texture.alpha = true;
+    std::vector<uint8_t> bytes = BuildPvr(texture);
+    // The header stays; the filled level is replaced by the pixels.
+    bytes.resize(PvrHeaderBytes);
+    for (const Rgba8& p : pixels) bytes.insert(bytes.end(), {p.r, p.g, p.b, p.a});
+    return bytes;
+}

@@ -69,3 +69,7 @@ uint32_t PvrLevelBytes(PvrFormat format, uint32_t width, uint32_t height);
 // Throws std::invalid_argument for a cube map without six surfaces or surfaces of differing
 // level counts.
 std::vector<uint8_t> BuildPvr(const PvrTexture& texture);
+// A one-level RGBA 8888 texture of the given pixels, rows top first (the sprite textures).
+// Throws std::invalid_argument when the pixel count is not width x height.
+std::vector<uint8_t> BuildPvrImage(uint32_t width, uint32_t height,
+                                   const std::vector<Rgba8>& pixels);

@@ -46,3 +46,7 @@ bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
         bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
 }
+
+void SaveBytesOrThrow(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (!SaveBytes(path, bytes)) throw std::runtime_error("cannot write " + path);
+}

@@ -34,3 +34,5 @@ private:
 
 // Writes bytes to a file; false when the file cannot be written.
 bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// SaveBytes for the content tools: throws std::runtime_error("cannot write <path>").
+void SaveBytesOrThrow(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,12 @@
+#pragma once
+// The scene's debug labels painted by the 2D layer: a text with a dark box behind it, measured
+// and drawn with font 3 of the text renderer, and projected through the camera manager's scene
+// camera for 3D labels. The game installs the hooks with the rest of the 2D set-up.
+#include <cstdint>
+
+// Makes the scene's DebugDrawText2D and DebugDrawText3D draw through the functions below.
+void InstallDebugTextHooks();
+void RemoveDebugTextHooks();
+
+// At a point of the 960-unit virtual screen; the text renderer draws in the 480-unit space.
+void DrawDebugText2D(int32_t x, int32_t y, const char* text);
