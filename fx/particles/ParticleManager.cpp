@@ -1,0 +1,165 @@
+#include "fx/particles/ParticleManager.h"
+
+#include "engine/core/FastSqrt.h"
+#include "fx/particles/Particle.h"
+#include "fx/particles/ParticleDef.h"
+#include "fx/particles/ParticleEffect.h"
+#include "fx/particles/ParticleEmitter.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+
+#include <algorithm>
+
+namespace {
+
+// The corners of quad q, as offsets from its first vertex 4q.
+constexpr uint16_t QuadCorners[ParticleManager::IndicesPerQuad] = {0, 3, 1, 0, 2, 3};
+constexpr uint16_t VerticesPerQuad = 4;
+constexpr size_t TexCoordsPerVertex = 2;
+
+} // namespace
+
+void ParticleManager::ResetBuffers() {
+    particleCapacity = DefaultParticleCapacity;
+    const size_t quads = static_cast<size_t>(DefaultParticleCapacity);
+    quadIndices.resize(quads * IndicesPerQuad);
+    for (size_t quad = 0; quad < quads; ++quad) {
+        const auto first = static_cast<uint16_t>(quad * VerticesPerQuad);
+        for (size_t corner = 0; corner < IndicesPerQuad; ++corner) {
+            quadIndices[quad * IndicesPerQuad + corner] =
+                static_cast<uint16_t>(first + QuadCorners[corner]);
+        }
+    }
+    batchPositions = std::vector<Vec3>();
+    batchPositions.reserve(1);
+    batchColours = std::vector<uint32_t>();
+    batchColours.reserve(1);
+    batchTexCoords = std::vector<float>();
+    batchTexCoords.reserve(TexCoordsPerVertex);
+}
+
+ParticleManager::~ParticleManager() {
+    ReleaseAllParticles();
+    // Effects that outlive the manager keep their flag but no longer point here.
+    registeredEffects.clear();
+}
+
+Particle* ParticleManager::AcquireParticle() {
+    Particle* p = nullptr;
+    if (!freeParticles.empty()) {
+        p = freeParticles.back();
+        freeParticles.pop_back();
+        const Vec3 keptPosition = p->position;
+        *p = Particle{};
+        p->position = keptPosition;
+    } else if (liveParticles[currentLive].size() < static_cast<size_t>(particleCapacity)) {
+        records.push_back(std::make_unique<Particle>());
+        p = records.back().get();
+    } else {
+        return nullptr;
+    }
+    liveParticles[currentLive].push_back(p);
+    return p;
+}
+
+void ParticleManager::RegisterEffect(ParticleEffect* effect) {
+    if (effect->registered == 1) return;
+    effect->registered = 1;
+    if (ParticleManager* manager = GetInstance()) manager->registeredEffects.push_back(effect);
+}
+
+void ParticleManager::UnregisterEffect(ParticleEffect* effect) {
+    if (!effect->registered) return;
+    effect->registered = 0;
+    if (ParticleManager* manager = GetInstance()) std::erase(manager->registeredEffects, effect);
+}
+
+void ParticleManager::Render() {
+    ++renderCount;
+    if (!enabled) return;
+    const RenderScene* scene = RenderScene::GetInstance();
+    const CameraNode* cameraNode = scene ? scene->GetCamera() : nullptr;
+    const Vec3 camera = cameraNode ? cameraNode->GetWorldPosition() : Vec3{};
+    lastBatches.clear();
+    for (ParticleEffect* effect : registeredEffects) {
+        if (!effect->active) continue;
+        for (const std::shared_ptr<ParticleEmitter>& emitter : effect->GetEmitters()) {
+            if (!emitter->isDistortion) CollectEmitter(emitter.get(), camera);
+        }
+    }
+    DrawBatches();
+    RecycleEnded();
+}
+
+void ParticleManager::DrawEmitter(ParticleEmitter* emitter) {
+    const RenderScene* scene = RenderScene::GetInstance();
+    const CameraNode* cameraNode = scene ? scene->GetCamera() : nullptr;
+    lastBatches.clear();
+    CollectEmitter(emitter, cameraNode ? cameraNode->GetWorldPosition() : Vec3{});
+    DrawBatches();
+}
+
+void ParticleManager::CollectEmitter(ParticleEmitter* emitter, const Vec3& camera) {
+    ps::ParticleDef* def = emitter->def.get();
+    if (!def) return;
+    if (def->material.id < 0) {
+        def->material.id = def->material.unique ? NextMaterialId() : def->material.GetCacheId();
+    }
+    const int32_t key = def->material.id + SortGroupKeyStep * def->sortGroup;
+    Vec3 at = camera;
+    if (emitter->shape) at = emitter->shape->worldPosition;
+    const Vec3 d{camera.x - at.x, camera.y - at.y, camera.z - at.z};
+    const float distance = FastSqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    emitter->cameraDistance = distance;
+    float factor = 1.0f;
+    if (!(distance <= emitter->fadeNear)) {
+        const float span = emitter->fadeFar - emitter->fadeNear;
+        // A far distance at or inside the near one leaves nothing beyond the near one.
+        const float t = span > 0.0f ? (distance - emitter->fadeNear) / span : 1.0f;
+        factor = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    }
+    emitter->emitFactor = factor;
+    groupsByKey[key].push_back(emitter);
+}
+
+void ParticleManager::DrawBatches() {
+    for (auto& [key, group] : groupsByKey) {
+        if (group.empty()) continue;
+        std::sort(group.begin(), group.end(),
+                  [](const ParticleEmitter* a, const ParticleEmitter* b) {
+                      return a->cameraDistance > b->cameraDistance;
+                  });
+        std::vector<const ParticleEmitter*> batch;
+        for (const ParticleEmitter* emitter : group) {
+            if (!emitter->CurrentParticles().empty()) batch.push_back(emitter);
+        }
+        if (!batch.empty()) lastBatches.push_back(std::move(batch));
+        group.clear();
+    }
+}
+
+void ParticleManager::RecycleEnded() {
+    const int32_t next = 1 - currentLive;
+    std::vector<Particle*>& kept = liveParticles[next];
+    kept.clear();
+    kept.reserve(liveParticles[currentLive].size());
+    for (Particle* p : liveParticles[currentLive]) {
+        if (p->age < p->life) {
+            kept.push_back(p);
+        } else {
+            freeParticles.push_back(p);
+        }
+    }
+    liveParticles[currentLive].clear();
+    currentLive = next;
+}
+
+void ParticleManager::ReleaseAllParticles() {
+    for (std::vector<Particle*>& list : liveParticles) {
+        for (Particle* p : list) {
+            p->age = p->life;
+            freeParticles.push_back(p);
+        }
+        list.clear();
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Every particle record of the game and the per-frame pass over the registered effects: it
+// hands out records to the emitter shapes (at most particleCapacity live), sets each emitter's
+// emission factor from its camera distance, groups the emitters by material into batches drawn
+// farthest emitter first, and recycles the records that have ended. Constructing it makes it the
+// particle manager; the pointer is cleared when it goes.
+#include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
+#include "fx/particles/Particle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class ParticleEffect;
+class ParticleEmitter;
+
+class ParticleManager : public InstanceHolder<ParticleManager> {
+public:
+    // The most live particles, and so the most quads of one batch.
+    static constexpr int32_t DefaultParticleCapacity = 6000;
+    static constexpr size_t IndicesPerQuad = 6;
+    // The render key of an emitter: its material's cache id plus this times its sort group.
+    static constexpr int32_t SortGroupKeyStep = 10000;
+
+    ParticleManager() { ResetBuffers(); }
+    ~ParticleManager();
+
+    // Back to the default capacity; the batch arrays start again with room for one vertex and
+    // the quad indices are written anew.
+    void ResetBuffers();
+    // Per frame, after the scene: sets emission factors, draws and recycles ended particles.
+    // Nothing at all while enabled is clear.
+    void Render();
+    // Draws one emitter at once.
+    void DrawEmitter(ParticleEmitter* emitter);
+
+    // A record appended to the live list, or null at the capacity. Recycled records come first.
+    Particle* AcquireParticle();
+    // Both set or clear the effect's flag; the list changes only while a manager exists.
+    static void RegisterEffect(ParticleEffect* effect);
+    static void UnregisterEffect(ParticleEffect* effect);
+
+    int32_t GetParticleCapacity() const { return particleCapacity; }
+    const std::vector<uint16_t>& GetQuadIndices() const { return quadIndices; }
+    size_t GetBatchVertexRoom() const { return batchPositions.capacity(); }
+    uint32_t GetRenderCount() const { return renderCount; }
+    size_t GetLiveCount() const { return liveParticles[currentLive].size(); }
+    size_t GetFreeCount() const { return freeParticles.size(); }
+    const std::vector<ParticleEffect*>& GetRegisteredEffects() const { return registeredEffects; }
+    // The batches of the last render, in drawing order: the emitters of each, farthest first.
+    const std::vector<std::vector<const ParticleEmitter*>>& GetLastBatches() const {
+        return lastBatches;
+    }
+
+    bool enabled = true;
+    uint8_t psCutoff = 1; // fades particles that fill much of the view; the scripts switch it
+
+private:
+    void CollectEmitter(ParticleEmitter* emitter, const Vec3& camera);
+    void DrawBatches();
+    void RecycleEnded();
+    void ReleaseAllParticles();
+
+    int32_t particleCapacity = DefaultParticleCapacity;
+    std::vector<std::unique_ptr<Particle>> records;
+    std::vector<Particle*> liveParticles[2];
+    int32_t currentLive = 0;
+    std::vector<Particle*> freeParticles;
+    std::vector<ParticleEffect*> registeredEffects;
+    std::map<int32_t, std::vector<ParticleEmitter*>> groupsByKey;
+    std::vector<std::vector<const ParticleEmitter*>> lastBatches;
+    std::vector<uint16_t> quadIndices;
+    std::vector<Vec3> batchPositions;
+    std::vector<uint32_t> batchColours;
+    std::vector<float> batchTexCoords; // two per vertex
+    uint32_t renderCount = 0;
+};
