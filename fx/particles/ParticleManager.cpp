@@ -77,26 +77,25 @@ void ParticleManager::UnregisterEffect(ParticleEffect* effect) {
 void ParticleManager::Render() {
     ++renderCount;
     if (!enabled) return;
-    const RenderScene* scene = RenderScene::GetInstance();
-    const CameraNode* cameraNode = scene ? scene->GetCamera() : nullptr;
-    const Vec3 camera = cameraNode ? cameraNode->GetWorldPosition() : Vec3{};
+    const ParticleView view = CurrentView();
     lastBatches.clear();
+    lastQuads.clear();
     for (ParticleEffect* effect : registeredEffects) {
         if (!effect->active) continue;
         for (const std::shared_ptr<ParticleEmitter>& emitter : effect->GetEmitters()) {
-            if (!emitter->isDistortion) CollectEmitter(emitter.get(), camera);
+            if (!emitter->isDistortion) CollectEmitter(emitter.get(), view.position);
         }
     }
-    DrawBatches();
+    DrawBatches(view);
     RecycleEnded();
 }
 
 void ParticleManager::DrawEmitter(ParticleEmitter* emitter) {
-    const RenderScene* scene = RenderScene::GetInstance();
-    const CameraNode* cameraNode = scene ? scene->GetCamera() : nullptr;
+    const ParticleView view = CurrentView();
     lastBatches.clear();
-    CollectEmitter(emitter, cameraNode ? cameraNode->GetWorldPosition() : Vec3{});
-    DrawBatches();
+    lastQuads.clear();
+    CollectEmitter(emitter, view.position);
+    DrawBatches(view);
 }
 
 void ParticleManager::CollectEmitter(ParticleEmitter* emitter, const Vec3& camera) {
@@ -122,7 +121,38 @@ void ParticleManager::CollectEmitter(ParticleEmitter* emitter, const Vec3& camer
     groupsByKey[key].push_back(emitter);
 }
 
-void ParticleManager::DrawBatches() {
+ParticleView ParticleManager::CurrentView() const {
+    ParticleView view;
+    view.psCutoff = psCutoff;
+    const RenderScene* scene = RenderScene::GetInstance();
+    const CameraNode* camera = scene ? scene->GetCamera() : nullptr;
+    if (!camera) return view;
+    view.hasCamera = true;
+    view.position = camera->GetWorldPosition();
+    std::copy(camera->viewProjectionMatrix.m, camera->viewProjectionMatrix.m + 16,
+              view.viewProjection);
+    view.fieldOfView = camera->fieldOfView;
+    view.right = camera->GetWorldRight();
+    view.up = camera->GetWorldUp();
+    return view;
+}
+
+void ParticleManager::AppendEmitterQuads(ParticleEmitter& emitter, const ParticleView& view) {
+    std::vector<Particle*>& particles = emitter.CurrentParticles();
+    if (particles.empty() || !view.hasCamera) return;
+    for (Particle* p : particles) {
+        const Vec3 d{view.position.x - p->position.x, view.position.y - p->position.y,
+                     view.position.z - p->position.z};
+        p->cameraDistanceSq = d.x * d.x + d.y * d.y + d.z * d.z;
+    }
+    std::sort(particles.begin(), particles.end(), [](const Particle* a, const Particle* b) {
+        return a->cameraDistanceSq > b->cameraDistanceSq;
+    });
+    quadBuilder.Build(emitter, view, quads);
+    lastQuads.insert(lastQuads.end(), quads.begin(), quads.end());
+}
+
+void ParticleManager::DrawBatches(const ParticleView& view) {
     for (auto& [key, group] : groupsByKey) {
         if (group.empty()) continue;
         std::sort(group.begin(), group.end(),
@@ -130,9 +160,13 @@ void ParticleManager::DrawBatches() {
                       return a->cameraDistance > b->cameraDistance;
                   });
         std::vector<const ParticleEmitter*> batch;
-        for (const ParticleEmitter* emitter : group) {
+        const size_t quadsBefore = lastQuads.size();
+        for (ParticleEmitter* emitter : group) {
+            AppendEmitterQuads(*emitter, view);
             if (!emitter->CurrentParticles().empty()) batch.push_back(emitter);
         }
+        // A group whose particles were all cut draws nothing.
+        if (view.hasCamera && lastQuads.size() == quadsBefore) batch.clear();
         if (!batch.empty()) lastBatches.push_back(std::move(batch));
         group.clear();
     }

@@ -7,6 +7,7 @@
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
 #include "fx/particles/Particle.h"
+#include "fx/particles/ParticleQuadBuilder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     size_t GetLiveCount() const { return liveParticles[currentLive].size(); }
     size_t GetFreeCount() const { return freeParticles.size(); }
     const std::vector<ParticleEffect*>& GetRegisteredEffects() const { return registeredEffects; }
+    // The quads of every batch of the last render, in drawing order.
+    const std::vector<ParticleQuad>& GetLastQuads() const { return lastQuads; }
     // The batches of the last render, in drawing order: the emitters of each, farthest first.
     const std::vector<std::vector<const ParticleEmitter*>>& GetLastBatches() const {
         return lastBatches;
@@ -59,8 +62,11 @@ public:
     uint8_t psCutoff = 1; // fades particles that fill much of the view; the scripts switch it
 
 private:
+    // The current scene's camera, or one at the origin looking nowhere.
+    ParticleView CurrentView() const;
     void CollectEmitter(ParticleEmitter* emitter, const Vec3& camera);
-    void DrawBatches();
+    void DrawBatches(const ParticleView& view);
+    void AppendEmitterQuads(ParticleEmitter& emitter, const ParticleView& view);
     void RecycleEnded();
     void ReleaseAllParticles();
 
@@ -72,6 +78,9 @@ private:
     std::vector<ParticleEffect*> registeredEffects;
     std::map<int32_t, std::vector<ParticleEmitter*>> groupsByKey;
     std::vector<std::vector<const ParticleEmitter*>> lastBatches;
+    ParticleQuadBuilder quadBuilder;
+    std::vector<ParticleQuad> quads;     // of the emitter being built
+    std::vector<ParticleQuad> lastQuads; // of the whole render
     std::vector<uint16_t> quadIndices;
     std::vector<Vec3> batchPositions;
     std::vector<uint32_t> batchColours;
