@@ -6,9 +6,13 @@
 #include "render/driver/Material.h"
 #include "render/driver/RenderStateBase.h"
 #include "render/driver/RenderStateNames.h"
+#include "render/effects/ShaderParameters.h"
+#include "render/effects/ShaderPass.h"
+#include "render/effects/Technique.h"
 #include "render/effects/TextureManager.h"
 #include "world/EntityProperty.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ps {
@@ -56,6 +60,30 @@ bool IsNoTexture(const PooledString& name) {
     static const PooledString Unused("unused");
     static const PooledString None("- None -");
     return name == PooledString::Empty || name == Unused || name == None;
+}
+
+// Each value names a material parameter of the pass by its label and holds a float, clamped to
+// the parameter's range; names the pass does not offer, and values of other kinds, are ignored.
+void BindParameters(const EntityProperty& block, Material& material, uint32_t pass) {
+    const Technique* technique = material.GetTechnique();
+    const ShaderPass* shaderPass = technique ? technique->GetPass(pass) : nullptr;
+    const ShaderParameters* parameters = shaderPass ? shaderPass->MaterialParameters() : nullptr;
+    if (!parameters) return;
+    std::vector<ShaderParamValue>& values = material.passValues[pass];
+    for (uint32_t k = 0; k < block.GetCount(); ++k) {
+        const PooledString* label = block.GetLabel(k);
+        float number = 0.0f;
+        if (!label || !CarriedNumber(block, k, number)) continue;
+        const auto found = parameters->uniformIndex.find(*label);
+        if (found == parameters->uniformIndex.end() || found->second < 0 ||
+            static_cast<size_t>(found->second) >= values.size())
+            continue;
+        ShaderParamValue& value = values[static_cast<size_t>(found->second)];
+        if (value.isSemantic || value.Type() != ParamFloat) continue;
+        value.SetRawFloat(std::clamp(number, value.FloatMin(), value.FloatMax()));
+        ++value.changeCount;
+        material.id = NoMaterialId;
+    }
 }
 
 void BindTextures(const EntityProperty& block, Material& material, uint32_t pass) {
@@ -124,6 +152,7 @@ bool ReadMaterialBlocks(DataReader& in, Material& material) {
             !blend.ReadValuesOnly(in) || !doubleFace.ReadValuesOnly(in))
             return false;
         if (pass >= material.GetPassCount()) continue;
+        BindParameters(parameters, material, pass);
         BindTextures(textures, material, pass);
         BindBlend(blend, material, pass);
         BindDoubleFace(doubleFace, material, pass);

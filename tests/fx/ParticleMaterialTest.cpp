@@ -11,13 +11,15 @@ namespace {
 
 // One pass with one sampler; its render state blends nothing until the template says so.
 constexpr const char* QuadTechnique = R"(<technique name='Quad'><pass name="p">
+  <uniforms><var name="u_glow" type="float" val="0.5"/></uniforms>
   <samplers><var name="s_base"/></samplers>
   <shader>
     <vshader><![CDATA[attribute vec4 a_position;
 void main() { gl_Position = a_position; }]]></vshader>
     <fshader><![CDATA[precision mediump float;
 uniform sampler2D s_base;
-void main() { gl_FragColor = texture2D(s_base, vec2(0.5)); }]]></fshader>
+uniform float u_glow;
+void main() { gl_FragColor = texture2D(s_base, vec2(0.5)) * u_glow; }]]></fshader>
   </shader></pass></technique>)";
 
 // The template's strings: 0 the pool's name, then the names the blocks carry.
@@ -48,7 +50,8 @@ protected:
     void TearDown() override { ClearMaterialCache(); }
 
     // The render state of pass 0 after reading a template with that blend and double face.
-    const RenderStateBase& PassAfter(const char* blend, float doubleFace, uint16_t passes = 1) {
+    const RenderStateBase& PassAfter(const char* blend, float doubleFace, uint16_t passes = 1,
+                                     float glow = 1.0f) {
         ParticleEmitterDesc emitter = EmitterWithKeys(1);
         emitter.technique.values = {Carrying(names.Of("quad.xml"))};
         emitter.passes.resize(passes);
@@ -56,6 +59,11 @@ protected:
             pass.textures.values = {Carrying(names.Of("unused")), Carrying(names.Of("extra"))};
             pass.blend.values = {Carrying(names.Of(blend))};
             pass.doubleFace.values = {Number(doubleFace)};
+            PropertyValueDesc parameter = Number(glow);
+            parameter.label = names.Of("u_glow");
+            PropertyValueDesc unknown = Number(glow);
+            unknown.label = names.Of("u_missing");
+            pass.parameters.values = {unknown, parameter};
         }
         std::vector<PooledString> strings;
         for (const std::string& s : names.table.Strings()) strings.emplace_back(s.c_str());
@@ -67,12 +75,14 @@ protected:
         EXPECT_TRUE(pools.back()->Load(in));
         const Material& material = pools.back()->GetTemplate().GetEmitters()[0]->def->material;
         EXPECT_EQ(material.GetPassCount(), 1u);
+        lastMaterial = &material;
         return *material.GetRenderState(0);
     }
 
     TechniqueTestBed bed;
     Names names;
     std::vector<std::unique_ptr<ParticleEffectPool>> pools;
+    const Material* lastMaterial = nullptr;
 };
 
 TEST_F(ParticleMaterialTest, BlendNamesSetTheFactorsInAnyLetterCase) {
@@ -111,6 +121,24 @@ TEST_F(ParticleMaterialTest, PassesAndSamplersBeyondTheTechniquesAreReadAndIgnor
     // still read to its end.
     const RenderStateBase& state = PassAfter("Additive", 0.0f, 2);
     EXPECT_TRUE(state.HasFlag(RenderStateBase::Blending));
+}
+
+TEST_F(ParticleMaterialTest, ParametersAreClampedToTheirRangeAndUnknownNamesIgnored) {
+    const struct {
+        float written, stored;
+    } cases[] = {{1.5f, 1.5f}, {-1.0f, -1.0f}, {1e9f, ParamFloatMax}}; // a float's range
+    for (const auto& c : cases) {
+        PassAfter("Additive", 1.0f, 1, c.written);
+        const std::vector<ShaderParamValue>& values = lastMaterial->passValues.at(0);
+        bool found = false;
+        for (const ShaderParamValue& value : values) {
+            if (value.Type() != ParamFloat || value.isSemantic) continue;
+            EXPECT_EQ(value.FloatValue(), c.stored) << c.written;
+            EXPECT_GT(value.changeCount, 0u);
+            found = true;
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 } // namespace
