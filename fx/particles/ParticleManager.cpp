@@ -10,32 +10,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// The corners of quad q, as offsets from its first vertex 4q.
-constexpr uint16_t QuadCorners[ParticleManager::IndicesPerQuad] = {0, 3, 1, 0, 2, 3};
-constexpr uint16_t VerticesPerQuad = 4;
-constexpr size_t TexCoordsPerVertex = 2;
-
-} // namespace
-
 void ParticleManager::ResetBuffers() {
     particleCapacity = DefaultParticleCapacity;
-    const size_t quads = static_cast<size_t>(DefaultParticleCapacity);
-    quadIndices.resize(quads * IndicesPerQuad);
-    for (size_t quad = 0; quad < quads; ++quad) {
-        const auto first = static_cast<uint16_t>(quad * VerticesPerQuad);
-        for (size_t corner = 0; corner < IndicesPerQuad; ++corner) {
-            quadIndices[quad * IndicesPerQuad + corner] =
-                static_cast<uint16_t>(first + QuadCorners[corner]);
-        }
-    }
-    batchPositions = std::vector<Vec3>();
-    batchPositions.reserve(1);
-    batchColours = std::vector<uint32_t>();
-    batchColours.reserve(1);
-    batchTexCoords = std::vector<float>();
-    batchTexCoords.reserve(TexCoordsPerVertex);
+    batch.Reset(static_cast<size_t>(DefaultParticleCapacity));
 }
 
 ParticleManager::~ParticleManager() {
@@ -80,6 +57,7 @@ void ParticleManager::Render() {
     const ParticleView view = CurrentView();
     lastBatches.clear();
     lastQuads.clear();
+    drawCalls = 0;
     for (ParticleEffect* effect : registeredEffects) {
         if (!effect->active) continue;
         for (const std::shared_ptr<ParticleEmitter>& emitter : effect->GetEmitters()) {
@@ -94,6 +72,7 @@ void ParticleManager::DrawEmitter(ParticleEmitter* emitter) {
     const ParticleView view = CurrentView();
     lastBatches.clear();
     lastQuads.clear();
+    drawCalls = 0;
     CollectEmitter(emitter, view.position);
     DrawBatches(view);
 }
@@ -149,6 +128,7 @@ void ParticleManager::AppendEmitterQuads(ParticleEmitter& emitter, const Particl
         return a->cameraDistanceSq > b->cameraDistanceSq;
     });
     quadBuilder.Build(emitter, view, quads);
+    batch.Append(quads);
     lastQuads.insert(lastQuads.end(), quads.begin(), quads.end());
 }
 
@@ -159,15 +139,17 @@ void ParticleManager::DrawBatches(const ParticleView& view) {
                   [](const ParticleEmitter* a, const ParticleEmitter* b) {
                       return a->cameraDistance > b->cameraDistance;
                   });
-        std::vector<const ParticleEmitter*> batch;
-        const size_t quadsBefore = lastQuads.size();
+        std::vector<const ParticleEmitter*> drawn;
+        batch.Clear();
         for (ParticleEmitter* emitter : group) {
             AppendEmitterQuads(*emitter, view);
-            if (!emitter->CurrentParticles().empty()) batch.push_back(emitter);
+            if (!emitter->CurrentParticles().empty()) drawn.push_back(emitter);
         }
-        // A group whose particles were all cut draws nothing.
-        if (view.hasCamera && lastQuads.size() == quadsBefore) batch.clear();
-        if (!batch.empty()) lastBatches.push_back(std::move(batch));
+        // One draw per group with quads, in the material of its first emitter. Without a
+        // camera nothing is built, but the groups are still listed.
+        const bool flushed = batch.Flush(group.front()->def->material);
+        if (flushed) ++drawCalls;
+        if (flushed || (!view.hasCamera && !drawn.empty())) lastBatches.push_back(std::move(drawn));
         group.clear();
     }
 }

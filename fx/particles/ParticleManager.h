@@ -7,6 +7,7 @@
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
 #include "fx/particles/Particle.h"
+#include "fx/particles/ParticleBatch.h"
 #include "fx/particles/ParticleQuadBuilder.h"
 
 #include <cstddef>
@@ -26,11 +27,12 @@ public:
     // The render key of an emitter: its material's cache id plus this times its sort group.
     static constexpr int32_t SortGroupKeyStep = 10000;
 
-    ParticleManager() { ResetBuffers(); }
+    ParticleManager() : batch(DefaultParticleCapacity) {}
     ~ParticleManager();
 
-    // Back to the default capacity; the batch arrays start again with room for one vertex and
-    // the quad indices are written anew.
+    // Back to the default capacity; the batch arrays start again with room for one vertex, the
+    // quad indices are written anew and the draw objects are made again at the next draw (after
+    // a lost context), the old ones released.
     void ResetBuffers();
     // Per frame, after the scene: sets emission factors, draws and recycles ended particles.
     // Nothing at all while enabled is clear.
@@ -45,8 +47,10 @@ public:
     static void UnregisterEffect(ParticleEffect* effect);
 
     int32_t GetParticleCapacity() const { return particleCapacity; }
-    const std::vector<uint16_t>& GetQuadIndices() const { return quadIndices; }
-    size_t GetBatchVertexRoom() const { return batchPositions.capacity(); }
+    const std::vector<uint16_t>& GetQuadIndices() const { return batch.GetQuadIndices(); }
+    size_t GetBatchVertexRoom() const { return batch.GetVertexRoom(); }
+    // Draw calls of the last render: one per batch that held quads.
+    uint32_t GetDrawCalls() const { return drawCalls; }
     uint32_t GetRenderCount() const { return renderCount; }
     size_t GetLiveCount() const { return liveParticles[currentLive].size(); }
     size_t GetFreeCount() const { return freeParticles.size(); }
@@ -81,9 +85,7 @@ private:
     ParticleQuadBuilder quadBuilder;
     std::vector<ParticleQuad> quads;     // of the emitter being built
     std::vector<ParticleQuad> lastQuads; // of the whole render
-    std::vector<uint16_t> quadIndices;
-    std::vector<Vec3> batchPositions;
-    std::vector<uint32_t> batchColours;
-    std::vector<float> batchTexCoords; // two per vertex
+    ParticleBatch batch;
+    uint32_t drawCalls = 0;
     uint32_t renderCount = 0;
 };

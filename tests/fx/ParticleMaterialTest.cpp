@@ -28,12 +28,6 @@ struct Names {
     int32_t Of(const char* text) { return table.Index(text); }
 };
 
-PropertyValueDesc Carrying(int32_t name) {
-    PropertyValueDesc value;
-    value.second = name;
-    return value;
-}
-
 PropertyValueDesc Number(float number) {
     PropertyValueDesc value;
     value.number = number;
@@ -65,14 +59,8 @@ protected:
             unknown.label = names.Of("u_missing");
             pass.parameters.values = {unknown, parameter};
         }
-        std::vector<PooledString> strings;
-        for (const std::string& s : names.table.Strings()) strings.emplace_back(s.c_str());
-        const std::vector<uint8_t> bytes = TemplateBytes(TemplateOf({emitter}));
-        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("template"));
-        DataReader in(stream);
-        in.SetStringTable(strings.data(), uint32_t(strings.size()));
         pools.push_back(std::make_unique<ParticleEffectPool>());
-        EXPECT_TRUE(pools.back()->Load(in));
+        EXPECT_TRUE(ReadTemplate(*pools.back(), TemplateOf({emitter}), names.table));
         const Material& material = pools.back()->GetTemplate().GetEmitters()[0]->def->material;
         EXPECT_EQ(material.GetPassCount(), 1u);
         lastMaterial = &material;
