@@ -156,4 +156,27 @@ TEST_F(ParticleEffectPoolTest, ADisabledManagerRecyclesNothing) {
     EXPECT_LT(manager.GetLiveCount(), live);
 }
 
+TEST_F(ParticleEffectPoolTest, AtTheCapacityEmissionResumesOnceARenderRecyclesAnEnded) {
+    ParticleEmitterDesc desc = EmitterWithKeys(1); // 64 ms of life
+    desc.shapeRecord.count = 100;
+    Load({desc});
+    std::vector<Particle*> held;
+    while (Particle* p = manager.AcquireParticle()) {
+        p->life = 1000000;
+        held.push_back(p);
+    }
+    ASSERT_EQ(held.size(), 6000u);
+    std::shared_ptr<ParticleEffect> effect = pool.Spawn();
+    effect->active = 1;
+    manager.Render();
+    effect->UpdateBy(50);
+    const ParticleEmitter& e = *effect->GetEmitters()[0];
+    EXPECT_TRUE(e.CurrentParticles().empty()) << "the 6001st is refused";
+    held.back()->age = held.back()->life; // one ends
+    manager.Render();
+    EXPECT_EQ(manager.GetFreeCount(), 1u);
+    effect->UpdateBy(50);
+    EXPECT_EQ(e.CurrentParticles().size(), 1u) << "emission resumes with the recycled record";
+}
+
 } // namespace
