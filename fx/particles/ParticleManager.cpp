@@ -1,10 +1,15 @@
 #include "fx/particles/ParticleManager.h"
 
 #include "engine/core/FastSqrt.h"
+#include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "fx/particles/Particle.h"
 #include "fx/particles/ParticleDef.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEmitter.h"
+#include "render/driver/DeviceProfile.h"
+#include "render/driver/RenderTargetBase.h"
+#include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 
@@ -53,19 +58,62 @@ void ParticleManager::UnregisterEffect(ParticleEffect* effect) {
 
 void ParticleManager::Render() {
     ++renderCount;
+    drawCalls = 0;
     if (!enabled) return;
     const ParticleView view = CurrentView();
     lastBatches.clear();
     lastQuads.clear();
-    drawCalls = 0;
     for (ParticleEffect* effect : registeredEffects) {
         if (!effect->active) continue;
         for (const std::shared_ptr<ParticleEmitter>& emitter : effect->GetEmitters()) {
             if (!emitter->isDistortion) CollectEmitter(emitter.get(), view.position);
         }
     }
-    DrawBatches(view);
+    DrawBatches(view, false);
+    if (IsHighQualityProfile(Renderer::GetDeviceProfileId())) DrawDistortion(view);
     RecycleEnded();
+}
+
+void ParticleManager::DrawDistortion(const ParticleView& view) {
+    distortionDrawn = 0;
+    bool collected = false;
+    for (ParticleEffect* effect : registeredEffects) {
+        if (!effect->active) continue;
+        for (const std::shared_ptr<ParticleEmitter>& emitter : effect->GetEmitters()) {
+            if (!emitter->isDistortion) continue;
+            CollectEmitter(emitter.get(), view.position);
+            collected = true;
+        }
+    }
+    if (collected) DrawBatches(view, true);
+}
+
+bool ParticleManager::BindDistortionTarget() {
+    Renderer* renderer = System::GetInstance() ? System::GetInstance()->GetRenderer() : nullptr;
+    if (!renderer) return false;
+    if (!distortionTarget)
+        distortionTarget = renderer->FindRenderTarget(PooledString(DistortionTargetName));
+    if (!distortionTarget) {
+        if (!distortionTargetMissingLogged) {
+            LogPrintf("particles: no render target \"%s\"; the distortion pass is skipped",
+                      DistortionTargetName);
+            distortionTargetMissingLogged = true;
+        }
+        return false;
+    }
+    savedRenderTarget = renderer->ActiveRenderTarget();
+    if (savedRenderTarget && savedRenderTarget->DepthTexture())
+        distortionTarget->AttachDepthFrom(savedRenderTarget);
+    renderer->SetActiveRenderTarget(distortionTarget);
+    distortionTargetBound = true;
+    return true;
+}
+
+void ParticleManager::RestoreRenderTarget() {
+    if (!distortionTargetBound) return;
+    if (Renderer* renderer = System::GetInstance() ? System::GetInstance()->GetRenderer() : nullptr)
+        renderer->SetActiveRenderTarget(savedRenderTarget);
+    distortionTargetBound = false;
 }
 
 void ParticleManager::DrawEmitter(ParticleEmitter* emitter) {
@@ -74,7 +122,7 @@ void ParticleManager::DrawEmitter(ParticleEmitter* emitter) {
     lastQuads.clear();
     drawCalls = 0;
     CollectEmitter(emitter, view.position);
-    DrawBatches(view);
+    DrawBatches(view, false);
 }
 
 void ParticleManager::CollectEmitter(ParticleEmitter* emitter, const Vec3& camera) {
@@ -132,7 +180,7 @@ void ParticleManager::AppendEmitterQuads(ParticleEmitter& emitter, const Particl
     lastQuads.insert(lastQuads.end(), quads.begin(), quads.end());
 }
 
-void ParticleManager::DrawBatches(const ParticleView& view) {
+void ParticleManager::DrawBatches(const ParticleView& view, bool distortion) {
     for (auto& [key, group] : groupsByKey) {
         if (group.empty()) continue;
         std::sort(group.begin(), group.end(),
@@ -145,6 +193,14 @@ void ParticleManager::DrawBatches(const ParticleView& view) {
             AppendEmitterQuads(*emitter, view);
             if (!emitter->CurrentParticles().empty()) drawn.push_back(emitter);
         }
+        // Distortion batches go to their own target; without it they are dropped.
+        if (distortion && batch.GetVertexCount() > 0 && !distortionTargetBound) {
+            if (BindDistortionTarget()) {
+                distortionDrawn = 1;
+            } else {
+                batch.Clear();
+            }
+        }
         // One draw per group with quads, in the material of its first emitter. Without a
         // camera nothing is built, but the groups are still listed.
         const bool flushed = batch.Flush(group.front()->def->material);
@@ -152,6 +208,7 @@ void ParticleManager::DrawBatches(const ParticleView& view) {
         if (flushed || (!view.hasCamera && !drawn.empty())) lastBatches.push_back(std::move(drawn));
         group.clear();
     }
+    RestoreRenderTarget();
 }
 
 void ParticleManager::RecycleEnded() {

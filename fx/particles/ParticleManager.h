@@ -18,6 +18,7 @@
 
 class ParticleEffect;
 class ParticleEmitter;
+class RenderTargetBase;
 
 class ParticleManager : public InstanceHolder<ParticleManager> {
 public:
@@ -62,14 +63,21 @@ public:
         return lastBatches;
     }
 
+    static constexpr const char* DistortionTargetName = "distort_fb";
+
     bool enabled = true;
+    uint8_t distortionDrawn = 0; // a distortion batch was drawn in the last render
     uint8_t psCutoff = 1; // fades particles that fill much of the view; the scripts switch it
 
 private:
     // The current scene's camera, or one at the origin looking nowhere.
     ParticleView CurrentView() const;
     void CollectEmitter(ParticleEmitter* emitter, const Vec3& camera);
-    void DrawBatches(const ParticleView& view);
+    void DrawBatches(const ParticleView& view, bool distortion);
+    // Distortion emitters, on the devices that draw them, into "distort_fb".
+    void DrawDistortion(const ParticleView& view);
+    bool BindDistortionTarget();
+    void RestoreRenderTarget();
     void AppendEmitterQuads(ParticleEmitter& emitter, const ParticleView& view);
     void RecycleEnded();
     void ReleaseAllParticles();
@@ -86,6 +94,10 @@ private:
     std::vector<ParticleQuad> quads;     // of the emitter being built
     std::vector<ParticleQuad> lastQuads; // of the whole render
     ParticleBatch batch;
+    RenderTargetBase* distortionTarget = nullptr;
+    RenderTargetBase* savedRenderTarget = nullptr;
+    bool distortionTargetBound = false;
+    bool distortionTargetMissingLogged = false;
     uint32_t drawCalls = 0;
     uint32_t renderCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEmitter.h"
 #include "fx/particles/ParticleManager.h"
+#include "render/driver/DeviceProfile.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Rect.h"
@@ -134,6 +135,25 @@ TEST_F(ParticleDrawTest, AfterANewContextTheBatchDrawsAgain) {
     manager.Render();
     EXPECT_EQ(manager.GetDrawCalls(), 1u);
     EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), drawsBefore + 1) << "with new draw objects";
+}
+
+TEST_F(ParticleDrawTest, OnThisDevicesProfileDistortionEmittersAreNeverDrawn) {
+    ASSERT_EQ(GetDeviceProfileId(), 0);
+    ParticleEffect& effect = Spawn("colour.xml", 0.0f, 0xFF804020);
+    effect.GetEmitters()[0]->isDistortion = 1;
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 0u);
+    EXPECT_EQ(manager.distortionDrawn, 0);
+    EXPECT_TRUE(manager.GetLastQuads().empty());
+}
+
+TEST_F(ParticleDrawTest, ADisabledManagerDrawsNothing) {
+    Spawn("colour.xml", 0.0f, 0xFF804020);
+    manager.Render();
+    ASSERT_EQ(manager.GetDrawCalls(), 1u);
+    manager.enabled = false;
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 0u);
 }
 
 } // namespace
