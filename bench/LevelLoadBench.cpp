@@ -8,7 +8,7 @@
 #include "engine/core/MappedFileStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StringPool.h"
-#include "fx/ParticleEffectPool.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
 #include "world/Entity.h"

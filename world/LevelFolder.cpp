@@ -1,7 +1,7 @@
 #include "world/LevelFolder.h"
 
 #include "engine/core/DataReader.h"
-#include "fx/ParticleEffectPool.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelGroup.h"

@@ -6,7 +6,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
-#include "fx/ParticleEffectPool.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "game/script/ObjectPath.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"

@@ -13,7 +13,7 @@
 #include "engine/core/System.h"
 #include "fx/EffectManager.h"
 #include "fx/ModelInstancePool.h"
-#include "fx/ParticleManager.h"
+#include "fx/particles/ParticleManager.h"
 #include "fx/TrailManager.h"
 #include "game/ai/GroupManager.h"
 #include "game/ai/PathNetwork.h"

@@ -3,7 +3,7 @@
 #include "engine/core/System.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
-#include "scene/graph/FastSqrt.h"
+#include "engine/core/FastSqrt.h"
 #include "scene/graph/LightNode.h"
 #include "scene/graph/Renderable.h"
 

@@ -10,6 +10,7 @@
 #include "tools/lib/EventParametersWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/LayoutWriter.h"
+#include "tools/lib/LevelWriter.h"
 #include "tools/lib/ModelShapes.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
@@ -261,6 +262,23 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "checked_format" / "text", std::string("\x01You found %s!"));
     Save(seeds / "checked_format" / "number_and_text", std::string("\x03%-5d %.3s %%"));
     Save(seeds / "checked_format" / "real", std::string("\x06%+08.2f"));
+
+    // A particle template with both shapes and every force letter, and an unknown one.
+    ParticleTemplateDesc particle;
+    particle.emitters.resize(2);
+    for (ParticleEmitterDesc& emitter : particle.emitters) {
+        emitter.keys.resize(3);
+        emitter.passes.resize(1);
+        for (uint8_t letter : {'g', 'w', 'f', 'm', 'b', 'x'}) {
+            ParticleForceDesc force;
+            force.letter = letter;
+            emitter.forces.push_back(force);
+        }
+    }
+    particle.emitters[1].shape = 's';
+    StreamWriter particleBytes;
+    WriteParticleTemplate(particleBytes, particle);
+    Save(seeds / "particle_template" / "two_emitters", particleBytes.Data());
 
     Save(seeds / "resource_name" / "level", std::string("levels/a04.bquarn"));
     Save(seeds / "resource_name" / "present", std::string("sub/deep"));

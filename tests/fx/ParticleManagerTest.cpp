@@ -1,4 +1,4 @@
-#include "fx/ParticleManager.h"
+#include "fx/particles/ParticleManager.h"
 
 #include "fx/EffectManager.h"
 #include "fx/TrailManager.h"

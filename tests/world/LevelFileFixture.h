@@ -3,7 +3,7 @@
 // tables hold when it goes (the World's part in the game). The value and property helpers
 // are LevelFixture's.
 #include "engine/core/MemoryStream.h"
-#include "fx/ParticleEffectPool.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "tests/support/TestClock.h"
 #include "tests/world/LevelFixture.h"
 #include "tools/lib/LevelWriter.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/KeyValue.h"
 #include "engine/core/KeyValueTable.h"
-#include "fx/ParticleManager.h"
+#include "fx/particles/ParticleManager.h"
 #include "fx/TrailManager.h"
 #include "game/ai/PathNetwork.h"
 #include "game/objects/BuiltinObjectClasses.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/FileStream.h"
 #include "engine/core/MemoryStream.h"
-#include "fx/ParticleEffectPool.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "tests/support/TempDir.h"
 #include "tests/world/LevelFileFixture.h"
 #include "tools/lib/StreamWriter.h"

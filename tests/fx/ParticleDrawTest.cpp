@@ -1,0 +1,159 @@
+#include "fx/particles/Particle.h"
+#include "fx/particles/ParticleDef.h"
+#include "fx/particles/ParticleEffect.h"
+#include "fx/particles/ParticleEmitter.h"
+#include "fx/particles/ParticleManager.h"
+#include "render/driver/DeviceProfile.h"
+#include "render/driver/GLApi.h"
+#include "render/driver/GpuStateCache.h"
+#include "render/driver/Rect.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+#include "tests/fx/ParticleRecords.h"
+#include "tests/support/TechniqueTestBed.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws the vertex colours with the world x and z as the screen's x and y.
+constexpr const char* ColourTechnique = R"(<technique name='Colour'><pass name="p">
+  <attributes><var name="a_position" val="mesh.positions"/>
+              <var name="a_color" val="mesh.colors"/></attributes>
+  <renderstate><depthTest val="false"/></renderstate>
+  <shader>
+    <vshader><![CDATA[attribute vec4 a_position;
+attribute vec4 a_color;
+varying vec4 v_color;
+void main() { v_color = a_color; gl_Position = vec4(a_position.x, a_position.z, 0.0, 1.0); }]]></vshader>
+    <fshader><![CDATA[precision mediump float;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }]]></fshader>
+  </shader></pass></technique>)";
+
+class ParticleDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        ASSERT_NE(bed.Load("colour.xml", ColourTechnique), nullptr);
+        ASSERT_NE(bed.Load("other.xml", ColourTechnique), nullptr);
+        names.Index("Sparks");
+        camera.Update();
+        scene.SetCamera(&camera);
+    }
+    void TearDown() override { ClearMaterialCache(); }
+
+    // One effect of one emitter at x, drawn with that technique; a whole window at once.
+    ParticleEffect& Spawn(const char* technique, float x, uint32_t color) {
+        ParticleEmitterDesc emitter = EmitterWithKeys(4);
+        for (ParticleKeyDesc& key : emitter.keys) {
+            key.color = color;
+            key.width = key.height = 0.5f;
+        }
+        emitter.technique.values = {Carrying(names.Index(technique))};
+        emitter.passes.resize(1);
+        emitter.passes[0].blend.values = {Carrying(names.Index("Additive"))};
+        emitter.passes[0].doubleFace.values.resize(1);
+        emitter.passes[0].doubleFace.values[0].number = 1.0f;
+        emitter.shapeRecord.count = 1;
+        emitter.shapeRecord.speed = 0.0f;
+        pools.push_back(std::make_unique<ParticleEffectPool>());
+        EXPECT_TRUE(ReadTemplate(*pools.back(), TemplateOf({emitter}), names));
+        effects.push_back(pools.back()->Spawn());
+        ParticleEffect& effect = *effects.back();
+        effect.active = 1;
+        effect.SetPosition({x, 0.0f, 0.0f});
+        ParticleEmitter& e = *effect.GetEmitters()[0];
+        e.emitFactor = 1.0f;
+        e.shape->Emit(1.0f, 1000);
+        return effect;
+    }
+    void Pixel(int x, int y, GLubyte* rgba) {
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+
+    TechniqueTestBed bed;
+    LevelStringTable names;
+    RenderScene scene;
+    // 20 units back along y, turned to look along it.
+    CameraNode camera{Vec3{0.0f, -20.0f, 0.0f}, Quat{0.70710678f, 0.0f, 0.0f, 0.70710678f}};
+    ParticleManager manager;
+    std::vector<std::unique_ptr<ParticleEffectPool>> pools;
+    std::vector<std::shared_ptr<ParticleEffect>> effects;
+};
+
+TEST_F(ParticleDrawTest, AnAdditiveBatchDrawsItsQuadsInOneCall) {
+    Spawn("colour.xml", 0.0f, 0xFF804020);
+    const auto drawsBefore = GLApi::Count(GLApi::kDrawElements);
+    ASSERT_TRUE(bed.renderer->BeginFrame());
+    bed.renderer->SetViewport(Rect{0, 0, 32, 32});
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), drawsBefore + 1);
+    GLubyte centre[4] = {}, corner[4] = {};
+    Pixel(16, 16, centre);
+    Pixel(0, 0, corner);
+    EXPECT_EQ(centre[0], 0x80);
+    EXPECT_EQ(centre[1], 0x40);
+    EXPECT_EQ(centre[2], 0x20);
+    EXPECT_EQ(corner[0], 0);
+}
+
+TEST_F(ParticleDrawTest, EachMaterialIsOneDrawAndTheFartherEmitterComesFirst) {
+    ParticleEffect& near = Spawn("colour.xml", 0.0f, 0xFF400000);
+    ParticleEffect& far = Spawn("colour.xml", 8.0f, 0xFF004000);
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 1u);
+    ASSERT_EQ(manager.GetLastBatches().size(), 1u);
+    ASSERT_EQ(manager.GetLastBatches()[0].size(), 2u);
+    EXPECT_EQ(manager.GetLastBatches()[0][0], far.GetEmitters()[0].get());
+    EXPECT_EQ(manager.GetLastBatches()[0][1], near.GetEmitters()[0].get());
+
+    Spawn("other.xml", -4.0f, 0xFF000040);
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 2u);
+}
+
+TEST_F(ParticleDrawTest, AfterANewContextTheBatchDrawsAgain) {
+    Spawn("colour.xml", 0.0f, 0xFF804020);
+    manager.Render();
+    ASSERT_TRUE(bed.gl.surface.RecreateContext());
+    GpuStateCache::AdvanceGeneration();
+    bed.renderer->ReleaseGpuResources();
+    bed.renderer->RestoreGpuResources();
+    manager.ResetBuffers();
+    ASSERT_TRUE(bed.renderer->BeginFrame());
+    bed.renderer->SetViewport(Rect{0, 0, 32, 32});
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto drawsBefore = GLApi::Count(GLApi::kDrawElements);
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), drawsBefore + 1) << "with new draw objects";
+}
+
+TEST_F(ParticleDrawTest, OnThisDevicesProfileDistortionEmittersAreNeverDrawn) {
+    ASSERT_EQ(GetDeviceProfileId(), 0);
+    ParticleEffect& effect = Spawn("colour.xml", 0.0f, 0xFF804020);
+    effect.GetEmitters()[0]->isDistortion = 1;
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 0u);
+    EXPECT_EQ(manager.distortionDrawn, 0);
+    EXPECT_TRUE(manager.GetLastQuads().empty());
+}
+
+TEST_F(ParticleDrawTest, ADisabledManagerDrawsNothing) {
+    Spawn("colour.xml", 0.0f, 0xFF804020);
+    manager.Render();
+    ASSERT_EQ(manager.GetDrawCalls(), 1u);
+    manager.enabled = false;
+    manager.Render();
+    EXPECT_EQ(manager.GetDrawCalls(), 0u);
+}
+
+} // namespace
