@@ -4,7 +4,7 @@
 #include "render/driver/RenderItem.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
-#include "scene/graph/FastSqrt.h"
+#include "engine/core/FastSqrt.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/MeshData.h"
