@@ -114,7 +114,8 @@ public final class DesktopHost {
         System.loadLibrary("tarnwick");
         HostCalls.setEcho(true);
         answerAsTheDevice();
-        log("surface " + script.width + " x " + script.height + ", " + script.frames +
+        log("screen " + script.width + " x " + script.height + ", surface " + surfaceWidth() +
+            " x " + surfaceHeight() + ", " + script.frames +
             " frames at " + script.fps + " fps, saving " + script.saves);
 
         // What the activity does before its surface exists.
@@ -144,7 +145,7 @@ public final class DesktopHost {
     private void renderLoop() {
         DesktopSurface surface;
         try {
-            surface = new DesktopSurface(script.width, script.height);
+            surface = new DesktopSurface(surfaceWidth(), surfaceHeight());
         } catch (IllegalStateException e) {
             finish(e.getMessage());
             return;
@@ -199,6 +200,18 @@ public final class DesktopHost {
         surface.destroy();
         finish(null);
     }
+
+    // As the device's host does, the game draws into a surface of its virtual resolution that
+    // the screen shows scaled: 480 x 320 on a 480 x 320 screen, 960 x 640 on any other.
+    private boolean smallScreen() {
+        int longSide = Math.max(script.width, script.height);
+        int shortSide = Math.min(script.width, script.height);
+        return longSide == 480 && shortSide == 320;
+    }
+
+    private int surfaceWidth() { return smallScreen() ? 480 : 960; }
+
+    private int surfaceHeight() { return smallScreen() ? 320 : 640; }
 
     private void surfaceCreated() {
         call("GameRenderer.nativeInit",
