@@ -8,7 +8,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
-#include "online/TapjoyOnlineMgr.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "scene/models/ModelManager.h"

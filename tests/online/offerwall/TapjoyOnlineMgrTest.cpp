@@ -1,4 +1,4 @@
-#include "online/TapjoyOnlineMgr.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 
 #include <gtest/gtest.h>
 
