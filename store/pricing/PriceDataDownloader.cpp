@@ -30,8 +30,11 @@ std::string QueryOf(const SettingsTree& settings) {
     std::string query = settings.TextAt({"Query", "Product", "Param"}) +
                         settings.TextAt({"Query", "Product", "Value"});
     const std::string compression = settings.TextAt({"Query", "Compression", "Value"});
-    if (compression == CompressionOn)
-        query += "&" + settings.TextAt({"Query", "Compression", "Param"}) + compression;
+    if (compression == CompressionOn) {
+        query += '&';
+        query += settings.TextAt({"Query", "Compression", "Param"});
+        query += compression;
+    }
     return query;
 }
 
