@@ -115,6 +115,17 @@ TEST_F(PricingReplyTest, RebatesAreClampedAndEmptyOrForeignChildrenReadAsNothing
     EXPECT_EQ(item.previousPriceValue, 9);
 }
 
+TEST_F(PricingReplyTest, AThousandItemsInReverseOrderAreAllDeliveredSorted) {
+    constexpr int32_t Count = 1000;
+    std::vector<ReplyItem> given;
+    for (int32_t id = Count; id > 0; --id) given.push_back({id, "coin", id, id});
+    XmlPricingData reply;
+    ASSERT_TRUE(reply.SetText(PricingReplyText(given), true));
+    ASSERT_EQ(reply.GetItems().size(), static_cast<size_t>(Count));
+    for (int32_t index = 0; index < Count; ++index)
+        ASSERT_EQ(reply.GetItems()[index].id, index + 1);
+}
+
 TEST_F(PricingReplyTest, DatesAndItemListsFillWhatTheTextGives) {
     PricingDateTime time;
     time.Parse("2012-07-04 18");
