@@ -7,7 +7,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/Random.h"
 #include "platform/AndroidLog.h"
-#include "store/PricingData.h"
+#include "store/pricing/PricingData.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +63,7 @@ void DynamicPricingDB::LoadPricingCache() {
         __android_log_print(ANDROID_LOG_WARN, LogTag, "pricing cache cut short");
         return;
     }
-    reply->SetData(std::move(text), FromCache);
+    reply->SetText(std::move(text), FromCache);
 }
 
 void DynamicPricingDB::SavePricingCache(const PricingData& reply) {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
-#include "store/CompoundRebateRule.h"
-#include "store/PriceDataDownloader.h"
-#include "store/PricingData.h"
+#include "store/pricing/CompoundRebateRule.h"
+#include "store/pricing/PriceDataDownloader.h"
+#include "store/pricing/PricingData.h"
 
 #include <algorithm>
 #include <iterator>

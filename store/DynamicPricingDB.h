@@ -8,9 +8,9 @@
 #include "engine/core/InstanceHolder.h"
 #include "store/DynamicPricingDataChangedEvent.h"
 #include "store/PriceItem.h"
-#include "store/PriceRule.h"
 #include "store/Promotion.h"
-#include "store/StepTimer.h"
+#include "store/pricing/PriceRule.h"
+#include "store/pricing/StepTimer.h"
 
 #include <cstdint>
 #include <map>

@@ -52,7 +52,7 @@
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
-#include "online/TapjoyOnlineMgr.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/Clock.h"

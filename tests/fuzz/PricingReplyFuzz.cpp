@@ -2,7 +2,7 @@
 // into a database that already holds the reply before it.
 #include "platform/HostFolders.h"
 #include "store/DynamicPricingDB.h"
-#include "store/XmlPricingData.h"
+#include "store/pricing/XmlPricingData.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DynamicPricingDB db;
     XmlPricingData reply;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (reply.SetData(text, true)) {
+    if (reply.SetText(text, true)) {
         const std::vector<PriceItem>& items = reply.GetItems();
         if (!std::is_sorted(items.begin(), items.end(), IdBefore)) __builtin_trap();
     }

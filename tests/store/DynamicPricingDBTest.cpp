@@ -1,4 +1,4 @@
-#include "store/CompoundRebateRule.h"
+#include "store/pricing/CompoundRebateRule.h"
 #include "tests/store/PricingTestBed.h"
 
 #include <sys/stat.h>

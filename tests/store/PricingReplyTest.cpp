@@ -1,4 +1,4 @@
-#include "store/XmlPricingData.h"
+#include "store/pricing/XmlPricingData.h"
 #include "tests/store/PricingTestBed.h"
 
 #include <fstream>
@@ -19,7 +19,7 @@ TEST_F(PricingReplyTest, ASampleReplyGivesSortedRecordsAndKeepsOnlyOpenWindows) 
     XmlPricingData reply;
     const std::string text = Fixture("pricing_reply.xml");
     ASSERT_FALSE(text.empty());
-    ASSERT_TRUE(reply.SetData(text, true));
+    ASSERT_TRUE(reply.SetText(text, true));
     EXPECT_EQ(reply.GetText(), text);
     EXPECT_EQ(reply.GetTypeId(), PricingData::XmlTypeId);
 
@@ -75,15 +75,55 @@ TEST_F(PricingReplyTest, RepliesThatAreNotVersionOneWithContentsAreRefused) {
         {"no XML", "prices", false},
         {"empty", "", false},
         {"cut", good.substr(0, 20), false},
+        {"cut after the items", good.substr(0, good.size() - 4), false},
         {"deep", std::string(200, '<') + "a", false},
     };
     for (const Case& c : cases) {
         XmlPricingData reply;
-        EXPECT_EQ(reply.SetData(c.text, true), c.parses) << c.name;
+        EXPECT_EQ(reply.SetText(c.text, true), c.parses) << c.name;
         if (!c.parses) {
             EXPECT_TRUE(reply.GetItems().empty()) << c.name;
         }
     }
+}
+
+TEST_F(PricingReplyTest, RebatesAreClampedAndEmptyOrForeignChildrenReadAsNothing) {
+    const std::string text =
+        "<reply><version>1</version><product_id>7</product_id><product_name>p</product_name>"
+        "<promos><!-- sale -->text"
+        "<promo><promo_id>1</promo_id><promo_start>2030-06-01 00:00:00</promo_start>"
+        "<expiration>2030-07-01 00:00:00</expiration><rebate>-10</rebate>"
+        "<items_list>ALL</items_list></promo>"
+        "<promo><promo_id>2</promo_id><promo_start>2030-06-01 00:00:00</promo_start>"
+        "<expiration>2030-07-01 00:00:00</expiration><rebate>150</rebate>"
+        "<items_list>[4]</items_list></promo>"
+        "<promo><promo_id>3</promo_id><promo_start>2030-06-01</promo_start>"
+        "<expiration></expiration><rebate>5</rebate><items_list>ALL</items_list></promo>"
+        "</promos><items><!-- shop -->"
+        "<item><item_id>4</item_id><price_type>Cash</price_type><price_value></price_value>"
+        "<previous_price_value>9</previous_price_value></item></items></reply>";
+    XmlPricingData reply;
+    ASSERT_TRUE(reply.SetText(text, true));
+    // 3 has no expiration and is dropped.
+    ASSERT_EQ(reply.GetPromotions().size(), 2u);
+    EXPECT_EQ(reply.GetPromotions()[0].rebate, 0);
+    EXPECT_EQ(reply.GetPromotions()[1].rebate, 100);
+    ASSERT_EQ(reply.GetItems().size(), 1u);
+    const PriceItem& item = reply.GetItems()[0];
+    EXPECT_EQ(item.priceType, PriceItem::UnknownType);
+    EXPECT_EQ(item.priceValue, PricingRecord::Unset);
+    EXPECT_EQ(item.previousPriceValue, 9);
+}
+
+TEST_F(PricingReplyTest, AThousandItemsInReverseOrderAreAllDeliveredSorted) {
+    constexpr int32_t Count = 1000;
+    std::vector<ReplyItem> given;
+    for (int32_t id = Count; id > 0; --id) given.push_back({id, "coin", id, id});
+    XmlPricingData reply;
+    ASSERT_TRUE(reply.SetText(PricingReplyText(given), true));
+    ASSERT_EQ(reply.GetItems().size(), static_cast<size_t>(Count));
+    for (int32_t index = 0; index < Count; ++index)
+        ASSERT_EQ(reply.GetItems()[index].id, index + 1);
 }
 
 TEST_F(PricingReplyTest, DatesAndItemListsFillWhatTheTextGives) {

@@ -1,23 +1,56 @@
-#include "store/PriceDataDownloader.h"
+#include "store/pricing/PriceDataDownloader.h"
+#include "store/pricing/PricingServer.h"
 #include "tests/online/net/NetTestSeams.h"
 #include "tests/store/PricingTestBed.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
 constexpr uint32_t StepMs = 16;
 constexpr uint32_t PollingMs = 60000;
 
+struct ServiceSettings {
+    std::string host;
+    std::string polling = std::to_string(PollingMs);
+    std::string compression = "0";
+    std::string gold = "/dp/prices";
+};
+
 class PricingServiceTest : public PricingTest {
 protected:
     PricingServiceTest() {
         application.SetStepTime(StepMs);
-        PriceDataDownloader::SetSettings(
-            {server.HostSetting(), "/dp/prices", "game=7", "2", PollingMs});
+        PriceDataDownloader::SetSettingsFolder(sd.Path() + "/");
+        WriteSettings({server.HostSetting()});
     }
-    ~PricingServiceTest() override { PriceDataDownloader::SetSettings({}); }
+    ~PricingServiceTest() override {
+        PriceDataDownloader::SetSettingsFolder({});
+        SetUseBetaPricingServer(false);
+    }
+
+    void WriteSettings(const ServiceSettings& s) {
+        std::ofstream(sd.File(PriceDataDownloader::SettingsFileName))
+            << "<Settings><Query><Product><Param>game=</Param><Value>7</Value></Product>"
+            << "<Compression><Param>zip=</Param><Value>" << s.compression
+            << "</Value></Compression></Query><Host>" << s.host << "</Host><URL><Beta>/beta/prices"
+            << "</Beta><Gold>" << s.gold << "</Gold></URL><Version>2</Version><PollingTimer>"
+            << s.polling << "</PollingTimer></Settings>";
+    }
+
+    // Steps the database until the server has seen the given number of requests.
+    bool StepUntilRequests(DynamicPricingDB& db, size_t count) {
+        return StepUntil([&] { db.Update(); }, [&] { return server.Requests().size() >= count; });
+    }
+
+    std::string FirstLine(size_t index) const {
+        const std::string request = server.Requests().at(index);
+        return request.substr(0, request.find("\r\n"));
+    }
 
     LoopbackNames names;
     LoopbackHttpServer server;
@@ -66,11 +99,100 @@ TEST_F(PricingServiceTest, AFailedPollLeavesTheDataAndAsksAgainLater) {
                           [&] { return !db.IsDataFromServer() && server.Connections() == 1; }));
     for (int step = 0; step < 50; ++step) db.Update();
     EXPECT_TRUE(recorder.events.empty());
-    application.SetStepTime(PollingMs);
     server.Queue(LoopbackHttpServer::Reply(
         LoopbackHttpServer::Response(200, "OK", PricingReplyText({{1, "coin", 5, 5}}))));
+    // One period of steps sends again; steps that long would count as a stall while waiting.
+    application.SetStepTime(PollingMs);
+    db.Update();
+    application.SetStepTime(StepMs);
     ASSERT_TRUE(StepUntil([&] { db.Update(); }, [&] { return !recorder.events.empty(); }));
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(PricingServiceTest, TheFirstUpdateSendsAndTheNextPollWaitsAPeriodAfterTheReply) {
+    WriteSettings({server.HostSetting(), "600000"});
+    for (int reply = 0; reply < 2; ++reply)
+        server.Queue(LoopbackHttpServer::Reply(
+            LoopbackHttpServer::Response(200, "OK", PricingReplyText({{1, "coin", 5, 5}}))));
+    DynamicPricingDB db;
+    ChangeRecorder recorder;
+    recorder.Listen(db);
+    ASSERT_TRUE(StepUntil([&] { db.Update(); }, [&] { return !recorder.events.empty(); }));
+    // Only the reply's own step counted so far: the wait for it did not.
+    application.SetStepTime(600000 - StepMs - 1);
+    db.Update();
+    application.SetStepTime(0);
+    for (int step = 0; step < 20; ++step) db.Update();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    application.SetStepTime(1);
+    ASSERT_TRUE(StepUntilRequests(db, 2));
+}
+
+TEST_F(PricingServiceTest, CompressionOnlyForTheExactValueOneAndTheBetaToggleSwitchesThePath) {
+    struct Case {
+        const char* compression;
+        bool beta;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1", false, "GET /dp/prices?game=7&zip=1&v=2 HTTP/1.1"},
+        {"11", false, "GET /dp/prices?game=7&v=2 HTTP/1.1"},
+        {"", true, "GET /beta/prices?game=7&v=2 HTTP/1.1"},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        WriteSettings({server.HostSetting(), "60000", c.compression});
+        SetUseBetaPricingServer(c.beta);
+        server.Queue(LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", "")));
+        DynamicPricingDB db;
+        ASSERT_TRUE(StepUntilRequests(db, ++sent)) << c.line;
+        EXPECT_EQ(FirstLine(sent - 1), c.line);
+    }
+}
+
+TEST_F(PricingServiceTest, AStalledRequestIsCancelledAndAskedAgainAfterAMinuteOfSteps) {
+    // The server serves one connection at a time: the held one ends once the client gave up.
+    std::atomic<bool> givenUp{false};
+    server.Queue([&givenUp](LoopbackConnection& connection, LoopbackHttpServer& s) {
+        s.Capture(connection);
+        while (!givenUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    server.Queue(LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", "")));
+    DynamicPricingDB db;
+    ASSERT_TRUE(StepUntilRequests(db, 1));
+    application.SetStepTime(PriceDataDownloader::StallMs);
+    db.Update();
+    // Cancelled and re-armed with nothing counted yet.
+    application.SetStepTime(0);
+    for (int step = 0; step < 20; ++step) db.Update();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    givenUp = true;
+    application.SetStepTime(PollingMs);
+    ASSERT_TRUE(StepUntilRequests(db, 2));
+}
+
+TEST_F(PricingServiceTest, APeriodThatIsNoNumberOrTooShortGivesTheShortestPeriod) {
+    for (const char* polling : {"soon", "", "1000"}) {
+        WriteSettings({server.HostSetting(), polling});
+        PriceDataDownloader downloader;
+        EXPECT_EQ(downloader.GetPollingPeriod(), PriceDataDownloader::MinimumPollingMs) << polling;
+    }
+    WriteSettings({server.HostSetting(), "600000"});
+    EXPECT_EQ(PriceDataDownloader().GetPollingPeriod(), 600000u);
+}
+
+TEST_F(PricingServiceTest, WithoutAHostOrASettingsFileNothingIsSent) {
+    WriteSettings({""});
+    {
+        DynamicPricingDB db;
+        for (int step = 0; step < 50; ++step) db.Update();
+    }
+    std::remove(sd.File(PriceDataDownloader::SettingsFileName).c_str());
+    {
+        DynamicPricingDB db;
+        for (int step = 0; step < 50; ++step) db.Update();
+    }
+    EXPECT_EQ(server.Connections(), 0);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/System.h"
 #include "platform/HostFolders.h"
 #include "store/DynamicPricingDB.h"
-#include "store/PricingData.h"
+#include "store/pricing/PricingData.h"
 #include "tests/support/PricingReplyText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
@@ -32,7 +32,7 @@ public:
 
     // Applies the records; the text is what the cache file gets.
     void Deliver(bool fromServer = true, std::string text = "records") {
-        SetData(std::move(text), fromServer);
+        SetText(std::move(text), fromServer);
     }
 
 protected:

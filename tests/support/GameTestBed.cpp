@@ -6,7 +6,7 @@
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "engine/core/System.h"
-#include "online/TapjoyOnlineMgr.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"

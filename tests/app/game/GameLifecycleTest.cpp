@@ -8,7 +8,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
-#include "online/TapjoyOnlineMgr.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "scene/models/ModelManager.h"
@@ -197,9 +197,9 @@ TEST_F(GameLifecycleTest, KeysWithoutAGameplayState) {
 TEST_F(GameLifecycleTest, OfferWallAwardIsCreditedSavedTrackedAndShown) {
     tralo::TrackingManager::GetInstance()->ParseEventParameters("24928;amount");
     tralo::TrackingManager::GetInstance()->ClearQueuedEvents();
-    TapjoyOnlineFacade::AlertAward(50);
-    TapjoyOnlineFacade::AlertAward(0);
-    TapjoyOnlineFacade::AlertAward(-5);
+    TapjoyOnlineFacade::AlertAward(50, 0, 0, 0);
+    TapjoyOnlineFacade::AlertAward(0, 0, 0, 0);
+    TapjoyOnlineFacade::AlertAward(-5, 0, 0, 0);
     EXPECT_TRUE(IsOfferWallAwardPending());
     EXPECT_EQ(GetPendingOfferWallAward(), 50);
 

@@ -3,7 +3,7 @@
 #include "gui/menus/Popup.h"
 #include "platform/HostFolders.h"
 #include "store/DynamicPricingDB.h"
-#include "store/XmlPricingData.h"
+#include "store/pricing/XmlPricingData.h"
 #include "tests/support/PricingReplyText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
@@ -46,7 +46,7 @@ protected:
         std::vector<ReplyPromotion> promotions;
         if (rebate) promotions.push_back({5, WindowStart, WindowEnd, rebate, "[41]"});
         XmlPricingData reply;
-        ASSERT_TRUE(reply.SetData(PricingReplyText({{CoinItem, "coin", 120, 150},
+        ASSERT_TRUE(reply.SetText(PricingReplyText({{CoinItem, "coin", 120, 150},
                                                     {CashItem, "cash", 6, 6},
                                                     {GS_GamePlay::UpgradeItemId, "coin", 900, 0}},
                                                    promotions),

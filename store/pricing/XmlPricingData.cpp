@@ -1,34 +1,33 @@
-#include "store/XmlPricingData.h"
+#include "store/pricing/XmlPricingData.h"
 
 #include "engine/core/IntegerText.h"
 #include "engine/core/XmlDocument.h"
 #include "platform/AndroidLog.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr const char* LogTag = "PRICING";
 
-// The element's own text; empty when it has none.
-std::string TextOf(const TiXmlElement& element) {
-    const char* text = element.GetText();
-    return text ? text : "";
-}
+constexpr int32_t LeastRebate = 0;
+constexpr int32_t GreatestRebate = 100;
 
-// The child's text into out; false, out untouched, when there is no such child.
+// The child's text into out; false, out untouched, when there is no such child or it is empty.
 bool ReadChildText(const TiXmlElement& parent, const char* name, std::string& out) {
     const TiXmlElement* child = parent.FirstChildElement(name);
-    if (!child) return false;
-    out = TextOf(*child);
+    const char* text = child ? child->GetText() : nullptr;
+    if (!text) return false;
+    out = text;
     return true;
 }
 
 // The child's text as a decimal number into out, which keeps its value when the text is none.
 bool ReadChildInt(const TiXmlElement& parent, const char* name, int32_t& out) {
-    const TiXmlElement* child = parent.FirstChildElement(name);
-    if (!child) return false;
-    if (std::optional<int32_t> value = ParseInt32(TextOf(*child).c_str())) out = *value;
+    std::string text;
+    if (!ReadChildText(parent, name, text)) return false;
+    if (std::optional<int32_t> value = ParseInt32(text.c_str())) out = *value;
     return true;
 }
 
@@ -61,6 +60,8 @@ Promotion ReadPromotion(const TiXmlElement& element) {
     ReadChildText(element, "expiration", text);
     promotion.expiration.Parse(text);
     ReadChildInt(element, "rebate", promotion.rebate);
+    // A rebate outside a whole percentage would raise prices or make them negative.
+    promotion.rebate = std::clamp(promotion.rebate, LeastRebate, GreatestRebate);
     text.clear();
     ReadChildText(element, "items_list", text);
     promotion.ParseItemsList(text);
@@ -77,9 +78,10 @@ bool Refuse(const char* why) {
 bool XmlPricingData::Parse(std::string_view text) {
     XmlDocument document;
     document.Parse(text, "pricing reply");
-    // Only a root element decides, not TinyXML's error state.
     const TiXmlElement* root = document.RootElement();
     if (!root) return Refuse("no element");
+    // A truncated or malformed reply is refused whole.
+    if (document.Error()) return Refuse("not XML");
     if (root->FirstChildElement("error")) return Refuse("error reply");
     int32_t version = PricingRecord::Unset;
     ReadChildInt(*root, "version", version);

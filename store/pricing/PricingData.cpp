@@ -1,13 +1,13 @@
-#include "store/PricingData.h"
+#include "store/pricing/PricingData.h"
 
 #include "store/DynamicPricingDB.h"
-#include "store/XmlPricingData.h"
+#include "store/pricing/XmlPricingData.h"
 
 #include <algorithm>
 
 using game::common::online::services::DynamicPricingDB;
 
-bool PricingData::SetData(std::string newText, bool newFromServer) {
+bool PricingData::SetText(std::string newText, bool newFromServer) {
     text = std::move(newText);
     fromServer = newFromServer;
     items.clear();

@@ -1,4 +1,4 @@
-#include "store/StepTimer.h"
+#include "store/pricing/StepTimer.h"
 
 void StepTimer::Advance(uint32_t stepMs) {
     if (!active) return;

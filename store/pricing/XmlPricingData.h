@@ -1,7 +1,7 @@
 #pragma once
 // The pricing service's XML reply: a root whose children give the version, the product, the
 // promotions ("promos") and the price items ("items"), every value as an element's text.
-#include "store/PricingData.h"
+#include "store/pricing/PricingData.h"
 
 class XmlPricingData : public PricingData {
 public:

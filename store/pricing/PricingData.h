@@ -23,7 +23,7 @@ public:
 
     // Stores the text and the flag and parses the text; on success sorts both lists by id and
     // applies them to the pricing database, if one exists. False when the text did not parse.
-    bool SetData(std::string text, bool fromServer);
+    bool SetText(std::string text, bool fromServer);
 
     const std::string& GetText() const { return text; }
     int32_t GetTypeId() const { return typeId; }
