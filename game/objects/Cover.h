@@ -4,6 +4,7 @@
 // process-wide cover list from construction until it goes; the World owns the covers, the list
 // only points at them.
 #include "engine/core/Vec3.h"
+#include "game/objects/CollisionFlags.h"
 #include "game/objects/CoverEdges.h"
 #include "game/objects/CoverSegment.h"
 #include "game/objects/CoverWayPoint.h"
@@ -23,9 +24,9 @@ class Cover : public WorldObject {
 public:
     static constexpr int SideCount = CoverEdges::SideCount;
     // The collision flags of the cover's body.
-    static constexpr uint32_t CoverCategory = 0x40000;
-    static constexpr uint32_t BlocksMovement = 0x1;
-    static constexpr uint32_t NoClimbing = 0x1000;
+    static constexpr uint32_t CoverCategory = CollisionFlags::CoverCategory;
+    static constexpr uint32_t BlocksMovement = CollisionFlags::Solid;
+    static constexpr uint32_t NoClimbing = CollisionFlags::NotClimbable;
     // Way points lie this far outside the sides.
     static constexpr float WayPointOffset = 0.7f;
 
