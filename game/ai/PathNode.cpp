@@ -3,11 +3,13 @@
 #include "game/ai/PathRoadIntersection.h"
 #include "game/ai/PathUrban.h"
 #include "game/ai/PathWait.h"
-#include "world/LevelScene.h"
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,33 @@ float DistanceBetween(const Entity& a, const Entity& b) {
 bool IsPathNode(const Entity* object) {
     return HasTypeIndex(object, PathRoadIntersection::typeIndex) ||
            HasTypeIndex(object, PathUrban::typeIndex);
+}
+
+const PathNode* AsPathNode(const Entity* object) {
+    return IsPathNode(object) ? static_cast<const PathNode*>(object) : nullptr;
+}
+
+const PathLink* PathNode::FindLinkTo(const Entity* node) const {
+    for (const PathLink& link : pathLinks)
+        if (link.to == node) return &link;
+    return nullptr;
+}
+
+const PathLink* PathNode::NearestChainLink(const Vec3& point) const {
+    if (pathLinks.empty()) return nullptr;
+    float best = std::numeric_limits<float>::max();
+    const PathLink* nearest = &pathLinks.front();
+    for (const PathLink& link : pathLinks)
+        for (const PolyLine* inner : link.points) {
+            Vec3 p = PositionOf(*inner);
+            float dx = p.x - point.x, dy = p.y - point.y, dz = p.z - point.z;
+            float d = dx * dx + dy * dy + dz * dz;
+            if (d < best) {
+                best = d;
+                nearest = &link;
+            }
+        }
+    return nearest;
 }
 
 float PathNode::ApproximateDistance(float squaredDistance) {
@@ -57,11 +86,11 @@ bool PathNode::WalkChain(PolyLine* first, PathLink& link) {
     link = {this, nullptr, {}, 0.0f};
     const Entity* previous = this;
     Entity* current = first;
-    // A chain walks each point at most twice (out and back from a dead end); a longer walk goes
-    // round a loop of points and never arrives.
-    LevelScene* scene = LevelScene::GetCurrent();
-    const size_t maxPoints = 2 * (scene ? scene->entities.GetCount() : 0) + 2;
-    while (current && link.points.size() <= maxPoints) {
+    // Level data may close a loop of points: a walk that would take a step (from one point to
+    // the next) a second time never arrives, and the link is dropped. A dead end's way back
+    // takes its steps the other way round, so it repeats none.
+    std::set<std::pair<const Entity*, const Entity*>> steps;
+    while (current && steps.emplace(previous, current).second) {
         link.cost += DistanceBetween(*previous, *current);
         if (!HasTypeIndex(current, PolyLine::typeIndex)) {
             link.to = current;

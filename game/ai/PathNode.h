@@ -21,11 +21,17 @@ public:
     explicit PathNode(const LevelTypeDesc* typeRecord = nullptr) : PolyLine(typeRecord) {}
 
     void BuildLinks();
+    // The first link to node, or null.
+    const PathLink* FindLinkTo(const Entity* node) const;
+    // The link whose inner points hold the one nearest to point (the first link on ties, and
+    // when no link has inner points); null without links.
+    const PathLink* NearestChainLink(const Vec3& point) const;
     // Whether target is this node or can be reached along the links.
     bool IsReachable(const PathNode* target) const;
 
     const std::vector<PathLink>& GetPathLinks() const { return pathLinks; }
     const std::vector<Entity*>& GetWaits() const { return waits; }
+    int32_t GetAiMaxSpeed() const { return aiMaxSpeed; }
 
     // The length of a squared distance by the bit-pattern halving of the exponent: exact for
     // powers of 4, otherwise up to about 6.1 % long.
@@ -37,7 +43,14 @@ private:
 
     std::vector<PathLink> pathLinks;
     std::vector<Entity*> waits;
+
+protected:
+    // Speed for vehicles passing the node; only road intersections read it.
+    int32_t aiMaxSpeed = 0;
 };
+
+// The object as a path node, or null when it is none.
+const PathNode* AsPathNode(const Entity* object);
 
 // Whether the object is a path node (a road intersection or a street corner).
 bool IsPathNode(const Entity* object);
