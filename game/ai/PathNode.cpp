@@ -1,5 +1,6 @@
 #include "game/ai/PathNode.h"
 
+#include "engine/core/Random.h"
 #include "game/ai/PathRoadIntersection.h"
 #include "game/ai/PathUrban.h"
 #include "game/ai/PathWait.h"
@@ -25,6 +26,22 @@ float DistanceBetween(const Entity& a, const Entity& b) {
     return PathNode::ApproximateDistance(dx * dx + dy * dy + dz * dz);
 }
 
+// The mark of the current FindRoute branch, shared by all nodes.
+int32_t currentMark = 0;
+constexpr int32_t NoHops = 9999999;
+
+// A node being searched by FindRoute: which link comes next, its hop counter and the best
+// branch so far.
+struct RouteFrame {
+    const PathNode* node;
+    const Entity* previous;
+    size_t next;
+    int32_t counter;
+    int32_t base;
+    int32_t best;
+    const PathLink* result;
+};
+
 } // namespace
 
 bool IsPathNode(const Entity* object) {
@@ -34,6 +51,52 @@ bool IsPathNode(const Entity* object) {
 
 const PathNode* AsPathNode(const Entity* object) {
     return IsPathNode(object) ? static_cast<const PathNode*>(object) : nullptr;
+}
+
+const PathLink* PathNode::FindRoute(const PathNode* goal, const Entity* previous) const {
+    currentMark = RandomNext() + 1;
+    if (const PathLink* direct = FindLinkTo(goal)) return direct;
+    std::vector<RouteFrame> stack{{this, previous, 0, 0, 0, NoHops, nullptr}};
+    // What the node searched last answered its caller.
+    bool answered = false;
+    const PathLink* found = nullptr;
+    int32_t hops = 0;
+    while (true) {
+        RouteFrame& frame = stack.back();
+        const bool top = stack.size() == 1;
+        if (answered) {
+            answered = false;
+            if (found && hops < frame.best) {
+                frame.best = hops;
+                frame.result = &frame.node->pathLinks[frame.next - 1];
+                if (!top) frame.counter = frame.base + hops;
+            }
+            // Every first-level branch searches with a fresh mark.
+            if (top) ++currentMark;
+        }
+        if (frame.next == frame.node->pathLinks.size()) {
+            if (top) return frame.result;
+            found = frame.result;
+            hops = frame.counter;
+            answered = true;
+            stack.pop_back();
+            continue;
+        }
+        const PathNode* target = AsPathNode(frame.node->pathLinks[frame.next++].to);
+        if (target == nullptr || target == frame.previous || target->searchMark == currentMark) {
+            if (target) target->searchMark = currentMark;
+            if (top) ++currentMark;
+            continue;
+        }
+        target->searchMark = currentMark;
+        if (const PathLink* direct = target->FindLinkTo(goal)) {
+            found = direct;
+            hops = 1;
+            answered = true;
+            continue;
+        }
+        stack.push_back({target, frame.node, 0, 1, 1, NoHops, nullptr});
+    }
 }
 
 const PathLink* PathNode::FindLinkTo(const Entity* node) const {

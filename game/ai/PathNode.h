@@ -21,6 +21,11 @@ public:
     explicit PathNode(const LevelTypeDesc* typeRecord = nullptr) : PolyLine(typeRecord) {}
 
     void BuildLinks();
+    // The link to take toward goal, arriving from previous: a direct link to goal, else the
+    // first-level branch whose depth-first walk reaches goal in the fewest hops (the earlier
+    // link on ties); null when none does. The walk keeps its own stack, however deep the
+    // network.
+    const PathLink* FindRoute(const PathNode* goal, const Entity* previous) const;
     // The first link to node, or null.
     const PathLink* FindLinkTo(const Entity* node) const;
     // The link whose inner points hold the one nearest to point (the first link on ties, and
@@ -47,6 +52,10 @@ private:
 protected:
     // Speed for vehicles passing the node; only road intersections read it.
     int32_t aiMaxSpeed = 0;
+
+private:
+    // The visit mark of FindRoute's walks.
+    mutable int32_t searchMark = 0;
 };
 
 // The object as a path node, or null when it is none.

@@ -15,12 +15,13 @@ constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, WaitType = 4, Othe
 
 // A level of path nodes, chain points and waits placed by id, each linking to the ids given.
 struct PathLevel : BasicLevelFixture<World> {
-    int32_t links;
+    int32_t links, speed;
     std::map<int32_t, Entity*> byId;
 
     PathLevel() {
         RegisterBuiltinObjectClasses();
         links = S("Links");
+        speed = S("AIMaxSpeed");
         int32_t road = S("pathRoadIntersection"), urban = S("pathUrban"), point = S("polyLine"),
                 wait = S("pathWait"), other = S("Chest");
         Install({{RoadType, road, 0},
@@ -217,4 +218,53 @@ TEST(PathNetwork, NearestNodeIgnoresHeight) {
     EXPECT_EQ(network.FindNearestNode({}), above);
     EXPECT_TRUE(network.ContainsNode(above));
     EXPECT_TRUE(network.ContainsNode(network.PickRandomNode()));
+}
+
+TEST(PathNode, FindRouteTakesTheBranchWithFewestHops) {
+    PathLevel level;
+    // From 1: via 2 the goal 9 is three hops away (2, 3, 9), via 4 two (4, 9).
+    level.Add(UrbanType, 1, {2, 4});
+    level.Add(UrbanType, 2, {3, 1});
+    level.Add(UrbanType, 3, {9});
+    level.Add(UrbanType, 4, {5, 9});
+    level.Add(UrbanType, 5, {});
+    level.Add(UrbanType, 9, {1, 6});
+    level.Add(UrbanType, 6, {});
+    level.Build();
+    const PathLink* link = level.Node(1)->FindRoute(level.Node(9), nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->to, level.byId[4]);
+    // A direct link wins even back to where the walk came from.
+    EXPECT_EQ(level.Node(9)->FindRoute(level.Node(1), level.byId[1]),
+              level.Node(9)->FindLinkTo(level.byId[1]));
+    EXPECT_EQ(level.Node(5)->FindRoute(level.Node(1), nullptr), nullptr);
+    EXPECT_EQ(level.Node(6)->FindRoute(level.Node(1), nullptr), nullptr);
+}
+
+TEST(PathNode, FindRouteSurvivesAVeryLongChain) {
+    PathLevel level;
+    constexpr int32_t Count = 10000;
+    for (int32_t id = 1; id <= Count; ++id)
+        level.Add(UrbanType, id,
+                  id < Count ? std::vector<int32_t>{id + 1} : std::vector<int32_t>{});
+    level.Add(UrbanType, Count + 1, {});
+    level.Build();
+    const PathLink* link = level.Node(1)->FindRoute(level.Node(Count), nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->to, level.byId[2]);
+    EXPECT_EQ(level.Node(1)->FindRoute(level.Node(Count + 1), nullptr), nullptr);
+}
+
+TEST(PathNode, RoadIntersectionsReadTheirSpeed) {
+    PathLevel level;
+    EntityRecordDesc record;
+    record.id = 1;
+    record.properties = {Property(level.speed, 2, {IntValue(35)})};
+    auto* road = static_cast<PathNode*>(level.Read(record, RoadType));
+    record.id = 2;
+    auto* urban = static_cast<PathNode*>(level.Read(record, UrbanType));
+    road->LoadProperties();
+    urban->LoadProperties();
+    EXPECT_EQ(road->GetAiMaxSpeed(), 35);
+    EXPECT_EQ(urban->GetAiMaxSpeed(), 0);
 }
