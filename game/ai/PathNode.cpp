@@ -99,6 +99,21 @@ const PathLink* PathNode::FindRoute(const PathNode* goal, const Entity* previous
     }
 }
 
+Entity* PathNode::PickWait() const {
+    float best = std::numeric_limits<float>::lowest();
+    Entity* chosen = nullptr;
+    const int32_t count = int32_t(waits.size());
+    for (Entity* wait : waits) {
+        auto* spot = static_cast<PathWait*>(wait);
+        float v = float(uint32_t(spot->weight) * uint32_t(RandomInt(0, count)));
+        if (v > best) {
+            best = v;
+            chosen = wait;
+        }
+    }
+    return chosen;
+}
+
 const PathLink* PathNode::FindLinkTo(const Entity* node) const {
     for (const PathLink& link : pathLinks)
         if (link.to == node) return &link;

@@ -26,6 +26,8 @@ public:
     // link on ties); null when none does. The walk keeps its own stack, however deep the
     // network.
     const PathLink* FindRoute(const PathNode* goal, const Entity* previous) const;
+    // A weighted random wait; the first when every draw weighs 0; null without any.
+    Entity* PickWait() const;
     // The first link to node, or null.
     const PathLink* FindLinkTo(const Entity* node) const;
     // The link whose inner points hold the one nearest to point (the first link on ties, and

@@ -1,5 +1,6 @@
 #include "game/ai/PathNode.h"
 #include "game/ai/PathNetwork.h"
+#include "game/ai/PathWait.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
@@ -267,4 +268,16 @@ TEST(PathNode, RoadIntersectionsReadTheirSpeed) {
     urban->LoadProperties();
     EXPECT_EQ(road->GetAiMaxSpeed(), 35);
     EXPECT_EQ(urban->GetAiMaxSpeed(), 0);
+}
+
+TEST(PathWait, ANodeWithOneWaitAlwaysPicksIt) {
+    PathLevel level;
+    level.Add(UrbanType, 1, {20});
+    level.Add(UrbanType, 2, {});
+    auto* wait = static_cast<PathWait*>(level.Add(WaitType, 20, {}));
+    level.Build();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(level.Node(1)->PickWait(), wait);
+    EXPECT_EQ(level.Node(2)->PickWait(), nullptr);
+    EXPECT_EQ(wait->occupied, 0);
+    EXPECT_EQ(wait->PickActivity(), nullptr);
 }
