@@ -1,7 +1,171 @@
 #include "game/ai/PathNetwork.h"
 
+#include "engine/core/Random.h"
 #include "game/ai/PathNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace {
+
+constexpr float StraightCost = 10.0f;
+constexpr float DiagonalCost = 14.0f;
+constexpr float NoEstimate = std::numeric_limits<float>::max();
+
+using Visited = std::unordered_set<const Entity*>;
+
+float OctileCost(const Vec3& a, const Vec3& b) {
+    float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+    float low = std::min(dx, dy), high = std::max(dx, dy);
+    return DiagonalCost * low + StraightCost * (high - low);
+}
+
+// The cost of link toward goal: the octile distance from its far end plus its length, or
+// better, its length plus the estimate of the far end's first link that does not turn back.
+float EstimateLink(const PathLink& link, const Vec3& goal, int depth) {
+    const float direct = OctileCost(PositionOf(*link.to), goal) + link.cost;
+    float ahead = NoEstimate;
+    const PathNode* far = AsPathNode(link.to);
+    if (depth > 0 && far) {
+        for (const PathLink& next : far->GetPathLinks()) {
+            if (next.to == link.from) continue;
+            ahead = link.cost + EstimateLink(next, goal, depth - 1);
+            break;
+        }
+    }
+    return direct <= ahead ? direct : ahead;
+}
+
+// The cheapest link of node to a node not visited yet (the earlier one on ties), or null.
+const PathLink* ChooseLink(const PathNode* node, const Visited& visited, const Vec3& goal) {
+    if (node == nullptr) return nullptr;
+    float best = NoEstimate;
+    const PathLink* chosen = nullptr;
+    for (const PathLink& link : node->GetPathLinks()) {
+        if (visited.count(link.to)) continue;
+        float estimate = EstimateLink(link, goal, PathNetwork::LookAheadLinks);
+        if (estimate < best) {
+            best = estimate;
+            chosen = &link;
+        }
+    }
+    return chosen;
+}
+
+} // namespace
 
 bool PathNetwork::CanReach(const PathNode* node) const {
     return !nodes.empty() && nodes.front()->IsReachable(node);
+}
+
+bool PathNetwork::ContainsNode(const PathNode* node) const {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+PathNode* PathNetwork::FindNearestNode(const Vec3& point) const {
+    float best = std::numeric_limits<float>::max();
+    PathNode* nearest = nullptr;
+    for (PathNode* node : nodes) {
+        Vec3 p = PositionOf(*node);
+        float dx = p.x - point.x, dy = p.y - point.y;
+        float d = dx * dx + dy * dy;
+        if (nearest == nullptr || d < best) {
+            best = d;
+            nearest = node;
+        }
+    }
+    return nearest;
+}
+
+PathNode* PathNetwork::PickRandomNode() const {
+    if (nodes.empty()) return nullptr;
+    return nodes[size_t(RandomInt(0, int32_t(nodes.size())))];
+}
+
+bool PathNetwork::FindRouteLinks(const PathNode* start, const PathNode* goal,
+                                 std::vector<const PathLink*>& route) {
+    route.clear();
+    Visited visited;
+    const Vec3 goalPosition = PositionOf(*goal);
+    const Entity* current = start;
+    // Every step reaches a node not visited before, so the search ends.
+    while (current != goal) {
+        visited.insert(current);
+        const Entity* at = current;
+        size_t backedUp = 0;
+        const PathLink* chosen;
+        while ((chosen = ChooseLink(AsPathNode(at), visited, goalPosition)) == nullptr) {
+            if (++backedUp > route.size()) {
+                route.clear();
+                return false;
+            }
+            at = route[route.size() - backedUp]->from;
+        }
+        route.resize(route.size() - backedUp);
+        route.push_back(chosen);
+        current = chosen->to;
+    }
+    return true;
+}
+
+bool PathNetwork::FindPathNodes(const PathNode* start, const PathNode* goal,
+                                std::vector<const Entity*>& objects) {
+    objects.clear();
+    std::vector<const PathLink*> route;
+    if (!FindRouteLinks(start, goal, route)) return false;
+    objects.push_back(start);
+    for (const PathLink* link : route) {
+        objects.insert(objects.end(), link->points.begin(), link->points.end());
+        objects.push_back(link->to);
+    }
+    return true;
+}
+
+bool PathNetwork::FindPathPoints(const Vec3& queryPoint, const PathNode* start,
+                                 const PathNode* goal, std::vector<Vec3>& points) {
+    points.clear();
+    std::vector<const PathLink*> route;
+    if (!FindRouteLinks(start, goal, route) || route.empty()) return false;
+    // Lead in along the chain the query point lies nearest to, from its far end back.
+    const PathLink* lead = start->NearestChainLink(queryPoint);
+    const PathLink* first = route.front();
+    if (lead != first && lead->from != first->to) {
+        points.push_back(PositionOf(*lead->to));
+        for (auto it = lead->points.rbegin(); it != lead->points.rend(); ++it)
+            points.push_back(PositionOf(**it));
+    }
+    points.push_back(PositionOf(*start));
+    for (const PathLink* link : route) {
+        for (const PolyLine* inner : link->points) points.push_back(PositionOf(*inner));
+        points.push_back(PositionOf(*link->to));
+    }
+    return true;
+}
+
+bool PathNetwork::PickNextNode(const Entity* previous, const PathNode* node,
+                               std::vector<const Entity*>& objects) {
+    objects.clear();
+    const std::vector<PathLink>& links = node->GetPathLinks();
+    if (links.empty()) return true;
+    if (links.size() == 1) {
+        objects.push_back(links.front().to);
+        return true;
+    }
+    for (int draw = 0; draw < MaxNextNodeDraws; ++draw) {
+        const PathLink& link = links[size_t(RandomInt(0, int32_t(links.size())))];
+        if (link.to != previous) {
+            objects.push_back(link.to);
+            return true;
+        }
+    }
+    // Every draw led back: the first link that does not, else back.
+    for (const PathLink& link : links)
+        if (link.to != previous) {
+            objects.push_back(link.to);
+            return true;
+        }
+    objects.push_back(previous);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A road intersection or bend of the path network (type "pathRoadIntersection").
+// A road intersection or bend of the path network (type "pathRoadIntersection"), with an
+// optional speed for the vehicles passing it.
 #include "game/ai/PathNode.h"
 
 #include <cstdint>
@@ -9,6 +10,12 @@ public:
     explicit PathRoadIntersection(const LevelTypeDesc* typeRecord = nullptr)
         : PathNode(typeRecord) {}
 
+    void LoadProperties() override {
+        static const PooledString speedName("AIMaxSpeed");
+        aiMaxSpeed = 0;
+        GetIntProperty(speedName, aiMaxSpeed);
+        PathNode::LoadProperties();
+    }
     int GetTypeIndex() const override { return typeIndex; }
 
     static inline int32_t typeIndex = 0;

@@ -5,6 +5,7 @@
 #include "world/WorldObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class NPCSpawnArea : public WorldObject {
 public:
@@ -20,6 +21,12 @@ public:
         spawnedCount = 0;
     }
 
+    // A waypoint that a character of this area started at is free again.
+    void ReleaseWaypoint(int32_t waypointId) {
+        std::erase(takenWaypoints, waypointId);
+        releasedWaypoints.push_back(waypointId);
+    }
+
     // Empties the list before a level loads.
     static void ClearAll() { spawnAreas.ClearAll(); }
     // Stops every area before the level state is saved or loaded.
@@ -29,6 +36,9 @@ public:
 
     bool spawning = false;
     int32_t spawnedCount = 0;
+    // The waypoints its characters hold, and those handed back, in order.
+    std::vector<int32_t> takenWaypoints;
+    std::vector<int32_t> releasedWaypoints;
 
     static inline int32_t typeIndex = 0;
     static inline ClassWideList<NPCSpawnArea> spawnAreas;
