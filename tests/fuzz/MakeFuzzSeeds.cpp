@@ -15,6 +15,7 @@
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SnxWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/SpriteWriter.h"
 #include "tools/lib/StatesGameWriter.h"
@@ -144,6 +145,22 @@ void WriteSoundSeeds(const fs::path& seeds) {
                                                 .Fact(1200)
                                                 .Data(EncodeMsAdpcm(tone, 1, 256).bytes)
                                                 .Build());
+
+    // Two states, a sequential and a random group, rules and transitions, in each coding.
+    for (const auto& [name, format] : {std::pair{"pcm", SnxWriter::Format{1, 2, 32000, 4, 16}},
+                                       std::pair{"ima", SnxWriter::Format{17, 1, 32000, 256, 4}},
+                                       std::pair{"ms", SnxWriter::Format{2, 2, 32000, 512, 4}}}) {
+        SnxDescription music;
+        music.format = format;
+        music.tones = {{440, 600, {100, 500}}, {660, 400, {}}};
+        music.playlists = {{0, 2}, {1, 1}};
+        music.groups = {{0, 0, 0, 1, 8}, {1, 1, -1, 1, 8}};
+        music.entries = {{0, 0, 0, 0}, {1, 0, 0, 1, 0, 1, 2, 3}, {1, 1, 0, 0, 1, 0, 1, 1}};
+        music.rules = {{0, 6, 0, 1, 0.5f, 1, 0.5f, 0}};
+        music.states = {{0, "exploration"}, {1, "action"}};
+        music.transitions = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 1}, {1, 1, -1, 0}};
+        Save(seeds / "native_music_file" / name, BuildSnx(music));
+    }
 }
 
 // The purchase saves' blobs behind their selector byte (see PurchaseSaveFuzz.cpp).
