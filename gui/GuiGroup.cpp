@@ -83,7 +83,7 @@ void GuiGroup::AddTextChild(GuiElement* child) {
 
 void GuiGroup::SelectButton(GuiButton* button) {
     if (buttonMode != GuiButton::Selectable) return;
-    for (GuiButton* selected : selection) selected->Reset();
+    for (GuiElement* selected : selection) selected->Reset();
     selection.clear();
     selection.push_back(button);
 }

@@ -55,7 +55,7 @@ public:
     bool IsCollapsed() const { return collapsed; }
     float GetScroll() const { return scroll; }
     float GetContentWidthLaidOut() const { return contentWidth; }
-    const std::vector<GuiButton*>& GetSelection() const { return selection; }
+    const std::vector<GuiElement*>& GetSelection() const { return selection; }
 
 private:
     bool ShowsHeaderOnly() const {
@@ -80,5 +80,5 @@ private:
     bool collapsed = false;
     int32_t layoutMode = Column;
     int32_t buttonMode = 0;
-    std::vector<GuiButton*> selection;
+    std::vector<GuiElement*> selection;
 };
