@@ -4,6 +4,7 @@
 #include "game/sound/SoundManager.h"
 #include "gui/Font.h"
 #include "gui/GlesSprite.h"
+#include "gui/GuiGroup.h"
 #include "gui/GuiList.h"
 #include "gui/InterfaceManager.h"
 #include "gui/NestedClip.h"
@@ -272,6 +273,7 @@ void GuiButton::Click() {
     state = Selected;
     if (SoundManager* sounds = SoundManager::GetInstance()) sounds->PlaySound(SelectSound, 0, 0, 0);
     if (parent->GetType() == ListType) static_cast<GuiList*>(parent)->SelectItem(this);
+    if (parent->GetType() == GroupType) static_cast<GuiGroup*>(parent)->SelectButton(this);
 }
 
 void GuiButton::HandleTouch(float x, float y, int32_t stepMs) {

@@ -28,6 +28,8 @@ public:
     void FitToSize(float w, float h);
     const SpriteAnimPlayer* GetPlayer() const { return player.get(); }
     int32_t GetSpriteIndex() const { return spriteIndex; }
+    // Paints bank entry index + 1 from now on.
+    void SetSpriteIndex(int32_t index) { spriteIndex = index; }
     float GetDrawnX() const { return drawnX; }
     float GetDrawnY() const { return drawnY; }
 

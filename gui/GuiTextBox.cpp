@@ -93,9 +93,13 @@ void GuiTextBox::RefreshTexts() {
 }
 
 int32_t GuiTextBox::GetFont() const {
+    return FontOfMode(fontMode);
+}
+
+int32_t GuiTextBox::FontOfMode(int32_t mode) {
     static constexpr int32_t ByMode[] = {3, 2, 1, 3, 4};
-    if (fontMode < 0 || fontMode >= static_cast<int32_t>(std::size(ByMode))) return FallbackFont;
-    const int32_t font = ByMode[fontMode];
+    if (mode < 0 || mode >= static_cast<int32_t>(std::size(ByMode))) return FallbackFont;
+    const int32_t font = ByMode[mode];
     const TextRenderer* renderer = TextRenderer::GetInstance();
     return renderer && renderer->GetFontSprite(font) ? font : FallbackFont;
 }

@@ -36,6 +36,7 @@ public:
     // The font slot of the font mode: 0 font 3, 1 font 2, 2 font 1, 3 and 4 themselves;
     // anything else, or a slot without a font, font 3.
     int32_t GetFont() const;
+    static int32_t FontOfMode(int32_t mode);
     float GetLaidOutHeight() const { return height; }
     float GetMarqueeOffset() const { return marqueeOffset; }
     bool IsMarqueeOn() const { return marqueeOn; }

@@ -70,3 +70,8 @@ void InterfaceLevel::SetWord(int32_t record, int32_t word, int16_t value) {
     const int64_t at = WordAt(record, word);
     if (at >= 0) current[at] = value;
 }
+
+void InterfaceLevel::SetPristineWord(int32_t record, int32_t word, int16_t value) {
+    const int64_t at = WordAt(record, word);
+    if (at >= 0) pristine[at] = value;
+}

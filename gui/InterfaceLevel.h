@@ -10,6 +10,7 @@ class Stream;
 
 class InterfaceLevel {
 public:
+    virtual ~InterfaceLevel() = default;
     static constexpr int32_t HeaderWords = 5;
     static constexpr int32_t TypeWord = 0;
     static constexpr int32_t XWord = 2;
@@ -51,6 +52,10 @@ public:
     float GetX(int32_t record) const { return GetWord(record, XWord) * 0.5f; }
     float GetY(int32_t record) const { return GetWord(record, YWord) * 0.5f; }
     int16_t GetType(int32_t record) const { return GetWord(record, TypeWord); }
+
+protected:
+    // Changes a word of the copy as loaded; nothing outside the record.
+    void SetPristineWord(int32_t record, int32_t word, int16_t value);
 
 private:
     // The offset of a word in either copy, or -1 outside the record.

@@ -1,23 +1,110 @@
 #include "gui/InterfaceManager.h"
 
-#include "gui/menus/DeathMessageMenu.h"
+#include "engine/core/DataPack.h"
+#include "engine/core/Log.h"
+#include "game/sound/SoundManager.h"
+#include "gui/GuiPage.h"
+#include "gui/InputState.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/AchievementsMenu.h"
+#include "gui/menus/CampsiteMenu.h"
+#include "gui/menus/CreditsMenu.h"
+#include "gui/menus/DebugToggleMenu.h"
+#include "gui/menus/ExtrasMenu.h"
+#include "gui/menus/FastTravelMenu.h"
+#include "gui/menus/HelpMenu.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/LanguageMenu.h"
+#include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/LevelUpMenu.h"
+#include "gui/menus/LockPuzzleMenu.h"
+#include "gui/menus/MapMenu.h"
+#include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/OptionsMenu.h"
+#include "gui/menus/PauseMenu.h"
+#include "gui/menus/PauseOptionsMenu.h"
 #include "gui/menus/ProductStoreMenu.h"
-#include "gui/menus/QuestScreenMenu.h"
+#include "gui/menus/QuestLogMenu.h"
+#include "gui/menus/QuestOfferMenu.h"
+#include "gui/menus/QuickItemMenu.h"
+#include "gui/menus/SettingsMenu.h"
+#include "gui/menus/TitleMenu.h"
 #include "gui/menus/TutorialMenu.h"
 
+#include <cstdio>
+
+InterfaceManager::~InterfaceManager() = default;
+
 void InterfaceManager::LoadLevels() {
+    ReadLevels();
+    BuildMenus();
+    stack.clear();
+    top = previous = NoMenu;
+    transition = NoTransition;
+    menuMusic = NoMusic;
+    levelsLoaded = true;
+}
+
+void InterfaceManager::ReadLevels() {
+    levels.clear();
+    DataPack pack;
+    if (!pack.Open(PackName)) {
+        LogPrintf("gui: no pack %s: the menus have empty pages", PackName);
+        return;
+    }
+    for (int32_t n = 1; n <= LevelFileCount; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, LevelNameFormat, n);
+        MemLinkStream* entry = pack.OpenEntryByName(PooledString(name));
+        if (!entry) {
+            // The later layouts take lower indices.
+            LogPrintf("gui: layout %s is missing", name);
+            continue;
+        }
+        auto level = std::make_unique<InterfaceLevel>();
+        if (!level->Parse(*entry)) LogPrintf("gui: layout %s is damaged", name);
+        levels.push_back(std::move(level));
+        pack.CloseEntry();
+    }
+    pack.Close();
+}
+
+void InterfaceManager::BuildMenus() {
     menus.clear();
+    menus.push_back(std::make_unique<TitleMenu>());
+    menus.push_back(std::make_unique<OptionsMenu>());
+    menus.push_back(std::make_unique<LanguageMenu>());
+    menus.push_back(std::make_unique<PauseMenu>());
+    menus.push_back(std::make_unique<SettingsMenu>());
+    menus.push_back(std::make_unique<MapMenu>());
+    menus.push_back(std::make_unique<QuestLogMenu>());
+    menus.push_back(std::make_unique<LevelSelectMenu>());
+    menus.push_back(std::make_unique<InventoryMenu>());
+    menus.push_back(std::make_unique<PauseOptionsMenu>());
+    menus.push_back(std::make_unique<DebugToggleMenu>());
+    menus.push_back(std::make_unique<LockPuzzleMenu>());
+    menus.push_back(std::make_unique<FastTravelMenu>());
+    menus.push_back(std::make_unique<CampsiteMenu>());
+    menus.push_back(std::make_unique<QuickItemMenu>());
+    menus.push_back(std::make_unique<MissionCompleteMenu>());
     menus.push_back(std::make_unique<TutorialMenu>());
     menus.push_back(std::make_unique<ProductStoreMenu>());
-    menus.push_back(std::make_unique<MissionCompleteMenu>());
-    menus.push_back(std::make_unique<QuestScreenMenu>());
-    menus.push_back(std::make_unique<DeathMessageMenu>());
     menus.push_back(std::make_unique<LevelUpMenu>());
-    menus.push_back(std::make_unique<InventoryMenu>());
-    levelsLoaded = true;
+    menus.push_back(std::make_unique<MessagePanelMenu>());
+    menus.push_back(std::make_unique<AchievementsMenu>());
+    menus.push_back(std::make_unique<ExtrasMenu>());
+    menus.push_back(std::make_unique<CreditsMenu>());
+    menus.push_back(std::make_unique<HelpMenu>());
+    menus.push_back(std::make_unique<QuestOfferMenu>());
+    for (const std::unique_ptr<Menu>& menu : menus) menu->CreatePage();
+}
+
+std::unique_ptr<GuiPage> InterfaceManager::CreatePage(int32_t levelIndex) const {
+    auto page = std::make_unique<GuiPage>();
+    if (levelIndex >= 0 && levelIndex < static_cast<int32_t>(levels.size()))
+        page->BuildFromLevel(levels[levelIndex].get());
+    return page;
 }
 
 Menu* InterfaceManager::FindMenu(int32_t id) const {
@@ -28,23 +115,141 @@ Menu* InterfaceManager::FindMenu(int32_t id) const {
 
 void InterfaceManager::Clear() {
     stack.clear();
+    events.clear();
     menus.clear();
-    request = Request::None;
+    levels.clear();
+    top = previous = NoMenu;
+    pending = NoCommand;
     levelsLoaded = false;
 }
 
 void InterfaceManager::RequestPush(int32_t menuId) {
-    request = Request::Push;
-    requestedMenu = menuId;
+    requestedId = menuId;
+    pending = PushCommand;
+}
+
+void InterfaceManager::RequestReplace(int32_t menuId) {
+    requestedId = menuId;
+    pending = ReplaceCommand;
+}
+
+void InterfaceManager::RequestPop() {
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->ClearTouches();
+    if (InputState* input = InputState::GetInstance()) input->Clear();
+    pending = PopCommand;
+    if (stack.size() == 1) {
+        StopMenuMusic();
+        ResumeGameSounds();
+    }
 }
 
 void InterfaceManager::RequestCloseAll() {
-    request = Request::CloseAll;
+    StopMenuMusic();
+    ResumeGameSounds();
+    pending = CloseAllCommand;
 }
 
-int32_t InterfaceManager::Update(int32_t) {
-    if (request == Request::Push) stack.push_back(requestedMenu);
-    if (request == Request::CloseAll) stack.clear();
-    request = Request::None;
-    return stack.empty() ? 1 : 0;
+void InterfaceManager::ResumeGameSounds() {
+    if (SoundManager* sounds = SoundManager::GetInstance()) {
+        sounds->ResumeMusic(true);
+        sounds->ResumeSounds();
+    }
+}
+
+void InterfaceManager::DoCloseAll() {
+    stack.clear();
+    top = previous = NoMenu;
+    transition = ClosedAll;
+    pending = CommandDone;
+}
+
+void InterfaceManager::StopMenuMusic() {
+    if (menuMusic < 0) return;
+    // Stopping forgets the play id; the emitter fades out with the audio engine's stop.
+    if (SoundManager* sounds = SoundManager::GetInstance();
+        sounds && sounds->GetEmitter(menuMusic) != SoundManager::NullEmitter)
+        sounds->SetPlayingSound(menuMusic, SoundManager::NullEmitter);
+    menuMusic = NoMusic;
+}
+
+bool InterfaceManager::ShouldStartMenuMusic() const {
+    // No main quest runs until quests come.
+    return menuMusic == NoMusic && transition == NoTransition;
+}
+
+int32_t InterfaceManager::Update(int32_t stepMs) {
+    const bool topDone = top < 0 || stack[top]->Update(stepMs) == Menu::Finished;
+    const bool previousDone = previous < 0 || stack[previous]->Update(stepMs) == Menu::Finished;
+    if (topDone && previousDone && (transition == PushRunning || transition == PopRunning))
+        EndTransition();
+    RunPending();
+    return top < 0 ? 1 : 0;
+}
+
+void InterfaceManager::EndTransition() {
+    if (transition == PopRunning) --top;
+    if (top >= 0) stack[top]->SetState(Menu::Active);
+    if (previous >= 0) stack[previous]->SetState(Menu::Hidden);
+    stack.resize(top + 1);
+    previous = NoMenu;
+    transition = NoTransition;
+}
+
+void InterfaceManager::RunPending() {
+    if (pending == NoCommand || pending == CommandDone) return;
+    // A replace runs at once; the other commands wait for a running push.
+    if (previous >= 0 && pending != ReplaceCommand) return;
+    switch (pending) {
+    case PushCommand:
+        Push();
+        break;
+    case PopCommand:
+        if (top >= 0) {
+            stack[top]->SetState(Menu::Leaving);
+            transition = PopRunning;
+        }
+        break;
+    case CloseAllCommand:
+        DoCloseAll();
+        break;
+    case ReplaceCommand:
+        Replace();
+        break;
+    default:
+        break;
+    }
+    pending = CommandDone;
+}
+
+void InterfaceManager::Push() {
+    Menu* menu = FindMenu(requestedId);
+    if (!menu) return;
+    stack.push_back(menu);
+    previous = top;
+    top = static_cast<int32_t>(stack.size()) - 1;
+    if (previous >= 0) stack[previous]->SetState(Menu::Covered);
+    menu->SetState(Menu::Entering);
+    transition = PushRunning;
+}
+
+void InterfaceManager::Replace() {
+    Menu* menu = FindMenu(requestedId);
+    if (!menu) return;
+    if (top < 0) {
+        stack.push_back(menu);
+        top = 0;
+    } else {
+        stack[top] = menu;
+    }
+    menu->SetState(Menu::Entering);
+    menu->SetState(Menu::Active);
+}
+
+void InterfaceManager::Draw() {
+    if (top >= 0) stack[top]->Draw(0, 0);
+    if (previous >= 0) stack[previous]->Draw(0, 0);
+}
+
+void InterfaceManager::RefreshAllTexts() {
+    for (const std::unique_ptr<Menu>& menu : menus) menu->RefreshTexts();
 }

@@ -1,38 +1,70 @@
 #pragma once
-// The menu manager: the stack of open menus and the one pending request (push a menu by id, or
-// close all), carried out by the next update. Menus are known by id here (0 title, 2 language,
-// 3 pause, 7 inventory, 10 lock puzzle, ...). The menus the gameplay drives itself are built
-// objects the manager owns; the others come with the menus.
+// The menu manager: the interface layouts, the menus built from them, the stack of open menus
+// and the one pending request (push, pop, replace, close all), carried out by the next update
+// after the menus' own updates. A push or pop runs a transition that ends in the first step in
+// which every menu involved has finished. The elements clicked in a step are collected here for
+// the menu being updated, and the menu music stops when the last menu closes.
 #include "engine/core/InstanceHolder.h"
 
+#include "gui/InterfaceLevel.h"
 #include "gui/menus/Menu.h"
 
 #include <cstdint>
-
-class GuiElement;
 #include <memory>
 #include <vector>
 
+class GuiElement;
+class GuiPage;
+
 class InterfaceManager : public InstanceHolder<InterfaceManager> {
 public:
-    // Reads the interface level files and builds the menus; Clear deletes them.
+    static constexpr const char* PackName = "interface";
+    static constexpr const char* LevelNameFormat = "interface_level%d.level";
+    static constexpr int32_t LevelFileCount = 38;
+    static constexpr int32_t NoMenu = -1;
+    static constexpr int32_t NoMusic = -1;
+    // The running transition; the close-all mark keeps the menu music from starting again.
+    enum Transition : int32_t { ClosedAll = -1, NoTransition = 0, PushRunning = 1, PopRunning = 2 };
+    enum Command : int32_t {
+        NoCommand = 0,
+        PushCommand = 1,
+        PopCommand = 2,
+        CloseAllCommand = 3,
+        ReplaceCommand = 4,
+        CommandDone = -1
+    };
+
+    InterfaceManager() = default;
+    ~InterfaceManager();
+
+    // Reads the interface layouts (a missing file shifts the later ones down), builds the menus
+    // and their pages; Clear deletes them.
     void LoadLevels();
     void Clear();
-    // The built menu of that id, or null (before LoadLevels, or for a menu not yet built).
+    // A page built from layout index; an empty page for an index without a layout.
+    std::unique_ptr<GuiPage> CreatePage(int32_t levelIndex) const;
+    // Appends a menu built elsewhere after the built ones; FindMenu takes the first of an id.
+    void AddMenu(std::unique_ptr<Menu> menu) { menus.push_back(std::move(menu)); }
+    // The built menu of that id, or null.
     Menu* FindMenu(int32_t id) const;
     template <class T>
     T* Find() const {
         return dynamic_cast<T*>(FindMenu(T::Id));
     }
 
-    // Runs the pending request; 1 when no menu is open.
+    // Updates the top menu and a covered one, ends a finished transition, then runs the pending
+    // command; 1 when no menu is open after the step.
     int32_t Update(int32_t stepMs);
-    void Draw() {}
+    // The top menu, then the covered one.
+    void Draw();
+    void RefreshAllTexts();
 
     void RequestPush(int32_t menuId);
+    void RequestPop();
+    void RequestReplace(int32_t menuId);
     void RequestCloseAll();
     // Empties the stack at once, without transition.
-    void DoCloseAll() { stack.clear(); }
+    void DoCloseAll();
     // The elements clicked in this step, in click order; the menu being updated reads them.
     void PushEvent(GuiElement* element) { events.push_back(element); }
     void ClearEvents() { events.clear(); }
@@ -41,24 +73,44 @@ public:
     GuiElement* GetEvent(int32_t index) const {
         return index >= 0 && index < GetEventCount() ? events[index] : nullptr;
     }
-    void StopMenuMusic() { menuMusic = -1; }
+    // Stops the menu music when it still plays, and forgets it.
+    void StopMenuMusic();
+    void SetMenuMusic(int32_t playId) { menuMusic = playId; }
+    bool ShouldStartMenuMusic() const;
 
     // Index of the top menu, negative when none is open.
-    int32_t GetTopIndex() const { return static_cast<int32_t>(stack.size()) - 1; }
-    // The top menu's id, or -1.
-    int32_t GetTopMenuId() const { return stack.empty() ? -1 : stack.back(); }
-    bool IsMenuOpen() const { return !stack.empty(); }
+    int32_t GetTopIndex() const { return top; }
+    // The top menu's id, or NoMenu.
+    int32_t GetTopMenuId() const { return top >= 0 ? stack[top]->GetId() : NoMenu; }
+    int32_t GetStackSize() const { return static_cast<int32_t>(stack.size()); }
+    Menu* GetStackMenu(int32_t index) const { return stack[index]; }
+    bool IsMenuOpen() const { return top >= 0; }
     bool AreLevelsLoaded() const { return levelsLoaded; }
     int32_t GetMenuMusic() const { return menuMusic; }
+    int32_t GetTransition() const { return transition; }
+    int32_t GetPending() const { return pending; }
+
+    // The loaded layouts in file order; menus build extra pages from them.
+    std::vector<std::unique_ptr<InterfaceLevel>> levels;
 
 private:
-    enum class Request { None, Push, CloseAll };
+    void ReadLevels();
+    void BuildMenus();
+    void EndTransition();
+    void RunPending();
+    void Push();
+    void Replace();
+    // Resumes the game's music and sounds that the menus paused.
+    static void ResumeGameSounds();
 
-    std::vector<int32_t> stack;
-    std::vector<GuiElement*> events;
     std::vector<std::unique_ptr<Menu>> menus;
-    Request request = Request::None;
-    int32_t requestedMenu = -1;
-    int32_t menuMusic = -1;
+    std::vector<Menu*> stack;
+    std::vector<GuiElement*> events;
+    int32_t top = NoMenu;
+    int32_t previous = NoMenu;
+    int32_t requestedId = NoMenu;
+    int32_t transition = NoTransition;
+    int32_t pending = NoCommand;
+    int32_t menuMusic = NoMusic;
     bool levelsLoaded = false;
 };

@@ -14,11 +14,11 @@
 #include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
-#include "gui/menus/DeathMessageMenu.h"
+#include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/ProductStoreMenu.h"
-#include "gui/menus/QuestScreenMenu.h"
+#include "gui/menus/QuestOfferMenu.h"
 #include "gui/menus/TutorialMenu.h"
 #include "render/driver/PostEffect.h"
 #include "render/driver/Renderer.h"
@@ -90,7 +90,7 @@ void GS_GamePlay::RunStep() {
 bool GS_GamePlay::UpdateStoreOrPopup() {
     if (storeOpen) {
         ProductStoreMenu* store = MenuOf<ProductStoreMenu>();
-        if (!store || store->Update() == Menu::Finished || !storeOpen) {
+        if (!store || store->Update(StepMs()) == Menu::Finished || !storeOpen) {
             storeOpen = false;
             HideAdBanner();
             if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->ClearEvents();
@@ -131,7 +131,7 @@ void GS_GamePlay::UpdateMode() {
 
 void GS_GamePlay::UpdateTutorial() {
     TutorialMenu* tutorial = MenuOf<TutorialMenu>();
-    if (tutorial && tutorial->Update() != Menu::Finished) return;
+    if (tutorial && tutorial->Update(StepMs()) != Menu::Finished) return;
     if (!tutorial || !tutorial->HasQueuedEntry()) {
         tutorialShowing = false;
     } else {
@@ -151,9 +151,9 @@ void GS_GamePlay::UpdateWorldAndPanels() {
         if (World* world = World::GetInstance()) world->Update(!worldFrozen);
     } else if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {
-            if (QuestScreenMenu* screen = MenuOf<QuestScreenMenu>()) screen->Update();
+            if (QuestOfferMenu* screen = MenuOf<QuestOfferMenu>()) screen->Update(StepMs());
         } else if (MissionCompleteMenu* screen = MenuOf<MissionCompleteMenu>()) {
-            screen->Update();
+            screen->Update(StepMs());
         }
     }
     PlayerController* controller = PlayerController::GetInstance();
@@ -174,7 +174,7 @@ void GS_GamePlay::Render() {
     const int32_t shownMode = hudMode;
     if (warmUp) hudMode = HudPlaying;
     if (storeOpen) {
-        if (ProductStoreMenu* store = MenuOf<ProductStoreMenu>()) store->Draw();
+        if (ProductStoreMenu* store = MenuOf<ProductStoreMenu>()) store->Draw(0, 0);
         if (Popup* popup = VisiblePopup()) popup->Draw();
     } else {
         DrawLayers();
@@ -192,7 +192,7 @@ void GS_GamePlay::DrawLayers() {
         if (hudMode == HudLevelUp) {
             DrawScene();
         } else if (TutorialMenu* tutorial = MenuOf<TutorialMenu>()) {
-            tutorial->Draw();
+            tutorial->Draw(0, 0);
         }
     } else if (hudMode == HudMenu || hudMode == HudEquipment) {
         if (menus) menus->Draw();
@@ -203,13 +203,13 @@ void GS_GamePlay::DrawLayers() {
         hudMode == HudLevelUp) {
         if (menus) menus->Draw();
     } else if (hudMode == HudDeathCamera) {
-        if (DeathMessageMenu* message = MenuOf<DeathMessageMenu>()) message->Draw();
+        if (MessagePanelMenu* message = MenuOf<MessagePanelMenu>()) message->Draw(0, 0);
     }
     if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {
-            if (QuestScreenMenu* screen = MenuOf<QuestScreenMenu>()) screen->Draw();
+            if (QuestOfferMenu* screen = MenuOf<QuestOfferMenu>()) screen->Draw(0, 0);
         } else if (MissionCompleteMenu* screen = MenuOf<MissionCompleteMenu>()) {
-            screen->Draw();
+            screen->Draw(0, 0);
         }
     }
     // What is batched so far goes out before the popup, and the popup in a batch of its own.

@@ -6,7 +6,8 @@
 class InventoryMenu : public Menu {
 public:
     static constexpr int32_t Id = 7;
-    InventoryMenu() : Menu(Id) {}
+    static constexpr int32_t LevelIndex = 8;
+    InventoryMenu() : Menu(Id, LevelIndex) {}
 
     // Builds the list again from the inventory, after prices or items changed.
     void RebuildItemList() { ++listBuilds; }

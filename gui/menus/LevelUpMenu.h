@@ -5,7 +5,8 @@
 class LevelUpMenu : public Menu {
 public:
     static constexpr int32_t Id = 18;
-    LevelUpMenu() : Menu(Id) {}
+    static constexpr int32_t LevelIndex = 20;
+    LevelUpMenu() : Menu(Id, LevelIndex) {}
 
     void Prepare() { ++prepared; }
     int32_t prepared = 0;

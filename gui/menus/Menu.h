@@ -1,20 +1,46 @@
 #pragma once
-// The base of the menus the interface manager keeps, known by their id. A menu's update
-// returns 1 once it is finished; until a menu's own screen comes, it is finished at once and
-// draws nothing.
+// The base of the menu screens, known by their id. A menu owns the page built from its layout;
+// the interface manager tells it its state on the stack and updates and draws it. A menu's
+// update returns Finished once the transition of its state is over: a menu without animation
+// finishes at once.
 #include <cstdint>
+#include <memory>
+
+class GuiPage;
 
 class Menu {
 public:
-    explicit Menu(int32_t id) : id(id) {}
-    virtual ~Menu() = default;
-
-    int32_t GetId() const { return id; }
-    virtual int32_t Update() { return Finished; }
-    virtual void Draw() {}
-
+    enum State : int32_t {
+        Entering = 0,
+        Active = 1,
+        Covered = 2,
+        Leaving = 3,
+        Returning = 4,
+        Hidden = 5,
+    };
+    static constexpr int32_t Running = 0;
     static constexpr int32_t Finished = 1;
 
+    Menu(int32_t id, int32_t levelIndex);
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+    virtual ~Menu();
+
+    // Builds the page from the menu's layout.
+    virtual void CreatePage();
+    // Clears the step's events and updates the page; menus read the events after it.
+    virtual int32_t Update(int32_t dtMs);
+    virtual void Draw(int32_t x, int32_t y);
+    // Entering and returning reset the page.
+    virtual void SetState(int32_t state);
+    virtual int32_t GetLevelIndex() const { return levelIndex; }
+    virtual int32_t GetId() const { return id; }
+    virtual void RefreshTexts();
+
+    GuiPage* GetPage() const { return page.get(); }
+
 private:
+    int32_t levelIndex;
     int32_t id;
+    std::unique_ptr<GuiPage> page;
 };

@@ -5,7 +5,8 @@
 class MissionCompleteMenu : public Menu {
 public:
     static constexpr int32_t Id = 14;
-    MissionCompleteMenu() : Menu(Id) {}
+    static constexpr int32_t LevelIndex = 36;
+    MissionCompleteMenu() : Menu(Id, LevelIndex) {}
 
     void Prepare() { ++prepared; }
     int32_t prepared = 0;

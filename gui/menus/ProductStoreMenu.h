@@ -5,7 +5,8 @@
 class ProductStoreMenu : public Menu {
 public:
     static constexpr int32_t Id = 17;
-    ProductStoreMenu() : Menu(Id) {}
+    static constexpr int32_t LevelIndex = 18;
+    ProductStoreMenu() : Menu(Id, LevelIndex) {}
 
     void BuildProductList() { ++listBuilds; }
     void SelectProduct(int32_t product) { selected = product; }

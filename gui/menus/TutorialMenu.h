@@ -5,7 +5,8 @@
 class TutorialMenu : public Menu {
 public:
     static constexpr int32_t Id = 16;
-    TutorialMenu() : Menu(Id) {}
+    static constexpr int32_t LevelIndex = 17;
+    TutorialMenu() : Menu(Id, LevelIndex) {}
 
     // Whether another tutorial entry waits behind the one shown.
     bool HasQueuedEntry() const { return queued > 0; }

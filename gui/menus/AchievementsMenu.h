@@ -1,0 +1,10 @@
+#pragma once
+// The achievements browser.
+#include "gui/menus/Menu.h"
+
+class AchievementsMenu : public Menu {
+public:
+    static constexpr int32_t Id = 20;
+    static constexpr int32_t LevelIndex = 25;
+    AchievementsMenu() : Menu(Id, LevelIndex) {}
+};

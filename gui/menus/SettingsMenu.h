@@ -1,0 +1,10 @@
+#pragma once
+// The debug settings and cheats.
+#include "gui/menus/Menu.h"
+
+class SettingsMenu : public Menu {
+public:
+    static constexpr int32_t Id = 15;
+    static constexpr int32_t LevelIndex = 11;
+    SettingsMenu() : Menu(Id, LevelIndex) {}
+};

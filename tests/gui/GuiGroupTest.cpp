@@ -1,0 +1,134 @@
+#include "gui/GuiGroup.h"
+#include "game/sound/SoundManager.h"
+#include "gui/GuiButton.h"
+#include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t StepMs = 40;
+
+// A run-time group over (0, 0) - (200, 300) and buttons of a given height.
+class GuiGroupTest : public ::testing::Test {
+protected:
+    void Make(bool collapsible, int32_t buttonMode) {
+        group.Setup(collapsible, GuiGroup::Column, buttonMode);
+        group.SetRect(0, 0, 200, 300);
+    }
+    GuiButton* Add(float height) {
+        auto* button = new GuiButton();
+        button->Setup(GuiButton::NoIcon, GuiButton::NoIcon, GuiButton::NoIcon, 0, 0, nullptr, 3, -1,
+                      0, false);
+        button->SetGeometry(0, 0, 100, height);
+        button->midH = height;
+        group.AddChild(button);
+        return button;
+    }
+    void Step() {
+        touches.Update();
+        group.Update(StepMs, 0, 0);
+    }
+    void Tap(float x, float y) {
+        touches.PushTouchDown(1, x, y);
+        Step();
+        touches.PushTouchUp(1, x, y);
+        Step();
+        Step();
+    }
+    TouchManager touches;
+    InterfaceManager menus;
+    SoundManager sounds;
+    GuiGroup group;
+};
+
+TEST_F(GuiGroupTest, AnOpenSectionAddsTheGapAfterItsHeader) {
+    Make(true, GuiButton::PushButton);
+    Add(20);
+    Add(30);
+    Add(40);
+    group.Update(0, 0, 0);
+    EXPECT_FLOAT_EQ(group.GetHeight(), 20); // collapsed: the header alone
+    Tap(10, 10);
+    EXPECT_FALSE(group.IsCollapsed());
+    EXPECT_FLOAT_EQ(group.GetHeight(), 98);
+    ASSERT_EQ(sounds.GetPlayedSounds().size(), 1u);
+    EXPECT_EQ(sounds.GetPlayedSounds()[0], GuiGroup::OpenSound);
+    Tap(10, 10);
+    EXPECT_TRUE(group.IsCollapsed());
+    EXPECT_EQ(sounds.GetPlayedSounds().size(), 1u); // closing is silent
+}
+
+TEST_F(GuiGroupTest, ACollapsedSectionPressesOnlyItsHeader) {
+    Make(true, GuiButton::PushButton);
+    Add(20);
+    GuiButton* second = Add(30);
+    group.Update(0, 0, 0);
+    second->SetPosition(0, 50, true, false);
+    touches.PushTouchDown(1, 10, 60);
+    Step();
+    EXPECT_EQ(second->GetState(), GuiButton::Idle);
+}
+
+TEST_F(GuiGroupTest, ASelectableGroupKeepsOneSelection) {
+    Make(false, GuiButton::Selectable);
+    GuiButton* first = Add(20);
+    GuiButton* second = Add(20);
+    group.Update(0, 0, 0); // first at 0, second at 28
+    Tap(10, 10);
+    ASSERT_EQ(group.GetSelection().size(), 1u);
+    EXPECT_EQ(group.GetSelection()[0], first);
+    Tap(10, 35);
+    ASSERT_EQ(group.GetSelection().size(), 1u);
+    EXPECT_EQ(group.GetSelection()[0], second);
+    EXPECT_EQ(first->GetState(), GuiButton::Idle);
+    EXPECT_EQ(menus.GetEventCount(), 0);
+}
+
+TEST_F(GuiGroupTest, AButtonOutsideTheRectIsNotPressed) {
+    Make(false, GuiButton::PushButton);
+    Add(20);
+    group.SetPosition(0, 400, false, false);
+    group.Update(0, 0, 0);
+    touches.PushTouchDown(1, 10, 410);
+    Step();
+    EXPECT_EQ(menus.GetEventCount(), 0);
+}
+
+TEST_F(GuiGroupTest, FingerScrollingStaysWithinTheContent) {
+    Make(true, GuiButton::PushButton);
+    group.SetRect(0, 0, 200, 100);
+    Add(20);
+    for (int i = 0; i < 4; ++i) Add(40);
+    Tap(10, 10);
+    ASSERT_FLOAT_EQ(group.GetHeight(), 188);
+    touches.PushTouchDown(1, 100, 50);
+    Step();
+    touches.PushTouchMove(1, 100, 80); // down at the top: nothing
+    Step();
+    EXPECT_FLOAT_EQ(group.GetScroll(), 0);
+    touches.PushTouchMove(1, 100, 10);
+    Step();
+    EXPECT_FLOAT_EQ(group.GetScroll(), -70);
+    group.SetInactive(); // as its scroll panel does: the lifted finger clicks nothing
+    touches.PushTouchUp(1, 100, 10);
+    Step();
+    Step();
+    touches.PushTouchDown(2, 100, 95);
+    Step();
+    touches.PushTouchMove(2, 100, 60); // beyond the content: held at 100 - 188
+    Step();
+    EXPECT_FLOAT_EQ(group.GetScroll(), -88);
+}
+
+TEST_F(GuiGroupTest, ClearingDropsOnlyRuntimeChildren) {
+    Make(false, GuiButton::PushButton);
+    Add(20);
+    group.ClearRuntimeChildren();
+    group.Update(0, 0, 0);
+    EXPECT_FLOAT_EQ(group.GetHeight(), 0);
+    EXPECT_EQ(group.FindByValue(0), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "gui/GuiSlider.h"
+#include "game/sound/SoundManager.h"
+#include "gui/TouchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t StepMs = 40;
+
+// A slider 200 units wide from x 100, its knob at the left end.
+class GuiSliderTest : public ::testing::Test {
+protected:
+    GuiSliderTest() { slider.SetGeometry(100, 100, 200, 20); }
+    void Step() {
+        touches.Update();
+        slider.Update(StepMs, 0, 0);
+    }
+    TouchManager touches;
+    SoundManager sounds;
+    GuiSlider slider;
+};
+
+TEST_F(GuiSliderTest, SetValuePlacesTheKnobOnTheTrackAndKeepsTheValue) {
+    slider.SetValue(50);
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 200);
+    slider.SetValue(150);
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 300);
+    EXPECT_FLOAT_EQ(slider.value, 150);
+    EXPECT_EQ(slider.GetType(), GuiElement::SpriteType);
+}
+
+TEST_F(GuiSliderTest, OnlyATouchNearTheKnobTakesIt) {
+    touches.PushTouchDown(1, 125, 110);
+    Step();
+    EXPECT_FALSE(slider.dragging);
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 100);
+    touches.PushTouchUp(1, 125, 110);
+    Step();
+    Step();
+    touches.PushTouchDown(2, 119, 110);
+    Step();
+    EXPECT_TRUE(slider.dragging);
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 119);
+    EXPECT_FLOAT_EQ(slider.value, 9.5f);
+}
+
+TEST_F(GuiSliderTest, ADragToTheEndGivesAHundredAndTheReleaseSoundsOnce) {
+    touches.PushTouchDown(1, 105, 110);
+    Step();
+    touches.PushTouchMove(1, 300, 110);
+    Step();
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 300);
+    EXPECT_FLOAT_EQ(slider.value, 100);
+    EXPECT_FALSE(slider.released);
+    touches.PushTouchUp(1, 300, 110);
+    Step();
+    EXPECT_FALSE(slider.dragging);
+    EXPECT_TRUE(slider.released);
+    Step();
+    EXPECT_FALSE(slider.released);
+    const std::vector<std::string>& played = sounds.GetPlayedSounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(GuiSlider::ReleaseSound)), 1);
+}
+
+} // namespace

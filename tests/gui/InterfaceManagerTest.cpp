@@ -1,0 +1,164 @@
+#include "gui/InterfaceManager.h"
+#include "game/sound/SoundManager.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/LanguageMenu.h"
+#include "gui/menus/MessagePanelMenu.h"
+#include "gui/menus/QuestOfferMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t StepMs = 40;
+constexpr int32_t MusicId = 12;
+
+// A menu that records its states and finishes its transitions only when told.
+class RecordingMenu : public Menu {
+public:
+    explicit RecordingMenu(int32_t id) : Menu(id, 0) {}
+    int32_t Update(int32_t dtMs) override {
+        Menu::Update(dtMs);
+        ++updates;
+        return finish ? Finished : Running;
+    }
+    void SetState(int32_t state) override { states.push_back(state); }
+    std::vector<int32_t> states;
+    int32_t updates = 0;
+    bool finish = true;
+};
+
+class InterfaceManagerTest : public ::testing::Test {
+protected:
+    InterfaceManagerTest() {
+        for (int32_t id : {3, 7, 9}) {
+            auto menu = std::make_unique<RecordingMenu>(id);
+            recorded.push_back(menu.get());
+            menus.AddMenu(std::move(menu));
+        }
+    }
+    RecordingMenu& M(int32_t id) { return *static_cast<RecordingMenu*>(menus.FindMenu(id)); }
+    using States = std::vector<int32_t>;
+
+    TouchManager touches;
+    SoundManager sounds;
+    InterfaceManager menus;
+    std::vector<RecordingMenu*> recorded;
+};
+
+TEST_F(InterfaceManagerTest, OnlyTheLastRequestOfAStepRuns) {
+    menus.RequestPush(3);
+    menus.RequestPush(7);
+    EXPECT_EQ(menus.Update(StepMs), 0); // the pushed menu enters in this very update
+    EXPECT_EQ(menus.GetTopMenuId(), 7);
+    EXPECT_EQ(M(7).states, States{Menu::Entering});
+    EXPECT_TRUE(M(3).states.empty());
+    menus.Update(StepMs);
+    EXPECT_EQ(M(7).states, (States{Menu::Entering, Menu::Active}));
+    menus.RequestPush(42); // no such menu
+    menus.Update(StepMs);
+    EXPECT_EQ(menus.GetStackSize(), 1);
+}
+
+TEST_F(InterfaceManagerTest, APushCoversAndThenHidesTheMenuBelow) {
+    menus.RequestPush(3);
+    menus.Update(StepMs);
+    menus.Update(StepMs);
+    M(7).finish = false;
+    menus.RequestPush(7);
+    menus.Update(StepMs);
+    EXPECT_EQ(M(3).states.back(), Menu::Covered);
+    const int32_t coveredUpdates = M(3).updates;
+    menus.RequestPop(); // waits for the push
+    menus.Update(StepMs);
+    EXPECT_EQ(M(3).updates, coveredUpdates + 1);
+    EXPECT_EQ(menus.GetPending(), InterfaceManager::PopCommand);
+    M(7).finish = true;
+    menus.Update(StepMs); // the push ends, then the pop starts
+    EXPECT_EQ(M(3).states.back(), Menu::Hidden);
+    EXPECT_EQ(M(7).states, (States{Menu::Entering, Menu::Active, Menu::Leaving}));
+    EXPECT_EQ(menus.Update(StepMs), 0);
+    EXPECT_EQ(menus.GetTopMenuId(), 3);
+    EXPECT_EQ(M(3).states.back(), Menu::Active);
+}
+
+TEST_F(InterfaceManagerTest, PoppingTheOnlyMenuStopsTheMusicAtTheRequest) {
+    menus.RequestPush(3);
+    menus.Update(StepMs);
+    menus.Update(StepMs);
+    sounds.SetPlayingSound(MusicId, 5);
+    menus.SetMenuMusic(MusicId);
+    EXPECT_FALSE(menus.ShouldStartMenuMusic());
+    M(3).finish = false;
+    menus.RequestPop();
+    EXPECT_EQ(menus.GetMenuMusic(), InterfaceManager::NoMusic);
+    EXPECT_EQ(sounds.GetEmitter(MusicId), SoundManager::NullEmitter);
+    EXPECT_EQ(menus.Update(StepMs), 0);
+    EXPECT_EQ(menus.Update(StepMs), 0); // still leaving
+    M(3).finish = true;
+    EXPECT_EQ(menus.Update(StepMs), 1);
+    EXPECT_TRUE(menus.ShouldStartMenuMusic());
+    menus.RequestPop(); // nothing open: stays empty
+    EXPECT_EQ(menus.Update(StepMs), 1);
+}
+
+TEST_F(InterfaceManagerTest, CloseAllKeepsTheMusicFromStartingUntilATransitionEnds) {
+    menus.RequestPush(3);
+    menus.Update(StepMs);
+    menus.DoCloseAll();
+    EXPECT_FALSE(menus.IsMenuOpen());
+    EXPECT_FALSE(menus.ShouldStartMenuMusic());
+    menus.RequestPush(9);
+    menus.Update(StepMs);
+    EXPECT_FALSE(menus.ShouldStartMenuMusic());
+    menus.Update(StepMs);
+    EXPECT_TRUE(menus.ShouldStartMenuMusic());
+}
+
+TEST_F(InterfaceManagerTest, APushDuringAPopRunsAtOnceAndKeepsTheLeavingMenuHidden) {
+    menus.RequestPush(3);
+    menus.Update(StepMs);
+    menus.Update(StepMs);
+    M(3).finish = false;
+    menus.RequestPop();
+    menus.Update(StepMs);
+    menus.RequestPush(7);
+    menus.Update(StepMs);
+    EXPECT_EQ(M(3).states.back(), Menu::Covered);
+    M(3).finish = true;
+    menus.Update(StepMs);
+    EXPECT_EQ(M(3).states.back(), Menu::Hidden);
+    EXPECT_EQ(menus.GetStackSize(), 2);
+    EXPECT_EQ(menus.GetTopMenuId(), 7);
+}
+
+TEST_F(InterfaceManagerTest, AReplaceSwapsTheTopEvenDuringATransition) {
+    menus.RequestPush(3);
+    menus.Update(StepMs);
+    M(3).finish = false;
+    menus.RequestReplace(7);
+    menus.Update(StepMs);
+    EXPECT_EQ(menus.GetTopMenuId(), 7);
+    EXPECT_EQ(menus.GetStackSize(), 1);
+    EXPECT_EQ(M(7).states, (States{Menu::Entering, Menu::Active}));
+    EXPECT_EQ(M(3).states, States{Menu::Entering});
+}
+
+TEST(InterfaceManagerMenusTest, TheTwentyFiveMenusAreBuiltWithoutLayouts) {
+    InterfaceManager menus;
+    menus.LoadLevels(); // no interface pack here: empty pages
+    int32_t count = 0;
+    for (int32_t id = 0; id <= 25; ++id)
+        if (Menu* menu = menus.FindMenu(id)) {
+            ++count;
+            EXPECT_NE(menu->GetPage(), nullptr) << id;
+        }
+    EXPECT_EQ(count, 25);
+    EXPECT_EQ(menus.FindMenu(24), nullptr);
+    EXPECT_EQ(menus.Find<MessagePanelMenu>()->GetLevelIndex(), 21);
+    EXPECT_EQ(menus.Find<QuestOfferMenu>()->GetLevelIndex(), 34);
+    EXPECT_EQ(menus.Find<LanguageMenu>()->GetLevelIndex(), 2);
+}
+
+} // namespace
