@@ -2,6 +2,7 @@
 // Small vector helpers of the collision code, inline because every test runs them per triangle.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "scene/graph/FastSqrt.h"
 
 #include <cmath>
 #include <cstdint>
@@ -54,16 +55,6 @@ inline Vec3 ToLocal(const Vec3& point, const Vec3& p, const Quat& q) {
 }
 inline Vec3 ToWorld(const Vec3& point, const Vec3& p, const Quat& q) {
     return Add(Rotate(q, point), p);
-}
-
-// One reciprocal-square-root estimate with one refinement step; the caller skips x = 0.
-inline float FastInvSqrt(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits = (0xBE800000u - bits) >> 1;
-    float y;
-    std::memcpy(&y, &bits, sizeof y);
-    return y * (1.47f - 0.47f * x * y * y);
 }
 
 // The face normal (b - a) x (c - a), made nearly unit length; a zero normal stays zero.
