@@ -53,12 +53,6 @@ struct PoseFixture {
     Quat rotations[BoneCount];
 };
 
-void ReportMicroseconds(benchmark::State& state) {
-    state.counters["us_per_pose"] =
-        benchmark::Counter(double(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // One cursor per bone, as an animated instance keeps one per bound node.
 void BM_PoseForwardPlay(benchmark::State& state) {
     PoseFixture f;
@@ -72,9 +66,8 @@ void BM_PoseForwardPlay(benchmark::State& state) {
         benchmark::DoNotOptimize(f.rotations);
         ms = (ms + FrameMs) % LengthMs;
     }
-    ReportMicroseconds(state);
 }
-BENCHMARK(BM_PoseForwardPlay);
+BENCHMARK(BM_PoseForwardPlay)->Unit(benchmark::kMicrosecond);
 
 void BM_PoseRandomSeek(benchmark::State& state) {
     PoseFixture f;
@@ -84,8 +77,7 @@ void BM_PoseRandomSeek(benchmark::State& state) {
         f.Pose(time(random));
         benchmark::DoNotOptimize(f.rotations);
     }
-    ReportMicroseconds(state);
 }
-BENCHMARK(BM_PoseRandomSeek);
+BENCHMARK(BM_PoseRandomSeek)->Unit(benchmark::kMicrosecond);
 
 } // namespace
