@@ -8,7 +8,7 @@
 #include "engine/core/System.h"
 #include "game/script/ObjectPath.h"
 #include "render/driver/DeviceProfile.h"
-#include "scene/AnimationCache.h"
+#include "scene/animation/AnimationCache.h"
 #include "world/LevelClip.h"
 #include "world/LevelScene.h"
 #include "world/LevelTypeDesc.h"

@@ -62,7 +62,7 @@
 #include "render/driver/Renderer.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
-#include "scene/AnimationCache.h"
+#include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/models/ModelInstance.h"
 #include "scene/models/ModelManager.h"

@@ -2,6 +2,7 @@
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
 #include "tools/lib/AdpcmEncoder.h"
+#include "tools/lib/AnimationWriter.h"
 #include "tools/lib/AtcWriter.h"
 #include "tools/lib/CollisionWriter.h"
 #include "tools/lib/DataPackWriter.h"
@@ -182,6 +183,29 @@ std::vector<uint8_t> ConsumablesSeed() {
 
 // A box model and a skinned grid whose vertices hang on two bones, with padding, a uv gap and
 // skipped tangents.
+// A walk with keyed positions in both rotation forms and a scrolling texture layer.
+void WriteAnimationSeeds(const fs::path& seeds) {
+    AnimationDescription walk;
+    for (bool compressed : {true, false}) {
+        AnimationNodeDescription node;
+        node.name = compressed ? "Hips" : "Head";
+        node.compressedRotations = compressed;
+        node.position.times = {0, AnimationKeyTime(400, true), AnimationKeyTime(800)};
+        node.position.values = {{0, 0, 0}, {0, 0.5f, 0}, {0, 1, 0}};
+        node.rotation.times = {0, AnimationKeyTime(800)};
+        node.rotation.values = {Quat{}, Quat{0, 0.6f, 0, 0.8f}};
+        node.scale.constant = {2, 2, 2};
+        walk.nodes.push_back(node);
+    }
+    AnimationLayerDescription layer;
+    layer.uvOffset.times = {0, AnimationKeyTime(1000)};
+    layer.uvOffset.values = {{0, 0}, {0, 1}};
+    layer.uvAngle.constant = 0.5f;
+    walk.textures.push_back({"none", {}});
+    walk.textures.push_back({"water", {layer, layer}});
+    Save(seeds / "animation_file" / "walk", WriteAnimation(walk));
+}
+
 void WriteModelSeeds(const fs::path& seeds) {
     ModelDescription box;
     box.nodes.push_back({});
@@ -226,6 +250,7 @@ void WriteModelSeeds(const fs::path& seeds) {
 
 void WriteMadeSeeds(const fs::path& seeds) {
     WriteModelSeeds(seeds);
+    WriteAnimationSeeds(seeds);
     DataPackWriter pack;
     pack.Add("a.xml", std::string("<technique name='A'><pass/></technique>"));
     pack.Add("B.bin", std::vector<uint8_t>{0, 1, 2});

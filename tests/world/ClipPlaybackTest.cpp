@@ -2,7 +2,7 @@
 
 #include "engine/core/System.h"
 #include "game/script/ObjectPath.h"
-#include "scene/AnimationCache.h"
+#include "scene/animation/AnimationCache.h"
 #include "tests/support/TestApplication.h"
 #include "world/LevelTypeDesc.h"
 

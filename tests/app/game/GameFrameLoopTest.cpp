@@ -1,7 +1,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "render/effects/TextureManager.h"
-#include "scene/AnimationCache.h"
+#include "scene/animation/AnimationCache.h"
 #include "tests/support/GameTestBed.h"
 
 #include <gtest/gtest.h>

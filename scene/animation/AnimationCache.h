@@ -1,6 +1,7 @@
 #pragma once
-// The animations by name. Created on first use; a memory purge unloads every animation held,
-// which load again on use.
+// The animations by file name, each loaded once and kept until Clear; a name whose file does
+// not open is remembered as missing. Names compare as pooled strings do, in any letter case.
+// Users keep the raw pointer GetAnimation gives: the cache keeps the animation alive.
 #include "engine/core/LazyInstance.h"
 #include "engine/core/PooledString.h"
 
@@ -16,12 +17,13 @@ public:
     static void Destroy() { instance.Destroy(); }
     static AnimationCache* PeekInstance() { return instance.Peek(); }
 
-    // The cached animation, or the one the name loads; a name that loads nothing is cached as
-    // null. Until the animation reader exists every name loads nothing.
-    std::shared_ptr<Animation> GetAnimation(const PooledString& name);
+    // The cached animation, or the one the file of that name loads (a file that fails to load
+    // is kept as an empty animation); null for an empty name or a missing file.
+    Animation* GetAnimation(const PooledString& name);
     bool IsCached(const PooledString& name) const { return animations.count(name) != 0; }
 
-    void UnloadAll() { ++unloadCount; }
+    // Drops the keys of every animation; each reloads from its stream when next sampled.
+    void UnloadAll();
     void Clear() { animations.clear(); }
     int32_t GetUnloadCount() const { return unloadCount; }
 

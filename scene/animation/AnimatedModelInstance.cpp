@@ -1,0 +1,7 @@
+#include "scene/animation/AnimatedModelInstance.h"
+
+#include "scene/models/ModelData.h"
+
+AnimatedModelInstance::AnimatedModelInstance(ModelData* source) : ModelInstance(source) {
+    if (source) boneFlags = ComputeBoneFlags(source->nodes);
+}
