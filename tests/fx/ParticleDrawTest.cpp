@@ -7,6 +7,7 @@
 #include "render/driver/GLApi.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Rect.h"
+#include "render/effects/TechniqueRegistry.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/fx/ParticleRecords.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr int32_t ReloadBudgetMs = 10000;
 
 // Draws the vertex colours with the world x and z as the screen's x and y.
 constexpr const char* ColourTechnique = R"(<technique name='Colour'><pass name="p">
@@ -121,10 +124,14 @@ TEST_F(ParticleDrawTest, EachMaterialIsOneDrawAndTheFartherEmitterComesFirst) {
 TEST_F(ParticleDrawTest, AfterANewContextTheBatchDrawsAgain) {
     Spawn("colour.xml", 0.0f, 0xFF804020);
     manager.Render();
+    // The game's rebuild after a lost context: GPU objects released, techniques reloaded.
     ASSERT_TRUE(bed.gl.surface.RecreateContext());
     GpuStateCache::AdvanceGeneration();
     bed.renderer->ReleaseGpuResources();
+    TechniqueRegistry::GetInstance()->UnloadAll();
     bed.renderer->RestoreGpuResources();
+    uint32_t cursor = 0;
+    ASSERT_TRUE(TechniqueRegistry::GetInstance()->ReloadFrom(cursor, ReloadBudgetMs));
     manager.ResetBuffers();
     ASSERT_TRUE(bed.renderer->BeginFrame());
     bed.renderer->SetViewport(Rect{0, 0, 32, 32});
@@ -135,6 +142,11 @@ TEST_F(ParticleDrawTest, AfterANewContextTheBatchDrawsAgain) {
     manager.Render();
     EXPECT_EQ(manager.GetDrawCalls(), 1u);
     EXPECT_EQ(GLApi::Count(GLApi::kDrawElements), drawsBefore + 1) << "with new draw objects";
+    GLubyte centre[4] = {};
+    Pixel(16, 16, centre);
+    EXPECT_EQ(centre[0], 0x80);
+    EXPECT_EQ(centre[1], 0x40);
+    EXPECT_EQ(centre[2], 0x20);
 }
 
 TEST_F(ParticleDrawTest, OnThisDevicesProfileDistortionEmittersAreNeverDrawn) {
