@@ -1,3 +1,4 @@
+#include "engine/core/PooledString.h"
 #include "fx/particles/Particle.h"
 #include "fx/particles/ParticleDef.h"
 #include "fx/particles/ParticleEffect.h"
@@ -7,6 +8,7 @@
 #include "render/driver/GLApi.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Rect.h"
+#include "render/driver/RenderTarget.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
@@ -157,6 +159,47 @@ TEST_F(ParticleDrawTest, OnThisDevicesProfileDistortionEmittersAreNeverDrawn) {
     EXPECT_EQ(manager.GetDrawCalls(), 0u);
     EXPECT_EQ(manager.distortionDrawn, 0);
     EXPECT_TRUE(manager.GetLastQuads().empty());
+}
+
+TEST_F(ParticleDrawTest, DistortionEmittersDrawIntoTheirTargetOnlyOnTheHighQualityProfile) {
+    // The renderer's own target, made as a level load makes it on these devices.
+    auto* target = static_cast<RenderTarget*>(
+        bed.renderer->FindRenderTarget(PooledString(ParticleManager::DistortionTargetName)));
+    ASSERT_NE(target, nullptr);
+    bed.renderer->SetViewport(Rect{0, 0, 32, 32});
+    target->Create(target->name, "T888", {0, 0});
+    ASSERT_NE(target->Framebuffer(), 0u);
+    ParticleEffect& effect = Spawn("colour.xml", 0.0f, 0xFF804020);
+    effect.GetEmitters()[0]->isDistortion = 1;
+
+    struct Case {
+        int32_t profile;
+        uint8_t drawn;
+        uint32_t drawCalls;
+        GLubyte red; // at the target's centre: its own grey clear plus the additive 0x80
+    };
+    for (const Case c : {Case{0, 0, 0, 0}, Case{HighQualityProfile, 1, 1, 0xFF}}) {
+        SCOPED_TRACE(c.profile);
+        GpuStateCache::BindFramebuffer(target->Framebuffer());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GpuStateCache::BindFramebuffer(0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        manager.profileForTesting = c.profile;
+        ASSERT_TRUE(bed.renderer->BeginFrame());
+        manager.Render();
+        EXPECT_EQ(manager.distortionDrawn, c.drawn);
+        EXPECT_EQ(manager.GetDrawCalls(), c.drawCalls);
+        GLubyte screen[4] = {}, distorted[4] = {};
+        GpuStateCache::BindFramebuffer(0);
+        Pixel(16, 16, screen);
+        EXPECT_EQ(screen[0], 0) << "distortion never reaches the screen";
+        GpuStateCache::BindFramebuffer(target->Framebuffer());
+        Pixel(16, 16, distorted);
+        EXPECT_EQ(distorted[0], c.red);
+        GpuStateCache::BindFramebuffer(0);
+        bed.renderer->EndFrame();
+    }
 }
 
 TEST_F(ParticleDrawTest, ADisabledManagerDrawsNothing) {
