@@ -14,13 +14,25 @@
 #include "scene/graph/RenderScene.h"
 #include "tests/fx/ParticleRecords.h"
 #include "tests/support/TechniqueTestBed.h"
+#include "tests/support/TempDir.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+// The decoder stays private to this file.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 namespace {
 
 constexpr int32_t ReloadBudgetMs = 10000;
+constexpr int Side = 32; // the test surface's width and height
+constexpr int RgbaChannels = 4;
 
 // Draws the vertex colours with the world x and z as the screen's x and y.
 constexpr const char* ColourTechnique = R"(<technique name='Colour'><pass name="p">
@@ -106,6 +118,22 @@ TEST_F(ParticleDrawTest, AnAdditiveBatchDrawsItsQuadsInOneCall) {
     EXPECT_EQ(centre[1], 0x40);
     EXPECT_EQ(centre[2], 0x20);
     EXPECT_EQ(corner[0], 0);
+
+    // The frame as a picture: it decodes with the batch's colour at the centre.
+    TempDir folder;
+    const std::string path = folder.File("additive_batch.png");
+    ASSERT_TRUE(bed.gl.surface.WritePng(path));
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> image(
+        stbi_load(path.c_str(), &width, &height, &channels, RgbaChannels), stbi_image_free);
+    ASSERT_NE(image, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(width, Side);
+    ASSERT_EQ(height, Side);
+    // Rows run top first in the file, bottom first in GL.
+    const stbi_uc* pixel = image.get() + ((Side - 1 - 16) * Side + 16) * RgbaChannels;
+    EXPECT_EQ(pixel[0], 0x80);
+    EXPECT_EQ(pixel[1], 0x40);
+    EXPECT_EQ(pixel[2], 0x20);
 }
 
 TEST_F(ParticleDrawTest, EachMaterialIsOneDrawAndTheFartherEmitterComesFirst) {
