@@ -1,20 +1,17 @@
 // The particle step with 0 to 5 forces at 6000 particles (and its heap allocations once warm),
 // the manager's frame over 1, 10 and 50 emitters (alone, and drawn on Mesa), the distance sort
 // against pdqsort, the fast square roots against std::sqrt and GLM, and reading 200 templates.
-#include "app/android/EngineHooks.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchSystem.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/FastSqrt.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
-#include "engine/core/System.h"
 #include "fx/particles/Particle.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleEmitter.h"
 #include "fx/particles/ParticleManager.h"
 #include "host/native/EglSurface.h"
-#include "render/driver/GLES2Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tools/lib/LevelWriter.h"
@@ -29,11 +26,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <new>
-#include <system_error>
 #include <vector>
 
 // The replaced global new and delete below pair malloc with free; GCC cannot see that through
@@ -174,20 +169,8 @@ constexpr int Side = 256; // the Mesa surface's width and height
 struct GlSystem {
     GlSystem() {
         if (!surface.IsValid()) return;
-        const std::filesystem::path shaders =
-            std::filesystem::path(TARNWICK_SOURCE_DIR) / "data/shaders";
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(shaders, error)) {
-            std::filesystem::copy_file(
-                entry.path(), std::filesystem::path(folder.path) / entry.path().filename(), error);
-        }
-        FileSystem::GetInstance()->MountDirectory(PooledString(folder.path.c_str()),
-                                                  PooledString("*"));
-        System::SetApplication(nullptr, "ParticleBench");
-        InstallEngineHooks();
-        System::Init(false, 0);
-        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
-        if (renderer) renderer->SetViewport({0, 0, Side, Side});
+        CopyGameShaders(folder.path);
+        renderer = StartBenchSystem(folder.path, "ParticleBench", Side);
     }
     EglSurface surface{Side, Side};
     BenchFolder folder;
