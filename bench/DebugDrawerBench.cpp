@@ -1,19 +1,14 @@
 // The debug drawer on Mesa with the game's "_default3d.xml": how many vertices it appends per
 // microsecond (lines, and disc triangles), and what drawing 10,000 lines costs in flushes and
 // time, each flush being one draw of a batch of at most 4,999 vertices.
-#include "app/android/EngineHooks.h"
 #include "bench/BenchFolder.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/System.h"
+#include "bench/BenchSystem.h"
 #include "host/native/EglSurface.h"
 #include "render/driver/DebugDrawer.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GLES2Renderer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -23,32 +18,14 @@ constexpr int DiscPoints = 64;
 constexpr int LinesPerFrame = 10000;
 constexpr double MicrosecondsPerSecond = 1e6;
 
-// The game's technique file in the source tree.
-std::filesystem::path GameTechnique() {
-    return std::filesystem::path(TARNWICK_SOURCE_DIR) / "data/shaders" / DebugDrawer::TechniqueName;
-}
-
 // The System with its renderer over a folder holding the game's shader files; kept for the run,
 // as the context is.
 struct World {
     World() {
         if (!surface.IsValid()) return;
-        const std::filesystem::path technique = GameTechnique();
-        if (technique.empty()) return;
-        std::error_code error;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(technique.parent_path(), error)) {
-            std::filesystem::copy_file(
-                entry.path(), std::filesystem::path(folder.path) / entry.path().filename(), error);
-        }
-        FileSystem::GetInstance()->MountDirectory(PooledString(folder.path.c_str()),
-                                                  PooledString("*"));
-        System::SetApplication(nullptr, "DebugDrawerBench");
-        InstallEngineHooks();
-        System::Init(false, 0);
-        renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+        CopyGameShaders(folder.path);
+        renderer = StartBenchSystem(folder.path, "DebugDrawerBench", Side);
         if (!renderer) return;
-        renderer->SetViewport({0, 0, Side, Side});
         drawer.Init();
         if (!drawer.IsInitialized() || drawer.GetMaterial().GetPassCount() == 0) renderer = nullptr;
     }

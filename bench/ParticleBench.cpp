@@ -1,6 +1,8 @@
 // The particle step with 0 to 5 forces at 6000 particles (and its heap allocations once warm),
-// the manager's frame over 1, 10 and 50 emitters, the distance sort against pdqsort, the fast
-// square roots against std::sqrt and GLM, and reading 200 templates.
+// the manager's frame over 1, 10 and 50 emitters (alone, and drawn on Mesa), the distance sort
+// against pdqsort, the fast square roots against std::sqrt and GLM, and reading 200 templates.
+#include "bench/BenchFolder.h"
+#include "bench/BenchSystem.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/FastSqrt.h"
 #include "engine/core/MemoryStream.h"
@@ -9,11 +11,13 @@
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleEmitter.h"
 #include "fx/particles/ParticleManager.h"
+#include "host/native/EglSurface.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/StreamWriter.h"
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <boost/sort/pdqsort/pdqsort.hpp>
 #include <glm/gtx/fast_square_root.hpp>
@@ -22,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <vector>
@@ -54,10 +59,23 @@ namespace {
 constexpr int32_t Particles = ParticleManager::DefaultParticleCapacity;
 constexpr uint8_t ForceLetters[] = {'g', 'w', 'f', 'm', 'b'};
 
+// The level strings the templates name: the pool, the technique and the blend of the frames
+// drawn on Mesa.
+constexpr int32_t TechniqueString = 1, BlendString = 2;
+constexpr const char* DrawTechnique = "_default3d.xml";
+
 // One emitter of long-lived particles with the first forceCount forces.
-ParticleTemplateDesc Template(int forceCount, uint32_t count) {
+ParticleTemplateDesc Template(int forceCount, uint32_t count, bool drawn = false) {
     ParticleEmitterDesc emitter;
     emitter.keys.resize(1);
+    if (drawn) {
+        // The game's vertex-colour technique, added.
+        emitter.technique.values.resize(1);
+        emitter.technique.values[0].second = TechniqueString;
+        emitter.passes.resize(1);
+        emitter.passes[0].blend.values.resize(1);
+        emitter.passes[0].blend.values[0].second = BlendString;
+    }
     emitter.shapeRecord.count = count;
     for (int f = 0; f < forceCount; ++f) {
         ParticleForceDesc force;
@@ -76,10 +94,11 @@ std::vector<uint8_t> Bytes(const ParticleTemplateDesc& particle) {
 }
 
 bool Read(ParticleEffectPool& pool, const std::vector<uint8_t>& bytes) {
-    static const PooledString Names[] = {PooledString("Bench")};
+    static const PooledString Names[] = {PooledString("Bench"), PooledString(DrawTechnique),
+                                         PooledString("Additive")};
     MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("bench"));
     DataReader in(stream);
-    in.SetStringTable(Names, 1);
+    in.SetStringTable(Names, std::size(Names));
     return pool.Load(in);
 }
 
@@ -89,11 +108,11 @@ struct Scene {
     std::vector<std::unique_ptr<ParticleEffectPool>> pools;
     std::vector<std::shared_ptr<ParticleEffect>> effects;
 
-    Scene(int emitters, int forceCount) {
+    Scene(int emitters, int forceCount, bool drawn = false) {
         const auto perEmitter = static_cast<uint32_t>(Particles / emitters);
         for (int e = 0; e < emitters; ++e) {
             pools.push_back(std::make_unique<ParticleEffectPool>());
-            Read(*pools.back(), Bytes(Template(forceCount, perEmitter)));
+            Read(*pools.back(), Bytes(Template(forceCount, perEmitter, drawn)));
             effects.push_back(pools.back()->Spawn());
             ParticleEffect& effect = *effects.back();
             effect.active = 1;
@@ -142,6 +161,49 @@ void BM_ParticleFrame(benchmark::State& state) {
     state.counters["batches"] = double(scene.manager.GetLastBatches().size());
 }
 BENCHMARK(BM_ParticleFrame)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+constexpr int Side = 256; // the Mesa surface's width and height
+
+// The System with its renderer on an EGL surface over a folder holding the game's shaders;
+// kept for the run, as the context is.
+struct GlSystem {
+    GlSystem() {
+        if (!surface.IsValid()) return;
+        CopyGameShaders(folder.path);
+        renderer = StartBenchSystem(folder.path, "ParticleBench", Side);
+    }
+    EglSurface surface{Side, Side};
+    BenchFolder folder;
+    GLES2Renderer* renderer = nullptr;
+};
+
+GlSystem& TheGlSystem() {
+    static GlSystem* system = new GlSystem();
+    return *system;
+}
+
+// The same frame drawn through the renderer on Mesa's llvmpipe, finished each time.
+void BM_ParticleFrameOnMesa(benchmark::State& state) {
+    GlSystem& gl = TheGlSystem();
+    if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    RenderScene view;
+    CameraNode camera(Vec3{3.0f, -20.0f, 0.0f}, Quat{0.70710678f, 0.0f, 0.0f, 0.70710678f});
+    camera.Update();
+    view.SetCamera(&camera);
+    Scene scene(static_cast<int>(state.range(0)), 0, true);
+    uint64_t draws = 0;
+    for (auto _ : state) {
+        gl.renderer->BeginFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.manager.Render();
+        draws += scene.manager.GetDrawCalls();
+        gl.renderer->EndFrame();
+        glFinish();
+    }
+    state.counters["quads"] = double(scene.manager.GetLastQuads().size());
+    state.counters["draws_per_frame"] = double(draws) / double(state.iterations());
+}
+BENCHMARK(BM_ParticleFrameOnMesa)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 std::vector<Particle*> DistanceList(std::vector<Particle>& storage) {
     storage.resize(Particles);

@@ -18,16 +18,25 @@ int64_t ShiftLeft(int64_t v, int n) {
     return static_cast<int64_t>(static_cast<uint64_t>(v) << n);
 }
 
-// One output in 0 .. 0x7FFFFFFE; right shifts copy the sign bit.
+constexpr int32_t OutputMask = 0x7FFFFFFF;
+// The one output the sequence redraws.
+constexpr int32_t ExcludedOutput = 0x7FFFFFFF;
+
+// One step of the generator, masked to 31 bits; right shifts copy the sign bit.
+int32_t Step() {
+    const int64_t t = state.x ^ ShiftLeft(state.x, 11);
+    state.x = state.y;
+    state.y = state.z;
+    state.z = state.w;
+    state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
+    return static_cast<int32_t>(state.w & OutputMask);
+}
+
+// One output in 0 .. 0x7FFFFFFE.
 int32_t Draw() {
     for (;;) {
-        const int64_t t = state.x ^ ShiftLeft(state.x, 11);
-        state.x = state.y;
-        state.y = state.z;
-        state.z = state.w;
-        state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
-        const int32_t out = static_cast<int32_t>(state.w & 0x7FFFFFFF);
-        if (out != 0x7FFFFFFF) return out;
+        const int32_t out = Step();
+        if (out != ExcludedOutput) return out;
     }
 }
 
@@ -48,6 +57,10 @@ int64_t RandomSeedFromClock() {
 
 int32_t RandomNext() {
     return Draw();
+}
+
+int32_t RandomNextOnce() {
+    return Step();
 }
 
 int32_t RandomInt(int32_t a, int32_t b) {

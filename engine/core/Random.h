@@ -8,6 +8,8 @@ void RandomSeed(int32_t seed);
 int64_t RandomSeedFromClock();
 // 0 .. 0x7FFFFFFE.
 int32_t RandomNext();
+// One step of the same sequence without the redraw: 0 .. 0x7FFFFFFF, and always one draw.
+int32_t RandomNextOnce();
 // [lower, upper) with the bounds in either order; the bound itself when both are equal. Every
 // call consumes one draw.
 int32_t RandomInt(int32_t a, int32_t b);

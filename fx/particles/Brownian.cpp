@@ -42,7 +42,7 @@ void Brownian::Apply(const std::vector<Particle*>& particles, float seconds) {
             continue;
         }
         const uint32_t u =
-            (static_cast<uint32_t>(RandomNext()) >> IntervalDrawShift) & IntervalDrawMask;
+            (static_cast<uint32_t>(RandomNextOnce()) >> IntervalDrawShift) & IntervalDrawMask;
         const uint32_t interval =
             minIntervalMs + (((maxIntervalMs - minIntervalMs) * u) >> IntervalFractionShift);
         // Intervals beyond the 16-bit timer wrap and read back negative: they kick next step.

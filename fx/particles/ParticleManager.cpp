@@ -70,7 +70,9 @@ void ParticleManager::Render() {
         }
     }
     DrawBatches(view, false);
-    if (IsHighQualityProfile(Renderer::GetDeviceProfileId())) DrawDistortion(view);
+    const int32_t profile =
+        profileForTesting == DeviceProfile ? Renderer::GetDeviceProfileId() : profileForTesting;
+    if (IsHighQualityProfile(profile)) DrawDistortion(view);
     RecycleEnded();
 }
 

@@ -64,10 +64,14 @@ public:
     }
 
     static constexpr const char* DistortionTargetName = "distort_fb";
+    // profileForTesting's value for "this device's profile".
+    static constexpr int32_t DeviceProfile = -1;
 
     bool enabled = true;
     uint8_t distortionDrawn = 0; // a distortion batch was drawn in the last render
     uint8_t psCutoff = 1; // fades particles that fill much of the view; the scripts switch it
+    // For tests: the device profile that decides the distortion pass.
+    int32_t profileForTesting = DeviceProfile;
 
 private:
     // The current scene's camera, or one at the origin looking nowhere.

@@ -28,14 +28,18 @@ struct Model {
         s[3] = 0x05491333;
     }
 
+    uint32_t Step() {
+        const uint64_t t = s[0] ^ (s[0] << 11);
+        s[0] = s[1];
+        s[1] = s[2];
+        s[2] = s[3];
+        s[3] = s[3] ^ ShiftRight(s[3], 19) ^ t ^ ShiftRight(t, 8);
+        return static_cast<uint32_t>(s[3] & 0x7FFFFFFF);
+    }
+
     uint32_t Next() {
         for (;;) {
-            const uint64_t t = s[0] ^ (s[0] << 11);
-            s[0] = s[1];
-            s[1] = s[2];
-            s[2] = s[3];
-            s[3] = s[3] ^ ShiftRight(s[3], 19) ^ t ^ ShiftRight(t, 8);
-            const uint32_t out = static_cast<uint32_t>(s[3] & 0x7FFFFFFF);
+            const uint32_t out = Step();
             if (out != 0x7FFFFFFF) return out;
         }
     }
@@ -53,6 +57,23 @@ TEST(Random, SequenceMatchesTheModelForEverySeed) {
             ASSERT_EQ(static_cast<uint32_t>(got), model.Next()) << "seed " << seed << " draw " << i;
             ASSERT_GE(got, 0);
             ASSERT_LE(got, 0x7FFFFFFE);
+        }
+    }
+}
+
+TEST(Random, TheSingleStepDrawFollowsTheSameSequenceOneStepAtATime) {
+    const int32_t seeds[] = {0, 1, -1, INT32_MIN, INT32_MAX, 12345};
+    for (int32_t seed : seeds) {
+        RandomSeed(seed);
+        Model model(seed);
+        for (int i = 0; i < 5000; i++) {
+            // Interleaved with the redrawing draw: both advance the one state.
+            if (i % 3 == 0) {
+                ASSERT_EQ(static_cast<uint32_t>(RandomNext()), model.Next());
+            } else {
+                ASSERT_EQ(static_cast<uint32_t>(RandomNextOnce()), model.Step())
+                    << "seed " << seed << " draw " << i;
+            }
         }
     }
 }
