@@ -174,16 +174,11 @@ void ZoltPlayerSereverConfig::AddPair(const std::string& key, const std::string&
 }
 
 void ZoltPlayerSereverConfig::ReadPairs(bool takeConfigured) {
-    auto key = std::make_unique<char[]>(DispatchTokenCapacity);
-    auto value = std::make_unique<char[]>(DispatchTokenCapacity);
-    while (*GetNextResponseToken(key.get(), DispatchTokenCapacity) != '\0') {
-        GetNextResponseToken(value.get(), DispatchTokenCapacity);
-        if (value[0] == '\0') continue;
-        if (takeConfigured && std::strcmp(key.get(), ConfiguredKey) == 0) {
-            m_isConfigured = ZN_API_ATOI(value.get()) == 1;
-            continue;
-        }
-        AddPair(key.get(), value.get());
+    for (const auto& [key, value] : ReadResponsePairs()) {
+        if (takeConfigured && key == ConfiguredKey)
+            m_isConfigured = ZN_API_ATOI(value.c_str()) == 1;
+        else
+            AddPair(key, value);
     }
 }
 

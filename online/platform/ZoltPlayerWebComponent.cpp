@@ -205,6 +205,17 @@ char* ZoltPlayerWebComponent::GetNextResponseToken(char* buffer, int capacity) {
     return buffer;
 }
 
+std::map<std::string, std::string> ZoltPlayerWebComponent::ReadResponsePairs() {
+    std::map<std::string, std::string> pairs;
+    auto key = std::make_unique<char[]>(DispatchTokenCapacity);
+    auto value = std::make_unique<char[]>(DispatchTokenCapacity);
+    while (*GetNextResponseToken(key.get(), DispatchTokenCapacity) != '\0') {
+        GetNextResponseToken(value.get(), DispatchTokenCapacity);
+        if (value[0] != '\0') pairs.emplace(key.get(), value.get());
+    }
+    return pairs;
+}
+
 int ZoltPlayerWebComponent::GetNextResponseIntToken() {
     char token[TokenCapacity];
     return ZN_API_ATOI(GetNextResponseToken(token, sizeof token));

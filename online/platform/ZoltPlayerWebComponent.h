@@ -4,6 +4,7 @@
 // its handlers, which report to the observer.
 #include "online/platform/ZoltPlayerComponent.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ public:
     int GetNextResponseIntToken();
     bool IsNextResponseIntToken(int value);
     bool IsNextResponseStringToken(const char* text);
+    // Key and value tokens up to the first empty key; pairs with an empty value are skipped and
+    // of a repeated key the first value counts.
+    std::map<std::string, std::string> ReadResponsePairs();
     // The unread rest of the reply and its length.
     const char* GetResponseCursor() const { return cursor; }
     int GetRemainingLength() const;
