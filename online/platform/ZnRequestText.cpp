@@ -6,8 +6,8 @@ namespace {
 constexpr char Delimiter = '|';
 }
 
-ZnRequestText::ZnRequestText(int functionId, uint32_t pgi) {
-    Add("f", static_cast<int>(functionId));
+ZnRequestText::ZnRequestText(int id, uint32_t pgi) : functionId(id) {
+    Add("f", id);
     Add("i", std::to_string(pgi));
 }
 

@@ -18,10 +18,12 @@ public:
 
     // False once a value held the delimiter.
     bool IsValid() const { return valid; }
+    int FunctionId() const { return functionId; }
     const std::string& Text() const { return text; }
     const char* c_str() const { return text.c_str(); }
 
 private:
     std::string text;
+    int functionId;
     bool valid = true;
 };

@@ -48,15 +48,6 @@ ZoltPlayerLogin::~ZoltPlayerLogin() {
     m_t = 0;
 }
 
-int ZoltPlayerLogin::Send(int functionId, const ZnRequestText& request, const char* logFormat) {
-    if (!request.IsValid()) {
-        Refuse(functionId, RefusedRequest);
-        return 0;
-    }
-    if (logFormat) __android_log_print(ANDROID_LOG_DEBUG, LogTag, logFormat, request.c_str());
-    return SendByGet(request.c_str());
-}
-
 int ZoltPlayerLogin::SendLogin(const char* userName, const char* password, const char* udid, int o,
                                const char* d, const char* language, bool qvlive, const char* sid) {
     if (!IsGiven(userName)) {
@@ -83,7 +74,7 @@ int ZoltPlayerLogin::SendLogin(const char* userName, const char* password, const
         request.Add("ver", ZoltPlayerSereverConfig::GetGameVersion());
     if (sid) request.Add("sid", sid);
     // The text holds the password: it is not logged.
-    return Send(LoginFunction, request, nullptr);
+    return SendRequest(request, nullptr);
 }
 
 int ZoltPlayerLogin::sendRegister(const char* userName, const char* password, const char* email,
@@ -101,35 +92,35 @@ int ZoltPlayerLogin::sendRegister(const char* userName, const char* password, co
     if (IsGiven(ZoltPlayerSereverConfig::GetGameVersion()))
         request.Add("ver", ZoltPlayerSereverConfig::GetGameVersion());
     request.Add("qvlive", qvlive ? 1 : 0);
-    return Send(RegisterFunction, request, nullptr);
+    return SendRequest(request, nullptr);
 }
 
 int ZoltPlayerLogin::SendLogout() {
     ZnRequestText request(LogoutFunction, GetPGI());
     request.Add("u", GetUID());
     m_isLoggedIn = false;
-    return Send(LogoutFunction, request, "[Logout] before String2Blob -> buffer = %s\n");
+    return SendRequest(request, "[Logout] before String2Blob -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendKeepAlive() {
     ZnRequestText request(KeepAliveFunction, GetPGI());
     request.Add("u", GetUID());
     m_lastSendTime = ZN_API_GET_TIME();
-    return Send(KeepAliveFunction, request, "SendKeepAlive -> buffer = %s\n");
+    return SendRequest(request, "SendKeepAlive -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGetServerTimeStamp() {
     ZnRequestText request(ServerTimeStampFunction, GetPGI());
     request.Add("u", GetUID());
     m_lastSendTime = ZN_API_GET_TIME();
-    return Send(ServerTimeStampFunction, request, "SendGetServerTimeStamp -> buffer = %s\n");
+    return SendRequest(request, "SendGetServerTimeStamp -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGetLobbyServer() {
     ZnRequestText request(LobbyServerFunction, GetPGI());
     request.Add("u", GetUID());
     m_lastSendTime = ZN_API_GET_TIME();
-    return Send(LobbyServerFunction, request, "SendGetLobbyServer -> buffer = %s\n");
+    return SendRequest(request, "SendGetLobbyServer -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGetLobbyServerWithGameCenter(const char* user, const char* hu,
@@ -139,29 +130,27 @@ int ZoltPlayerLogin::SendGetLobbyServerWithGameCenter(const char* user, const ch
     if (version) request.Add("ver", version);
     if (hu) request.Add("hu", hu);
     m_lastSendTime = ZN_API_GET_TIME();
-    return Send(LobbyServerFunction, request, "SendGetLobbyServer -> buffer = %s\n");
+    return SendRequest(request, "SendGetLobbyServer -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGameInvitationGetLobbyServer(const char* cn) {
     ZnRequestText request(InvitationLobbyFunction, GetPGI());
     request.Add("u", GetUID()).Add("cn", cn);
     m_lastSendTime = ZN_API_GET_TIME();
-    return Send(InvitationLobbyFunction, request,
-                "SendGameInvitationGetLobbyServer -> buffer = %s\n");
+    return SendRequest(request, "SendGameInvitationGetLobbyServer -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGetProductInfo(const char* l) {
     ZnRequestText request(ProductInfoFunction, GetPGI());
     request.Add("u", GetUID());
     if (IsGiven(l)) request.Add("l", l);
-    return Send(ProductInfoFunction, request,
-                "ZoltPlayerLogin::SendGetProductInfo -> buffer = %s\n");
+    return SendRequest(request, "ZoltPlayerLogin::SendGetProductInfo -> buffer = %s\n");
 }
 
 int ZoltPlayerLogin::SendGetAPNSInfo(int t) {
     ZnRequestText request(ApnsInfoFunction, GetPGI());
     request.Add("u", GetUID()).Add("t", t);
-    return Send(ApnsInfoFunction, request, "ZoltPlayerLogin::SendGetAPNSInfo -> buffer = %s\n");
+    return SendRequest(request, "ZoltPlayerLogin::SendGetAPNSInfo -> buffer = %s\n");
 }
 
 bool ZoltPlayerLogin::ShouldSendKeepAlive() const {

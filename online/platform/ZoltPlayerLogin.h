@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class ZnRequestText;
-
 class ZoltPlayerLogin : public ZoltPlayerWebComponent {
 public:
     static constexpr int RegisterFunction = 11;
@@ -97,8 +95,6 @@ private:
         std::string name;
     };
 
-    // Sends the request unless a value held the delimiter, which is refused.
-    int Send(int functionId, const ZnRequestText& request, const char* logFormat);
     int ReadLogin();
     void ReadApnsInfo();
     void ReadProductList();

@@ -5,6 +5,7 @@
 #include "online/platform/SSEncDec.h"
 #include "online/platform/ZnApi.h"
 #include "online/platform/ZnFields.h"
+#include "online/platform/ZnRequestText.h"
 #include "online/platform/ZoltPlayerObserver.h"
 #include "platform/AndroidLog.h"
 
@@ -96,6 +97,15 @@ int ZoltPlayerWebComponent::SendByPost(const char* request) {
                         static_cast<int>(parameter.size()));
     http->sendByPost(scriptPath.c_str(), parameter.c_str(), nullptr, true);
     return 1;
+}
+
+int ZoltPlayerWebComponent::SendRequest(const ZnRequestText& request, const char* logFormat) {
+    if (!request.IsValid()) {
+        Refuse(request.FunctionId(), RefusedRequest);
+        return 0;
+    }
+    if (logFormat) __android_log_print(ANDROID_LOG_DEBUG, LogTag, logFormat, request.c_str());
+    return SendByGet(request.c_str());
 }
 
 void ZoltPlayerWebComponent::Refuse(int functionId, int errorCode) {

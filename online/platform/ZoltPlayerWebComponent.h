@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class ZnRequestText;
 class ZoltPlayerHttp;
 
 class ZoltPlayerWebComponent : public ZoltPlayerComponent {
@@ -72,6 +73,9 @@ protected:
     int SendGetTo(const char* target, const char* request, bool withVersion);
     // The encoded request as the "b=" parameter.
     static std::string EncodeRequest(const char* request);
+    // Logs the text with the format (none for texts holding secrets) and sends it by GET; a
+    // request whose values held the delimiter is refused with RefusedRequest instead.
+    int SendRequest(const ZnRequestText& request, const char* logFormat);
     // Reports a refusal: nothing is sent.
     void Refuse(int functionId, int errorCode);
     // Called on a time-out and a transport fault of the abandoned request, before the observer

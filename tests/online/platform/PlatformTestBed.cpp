@@ -56,3 +56,12 @@ std::string PlatformTestBed::DecodedRequest(const std::string& captured) {
 void PlatformTestBed::WriteConfigFile() {
     folder.Dir().Write("oconf.bar", "PGI: 1\n");
 }
+
+void PlatformTestBed::ConfigureService() {
+    WriteConfigFile();
+    config = std::make_unique<ZoltPlayerSereverConfig>("1.0.3", 7);
+    ZoltPlayerSereverConfig::s_urlMap["ZoltnetURL"] =
+        "http://" + server.HostSetting() + "/zn/api.php";
+    ZoltPlayerSereverConfig::s_urlMap["type"] = "2";
+    ZoltPlayerSereverConfig::s_urlMap["ZNPHPVerNo"] = "3";
+}

@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,13 @@ public:
     static std::string DecodedRequest(const std::string& captured);
     // Writes "oconf.bar" with a PGI line.
     void WriteConfigFile();
+    // A downloaded configuration for game 7, version 1.0.3, whose service URL is the server's.
+    void ConfigureService();
 
     WorkingFolder folder;
     TestClock clock;
     LoopbackNames names;
     LoopbackHttpServer server;
     RecordingObserver observer;
+    std::unique_ptr<ZoltPlayerSereverConfig> config;
 };

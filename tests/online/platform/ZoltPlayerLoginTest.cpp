@@ -16,12 +16,7 @@ using Login = ZoltPlayerLogin;
 class ZoltPlayerLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bed.WriteConfigFile();
-        config = std::make_unique<ZoltPlayerSereverConfig>("1.0.3", 7);
-        ZoltPlayerSereverConfig::s_urlMap["ZoltnetURL"] =
-            "http://" + bed.server.HostSetting() + "/zn/api.php";
-        ZoltPlayerSereverConfig::s_urlMap["type"] = "2";
-        ZoltPlayerSereverConfig::s_urlMap["ZNPHPVerNo"] = "3";
+        bed.ConfigureService();
         login = std::make_unique<Login>();
         login->RegisterObserver(&bed.observer);
         AndroidLogClearCapture();
@@ -47,7 +42,6 @@ protected:
     }
 
     PlatformTestBed bed;
-    std::unique_ptr<ZoltPlayerSereverConfig> config;
     std::unique_ptr<Login> login;
 };
 
