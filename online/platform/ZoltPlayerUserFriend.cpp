@@ -1,6 +1,7 @@
 #include "online/platform/ZoltPlayerUserFriend.h"
 
 #include "online/platform/ZnApi.h"
+#include "online/platform/ZnFieldList.h"
 #include "online/platform/ZnRequestText.h"
 
 #include <algorithm>
@@ -13,21 +14,6 @@ constexpr char ReputationDelimiter = ',';
 // Fields 0 and 2 of a list are not read; records start at field 3.
 constexpr int CountField = 1;
 constexpr int FirstRecordField = 3;
-
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(delimiter, start);
-        fields.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return fields;
-        start = end + 1;
-    }
-}
-
-std::string FieldAt(const std::vector<std::string>& fields, size_t index, int length) {
-    return index < fields.size() ? fields[index].substr(0, length) : std::string();
-}
 
 void AddUser(ZnRequestText& request, const char* user, bool byName) {
     request.Add(byName ? "un" : "n", user);
@@ -89,7 +75,8 @@ int ZoltPlayerUserFriend::OnUpdateSuccess(int functionId) {
         clearFriendsList();
         std::string payload(cursor ? cursor : "", GetRemainingLength());
         count = std::max(
-            0, ZN_API_ATOI(Split(payload, FieldDelimiter)[0].substr(0, CountLength).c_str()));
+            0,
+            ZN_API_ATOI(ZnSplitFields(payload, FieldDelimiter)[0].substr(0, CountLength).c_str()));
     }
     return ZoltPlayerWebComponent::OnUpdateSuccess(functionId);
 }
@@ -97,30 +84,30 @@ int ZoltPlayerUserFriend::OnUpdateSuccess(int functionId) {
 void ZoltPlayerUserFriend::processFriendsList(const char* payload, int length) {
     clearFriendsList();
     if (!payload || length <= 0) return;
-    std::vector<std::string> fields = Split(std::string(payload, length), FieldDelimiter);
-    int announced = ZN_API_ATOI(FieldAt(fields, CountField, CountLength).c_str());
+    std::vector<std::string> fields = ZnSplitFields(std::string(payload, length), FieldDelimiter);
+    int announced = ZN_API_ATOI(ZnFieldAt(fields, CountField, CountLength).c_str());
     // The server's count sizes nothing beyond what the payload holds.
     count = std::clamp(announced, 0, static_cast<int>(fields.size()));
     friends.resize(count);
     for (int index = 0; index < count; ++index) {
-        std::vector<std::string> record =
-            Split(FieldAt(fields, FirstRecordField + index, RecordLength), RecordDelimiter);
+        std::vector<std::string> record = ZnSplitFields(
+            ZnFieldAt(fields, FirstRecordField + index, RecordLength), RecordDelimiter);
         Friend& entry = friends[index];
-        entry.userNumber = FieldAt(record, 0, TextLength);
-        entry.name = FieldAt(record, 1, TextLength);
-        entry.country = FieldAt(record, 2, TextLength);
+        entry.userNumber = ZnFieldAt(record, 0, TextLength);
+        entry.name = ZnFieldAt(record, 1, TextLength);
+        entry.country = ZnFieldAt(record, 2, TextLength);
         std::vector<std::string> reputation =
-            Split(FieldAt(record, 3, RecordLength), ReputationDelimiter);
-        entry.reputation = ZN_API_ATOF(FieldAt(reputation, 0, RecordLength).c_str());
-        entry.badReputationCount = ZN_API_ATOI(FieldAt(reputation, 1, RecordLength).c_str());
-        entry.goodReputationCount = ZN_API_ATOI(FieldAt(reputation, 2, RecordLength).c_str());
-        entry.totalTrophyScore = ZN_API_ATOI(FieldAt(record, 4, RecordLength).c_str());
-        entry.state = ZN_API_ATOI(FieldAt(record, 5, RecordLength).c_str());
-        entry.currentGame = FieldAt(record, 6, TextLength);
-        entry.trophy = ZN_API_ATOI(FieldAt(record, 7, RecordLength).c_str());
-        entry.language = FieldAt(record, 8, LanguageLength);
-        entry.avatarKey = FieldAt(record, 9, AvatarTextLength);
-        entry.avatarLastUpdate = FieldAt(record, 10, AvatarTextLength);
+            ZnSplitFields(ZnFieldAt(record, 3, RecordLength), ReputationDelimiter);
+        entry.reputation = ZN_API_ATOF(ZnFieldAt(reputation, 0, RecordLength).c_str());
+        entry.badReputationCount = ZN_API_ATOI(ZnFieldAt(reputation, 1, RecordLength).c_str());
+        entry.goodReputationCount = ZN_API_ATOI(ZnFieldAt(reputation, 2, RecordLength).c_str());
+        entry.totalTrophyScore = ZN_API_ATOI(ZnFieldAt(record, 4, RecordLength).c_str());
+        entry.state = ZN_API_ATOI(ZnFieldAt(record, 5, RecordLength).c_str());
+        entry.currentGame = ZnFieldAt(record, 6, TextLength);
+        entry.trophy = ZN_API_ATOI(ZnFieldAt(record, 7, RecordLength).c_str());
+        entry.language = ZnFieldAt(record, 8, LanguageLength);
+        entry.avatarKey = ZnFieldAt(record, 9, AvatarTextLength);
+        entry.avatarLastUpdate = ZnFieldAt(record, 10, AvatarTextLength);
     }
 }
 

@@ -1,6 +1,7 @@
 // A platform service reply as the components read it: every component's success and failure
 // handler takes the hostile text for each of its function ids.
 #include "online/ZoltPlayerSereverConfig.h"
+#include "online/platform/ZoltPlayerLeaderboard.h"
 #include "online/platform/ZoltPlayerLogin.h"
 #include "online/platform/ZoltPlayerUserFriend.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -42,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FeedHandlers(
         friends, text,
         {ZoltPlayerUserFriend::GetFriendsFunction, ZoltPlayerUserFriend::GetFriendsCountFunction});
+    for (int scoreData : {0, 2, -1}) {
+        ZoltPlayerLeaderboard board;
+        board.scoreDataCount = scoreData;
+        FeedHandlers(board, text,
+                     {ZoltPlayerLeaderboard::UploadScoreFunction,
+                      ZoltPlayerLeaderboard::RankingsFunction,
+                      ZoltPlayerLeaderboard::RankingsAroundFunction});
+    }
     for (int index = -1; index <= friends.GetFriendsCount(); ++index)
         if (friends.GetName(index) && !friends.GetUserNumber(index)) __builtin_trap();
     EndFuzzInput();

@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ public:
 
     // Updates the component until the observer heard something; false when it never did.
     bool RunToOutcome(ZoltPlayerWebComponent& component, int passes = 20000);
+    // Sends through the operation, answers with the reply and runs the component to its
+    // outcome; the decoded text of the last request.
+    template <typename Component>
+    std::string Exchange(Component& component, const std::function<int(Component&)>& send,
+                         const std::string& reply);
     // A reply of the service: 200 with the body.
     static LoopbackHttpServer::Script Answer(const std::string& body);
     // Reads the request and holds the connection without answering.
@@ -87,3 +93,13 @@ public:
     RecordingObserver observer;
     std::unique_ptr<ZoltPlayerSereverConfig> config;
 };
+
+template <typename Component>
+std::string PlatformTestBed::Exchange(Component& component,
+                                      const std::function<int(Component&)>& send,
+                                      const std::string& reply) {
+    server.Queue(Answer(reply));
+    if (send(component) != 1 || !RunToOutcome(component)) return "(not sent or no outcome)";
+    std::vector<std::string> requests = server.Requests();
+    return requests.empty() ? std::string() : DecodedRequest(requests.back());
+}

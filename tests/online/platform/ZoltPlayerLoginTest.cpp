@@ -24,13 +24,7 @@ protected:
 
     // Sends through the operation, answers with the reply; the decoded request text.
     std::string Exchange(const std::function<int(Login&)>& send, const std::string& reply) {
-        size_t before = bed.server.Requests().size();
-        bed.server.Queue(PlatformTestBed::Answer(reply));
-        EXPECT_EQ(send(*login), 1);
-        EXPECT_TRUE(bed.RunToOutcome(*login));
-        std::vector<std::string> requests = bed.server.Requests();
-        return requests.size() > before ? PlatformTestBed::DecodedRequest(requests.back())
-                                        : std::string();
+        return bed.Exchange(*login, send, reply);
     }
 
     void LogIn() {

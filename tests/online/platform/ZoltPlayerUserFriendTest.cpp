@@ -22,11 +22,7 @@ protected:
     }
 
     std::string Exchange(const std::function<int(Friends&)>& send, const std::string& reply) {
-        bed.server.Queue(PlatformTestBed::Answer(reply));
-        EXPECT_EQ(send(*friends), 1);
-        EXPECT_TRUE(bed.RunToOutcome(*friends));
-        std::vector<std::string> requests = bed.server.Requests();
-        return requests.empty() ? std::string() : PlatformTestBed::DecodedRequest(requests.back());
+        return bed.Exchange(*friends, send, reply);
     }
 
     void Load(const std::string& payload) {
