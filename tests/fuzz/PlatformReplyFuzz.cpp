@@ -1,0 +1,58 @@
+// A platform service reply as the components read it: every component's success and failure
+// handler takes the hostile text for each of its function ids.
+#include "online/ZoltPlayerSereverConfig.h"
+#include "online/platform/ZoltPlayerLeaderboard.h"
+#include "online/platform/ZoltPlayerLogin.h"
+#include "online/platform/ZoltPlayerUserFriend.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TempDir.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+// Feeds the text to both handlers of each id.
+template <typename Component>
+void FeedHandlers(Component& component, const std::string& text, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        component.StartResponseParser(text.c_str(), static_cast<int>(text.size()));
+        component.OnUpdateSuccess(id);
+        component.StartResponseParser(text.c_str(), static_cast<int>(text.size()));
+        component.OnUpdateFailure(id);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The configuration saves its file in the working folder.
+    static TempDir folder;
+    static bool entered = chdir(folder.Path().c_str()) == 0;
+    static_cast<void>(entered);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    ZoltPlayerSereverConfig::Reset();
+    ZoltPlayerSereverConfig config("1.0.3", 7);
+    FeedHandlers(config, text, {ZoltPlayerSereverConfig::GetServerConfigFunction, 2});
+    ZoltPlayerLogin login;
+    FeedHandlers(login, text,
+                 {ZoltPlayerLogin::RegisterFunction, ZoltPlayerLogin::LoginFunction,
+                  ZoltPlayerLogin::KeepAliveFunction, ZoltPlayerLogin::LogoutFunction,
+                  ZoltPlayerLogin::ApnsInfoFunction, ZoltPlayerLogin::ProductInfoFunction,
+                  ZoltPlayerLogin::ServerTimeStampFunction});
+    ZoltPlayerUserFriend friends;
+    FeedHandlers(
+        friends, text,
+        {ZoltPlayerUserFriend::GetFriendsFunction, ZoltPlayerUserFriend::GetFriendsCountFunction});
+    for (int scoreData : {0, 2, -1}) {
+        ZoltPlayerLeaderboard board;
+        board.scoreDataCount = scoreData;
+        FeedHandlers(board, text,
+                     {ZoltPlayerLeaderboard::UploadScoreFunction,
+                      ZoltPlayerLeaderboard::RankingsFunction,
+                      ZoltPlayerLeaderboard::RankingsAroundFunction});
+    }
+    for (int index = -1; index <= friends.GetFriendsCount(); ++index)
+        if (friends.GetName(index) && !friends.GetUserNumber(index)) __builtin_trap();
+    EndFuzzInput();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "tests/online/platform/PlatformTestBed.h"
+
+#include "online/platform/SSEncDec.h"
+
+#include <memory>
+#include <unistd.h>
+
+WorkingFolder::WorkingFolder() {
+    char here[4096];
+    if (getcwd(here, sizeof here)) previous = here;
+    if (chdir(dir.Path().c_str()) != 0) previous.clear();
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (!previous.empty()) static_cast<void>(chdir(previous.c_str()));
+}
+
+PlatformTestBed::PlatformTestBed() {
+    ZoltPlayerSereverConfig::Reset();
+    ZoltPlayerSereverConfig::SetConfigurationHost(server.HostSetting().c_str());
+}
+
+PlatformTestBed::~PlatformTestBed() {
+    server.Stop();
+    ZoltPlayerSereverConfig::Reset();
+    ZoltPlayerSereverConfig::SetConfigurationHost(nullptr);
+}
+
+bool PlatformTestBed::RunToOutcome(ZoltPlayerWebComponent& component, int passes) {
+    size_t before = observer.outcomes.size();
+    return StepUntil([&] { component.Update(); }, [&] { return observer.outcomes.size() > before; },
+                     passes);
+}
+
+LoopbackHttpServer::Script PlatformTestBed::Answer(const std::string& body) {
+    return LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", body));
+}
+
+LoopbackHttpServer::Script PlatformTestBed::Silence() {
+    return [](LoopbackConnection& connection, LoopbackHttpServer& server) {
+        server.Capture(connection);
+        connection.Stall();
+    };
+}
+
+std::string PlatformTestBed::DecodedRequest(const std::string& captured) {
+    size_t start = captured.find("b=");
+    if (start == std::string::npos) return std::string();
+    start += 2;
+    size_t end = captured.find_first_of("& \r\n", start);
+    std::string blob = captured.substr(start, end == std::string::npos ? end : end - start);
+    std::unique_ptr<char[]> text(SSEncDec_Blob2String(blob.c_str()));
+    return text ? std::string(text.get()) : std::string();
+}
+
+void PlatformTestBed::WriteConfigFile() {
+    folder.Dir().Write("oconf.bar", "PGI: 1\n");
+}
+
+void PlatformTestBed::ConfigureService() {
+    WriteConfigFile();
+    config = std::make_unique<ZoltPlayerSereverConfig>("1.0.3", 7);
+    ZoltPlayerSereverConfig::s_urlMap["ZoltnetURL"] =
+        "http://" + server.HostSetting() + "/zn/api.php";
+    ZoltPlayerSereverConfig::s_urlMap["type"] = "2";
+    ZoltPlayerSereverConfig::s_urlMap["ZNPHPVerNo"] = "3";
+}
