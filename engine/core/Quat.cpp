@@ -45,6 +45,14 @@ void QuaternionMultiplyConjugate(Quat& out, const Quat& a, const Quat& b) {
     out = NormalizedUnlessUnit(r);
 }
 
+void QuaternionToMatrix(Matrix4& out, const Quat& q) {
+    float* m = out.m;
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    m[0] = 1 - 2 * (y * y + z * z), m[1] = 2 * (x * y - z * w), m[2] = 2 * (x * z + y * w);
+    m[4] = 2 * (x * y + z * w), m[5] = 1 - 2 * (x * x + z * z), m[6] = 2 * (y * z - x * w);
+    m[8] = 2 * (x * z - y * w), m[9] = 2 * (y * z + x * w), m[10] = 1 - 2 * (x * x + y * y);
+}
+
 void QuaternionFromMatrix(Quat& out, const Matrix4& matrix) {
     const float* m = matrix.m;
     double x, y, z, w;

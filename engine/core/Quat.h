@@ -25,6 +25,9 @@ void QuaternionRotateVector(Vec3& out, const Quat& q, const Vec3& v);
 void QuaternionMultiplyConjugate(Quat& out, const Quat& a, const Quat& b);
 // The unit quaternion of the rotation in rows 0 to 2 of the matrix.
 void QuaternionFromMatrix(Quat& out, const Matrix4& matrix);
+// Writes the rotation of the unit quaternion into rows 0 to 2 of the matrix (elements 0-2, 4-6
+// and 8-10); the other elements stay as they are.
+void QuaternionToMatrix(Matrix4& out, const Quat& q);
 // A rotation whose y axis points opposite to the direction.
 void QuaternionLookRotation(Quat& out, const Vec3& direction, const Vec3& up);
 // Spherical interpolation from a (t = 0) to b (t = 1), along the shorter path.

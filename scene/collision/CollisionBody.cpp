@@ -1,5 +1,8 @@
 #include "scene/collision/CollisionBody.h"
 
+#include "engine/core/Matrix4.h"
+#include "engine/core/System.h"
+#include "render/driver/Renderer.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionTests.h"
@@ -118,4 +121,19 @@ bool CollisionBody::Overlap(CollisionQuery* query, CollisionObject& other,
     const bool overlaps = BoxBoxOverlap(box, *this);
     if (overlaps && contact) *contact = NearestFace(box, *this);
     return overlaps;
+}
+
+namespace {
+constexpr int WorldMatrixKind = 0; // the renderer's current object transform
+} // namespace
+
+void CollisionBody::DebugDraw() {
+    if (!enabled) return;
+    System* system = System::GetInstance();
+    Renderer* renderer = system ? system->GetRenderer() : nullptr;
+    if (!renderer) return;
+    Matrix4 placement;
+    QuaternionToMatrix(placement, rotation);
+    placement.m[12] = position.x, placement.m[13] = position.y, placement.m[14] = position.z;
+    renderer->SetMatrix(WorldMatrixKind, &placement);
 }

@@ -21,7 +21,9 @@ public:
 
     void Refresh() override;
     void UpdateIfDirty() override;
-    void DebugDraw() override {}
+    // Loads the box's placement (rotation and position, no scale) as the renderer's current
+    // transform while it is enabled; the lines come from the debug helpers.
+    void DebugDraw() override;
     void SetScale(const Vec3& s) override;
     void Update() override;
     bool RayTest(const CollisionQuery& query, Vec3& point, CollisionHit& hit,

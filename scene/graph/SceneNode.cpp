@@ -162,10 +162,7 @@ void SceneNode::UpdateLocalMatrix() {
     localStamp = changeCounters;
     float* m = localMatrix.m;
     if (hasRotation) {
-        const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
-        m[0] = 1 - 2 * (y * y + z * z), m[1] = 2 * (x * y - z * w), m[2] = 2 * (x * z + y * w);
-        m[4] = 2 * (x * y + z * w), m[5] = 1 - 2 * (x * x + z * z), m[6] = 2 * (y * z - x * w);
-        m[8] = 2 * (x * z - y * w), m[9] = 2 * (y * z + x * w), m[10] = 1 - 2 * (x * x + y * y);
+        QuaternionToMatrix(localMatrix, rotation);
     } else {
         m[0] = 1, m[1] = 0, m[2] = 0;
         m[4] = 0, m[5] = 1, m[6] = 0;

@@ -62,6 +62,7 @@ void PlatformTestBed::ConfigureService() {
     config = std::make_unique<ZoltPlayerSereverConfig>("1.0.3", 7);
     ZoltPlayerSereverConfig::s_urlMap["ZoltnetURL"] =
         "http://" + server.HostSetting() + "/zn/api.php";
-    ZoltPlayerSereverConfig::s_urlMap["type"] = "2";
-    ZoltPlayerSereverConfig::s_urlMap["ZNPHPVerNo"] = "3";
+    // Moves of whole strings: GCC 12's Release build misreads the char* assign (-Wrestrict).
+    ZoltPlayerSereverConfig::s_urlMap["type"] = std::string("2");
+    ZoltPlayerSereverConfig::s_urlMap["ZNPHPVerNo"] = std::string("3");
 }

@@ -19,7 +19,7 @@ class ProbeComponent : public ZoltPlayerWebComponent {
 public:
     explicit ProbeComponent(const std::string& url) {
         SetServiceUrl(url.c_str());
-        protocolVersion = Version;
+        protocolVersion = std::string(Version); // a move: GCC 12 misreads the char* assign
         CreateHttpClient(protocolVersion.c_str());
     }
     using ZoltPlayerWebComponent::SetServiceUrl;

@@ -2,6 +2,7 @@
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionTests.h"
+#include "tests/support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,24 @@ TEST(CollisionBody, ARotatedBoxSwapsItsWorldExtents) {
     CollisionBody body(CollisionBody::KindBox, 0x1, {10, 0, 0}, AboutZ(float(M_PI / 2)), {2, 4, 6});
     EXPECT_TRUE(Near(body.worldMin, {8, -1, -3}));
     EXPECT_TRUE(Near(body.worldMax, {12, 1, 3}));
+}
+
+TEST(CollisionBody, DebugDrawLoadsThePlacementWithoutScaleWhileEnabled) {
+    RecordingSystem system;
+    CollisionBody body(CollisionBody::KindBox, 0x1, {10, 2, 3}, AboutZ(float(M_PI / 2)), {2, 4, 6});
+    body.DebugDraw();
+    const MatrixRecord& world = system.renderer->matrices[0];
+    EXPECT_EQ(world.version, 1u);
+    const float* m = world.matrix.m;
+    EXPECT_NEAR(m[0], 0.0f, 1e-6f); // the x axis turned onto y, unscaled
+    EXPECT_NEAR(std::fabs(m[1]), 1.0f, 1e-6f);
+    EXPECT_NEAR(m[10], 1.0f, 1e-6f);
+    EXPECT_EQ(m[12], 10.0f);
+    EXPECT_EQ(m[13], 2.0f);
+    EXPECT_EQ(m[14], 3.0f);
+    body.enabled = false;
+    body.DebugDraw();
+    EXPECT_EQ(world.version, 1u);
 }
 
 TEST(CollisionBody, SettersIgnoreNearlyEqualValuesAndNearZeroScales) {
