@@ -52,7 +52,7 @@ int32_t Playlist::NextTakingTurns() {
     }
     if (element >= 0) return element;
     savedLoopsLeft = loopsLeft;
-    --loopsLeft;
+    CountDown(loopsLeft);
     ResetGroups(true);
     if (loopsLeft <= 0) return NoPlaylistElement;
     savedGroup = 0;
@@ -67,7 +67,7 @@ int32_t Playlist::NextInOrder() {
     currentGroup = Following(currentGroup);
     if (currentGroup == 0) {
         savedLoopsLeft = loopsLeft;
-        --loopsLeft;
+        CountDown(loopsLeft);
         ResetGroups(true);
     }
     if (loopsLeft <= 0) return NoPlaylistElement;

@@ -34,6 +34,12 @@ struct PlaylistGroupState {
     std::deque<WeightedElement> history;
 };
 
+// Counts one use off a loop or pick count. A negative count means without end: it stays as it
+// is, so it never reaches 0 and never wraps.
+inline void CountDown(int32_t& count) {
+    if (count > 0) --count;
+}
+
 class PlaylistGroup {
 public:
     // A group built in a playlist whose groups take turns passes once per activation.

@@ -65,11 +65,11 @@ int32_t RandomPlaylistGroup::Next() {
         }
     }
     savedPicksLeft = picksLeft;
-    --picksLeft;
+    CountDown(picksLeft);
     savedPassCounter = passCounter;
     if (--passCounter == 0) {
         savedLoopsLeft = loopsLeft;
-        --loopsLeft;
+        CountDown(loopsLeft);
     }
     savedNextPick = nextPick;
     nextPick = PickWeighted();

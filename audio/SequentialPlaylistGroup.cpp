@@ -19,10 +19,10 @@ int32_t SequentialPlaylistGroup::Next() {
     savedPosition = position;
     const int32_t element = ElementAt(position);
     ++position;
-    --picksLeft;
+    CountDown(picksLeft);
     if (size_t(position) >= elements.size()) {
         savedLoopsLeft = loopsLeft;
-        --loopsLeft;
+        CountDown(loopsLeft);
         position = 0;
     }
     return element;

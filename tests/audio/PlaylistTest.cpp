@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -37,6 +39,13 @@ std::unique_ptr<RandomPlaylistGroup> Random(int32_t history, const std::vector<i
 TEST(PlaylistGroup, SequentialLoopsThenEnds) {
     SequentialPlaylistGroup group = Sequential(2, 10, 3);
     EXPECT_EQ(Drain(group, 7), (std::vector<int32_t>{0, 1, 2, 0, 1, 2, -1}));
+}
+
+TEST(PlaylistGroup, NegativeCountsPlayWithoutEndAndNeverWrap) {
+    // The smallest counts a file can hold: one more pass would overflow a plain decrement.
+    SequentialPlaylistGroup group = Sequential(INT32_MIN, INT32_MIN, 2);
+    group.Reset(false);
+    EXPECT_EQ(Drain(group, 6), (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
 }
 
 TEST(PlaylistGroup, SequentialPicksRevivedOnlyByAFullReset) {

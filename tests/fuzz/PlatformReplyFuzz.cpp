@@ -7,6 +7,7 @@
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -24,10 +25,11 @@ void FeedHandlers(Component& component, const std::string& text, std::initialize
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The configuration saves its file in the working folder.
+    // The configuration saves its file in the working folder: a folder of the target's own for
+    // the run of each input, and back after it, since libFuzzer's corpus paths are relative.
     static TempDir folder;
-    static bool entered = chdir(folder.Path().c_str()) == 0;
-    static_cast<void>(entered);
+    static const int home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     ZoltPlayerSereverConfig::Reset();
@@ -54,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index = -1; index <= friends.GetFriendsCount(); ++index)
         if (friends.GetName(index) && !friends.GetUserNumber(index)) __builtin_trap();
     EndFuzzInput();
+    if (fchdir(home) != 0) __builtin_trap();
     return 0;
 }
