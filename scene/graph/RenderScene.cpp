@@ -1,9 +1,9 @@
 #include "scene/graph/RenderScene.h"
 
+#include "engine/core/FastSqrt.h"
 #include "engine/core/System.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
-#include "engine/core/FastSqrt.h"
 #include "scene/graph/LightNode.h"
 #include "scene/graph/Renderable.h"
 

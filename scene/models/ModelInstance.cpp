@@ -1,7 +1,7 @@
 #include "scene/models/ModelInstance.h"
 
-#include "scene/graph/CameraNode.h"
 #include "engine/core/FastSqrt.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/graph/LightDescription.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/Mesh.h"

@@ -1,11 +1,11 @@
 #include "scene/models/SkinnedMesh.h"
 
+#include "engine/core/FastSqrt.h"
 #include "engine/core/System.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/RenderItem.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
-#include "engine/core/FastSqrt.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/MeshData.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/KeyValue.h"
 #include "engine/core/KeyValueTable.h"
-#include "fx/particles/ParticleManager.h"
 #include "fx/TrailManager.h"
+#include "fx/particles/ParticleManager.h"
 #include "game/ai/PathNetwork.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/CameraManager.h"

@@ -115,8 +115,8 @@ public final class DesktopHost {
         HostCalls.setEcho(true);
         answerAsTheDevice();
         log("screen " + script.width + " x " + script.height + ", surface " + surfaceWidth() +
-            " x " + surfaceHeight() + ", " + script.frames +
-            " frames at " + script.fps + " fps, saving " + script.saves);
+            " x " + surfaceHeight() + ", " + script.frames + " frames at " + script.fps +
+            " fps, saving " + script.saves);
 
         // What the activity does before its surface exists.
         call("Game.nativeInit", Game::nativeInit);
