@@ -4,7 +4,7 @@
 #include "gui/GlesSprite.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
-#include "render/effects/TextureBase.h"
+#include "tests/support/SizedTexture.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -20,24 +20,8 @@ namespace {
 // colours.
 constexpr size_t QuadBytes = 4 * (4 * sizeof(float) + 2 * sizeof(float) + sizeof(uint32_t));
 
-class SizedTexture : public TextureBase {
-public:
-    SizedTexture() { SetSize({256, 256}); }
-    bool SetStream(Stream*) override { return false; }
-    int32_t Load() override { return 0; }
-    void Unload() override {}
-    uint32_t CreateRenderTexture(const PooledString&, const std::string&,
-                                 const TextureSize&) override {
-        return 0;
-    }
-    uint32_t CreateDepthTexture(const PooledString&, const std::string&,
-                                const TextureSize&) override {
-        return 0;
-    }
-};
-
 struct Batch {
-    SizedTexture texture;
+    SizedTexture texture{256, 256};
     GlesSprite sprite;
     Batch() {
         InitSpriteBatch();

@@ -5,7 +5,7 @@
 #include "gui/GlesSprite.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
-#include "render/effects/TextureBase.h"
+#include "tests/support/SizedTexture.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -17,22 +17,6 @@
 
 namespace {
 
-class SizedTexture : public TextureBase {
-public:
-    SizedTexture() { SetSize({256, 256}); }
-    bool SetStream(Stream*) override { return false; }
-    int32_t Load() override { return 0; }
-    void Unload() override {}
-    uint32_t CreateRenderTexture(const PooledString&, const std::string&,
-                                 const TextureSize&) override {
-        return 0;
-    }
-    uint32_t CreateDepthTexture(const PooledString&, const std::string&,
-                                const TextureSize&) override {
-        return 0;
-    }
-};
-
 // 1 KB of mixed Latin text with accents, spaces and break bars.
 std::string Sample() {
     std::string text;
@@ -43,7 +27,7 @@ std::string Sample() {
 }
 
 struct Fonts {
-    SizedTexture texture;
+    SizedTexture texture{256, 256};
     GlesSprite sprite;
     TextRenderer texts;
     Fonts() {

@@ -22,7 +22,6 @@ GS_GamePlay::GS_GamePlay() {
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
     hintTicker = std::make_unique<HintTicker>();
-    questButtonAnim.SetAnim(SpriteAnimPlayer::Stopped, true);
     if (Game* game = Game::GetInstance()) game->LoadProgress();
     // A level that is not playable is the title menu's backdrop.
     const LevelDef* def = LevelDef::GetInstance();

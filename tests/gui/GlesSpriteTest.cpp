@@ -7,12 +7,12 @@
 #include "gui/SpriteClip.h"
 #include "render/driver/GLES2Renderer.h"
 #include "tests/support/PixelCheck.h"
+#include "tests/support/SizedTexture.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include "engine/core/MemoryStream.h"
-#include "render/effects/TextureBase.h"
 #include "render/effects/TextureManager.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +23,6 @@
 using namespace SpritePaintFlag;
 
 namespace {
-
-// A texture of a given size without texels: enough for texture coordinates.
-class SizedTexture : public TextureBase {
-public:
-    SizedTexture(uint32_t width, uint32_t height) {
-        SetSize({width, height});
-        loaded = true;
-    }
-    bool SetStream(Stream*) override { return false; }
-    int32_t Load() override { return 0; }
-    void Unload() override { ++unloads; }
-    uint32_t CreateRenderTexture(const PooledString&, const std::string&,
-                                 const TextureSize&) override {
-        return 0;
-    }
-    uint32_t CreateDepthTexture(const PooledString&, const std::string&,
-                                const TextureSize&) override {
-        return 0;
-    }
-    int32_t unloads = 0;
-};
 
 // Module 0 is 10 × 4 texels at (2, 6); frame 0 shows it at (0, 0).
 std::vector<uint8_t> OneModule() {
