@@ -11,14 +11,31 @@ ZnRequestText::ZnRequestText(int id, uint32_t pgi) : functionId(id) {
     Add("i", std::to_string(pgi));
 }
 
-ZnRequestText& ZnRequestText::Add(const char* key, const char* value) {
+void ZnRequestText::Append(const char* key, const char* value, bool secret) {
     const char* shown = value ? value : "";
     if (std::strchr(shown, Delimiter)) valid = false;
-    text.append(key).push_back(Delimiter);
+    for (std::string* target : {&text, &logged}) target->append(key).push_back(Delimiter);
     text.append(shown).push_back(Delimiter);
+    if (!secret) logged.append(shown);
+    logged.push_back(Delimiter);
+}
+
+ZnRequestText& ZnRequestText::Add(const char* key, const char* value) {
+    Append(key, value, false);
+    return *this;
+}
+
+ZnRequestText& ZnRequestText::AddSecret(const char* key, const char* value) {
+    Append(key, value, true);
     return *this;
 }
 
 ZnRequestText& ZnRequestText::Add(const char* key, int value) {
     return Add(key, std::to_string(value));
+}
+
+ZnRequestText& ZnRequestText::DropClosing() {
+    for (std::string* target : {&text, &logged})
+        if (!target->empty() && target->back() == Delimiter) target->pop_back();
+    return *this;
 }

@@ -99,13 +99,19 @@ int ZoltPlayerWebComponent::SendByPost(const char* request) {
     return 1;
 }
 
-int ZoltPlayerWebComponent::SendRequest(const ZnRequestText& request, const char* logFormat) {
+int ZoltPlayerWebComponent::SendRequest(const ZnRequestText& request, const char* logFormat,
+                                        Transport transport) {
+    if (logFormat && request.IsValid())
+        __android_log_print(ANDROID_LOG_DEBUG, LogTag, logFormat, request.Logged().c_str());
+    return SendChecked(request, transport);
+}
+
+int ZoltPlayerWebComponent::SendChecked(const ZnRequestText& request, Transport transport) {
     if (!request.IsValid()) {
         Refuse(request.FunctionId(), RefusedRequest);
         return 0;
     }
-    if (logFormat) __android_log_print(ANDROID_LOG_DEBUG, LogTag, logFormat, request.c_str());
-    return SendByGet(request.c_str());
+    return transport == Transport::Post ? SendByPost(request.c_str()) : SendByGet(request.c_str());
 }
 
 void ZoltPlayerWebComponent::Refuse(int functionId, int errorCode) {

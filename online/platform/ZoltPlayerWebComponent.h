@@ -73,9 +73,13 @@ protected:
     int SendGetTo(const char* target, const char* request, bool withVersion);
     // The encoded request as the "b=" parameter.
     static std::string EncodeRequest(const char* request);
-    // Logs the text with the format (none for texts holding secrets) and sends it by GET; a
-    // request whose values held the delimiter is refused with RefusedRequest instead.
-    int SendRequest(const ZnRequestText& request, const char* logFormat);
+    enum class Transport { Get, Post };
+    // Logs the text without its secret values with the format (none for no line) and sends it;
+    // a request whose values held the delimiter is refused with RefusedRequest instead.
+    int SendRequest(const ZnRequestText& request, const char* logFormat,
+                    Transport transport = Transport::Get);
+    // Sends the request, or refuses it when its values held the delimiter; logs nothing.
+    int SendChecked(const ZnRequestText& request, Transport transport);
     // Reports a refusal: nothing is sent.
     void Refuse(int functionId, int errorCode);
     // Called on a time-out and a transport fault of the abandoned request, before the observer

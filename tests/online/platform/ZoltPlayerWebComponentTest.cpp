@@ -180,4 +180,16 @@ TEST(ZnRequestTextTest, WritesPairsAndRefusesTheDelimiter) {
     EXPECT_FALSE(request.IsValid());
 }
 
+TEST(ZnRequestTextTest, SecretsStayOutOfTheLoggedTextAndTheClosingCanGo) {
+    ZnRequestText request(50, 7);
+    request.Add("u", "ann").AddSecret("p", "hunter2").AddSecret("np", nullptr);
+    EXPECT_EQ(request.Text(), "f|50|i|7|u|ann|p|hunter2|np||");
+    EXPECT_EQ(request.Logged(), "f|50|i|7|u|ann|p||np||");
+    request.DropClosing();
+    EXPECT_EQ(request.Text(), "f|50|i|7|u|ann|p|hunter2|np|");
+    EXPECT_EQ(request.Logged(), "f|50|i|7|u|ann|p||np|");
+    ZnRequestText spoiled(14, 7);
+    EXPECT_FALSE(spoiled.AddSecret("p", "a|b").IsValid());
+}
+
 } // namespace
