@@ -3,11 +3,15 @@
 #include "online/ZoltPlayerSereverConfig.h"
 #include "online/platform/ZoltPlayerLeaderboard.h"
 #include "online/platform/ZoltPlayerLogin.h"
+#include "online/platform/ZoltPlayerMessage.h"
+#include "online/platform/ZoltPlayerUser.h"
 #include "online/platform/ZoltPlayerUserFriend.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
 
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +26,14 @@ void FeedHandlers(Component& component, const std::string& text, std::initialize
         component.OnUpdateFailure(id);
     }
 }
+// Keeps the requests it is asked to send, which sets the trophy-icon kind the replies follow.
+class OfflineUser : public ZoltPlayerUser {
+public:
+    int SendByGet(const char* request) override {
+        static_cast<void>(request);
+        return 1;
+    }
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,6 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      {ZoltPlayerLeaderboard::UploadScoreFunction,
                       ZoltPlayerLeaderboard::RankingsFunction,
                       ZoltPlayerLeaderboard::RankingsAroundFunction});
+    }
+    ZoltPlayerMessage messages;
+    FeedHandlers(messages, text,
+                 {ZoltPlayerMessage::GetMessageCountFunction,
+                  ZoltPlayerMessage::GetMessageHeaderFunction,
+                  ZoltPlayerMessage::ReadMessageFunction, ZoltPlayerMessage::GetSentCountFunction,
+                  ZoltPlayerMessage::GetSentHeaderFunction, ZoltPlayerMessage::ReadSentFunction});
+    for (int index = -1; index <= messages.getMsgListCount(); ++index) {
+        std::unique_ptr<char[]> name = messages.getMsgDesUserName(index, 0);
+        if (name && std::strlen(name.get()) > ZoltPlayerMessage::UserEntryLength) __builtin_trap();
+    }
+    // Every reply the user component keeps, and the three trophy-icon kinds.
+    for (int kind = ZoltPlayerUser::FirstIconKind; kind <= ZoltPlayerUser::BothIconsKind; ++kind) {
+        OfflineUser user;
+        if (user.sendGetTrophyIcon(1, kind) != 1) __builtin_trap();
+        FeedHandlers(user, text, {53, 58, 63, 64, 65,  67,  69,  70,  81,  84,
+                                  89, 90, 98, 99, 101, 103, 116, 205, 217, 219});
+        if (user.getNumberUserGameList() > static_cast<int>(size) + 1) __builtin_trap();
+        if (user.getUserName() && std::strlen(user.getUserName()) > ZoltPlayerUser::UserNameLength)
+            __builtin_trap();
     }
     for (int index = -1; index <= friends.GetFriendsCount(); ++index)
         if (friends.GetName(index) && !friends.GetUserNumber(index)) __builtin_trap();

@@ -32,6 +32,12 @@ bool PlatformTestBed::RunToOutcome(ZoltPlayerWebComponent& component, int passes
                      passes);
 }
 
+void PlatformTestBed::FeedSuccess(ZoltPlayerWebComponent& component, int functionId,
+                                  const std::string& payload) {
+    component.StartResponseParser(payload.c_str(), static_cast<int>(payload.size()));
+    component.OnUpdateSuccess(functionId);
+}
+
 LoopbackHttpServer::Script PlatformTestBed::Answer(const std::string& body) {
     return LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", body));
 }

@@ -75,6 +75,9 @@ public:
     template <typename Component>
     std::string Exchange(Component& component, const std::function<int(Component&)>& send,
                          const std::string& reply);
+    // Hands the payload to the component's success handler as a reply to the function.
+    static void FeedSuccess(ZoltPlayerWebComponent& component, int functionId,
+                            const std::string& payload);
     // A reply of the service: 200 with the body.
     static LoopbackHttpServer::Script Answer(const std::string& body);
     // Reads the request and holds the connection without answering.

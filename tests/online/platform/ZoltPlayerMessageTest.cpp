@@ -25,10 +25,8 @@ protected:
         return bed.Exchange(*messages, send, reply);
     }
 
-    // Hands the payload to the success handler as a reply to the function.
     void Reply(int functionId, const std::string& payload) {
-        messages->StartResponseParser(payload.c_str(), static_cast<int>(payload.size()));
-        messages->OnUpdateSuccess(functionId);
+        PlatformTestBed::FeedSuccess(*messages, functionId, payload);
     }
 
     PlatformTestBed bed;
