@@ -1,4 +1,5 @@
 #include "online/platform/ZoltPlayerMessage.h"
+#include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
 #include <gtest/gtest.h>
@@ -8,37 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Messages = ZoltPlayerMessage;
 
-class ZoltPlayerMessageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bed.ConfigureService();
-        messages = std::make_unique<Messages>();
-        messages->RegisterObserver(&bed.observer);
-        messages->SetUID("123");
-    }
-
-    std::string Exchange(const std::function<int(Messages&)>& send, const std::string& reply) {
-        return bed.Exchange(*messages, send, reply);
-    }
-
-    void Reply(int functionId, const std::string& payload) {
-        PlatformTestBed::FeedSuccess(*messages, functionId, payload);
-    }
-
-    PlatformTestBed bed;
-    std::unique_ptr<Messages> messages;
-};
-
-TEST_F(ZoltPlayerMessageTest, OperationsSendTheirRequestTexts) {
-    struct Row {
-        std::function<int(Messages&)> send;
-        const char* text;
-    };
-    const std::vector<Row> rows = {
+std::vector<MessageRequestRow> MessageRequestRows() {
+    return {
         {[](Messages& m) { return m.SendGetMessageCount(-1, 3); }, "f|74|i|7|u|123|"},
         {[](Messages& m) { return m.SendGetMessageCount(48, 3); }, "f|74|i|7|u|123|t|16|r|3|"},
         {[](Messages& m) { return m.SendGetMessageCount(63, 0); },
@@ -66,7 +40,34 @@ TEST_F(ZoltPlayerMessageTest, OperationsSendTheirRequestTexts) {
         {[](Messages& m) { return m.SendReadMySentMessage(7); }, "f|93|i|7|u|123|m|7|"},
         {[](Messages& m) { return m.SendDelMySentMessage(7); }, "f|94|i|7|u|123|m|7|"},
     };
-    for (const Row& row : rows) EXPECT_EQ(Exchange(row.send, "f|1|r|s|"), row.text) << row.text;
+}
+
+namespace {
+
+class ZoltPlayerMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bed.ConfigureService();
+        messages = std::make_unique<Messages>();
+        messages->RegisterObserver(&bed.observer);
+        messages->SetUID("123");
+    }
+
+    std::string Exchange(const std::function<int(Messages&)>& send, const std::string& reply) {
+        return bed.Exchange(*messages, send, reply);
+    }
+
+    void Reply(int functionId, const std::string& payload) {
+        PlatformTestBed::FeedSuccess(*messages, functionId, payload);
+    }
+
+    PlatformTestBed bed;
+    std::unique_ptr<Messages> messages;
+};
+
+TEST_F(ZoltPlayerMessageTest, OperationsSendTheirRequestTexts) {
+    for (const MessageRequestRow& row : MessageRequestRows())
+        EXPECT_EQ(Exchange(row.send, "f|1|r|s|"), row.text) << row.text;
 }
 
 TEST_F(ZoltPlayerMessageTest, RefusedMessagesSendNothing) {

@@ -1,5 +1,7 @@
 #include "online/platform/ZoltPlayerUser.h"
+#include "online/net/ZoltPlayerHttp.h"
 #include "platform/AndroidLog.h"
+#include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using User = ZoltPlayerUser;
-using Send = std::function<int(User&)>;
 
-struct RequestRow {
-    Send send;
-    const char* text;
-};
-
-// One row per operation form: what it sends, with UID 123 and game 7.
-std::vector<RequestRow> RequestRows() {
+std::vector<UserRequestRow> UserRequestRows() {
     static const int awarded[] = {3, 7, 9};
     static const int single[] = {4};
     return {
@@ -116,6 +109,10 @@ std::vector<RequestRow> RequestRows() {
     };
 }
 
+namespace {
+
+using Send = std::function<int(User&)>;
+
 class ZoltPlayerUserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,7 +132,7 @@ protected:
 
 TEST_F(ZoltPlayerUserTest, OperationsSendTheirRequestTextsAndLogNoPassword) {
     AndroidLogClearCapture();
-    for (const RequestRow& row : RequestRows())
+    for (const UserRequestRow& row : UserRequestRows())
         EXPECT_EQ(bed.Exchange(*user, row.send, "f|1|r|s|"), row.text) << row.text;
     for (const char* secret : {"hunter2", "s3cret"})
         EXPECT_FALSE(AndroidLogContains("KESTRIN", secret)) << secret;
@@ -150,6 +147,34 @@ TEST_F(ZoltPlayerUserTest, OperationsSendTheirRequestTextsAndLogNoPassword) {
     for (const std::string& captured : requests) posts += captured.rfind("POST ", 0) == 0;
     // 66, 71, 88, 98 and both 204 rows.
     EXPECT_EQ(posts, 6u);
+}
+
+TEST_F(ZoltPlayerUserTest, LongValuesArePostedWholeAndAnOverlongGetFails) {
+    // Posted data is sized from its length, not cut at a fixed buffer.
+    const std::string data(20000, 'd');
+    const std::string posted = "f|66|i|7|u|123|k|k1|d|" + data + "|";
+    EXPECT_EQ(bed.Exchange(
+                  *user, Send([&](User& u) { return u.sendSetUserStoreData("k1", data.c_str()); }),
+                  "f|66|r|s|"),
+              posted);
+    EXPECT_EQ(bed.Exchange(*user,
+                           Send([&](User& u) { return u.sendUploadUserAvatar(data.c_str()); }),
+                           "f|71|r|s|"),
+              "f|71|i|7|u|123|d|" + data + "|");
+    EXPECT_FALSE(AndroidLogContains("KESTRIN", data.substr(0, 64).c_str()));
+    // A GET whose head outgrows the client's request buffer fails as a network error, unsent.
+    size_t requests = bed.server.Requests().size();
+    bed.observer.outcomes.clear();
+    const std::string message(ZoltPlayerHttp::MaxRequestHead, 'm');
+    ASSERT_EQ(user->sendPostOnMyWall(message.c_str()), 1);
+    ASSERT_TRUE(bed.RunToOutcome(*user));
+    ASSERT_EQ(bed.observer.outcomes.size(), 1u);
+    EXPECT_EQ(bed.observer.outcomes[0].kind, PlatformOutcome::NetworkError);
+    EXPECT_FALSE(user->IsPending());
+    // The connection may have opened; no request went over it.
+    std::vector<std::string> captured = bed.server.Requests();
+    for (size_t index = requests; index < captured.size(); ++index)
+        EXPECT_EQ(captured[index].find("GET"), std::string::npos);
 }
 
 TEST_F(ZoltPlayerUserTest, RefusedRequestsSendNothing) {
