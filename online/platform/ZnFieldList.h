@@ -6,5 +6,5 @@
 
 // Every field, empty ones included; a text without the delimiter is one field.
 std::vector<std::string> ZnSplitFields(const std::string& text, char delimiter);
-// Field index cut to the length; empty when absent.
+// Field index cut to the length, logged when cut; empty when absent.
 std::string ZnFieldAt(const std::vector<std::string>& fields, size_t index, int length);

@@ -1,4 +1,5 @@
 #include "online/platform/ZoltPlayerMessage.h"
+#include "platform/AndroidLog.h"
 #include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
@@ -178,7 +179,9 @@ TEST_F(ZoltPlayerMessageTest, HostileListsStayBounded) {
         EXPECT_LE(messages->getMsgListCount(), 4) << hostile;
     }
     const std::string longText(5000, 'w');
+    AndroidLogClearCapture();
     Reply(Messages::GetMessageHeaderFunction, "x|1|y|1^2^" + longText + "^" + longText);
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "characters cut to 255"));
     ASSERT_EQ(messages->getMsgListCount(), 1);
     EXPECT_LE(std::string(messages->getMsgTitle(0)).size(), 127u);
     Reply(Messages::GetMessageCountFunction, "x^" + longText + "^" + longText);
