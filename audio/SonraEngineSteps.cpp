@@ -185,10 +185,9 @@ void SonraEngineInternal::UpdateEmitters(float seconds) {
 
 void SonraEngineInternal::DestroyEmitter(Emitter* emitter) {
     if (!emitter) return;
-    if (emitter->IsInBank()) {
-        banks->RemoveEmitter(emitter->GetBank(), emitter);
-        emitter->SetInBank(false);
-    }
+    // Whatever its flag says: a bank must never keep a pointer to a freed emitter.
+    banks->RemoveEmitter(emitter->GetBank(), emitter);
+    emitter->SetInBank(false);
     SonraDriverSource* voice = emitter->TakeDriverSource();
     if (voice && driver) driver->DestroyDriverSource(voice);
     emitter->FreeBuffers();

@@ -2,11 +2,13 @@
 #include "audio/DecoderInterface.h"
 #include "audio/NativeStateCursor.h"
 #include "audio/SonraMixingSource.h"
+#include "audio/StreamCFile.h"
 #include "audio/StreamMemoryBuffer.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/EngineTestBed.h"
 #include "tests/support/SineGenerator.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +306,39 @@ TEST_F(EmitterTest, AMonoSoundInMemoryGoesUpWholeWithoutACopy) {
     EXPECT_EQ(lastSource->uploads[0].data, sound.data()) << "the caller's own samples";
     EXPECT_EQ(lastSource->uploads[0].bytes, int32_t(sound.size() * 2));
     EXPECT_GT(peak, 4000);
+}
+
+TEST_F(EmitterTest, APreparedEmitterKeepsItsChannelsApart) {
+    // A quarter second of 22050 Hz stereo is 22050 bytes: the buffers hold whole frames only.
+    constexpr int32_t OddRate = 22050;
+    std::vector<int16_t> sound;
+    for (int32_t frame = 0; frame < 2 * OddRate; ++frame) {
+        sound.push_back(CalmLevel);
+        sound.push_back(-CalmLevel);
+    }
+    // Raw samples from a file: the decoder fills every byte asked for, half frames included.
+    TempDir folder;
+    const std::string path = folder.Write(
+        "odd.pcm", std::string(reinterpret_cast<const char*>(sound.data()), sound.size() * 2));
+    TrackParams format{2, OddRate, 16, 2 * OddRate};
+    DataSourceHandle source =
+        Engine().LoadDataSource(CFileStream, path.c_str(), RawDecoderType, &format, 0);
+    ASSERT_TRUE(Engine().IsReady(source));
+    for (bool prepared : {false, true}) {
+        EmitterHandle emitter =
+            prepared ? Engine().CreateEmitterAsync(source, 0) : Engine().CreateEmitter(source, 0);
+        EXPECT_NE(Engine().IsReady(emitter), prepared);
+        Engine().Play(emitter, false, 0.0f);
+        int32_t swapped = 0;
+        for (int i = 0; i < 12; ++i) {
+            const std::vector<int16_t> block = bed.StepAndCapture();
+            for (size_t k = 0; k + 1 < block.size(); k += 2)
+                swapped += block[k] < 0 || block[k + 1] > 0;
+        }
+        EXPECT_EQ(swapped, 0) << (prepared ? "prepared by its first step" : "made at once");
+        EXPECT_TRUE(Engine().IsReady(emitter));
+        Engine().KillEmitter(emitter);
+    }
 }
 
 class NativeMusicTest : public EmitterTest {
