@@ -6,3 +6,5 @@ inline constexpr const char* SonraLogTag = "SONRA";
 
 // Logs "Assertion failed (function:line): message" at error priority; execution goes on.
 void SonraAssertFailed(const char* function, int line, const char* message);
+// Logs the text through "%s\n" at the priority.
+void SonraLogLine(int priority, const char* text);

@@ -18,3 +18,27 @@ private:
     // Held only for the counter test, never while sleeping.
     SonraMutex guard;
 };
+
+// Holds a SonraSpinLock shared for a scope.
+class SonraSharedLock {
+public:
+    explicit SonraSharedLock(SonraSpinLock& held) : lock(held) { lock.LockShared(); }
+    ~SonraSharedLock() { lock.UnlockShared(); }
+    SonraSharedLock(const SonraSharedLock&) = delete;
+    SonraSharedLock& operator=(const SonraSharedLock&) = delete;
+
+private:
+    SonraSpinLock& lock;
+};
+
+// Holds a SonraSpinLock exclusive for a scope.
+class SonraExclusiveLock {
+public:
+    explicit SonraExclusiveLock(SonraSpinLock& held) : lock(held) { lock.LockExclusive(); }
+    ~SonraExclusiveLock() { lock.UnlockExclusive(); }
+    SonraExclusiveLock(const SonraExclusiveLock&) = delete;
+    SonraExclusiveLock& operator=(const SonraExclusiveLock&) = delete;
+
+private:
+    SonraSpinLock& lock;
+};
