@@ -160,6 +160,9 @@ int32_t Animation::Load() {
     stream->Close();
     if (!read) {
         MakeEmpty();
+        // Users that bound the tracks the header had see them gone.
+        ++trackGeneration;
+        ++textureTrackGeneration;
         return -1;
     }
     lengthMs = maxTimeMs;
@@ -268,112 +271,124 @@ int32_t* Animation::Slot(int32_t index) const {
     return activeCursor ? &activeCursor->keys[index] : nullptr;
 }
 
-TextureLayerTrack& Animation::Layer(int32_t track, int32_t layer) {
-    return textureTracks[size_t(track)].layers[size_t(layer)];
+AnimationTrack* Animation::LoadedTrack(int32_t track) {
+    EnsureLoaded();
+    return track >= 0 && size_t(track) < tracks.size() ? &tracks[size_t(track)] : nullptr;
+}
+
+TextureLayerTrack* Animation::LoadedLayer(int32_t track, int32_t layer) {
+    EnsureLoaded();
+    if (track < 0 || size_t(track) >= textureTracks.size()) return nullptr;
+    std::vector<TextureLayerTrack>& layers = textureTracks[size_t(track)].layers;
+    return layer >= 0 && size_t(layer) < layers.size() ? &layers[size_t(layer)] : nullptr;
 }
 
 bool Animation::HasPositionKeys(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).position.keyCount != 0;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found && found->position.keyCount != 0;
 }
 
 bool Animation::HasRotationKeys(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).rotation.keyCount != 0;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found && found->rotation.keyCount != 0;
 }
 
 bool Animation::HasScaleKeys(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).scale.keyCount != 0;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found && found->scale.keyCount != 0;
 }
 
 bool Animation::HasUvOffsetKeys(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return Layer(track, layer).uvOffset.keyCount != 0;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found && found->uvOffset.keyCount != 0;
 }
 
 bool Animation::HasUvAngleKeys(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return Layer(track, layer).uvAngle.keyCount != 0;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found && found->uvAngle.keyCount != 0;
 }
 
 bool Animation::HasUvScaleKeys(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return Layer(track, layer).uvScale.keyCount != 0;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found && found->uvScale.keyCount != 0;
 }
 
 const Vec3* Animation::GetConstantPosition(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).position.constant;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found ? found->position.constant : nullptr;
 }
 
 const Quat* Animation::GetConstantRotation(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).rotation.constant;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found ? found->rotation.constant : nullptr;
 }
 
 const Vec3* Animation::GetConstantScale(int32_t track) {
-    EnsureLoaded();
-    return GetTrack(track).scale.constant;
+    const AnimationTrack* found = LoadedTrack(track);
+    return found ? found->scale.constant : nullptr;
 }
 
 const UvPair* Animation::GetConstantUvOffset(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return Layer(track, layer).uvOffset.constant;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found ? found->uvOffset.constant : nullptr;
 }
 
 float Animation::GetConstantUvAngle(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return *Layer(track, layer).uvAngle.constant;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found && found->uvAngle.constant ? *found->uvAngle.constant : DefaultUvAngle;
 }
 
 const UvPair* Animation::GetConstantUvScale(int32_t track, int32_t layer) {
-    EnsureLoaded();
-    return Layer(track, layer).uvScale.constant;
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    return found ? found->uvScale.constant : nullptr;
 }
 
 int32_t Animation::SamplePosition(Vec3& out, int32_t track, uint32_t timeMs) {
-    EnsureLoaded();
-    SampleVec3(out, GetTrack(track).position, timeMs, Slot(AnimationCursor::PositionSlot));
+    const AnimationTrack* found = LoadedTrack(track);
+    if (!found) return 0;
+    SampleVec3(out, found->position, timeMs, Slot(AnimationCursor::PositionSlot));
     return 1;
 }
 
 int32_t Animation::SampleRotation(Quat& out, int32_t track, uint32_t timeMs) {
-    EnsureLoaded();
-    const AnimationTrack& sampled = GetTrack(track);
-    animkeys::SampleRotation(out, sampled.rotation, sampled.HasCompressedRotations(), timeMs,
+    const AnimationTrack* found = LoadedTrack(track);
+    if (!found) return 0;
+    animkeys::SampleRotation(out, found->rotation, found->HasCompressedRotations(), timeMs,
                              Slot(AnimationCursor::RotationSlot));
     return 1;
 }
 
 int32_t Animation::SampleScale(Vec3& out, int32_t track, uint32_t timeMs) {
-    EnsureLoaded();
-    SampleVec3(out, GetTrack(track).scale, timeMs, Slot(AnimationCursor::ScaleSlot));
+    const AnimationTrack* found = LoadedTrack(track);
+    if (!found) return 0;
+    SampleVec3(out, found->scale, timeMs, Slot(AnimationCursor::ScaleSlot));
     return 1;
 }
 
 int32_t Animation::SampleUvOffset(UvPair& out, int32_t track, int32_t layer, uint32_t timeMs) {
-    EnsureLoaded();
-    SampleUvPair(out, Layer(track, layer).uvOffset, timeMs, Slot(AnimationCursor::PositionSlot));
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    if (!found) return 0;
+    SampleUvPair(out, found->uvOffset, timeMs, Slot(AnimationCursor::PositionSlot));
     return 1;
 }
 
 int32_t Animation::SampleUvAngle(float& out, int32_t track, int32_t layer, uint32_t timeMs) {
-    EnsureLoaded();
-    animkeys::SampleUvAngle(out, Layer(track, layer).uvAngle, timeMs,
-                            Slot(AnimationCursor::RotationSlot));
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    if (!found) return 0;
+    animkeys::SampleUvAngle(out, found->uvAngle, timeMs, Slot(AnimationCursor::RotationSlot));
     return 1;
 }
 
 int32_t Animation::SampleUvScale(UvPair& out, int32_t track, int32_t layer, uint32_t timeMs) {
-    EnsureLoaded();
-    SampleUvPair(out, Layer(track, layer).uvScale, timeMs, Slot(AnimationCursor::ScaleSlot));
+    const TextureLayerTrack* found = LoadedLayer(track, layer);
+    if (!found) return 0;
+    SampleUvPair(out, found->uvScale, timeMs, Slot(AnimationCursor::ScaleSlot));
     return 1;
 }
 
 int32_t Animation::SamplePositionRotation(Vec3& position, Quat& rotation, int32_t track,
                                           uint32_t timeMs) {
-    SamplePosition(position, track, timeMs);
+    if (!SamplePosition(position, track, timeMs)) return 0;
     SampleRotation(rotation, track, timeMs);
     return 3;
 }

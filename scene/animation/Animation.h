@@ -68,7 +68,10 @@ private:
         if (!loaded) Load();
     }
     int32_t* Slot(int32_t index) const;
-    TextureLayerTrack& Layer(int32_t track, int32_t layer);
+    // The track or layer once the keys are loaded; null when the index names none (a reload
+    // that fails leaves the animation empty under users that bound its tracks).
+    AnimationTrack* LoadedTrack(int32_t track);
+    TextureLayerTrack* LoadedLayer(int32_t track, int32_t layer);
     // The header; with counting set it also raises the generations, as a load does.
     bool ReadHeader(DataReader& reader, bool counting);
     bool ReadBody(DataReader& reader, uint32_t& maxTimeMs);

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 void AnimationPlayer::Restart(int32_t lengthMs) {
+    SetWholeRange(lengthMs);
+    Rewind();
+}
+
+void AnimationPlayer::SetWholeRange(int32_t lengthMs) {
     rangeStart = 0;
     rangeEnd = lengthMs;
     loopStart = 0;
     loopEnd = lengthMs;
-    Rewind();
 }
 
 void AnimationPlayer::Rewind() {

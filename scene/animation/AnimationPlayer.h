@@ -9,6 +9,8 @@ struct AnimationPlayer {
 
     // The whole length as range and loop range, then Rewind.
     void Restart(int32_t lengthMs);
+    // The whole length as range and loop range; the time stays.
+    void SetWholeRange(int32_t lengthMs);
     // Back to the start of the range; ranges, speed, the flags and elapsedTime stay.
     void Rewind();
     // One step of stepMs scaled by speed (truncated): stops at the range end or wraps into the

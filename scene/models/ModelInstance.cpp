@@ -106,7 +106,12 @@ ModelInstance::~ModelInstance() {
 bool ModelInstance::Update() {
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->cullDistance = cullDistance;
     wasInView = cullState != Culled ? 1 : 0;
-    if (nodes.empty()) return true;
+    UpdateHierarchyAndBounds();
+    return true;
+}
+
+void ModelInstance::UpdateHierarchyAndBounds() {
+    if (nodes.empty()) return;
     SceneNode* root = nodes[0];
     if (root->GetAttachTarget() || hierarchyStamp != changeCounters) {
         root->RefreshWorldMatrix();
@@ -114,7 +119,6 @@ bool ModelInstance::Update() {
         root->UpdateHierarchy();
     }
     if (boundsStamp != changeCounters) ComputeBounds();
-    return true;
 }
 
 void ModelInstance::ComputeBounds() {

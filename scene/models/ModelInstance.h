@@ -64,6 +64,8 @@ public:
     SceneNode* FindNearestNode(const Vec3& point) const;
     void RemoveMeshesOf(const SceneNode* node);
     void ComputeBounds();
+    // The node tree's world matrices and the bounds, each rebuilt only when a counter moved.
+    void UpdateHierarchyAndBounds();
     void RefreshDummyNodes();
     void ResetDummyNodes();
     // The level the distance rule moves to from the current one.

@@ -62,6 +62,34 @@ TEST(AnimationFileTest, UnloadKeepsTheHeaderAndTheNextQueryReloads) {
     EXPECT_EQ(a.stream.GetOpenCount(), 0) << "every open is closed";
 }
 
+// Users bound track indices before the reload: past the tracks nothing is read or written.
+TEST(AnimationFileTest, AReloadThatFailsLeavesNoTrackToSample) {
+    LoadedAnimation a(WriteAnimation(TwoNodesAndWater()));
+    ASSERT_EQ(a->Load(), 0);
+    a->Unload();
+    ByteBuffer gone;
+    a.stream.TakeBytes(gone);
+    Vec3 position{7, 7, 7};
+    Quat rotation;
+    UvPair offset{7, 7};
+    float angle = 7.0f;
+    EXPECT_EQ(a->SamplePositionRotation(position, rotation, 1, 0), 0);
+    EXPECT_EQ(a->trackCount, 0);
+    EXPECT_EQ(a->SampleRotation(rotation, 1, 0), 0);
+    EXPECT_EQ(a->SampleScale(position, 0, 0), 0);
+    EXPECT_EQ(a->SampleUvOffset(offset, 1, 0, 0), 0);
+    EXPECT_EQ(a->SampleUvAngle(angle, 1, 0, 0), 0);
+    EXPECT_EQ(a->SampleUvScale(offset, 1, 0, 0), 0);
+    EXPECT_EQ(position.x, 7.0f) << "untouched";
+    EXPECT_EQ(offset.u, 7.0f);
+    EXPECT_FALSE(a->HasPositionKeys(0));
+    EXPECT_FALSE(a->HasUvOffsetKeys(1, 0));
+    EXPECT_EQ(a->GetConstantRotation(1), nullptr);
+    EXPECT_EQ(a->GetConstantUvOffset(1, 0), nullptr);
+    EXPECT_FLOAT_EQ(a->GetConstantUvAngle(1, 0), Animation::DefaultUvAngle);
+    EXPECT_EQ(a->SamplePosition(position, -1, 0), 0) << "nor before the first";
+}
+
 TEST(AnimationFileTest, LengthIgnoresTheHoldBitAndIsZeroWithoutKeys) {
     AnimationDescription constant;
     constant.nodes.push_back(NodeWithPositions("a", {}, {}));
