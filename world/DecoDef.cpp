@@ -2,6 +2,13 @@
 
 #include "engine/core/PooledString.h"
 
+void DecoDef::LoadProperties() {
+    Entity::LoadProperties();
+    useMultiMaterials = ReadDayNightMaterials(*this, dayMaterials, nightMaterials);
+    ReadModelSpec(*this, false, spec);
+    SetPruneProperties(false);
+}
+
 const PooledString* DecoDef::GetTypeName() const {
     static const PooledString name("DecoDef");
     return &name;

@@ -62,6 +62,7 @@
 #include "scene/graph/RenderScene.h"
 #include "scene/models/MeshData.h"
 #include "scene/models/ModelManager.h"
+#include "world/CameraTarget.h"
 #include "world/Entity.h"
 #include "world/LevelTypeDesc.h"
 #include "world/ObjectClassTable.h"
@@ -424,6 +425,7 @@ bool World::FinishLevelStep() {
     defaultCamera->focusOffset = DefaultFocusOffset;
     defaultCamera->interpolationSpeed = DefaultInterpolationSpeed;
     defaultCamera->rotatable = true;
+    defaultCamera->target1 = dynamic_cast<CameraTarget*>(player);
     if (CameraManager* cameras = CameraManager::GetInstance())
         cameras->SetCamera(defaultCamera.get(), NoBlend, 1.0f, -1, false);
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class Entity;
+
 class WorldObjectEnvironment {
 public:
     virtual ~WorldObjectEnvironment() = default;
@@ -13,6 +15,8 @@ public:
     // Moves the emitter of the playing sound to position; false when the sound has ended or the
     // id is unknown.
     virtual bool FollowSound(int32_t soundId, const Vec3& position) = 0;
+    // The object the player targets now, whose model is highlighted; none by default.
+    virtual const Entity* GetTargetObject() const { return nullptr; }
 
     // The installed environment, or null; the installer keeps it alive while installed.
     static WorldObjectEnvironment* Get() { return installed; }

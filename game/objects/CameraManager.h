@@ -37,10 +37,16 @@ public:
     size_t GetControllerCount() const { return controllers.size(); }
     // The scene's camera node the controllers drive.
     CameraNode* GetCameraNode() const { return cameraNode; }
+
     void ClearStack() { controllers.clear(); }
 
-    // Per logic step (also while paused).
-    void Update() { ++updateCount; }
+    // The kind of camera that follows its first target from behind.
+    static constexpr int32_t FollowCameraType = 1;
+
+    // Per logic step (also while paused). A follow camera on top places the camera node at its
+    // target's placement plus the camera offset turned by the target's rotation, looking at the
+    // target plus the focus offset; other kinds leave the node where it is.
+    void Update();
     // Per frame, after the scene is drawn.
     void Apply() { ++applyCount; }
     uint32_t GetUpdateCount() const { return updateCount; }

@@ -7,4 +7,6 @@ void LevelDef::LoadProperties() {
     static const PooledString playableName("IsPlayable");
     bool value = false;
     if (GetBoolProperty(playableName, value)) playable = value;
+    static const PooledString defaultCutoffName("DefaultCutoff");
+    GetFloatProperty(defaultCutoffName, defaultCutoff);
 }

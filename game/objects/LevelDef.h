@@ -2,6 +2,7 @@
 // The level's own settings (type "leveldef"); the newest one made is the process-wide current
 // level definition. A playable level keeps the common progress.
 #include "engine/core/InstanceHolder.h"
+#include "scene/graph/RenderScene.h"
 #include "world/Entity.h"
 
 class LevelDef : public Entity, public InstanceHolder<LevelDef> {
@@ -12,4 +13,6 @@ public:
     bool IsPlayable() const { return playable; }
 
     bool playable = false;
+    // The draw cutoff of models whose LOD cutoff asks for the level's ("DefaultCutoff").
+    float defaultCutoff = RenderScene::DefaultCullDistance;
 };

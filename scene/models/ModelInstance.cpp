@@ -226,15 +226,13 @@ void ModelInstance::RequestAttributes() {
     }
 }
 
-namespace {
-// The sights drawn over the view when aiming, scaled to the screen's shape.
-bool IsAimOverlay(const ModelData* model) {
+// The sights are scaled to the screen's shape.
+bool ModelInstance::IsAimOverlay(const ModelData* model) {
     if (!model) return false;
     const char* name = model->GetName().c_str();
     return strcasecmp(name, "aim_scopedrevolver.zor") == 0 ||
            strcasecmp(name, "aim_sniperrifle.zor") == 0;
 }
-} // namespace
 
 void ModelInstance::PostRender() {
     if (!visible) return;

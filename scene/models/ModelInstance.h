@@ -48,6 +48,8 @@ public:
     // it at start-up, 1 until then.
     static void SetAimOverlayScale(float scale) { aimOverlayScale = scale; }
     static float GetAimOverlayScale() { return aimOverlayScale; }
+    // Whether the model is one of the sights drawn over the view when aiming.
+    static bool IsAimOverlay(const ModelData* model);
     uint32_t GetMeshGroupCount() const { return uint32_t(meshGroups.size()); }
     MeshLodInstance* GetMeshGroup(uint32_t i) const {
         return i < meshGroups.size() ? meshGroups[i].get() : nullptr;

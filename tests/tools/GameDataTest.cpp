@@ -9,6 +9,7 @@
 #include "gui/InterfaceLevel.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
+#include "scene/animation/Animation.h"
 #include "tests/world/LevelFileFixture.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +125,38 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_EQ(stream.Tell(), stream.GetSize());
     stream.Close();
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
-    EXPECT_EQ(scene.entities.GetCount(), 17u);
+    EXPECT_EQ(scene.entities.GetCount(), 21u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));
     EXPECT_EQ(facing, 90.0f);
+}
+
+TEST(GameData, TheDemoAnimationsLoadWithTheirTracks) {
+    const struct {
+        const char* name;
+        uint32_t lengthMs;
+        const char* track;
+        bool texture;
+    } files[] = {{"anims/bip_idle.anim", 2000, "Bip01_Head", false},
+                 {"anims/bip_walk.anim", 1000, "movement_dummy", false},
+                 {"anims/windmill_turn.anim", 3200, "Sails", false},
+                 {"anims/water_scroll.anim", 4000, "water", true}};
+    for (const auto& file : files) {
+        const std::string path = GameFile(file.name);
+        FileStream stream(PooledString(path.c_str()), FileStream::ModeRead,
+                          PooledString(file.name));
+        stream.Open();
+        ASSERT_TRUE(stream.IsOpen()) << file.name;
+        Animation animation;
+        animation.SetStream(&stream);
+        EXPECT_EQ(animation.Load(), 0) << file.name;
+        EXPECT_EQ(animation.lengthMs, file.lengthMs) << file.name;
+        const PooledString track(file.track);
+        EXPECT_NE(file.texture ? animation.FindTextureTrack(track) : animation.FindTrack(track),
+                  AnimationSource::NoTrack)
+            << file.name;
+        stream.Close();
+    }
 }

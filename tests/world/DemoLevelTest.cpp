@@ -4,6 +4,7 @@
 #include "world/World.h"
 
 #include "app/game/GameWorldEnvironment.h"
+#include "engine/core/FileSystem.h"
 #include "game/ai/PathNetwork.h"
 #include "game/ai/PathNode.h"
 #include "game/characters/Player.h"
@@ -11,6 +12,9 @@
 #include "game/objects/LevelDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationPlayer.h"
+#include "world/Deco.h"
 #include "world/LevelClip.h"
 #include "world/LevelMovie.h"
 #include "world/WorldObjectEnvironment.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +33,10 @@ protected:
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(TARNWICK_GAMEDATA_DIR), 0);
         InstallGameWorld();
+        // The folders the level loader mounts for the decos' models and animations.
+        FileSystem* files = FileSystem::GetInstance();
+        files->MountDirectory(PooledString("models"), PooledString("zor"));
+        files->MountDirectory(PooledString("anims"), PooledString("anim"));
         world.LoadLevel("levels/a04.bquarn");
         world.Init();
         // Each pass ends within a few slices on a level this small.
@@ -120,4 +129,26 @@ TEST_F(DemoLevelTest, TheQuestCollectedItsStep) {
     EXPECT_EQ(quest->GetTypeIndex(), Quest::typeIndex);
     EXPECT_EQ(quest->steps, (std::vector<QuestStep*>{step}));
     EXPECT_EQ(step->quest, quest);
+}
+
+TEST_F(DemoLevelTest, TheDecosPlayTheirAnimations) {
+    auto deco = [&](const char* name) { return dynamic_cast<Deco*>(Named(name)); };
+    Deco* windmill = deco("Windmill");
+    Deco* weir = deco("MillWeir");
+    Deco* walker = deco("StableHand");
+    for (Deco* d : {windmill, weir, walker, deco("StableBoy")}) {
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->GetModel(), nullptr);
+    }
+    ASSERT_NE(windmill->GetModel()->GetAnimation(), nullptr);
+    ASSERT_NE(walker->GetModel()->GetAnimation(), nullptr);
+    ASSERT_NE(weir->GetModel()->GetMaterialAnimation(), nullptr);
+    EXPECT_EQ(weir->GetModel()->GetAnimation(), nullptr);
+    // A quarter of the windmill's turn: its sails stand at a quarter turn about x.
+    for (int step = 0; step < 20; ++step) world.Update(true);
+    windmill->Draw();
+    const SceneNode* sails = windmill->FindNode(PooledString("Sails"));
+    ASSERT_NE(sails, nullptr);
+    EXPECT_NEAR(std::fabs(sails->rotation.x), 0.7071f, 1e-3f);
+    EXPECT_EQ(weir->GetModel()->materialPlayer->time, 800);
 }

@@ -15,8 +15,8 @@
 #include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/LostRoomRegistry.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionWorld.h"
-#include "scene/models/ModelInstance.h"
 #include "world/Deco.h"
 #include "world/LevelGroup.h"
 #include "world/LevelTypeDesc.h"
@@ -34,11 +34,16 @@
 
 namespace {
 
-// The facts of the model's last cull test.
-void GiveModel(Deco* deco, float distance, bool culled) {
-    deco->modelInstance = std::make_unique<ModelInstance>();
-    deco->modelInstance->cameraDistance = distance;
-    deco->modelInstance->cullState = culled ? Renderable::Culled : Renderable::Inside;
+// A model of the test's own with the facts of its last cull test; the models outlive the decos,
+// which the World's queue may destroy.
+AnimatedModelInstance* GiveModel(Deco* deco, float distance, bool culled) {
+    static std::deque<std::unique_ptr<AnimatedModelInstance>> models;
+    models.push_back(std::make_unique<AnimatedModelInstance>(nullptr));
+    AnimatedModelInstance* model = models.back().get();
+    model->cameraDistance = distance;
+    model->cullState = culled ? Renderable::Culled : Renderable::Inside;
+    deco->SetModel(model);
+    return model;
 }
 
 // A World whose objects come from the game's classes. Objects the World destroys through its
@@ -209,9 +214,9 @@ TEST(WorldDestroyQueue, CulledObjectGoesFromTheDistanceRuleOn) {
 TEST(WorldDestroyQueue, AttachedModelsAndModellessObjectsStayUntilHidden) {
     FrameFixture f;
     Deco* carrier = f.MakeSeen(500.0f, true);
-    carrier->modelInstance->carriesAttachment = 1;
+    carrier->GetModel()->carriesAttachment = 1;
     Deco* attached = f.MakeSeen(500.0f, true);
-    attached->modelInstance->attachedElsewhere = 1;
+    attached->GetModel()->attachedElsewhere = 1;
     Entity* plain = f.Make("marker");
     for (Entity* object : {static_cast<Entity*>(carrier), static_cast<Entity*>(attached), plain})
         f.Queue(object);

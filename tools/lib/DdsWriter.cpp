@@ -89,8 +89,16 @@ std::vector<uint8_t> BuildDds(const DdsTexture& texture) {
     uint32_t w = EffectiveSize(texture.width);
     uint32_t h = EffectiveSize(texture.height);
     for (const Rgba8& colour : texture.levelColours) {
-        AppendRepeated(out.Data(), SolidDxtBlock(texture.format, colour),
-                       DdsLevelBytes(texture.format, w, h));
+        const std::vector<uint8_t> block = SolidDxtBlock(texture.format, colour);
+        if (texture.stripeColour) {
+            const std::vector<uint8_t> stripe =
+                SolidDxtBlock(texture.format, *texture.stripeColour);
+            const uint32_t rowBytes = DdsLevelBytes(texture.format, w, 1);
+            for (uint32_t row = 0; row < (h + 3) / 4; ++row)
+                AppendRepeated(out.Data(), row % 2 ? stripe : block, rowBytes);
+        } else {
+            AppendRepeated(out.Data(), block, DdsLevelBytes(texture.format, w, h));
+        }
         w = HalvedLevelSize(w);
         h = HalvedLevelSize(h);
     }

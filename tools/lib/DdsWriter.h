@@ -38,6 +38,9 @@ struct DdsTexture {
     DxtFormat format = DxtFormat::Dxt1;
     // One colour per level, top first; the mip count written is their number.
     std::vector<Rgba8> levelColours = {Rgba8{}};
+    // When given, every other row of 4x4 blocks of each level (the second, the fourth, ...)
+    // takes this colour, so that a move of the texture coordinates shows.
+    std::optional<Rgba8> stripeColour;
     DdsOverrides overrides;
 };
 

@@ -48,6 +48,8 @@ std::vector<uint8_t> CompileDds(const Json::Value& source, uint32_t width, uint3
     texture.height = height;
     texture.format = FormatNamed(names, format, "DDS");
     texture.levelColours = LevelColours(JsonMember(source, "levels", "source"), "levels");
+    if (source.isMember("stripes"))
+        texture.stripeColour = ParseColourText(JsonText(source["stripes"], "stripes"), "stripes");
     return BuildDds(texture);
 }
 

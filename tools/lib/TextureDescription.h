@@ -4,7 +4,8 @@
 //   { "container": "dds", "format": "DXT1", "width": 64, "height": 32,
 //     "levels": ["#FF0000", "#00FF0080"] }
 //
-// "levels" gives one colour per level, top first ("#RRGGBB" or "#RRGGBBAA"); a PVR cube map
+// "levels" gives one colour per level, top first ("#RRGGBB" or "#RRGGBBAA"); a DDS texture may
+// add "stripes", a colour for every other row of 4x4 blocks of each level; a PVR cube map
 // gives "faces" instead, six such lists (+X, -X, +Y, -Y, +Z, -Z). ATC blocks are opaque, so
 // only the number of its levels counts. Formats by container:
 //   dds: DXT1, DXT3, DXT5

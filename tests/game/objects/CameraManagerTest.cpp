@@ -2,10 +2,13 @@
 
 #include "game/objects/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+#include "world/CameraTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 TEST(CameraManagerTest, BlendsPushCutsReplaceTheTopAndBadCamerasChangeNothing) {
     CameraNode node;
@@ -71,4 +74,47 @@ TEST(CameraManagerTest, ThePointerClearsWhenTheManagerGoes) {
         EXPECT_EQ(manager.GetUpdateCount(), 1u);
     }
     EXPECT_EQ(CameraManager::GetInstance(), nullptr);
+}
+
+namespace {
+
+// A target standing at a place, turned by a rotation.
+struct PlacedTarget : CameraTarget {
+    PlacedTarget(const Vec3& position, const Quat& rotation) {
+        targetPosition = position;
+        targetRotation = rotation;
+    }
+};
+
+} // namespace
+
+TEST(CameraManagerTest, AFollowCameraStandsBehindItsTargetAndLooksAtItsFocus) {
+    RenderScene scene; // forward +y, up +z
+    CameraNode node;
+    CameraManager manager(&node);
+    // A quarter turn about z carries the offset (0, -5, 0) to (-5, 0, 0), as it turns a node's
+    // points (row vectors).
+    PlacedTarget target({10, 0, 0}, {0, 0, 0.70710678f, 0.70710678f});
+    CameraSettings follow;
+    follow.cameraType = CameraManager::FollowCameraType;
+    follow.target1 = &target;
+    follow.cameraOffset = {0, -5, 0};
+    follow.focusOffset = {0, 0, 2};
+    manager.SetCamera(&follow, -1, 1.0f, -1, false);
+    manager.Update();
+    const Vec3 eye = node.GetPosition();
+    EXPECT_NEAR(eye.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(eye.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(eye.z, 0.0f, 1e-4f);
+    node.UpdateTransform();
+    const Vec3 forward = node.GetWorldForward();
+    const float length = std::sqrt(25.0f + 4.0f);
+    EXPECT_NEAR(forward.x, 5.0f / length, 1e-4f);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(forward.z, 2.0f / length, 1e-4f);
+    // Without a target, or with another kind of camera, the node stays.
+    follow.target1 = nullptr;
+    node.SetPositionRotation({1, 2, 3}, {});
+    manager.Update();
+    EXPECT_EQ(node.GetPosition().x, 1.0f);
 }

@@ -1,7 +1,9 @@
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/LodCutoff.h"
 #include "game/objects/NPCSpawnArea.h"
 #include "game/objects/PointLight.h"
+#include "scene/models/ModelInstance.h"
 #include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +95,37 @@ TEST(PointLight, LightsJoinTheListOfTheirTypeWhenLoaded) {
     PointLight::ClearLists();
     EXPECT_TRUE(PointLight::sceneLights.empty());
     EXPECT_TRUE(PointLight::tintLights.empty());
+}
+
+TEST(LodCutoff, ApplyReplacesThePositiveDistancesAndSetsTheCutoff) {
+    LevelFixture f;
+    const int32_t lod2 = f.S("LOD2"), lod4 = f.S("LOD4"), cutoff = f.S("Cutoff");
+    const int32_t defaultCutoff = f.S("DefaultCutoff");
+    f.Install();
+    LevelDef level;
+    EntityRecordDesc levelRecord;
+    levelRecord.properties = {Property(defaultCutoff, 0, {FloatValue(250.0f)})};
+    ASSERT_TRUE(f.ReadInto(level, levelRecord));
+    level.LoadProperties();
+    const struct {
+        float cutoff;
+        uint8_t distanceCull;
+        float cullDistance;
+    } cases[] = {{80.0f, 1, 80.0f}, {0.0f, 0, 500.0f}, {-1.0f, 1, 250.0f}};
+    for (const auto& c : cases) {
+        LodCutoff lod;
+        EntityRecordDesc record;
+        record.properties = {Property(lod2, 0, {FloatValue(12.0f)}),
+                             Property(lod4, 0, {FloatValue(-3.0f)}),
+                             Property(cutoff, 0, {FloatValue(c.cutoff)})};
+        ASSERT_TRUE(f.ReadInto(lod, record));
+        lod.LoadProperties();
+        ModelInstance model;
+        model.cullDistance = 500.0f;
+        lod.Apply(&model);
+        lod.Apply(nullptr);
+        EXPECT_EQ(model.lodDistances, (std::array<float, 4>{12.0f, 50.0f, 70.0f, 90.0f}));
+        EXPECT_EQ(model.distanceCull, c.distanceCull) << c.cutoff;
+        EXPECT_EQ(model.cullDistance, c.cullDistance) << c.cutoff;
+    }
 }
