@@ -59,6 +59,14 @@ void GuiSprite::FitToSize(float w, float h) {
     height = scaleY * frameH;
 }
 
+void GuiSprite::SizeToFrame() {
+    const GlesSprite* sprite = GetSprite();
+    SpriteRect box{};
+    if (sprite) sprite->GetFrameRect(&box, frame, 0, 0, 0, 0, 0);
+    width = static_cast<float>(box.right - box.left) * scaleX;
+    height = static_cast<float>(box.bottom - box.top) * scaleY;
+}
+
 void GuiSprite::Draw(int32_t x, int32_t y) {
     GlesSprite* sprite = GetSprite();
     if (!sprite) return;

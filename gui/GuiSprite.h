@@ -26,6 +26,8 @@ public:
     GlesSprite* GetSprite() const;
     // Scales the frame so that its half-size painting fills w x h.
     void FitToSize(float w, float h);
+    // Takes the size of the frame's rectangle times the scale; 0 x 0 without that frame.
+    void SizeToFrame();
     const SpriteAnimPlayer* GetPlayer() const { return player.get(); }
     int32_t GetSpriteIndex() const { return spriteIndex; }
     // Paints bank entry index + 1 from now on.

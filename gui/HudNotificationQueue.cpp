@@ -174,6 +174,7 @@ void HudNotificationQueue::PrepareIcon(const Entry& entry) {
         }
         icon->SetSpriteIndex(sheet);
         icon->frame = frame;
+        icon->SizeToFrame();
     }
     if (GuiElement* background = page->GetElement(IconBackground)) background->SetVisible(true);
 }

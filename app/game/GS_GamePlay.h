@@ -152,6 +152,11 @@ private:
     // The modal layers of a frame, over or in place of the scene.
     void DrawLayers();
     void ClearInput();
+    // Until the player controller draws the gameplay HUD: the on-foot HUD layout and the
+    // notification banner over the scene, their step, and the level's opening objective
+    // queued on the first step in play.
+    void UpdateHudLayer();
+    void DrawHudLayer();
 
     int32_t hudMode = HudPlaying;
     int32_t fadeKind = 0;
@@ -166,5 +171,6 @@ private:
     SpriteAnimPlayer questButtonAnim;
     bool listenerRegistered = false;
     bool versionCheckPending = false;
+    bool openingObjectiveQueued = false;
     std::unique_ptr<game::common::online::services::DynamicPricingDB> pricing;
 };

@@ -166,6 +166,7 @@ void GS_GamePlay::UpdateWorldAndPanels() {
         }
     }
     if (hudUp && !cinematic && controller->aiming) controller->PlaceAimModel();
+    if (hudUp) UpdateHudLayer();
 }
 
 void GS_GamePlay::Render() {
@@ -233,6 +234,8 @@ void GS_GamePlay::DrawScene() {
         renderer->SuspendColorOverride();
     }
     PlayerController* controller = PlayerController::GetInstance();
-    if (controller && hudMode == HudPlaying && !cinematic && !storeOpen && !questPanelActive)
+    if (controller && hudMode == HudPlaying && !cinematic && !storeOpen && !questPanelActive) {
         controller->DrawControls();
+        DrawHudLayer();
+    }
 }

@@ -355,6 +355,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "interface_level" / "every_type", layout.Build());
     layout.LieAboutCount(4, -1);
     Save(seeds / "interface_level" / "negative_count", layout.Build());
+    LayoutWriter page;
+    const size_t panel = page.Add(1, 0, 0);
+    page.SetWord(panel, 5, 400);
+    page.SetWord(panel, 6, 200);
+    page.SetWord(panel, 7, 1);
+    for (int16_t type : {7, 3, 3, 2, 3, 6, 9, 0, 5}) page.Add(type, 20, type * 30);
+    Save(seeds / "layout_page" / "panel_list_buttons", page.Build());
     WriteSoundSeeds(seeds);
 }
 

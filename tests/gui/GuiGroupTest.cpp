@@ -3,6 +3,7 @@
 #include "gui/GuiButton.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "tests/gui/SpriteBankBed.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ namespace {
 constexpr int32_t StepMs = 40;
 
 // A run-time group over (0, 0) - (200, 300) and buttons of a given height.
-class GuiGroupTest : public ::testing::Test {
+template <class Base>
+class GroupFixture : public Base {
 protected:
     void Make(bool collapsible, int32_t buttonMode) {
         group.Setup(collapsible, GuiGroup::Column, buttonMode);
@@ -42,6 +44,8 @@ protected:
     SoundManager sounds;
     GuiGroup group;
 };
+
+using GuiGroupTest = GroupFixture<::testing::Test>;
 
 TEST_F(GuiGroupTest, AnOpenSectionAddsTheGapAfterItsHeader) {
     Make(true, GuiButton::PushButton);
@@ -129,6 +133,85 @@ TEST_F(GuiGroupTest, ClearingDropsOnlyRuntimeChildren) {
     group.Update(0, 0, 0);
     EXPECT_FLOAT_EQ(group.GetHeight(), 0);
     EXPECT_EQ(group.FindByValue(0), nullptr);
+}
+
+// Drawing over a bank whose entry 2 holds the buttons' faces and entry 5 the scroll thumb.
+class GuiGroupDrawTest : public GroupFixture<SpriteBankBed> {
+protected:
+    static constexpr int32_t FacesEntry = 2;
+    static constexpr int32_t ThumbHeight = 20;
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        const SpriteDescription faces = ButtonFaces();
+        SpriteDescription thumb = PlainFrames(GuiGroup::ThumbFrame + 1, 12, ThumbHeight);
+        thumb.withRects = true;
+        for (SpriteDescription::Frame& frame : thumb.frames) frame.rectCount = 0;
+        thumb.frames.back().rectCount = 1;
+        thumb.rects.push_back({0, 0, 12, ThumbHeight});
+        Install(FacesEntry, faces);
+        Install(GuiGroup::ThumbEntry, thumb);
+        LoadBank(GuiGroup::ThumbEntry);
+        bed.renderer->BeginFrame();
+    }
+    void TearDown() override {
+        bed.renderer->EndFrame();
+        GroupFixture<SpriteBankBed>::TearDown();
+    }
+    // Draws the group; the face quads queued, or the thumb's top (-1 without a thumb).
+    int32_t DrawnFaces() {
+        GlesSprite* sprite = bank.GetSprite(FacesEntry);
+        sprite->Flush();
+        group.Draw(0, 0);
+        const int32_t count = sprite->GetVertexCount() / 4;
+        sprite->Flush();
+        return count;
+    }
+    float ThumbTop() {
+        GlesSprite* thumb = bank.GetSprite(GuiGroup::ThumbEntry);
+        thumb->Flush();
+        group.Draw(0, 0);
+        const float top = thumb->GetVertexCount() == 4 ? QuadTop(0) : -1.0f;
+        thumb->Flush();
+        return top;
+    }
+};
+
+TEST_F(GuiGroupDrawTest, ACollapsedSectionDrawsOnlyItsHeader) {
+    Make(true, GuiButton::PushButton);
+    for (int i = 0; i < 3; ++i) Add(20);
+    group.Update(0, 0, 0);
+    const int32_t header = DrawnFaces();
+    ASSERT_GT(header, 0);
+    EXPECT_LT(ThumbTop(), 0);
+    Tap(10, 10);
+    ASSERT_FALSE(group.IsCollapsed());
+    EXPECT_EQ(DrawnFaces(), 3 * header);
+    EXPECT_LT(ThumbTop(), 0); // 76 units of content in a 300-unit box
+    group.SetVisible(false);
+    EXPECT_EQ(DrawnFaces(), 0);
+}
+
+TEST_F(GuiGroupDrawTest, TheThumbRunsDownTheBoxAsTheContentScrolls) {
+    Make(true, GuiButton::PushButton);
+    group.SetRect(0, 0, 200, 100);
+    const GuiButton* header = Add(20);
+    for (int i = 0; i < 4; ++i) Add(40);
+    Tap(10, 10);
+    ASSERT_FALSE(group.IsCollapsed());
+    const float top = ThumbTop();
+    ASSERT_GE(top, 0);
+    touches.PushTouchDown(1, 100, 95);
+    Step();
+    touches.PushTouchMove(1, 100, 35);
+    Step();
+    const float scroll = group.GetScroll();
+    ASSERT_FLOAT_EQ(scroll, -60);
+    // The thumb travels the box below the header, less its own height.
+    const float headerHeight = header->GetHeight();
+    const float content = group.GetHeight() - headerHeight;
+    const float box = 100 - headerHeight;
+    const float travel = -scroll / (content - box) * (box - ThumbHeight / 2);
+    EXPECT_NEAR(ThumbTop() - top, travel, 1.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/GuiSlider.h"
 #include "game/sound/SoundManager.h"
 #include "gui/TouchManager.h"
+#include "tests/gui/SpriteBankBed.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,41 @@ TEST_F(GuiSliderTest, ADragToTheEndGivesAHundredAndTheReleaseSoundsOnce) {
     EXPECT_FALSE(slider.released);
     const std::vector<std::string>& played = sounds.GetPlayedSounds();
     EXPECT_EQ(std::count(played.begin(), played.end(), std::string(GuiSlider::ReleaseSound)), 1);
+}
+
+// The knob and, while it is held, the drag mark painted from bank entry 1.
+class GuiSliderDrawTest : public SpriteBankBed {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(GuiSlider::DragMarkEntry, PlainFrames(GuiSlider::DragMarkFrame + 1, 16, 8));
+        LoadBank(GuiSlider::DragMarkEntry);
+        slider.SetGeometry(100, 100, 200, 20);
+    }
+    TouchManager touches;
+    SoundManager sounds;
+    GuiSlider slider;
+};
+
+TEST_F(GuiSliderDrawTest, TheKnobMovesWithTheOriginAndTheDragMarkDoesNot) {
+    GlesSprite* sprite = bank.GetSprite(GuiSlider::DragMarkEntry);
+    bed.renderer->BeginFrame();
+    slider.Draw(10, 5);
+    ASSERT_EQ(sprite->GetVertexCount(), 4);
+    EXPECT_FLOAT_EQ(QuadLeft(0), 110);
+    EXPECT_FLOAT_EQ(QuadTop(0), 105);
+    sprite->Flush();
+    touches.PushTouchDown(1, 119, 110);
+    touches.Update();
+    slider.Update(StepMs, 0, 0);
+    ASSERT_TRUE(slider.dragging);
+    slider.Draw(10, 5);
+    ASSERT_EQ(sprite->GetVertexCount(), 8);
+    EXPECT_FLOAT_EQ(QuadLeft(0), 129);
+    EXPECT_FLOAT_EQ(QuadLeft(4), 119);
+    EXPECT_FLOAT_EQ(QuadTop(4), 100);
+    sprite->Flush();
+    bed.renderer->EndFrame();
 }
 
 } // namespace

@@ -3,16 +3,9 @@
 #include "engine/core/MemoryStream.h"
 #include "gui/GuiButton.h"
 #include "gui/InterfaceLevel.h"
-#include "gui/SpriteBank.h"
-#include "gui/SpriteBatch.h"
-#include "tests/support/TechniqueTestBed.h"
+#include "tests/gui/SpriteBankBed.h"
 #include "tools/lib/LayoutWriter.h"
-#include "tools/lib/PvrWriter.h"
-#include "tools/lib/SpriteWriter.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
 
 namespace {
@@ -20,11 +13,7 @@ namespace {
 constexpr int32_t ControlsEntry = 1;
 constexpr int32_t FacesEntry = 2;
 
-std::string Bytes(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class GuiSpriteTest : public ::testing::Test {
+class GuiSpriteTest : public SpriteBankBed {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.IsValid()) << bed.Error();
@@ -33,26 +22,11 @@ protected:
         controls.AddModule(0, 0, 40, 20);
         for (int i = 0; i < 10; ++i) controls.AddFrame({{0, 0, 0, 0}});
         for (int a = 0; a < 3; ++a) controls.AddAnimation({{1, 2, 0, 0, 0}, {2, 2, 0, 0, 0}});
-        // Entry 2: faces of base 3, nine pieces of 20 x 10 (halves 10 x 5).
-        SpriteDescription faces;
-        faces.AddModule(0, 0, 20, 10);
-        faces.withRects = true;
-        for (int i = 0; i < 12; ++i) {
-            faces.rects.push_back({0, 0, 20, 10});
-            faces.AddFrame({{0, 0, 0, 0}});
-            faces.frames.back().rectCount = 1;
-            faces.AddAnimation({{uint8_t(i), 1, 0, 0, 0}});
-        }
+        // Entry 2: faces of base 3.
+        const SpriteDescription faces = ButtonFaces();
         Install(ControlsEntry, controls);
         Install(FacesEntry, faces);
-        InitSpriteBatch();
-        ASSERT_EQ(bank.LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 3, true, false), 2);
-    }
-    void TearDown() override { ReleaseSpriteBatch(); }
-    void Install(int32_t entry, const SpriteDescription& sprite) {
-        const std::string name = SpriteBank::Names[entry];
-        bed.Write(name + ".bsprite", Bytes(WriteSprite(sprite)));
-        bed.Write(name + ".tga", Bytes(BuildPvr(PvrTexture())));
+        LoadBank(FacesEntry);
     }
     void Parse(const LayoutWriter& writer) {
         const std::vector<uint8_t> bytes = writer.Build();
@@ -61,8 +35,6 @@ protected:
         ASSERT_TRUE(level.Parse(stream));
     }
 
-    TechniqueTestBed bed{};
-    SpriteBank bank;
     InterfaceLevel level;
 };
 

@@ -1,8 +1,10 @@
 #include "gui/HudNotificationQueue.h"
 #include "engine/core/MemoryStream.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiSprite.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "tests/gui/SpriteBankBed.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,67 @@ TEST_F(HudNotificationQueueTest, AReplacedNotificationComesBackForFiveSeconds) {
     EXPECT_EQ(queue.GetShownMs(), 0);
     for (int i = 0; i < 4; ++i) queue.Update(SecondMs);
     EXPECT_EQ(Shown(), 1);
+}
+
+// The icon takes its sheet, frame and the size of that frame from the notification.
+class HudBannerIconTest : public SpriteBankBed {
+protected:
+    static constexpr int32_t PlainSheetEntry = 1;
+    static constexpr int32_t ItemSheetEntry = 10;
+    static constexpr int32_t SecondItemSheetEntry = 11;
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(PlainSheetEntry, PlainFrames(4, 16, 16));
+        Install(ItemSheetEntry, PlainFrames(8, 40, 30));
+        Install(SecondItemSheetEntry, PlainFrames(4, 24, 12));
+        LoadBank(SecondItemSheetEntry);
+        for (int i = 0; i < HudNotificationQueue::PageLevel; ++i)
+            menus.levels.push_back(std::make_unique<InterfaceLevel>());
+        menus.levels.push_back(BannerLayout());
+        queue.CreatePage();
+    }
+    GuiSprite* Icon() {
+        return dynamic_cast<GuiSprite*>(queue.GetPage()->GetElement(HudNotificationQueue::Icon));
+    }
+
+    TouchManager touches;
+    InterfaceManager menus;
+    HudNotificationQueue queue;
+};
+
+TEST_F(HudBannerIconTest, TheIconTakesItsSheetFrameAndSize) {
+    struct Case {
+        int16_t kind, value;
+        int32_t sheet, frame;
+        float width, height;
+    };
+    const Case cases[] = {
+        {HudNotificationQueue::ItemReceived, 5, ItemSheetEntry - 1, 5, 40, 30},
+        {HudNotificationQueue::ItemReceived, 81, SecondItemSheetEntry - 1, 2, 24, 12},
+        {HudNotificationQueue::Message, 1, PlainSheetEntry - 1, 1, 16, 16},
+        {HudNotificationQueue::ItemReceived, 78 + 79, SecondItemSheetEntry - 1, 78, 0, 0},
+    };
+    ASSERT_NE(Icon(), nullptr);
+    bed.renderer->BeginFrame();
+    for (const Case& c : cases) {
+        queue.PushId(c.kind, 3, c.value);
+        queue.Update(0);
+        ASSERT_NE(queue.GetCurrent(), nullptr) << c.value;
+        GuiSprite* icon = Icon();
+        EXPECT_EQ(icon->GetSpriteIndex(), c.sheet) << c.value;
+        EXPECT_EQ(icon->frame, c.frame) << c.value;
+        EXPECT_FLOAT_EQ(icon->GetContentWidth(), c.width) << c.value;
+        EXPECT_FLOAT_EQ(icon->GetHeight(), c.height) << c.value;
+        EXPECT_TRUE(queue.GetPage()->GetElement(HudNotificationQueue::IconBackground)->IsVisible());
+        // Items are drawn at half scale, and the icon is back to full scale afterwards.
+        queue.Update(HudNotificationQueue::FadeMs);
+        queue.Draw();
+        EXPECT_FLOAT_EQ(icon->scaleX, 1.0f);
+        EXPECT_FLOAT_EQ(icon->scaleY, 1.0f);
+        queue.ClearPending();
+    }
+    SpriteBank::GetInstance()->FlushAll();
+    bed.renderer->EndFrame();
 }
 
 } // namespace

@@ -1,12 +1,23 @@
 #include "gui/InterfaceManager.h"
 #include "game/sound/SoundManager.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiPage.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/LanguageMenu.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/QuestOfferMenu.h"
 
+#include "platform/AndroidLog.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/DataPackWriter.h"
+#include "tools/lib/LayoutWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,6 +170,42 @@ TEST(InterfaceManagerMenusTest, TheTwentyFiveMenusAreBuiltWithoutLayouts) {
     EXPECT_EQ(menus.Find<MessagePanelMenu>()->GetLevelIndex(), 21);
     EXPECT_EQ(menus.Find<QuestOfferMenu>()->GetLevelIndex(), 34);
     EXPECT_EQ(menus.Find<LanguageMenu>()->GetLevelIndex(), 2);
+}
+
+TEST(InterfaceManagerMenusTest, AMissingLayoutMovesTheLaterOnesDownAndADamagedOneIsCut) {
+    constexpr int32_t LanguageNameText = 77;
+    DataPackWriter pack;
+    LayoutWriter empty;
+    empty.Add(InterfaceLevel::SkippedRecord, 0, 0);
+    LayoutWriter names;
+    names.Add(InterfaceLevel::ScrollPanelRecord, 0, 0);
+    names.Add(InterfaceLevel::ListRecord, 0, 0);
+    names.SetWord(names.Add(InterfaceLevel::ButtonRecord, 0, 0), "text", LanguageNameText);
+    LayoutWriter cut = names;
+    cut.LieAboutCount(2, 400);
+    for (int32_t n = 1; n <= InterfaceManager::LevelFileCount; ++n) {
+        const std::string name = "interface_level" + std::to_string(n) + ".level";
+        if (n == 2) continue; // missing: the language menu's index 2 is file 4
+        pack.Add(name, (n == 4 ? names : n == 5 ? cut : empty).Build());
+    }
+    TempDir dir;
+    ASSERT_TRUE(pack.Save(dir.File(InterfaceManager::PackName)));
+    AndroidLogClearCapture();
+    InterfaceManager menus;
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    menus.LoadLevels();
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(menus.levels.size(), size_t(InterfaceManager::LevelFileCount - 1));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "interface_level2.level is missing"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "interface_level5.level is damaged"));
+    EXPECT_EQ(menus.levels[3]->GetRecordCount(), 2); // the lying button is left out
+    const GuiPage* page = menus.Find<LanguageMenu>()->GetPage();
+    ASSERT_EQ(page->GetElementCount(), 3);
+    const auto* button = dynamic_cast<const GuiButton*>(page->GetElement(2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTextId(), LanguageNameText);
 }
 
 } // namespace

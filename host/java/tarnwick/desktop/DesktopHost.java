@@ -95,6 +95,7 @@ public final class DesktopHost {
         HostCalls.set("Device.getUserAgent", "TarnwickDesktop/" + VERSION);
         // Online: the demo's services run on the loopback.
         HostCalls.setInt("Game.IsInternetAvaliable", 1);
+        HostCalls.setInt("Game.GetPhoneLanguage", script.language);
         log("SD folder " + sd + ", data folder " + data);
     }
 

@@ -1,0 +1,41 @@
+// The gameplay HUD as far as the GUI draws it before the player controller does: the on-foot
+// layout's records and the notification banner over the scene, and their step.
+#include "app/game/GS_GamePlay.h"
+
+#include "app/game/Game.h"
+#include "gui/GuiLevel.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/HudNotificationQueue.h"
+
+namespace {
+
+// The on-foot layout, the first of the "gui" pack.
+constexpr int32_t OnFootLayout = 0;
+// Until the quest steps queue their objectives, the level's first one is this text.
+constexpr int32_t OpeningObjectiveText = 21;
+constexpr int16_t NoIcon = -1;
+
+GuiLevel* OnFootHud() {
+    GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    return layouts ? layouts->GetLevel(OnFootLayout) : nullptr;
+}
+
+} // namespace
+
+void GS_GamePlay::UpdateHudLayer() {
+    HudNotificationQueue* banner = HudNotificationQueue::GetInstance();
+    if (banner && !openingObjectiveQueued) {
+        openingObjectiveQueued = true;
+        banner->PushId(HudNotificationQueue::Objective, OpeningObjectiveText, NoIcon);
+    }
+    if (GuiLevelManager* layouts = GuiLevelManager::GetInstance()) layouts->Update();
+    if (GuiLevel* hud = OnFootHud()) hud->UpdateAnimations();
+    const Game* game = Game::GetInstance();
+    if (banner) banner->Update(game ? game->GetStepMs() : Game::NominalStepMs);
+}
+
+void GS_GamePlay::DrawHudLayer() {
+    if (!IsHudEnabled()) return;
+    if (GuiLevel* hud = OnFootHud()) hud->Draw();
+    if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
+}
