@@ -1,5 +1,6 @@
 #include "gui/menus/TitleMenu.h"
 #include "gui/GuiElement.h"
+#include "gui/GuiScrollPanel.h"
 #include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/OptionsMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
@@ -101,6 +102,18 @@ TEST_F(TitleMenuTest, DeletingTheSavesHoldsTheCoveringPushForOneStep) {
     EXPECT_FALSE(Title(DeleteSaves)->IsVisible());
     title.SetState(Menu::Returning);
     EXPECT_TRUE(Title(DeleteSaves)->IsVisible());
+}
+
+TEST_F(TitleMenuTest, EnteringAndReturningResetThePageTheOtherStatesLeaveIt) {
+    auto& panel = *dynamic_cast<GuiScrollPanel*>(Title(0));
+    Menu& title = bed.Get<TitleMenu>();
+    for (int32_t state = Menu::Entering; state <= Menu::Hidden; ++state) {
+        panel.ScrollToStart();
+        ASSERT_NE(panel.GetBase(), 0);
+        title.SetState(state);
+        const bool reset = state == Menu::Entering || state == Menu::Returning;
+        EXPECT_EQ(panel.GetBase() == 0, reset) << state;
+    }
 }
 
 TEST_F(TitleMenuTest, AnUnknownButtonOnlySounds) {
