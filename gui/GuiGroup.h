@@ -56,6 +56,8 @@ public:
     float GetScroll() const { return scroll; }
     float GetContentWidthLaidOut() const { return contentWidth; }
     const std::vector<GuiElement*>& GetSelection() const { return selection; }
+    // The buttons and text boxes in the order they were added.
+    const std::vector<GuiElement*>& GetChildren() const { return children; }
 
 private:
     bool ShowsHeaderOnly() const {

@@ -43,6 +43,16 @@ void GuiSprite::SetLocalPosition(float x, float y) {
     if (player) player->SetPosition(x, y);
 }
 
+void GuiSprite::ShowFrameSized(int32_t shown) {
+    frame = shown;
+    const GlesSprite* sprite = GetSprite();
+    if (!sprite) return;
+    SpriteRect box{};
+    sprite->GetFrameRect(&box, frame, 0, 0, 0, 0, 0);
+    width = scaleX * static_cast<float>(box.right - box.left);
+    height = scaleY * static_cast<float>(box.bottom - box.top);
+}
+
 void GuiSprite::FitToSize(float w, float h) {
     const GlesSprite* sprite = GetSprite();
     if (!sprite) return;

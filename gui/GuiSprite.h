@@ -24,6 +24,8 @@ public:
 
     // Bank entry spriteIndex + 1, or null.
     GlesSprite* GetSprite() const;
+    // Shows the frame and takes its size: the frame's bounding rectangle times the scale.
+    void ShowFrameSized(int32_t shown);
     // Scales the frame so that its half-size painting fills w x h.
     void FitToSize(float w, float h);
     // Takes the size of the frame's rectangle times the scale; 0 x 0 without that frame.

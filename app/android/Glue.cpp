@@ -136,9 +136,13 @@ void AppInit() {
     Log("GLUE: Initializing SNS");
     ClientSNSInterface::GetInstance()->initSNS(CLIENT_SNS_FACEBOOK);
 
+    GlueReadDeviceKinds();
+    glueCanInterrupt.store(1);
+}
+
+void GlueReadDeviceKinds() {
     glueDocomoZeusDevice.store(HostIsDocomoZeusDevice() != 0 ? 1 : 0);
     glueZeusDevice.store(HostIsZeusDevice() != 0 ? 1 : 0);
-    glueCanInterrupt.store(1);
 }
 
 int AppRender() {

@@ -33,6 +33,8 @@ void SetGlueGameFactory(GlueGameFactory factory);
 void GlueSurfaceCreated(int manufacturer, int width, int height, const char* version);
 
 void AppInit();
+// Asks the host, once at start-up, whether it runs on one of the two compact device kinds.
+void GlueReadDeviceKinds();
 // One frame: 1 when it was handled, 0 when nothing ran.
 int AppRender();
 void AppShutdown();

@@ -2,13 +2,22 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_LoadLevel.h"
+#include "app/game/GS_Title.h"
 #include "app/game/GameStateStack.h"
+#include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
 #include "gui/LoadingScreen.h"
 
 GS_ChangeLevel::GS_ChangeLevel(const char* levelName)
     : path(FormatString("levels/%s.bquarn", levelName ? levelName : "")) {
     if (LoadingScreen* screen = LoadingScreen::GetInstance()) screen->Load();
+}
+
+bool GS_ChangeLevel::AcceptsLevelName(const char* levelName) {
+    if (levelName && GS_Title::IsSafeLevelPath(levelName)) return true;
+    LogErrorPrintf("GS_ChangeLevel: level name \"%s\" leaves the game folder\n",
+                   levelName ? levelName : "");
+    return false;
 }
 
 void GS_ChangeLevel::Update() {

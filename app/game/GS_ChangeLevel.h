@@ -16,6 +16,9 @@ public:
     void Render() override;
 
     const std::string& GetPath() const { return path; }
+    // Whether a level name (from data) makes a path inside the game's folder: not empty, not
+    // absolute, no ".." part. A refused name is logged.
+    static bool AcceptsLevelName(const char* levelName);
 
 private:
     std::string path;

@@ -13,6 +13,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
+#include "app/game/GameMenuServices.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -74,6 +75,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 std::atomic<bool> Game::soundPaused{false};
 std::atomic<bool> Game::modifierKeyHeld{false};
@@ -250,6 +252,7 @@ void Game::Init() {
     InstallDebugTextHooks();
     RandomSeedFromClock();
 
+    MenuServices::Install(std::make_unique<GameMenuServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -290,6 +293,7 @@ void Game::Shutdown() {
         menus->Clear();
         delete menus;
     }
+    MenuServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();
@@ -414,6 +418,15 @@ void Game::Render() {
 void Game::SetTextLanguage(int32_t index) {
     if (TextRenderer* text = TextRenderer::GetInstance())
         text->LoadFonts(index, IsLargeScreen() || IsMidScreen());
+}
+
+void Game::SetHudLayout(int32_t language) {
+    constexpr int32_t FirstVariantLanguage = 6;
+    constexpr int32_t LastVariantLanguage = 9;
+    constexpr int32_t SharedLayout = 0;
+    hudLayout = language >= FirstVariantLanguage && language <= LastVariantLanguage ? language
+                                                                                    : SharedLayout;
+    SetTextLanguage(language);
 }
 
 void Game::SetMusicVolume(int32_t percent) {

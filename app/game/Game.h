@@ -68,6 +68,10 @@ public:
     void SetTextLanguage(int32_t language);
     void SetMusicVolume(int32_t percent);
     void SetSoundVolume(int32_t percent);
+    // The HUD variant of a language (languages 6 to 9 have their own, the others share one)
+    // and the language's fonts.
+    void SetHudLayout(int32_t language);
+    int32_t GetHudLayout() const { return hudLayout; }
     void SetRemindersEnabled(bool enabled) { remindersEnabled = enabled; }
     void OnVersionUpdateAnswer(int32_t) {}
     void OpenTwitter();
@@ -204,6 +208,7 @@ private:
     std::mutex tickLock;
     bool largeScreen = false;
     bool languageKnown = false;
+    int32_t hudLayout = 0;
 
     int64_t pauseSeconds = 0;
     int32_t pauseMicroseconds = 0;

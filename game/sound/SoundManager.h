@@ -64,6 +64,7 @@ public:
     // A one-shot sound by label at a world position. Only recorded until sound playing comes.
     void PlaySound(const char* label, float, float, float) { playedSounds.push_back(label); }
     const std::vector<std::string>& GetPlayedSounds() const { return playedSounds; }
+    void ClearPlayedSounds() { playedSounds.clear(); }
 
 private:
     std::vector<std::string> playedSounds;

@@ -1,7 +1,13 @@
 #include "gui/menus/Menu.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/TextTable.h"
+#include "game/sound/SoundManager.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
+
+#include <algorithm>
 
 Menu::Menu(int32_t id, int32_t levelIndex) : levelIndex(levelIndex), id(id) {}
 
@@ -28,4 +34,39 @@ void Menu::SetState(int32_t state) {
 
 void Menu::RefreshTexts() {
     if (page) page->RefreshTexts();
+}
+
+GuiElement* Menu::GetElement(int32_t number) const {
+    GuiElement* element = page ? page->GetElement(number) : nullptr;
+    if (element) return element;
+    if (std::find(missingLogged.begin(), missingLogged.end(), number) == missingLogged.end()) {
+        missingLogged.push_back(number);
+        LogPrintf("menu %d: its page has no element %d\n", id, number);
+    }
+    return nullptr;
+}
+
+int32_t Menu::TextIdOf(const GuiElement* element) {
+    if (!element || element->GetType() != GuiElement::ButtonType) return NoTextId;
+    return static_cast<const GuiButton*>(element)->GetTextId();
+}
+
+const char* Menu::Text(int32_t id) {
+    const TextTable* texts = TextTable::GetInstance();
+    const char* text = texts ? texts->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+int32_t Menu::GetEventCount() {
+    const InterfaceManager* menus = InterfaceManager::GetInstance();
+    return menus ? menus->GetEventCount() : 0;
+}
+
+GuiElement* Menu::GetEvent(int32_t index) {
+    const InterfaceManager* menus = InterfaceManager::GetInstance();
+    return menus ? menus->GetEvent(index) : nullptr;
+}
+
+void Menu::PlaySound(const char* label) {
+    if (SoundManager* sounds = SoundManager::GetInstance()) sounds->PlaySound(label, 0, 0, 0);
 }

@@ -5,7 +5,9 @@
 // finishes at once.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class GuiElement;
 class GuiPage;
 
 class Menu {
@@ -20,6 +22,13 @@ public:
     };
     static constexpr int32_t Running = 0;
     static constexpr int32_t Finished = 1;
+    static constexpr int32_t NoTextId = -1;
+    // The interface sounds, played at the origin without fade.
+    static constexpr const char* SelectSound = "sfx_ui_select";
+    static constexpr const char* BackSound = "sfx_ui_back";
+    static constexpr const char* ConfirmSound = "sfx_ui_confirm";
+    // The common back button's text id.
+    static constexpr int32_t BackButtonText = 607;
 
     Menu(int32_t id, int32_t levelIndex);
     Menu(const Menu&) = delete;
@@ -38,9 +47,22 @@ public:
     virtual void RefreshTexts();
 
     GuiPage* GetPage() const { return page.get(); }
+    // The page's element of that number, or null (also without a page), logged once for each
+    // number, so that an action on a layout that lacks it is skipped.
+    GuiElement* GetElement(int32_t number) const;
+
+    // A clicked element's event id: a button's text id, NoTextId for any other element.
+    static int32_t TextIdOf(const GuiElement* element);
+    // The text of the table, "" when it is missing.
+    static const char* Text(int32_t id);
+    // The elements clicked on the page being updated, in click order.
+    static int32_t GetEventCount();
+    static GuiElement* GetEvent(int32_t index);
+    static void PlaySound(const char* label);
 
 private:
     int32_t levelIndex;
     int32_t id;
     std::unique_ptr<GuiPage> page;
+    mutable std::vector<int32_t> missingLogged;
 };

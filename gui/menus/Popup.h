@@ -18,6 +18,8 @@ public:
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
     void Close();
+    // Looks the page's texts up again after a language change; the page comes with the GUI.
+    void RefreshTexts() {}
     // One step and one frame while visible; the page's widgets come with the GUI.
     int32_t Update() { return 0; }
     void Draw() {}

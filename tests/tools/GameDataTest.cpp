@@ -108,8 +108,11 @@ TEST(GameData, TheTrackingManagerReadsTheEventParameters) {
     SetApplicationPath(TARNWICK_GAMEDATA_DIR);
     {
         tralo::TrackingManager manager("1.0.3", 1, tralo::TRACKING_SERVER_PRODUCTION);
-        EXPECT_EQ(manager.GetEventParameterCount(), 10u);
+        EXPECT_EQ(manager.GetEventParameterCount(), 14u);
         EXPECT_EQ(manager.GetEventParameters(2699), "play_time;coins;cash;level;max_health");
+        // The menus' and the popup's events.
+        EXPECT_EQ(manager.GetEventParameters(2696), "action");
+        EXPECT_EQ(manager.GetEventParameters(13717), "answer;source");
         EXPECT_EQ(manager.GetEventParameters(24928), "amount");
     }
     SetApplicationPath(previous);

@@ -12,6 +12,7 @@ import java.io.IOException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.HashSet;
+import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.atomic.AtomicBoolean;
 import tarnwick.host.HostCalls;
@@ -97,6 +98,11 @@ public final class DesktopHost {
         HostCalls.setInt("Game.IsInternetAvaliable", 1);
         HostCalls.setInt("Game.GetPhoneLanguage", script.language);
         log("SD folder " + sd + ", data folder " + data);
+        // The script's answers go over the device's own.
+        for (Map.Entry<String, Object> a : script.answers.entrySet()) {
+            HostCalls.set(a.getKey(), a.getValue());
+            log("answer " + a.getKey() + " = " + a.getValue());
+        }
     }
 
     /** What the library plays goes to out/audio.wav, beside the frames. */

@@ -4,7 +4,10 @@ import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.TreeSet;
 
 /**
@@ -27,6 +30,9 @@ import java.util.TreeSet;
  * key down|up CODE
  * orientation ANGLE
  * keyboard 0|1
+ * answer NAME VALUE    a stand-in's answer ("Game.GetPhoneLanguage fr"), set before the start:
+ *                      true and false, whole numbers and numbers with a point take their type,
+ *                      anything else (the rest of the line) is text
  * </pre>
  */
 final class HostScript {
@@ -37,6 +43,7 @@ final class HostScript {
     int language = 0;
     final TreeSet<Integer> saves = new TreeSet<>();
     final List<String[]> commands = new ArrayList<>();
+    final Map<String, Object> answers = new LinkedHashMap<>();
 
     static HostScript read(Path path) throws IOException {
         HostScript script = new HostScript();
@@ -107,8 +114,29 @@ final class HostScript {
             Integer.parseInt(w[2]);
             commands.add(w);
             break;
+        case "answer":
+            if (w.length < 3)
+                throw new IllegalArgumentException("answer NAME VALUE");
+            answers.put(w[1], value(String.join(" ", Arrays.copyOfRange(w, 2, w.length))));
+            break;
         default:
             throw new IllegalArgumentException(w[0]);
         }
+    }
+
+    /** An answer's value: a boolean, an int, a float or the text itself. */
+    static Object value(String text) {
+        if (text.equals("true") || text.equals("false"))
+            return Boolean.valueOf(text);
+        if (text.matches("-?\\d+")) {
+            try {
+                return Integer.valueOf(text);
+            } catch (NumberFormatException e) {
+                return text; // beyond an int: text
+            }
+        }
+        if (text.matches("-?\\d+\\.\\d*"))
+            return Float.valueOf(text);
+        return text;
     }
 }

@@ -1,0 +1,80 @@
+#include "app/game/GameMenuServices.h"
+
+#include "app/android/GlueState.h"
+#include "app/android/HostCalls.h"
+#include "app/game/GS_ChangeLevel.h"
+#include "app/game/GS_Continue.h"
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "app/game/GameStateStack.h"
+#include "app/game/TrackingEvent.h"
+#include "online/tracking/TrackingManager.h"
+
+void GameMenuServices::StartLevel(const char* name) {
+    if (!GS_ChangeLevel::AcceptsLevelName(name)) return;
+    GameStateStack::ChangeState(new GS_ChangeLevel(name));
+}
+
+void GameMenuServices::ContinueGame() {
+    GameStateStack::ChangeState(new GS_Continue());
+}
+
+void GameMenuServices::DeleteAllSaves() {
+    if (Game* game = Game::GetInstance()) game->DeleteAllSaves();
+}
+
+int32_t GameMenuServices::GetMusicVolume() const {
+    const Game* game = Game::GetInstance();
+    return game ? game->musicVolume : 0;
+}
+
+int32_t GameMenuServices::GetSoundVolume() const {
+    const Game* game = Game::GetInstance();
+    return game ? game->soundVolume : 0;
+}
+
+void GameMenuServices::SetMusicVolume(int32_t percent) {
+    if (Game* game = Game::GetInstance()) game->SetMusicVolume(percent);
+}
+
+void GameMenuServices::SetSoundVolume(int32_t percent) {
+    if (Game* game = Game::GetInstance()) game->SetSoundVolume(percent);
+}
+
+void GameMenuServices::SetLanguageSetting(int32_t language) {
+    if (Game* game = Game::GetInstance()) game->language = language;
+}
+
+void GameMenuServices::SaveSettings() {
+    if (Game* game = Game::GetInstance()) game->SaveSettings();
+}
+
+void GameMenuServices::SetHudLayout(int32_t language) {
+    if (Game* game = Game::GetInstance()) game->SetHudLayout(language);
+}
+
+bool GameMenuServices::TakeBackRequest() {
+    return Game::backPressed.exchange(false);
+}
+
+void GameMenuServices::HideAdBanner() {
+    if (!GS_GamePlay::adBannerShown) return;
+    GS_GamePlay::adBannerShown = false;
+    HostHideAds();
+}
+
+const char* GameMenuServices::GetGameVersion() const {
+    return ::GetGameVersion();
+}
+
+bool GameMenuServices::IsCompactDevice() const {
+    return glueZeusDevice.load() != 0 || glueDocomoZeusDevice.load() != 0;
+}
+
+void GameMenuServices::DrawScene() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->DrawScene();
+}
+
+void GameMenuServices::SendTrackingEvent(int32_t type, int32_t first, int32_t second) {
+    ::SendTrackingEvent(tralo::TrackingManager::GetInstance(), type, first, second, 0, 0, 0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The game's side of the menus' services: level changes through the game-state stack, the
+// settings and saves of the Game, the shared key and banner flags and the tracking queue.
+// Game::Init installs it before the menus are built.
+#include "gui/menus/MenuServices.h"
+
+class GameMenuServices : public MenuServices {
+public:
+    void StartLevel(const char* name) override;
+    void ContinueGame() override;
+    void DeleteAllSaves() override;
+    int32_t GetMusicVolume() const override;
+    int32_t GetSoundVolume() const override;
+    void SetMusicVolume(int32_t percent) override;
+    void SetSoundVolume(int32_t percent) override;
+    void SetLanguageSetting(int32_t language) override;
+    void SaveSettings() override;
+    void SetHudLayout(int32_t language) override;
+    bool TakeBackRequest() override;
+    void HideAdBanner() override;
+    const char* GetGameVersion() const override;
+    bool IsCompactDevice() const override;
+    void DrawScene() override;
+    void SendTrackingEvent(int32_t type, int32_t first, int32_t second) override;
+};

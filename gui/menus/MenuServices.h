@@ -1,0 +1,48 @@
+#pragma once
+// What the menus ask of the game above them: level starts, saves, settings, the shared key and
+// banner flags, the game view behind a menu and the tracking queue. The game installs its
+// implementation (a subclass); without one the menus reach this base, whose operations do
+// nothing, so that menus run on their own in tools and tests.
+#include <cstdint>
+#include <memory>
+
+class MenuServices {
+public:
+    MenuServices() = default;
+    MenuServices(const MenuServices&) = delete;
+    MenuServices& operator=(const MenuServices&) = delete;
+    virtual ~MenuServices() = default;
+
+    // The installed services, or a shared base that does nothing.
+    static MenuServices& Get();
+    // Owns the services from now on, deleting the ones before; null removes them.
+    static void Install(std::unique_ptr<MenuServices> services);
+
+    // The level change to "levels/<name>.bquarn" becomes the current game state.
+    virtual void StartLevel(const char* /*name*/) {}
+    // The profile's last level is resumed.
+    virtual void ContinueGame() {}
+    virtual void DeleteAllSaves() {}
+
+    virtual int32_t GetMusicVolume() const { return 0; }
+    virtual int32_t GetSoundVolume() const { return 0; }
+    virtual void SetMusicVolume(int32_t /*percent*/) {}
+    virtual void SetSoundVolume(int32_t /*percent*/) {}
+    // The stored language setting and the settings file.
+    virtual void SetLanguageSetting(int32_t /*language*/) {}
+    virtual void SaveSettings() {}
+    // Languages 6 to 9 select HUD layout variants.
+    virtual void SetHudLayout(int32_t /*language*/) {}
+
+    // The back key's one-shot request: true once per press, which it clears.
+    virtual bool TakeBackRequest() { return false; }
+    // Clears the ad banner flag and hides the host's banner when one is shown.
+    virtual void HideAdBanner() {}
+    virtual const char* GetGameVersion() const { return ""; }
+    // The host reported one of the two compact devices at start-up.
+    virtual bool IsCompactDevice() const { return false; }
+    // The level's view, for menus drawn over the game.
+    virtual void DrawScene() {}
+    // Queues an event of that type with its values (zeros are left out) under the type's keys.
+    virtual void SendTrackingEvent(int32_t /*type*/, int32_t /*first*/, int32_t /*second*/) {}
+};
