@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +71,9 @@ struct MusicStream {
     int32_t Layers() const { return cursor->GetPlayer()->GetState().activeLayers; }
 };
 
-// Holds the layer count at range(1) by switching state whenever fewer layers sound.
+// Holds the layer count at range(1) by switching state whenever fewer layers sound. A switch
+// is applied at the start of the next Decode and adds a layer to those still sounding; the
+// flush layer of a third one lasts only its block, so three layers need a change every block.
 void BM_NativeMusicBlock(benchmark::State& state) {
     const auto tag = int16_t(state.range(0));
     const auto layers = int32_t(state.range(1));
@@ -81,24 +85,27 @@ void BM_NativeMusicBlock(benchmark::State& state) {
     std::vector<int16_t> out(size_t(BlockFrames) * ChannelCount);
     const auto bytes = int32_t(out.size() * sizeof(int16_t));
     int32_t target = 0;
-    int64_t sounding = 0;
+    int64_t mixed = 0;
+    std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
-        // A switch made now sounds from the next block on: the flush layer of a third change
-        // lasts only one block, so three layers need a change every block.
-        if (music.Layers() < layers || layers == 3) {
+        int32_t sounding = music.Layers();
+        if (sounding < layers || layers == 3) {
             target ^= 1;
             music.cursor->SetInteractiveMusicState(StateNames[target]);
+            sounding = std::min(sounding + 1, 3);
         }
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(music.cursor->Decode(out.data(), bytes));
-        sounding += music.Layers();
         benchmark::ClobberMemory();
+        spent += std::chrono::steady_clock::now() - start;
+        mixed += sounding;
     }
     state.SetItemsProcessed(state.iterations() * BlockFrames);
-    state.counters["block_share"] =
-        benchmark::Counter(double(state.iterations()) * BlockSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["layers_after"] =
-        benchmark::Counter(double(sounding), benchmark::Counter::kAvgIterations);
+    const double perBlock = std::chrono::duration<double>(spent).count() /
+                            double(std::max<int64_t>(1, state.iterations()));
+    state.counters["budget_percent"] = 100 * perBlock / BlockSeconds;
+    state.counters["layers"] =
+        benchmark::Counter(double(mixed), benchmark::Counter::kAvgIterations);
     ReleaseNativeMixAccumulator();
 }
 BENCHMARK(BM_NativeMusicBlock)->ArgNames({"tag", "layers"})->ArgsProduct({{1, 17, 2}, {1, 2, 3}});
