@@ -1,6 +1,7 @@
 #include "audio/AdpcmBlocks.h"
 
 #include "audio/SonraBytes.h"
+#include "audio/SonraLog.h"
 #include <algorithm>
 
 const int16_t ImaStepTable[ImaStepCount] = {
@@ -46,6 +47,14 @@ int32_t ImaBlockFrames(size_t bytes, int channels) {
     const size_t header = size_t(ImaHeaderBytesPerChannel) * size_t(channels);
     if (channels <= 0 || bytes < header) return 0;
     return int32_t(((bytes - header) * 2) / size_t(channels) + 1);
+}
+
+void WarnAdpcmBlockSize(int32_t blockBytes, int32_t headerBytesPerChannel, int32_t channels) {
+    if (channels > 0 && ((blockBytes - headerBytesPerChannel * channels) * 2) % channels != 0)
+        __android_log_print(
+            ANDROID_LOG_INFO, SonraLogTag,
+            "Block size of adpcm is not compatible with %d channels, may cause seek issues\n",
+            channels);
 }
 
 int32_t DecodeImaBlock(const uint8_t* block, size_t bytes, int channels, ImaChannelState* states,

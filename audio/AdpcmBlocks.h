@@ -27,6 +27,10 @@ int16_t ImaDecodeNibble(ImaChannelState& state, uint8_t nibble);
 // when not even the header is there.
 int32_t ImaBlockFrames(size_t bytes, int channels);
 
+// Logs at info priority that a block's payload does not split evenly into the channels, which
+// can misplace seeks.
+void WarnAdpcmBlockSize(int32_t blockBytes, int32_t headerBytesPerChannel, int32_t channels);
+
 // Decodes an IMA block; bytes missing from a last, partial pass decode as zeros. Returns the
 // frames written (ImaBlockFrames, cut to maxFrames); 0 for a block without its header.
 int32_t DecodeImaBlock(const uint8_t* block, size_t bytes, int channels, ImaChannelState* states,

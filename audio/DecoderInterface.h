@@ -20,7 +20,7 @@ enum SonraDecoderType : int32_t {
     MSWavDecoderType = 1,
     StbVorbisDecoderType = 2,
     MPCDecoderType = 3,
-    DecoderNative = 4,
+    NativeDecoderType = 4,
 };
 
 class DecoderCursorInterface;

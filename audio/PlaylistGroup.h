@@ -32,6 +32,7 @@ struct PlaylistGroupState {
     int32_t savedPassCounter = 0;
     std::vector<WeightedElement> candidates;
     std::deque<WeightedElement> history;
+    bool released = false;
 };
 
 // Counts one use off a loop or pick count. A negative count means without end: it stays as it

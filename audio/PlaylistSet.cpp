@@ -82,3 +82,8 @@ void PlaylistSet::AssignCounters(const PlaylistSet& other) {
     for (size_t i = 0; i < playlists.size() && i < other.playlists.size(); ++i)
         playlists[i].AssignCounters(other.playlists[i]);
 }
+
+void PlaylistSet::AssignPositions(const PlaylistSet& other) {
+    for (size_t i = 0; i < playlists.size() && i < other.playlists.size(); ++i)
+        playlists[i].SetState(other.playlists[i].GetState());
+}

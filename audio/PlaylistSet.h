@@ -22,6 +22,9 @@ public:
     void Restore(int32_t playlist);
     void CopyState(int32_t from, int32_t to);
     void AssignCounters(const PlaylistSet& other);
+    // Every playlist of a copy of this set takes the whole position of its counterpart in
+    // other: counters, group positions, candidates and history.
+    void AssignPositions(const PlaylistSet& other);
 
     bool IsOk() const { return ok; }
     int32_t Count() const { return int32_t(playlists.size()); }

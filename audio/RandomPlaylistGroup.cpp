@@ -133,6 +133,7 @@ PlaylistGroupState RandomPlaylistGroup::GetState() const {
     state.savedPassCounter = savedPassCounter;
     state.candidates = candidates;
     state.history = history;
+    state.released = released;
     return state;
 }
 
@@ -146,4 +147,5 @@ void RandomPlaylistGroup::SetState(const PlaylistGroupState& state) {
     savedPassCounter = state.savedPassCounter;
     candidates = state.candidates;
     history = state.history;
+    released = state.released;
 }

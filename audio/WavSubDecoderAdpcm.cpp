@@ -1,5 +1,6 @@
 #include "audio/WavSubDecoderAdpcm.h"
 
+#include "audio/AdpcmBlocks.h"
 #include "audio/SonraLog.h"
 #include "audio/StreamInterface.h"
 
@@ -20,11 +21,7 @@ WavSubDecoderAdpcm::WavSubDecoderAdpcm(StreamCursorInterface* streamCursor, cons
 }
 
 void WavSubDecoderAdpcm::WarnOddBlock(int32_t headerBytesPerChannel) const {
-    if (((blockAlign - headerBytesPerChannel * channels) * 2) % channels != 0)
-        __android_log_print(
-            ANDROID_LOG_INFO, SonraLogTag,
-            "Block size of adpcm is not compatible with %d channels, may cause seek issues\n",
-            channels);
+    WarnAdpcmBlockSize(blockAlign, headerBytesPerChannel, channels);
 }
 
 void WavSubDecoderAdpcm::Start(int32_t frames) {
