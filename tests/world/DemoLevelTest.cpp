@@ -4,8 +4,8 @@
 #include "world/World.h"
 
 #include "app/game/GameWorldEnvironment.h"
-#include "game/ai/PathNetwork.h"
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
 #include "game/characters/Player.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LevelDef.h"

@@ -1,9 +1,9 @@
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNode.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/PathRoadIntersection.h"
-#include "game/ai/PathUrban.h"
-#include "game/ai/PathWait.h"
+#include "game/ai/paths/PathRoadIntersection.h"
+#include "game/ai/paths/PathUrban.h"
+#include "game/ai/paths/PathWait.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/ai/PathActivity.h"
+#include "game/ai/paths/PathActivity.h"
 
 #include "world/EntityProperty.h"
 

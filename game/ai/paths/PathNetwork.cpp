@@ -1,7 +1,7 @@
-#include "game/ai/PathNetwork.h"
+#include "game/ai/paths/PathNetwork.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "game/objects/RouteDef.h"
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/RouteDef.h"
+#include "game/ai/paths/PathNode.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"

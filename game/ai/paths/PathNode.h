@@ -2,7 +2,7 @@
 // The base of the path network's nodes (road intersections and street corners). After the
 // level's properties are read, BuildLinks turns the node's "Links" into links to other nodes,
 // directly or along a chain of polyLine points, and collects the waits it names.
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "game/objects/RouteDef.h"
+#include "game/ai/paths/RouteDef.h"
 
-#include "game/ai/PathRoadIntersection.h"
+#include "game/ai/paths/PathRoadIntersection.h"
 #include "world/EntityProperty.h"
 #include "world/World.h"
 
