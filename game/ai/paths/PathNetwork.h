@@ -3,8 +3,10 @@
 // answers nearest and random nodes, reachability, routes and the next node of a wander.
 #include "engine/core/Vec3.h"
 
+#include <cstdint>
 #include <vector>
 
+class AICharacter;
 class Entity;
 class PathNode;
 struct PathLink;
@@ -15,6 +17,12 @@ public:
     static constexpr int LookAheadLinks = 100;
     // A wander draws this often before it settles for the first link away from previous.
     static constexpr int MaxNextNodeDraws = 16;
+    // Draws of PickRandomAvailableNode before it settles for the last node drawn.
+    static constexpr int MaxAvailableNodeDraws = 6;
+    // Two characters meet when their facings are more than 135 degrees apart...
+    static constexpr float OncomingFacingDot = -0.70710677f;
+    // ...and they are no farther apart than the size of the character's definition and this.
+    static constexpr float OncomingReachMargin = 2.0f;
 
     void AddNode(PathNode* node) { nodes.push_back(node); }
     // False when empty; else whether the first node reaches node.
@@ -24,6 +32,20 @@ public:
     // The node nearest to point in x and y (the first on ties); null when empty.
     PathNode* FindNearestNode(const Vec3& point) const;
     PathNode* PickRandomNode() const;
+    // The first of up to MaxAvailableNodeDraws random nodes that is shown and available, else
+    // the last one drawn; null when empty.
+    PathNode* PickRandomAvailableNode() const;
+
+    // The characters that wander the network.
+    void AddCharacter(AICharacter* character) { characters.push_back(character); }
+    // Takes the character off the list, after it has freed its idle spot; false when it is not
+    // on it. The last character takes its place.
+    bool RemoveCharacter(AICharacter* character);
+    const std::vector<AICharacter*>& GetCharacters() const { return characters; }
+    // The first other character on the list that comes the character's way: enabled, shown,
+    // available, not busy, within reach and facing against it. Null when the character itself
+    // is hidden, unavailable or busy, or nobody comes.
+    AICharacter* FindOncomingCharacter(const AICharacter* character) const;
 
     // The objects to walk to: start, then each link's inner points and far node. False, with
     // an empty list, when nothing leads from start to goal.
@@ -33,6 +55,15 @@ public:
     // false with an empty list when start is goal or nothing leads there.
     static bool FindPathPoints(const Vec3& queryPoint, const PathNode* start, const PathNode* goal,
                                std::vector<Vec3>& points);
+    // The positions of the route: start, then each link's inner points and far node. False,
+    // with an empty list, when nothing leads from start to goal.
+    static bool FindPathPointsPlain(const PathNode* start, const PathNode* goal,
+                                    std::vector<Vec3>& points);
+    // The same positions with each object's width (its x scale) and speed (a node's
+    // aiMaxSpeed, 0 for inner points), in parallel lists.
+    static bool FindPathWithWidths(const PathNode* start, const PathNode* goal,
+                                   std::vector<Vec3>& points, std::vector<float>& widths,
+                                   std::vector<int32_t>& speeds);
     // One random neighbour of node, away from previous when node has a choice.
     static bool PickNextNode(const Entity* previous, const PathNode* node,
                              std::vector<const Entity*>& objects);
@@ -44,4 +75,5 @@ public:
 
 private:
     std::vector<PathNode*> nodes;
+    std::vector<AICharacter*> characters;
 };

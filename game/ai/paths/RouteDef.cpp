@@ -1,5 +1,6 @@
 #include "game/ai/paths/RouteDef.h"
 
+#include "game/ai/AICharacter.h"
 #include "game/ai/paths/PathRoadIntersection.h"
 #include "world/EntityProperty.h"
 #include "world/World.h"
@@ -53,6 +54,14 @@ void RouteDef::LoadProperties() {
 void RouteDef::FinishInit() {
     WorldObject::FinishInit();
     BuildPoints();
+}
+
+void RouteDef::AssignTo(AICharacter* character) {
+    if (character) character->FollowPoints(this, points);
+}
+
+void RouteDef::FireOnExit() {
+    firedEvents.push_back(OnExitEvent);
 }
 
 void RouteDef::BuildPoints() {

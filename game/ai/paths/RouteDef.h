@@ -1,12 +1,15 @@
 #pragma once
 // A route over the road network (type "RouteDef"): the road intersections its "RoutePoints"
 // name, turned once the level has loaded into the ground points of the roads that join them in
-// order.
+// order. A script hands the route to a character, which follows the points; its "OnExit" event
+// fires when the character has come to their end.
 #include "engine/core/Vec3.h"
 #include "world/WorldObject.h"
 
+#include <cstdint>
 #include <vector>
 
+class AICharacter;
 class PathRoadIntersection;
 
 class RouteDef : public WorldObject {
@@ -15,6 +18,16 @@ public:
 
     void LoadProperties() override;
     void FinishInit() override;
+
+    // The script event that fires when a character has followed the route to its end.
+    static constexpr int32_t OnExitEvent = 1;
+    // Gives the route's points to the character to follow, with the route to tell at their end;
+    // nothing for null.
+    void AssignTo(AICharacter* character);
+    // Fires the "OnExit" script event.
+    void FireOnExit();
+    // The script events fired so far, in order: what the level's script handlers receive.
+    const std::vector<int32_t>& GetFiredEvents() const { return firedEvents; }
 
     const std::vector<PathRoadIntersection*>& GetRoutePoints() const { return routePoints; }
     const std::vector<Vec3>& GetPoints() const { return points; }
@@ -26,4 +39,5 @@ private:
 
     std::vector<PathRoadIntersection*> routePoints;
     std::vector<Vec3> points;
+    std::vector<int32_t> firedEvents;
 };

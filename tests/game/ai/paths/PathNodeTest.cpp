@@ -1,55 +1,11 @@
 #include "game/ai/paths/PathNode.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathWait.h"
-#include "game/objects/BuiltinObjectClasses.h"
-#include "tests/world/LevelFixture.h"
-#include "world/World.h"
+#include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
-
-namespace {
-
-constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, WaitType = 4, OtherType = 5;
-
-// A level of path nodes, chain points and waits placed by id, each linking to the ids given.
-struct PathLevel : BasicLevelFixture<World> {
-    int32_t links, speed;
-    std::map<int32_t, Entity*> byId;
-
-    PathLevel() {
-        RegisterBuiltinObjectClasses();
-        links = S("Links");
-        speed = S("AIMaxSpeed");
-        int32_t road = S("pathRoadIntersection"), urban = S("pathUrban"), point = S("polyLine"),
-                wait = S("pathWait"), other = S("Chest");
-        Install({{RoadType, road, 0},
-                 {UrbanType, urban, 0},
-                 {PointType, point, 0},
-                 {WaitType, wait, 0},
-                 {OtherType, other, 0}});
-    }
-
-    Entity* Add(int32_t typeId, int32_t id, std::vector<int32_t> linkIds, float x = 0.0f) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.position[0] = x;
-        std::vector<PropertyValueDesc> values;
-        for (int32_t link : linkIds) values.push_back(IntValue(link));
-        if (!values.empty()) record.properties = {Property(links, 2, values)};
-        return byId[id] = Read(record, typeId);
-    }
-    PathNode* Node(int32_t id) { return static_cast<PathNode*>(byId.at(id)); }
-    void Build() {
-        for (Entity* e : scene.entities) e->LoadProperties();
-        for (Entity* e : scene.entities)
-            if (IsPathNode(e)) static_cast<PathNode*>(e)->BuildLinks();
-    }
-};
-
-} // namespace
 
 TEST(PathNode, ApproximateDistanceIsExactForPowersOfFour) {
     EXPECT_EQ(PathNode::ApproximateDistance(1.0f), 1.0f);
@@ -244,7 +200,7 @@ TEST(PathNode, FindRouteTakesTheBranchWithFewestHops) {
 
 TEST(PathNode, FindRouteSurvivesAVeryLongChain) {
     PathLevel level;
-    constexpr int32_t Count = 10000;
+    constexpr int32_t Count = 100000;
     for (int32_t id = 1; id <= Count; ++id)
         level.Add(UrbanType, id,
                   id < Count ? std::vector<int32_t>{id + 1} : std::vector<int32_t>{});

@@ -1,49 +1,12 @@
 #include "game/ai/paths/RouteDef.h"
-#include "game/ai/paths/PathNode.h"
-#include "game/objects/BuiltinObjectClasses.h"
-#include "tests/world/LevelFixture.h"
-#include "world/World.h"
+#include "game/ai/Npc.h"
+#include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, RouteType = 4;
-
-struct RouteLevel : BasicLevelFixture<World> {
-    int32_t links, routePoints;
-
-    RouteLevel() {
-        RegisterBuiltinObjectClasses();
-        links = S("Links");
-        routePoints = S("RoutePoints");
-        Install({{RoadType, S("pathRoadIntersection"), 0},
-                 {UrbanType, S("pathUrban"), 0},
-                 {PointType, S("polyLine"), 0},
-                 {RouteType, S("RouteDef"), 0}});
-    }
-
-    Entity* Add(int32_t typeId, int32_t id, std::vector<int32_t> ids, float x = 0.0f) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.position[0] = x;
-        std::vector<PropertyValueDesc> values;
-        for (int32_t link : ids) values.push_back(IntValue(link));
-        if (!values.empty())
-            record.properties = {Property(typeId == RouteType ? routePoints : links, 2, values)};
-        return Read(record, typeId);
-    }
-    RouteDef* Route(std::vector<int32_t> ids) {
-        auto* route = static_cast<RouteDef*>(Add(RouteType, 900, ids));
-        for (Entity* e : scene.entities) e->LoadProperties();
-        for (Entity* e : scene.entities)
-            if (IsPathNode(e)) static_cast<PathNode*>(e)->BuildLinks();
-        route->FinishInit();
-        return route;
-    }
-};
 
 std::vector<float> Xs(const RouteDef& route) {
     std::vector<float> xs;
@@ -54,7 +17,7 @@ std::vector<float> Xs(const RouteDef& route) {
 } // namespace
 
 TEST(RouteDef, ADirectLinkGivesEachEndOnce) {
-    RouteLevel level;
+    PathLevel level;
     level.Add(RoadType, 1, {2}, 0.0f);
     level.Add(RoadType, 2, {1}, 5.0f);
     RouteDef* route = level.Route({1, 2});
@@ -63,7 +26,7 @@ TEST(RouteDef, ADirectLinkGivesEachEndOnce) {
 }
 
 TEST(RouteDef, ChainsGiveTheirInnerPoints) {
-    RouteLevel level;
+    PathLevel level;
     level.Add(RoadType, 1, {10}, 0.0f);
     level.Add(PointType, 10, {1, 11}, 1.0f);
     level.Add(PointType, 11, {10, 2}, 2.0f);
@@ -74,7 +37,7 @@ TEST(RouteDef, ChainsGiveTheirInnerPoints) {
 }
 
 TEST(RouteDef, OtherObjectsAndLoneRoutePointsGiveNothing) {
-    RouteLevel level;
+    PathLevel level;
     level.Add(RoadType, 1, {}, 0.0f);
     level.Add(UrbanType, 2, {}, 1.0f);
     level.Add(PointType, 3, {}, 2.0f);
@@ -84,11 +47,35 @@ TEST(RouteDef, OtherObjectsAndLoneRoutePointsGiveNothing) {
 }
 
 TEST(RouteDef, UnjoinedRoutePointsGoStraightAcross) {
-    RouteLevel level;
+    PathLevel level;
     // 1 and 2 link in a circle that never reaches 3.
     level.Add(RoadType, 1, {2}, 0.0f);
     level.Add(RoadType, 2, {1}, 1.0f);
     level.Add(RoadType, 3, {}, 9.0f);
     RouteDef* route = level.Route({1, 3});
     EXPECT_EQ(Xs(*route), (std::vector<float>{0, 9}));
+}
+
+TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit) {
+    PathLevel level;
+    level.Add(RoadType, 1, {2}, 0.0f);
+    level.Add(RoadType, 2, {1}, 5.0f);
+    RouteDef* route = level.Route({1, 2});
+    Npc npc;
+    route->AssignTo(&npc);
+    route->AssignTo(nullptr);
+    EXPECT_EQ(npc.followPointsTarget, route);
+    EXPECT_EQ(npc.pathOwner, nullptr);
+    ASSERT_EQ(npc.path.size(), 2u);
+    EXPECT_EQ(npc.path[1].x, route->GetPoints()[1].x);
+    EXPECT_EQ(npc.pathIndex, AICharacter::FirstSteeredPoint);
+    EXPECT_EQ(npc.aiState, AICharacter::AiStateFollowPoints);
+    EXPECT_TRUE(route->GetFiredEvents().empty());
+    route->FireOnExit();
+    EXPECT_EQ(route->GetFiredEvents(), (std::vector<int32_t>{RouteDef::OnExitEvent}));
+    // A lone route point: an empty list to follow.
+    RouteDef* lone = level.Route({1}, 901);
+    lone->AssignTo(&npc);
+    EXPECT_TRUE(npc.path.empty());
+    EXPECT_EQ(npc.followPointsTarget, lone);
 }
