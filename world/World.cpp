@@ -393,18 +393,9 @@ bool World::InitLevelStep() {
 }
 
 void World::GroupUrbanNodes() {
-    for (Entity* entity : urbanNodes) {
-        PathNode* node = static_cast<PathNode*>(entity);
-        PathNetwork* home = nullptr;
-        for (auto& network : urbanNetworks) {
-            if (network->CanReach(node)) {
-                home = network.get();
-                break;
-            }
-        }
-        if (!home) home = urbanNetworks.emplace_back(std::make_unique<PathNetwork>()).get();
-        home->AddNode(node);
-    }
+    std::vector<PathNode*> nodes;
+    for (Entity* entity : urbanNodes) nodes.push_back(static_cast<PathNode*>(entity));
+    PathNetwork::GroupNodes(nodes, urbanNetworks);
 }
 
 bool World::FinishLevelStep() {

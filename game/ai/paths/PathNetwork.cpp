@@ -84,6 +84,24 @@ float Dot(const Vec3& a, const Vec3& b) {
 
 } // namespace
 
+void PathNetwork::GroupNodes(const std::vector<PathNode*>& nodes,
+                             std::vector<std::unique_ptr<PathNetwork>>& networks) {
+    // Links do not change while nodes are grouped: what a network's first node reaches is
+    // walked once, not once for every node asked about.
+    std::vector<std::unordered_set<const Entity*>> reaches(networks.size());
+    for (size_t i = 0; i < networks.size(); ++i)
+        if (!networks[i]->nodes.empty()) networks[i]->nodes.front()->CollectReachable(reaches[i]);
+    for (PathNode* node : nodes) {
+        size_t home = 0;
+        while (home < networks.size() && !reaches[home].count(node)) ++home;
+        if (home == networks.size()) {
+            networks.push_back(std::make_unique<PathNetwork>());
+            node->CollectReachable(reaches.emplace_back());
+        }
+        networks[home]->AddNode(node);
+    }
+}
+
 bool PathNetwork::CanReach(const PathNode* node) const {
     return !nodes.empty() && nodes.front()->IsReachable(node);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Vec3.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AICharacter;
@@ -25,6 +26,10 @@ public:
     static constexpr float OncomingReachMargin = 2.0f;
 
     void AddNode(PathNode* node) { nodes.push_back(node); }
+    // Puts each node, in order, into the first of networks whose first node reaches it, else
+    // into a new network of its own at the end. Each network's reach is walked once.
+    static void GroupNodes(const std::vector<PathNode*>& nodes,
+                           std::vector<std::unique_ptr<PathNetwork>>& networks);
     // False when empty; else whether the first node reaches node.
     bool CanReach(const PathNode* node) const;
     bool ContainsNode(const PathNode* node) const;

@@ -168,3 +168,35 @@ TEST(PathNetwork, OncomingCharactersFaceAgainstAndComeWithinReach) {
     self.SetHidden(true);
     EXPECT_EQ(walkers.network.FindOncomingCharacter(&self), nullptr);
 }
+
+TEST(PathNetwork, NodesJoinTheFirstNetworkWhoseFirstNodeReachesThem) {
+    PathLevel level;
+    // 1 leads one way to 2; 3 and 4 reach each other; 5 reaches 1 but 1 not 5.
+    level.Add(UrbanType, 1, {2});
+    level.Add(UrbanType, 2, {});
+    level.Add(UrbanType, 3, {4});
+    level.Add(UrbanType, 4, {3});
+    level.Add(UrbanType, 5, {1});
+    level.Build();
+    struct Case {
+        std::vector<int32_t> order;
+        std::vector<std::vector<int32_t>> networks;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, {{1, 2}, {3, 4}, {5}}},
+        {{2, 1, 5, 4, 3}, {{2}, {1}, {5}, {4, 3}}},
+        {{5, 1, 2}, {{5, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PathNode*> nodes;
+        for (int32_t id : c.order) nodes.push_back(level.Node(id));
+        std::vector<std::unique_ptr<PathNetwork>> networks;
+        PathNetwork::GroupNodes(nodes, networks);
+        std::vector<std::vector<int32_t>> got;
+        for (const auto& network : networks) {
+            std::vector<int32_t>& ids = got.emplace_back();
+            for (const PathNode* node : network->GetNodes()) ids.push_back(node->GetId());
+        }
+        EXPECT_EQ(got, c.networks);
+    }
+}
