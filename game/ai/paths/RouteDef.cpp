@@ -34,10 +34,17 @@ bool SamePoint(const Vec3& a, const Vec3& b) {
 
 } // namespace
 
+RouteDef::~RouteDef() {
+    if (hooks) hooks->Clear();
+}
+
 void RouteDef::LoadProperties() {
     WorldObject::LoadProperties();
     static const PooledString routePointsName("RoutePoints");
     routePoints.clear();
+    World* world = World::GetInstance();
+    hooks = std::make_unique<EntityScriptHooks>(world ? world->GetLuaHost() : nullptr);
+    hooks->Bind(this);
     const EntityProperty* property = FindProperty(routePointsName);
     if (property == nullptr) return;
     uint32_t id = 0;
@@ -61,7 +68,7 @@ void RouteDef::AssignTo(AICharacter* character) {
 }
 
 void RouteDef::FireOnExit() {
-    firedEvents.push_back(OnExitEvent);
+    if (hooks) hooks->Fire(OnExitEvent);
 }
 
 void RouteDef::BuildPoints() {

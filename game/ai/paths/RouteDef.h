@@ -4,9 +4,11 @@
 // order. A script hands the route to a character, which follows the points; its "OnExit" event
 // fires when the character has come to their end.
 #include "engine/core/Vec3.h"
+#include "game/script/EntityScriptHooks.h"
 #include "world/WorldObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AICharacter;
@@ -15,6 +17,7 @@ class PathRoadIntersection;
 class RouteDef : public WorldObject {
 public:
     explicit RouteDef(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
+    ~RouteDef() override;
 
     void LoadProperties() override;
     void FinishInit() override;
@@ -26,8 +29,8 @@ public:
     void AssignTo(AICharacter* character);
     // Fires the "OnExit" script event.
     void FireOnExit();
-    // The script events fired so far, in order: what the level's script handlers receive.
-    const std::vector<int32_t>& GetFiredEvents() const { return firedEvents; }
+    // The route's script handlers; null before its properties are read.
+    const EntityScriptHooks* GetHooks() const { return hooks.get(); }
 
     const std::vector<PathRoadIntersection*>& GetRoutePoints() const { return routePoints; }
     const std::vector<Vec3>& GetPoints() const { return points; }
@@ -39,5 +42,5 @@ private:
 
     std::vector<PathRoadIntersection*> routePoints;
     std::vector<Vec3> points;
-    std::vector<int32_t> firedEvents;
+    std::unique_ptr<EntityScriptHooks> hooks;
 };

@@ -70,9 +70,12 @@ TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit)
     EXPECT_EQ(npc.path[1].x, route->GetPoints()[1].x);
     EXPECT_EQ(npc.pathIndex, AICharacter::FirstSteeredPoint);
     EXPECT_EQ(npc.aiState, AICharacter::AiStateFollowPoints);
-    EXPECT_TRUE(route->GetFiredEvents().empty());
+    ASSERT_NE(route->GetHooks(), nullptr);
+    EXPECT_EQ(route->GetHooks()->GetOwner(), route);
+    EXPECT_TRUE(route->GetHooks()->GetFired().empty());
     route->FireOnExit();
-    EXPECT_EQ(route->GetFiredEvents(), (std::vector<int32_t>{RouteDef::OnExitEvent}));
+    EXPECT_EQ(route->GetHooks()->GetFired(),
+              (std::vector<EntityScriptHooks::FiredEvent>{{RouteDef::OnExitEvent, nullptr}}));
     // A lone route point: an empty list to follow.
     RouteDef* lone = level.Route({1}, 901);
     lone->AssignTo(&npc);
