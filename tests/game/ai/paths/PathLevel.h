@@ -11,10 +11,12 @@
 #include <vector>
 
 constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, WaitType = 4, OtherType = 5,
-                  RouteType = 6;
+                  RouteType = 6, ActivityType = 7;
 
 struct PathLevel : BasicLevelFixture<World> {
     int32_t links, speed, routePoints;
+    // The names a wait and its embedded activities read, and an actor state label.
+    int32_t activities, weight, timerMin, timerMax, state, sit;
     std::map<int32_t, Entity*> byId;
 
     PathLevel() {
@@ -22,14 +24,22 @@ struct PathLevel : BasicLevelFixture<World> {
         links = S("Links");
         speed = S("AIMaxSpeed");
         routePoints = S("RoutePoints");
+        activities = S("Activities");
+        weight = S("Weight");
+        timerMin = S("TimerMin");
+        timerMax = S("TimerMax");
+        state = S("State");
+        sit = S("Sit");
         int32_t road = S("pathRoadIntersection"), urban = S("pathUrban"), point = S("polyLine"),
-                wait = S("pathWait"), other = S("Chest"), route = S("RouteDef");
+                wait = S("pathWait"), other = S("Chest"), route = S("RouteDef"),
+                activity = S("pathActivity");
         Install({{RoadType, road, 0},
                  {UrbanType, urban, 0},
                  {PointType, point, 0},
                  {WaitType, wait, 0},
                  {OtherType, other, 0},
-                 {RouteType, route, 0}});
+                 {RouteType, route, 0},
+                 {ActivityType, activity, 0}});
     }
 
     // The record's id and placement are the caller's; the ids become its links.

@@ -1,4 +1,5 @@
 #include "game/ai/paths/PathNode.h"
+#include "game/ai/paths/PathActivity.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathWait.h"
 #include "tests/game/ai/paths/PathLevel.h"
@@ -236,4 +237,52 @@ TEST(PathWait, ANodeWithOneWaitAlwaysPicksIt) {
     EXPECT_EQ(level.Node(2)->PickWait(), nullptr);
     EXPECT_EQ(wait->occupied, 0);
     EXPECT_EQ(wait->PickActivity(), nullptr);
+}
+
+TEST(PathWait, ActivitiesComeFromTheWaitsRecordAndTheFirstWinsWhenAllWeighNothing) {
+    PathLevel level;
+    const int32_t activities = level.activities, weight = level.weight, timerMin = level.timerMin,
+                  timerMax = level.timerMax, state = level.state, sit = level.sit;
+    auto embedded = [](int32_t type, std::vector<PropertyRecordDesc> properties) {
+        PropertyValueDesc value;
+        value.typeId = type;
+        value.object = std::make_shared<EntityRecordDesc>();
+        value.object->properties = std::move(properties);
+        return value;
+    };
+    PropertyValueDesc absent;
+    absent.present = false;
+    const PropertyValueDesc sitting =
+        embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true),
+                                Property(timerMin, 2, {IntValue(500)}, true),
+                                Property(timerMax, 2, {IntValue(500)}, true),
+                                Property(state, 1, {IntValue(3, sit)}, true)});
+    // Neither a point nor a missing value is an activity: both are passed over.
+    EntityRecordDesc record;
+    record.properties = {
+        Property(activities, 4,
+                 {sitting, embedded(PointType, {}), absent,
+                  embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true)})},
+                 true)};
+    auto* wait = static_cast<PathWait*>(level.Read(record, WaitType));
+    wait->LoadProperties();
+    ASSERT_EQ(wait->GetActivities().size(), 2u);
+    const PathActivity* first = wait->GetActivities()[0];
+    EXPECT_EQ(first->timerMin, 500);
+    EXPECT_EQ(first->timerMax, 500);
+    EXPECT_EQ(first->stateCode, 3);
+    EXPECT_STREQ(first->stateLabel.c_str(), "Sit");
+    // The second reads no timers and no state.
+    EXPECT_EQ(wait->GetActivities()[1]->timerMax, 0);
+    EXPECT_TRUE(wait->GetActivities()[1]->stateLabel.IsEmpty());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(wait->PickActivity(), first);
+    // One activity of any weight is always the one.
+    EntityRecordDesc lone;
+    lone.id = 2;
+    lone.properties = {Property(
+        activities, 4, {embedded(ActivityType, {Property(weight, 2, {IntValue(9)}, true)})}, true)};
+    auto* single = static_cast<PathWait*>(level.Read(lone, WaitType));
+    single->LoadProperties();
+    ASSERT_EQ(single->GetActivities().size(), 1u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(single->PickActivity(), single->GetActivities()[0]);
 }
