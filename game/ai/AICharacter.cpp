@@ -1,6 +1,7 @@
 #include "game/ai/AICharacter.h"
 
 #include "game/ai/paths/PathWait.h"
+#include "game/ai/paths/RouteDef.h"
 
 void AICharacter::ReleaseWait() {
     if (activitySpot) activitySpot->occupied = 0;
@@ -17,4 +18,11 @@ void AICharacter::FollowPoints(Entity* target, const std::vector<Vec3>& points) 
     SetPath(nullptr, points);
     followPointsTarget = target;
     aiState = AiStateFollowPoints;
+}
+
+void AICharacter::FinishFollowingPoints() {
+    Entity* target = followPointsTarget;
+    followPointsTarget = nullptr;
+    // Only a route has an exit to tell of.
+    if (auto* route = dynamic_cast<RouteDef*>(target)) route->FireOnExit();
 }

@@ -25,6 +25,9 @@ public:
     void SetPath(Entity* owner, const std::vector<Vec3>& points);
     // Follows points; target is told when the character has come to their end.
     void FollowPoints(Entity* target, const std::vector<Vec3>& points);
+    // The character has come to the end of the points it follows: a route it follows fires its
+    // "OnExit", and the character follows it no longer.
+    void FinishFollowingPoints();
 
     PathWait* activitySpot = nullptr;
     Entity* pathOwner = nullptr;

@@ -73,9 +73,17 @@ TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit)
     ASSERT_NE(route->GetHooks(), nullptr);
     EXPECT_EQ(route->GetHooks()->GetOwner(), route);
     EXPECT_TRUE(route->GetHooks()->GetFired().empty());
-    route->FireOnExit();
+    // At the end of the points the route fires its exit once, and is followed no longer.
+    npc.FinishFollowingPoints();
+    npc.FinishFollowingPoints();
+    EXPECT_EQ(npc.followPointsTarget, nullptr);
     EXPECT_EQ(route->GetHooks()->GetFired(),
               (std::vector<EntityScriptHooks::FiredEvent>{{RouteDef::OnExitEvent, nullptr}}));
+    // Another follow target is only let go.
+    npc.FollowPoints(level.byId[1], {});
+    npc.FinishFollowingPoints();
+    EXPECT_EQ(npc.followPointsTarget, nullptr);
+    EXPECT_EQ(route->GetHooks()->GetFired().size(), 1u);
     // A lone route point: an empty list to follow.
     RouteDef* lone = level.Route({1}, 901);
     lone->AssignTo(&npc);
