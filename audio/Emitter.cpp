@@ -311,7 +311,7 @@ void Emitter::SetDSPParameter(int32_t id, const char* name) {
 
 void Emitter::SwitchMusicState(const char* name) {
     SonraMutexLock lock(mutex);
-    if (!cursor || decoderType != DecoderNative) return;
+    if (!cursor || decoderType != NativeDecoderType) return;
     const size_t length = strnlen(name, MusicStateNameMax);
     std::memcpy(musicState, name, length);
     musicState[length] = '\0';

@@ -57,7 +57,7 @@ void Emitter::Update(float seconds) {
     driverSource->SetUpdateInterval(seconds);
     ApplyRamps(seconds);
     if (!FollowDriverState()) return;
-    if (decoderType == DecoderNative)
+    if (decoderType == NativeDecoderType)
         FeedNative();
     else
         Feed();
@@ -200,7 +200,7 @@ void Emitter::MoveTowardsRequested() {
 
 void Emitter::SetPlayCursor(float seconds) {
     SonraMutexLock lock(mutex);
-    if (!driverSource || !cursor || decoderType == DecoderNative) return;
+    if (!driverSource || !cursor || decoderType == NativeDecoderType) return;
     const TrackParams& format = cursor->GetTrackParams();
     if (format.sampleCount <= 0 || !source || !source->IsReady()) return;
     const auto frame = uint32_t(std::max(seconds, 0.0f) * float(format.sampleRate));

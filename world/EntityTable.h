@@ -68,6 +68,13 @@ public:
         }
     }
 
+    // Removes in one pass every element for which remove answers true. The indexes are dropped:
+    // the next lookup rebuilds what they would have held.
+    template <class Predicate>
+    void RemoveIf(Predicate remove) {
+        if (std::erase_if(items, remove) != 0) FreeIndexes();
+    }
+
     T* FindById(uint32_t id) {
         if (id == 0 || items.empty()) return nullptr;
         if (items.size() < IndexedSize) return LastWithId(id);

@@ -1,5 +1,7 @@
 #include "world/TypeIndexMap.h"
 
+#include "world/ObjectClassTable.h"
+
 TypeIndexMap& TypeIndexMap::Instance() {
     static TypeIndexMap map;
     return map;
@@ -18,4 +20,10 @@ int32_t TypeIndexMap::Find(const PooledString& name) const {
 
 void TypeIndexMap::Enter(const PooledString& name, int32_t index) {
     indices.try_emplace(name, index);
+}
+
+void TypeIndexMap::ResetForTest() {
+    indices.clear();
+    for (const ObjectClassTable::Row& row : ObjectClassTable::Instance().Rows())
+        if (row.objectClass.typeIndex) *row.objectClass.typeIndex = 0;
 }

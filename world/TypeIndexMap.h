@@ -20,8 +20,10 @@ public:
     void Enter(const PooledString& name, int32_t index);
     size_t Size() const { return indices.size(); }
     bool IsEmpty() const { return indices.empty(); }
-    // Empties the map; for tests that start from an empty process state.
-    void ResetForTest() { indices.clear(); }
+    // Empties the map, and forgets the indices the object classes were given from it, so that
+    // no class keeps an index that the next name entered gets; for tests that start from an
+    // empty process state.
+    void ResetForTest();
 
     static constexpr int32_t NotFound = -1;
 

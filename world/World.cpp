@@ -16,11 +16,11 @@
 #include "fx/TrailManager.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/ai/GroupManager.h"
-#include "game/ai/PathNetwork.h"
-#include "game/ai/PathNode.h"
-#include "game/ai/PathRoadIntersection.h"
-#include "game/ai/PathUrban.h"
 #include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
+#include "game/ai/paths/PathRoadIntersection.h"
+#include "game/ai/paths/PathUrban.h"
 #include "game/characters/ActorStateCollection.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/PlayerController.h"
@@ -394,18 +394,9 @@ bool World::InitLevelStep() {
 }
 
 void World::GroupUrbanNodes() {
-    for (Entity* entity : urbanNodes) {
-        PathNode* node = static_cast<PathNode*>(entity);
-        PathNetwork* home = nullptr;
-        for (auto& network : urbanNetworks) {
-            if (network->CanReach(node)) {
-                home = network.get();
-                break;
-            }
-        }
-        if (!home) home = urbanNetworks.emplace_back(std::make_unique<PathNetwork>()).get();
-        home->AddNode(node);
-    }
+    std::vector<PathNode*> nodes;
+    for (Entity* entity : urbanNodes) nodes.push_back(static_cast<PathNode*>(entity));
+    PathNetwork::GroupNodes(nodes, urbanNetworks);
 }
 
 bool World::FinishLevelStep() {

@@ -1,10 +1,10 @@
 #pragma once
 // A non-player character (type "npc").
-#include "game/characters/Actor.h"
+#include "game/ai/AICharacter.h"
 
-class Npc : public Actor {
+class Npc : public AICharacter {
 public:
-    explicit Npc(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Npc) {}
+    explicit Npc(const LevelTypeDesc* typeRecord = nullptr) : AICharacter(typeRecord) {}
 
     int GetTypeIndex() const override { return typeIndex; }
     // Takes the character out of play; the caller deletes it afterwards.

@@ -1,6 +1,6 @@
 #pragma once
 // The outline of a procedural scatter area (type "procArea").
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 
 class ProcArea : public PolyLine {
 public:

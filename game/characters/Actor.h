@@ -1,6 +1,7 @@
 #pragma once
 // The base of the character classes (player, NPCs, vehicles): a deco with the death stages,
 // the kind of character and the time it has lain dead, which the World's clean-up reads.
+#include "engine/core/Vec3.h"
 #include "game/combat/WeaponHandler.h"
 #include "world/Deco.h"
 
@@ -29,6 +30,12 @@ public:
     bool animationEnded = false;
     Entity* ridden = nullptr;
     WeaponHandler weapons;
+    // Set while the character is busy at an activity; such characters meet nobody on a path.
+    uint8_t activity[2] = {0, 0};
+    // The size value of the character's definition: how near another must come to meet it.
+    float definitionSize = 0.0f;
+    // The unit direction the character faces.
+    Vec3 facing{0.0f, 1.0f, 0.0f};
 
 private:
     Kind kind;

@@ -7,6 +7,7 @@
 #include "world/EntityProperty.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace collision;
 
@@ -16,6 +17,8 @@ namespace {
 // cosine of 90 degrees) and they are at most 4 units apart.
 constexpr float SideThreshold = -4.371139e-8f;
 constexpr float MaxLinkSquaredDistance = 16.0f;
+// The link reach, with room for rounding, when whole covers are tested before their way points.
+constexpr float CoverPairReach = 4.01f;
 // Positions lie this far apart, wider along covers that have a low edge.
 constexpr float Spacing = 1.0f;
 constexpr float LowSpacing = 1.5f;
@@ -46,12 +49,13 @@ int WholeCount(float quotient) {
 void ConnectWayPoints(CoverWayPoint& a, CoverWayPoint& b) {
     Vec3 d = Sub(b.position, a.position);
     float squared = Dot(d, d);
+    // Most pairs are far apart: the distance turns them away before any normalising.
+    if (!(squared <= MaxLinkSquaredDistance)) return;
     Vec3 u = d;
     Vec3Normalize(u);
     const Vec3& na = *a.owner->GetSideNormal(a.side);
     const Vec3& nb = *b.owner->GetSideNormal(b.side);
-    if (Dot(u, na) >= SideThreshold && -Dot(u, nb) >= SideThreshold &&
-        squared <= MaxLinkSquaredDistance) {
+    if (Dot(u, na) >= SideThreshold && -Dot(u, nb) >= SideThreshold) {
         a.links.push_back(&b);
         b.links.push_back(&a);
     }
@@ -233,8 +237,40 @@ void Cover::BuildWayPoints() {
 
 void Cover::ConnectAdjacentCovers() {
     const auto& covers = coverList.Items();
+    // Each cover's way points lie within a sphere: two covers whose spheres stand farther apart
+    // than the link reach have no pair to link, and their way points are never compared. The
+    // pairs that are compared come in the same order, so every link list is as it would be.
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+        // False when a position is not a finite number: such a cover is compared point by
+        // point, as without spheres.
+        bool bounded;
+    };
+    std::vector<Sphere> spheres(covers.size(), {{}, 0.0f, true});
+    for (size_t i = 0; i < covers.size(); ++i) {
+        const std::vector<CoverWayPoint>& points = covers[i]->wayPoints;
+        if (points.empty()) continue;
+        Vec3 low = points.front().position, high = low;
+        for (const CoverWayPoint& point : points) {
+            low = {std::min(low.x, point.position.x), std::min(low.y, point.position.y),
+                   std::min(low.z, point.position.z)};
+            high = {std::max(high.x, point.position.x), std::max(high.y, point.position.y),
+                    std::max(high.z, point.position.z)};
+        }
+        const Vec3 centre = Scale(Add(low, high), 0.5f);
+        float radius = 0.0f;
+        for (const CoverWayPoint& point : points)
+            radius = std::max(radius, std::sqrt(DistanceSquared(point.position, centre)));
+        spheres[i] = {centre, radius, std::isfinite(radius + centre.x + centre.y + centre.z)};
+    }
     for (size_t i = 0; i < covers.size(); ++i)
-        for (size_t j = i + 1; j < covers.size(); ++j)
+        for (size_t j = i + 1; j < covers.size(); ++j) {
+            const Sphere &p = spheres[i], &q = spheres[j];
+            const float reach = p.radius + q.radius + CoverPairReach;
+            if (p.bounded && q.bounded && DistanceSquared(p.centre, q.centre) > reach * reach)
+                continue;
             for (CoverWayPoint& a : covers[i]->wayPoints)
                 for (CoverWayPoint& b : covers[j]->wayPoints) ConnectWayPoints(a, b);
+        }
 }

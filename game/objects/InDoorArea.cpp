@@ -1,6 +1,6 @@
 #include "game/objects/InDoorArea.h"
 
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 
 bool AxisBox::Contains(const Vec3& point) const {
     return min.x <= point.x && point.x <= max.x && min.y <= point.y && point.y <= max.y &&

@@ -1,7 +1,8 @@
 #pragma once
-// The script handlers of one level object, made on the level's script host. Binding and the
-// inline scripts that clip keys carry are recorded until the host runs script threads; nothing
-// is compiled or run yet.
+// An object's script event handlers on the World's script host. This least form binds to its
+// owner and records every event fired on it and every inline script that clip keys carry, in
+// order, for the level code and its tests to read; compiling and running script text comes
+// with the script bindings.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ class LuaManager;
 
 class EntityScriptHooks {
 public:
+    // One event fired: its index in the event-name table and the other entity, if any.
+    struct FiredEvent {
+        int32_t event;
+        Entity* other;
+        bool operator==(const FiredEvent&) const = default;
+    };
     // A piece of script text asked to run as a script thread, and what it was given.
     struct InlineScript {
         std::string text;
@@ -22,19 +29,23 @@ public:
 
     explicit EntityScriptHooks(LuaManager* host) : host(host) {}
 
-    // Takes the owner's script-event properties as its handlers.
-    void Bind(Entity* object) { owner = object; }
+    // The object whose script-event properties the handlers come from.
+    void Bind(Entity* boundOwner) { owner = boundOwner; }
+    // Runs the owner's handler of the event, with other as the second entity.
+    void Fire(int32_t event, Entity* other = nullptr);
     void RunInlineScript(const std::string& text, Entity* self, Entity* other, int32_t id,
                          int32_t number);
-    // Drops the handlers and the recorded scripts.
+    // Drops the handlers and the records.
     void Clear();
 
     LuaManager* GetHost() const { return host; }
     Entity* GetOwner() const { return owner; }
+    const std::vector<FiredEvent>& GetFired() const { return fired; }
     const std::vector<InlineScript>& GetInlineScripts() const { return inlineScripts; }
 
 private:
     LuaManager* host;        // not owned
     Entity* owner = nullptr; // not owned
+    std::vector<FiredEvent> fired;
     std::vector<InlineScript> inlineScripts;
 };

@@ -94,7 +94,7 @@ public:
         lastTone = new StateToneCursor(this, streamCursor);
         return lastTone;
     }
-    int32_t GetDecoderType() const override { return DecoderNative; }
+    int32_t GetDecoderType() const override { return NativeDecoderType; }
 };
 
 DecoderInterface* CreateStateToneDecoder(const void*) {
@@ -257,7 +257,7 @@ TEST_F(EmitterTest, SetPlayCursorBeforeTheStartSeeksToTheStart) {
 TEST_F(EmitterTest, SetPlayCursorDoesNothingOnNativeMusic) {
     const std::vector<uint8_t> bytes(64, 0);
     StreamMemoryBufferParams stream{bytes.data(), int32_t(bytes.size()), true, false};
-    DataSourceHandle music = Engine().LoadDataSource(0, &stream, DecoderNative, nullptr, 0);
+    DataSourceHandle music = Engine().LoadDataSource(0, &stream, NativeDecoderType, nullptr, 0);
     EmitterHandle emitter = Engine().CreateEmitter(music, 0);
     Engine().Play(emitter, true, 0.0f);
     for (int i = 0; i < 5; ++i) bed.StepAndCapture();
@@ -346,7 +346,7 @@ protected:
     void SetUp() override {
         EmitterTest::SetUp();
         StreamMemoryBufferParams stream{bytes.data(), int32_t(bytes.size()), true, false};
-        music = Engine().LoadDataSource(0, &stream, DecoderNative, nullptr, 0);
+        music = Engine().LoadDataSource(0, &stream, NativeDecoderType, nullptr, 0);
         emitter = Engine().CreateEmitter(music, 0);
         tone = lastTone;
     }

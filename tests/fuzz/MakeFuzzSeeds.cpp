@@ -248,6 +248,50 @@ void WriteModelSeeds(const fs::path& seeds) {
     Save(seeds / "model_file" / "skinned_grid", WriteModel(skinned));
 }
 
+// Levels for the path level target: each object a type byte (0 road, 1 street, 2 point,
+// 3 wait, 4 route, 5 cover, 6 waypoint), an id byte (id - 1), an x byte and a count byte, then
+// the values (link ids, or a cover's values, 8 for 1.0).
+std::vector<uint8_t> PathObjects(std::initializer_list<std::vector<uint8_t>> objects) {
+    std::vector<uint8_t> bytes;
+    for (const std::vector<uint8_t>& object : objects)
+        bytes.insert(bytes.end(), object.begin(), object.end());
+    return bytes;
+}
+
+void WritePathLevelSeeds(const fs::path& seeds) {
+    const std::vector<uint8_t> allRound(16, 8);
+    std::vector<uint8_t> cover60{5, 59, 30, 16}, cover61{5, 60, 34, 16};
+    cover60.insert(cover60.end(), allRound.begin(), allRound.end());
+    cover61.insert(cover61.end(), allRound.begin(), allRound.end());
+    // Roads 1 and 2 joined by the chain 11, 12; streets 3 and 4 with a wait; a route 1, 2; two
+    // covers side by side.
+    Save(seeds / "path_level" / "roads_streets_covers", PathObjects({
+                                                            {0, 0, 0, 1, 11},
+                                                            {2, 10, 1, 2, 1, 12},
+                                                            {2, 11, 2, 2, 11, 2},
+                                                            {0, 1, 4, 1, 12},
+                                                            {1, 2, 10, 2, 4, 20},
+                                                            {1, 3, 12, 1, 3},
+                                                            {3, 19, 11, 0},
+                                                            {4, 49, 0, 2, 1, 2},
+                                                            cover60,
+                                                            cover61,
+                                                        }));
+    // A chain cycling 11, 12, 13; roads 3 and 4 looping, 5 alone; a route 3, 5, 3, 5; a cover
+    // with short values, one of them not a number.
+    Save(seeds / "path_level" / "hostile", PathObjects({
+                                               {0, 0, 0, 1, 11},
+                                               {2, 10, 1, 2, 12, 1},
+                                               {2, 11, 2, 2, 11, 13},
+                                               {2, 12, 3, 2, 12, 11},
+                                               {0, 2, 10, 1, 4},
+                                               {0, 3, 11, 1, 3},
+                                               {0, 4, 20, 0},
+                                               {4, 49, 0, 4, 3, 5, 3, 5},
+                                               {5, 59, 30, 3, 8, 0xFD, 8},
+                                           }));
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     WriteModelSeeds(seeds);
     WriteAnimationSeeds(seeds);
@@ -363,6 +407,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     for (int16_t type : {7, 3, 3, 2, 3, 6, 9, 0, 5}) page.Add(type, 20, type * 30);
     Save(seeds / "layout_page" / "panel_list_buttons", page.Build());
     WriteSoundSeeds(seeds);
+    WritePathLevelSeeds(seeds);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "app/game/GameWorldEnvironment.h"
 #include "engine/core/FileSystem.h"
-#include "game/ai/PathNetwork.h"
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
 #include "game/characters/Player.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LevelDef.h"

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Scene is LevelScene or a class built on it.
@@ -25,9 +26,12 @@ struct BasicLevelFixture {
 
     BasicLevelFixture() { strings.Index(""); }
     ~BasicLevelFixture() {
-        // A World deletes what its tables hold: the fixture's own objects leave them first.
-        // Children first would not matter: destruction detaches in either order.
-        for (const auto& entity : owned) scene.entities.Remove(entity.get());
+        // A World deletes what its tables hold: the fixture's own objects leave them first, in
+        // one pass (one removal at a time is quadratic in a large level). Children first would
+        // not matter: destruction detaches in either order.
+        std::unordered_set<const Entity*> mine;
+        for (const auto& entity : owned) mine.insert(entity.get());
+        scene.entities.RemoveIf([&mine](const Entity* entity) { return mine.count(entity) != 0; });
         owned.clear();
     }
 

@@ -173,3 +173,20 @@ TEST(EntityTable, RemovingAnOlderElementKeepsTheNewerOneWithTheKeyFindable) {
     EXPECT_EQ(table.FindByName(other), &d);
     EXPECT_EQ(table.GetCount(), 3u);
 }
+
+TEST(EntityTable, RemovingManyAtOnceLeavesTheIndexesAsARebuildWouldHoldThem) {
+    PooledString cart("Cart"), other("Other");
+    Item a{5, &cart}, b{6, &other}, c{5, &cart}, d{7, &other}, e{8, &cart};
+    EntityTable<Item> table;
+    for (Item* item : {&a, &b, &c, &d, &e}) table.Add(item);
+    ASSERT_EQ(table.FindById(5), &c); // builds the indexes
+    ASSERT_EQ(table.FindByName(cart), &e);
+    table.RemoveIf([&](const Item* item) { return item == &c || item == &e || item == &d; });
+    EXPECT_EQ(table.GetCount(), 2u);
+    EXPECT_EQ(table[0], &a);
+    EXPECT_EQ(table[1], &b);
+    EXPECT_EQ(table.FindById(5), &a);
+    EXPECT_EQ(table.FindById(7), nullptr);
+    EXPECT_EQ(table.FindByName(cart), &a);
+    EXPECT_EQ(table.FindByName(other), &b);
+}

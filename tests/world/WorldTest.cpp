@@ -7,7 +7,7 @@
 #include "engine/core/KeyValueTable.h"
 #include "fx/TrailManager.h"
 #include "fx/particles/ParticleManager.h"
-#include "game/ai/PathNetwork.h"
+#include "game/ai/paths/PathNetwork.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/CameraManager.h"
 #include "game/objects/CampsiteRegistry.h"

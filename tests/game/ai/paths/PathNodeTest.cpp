@@ -1,55 +1,12 @@
-#include "game/ai/PathNode.h"
-#include "game/ai/PathNetwork.h"
-#include "game/ai/PathWait.h"
-#include "game/objects/BuiltinObjectClasses.h"
-#include "tests/world/LevelFixture.h"
-#include "world/World.h"
+#include "game/ai/paths/PathNode.h"
+#include "game/ai/paths/PathActivity.h"
+#include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathWait.h"
+#include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
-
-namespace {
-
-constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, WaitType = 4, OtherType = 5;
-
-// A level of path nodes, chain points and waits placed by id, each linking to the ids given.
-struct PathLevel : BasicLevelFixture<World> {
-    int32_t links, speed;
-    std::map<int32_t, Entity*> byId;
-
-    PathLevel() {
-        RegisterBuiltinObjectClasses();
-        links = S("Links");
-        speed = S("AIMaxSpeed");
-        int32_t road = S("pathRoadIntersection"), urban = S("pathUrban"), point = S("polyLine"),
-                wait = S("pathWait"), other = S("Chest");
-        Install({{RoadType, road, 0},
-                 {UrbanType, urban, 0},
-                 {PointType, point, 0},
-                 {WaitType, wait, 0},
-                 {OtherType, other, 0}});
-    }
-
-    Entity* Add(int32_t typeId, int32_t id, std::vector<int32_t> linkIds, float x = 0.0f) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.position[0] = x;
-        std::vector<PropertyValueDesc> values;
-        for (int32_t link : linkIds) values.push_back(IntValue(link));
-        if (!values.empty()) record.properties = {Property(links, 2, values)};
-        return byId[id] = Read(record, typeId);
-    }
-    PathNode* Node(int32_t id) { return static_cast<PathNode*>(byId.at(id)); }
-    void Build() {
-        for (Entity* e : scene.entities) e->LoadProperties();
-        for (Entity* e : scene.entities)
-            if (IsPathNode(e)) static_cast<PathNode*>(e)->BuildLinks();
-    }
-};
-
-} // namespace
 
 TEST(PathNode, ApproximateDistanceIsExactForPowersOfFour) {
     EXPECT_EQ(PathNode::ApproximateDistance(1.0f), 1.0f);
@@ -244,7 +201,7 @@ TEST(PathNode, FindRouteTakesTheBranchWithFewestHops) {
 
 TEST(PathNode, FindRouteSurvivesAVeryLongChain) {
     PathLevel level;
-    constexpr int32_t Count = 10000;
+    constexpr int32_t Count = 100000;
     for (int32_t id = 1; id <= Count; ++id)
         level.Add(UrbanType, id,
                   id < Count ? std::vector<int32_t>{id + 1} : std::vector<int32_t>{});
@@ -280,4 +237,52 @@ TEST(PathWait, ANodeWithOneWaitAlwaysPicksIt) {
     EXPECT_EQ(level.Node(2)->PickWait(), nullptr);
     EXPECT_EQ(wait->occupied, 0);
     EXPECT_EQ(wait->PickActivity(), nullptr);
+}
+
+TEST(PathWait, ActivitiesComeFromTheWaitsRecordAndTheFirstWinsWhenAllWeighNothing) {
+    PathLevel level;
+    const int32_t activities = level.activities, weight = level.weight, timerMin = level.timerMin,
+                  timerMax = level.timerMax, state = level.state, sit = level.sit;
+    auto embedded = [](int32_t type, std::vector<PropertyRecordDesc> properties) {
+        PropertyValueDesc value;
+        value.typeId = type;
+        value.object = std::make_shared<EntityRecordDesc>();
+        value.object->properties = std::move(properties);
+        return value;
+    };
+    PropertyValueDesc absent;
+    absent.present = false;
+    const PropertyValueDesc sitting =
+        embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true),
+                                Property(timerMin, 2, {IntValue(500)}, true),
+                                Property(timerMax, 2, {IntValue(500)}, true),
+                                Property(state, 1, {IntValue(3, sit)}, true)});
+    // Neither a point nor a missing value is an activity: both are passed over.
+    EntityRecordDesc record;
+    record.properties = {
+        Property(activities, 4,
+                 {sitting, embedded(PointType, {}), absent,
+                  embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true)})},
+                 true)};
+    auto* wait = static_cast<PathWait*>(level.Read(record, WaitType));
+    wait->LoadProperties();
+    ASSERT_EQ(wait->GetActivities().size(), 2u);
+    const PathActivity* first = wait->GetActivities()[0];
+    EXPECT_EQ(first->timerMin, 500);
+    EXPECT_EQ(first->timerMax, 500);
+    EXPECT_EQ(first->stateCode, 3);
+    EXPECT_STREQ(first->stateLabel.c_str(), "Sit");
+    // The second reads no timers and no state.
+    EXPECT_EQ(wait->GetActivities()[1]->timerMax, 0);
+    EXPECT_TRUE(wait->GetActivities()[1]->stateLabel.IsEmpty());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(wait->PickActivity(), first);
+    // One activity of any weight is always the one.
+    EntityRecordDesc lone;
+    lone.id = 2;
+    lone.properties = {Property(
+        activities, 4, {embedded(ActivityType, {Property(weight, 2, {IntValue(9)}, true)})}, true)};
+    auto* single = static_cast<PathWait*>(level.Read(lone, WaitType));
+    single->LoadProperties();
+    ASSERT_EQ(single->GetActivities().size(), 1u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(single->PickActivity(), single->GetActivities()[0]);
 }

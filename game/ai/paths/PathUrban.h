@@ -1,6 +1,6 @@
 #pragma once
 // A street corner of the path network (type "pathUrban").
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNode.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "game/ai/PathWait.h"
+#include "game/ai/paths/PathWait.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/PathActivity.h"
+#include "game/ai/paths/PathActivity.h"
 #include "world/EntityProperty.h"
 
 void PathWait::LoadProperties() {

@@ -1,7 +1,7 @@
 #pragma once
 // A road intersection or bend of the path network (type "pathRoadIntersection"), with an
 // optional speed for the vehicles passing it.
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNode.h"
 
 #include <cstdint>
 

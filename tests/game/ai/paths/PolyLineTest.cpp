@@ -1,5 +1,5 @@
-#include "game/objects/PolyLine.h"
-#include "game/objects/AIWaypoint.h"
+#include "game/ai/paths/PolyLine.h"
+#include "game/ai/paths/AIWaypoint.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Chest.h"
 #include "game/objects/NPCSpawnArea.h"

@@ -1,7 +1,8 @@
-#include "game/ai/PathNetwork.h"
+#include "game/ai/paths/PathNetwork.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/PathNode.h"
+#include "game/ai/AICharacter.h"
+#include "game/ai/paths/PathNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,52 @@ const PathLink* ChooseLink(const PathNode* node, const Visited& visited, const V
     return chosen;
 }
 
+// Calls visit with start, then with each link's inner points and far node, in route order.
+template <class Visit>
+void VisitRoute(const PathNode* start, const std::vector<const PathLink*>& route, Visit visit) {
+    visit(*start);
+    for (const PathLink* link : route) {
+        for (const PolyLine* inner : link->points) visit(*inner);
+        visit(*link->to);
+    }
+}
+
+bool IsShown(const Entity& entity) {
+    return (entity.GetFlags() & Entity::FlagHidden) == 0;
+}
+
+bool IsBusy(const Actor& actor) {
+    return actor.activity[0] != 0 || actor.activity[1] != 0;
+}
+
+float SquaredDistance(const Vec3& a, const Vec3& b) {
+    float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
 } // namespace
+
+void PathNetwork::GroupNodes(const std::vector<PathNode*>& nodes,
+                             std::vector<std::unique_ptr<PathNetwork>>& networks) {
+    // Links do not change while nodes are grouped: what a network's first node reaches is
+    // walked once, not once for every node asked about.
+    std::vector<std::unordered_set<const Entity*>> reaches(networks.size());
+    for (size_t i = 0; i < networks.size(); ++i)
+        if (!networks[i]->nodes.empty()) networks[i]->nodes.front()->CollectReachable(reaches[i]);
+    for (PathNode* node : nodes) {
+        size_t home = 0;
+        while (home < networks.size() && !reaches[home].count(node)) ++home;
+        if (home == networks.size()) {
+            networks.push_back(std::make_unique<PathNetwork>());
+            node->CollectReachable(reaches.emplace_back());
+        }
+        networks[home]->AddNode(node);
+    }
+}
 
 bool PathNetwork::CanReach(const PathNode* node) const {
     return !nodes.empty() && nodes.front()->IsReachable(node);
@@ -82,6 +128,38 @@ PathNode* PathNetwork::FindNearestNode(const Vec3& point) const {
 PathNode* PathNetwork::PickRandomNode() const {
     if (nodes.empty()) return nullptr;
     return nodes[size_t(RandomInt(0, int32_t(nodes.size())))];
+}
+
+PathNode* PathNetwork::PickRandomAvailableNode() const {
+    PathNode* node = nullptr;
+    for (int draw = 0; draw < MaxAvailableNodeDraws && !nodes.empty(); ++draw) {
+        node = nodes[size_t(RandomInt(0, int32_t(nodes.size())))];
+        if (IsShown(*node) && node->IsAvailable()) break;
+    }
+    return node;
+}
+
+bool PathNetwork::RemoveCharacter(AICharacter* character) {
+    auto found = std::find(characters.begin(), characters.end(), character);
+    if (found == characters.end()) return false;
+    character->ReleaseWait();
+    *found = characters.back();
+    characters.pop_back();
+    return true;
+}
+
+AICharacter* PathNetwork::FindOncomingCharacter(const AICharacter* character) const {
+    if (!IsShown(*character) || !character->IsAvailable() || IsBusy(*character)) return nullptr;
+    const Vec3 position = PositionOf(*character);
+    const float reach = character->definitionSize + OncomingReachMargin;
+    for (AICharacter* other : characters) {
+        if (other == character || IsBusy(*other) || !other->IsEnabled() || !IsShown(*other) ||
+            !other->IsAvailable())
+            continue;
+        if (SquaredDistance(PositionOf(*other), position) > reach * reach) continue;
+        if (Dot(other->facing, character->facing) < OncomingFacingDot) return other;
+    }
+    return nullptr;
 }
 
 bool PathNetwork::FindRouteLinks(const PathNode* start, const PathNode* goal,
@@ -115,11 +193,7 @@ bool PathNetwork::FindPathNodes(const PathNode* start, const PathNode* goal,
     objects.clear();
     std::vector<const PathLink*> route;
     if (!FindRouteLinks(start, goal, route)) return false;
-    objects.push_back(start);
-    for (const PathLink* link : route) {
-        objects.insert(objects.end(), link->points.begin(), link->points.end());
-        objects.push_back(link->to);
-    }
+    VisitRoute(start, route, [&objects](const Entity& object) { objects.push_back(&object); });
     return true;
 }
 
@@ -136,11 +210,35 @@ bool PathNetwork::FindPathPoints(const Vec3& queryPoint, const PathNode* start,
         for (auto it = lead->points.rbegin(); it != lead->points.rend(); ++it)
             points.push_back(PositionOf(**it));
     }
-    points.push_back(PositionOf(*start));
-    for (const PathLink* link : route) {
-        for (const PolyLine* inner : link->points) points.push_back(PositionOf(*inner));
-        points.push_back(PositionOf(*link->to));
-    }
+    VisitRoute(start, route,
+               [&points](const Entity& object) { points.push_back(PositionOf(object)); });
+    return true;
+}
+
+bool PathNetwork::FindPathPointsPlain(const PathNode* start, const PathNode* goal,
+                                      std::vector<Vec3>& points) {
+    points.clear();
+    std::vector<const PathLink*> route;
+    if (!FindRouteLinks(start, goal, route)) return false;
+    VisitRoute(start, route,
+               [&points](const Entity& object) { points.push_back(PositionOf(object)); });
+    return true;
+}
+
+bool PathNetwork::FindPathWithWidths(const PathNode* start, const PathNode* goal,
+                                     std::vector<Vec3>& points, std::vector<float>& widths,
+                                     std::vector<int32_t>& speeds) {
+    points.clear();
+    widths.clear();
+    speeds.clear();
+    std::vector<const PathLink*> route;
+    if (!FindRouteLinks(start, goal, route)) return false;
+    VisitRoute(start, route, [&](const Entity& object) {
+        const PathNode* node = AsPathNode(&object);
+        points.push_back(PositionOf(object));
+        widths.push_back(object.GetScale().x);
+        speeds.push_back(node ? node->GetAiMaxSpeed() : 0);
+    });
     return true;
 }
 

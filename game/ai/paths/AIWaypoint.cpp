@@ -1,4 +1,4 @@
-#include "game/objects/AIWaypoint.h"
+#include "game/ai/paths/AIWaypoint.h"
 
 #include "game/objects/NPCSpawnArea.h"
 

@@ -1,6 +1,7 @@
-#include "game/objects/RouteDef.h"
+#include "game/ai/paths/RouteDef.h"
 
-#include "game/ai/PathRoadIntersection.h"
+#include "game/ai/AICharacter.h"
+#include "game/ai/paths/PathRoadIntersection.h"
 #include "world/EntityProperty.h"
 #include "world/World.h"
 
@@ -33,10 +34,17 @@ bool SamePoint(const Vec3& a, const Vec3& b) {
 
 } // namespace
 
+RouteDef::~RouteDef() {
+    if (hooks) hooks->Clear();
+}
+
 void RouteDef::LoadProperties() {
     WorldObject::LoadProperties();
     static const PooledString routePointsName("RoutePoints");
     routePoints.clear();
+    World* world = World::GetInstance();
+    hooks = std::make_unique<EntityScriptHooks>(world ? world->GetLuaHost() : nullptr);
+    hooks->Bind(this);
     const EntityProperty* property = FindProperty(routePointsName);
     if (property == nullptr) return;
     uint32_t id = 0;
@@ -53,6 +61,14 @@ void RouteDef::LoadProperties() {
 void RouteDef::FinishInit() {
     WorldObject::FinishInit();
     BuildPoints();
+}
+
+void RouteDef::AssignTo(AICharacter* character) {
+    if (character) character->FollowPoints(this, points);
+}
+
+void RouteDef::FireOnExit() {
+    if (hooks) hooks->Fire(OnExitEvent);
 }
 
 void RouteDef::BuildPoints() {

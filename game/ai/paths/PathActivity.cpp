@@ -1,4 +1,4 @@
-#include "game/ai/PathActivity.h"
+#include "game/ai/paths/PathActivity.h"
 
 #include "world/EntityProperty.h"
 
@@ -12,9 +12,11 @@ void PathActivity::LoadProperties() {
     GetIntProperty(maxName, timerMax);
     stateCode = 0;
     stateLabel = PooledString();
-    if (const EntityProperty* state = FindProperty(stateName)) {
-        uint32_t code = 0;
-        if (state->GetFirstWord(0, code)) stateCode = int32_t(code);
-        if (const PooledString* label = state->GetLabel(0)) stateLabel = *label;
+    // An integer with its label: the label is the value's own text, not the value's name.
+    const EntityProperty* state = FindProperty(stateName);
+    if (const PropertyPair* value = state ? state->GetPair(0) : nullptr;
+        value && state->GetType() == EntityPropertyType::IntLabel) {
+        stateCode = value->number[0];
+        if (value->label[1]) stateLabel = *value->label[1];
     }
 }

@@ -2,8 +2,9 @@
 // The base of the path network's nodes (road intersections and street corners). After the
 // level's properties are read, BuildLinks turns the node's "Links" into links to other nodes,
 // directly or along a chain of polyLine points, and collects the waits it names.
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 
+#include <unordered_set>
 #include <vector>
 
 class PathNode;
@@ -35,6 +36,8 @@ public:
     const PathLink* NearestChainLink(const Vec3& point) const;
     // Whether target is this node or can be reached along the links.
     bool IsReachable(const PathNode* target) const;
+    // Adds this node and every object the links lead to, however far, to reached.
+    void CollectReachable(std::unordered_set<const Entity*>& reached) const;
 
     const std::vector<PathLink>& GetPathLinks() const { return pathLinks; }
     const std::vector<Entity*>& GetWaits() const { return waits; }

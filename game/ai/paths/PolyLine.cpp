@@ -1,4 +1,4 @@
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 
 #include "world/EntityProperty.h"
 #include "world/LevelScene.h"

@@ -1,9 +1,9 @@
-#include "game/ai/PathNode.h"
+#include "game/ai/paths/PathNode.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/PathRoadIntersection.h"
-#include "game/ai/PathUrban.h"
-#include "game/ai/PathWait.h"
+#include "game/ai/paths/PathRoadIntersection.h"
+#include "game/ai/paths/PathUrban.h"
+#include "game/ai/paths/PathWait.h"
 
 #include <bit>
 #include <cstdint>
@@ -41,6 +41,26 @@ struct RouteFrame {
     int32_t best;
     const PathLink* result;
 };
+
+// Calls reached with the far end of every link that can be followed from start, depth first,
+// until it answers true; returns whether it did.
+template <class Reached>
+bool WalkLinks(const PathNode* start, Reached reached) {
+    std::vector<const PathNode*> stack{start};
+    // Marked when pushed, so that no node is pushed twice: the answer is the same as marking
+    // when popped, and a dense network does not fill the stack with copies.
+    std::unordered_set<const PathNode*> visited{start};
+    while (!stack.empty()) {
+        const PathNode* node = stack.back();
+        stack.pop_back();
+        for (const PathLink& link : node->GetPathLinks()) {
+            if (reached(link.to)) return true;
+            const PathNode* next = AsPathNode(link.to);
+            if (next && visited.insert(next).second) stack.push_back(next);
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -185,18 +205,13 @@ bool PathNode::WalkChain(PolyLine* first, PathLink& link) {
 
 bool PathNode::IsReachable(const PathNode* target) const {
     if (target == this) return true;
-    std::vector<const PathNode*> stack{this};
-    std::unordered_set<const PathNode*> visited;
-    while (!stack.empty()) {
-        const PathNode* node = stack.back();
-        stack.pop_back();
-        visited.insert(node);
-        for (const PathLink& link : node->pathLinks) {
-            if (link.to == target) return true;
-            if (!IsPathNode(link.to)) continue;
-            auto* next = static_cast<const PathNode*>(link.to);
-            if (!visited.count(next)) stack.push_back(next);
-        }
-    }
-    return false;
+    return WalkLinks(this, [target](const Entity* to) { return to == target; });
+}
+
+void PathNode::CollectReachable(std::unordered_set<const Entity*>& reached) const {
+    reached.insert(this);
+    WalkLinks(this, [&reached](const Entity* to) {
+        reached.insert(to);
+        return false;
+    });
 }

@@ -2,7 +2,7 @@
 // A waypoint of the characters' waypoint chains (type "AIWaypoint"). Every waypoint is in the
 // process-wide waypoint list from construction, and remembers the object that started a
 // character's route at it so that it can be handed back.
-#include "game/objects/PolyLine.h"
+#include "game/ai/paths/PolyLine.h"
 #include "world/ClassWideList.h"
 
 #include <cstdint>

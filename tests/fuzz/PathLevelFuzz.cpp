@@ -1,0 +1,147 @@
+// A level of road intersections, street corners, chain points, waits, routes and covers made
+// from the input and loaded whole through the World: links, route points, "Edges" and
+// "WayPoints" as hostile as the input makes them. Each object is a type byte, an id byte, an x
+// byte and a count byte followed by that many value bytes (link ids, or values for a cover).
+// After loading, the path queries run between the nodes and the cover routes between way
+// points; all of it must end.
+#include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
+#include "game/objects/BuiltinObjectClasses.h"
+#include "game/objects/Cover.h"
+#include "game/objects/CoverWayPoint.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TempDir.h"
+#include "tests/world/LevelFixture.h"
+#include "tools/lib/LevelWriter.h"
+#include "tools/lib/StreamWriter.h"
+#include "world/World.h"
+
+#include <fcntl.h>
+#include <limits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FloatProperty = 0, IntProperty = 2;
+constexpr size_t MaxObjects = 48;
+constexpr size_t MaxValues = 24;
+constexpr int MaxSteps = 200;
+const char* const TypeNames[] = {
+    "pathRoadIntersection", "pathUrban", "polyLine", "pathWait", "RouteDef", "cover", "AIWaypoint"};
+constexpr int TypeCount = int(std::size(TypeNames));
+constexpr int RouteTypeId = 5, CoverTypeId = 6;
+constexpr const char* LevelPath = "levels/fuzz.bquarn";
+
+// A value byte as a cover value: small steps either side of 0, and a few that no level means.
+float CoverValue(uint8_t byte) {
+    switch (byte) {
+    case 0xFD:
+        return std::numeric_limits<float>::quiet_NaN();
+    case 0xFE:
+        return std::numeric_limits<float>::infinity();
+    case 0xFF:
+        return 1e30f;
+    default:
+        return float(int8_t(byte)) / 8.0f;
+    }
+}
+
+std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
+    LevelDesc level;
+    level.strings.Index("");
+    for (int t = 0; t < TypeCount; ++t)
+        level.types.push_back({t + 1, level.strings.Index(TypeNames[t]), 0});
+    const int32_t links = level.strings.Index("Links"),
+                  routePoints = level.strings.Index("RoutePoints"),
+                  edges = level.strings.Index("Edges"),
+                  wayPoints = level.strings.Index("WayPoints");
+    FolderRecordDesc folder;
+    size_t at = 0;
+    while (at + 4 <= size && folder.children.size() < MaxObjects) {
+        const int32_t type = data[at] % TypeCount + 1;
+        FolderChildDesc child;
+        child.tag = 'e';
+        child.typeId = type;
+        child.entity.id = data[at + 1] % 64 + 1;
+        child.entity.name = level.strings.Index("o" + std::to_string(folder.children.size()));
+        child.entity.position[0] = float(int8_t(data[at + 2]));
+        child.entity.position[1] = float(data[at + 2] % 7);
+        child.entity.scale[0] = child.entity.scale[1] = float(data[at + 3] % 5 + 1);
+        const size_t count = std::min<size_t>(data[at + 3] % (MaxValues + 1), size - at - 4);
+        at += 4;
+        std::vector<PropertyValueDesc> values, more;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            if (type == CoverTypeId)
+                (i % 2 ? more : values).push_back(FloatValue(CoverValue(data[at])));
+            else
+                values.push_back(IntValue(data[at] % 66));
+        }
+        if (type == CoverTypeId) {
+            child.entity.properties = {Property(edges, FloatProperty, values),
+                                       Property(wayPoints, FloatProperty, more)};
+        } else if (!values.empty()) {
+            child.entity.properties = {
+                Property(type == RouteTypeId ? routePoints : links, IntProperty, values)};
+        }
+        folder.children.push_back(child);
+    }
+    RootRecordDesc root;
+    root.folder = std::move(folder);
+    level.roots = {std::move(root)};
+    StreamWriter out;
+    WriteLevel(out, level);
+    return out.Data();
+}
+
+// The queries of play between every pair of nodes, and between way points of the covers.
+void AskTheNetwork(World& world) {
+    std::vector<PathNode*> nodes;
+    for (Entity* entity : world.entities)
+        if (IsPathNode(entity)) nodes.push_back(static_cast<PathNode*>(entity));
+    std::vector<const Entity*> objects;
+    std::vector<Vec3> points;
+    for (PathNode* a : nodes)
+        for (PathNode* b : nodes) {
+            PathNetwork::FindPathNodes(a, b, objects);
+            PathNetwork::FindPathPoints(PositionOf(*b), a, b, points);
+            a->FindRoute(b, nullptr);
+            PathNetwork::PickNextNode(b, a, objects);
+        }
+    std::vector<CoverWayPoint*> wayPoints;
+    for (Cover* cover : Cover::coverList.Items())
+        for (CoverWayPoint& point : cover->GetWayPoints()) wayPoints.push_back(&point);
+    CoverWayPoint::Route route;
+    for (size_t i = 0; i + 1 < wayPoints.size(); i += 3) {
+        CoverWayPoint::FindPath(wayPoints[i], wayPoints.back(), route);
+        CoverWayPoint::FindRouteBetweenCovers(wayPoints[i], wayPoints.back(), route);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The World opens the level by its path under the working folder: a folder of the target's
+    // own for each input, and back after it, since libFuzzer's corpus paths are relative.
+    static const bool registered = (RegisterBuiltinObjectClasses(), true);
+    (void)registered;
+    static TempDir folder;
+    static const int home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
+    const std::vector<uint8_t> bytes = LevelOf(data, size);
+    folder.Write(LevelPath, std::string(bytes.begin(), bytes.end()));
+    {
+        World world;
+        world.LoadLevel(LevelPath);
+        world.Init();
+        for (int i = 0; i < MaxSteps && !world.InitLevelStep(); ++i) {
+        }
+        for (int i = 0; i < MaxSteps && !world.FinishLevelStep(); ++i) {
+        }
+        AskTheNetwork(world);
+    }
+    EndFuzzInput();
+    if (fchdir(home) != 0) __builtin_trap();
+    return 0;
+}
