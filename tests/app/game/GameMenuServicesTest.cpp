@@ -1,9 +1,12 @@
 #include "app/game/GameMenuServices.h"
 #include "app/game/GS_ChangeLevel.h"
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
+#include "tests/support/GameTestBed.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 
@@ -94,6 +97,47 @@ TEST(GameMenuServicesTest, OnlyLevelNamesInsideTheGameFolderChangeTheLevel) {
     EXPECT_EQ(change->GetPath(), "levels/a04.bquarn");
     GameStateStack::DestroyAll();
     GameStateStack::Reset();
+}
+
+// The started game installs its services for the menus: the settings, the one-shot back key
+// and the banner flag reach the Game.
+TEST(GameMenuServicesTest, TheStartedGameAnswersTheMenus) {
+    struct HidingHost : RecordingHost {
+        void HideAds() override { ++hides; }
+        int32_t hides = 0;
+    };
+    GameTestBed bed;
+    HidingHost host;
+    SetHostCallHandler(&host);
+    Game& game = bed.Start();
+    MenuServices& services = MenuServices::Get();
+    ASSERT_NE(dynamic_cast<GameMenuServices*>(&services), nullptr);
+
+    // Languages 6 to 9 have their own HUD layout; the others share layout 0.
+    for (auto [language, layout] : {std::pair{6, 6}, {9, 9}, {5, 0}, {10, 0}, {-1, 0}}) {
+        services.SetHudLayout(language);
+        EXPECT_EQ(game.GetHudLayout(), layout) << language;
+    }
+    services.SetLanguageSetting(4);
+    EXPECT_EQ(game.language, 4);
+    services.SetMusicVolume(37);
+    services.SetSoundVolume(12);
+    EXPECT_EQ(services.GetMusicVolume(), 37);
+    EXPECT_EQ(services.GetSoundVolume(), 12);
+
+    Game::backPressed = true;
+    EXPECT_TRUE(services.TakeBackRequest());
+    EXPECT_FALSE(services.TakeBackRequest());
+    EXPECT_FALSE(Game::backPressed);
+
+    GS_GamePlay::adBannerShown = true;
+    services.HideAdBanner();
+    services.HideAdBanner(); // once hidden, the host is not asked again
+    EXPECT_FALSE(GS_GamePlay::adBannerShown);
+    EXPECT_EQ(host.hides, 1);
+    bed.Stop();
+    SetHostCallHandler(&bed.host);
+    EXPECT_EQ(dynamic_cast<GameMenuServices*>(&MenuServices::Get()), nullptr);
 }
 
 } // namespace
