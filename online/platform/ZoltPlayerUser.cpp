@@ -84,7 +84,8 @@ int ZoltPlayerUser::sendRetrievalPassword(const char* user, int push, const char
     if (!Given(user)) return Refused(RetrievalPasswordFunction, MissingUser);
     ZnRequestText request(RetrievalPasswordFunction, GetPGI());
     request.Add("u", user);
-    if (push == 1 && deviceId) request.Add("push", 1).Add("udid", deviceId);
+    // The device id is sent but kept out of the log.
+    if (push == 1 && deviceId) request.Add("push", 1).AddSecret("udid", deviceId);
     return Send(request, "sendRetrievalPassword");
 }
 
@@ -344,9 +345,10 @@ int ZoltPlayerUser::sendAppleUserInfo(const char* deviceId, const char* d, bool 
                                       const char* l) {
     if (!deviceId || !d || !l) return Refused(AppleUserInfoFunction, MissingValue);
     ZnRequestText request(AppleUserInfoFunction, GetPGI());
+    // The push token and the device id are sent but kept out of the log.
     request.Add("u", AnonymousUser)
-        .Add("d", d)
-        .Add("udid", deviceId)
+        .AddSecret("d", d)
+        .AddSecret("udid", deviceId)
         .Add("s", free ? "free" : "full")
         .Add("l", l);
     return SendRequest(request, "ZoltPlayerUser::sendAppleUserInfo -> buffer = %s\n");

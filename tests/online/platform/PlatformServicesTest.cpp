@@ -1,8 +1,6 @@
 // The platform's components against the Python stand-in of the online services, a process of
 // its own that decodes each request with its own SSEncDec and answers from its reply table.
 #include "online/ZoltPlayerSereverConfig.h"
-#include "online/platform/ZoltPlayerMessage.h"
-#include "online/platform/ZoltPlayerUser.h"
 #include "tests/online/OnlineServicesProcess.h"
 #include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
@@ -93,8 +91,29 @@ TEST_F(PlatformServicesTest, ConfigurationComesFromTheStandInAndIsSaved) {
 TEST_F(PlatformServicesTest, EveryRequestArrivesAsItsTableRow) {
     Seam<ZoltPlayerUser> user;
     Seam<ZoltPlayerMessage> messages;
+    Seam<ZoltPlayerUserFriend> friends;
+    Seam<ZoltPlayerLeaderboard> board;
+    Seam<ZoltPlayerLogin> login;
     SendRows(user, UserRequestRows());
     SendRows(messages, MessageRequestRows());
+    SendRows(friends, FriendRequestRows());
+    SendRows(board, LeaderboardRequestRows());
+    SendRows(login, LoginRequestRows());
+}
+
+TEST_F(PlatformServicesTest, LoginTakesItsUidFromThePostedReply) {
+    service.Control("POST", "/control/replies", "15 f|15|r|s|u|321|t|7|tke|30|\n");
+    service.Control("POST", "/control/clear");
+    ZoltPlayerLogin login;
+    login.RegisterObserver(&bed.observer);
+    ASSERT_EQ(login.SendLogin("ann", "pw-secret", nullptr, 0, nullptr, "EN", true, nullptr), 1);
+    ASSERT_TRUE(bed.RunToOutcome(login));
+    EXPECT_EQ(bed.observer.outcomes.back().kind, PlatformOutcome::Success);
+    EXPECT_STREQ(login.GetUID(), "321");
+    EXPECT_TRUE(login.m_isLoggedIn);
+    EXPECT_EQ(
+        Lines(service.Control("GET", "/control/requests")),
+        std::vector<std::string>{"f|15|i|7|u|ann|p|pw-secret|un|1|n|1|l|EN|qvlive|1|ver|1.0.3|"});
 }
 
 TEST_F(PlatformServicesTest, RepliesComeFromThePostedTable) {

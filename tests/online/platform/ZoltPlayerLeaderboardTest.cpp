@@ -1,4 +1,5 @@
 #include "online/platform/ZoltPlayerLeaderboard.h"
+#include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,26 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Board = ZoltPlayerLeaderboard;
+
+std::vector<RequestRow<Board>> LeaderboardRequestRows() {
+    return {
+        {[](Board& b) { return b.sendRankGet(3, 1, 2, 4, false, false); },
+         "f|111|i|7|u|123|p|2|t|4|x|1|c|0|l|3|"},
+        {[](Board& b) { return b.sendRankGet(-1, 1, 2, 4, true, true); },
+         "f|12|i|7|u|123|p|2|t|4|x|1|c|1|"},
+        {[](Board& b) { return b.sendRankGetAroundPlayer(2, 1, 4, false); },
+         "f|112|i|7|u|123|p|1|t|4|l|2|"},
+        {[](Board& b) { return b.sendRankGetAroundPlayer(2, 1, 4, true); },
+         "f|13|i|7|u|123|p|1|t|4|l|2|"},
+        {[](Board& b) { return b.sendHighScore(500, 2, 1, false); },
+         "f|110|i|7|u|123|l|2|t|1|s|500|"},
+        {[](Board& b) { return b.sendHighScore(std::string("l|2|t|1|sl|0|s|10|"), true); },
+         "f|0|i|7|u|123|l|2|t|1|sl|0|s|10|"},
+    };
+}
+
+namespace {
 
 class ZoltPlayerLeaderboardTest : public ::testing::Test {
 protected:
@@ -28,6 +46,11 @@ protected:
     PlatformTestBed bed;
     std::unique_ptr<Board> board;
 };
+
+TEST_F(ZoltPlayerLeaderboardTest, OperationsSendTheirRequestTexts) {
+    for (const RequestRow<Board>& row : LeaderboardRequestRows())
+        EXPECT_EQ(Exchange(row.send, row.reply), row.text) << row.text;
+}
 
 TEST_F(ZoltPlayerLeaderboardTest, RankingsWithAndWithoutCountries) {
     EXPECT_EQ(board->getLeaderboardSize(), Board::NoEntry);

@@ -1,5 +1,6 @@
 #include "online/platform/ZoltPlayerLogin.h"
 #include "platform/AndroidLog.h"
+#include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,30 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Login = ZoltPlayerLogin;
+
+std::vector<RequestRow<Login>> LoginRequestRows() {
+    return {
+        {[](Login& l) { return l.SendLogout(); }, "f|17|i|7|u|123|", "f|17|r|s|"},
+        {[](Login& l) { return l.SendKeepAlive(); }, "f|16|i|7|u|123|", "f|16|r|s|x|9|"},
+        {[](Login& l) { return l.SendGetServerTimeStamp(); }, "f|127|i|7|u|123|",
+         "f|127|r|s|x|-5|"},
+        {[](Login& l) { return l.SendGetLobbyServer(); }, "f|107|i|7|u|123|", "f|107|r|s|"},
+        {[](Login& l) { return l.SendGetLobbyServerWithGameCenter("gc", "h", "2"); },
+         "f|107|i|7|u|gc|ver|2|hu|h|", "f|107|r|s|"},
+        {[](Login& l) { return l.SendGameInvitationGetLobbyServer("c9"); },
+         "f|108|i|7|u|123|cn|c9|", "f|108|r|s|"},
+        {[](Login& l) { return l.SendGetProductInfo("EN"); }, "f|95|i|7|u|123|l|EN|", "f|95|r|s|"},
+        {[](Login& l) { return l.SendGetProductInfo(""); }, "f|95|i|7|u|123|", "f|95|r|s|"},
+        {[](Login& l) { return l.SendGetAPNSInfo(2); }, "f|83|i|7|u|123|t|2|", "f|83|r|s|"},
+        {[](Login& l) {
+             return l.sendRegister("ann", "pw", "a@b", "US", true, "dev", false, nullptr, true);
+         },
+         "f|11|i|7|u|ann|p|pw|e|a@b|c|US|ef|1|o|0|udid|dev|ver|1.0.3|qvlive|1|", "f|11|r|s|"},
+    };
+}
+
+namespace {
 
 class ZoltPlayerLoginTest : public ::testing::Test {
 protected:
@@ -87,38 +109,8 @@ TEST_F(ZoltPlayerLoginTest, LoginRepliesWithoutUidOrTFailWith40) {
 
 TEST_F(ZoltPlayerLoginTest, OperationsSendTheirRequestTexts) {
     LogIn();
-    struct Row {
-        const char* name;
-        std::function<int(Login&)> send;
-        const char* reply;
-        const char* text;
-    };
-    const std::vector<Row> rows = {
-        {"logout", [](Login& l) { return l.SendLogout(); }, "f|17|r|s|", "f|17|i|7|u|123|"},
-        {"keep-alive", [](Login& l) { return l.SendKeepAlive(); }, "f|16|r|s|x|9|",
-         "f|16|i|7|u|123|"},
-        {"time stamp", [](Login& l) { return l.SendGetServerTimeStamp(); }, "f|127|r|s|x|-5|",
-         "f|127|i|7|u|123|"},
-        {"lobby", [](Login& l) { return l.SendGetLobbyServer(); }, "f|107|r|s|",
-         "f|107|i|7|u|123|"},
-        {"lobby with game centre",
-         [](Login& l) { return l.SendGetLobbyServerWithGameCenter("gc", "h", "2"); }, "f|107|r|s|",
-         "f|107|i|7|u|gc|ver|2|hu|h|"},
-        {"invitation lobby", [](Login& l) { return l.SendGameInvitationGetLobbyServer("c9"); },
-         "f|108|r|s|", "f|108|i|7|u|123|cn|c9|"},
-        {"products", [](Login& l) { return l.SendGetProductInfo("EN"); }, "f|95|r|s|",
-         "f|95|i|7|u|123|l|EN|"},
-        {"products, no language", [](Login& l) { return l.SendGetProductInfo(""); }, "f|95|r|s|",
-         "f|95|i|7|u|123|"},
-        {"push settings", [](Login& l) { return l.SendGetAPNSInfo(2); }, "f|83|r|s|",
-         "f|83|i|7|u|123|t|2|"},
-        {"register",
-         [](Login& l) {
-             return l.sendRegister("ann", "pw", "a@b", "US", true, "dev", false, nullptr, true);
-         },
-         "f|11|r|s|", "f|11|i|7|u|ann|p|pw|e|a@b|c|US|ef|1|o|0|udid|dev|ver|1.0.3|qvlive|1|"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(Exchange(row.send, row.reply), row.text) << row.name;
+    for (const RequestRow<Login>& row : LoginRequestRows())
+        EXPECT_EQ(Exchange(row.send, row.reply), row.text) << row.text;
     EXPECT_EQ(login->m_t, 9);
     EXPECT_EQ(login->m_serverTimeStamp, -5);
     EXPECT_FALSE(login->m_isLoggedIn);

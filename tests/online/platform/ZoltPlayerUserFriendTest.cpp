@@ -1,4 +1,5 @@
 #include "online/platform/ZoltPlayerUserFriend.h"
+#include "tests/online/platform/PlatformRequestRows.h"
 #include "tests/online/platform/PlatformTestBed.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,27 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Friends = ZoltPlayerUserFriend;
+
+std::vector<RequestRow<Friends>> FriendRequestRows() {
+    return {
+        {[](Friends& f) { return f.sendGetUserFriendsCount(); }, "f|73|i|7|u|123|", "f|73|r|s|0|"},
+        {[](Friends& f) { return f.sendGetUserFriends(1, 20); }, "f|61|i|7|u|123|a|1|c|20|",
+         "f|61|r|s|"},
+        {[](Friends& f) { return f.sendDelUserFriend("bob", true); }, "f|60|i|7|u|123|un|bob|",
+         "f|60|r|s|"},
+        {[](Friends& f) { return f.sendDelUserFriend("8", false); }, "f|60|i|7|u|123|n|8|",
+         "f|60|r|s|"},
+        {[](Friends& f) { return f.sendConfirmUserFriend("bob", true, true); },
+         "f|62|i|7|u|123|un|bob|c|1|", "f|62|r|s|"},
+        {[](Friends& f) { return f.sendAddUserFriend("8", "hi", false); },
+         "f|59|i|7|u|123|n|8|m|hi|", "f|59|r|s|"},
+        {[](Friends& f) { return f.sendAddUserFriend("bob", nullptr, true); },
+         "f|59|i|7|u|123|un|bob|", "f|59|r|s|"},
+    };
+}
+
+namespace {
 
 class ZoltPlayerUserFriendTest : public ::testing::Test {
 protected:
@@ -83,27 +102,8 @@ TEST_F(ZoltPlayerUserFriendTest, CountReplyLeavesNoRecords) {
 }
 
 TEST_F(ZoltPlayerUserFriendTest, OperationsSendTheirRequestTexts) {
-    struct Row {
-        std::function<int(Friends&)> send;
-        const char* reply;
-        const char* text;
-    };
-    const std::vector<Row> rows = {
-        {[](Friends& f) { return f.sendGetUserFriendsCount(); }, "f|73|r|s|0|", "f|73|i|7|u|123|"},
-        {[](Friends& f) { return f.sendGetUserFriends(1, 20); }, "f|61|r|s|",
-         "f|61|i|7|u|123|a|1|c|20|"},
-        {[](Friends& f) { return f.sendDelUserFriend("bob", true); }, "f|60|r|s|",
-         "f|60|i|7|u|123|un|bob|"},
-        {[](Friends& f) { return f.sendDelUserFriend("8", false); }, "f|60|r|s|",
-         "f|60|i|7|u|123|n|8|"},
-        {[](Friends& f) { return f.sendConfirmUserFriend("bob", true, true); }, "f|62|r|s|",
-         "f|62|i|7|u|123|un|bob|c|1|"},
-        {[](Friends& f) { return f.sendAddUserFriend("8", "hi", false); }, "f|59|r|s|",
-         "f|59|i|7|u|123|n|8|m|hi|"},
-        {[](Friends& f) { return f.sendAddUserFriend("bob", nullptr, true); }, "f|59|r|s|",
-         "f|59|i|7|u|123|un|bob|"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(Exchange(row.send, row.reply), row.text) << row.text;
+    for (const RequestRow<Friends>& row : FriendRequestRows())
+        EXPECT_EQ(Exchange(row.send, row.reply), row.text) << row.text;
 
     int connections = bed.server.Connections();
     bed.observer.outcomes.clear();

@@ -23,8 +23,8 @@ std::vector<UserRequestRow> UserRequestRows() {
          "f|50|i|7|u|ann|p|hunter2|np|s3cret|vp|s3cret|"},
         {[](User& u) { return u.sendChangeEmail("ann", "hunter2", "a@b.c"); },
          "f|51|i|7|u|ann|p|hunter2|ne|a@b.c|"},
-        {[](User& u) { return u.sendRetrievalPassword("ann", 1, "dev1"); },
-         "f|52|i|7|u|ann|push|1|udid|dev1|"},
+        {[](User& u) { return u.sendRetrievalPassword("ann", 1, "udid-9"); },
+         "f|52|i|7|u|ann|push|1|udid|udid-9|"},
         {[](User& u) { return u.sendRetrievalPassword("ann", 0, "dev1"); }, "f|52|i|7|u|ann|"},
         {[](User& u) { return u.sendGetCountry("ann", "bob", true); },
          "f|53|i|7|u|ann|n|bob|nf|1|"},
@@ -86,10 +86,10 @@ std::vector<UserRequestRow> UserRequestRows() {
         {[](User& u) { return u.sendGetUserAvatarList(); }, "f|103|i|7|u|123|"},
         {[](User& u) { return u.sendPostOnMyWall("hello"); }, "f|128|i|7|u|123|m|hello|"},
         {[](User& u) { return u.sendGetNotifySetting("dev1"); }, "f|219|i|7|u|123|d|dev1|"},
-        {[](User& u) { return u.sendAppleUserInfo("dev1", "tok", true, "EN"); },
-         "f|115|i|7|u|Quorvel|d|tok|udid|dev1|s|free|l|EN|"},
-        {[](User& u) { return u.sendAppleUserInfo("dev1", "tok", false, "EN"); },
-         "f|115|i|7|u|Quorvel|d|tok|udid|dev1|s|full|l|EN|"},
+        {[](User& u) { return u.sendAppleUserInfo("udid-9", "push-token", true, "EN"); },
+         "f|115|i|7|u|Quorvel|d|push-token|udid|udid-9|s|free|l|EN|"},
+        {[](User& u) { return u.sendAppleUserInfo("udid-9", "push-token", false, "EN"); },
+         "f|115|i|7|u|Quorvel|d|push-token|udid|udid-9|s|full|l|EN|"},
         {[](User& u) { return u.sendGetOnlineUserCount(); }, "f|116|i|7|u|Quorvel|"},
         {[](User& u) {
              return u.sendDelayedNotification("ann", "fb", 2, 0, {"a", "b"}, 9, nullptr);
@@ -130,17 +130,20 @@ protected:
     std::unique_ptr<User> user;
 };
 
-TEST_F(ZoltPlayerUserTest, OperationsSendTheirRequestTextsAndLogNoPassword) {
+TEST_F(ZoltPlayerUserTest, OperationsSendTheirRequestTextsAndLogNoSecret) {
     AndroidLogClearCapture();
     for (const UserRequestRow& row : UserRequestRows())
         EXPECT_EQ(bed.Exchange(*user, row.send, "f|1|r|s|"), row.text) << row.text;
-    for (const char* secret : {"hunter2", "s3cret"})
+    for (const char* secret : {"hunter2", "s3cret", "udid-9", "push-token"})
         EXPECT_FALSE(AndroidLogContains("KESTRIN", secret)) << secret;
     EXPECT_TRUE(AndroidLogContains("KESTRIN",
                                    "ZoltPlayerUser::sendChangePassword before "
                                    "String2Blob -> buffer = f|50|i|7|u|ann|p||np||vp||"));
     EXPECT_TRUE(AndroidLogContains(
         "KESTRIN", "ZoltPlayerUser::sendSetUserStoreData before String2Blob -> buffer length= 27"));
+    EXPECT_TRUE(AndroidLogContains(
+        "KESTRIN",
+        "ZoltPlayerUser::sendAppleUserInfo -> buffer = f|115|i|7|u|Quorvel|d||udid||s|"));
     std::vector<std::string> requests = bed.server.Requests();
     ASSERT_FALSE(requests.empty());
     size_t posts = 0;
