@@ -40,7 +40,8 @@ protected:
     void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
 
     void Add(int32_t type, int32_t id, const std::vector<int32_t>& ids, float x = 0.0f) {
-        FolderChildDesc child = EntityChild(type, id, file.S("o" + std::to_string(id)));
+        FolderChildDesc child =
+            EntityChild(type, id, file.S(std::string("o").append(std::to_string(id))));
         child.entity.position[0] = x;
         std::vector<PropertyValueDesc> values;
         for (int32_t link : ids) values.push_back(IntValue(link));
@@ -50,7 +51,8 @@ protected:
         children.push_back(child);
     }
     void AddCover(int32_t id, const std::vector<float>& edges, float x) {
-        FolderChildDesc child = EntityChild(CoverType, id, file.S("c" + std::to_string(id)));
+        FolderChildDesc child =
+            EntityChild(CoverType, id, file.S(std::string("c").append(std::to_string(id))));
         child.entity.position[0] = x;
         child.entity.scale[0] = child.entity.scale[1] = 4.0f;
         std::vector<PropertyValueDesc> values;
