@@ -157,7 +157,7 @@ protected:
         bed.renderer->EndFrame();
         GroupFixture<SpriteBankBed>::TearDown();
     }
-    // Draws the group; the face quads queued, or the thumb's top (-1 without a thumb).
+    // Draws the group: the face quads it queued.
     int32_t DrawnFaces() {
         GlesSprite* sprite = bank.GetSprite(FacesEntry);
         sprite->Flush();
@@ -166,6 +166,7 @@ protected:
         sprite->Flush();
         return count;
     }
+    // Draws the group: the top of its scroll thumb, or -1 without one.
     float ThumbTop() {
         GlesSprite* thumb = bank.GetSprite(GuiGroup::ThumbEntry);
         thumb->Flush();
@@ -186,7 +187,7 @@ TEST_F(GuiGroupDrawTest, ACollapsedSectionDrawsOnlyItsHeader) {
     Tap(10, 10);
     ASSERT_FALSE(group.IsCollapsed());
     EXPECT_EQ(DrawnFaces(), 3 * header);
-    EXPECT_LT(ThumbTop(), 0); // 76 units of content in a 300-unit box
+    EXPECT_LT(ThumbTop(), 0); // the content is shorter than the 300-unit box
     group.SetVisible(false);
     EXPECT_EQ(DrawnFaces(), 0);
 }
