@@ -62,6 +62,12 @@ TEST(SonraEngineThreads, StepsRunWhileTheGameThreadWorksHandles) {
             if (round % 6 == 0) engine.KillEmitter(emitter);
             if (round % 9 == 0) engine.ReleaseDatasource(sources.front());
             if (round % 13 == 0) engine.StopAllEmitters(~0u, 0.0f);
+            // Older handles, whose emitters the steps may be destroying right now.
+            for (size_t k = size_t(round) % 3; k < kept.size(); k += 3) {
+                EmitterHandle again = kept[k];
+                engine.SetPitch(again, 1.5f, 0.0f);
+                engine.IsPlaying(kept[k]);
+            }
             kept.push_back(copy);
             if (kept.size() > KeptHandles) kept.erase(kept.begin());
             if (sources.size() > KeptHandles / 2) sources.erase(sources.begin());
