@@ -350,6 +350,28 @@ TEST_F(EmitterTest, APreparedEmitterKeepsItsChannelsApart) {
     }
 }
 
+TEST_F(EmitterTest, GainPitchAndGroupRampsMultiplyIntoTheVoice) {
+    DataSourceHandle source = Constant();
+    EmitterHandle inGroup = Engine().CreateEmitter(source, 0);
+    EmitterHandle other = Engine().CreateEmitter(source, 0);
+    Engine().SetGroup(inGroup, 3);
+    Engine().Play(inGroup, true, 0.0f);
+    Engine().Play(other, true, 0.0f);
+    bed.Step();
+    Engine().SetGroupGain(1u << 3, 0.25f, 0.0f);
+    Engine().SetGain(inGroup, 0.5f, 0.0f);
+    Engine().SetPitch(inGroup, 2.0f, 1.0f);
+    EXPECT_FLOAT_EQ(Engine().GetPitch(inGroup), 2.0f) << "the target until the next step";
+    bed.Step();
+    EXPECT_FLOAT_EQ(Engine().GetGain(inGroup), 0.125f);
+    EXPECT_FLOAT_EQ(Engine().GetGain(other), 1.0f);
+    EXPECT_NEAR(Engine().GetPitch(inGroup), 1.1f, 1e-5) << "a tenth of the way";
+    EXPECT_FLOAT_EQ(Engine().GetPitch(other), 1.0f);
+    Engine().SetGain(other, 3.0f, 0.0f);
+    bed.Step();
+    EXPECT_FLOAT_EQ(Engine().GetGain(other), 3.0f) << "not clamped";
+}
+
 TEST_F(EmitterTest, ListenerAndGeneralParametersReachTheDriverAtTheNextStepOnly) {
     auto& driver = static_cast<RecordingDriver&>(bed.Driver());
     bed.Step();
