@@ -84,4 +84,20 @@ TEST(SonraEngineThreads, StepsRunWhileTheGameThreadWorksHandles) {
     EXPECT_EQ(info.dataSources, 0);
     EXPECT_EQ(info.emitters, 0);
 }
+TEST(SonraEngineThreads, AHandleNeverReachesAnEmitterItsSourceStepIsDestroying) {
+    EngineTestBed bed;
+    SonraEngineInternal& engine = bed.Engine();
+    const std::vector<int16_t> sound = ConstantWave(500, Rate / 20, 1);
+    Ticker sourceStep([&] { engine.UpdateSources(); });
+    Ticker emitterStep([&] { engine.UpdateEmitters(0.033f); });
+    for (int round = 0; round < Rounds / 4; ++round) {
+        DataSourceHandle source = bed.LoadPcm(sound, 1);
+        EmitterHandle emitter = engine.CreateEmitter(source, 0);
+        engine.Play(emitter, true, 0.0f);
+        engine.ReleaseDatasource(source);
+        // The handle's cached pointer must stop passing the stamp test before the emitter goes.
+        while (engine.IsValid(emitter)) engine.SetGain(emitter, 0.5f, 0.0f);
+        EXPECT_FALSE(engine.IsPlaying(emitter));
+    }
+}
 } // namespace
