@@ -179,18 +179,14 @@ void LockContention(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(LockContention, SpinLockModel)
     ->Name("SonraSpinLock")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->RangeMultiplier(2)
+    ->Range(1, 8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(LockContention, RwLockModel)
     ->Name("pthread_rwlock")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->RangeMultiplier(2)
+    ->Range(1, 8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

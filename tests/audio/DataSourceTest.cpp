@@ -1,14 +1,20 @@
 #include "audio/DataSource.h"
 #include "audio/DecoderInterface.h"
+#include "audio/StreamCFile.h"
+#include "audio/StreamInterface.h"
 #include "audio/StreamMemoryBuffer.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/EngineTestBed.h"
 #include "tests/support/SineGenerator.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,6 +163,25 @@ TEST_F(DataSourceTest, ConversionsNeedAReadySource) {
     EXPECT_EQ(Engine().FindDataSource(raw)->GetDecoder()->GetDecoderType(), RawDecoderType);
     EXPECT_EQ(Engine().FindDataSource(copy)->GetDecoder()->GetDecoderType(), MSWavDecoderType);
     EXPECT_EQ(Engine().FindDataSource(raw)->GetGroupId(), 4);
+}
+
+TEST_F(DataSourceTest, ACopyOfAShortenedFileHoldsOnlyTheBytesRead) {
+    const std::vector<uint8_t> bytes = WavWriter()
+                                           .Fmt(WavWriter::Pcm(2, uint32_t(Rate), 16))
+                                           .Data(Pcm16Bytes(ConstantWave(300, Rate / 4, 2)))
+                                           .Build();
+    TempDir folder;
+    const std::string path = folder.Write("tone.wav", std::string(bytes.begin(), bytes.end()));
+    DataSourceHandle file =
+        Engine().LoadDataSource(CFileStream, path.c_str(), MSWavDecoderType, nullptr, 0);
+    ASSERT_TRUE(Engine().IsReady(file));
+    const size_t shortened = bytes.size() / 2;
+    std::filesystem::resize_file(path, shortened);
+
+    DataSourceHandle copy = Engine().ConvertToRamBufferSource(file);
+    EXPECT_TRUE(AndroidLogContains("SONRA", "Stream conversion error"));
+    ASSERT_TRUE(Engine().IsValid(copy));
+    EXPECT_EQ(Engine().FindDataSource(copy)->GetStream()->GetSize(), int32_t(shortened));
 }
 
 TEST_F(DataSourceTest, AReleasedSourceDiesWithItsEmittersAtTheNextSourceStep) {

@@ -1,6 +1,7 @@
 #include "audio/Emitter.h"
 #include "audio/DecoderInterface.h"
 #include "audio/NativeStateCursor.h"
+#include "audio/SonraDriver.h"
 #include "audio/SonraMixingSource.h"
 #include "audio/StreamCFile.h"
 #include "audio/StreamMemoryBuffer.h"
@@ -46,6 +47,14 @@ public:
 RecordingSource* lastSource = nullptr;
 
 class RecordingDriver : public CaptureDriver {
+public:
+    void SetGlobal3DParameter(int32_t kind, const void* value) override {
+        globalKinds.push_back(kind);
+        CaptureDriver::SetGlobal3DParameter(kind, value);
+    }
+
+    std::vector<int32_t> globalKinds;
+
 protected:
     SonraMixingSource* NewSource(const TrackParams& format, int32_t count, int32_t id) override {
         lastSource = new RecordingSource(format, count, id);
@@ -339,6 +348,66 @@ TEST_F(EmitterTest, APreparedEmitterKeepsItsChannelsApart) {
         EXPECT_TRUE(Engine().IsReady(emitter));
         Engine().KillEmitter(emitter);
     }
+}
+
+TEST_F(EmitterTest, GainPitchAndGroupRampsMultiplyIntoTheVoice) {
+    DataSourceHandle source = Constant();
+    EmitterHandle inGroup = Engine().CreateEmitter(source, 0);
+    EmitterHandle other = Engine().CreateEmitter(source, 0);
+    Engine().SetGroup(inGroup, 3);
+    Engine().Play(inGroup, true, 0.0f);
+    Engine().Play(other, true, 0.0f);
+    bed.Step();
+    Engine().SetGroupGain(1u << 3, 0.25f, 0.0f);
+    Engine().SetGain(inGroup, 0.5f, 0.0f);
+    Engine().SetPitch(inGroup, 2.0f, 1.0f);
+    EXPECT_FLOAT_EQ(Engine().GetPitch(inGroup), 2.0f) << "the target until the next step";
+    bed.Step();
+    EXPECT_FLOAT_EQ(Engine().GetGain(inGroup), 0.125f);
+    EXPECT_FLOAT_EQ(Engine().GetGain(other), 1.0f);
+    EXPECT_NEAR(Engine().GetPitch(inGroup), 1.1f, 1e-5) << "a tenth of the way";
+    EXPECT_FLOAT_EQ(Engine().GetPitch(other), 1.0f);
+    Engine().SetGain(other, 3.0f, 0.0f);
+    bed.Step();
+    EXPECT_FLOAT_EQ(Engine().GetGain(other), 3.0f) << "not clamped";
+}
+
+TEST_F(EmitterTest, ListenerAndGeneralParametersReachTheDriverAtTheNextStepOnly) {
+    auto& driver = static_cast<RecordingDriver&>(bed.Driver());
+    bed.Step();
+    driver.globalKinds.clear();
+    const float orientation[6] = {0, 0, -1, 0, 1, 0};
+    Engine().Set3DListenerOrientation(orientation);
+    Engine().Set3DGeneralParameterf(Global3DSpeedOfSound, 300.0f);
+    Engine().Set3DListenerPosition(1.0f, 2.0f, 3.0f);
+    Engine().Set3DGeneralParameteri(Global3DDistanceModel, 1);
+    EXPECT_TRUE(driver.globalKinds.empty());
+    bed.Step();
+    EXPECT_EQ(driver.globalKinds, (std::vector<int32_t>{1, 2, 4, 6}));
+    bed.Step();
+    EXPECT_EQ(driver.globalKinds.size(), 4u) << "each change is handed on once";
+    float position[3] = {};
+    Engine().Get3DListenerPosition(position);
+    EXPECT_EQ(position[1], 2.0f);
+}
+
+TEST_F(EmitterTest, ListsWalkTheMainThenTheNewRegistryUpToTheirCapacity) {
+    DataSourceHandle first = Constant();
+    DataSourceHandle second = Constant();
+    std::vector<EmitterHandle> made;
+    for (const DataSourceHandle* source : {&first, &second, &first})
+        made.push_back(Engine().CreateEmitter(*source, 0));
+    bed.Step();
+    made.push_back(Engine().CreateEmitter(first, 0));
+    std::vector<EmitterHandle> out(8);
+    ASSERT_EQ(Engine().GetEmitterHandles(first, out.data(), 8), 3);
+    EXPECT_TRUE(out[0] == made[0] && out[1] == made[2] && out[2] == made[3]);
+    EXPECT_EQ(Engine().GetEmitterHandles(first, out.data(), 2), 2);
+    EXPECT_EQ(Engine().GetAllEmitters(out.data(), 8), 4);
+    EXPECT_EQ(Engine().GetAllEmitters(out.data(), 3), 3);
+    EXPECT_EQ(Engine().GetEmitterHandles(DataSourceHandle(), out.data(), 8), 0);
+    EXPECT_TRUE(Engine().GetData(made[1]) == second);
+    EXPECT_TRUE(Engine().GetData(EmitterHandle()).IsInvalid());
 }
 
 class NativeMusicTest : public EmitterTest {

@@ -157,6 +157,19 @@ TEST_F(SonraEngineInternalTest, AStepAdvancesRampsByAtMostATenthOfASecond) {
     EXPECT_NEAR(Engine().GetGain(playing), 1.0f - 0.1f / 1.001f, 1e-4);
 }
 
+TEST_F(SonraEngineInternalTest, TheDumpShowsEachSourceWithItsEmitters) {
+    EmitterHandle emitter = Engine().CreateEmitter(source, 0);
+    Engine().SetGroup(emitter, 9);
+    bed->Step();
+    AndroidLogClearCapture();
+    Engine().PrintDebug();
+    for (const char* line :
+         {"#    Data source Id : 1", "#    Sampling Rate : 32000", "#    Duration : 1.000 s",
+          "#    Active Emitter : 1", "  #    Emitter Id : 1", "  #    GroupId : 9",
+          "  #    Reference count : 1"})
+        EXPECT_TRUE(AndroidLogContains("SONRA", line)) << line;
+}
+
 TEST_F(SonraEngineInternalTest, TypeIdsRunFromZeroToThirtyThenFail) {
     // The bed registered two stream types and six decoder types.
     for (int32_t expected = 2; expected < SonraTypeCapacity; ++expected)

@@ -62,6 +62,12 @@ TEST(SonraEngineThreads, StepsRunWhileTheGameThreadWorksHandles) {
             if (round % 6 == 0) engine.KillEmitter(emitter);
             if (round % 9 == 0) engine.ReleaseDatasource(sources.front());
             if (round % 13 == 0) engine.StopAllEmitters(~0u, 0.0f);
+            // Older handles, whose emitters the steps may be destroying right now.
+            for (size_t k = size_t(round) % 3; k < kept.size(); k += 3) {
+                EmitterHandle again = kept[k];
+                engine.SetPitch(again, 1.5f, 0.0f);
+                engine.IsPlaying(kept[k]);
+            }
             kept.push_back(copy);
             if (kept.size() > KeptHandles) kept.erase(kept.begin());
             if (sources.size() > KeptHandles / 2) sources.erase(sources.begin());
@@ -77,5 +83,21 @@ TEST(SonraEngineThreads, StepsRunWhileTheGameThreadWorksHandles) {
     engine.GetDebugInfo(&info);
     EXPECT_EQ(info.dataSources, 0);
     EXPECT_EQ(info.emitters, 0);
+}
+TEST(SonraEngineThreads, AHandleNeverReachesAnEmitterItsSourceStepIsDestroying) {
+    EngineTestBed bed;
+    SonraEngineInternal& engine = bed.Engine();
+    const std::vector<int16_t> sound = ConstantWave(500, Rate / 20, 1);
+    Ticker sourceStep([&] { engine.UpdateSources(); });
+    Ticker emitterStep([&] { engine.UpdateEmitters(0.033f); });
+    for (int round = 0; round < Rounds / 4; ++round) {
+        DataSourceHandle source = bed.LoadPcm(sound, 1);
+        EmitterHandle emitter = engine.CreateEmitter(source, 0);
+        engine.Play(emitter, true, 0.0f);
+        engine.ReleaseDatasource(source);
+        // The handle's cached pointer must stop passing the stamp test before the emitter goes.
+        while (engine.IsValid(emitter)) engine.SetGain(emitter, 0.5f, 0.0f);
+        EXPECT_FALSE(engine.IsPlaying(emitter));
+    }
 }
 } // namespace
