@@ -171,7 +171,8 @@ void AnimatedModelInstance::AdvanceTime(int32_t stepMs) {
         if (loops != player->loopCount || (player->finished && !player->looping))
             RequestRootMotionReset();
         const int32_t played = fadeElapsed + int32_t(float(stepMs) * player->speed);
-        fadeElapsed = int16_t(std::min(played, int32_t(fadeDuration)));
+        // A player run backwards does not undo the fade: the weight stays within 0..1.
+        fadeElapsed = int16_t(std::clamp(played, 0, int32_t(fadeDuration)));
         if (deferredEvaluation == EvaluateAtOnce && animation && visible) EvaluatePose(false);
     }
     if (materialPlayer) materialPlayer->Advance(stepMs);

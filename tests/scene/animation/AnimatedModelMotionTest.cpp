@@ -159,6 +159,24 @@ TEST_F(MaterialAnimationTest, TwoLayersOnOneSamplerWriteOnlyTheFirstSamplersMatr
     EXPECT_EQ(Matrix(2), nullptr) << "no layer 2: sampler 2 is left alone";
 }
 
+TEST_F(MaterialAnimationTest, TextureTracksFromIndex256OnSampleTheirOwnKeys) {
+    AnimationDescription many;
+    for (int i = 0; i < 300; ++i) {
+        AnimationTextureDescription texture = Scroll("crate", 1).textures[0];
+        texture.name = "filler" + std::to_string(i);
+        texture.layers[0].uvOffset.values[1] = {1.0f, 9.0f};
+        many.textures.push_back(texture);
+    }
+    many.textures[280].name = "crate";
+    many.textures[280].layers[0].uvOffset.values[1] = {1.0f, 3.0f};
+    ASSERT_EQ(model->SetMaterialAnimation(Make(many)), 1);
+    ASSERT_EQ(model->GetMaterialBindings().size(), 1u);
+    model->AdvanceTime(500);
+    model->Render();
+    ASSERT_NE(Matrix(0), nullptr);
+    EXPECT_NEAR(Matrix(0)[13], 1.5f, 1e-3f) << "track 280, not track 24";
+}
+
 TEST_F(MaterialAnimationTest, AnAnimationNamingNoMaterialIsRefusedAndThePreviousStays) {
     Animation* crate = Make(Scroll("crate", 1));
     ASSERT_EQ(model->SetMaterialAnimation(crate), 1);

@@ -1,3 +1,4 @@
+#include "scene/animation/BoneController.h"
 #include "tests/scene/animation/AnimatedModelFixtures.h"
 
 namespace {
@@ -93,6 +94,10 @@ TEST_F(AnimatedPoseTest, TheFadeRunsOnPlayedTimeAndStopsOnTheCulledOrWithoutFadi
     ExpectNear(NodeAt(BipChainRoot).GetPosition(), {2, 0, 1}, "half way");
     model->AdvanceTime(1000);
     EXPECT_EQ(model->fadeElapsed, 200) << "limited to the fade's length";
+    SwitchFromAToB();
+    model->player->speed = -1.0f;
+    model->AdvanceTime(50);
+    EXPECT_EQ(model->fadeElapsed, 0) << "played backwards: never below the start";
 }
 
 TEST_F(AnimatedPoseTest, ASingularParentFadesFromTheUntransformedSource) {
@@ -115,6 +120,76 @@ TEST_F(AnimatedPoseTest, NoFadeWithoutAPoseOrWhenFadingIsOff) {
     // Without fading a switch writes unkeyed channels at once; these are all keyed.
     model->EvaluatePose(true);
     ExpectNear(NodeAt(BipChainRoot).GetPosition(), {1, 0, 0}, "A at once");
+}
+
+TEST_F(AnimatedPoseTest, DummyNodesAndTheChildrenOfNodeZeroOfAnAttachedModelSnap) {
+    AnimationDescription withDummy = PoseA();
+    withDummy.nodes.push_back(HeldNode("movement_dummy", {1, 0, 0}, TurnZ(0.0f)));
+    AnimationDescription toB = PoseB();
+    toB.nodes.push_back(HeldNode("movement_dummy", {3, 0, 0}, TurnZ(1.0f)));
+    a = Make(withDummy);
+    b = Make(toB);
+    model->isAttached = 1;
+    SwitchFromAToB();
+    model->AdvanceTime(100);
+    model->EvaluatePose(true);
+    ExpectNear(NodeAt(BipMovementDummy).GetPosition(), {3, 0, 0}, "dummy");
+    ExpectSameRotation(NodeAt(BipMovementDummy).rotation, TurnZ(1.0f), "dummy");
+    ExpectNear(NodeAt(BipChainRoot).GetPosition(), {3, 0, 2}, "chain root under node 0");
+    ExpectSameRotation(NodeAt(BipChainRoot).rotation, TurnZ(Quarter), "chain root under node 0");
+    ExpectSameRotation(NodeAt(BipSpine).rotation, Slerp(TurnZ(0.2f), TurnZ(1.0f), 0.5f),
+                       "deeper bones still fade");
+}
+
+TEST_F(AnimatedPoseTest, WithoutFadingABindingWritesTheConstantChannelsAtOnce) {
+    AnimationDescription constants;
+    AnimationNodeDescription spine = HeldNode("Bip01_Spine", {}, TurnZ(0.0f));
+    spine.position = {};
+    spine.position.constant = {0, 4, 0};
+    AnimationNodeDescription prop = HeldNode("prop", {6, 6, 6}, {});
+    prop.rotation = {};
+    prop.rotation.constant = TurnZ(0.7f);
+    constants.nodes = {spine, prop};
+    Animation* held = Make(constants);
+    for (const bool fading : {true, false}) {
+        auto instance = Instance(BipModel());
+        instance->fadeEnabled = fading ? 1 : 0;
+        ASSERT_EQ(instance->SetAnimation(held, 0, true), 1);
+        const std::string what = fading ? "fading: at the first pose" : "not fading: at once";
+        ExpectNear(instance->GetNode(BipSpine)->GetPosition(), fading ? Vec3{} : Vec3{0, 4, 0},
+                   what);
+        ExpectSameRotation(instance->GetNode(BipProp)->rotation, fading ? Quat{} : TurnZ(0.7f),
+                           what);
+        ExpectNear(instance->GetNode(BipProp)->GetPosition(), {7, 7, 7}, "keyed: at the pose");
+    }
+}
+
+// Records what the instance asks of its controller, and bends the spine after sampling.
+struct RecordingController : BoneController {
+    void Bind() override { calls += "bind "; }
+    void OnAnimationBound() override { calls += "bound "; }
+    void Update() override {
+        calls += "update ";
+        instance->GetNode(BipSpine)->SetPosition({0, 0, 42});
+    }
+    std::string calls;
+};
+
+TEST_F(AnimatedPoseTest, TheControllerAdjustsBonesAfterSamplingBeforeTheMatrices) {
+    auto first = std::make_shared<RecordingController>();
+    model->SetController(first);
+    EXPECT_EQ(first->instance, model);
+    ASSERT_EQ(model->SetAnimation(a, 0, true), 1);
+    model->EvaluatePose(true);
+    EXPECT_EQ(first->calls, "bind bound update ");
+    ExpectNear(NodeAt(BipSpine).GetPosition(), {0, 0, 42}, "the controller has the last word");
+    const float* world = NodeAt(BipSpine).worldMatrix.m;
+    EXPECT_NEAR(world[14], 42.0f, 1e-4f) << "and its change is in the world matrix";
+    auto second = std::make_shared<RecordingController>();
+    model->SetController(second);
+    EXPECT_EQ(first->instance, nullptr) << "the old controller lets go";
+    model->SetController(nullptr);
+    EXPECT_EQ(second->instance, nullptr);
 }
 
 TEST_F(AnimatedPoseTest, ReRequestingTheCurrentAnimation) {
