@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ int16_t BlockSize(int16_t tag) {
 
 // Two states of one endless 8 s tone each; every change is at once with a long fade-out, so
 // each change adds a sounding layer (the third, the flush layer, fades within one block).
-std::vector<uint8_t> SwitchingMusic(int16_t tag) {
+std::vector<uint8_t> BuildSwitchingMusic(int16_t tag) {
     SnxDescription music;
     music.format = {tag, ChannelCount, Rate, BlockSize(tag), 16};
     music.tones = {{440, ToneFrames, {}}, {554, ToneFrames, {}}};
@@ -47,6 +48,36 @@ std::vector<uint8_t> SwitchingMusic(int16_t tag) {
     music.rules = {{0, 0, 0, 0, 0.5f, 0.5f, 4.0f, 0}};
     music.transitions = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, -1, 0}};
     return BuildSnx(music);
+}
+
+// One state playing segment 0 from its first to its last frame, without end.
+std::vector<uint8_t> BuildOneSegmentMusic(int16_t tag) {
+    SnxDescription music;
+    music.format = {tag, ChannelCount, Rate, BlockSize(tag), 16};
+    music.tones = {{440, ToneFrames, {}}};
+    music.playlists = {{0, 1}};
+    music.groups = {{0, 0, 0, Endless, ManyPicks}};
+    music.entries = {{0, 0, 0, 0, 1, 1, 1, 0}};
+    music.states = {{0, StateNames[0]}};
+    return BuildSnx(music);
+}
+
+// Each file is encoded once per run: the benchmark functions are called several times.
+const std::vector<uint8_t>& Cached(std::map<int16_t, std::vector<uint8_t>>& files, int16_t tag,
+                                   std::vector<uint8_t> (*build)(int16_t)) {
+    auto found = files.find(tag);
+    if (found == files.end()) found = files.emplace(tag, build(tag)).first;
+    return found->second;
+}
+
+std::vector<uint8_t> SwitchingMusic(int16_t tag) {
+    static std::map<int16_t, std::vector<uint8_t>> files;
+    return Cached(files, tag, BuildSwitchingMusic);
+}
+
+std::vector<uint8_t> OneSegmentMusic(int16_t tag) {
+    static std::map<int16_t, std::vector<uint8_t>> files;
+    return Cached(files, tag, BuildOneSegmentMusic);
 }
 
 struct MusicStream {
@@ -109,18 +140,6 @@ void BM_NativeMusicBlock(benchmark::State& state) {
     ReleaseNativeMixAccumulator();
 }
 BENCHMARK(BM_NativeMusicBlock)->ArgNames({"tag", "layers"})->ArgsProduct({{1, 17, 2}, {1, 2, 3}});
-
-// One state playing segment 0 from its first to its last frame, without end.
-std::vector<uint8_t> OneSegmentMusic(int16_t tag) {
-    SnxDescription music;
-    music.format = {tag, ChannelCount, Rate, BlockSize(tag), 16};
-    music.tones = {{440, ToneFrames, {}}};
-    music.playlists = {{0, 1}};
-    music.groups = {{0, 0, 0, Endless, ManyPicks}};
-    music.entries = {{0, 0, 0, 0, 1, 1, 1, 0}};
-    music.states = {{0, StateNames[0]}};
-    return BuildSnx(music);
-}
 
 void Report(benchmark::State& state, int64_t frames) {
     state.SetItemsProcessed(frames);

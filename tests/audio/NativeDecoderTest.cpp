@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 constexpr int32_t BlockFrames = 1024;
 constexpr int32_t Endless = -1;
@@ -227,5 +231,38 @@ TEST(NativeDecoder, AFileThatCannotBeParsedGivesTheEmptyFormat) {
     EXPECT_EQ(music.Decode(BlockFrames).size(), 0u);
     music.cursor->Rewind(100);
     music.cursor->Reset();
+}
+} // namespace
+
+namespace {
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The demo's theme: exploration, then action at the exit cue, then exploration again.
+TEST(NativeDecoder, TheDemoThemeSwitchesBetweenItsStates) {
+    MusicCursor music(FileBytes(std::string(TARNWICK_GAMEDATA_DIR) + "/music/theme.snx"));
+    ASSERT_EQ(music.cursor->GetTrackParams().channels, 2);
+    // Exploration's segments are 2 s long: 63 blocks cross the first exit cue.
+    const auto play = [&](int32_t blocks) {
+        bool sounding = false;
+        for (int32_t block = 0; block < blocks; ++block) {
+            const std::vector<int16_t> out = music.Decode(BlockFrames);
+            EXPECT_EQ(out.size(), size_t(2 * BlockFrames));
+            for (int16_t sample : out) sounding = sounding || sample != 0;
+        }
+        return sounding;
+    };
+    EXPECT_TRUE(play(8));
+    EXPECT_EQ(music.PlayingSegment(), 0);
+    music.cursor->SetInteractiveMusicState("action");
+    EXPECT_TRUE(play(63));
+    const int32_t action = music.PlayingSegment();
+    EXPECT_TRUE(action == 2 || action == 3) << action;
+    music.cursor->SetInteractiveMusicState("exploration");
+    EXPECT_TRUE(play(63));
+    EXPECT_EQ(music.PlayingSegment(), 0);
+    EXPECT_TRUE(music.cursor->HasData());
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -156,6 +157,36 @@ TEST_P(NativeMusicPlayer, AThirdChangeFlushesTheOldestSoundWithinOneBlock) {
     EXPECT_EQ(music->Decode(Block).size(), size_t(Block));
     EXPECT_EQ(state.activeLayers, 2);
     EXPECT_EQ(state.flush.state, LayerIdle);
+}
+
+TEST_P(NativeMusicPlayer, ChangesInARowKeepOneDecodingSlotPerSoundingLayer) {
+    SnxDescription description = TwoTones(GetParam());
+    description.groups = {{0, 0, 0, Endless, ManyPicks}, {1, 0, 0, Endless, ManyPicks}};
+    description.rules = {{0, 0, 0, 1, 0, 0, 0.5f, 0}};
+    description.transitions = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, -1, 0}};
+    auto music = Load(description);
+    const bool slots = GetParam() != NativePcmFormat;
+    music->player->SetState(0);
+    int32_t most = 0;
+    for (int32_t change = 0; change < 24; ++change) {
+        SCOPED_TRACE(change);
+        // Two changes, then blocks without one, so that layers come and go.
+        if (change % 4 < 2) music->player->SetState(1 - music->player->GetState().currentState);
+        most = std::max(most, music->player->GetState().activeLayers);
+        ASSERT_EQ(music->Decode(Block).size(), size_t(Block));
+        const NativePlayerState& state = music->player->GetState();
+        std::vector<int32_t> held;
+        for (const PlaybackLayer* layer : {&state.flush, &state.outgoing, &state.main}) {
+            if (!layer->IsSounding()) continue;
+            EXPECT_EQ(layer->slot >= 0, slots);
+            if (layer->slot >= 0) held.push_back(layer->slot);
+        }
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(std::adjacent_find(held.begin(), held.end()), held.end());
+        EXPECT_EQ(std::count(state.slotInUse.begin(), state.slotInUse.end(), true),
+                  std::ptrdiff_t(held.size()));
+    }
+    EXPECT_EQ(most, 3);
 }
 
 TEST_P(NativeMusicPlayer, AChangeWithoutRulePlaysTheRemainingPassesOut) {
