@@ -5,6 +5,7 @@
 // music state; the cursor's next Decode switches to it.
 #include "audio/DecoderInterface.h"
 #include "audio/NativeMusicFile.h"
+#include "audio/NativeStateCursor.h"
 #include "audio/NativeStateSnapshot.h"
 #include "audio/SonraMutex.h"
 
@@ -26,7 +27,7 @@ private:
     bool parseNeeded = true;
 };
 
-class DecoderNativeCursor : public DecoderCursorInterface {
+class DecoderNativeCursor : public DecoderCursorInterface, public NativeStateCursor {
 public:
     DecoderNativeCursor(DecoderNative* decoder, StreamCursorInterface* streamCursor);
     ~DecoderNativeCursor() override;
@@ -47,7 +48,7 @@ public:
     void SetLoop(bool on) override;
 
     // Queues the named state (exact bytes); an unknown name is ignored. Any thread may call it.
-    void SetInteractiveMusicState(const char* name);
+    void SetInteractiveMusicState(const char* name) override;
 
     // For tests and benchmarks; null in the empty format.
     const NativeSubDecoder* GetPlayer() const { return player.get(); }

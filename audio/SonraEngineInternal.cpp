@@ -2,6 +2,7 @@
 
 #include "audio/DataSource.h"
 #include "audio/Emitter.h"
+#include "audio/NativeMixAccumulator.h"
 #include "audio/PriorityBankSet.h"
 #include "audio/SonraDriver.h"
 #include "audio/SonraDriverFactory.h"
@@ -62,6 +63,7 @@ SonraEngineInternal::~SonraEngineInternal() {
     if (!dataSources.Empty() || !newDataSources.Empty() || !emitters.Empty() ||
         !newEmitters.Empty())
         SonraAssertFailed("~SonraEngineInternal", __LINE__, "Not all data was released\n");
+    ReleaseNativeMixAccumulator();
     delete banks;
     banks = nullptr;
     delete driver;
