@@ -303,6 +303,8 @@ void World::LoadLevel(const char* path) {
 
 void World::Init() {
     urbanNodes.clear();
+    // The networks of a level before hold its nodes, which went with it.
+    urbanNetworks.clear();
     roadNetwork = std::make_unique<PathNetwork>();
     groupManager = std::make_unique<GroupManager>();
     CreateInstance<TrailManager>();

@@ -249,8 +249,9 @@ void WriteModelSeeds(const fs::path& seeds) {
 }
 
 // Levels for the path level target: each object a type byte (0 road, 1 street, 2 point,
-// 3 wait, 4 route, 5 cover, 6 waypoint), an id byte (id - 1), an x byte and a count byte, then
-// the values (link ids, or a cover's values, 8 for 1.0).
+// 3 wait, 4 route, 5 cover, 6 waypoint, 7 collider), an id byte (id - 1), an x byte and a count
+// byte, then the values (link ids, a cover's values with 8 for 1.0, or a collider's shape,
+// impact material and flags).
 std::vector<uint8_t> PathObjects(std::initializer_list<std::vector<uint8_t>> objects) {
     std::vector<uint8_t> bytes;
     for (const std::vector<uint8_t>& object : objects)
@@ -278,7 +279,8 @@ void WritePathLevelSeeds(const fs::path& seeds) {
                                                             cover61,
                                                         }));
     // A chain cycling 11, 12, 13; roads 3 and 4 looping, 5 alone; a route 3, 5, 3, 5; a cover
-    // with short values, one of them not a number.
+    // with short values, one of them not a number; a box collider of a material no level has,
+    // and a mesh collider without a mesh.
     Save(seeds / "path_level" / "hostile", PathObjects({
                                                {0, 0, 0, 1, 11},
                                                {2, 10, 1, 2, 12, 1},
@@ -289,6 +291,8 @@ void WritePathLevelSeeds(const fs::path& seeds) {
                                                {0, 4, 20, 0},
                                                {4, 49, 0, 4, 3, 5, 3, 5},
                                                {5, 59, 30, 3, 8, 0xFD, 8},
+                                               {7, 39, 5, 3, 0, 200, 0},
+                                               {7, 40, 6, 1, 1},
                                            }));
 }
 

@@ -1,7 +1,8 @@
-// A level of road intersections, street corners, chain points, waits, routes and covers made
-// from the input and loaded whole through the World: links, route points, "Edges" and
-// "WayPoints" as hostile as the input makes them. Each object is a type byte, an id byte, an x
-// byte and a count byte followed by that many value bytes (link ids, or values for a cover).
+// A level of road intersections, street corners, chain points, waits, routes, covers and
+// colliders made from the input and loaded whole through the World: links, route points,
+// "Edges", "WayPoints" and collider settings as hostile as the input makes them. Each object is
+// a type byte, an id byte, an x byte and a count byte followed by that many value bytes (link
+// ids, a cover's values, or a collider's settings in the order of ColliderSettings).
 // After loading, the path queries run between the nodes and the cover routes between way
 // points; all of it must end.
 #include "game/ai/paths/PathNetwork.h"
@@ -29,9 +30,12 @@ constexpr size_t MaxObjects = 48;
 constexpr size_t MaxValues = 24;
 constexpr int MaxSteps = 200;
 const char* const TypeNames[] = {
-    "pathRoadIntersection", "pathUrban", "polyLine", "pathWait", "RouteDef", "cover", "AIWaypoint"};
+    "pathRoadIntersection", "pathUrban", "polyLine", "pathWait", "RouteDef", "cover",
+    "AIWaypoint",           "collision"};
+const char* const ColliderSettings[] = {
+    "CollisionShape", "ImpactMaterial", "canClimb", "vehicle", "npc", "player", "camera"};
 constexpr int TypeCount = int(std::size(TypeNames));
-constexpr int RouteTypeId = 5, CoverTypeId = 6;
+constexpr int RouteTypeId = 5, CoverTypeId = 6, ColliderTypeId = 8;
 constexpr const char* LevelPath = "levels/fuzz.bquarn";
 
 // A value byte as a cover value: small steps either side of 0, and a few that no level means.
@@ -75,12 +79,20 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < count; ++i, ++at) {
             if (type == CoverTypeId)
                 (i % 2 ? more : values).push_back(FloatValue(CoverValue(data[at])));
+            else if (type == ColliderTypeId)
+                values.push_back(IntValue(data[at]));
             else
                 values.push_back(IntValue(data[at] % 66));
         }
         if (type == CoverTypeId) {
             child.entity.properties = {Property(edges, FloatProperty, values),
                                        Property(wayPoints, FloatProperty, more)};
+        } else if (type == ColliderTypeId) {
+            // A shape other than a box names no mesh: the collider is left without collision.
+            for (size_t i = 0; i < values.size() && i < std::size(ColliderSettings); ++i)
+                child.entity.properties.push_back(Property(level.strings.Index(ColliderSettings[i]),
+                                                           IntProperty,
+                                                           {IntValue(int8_t(values[i].first))}));
         } else if (!values.empty()) {
             child.entity.properties = {
                 Property(type == RouteTypeId ? routePoints : links, IntProperty, values)};

@@ -8,12 +8,13 @@ void PolyLine::LoadProperties() {
     WorldObject::LoadProperties();
     static const PooledString linksName("Links");
     links.clear();
+    // A point without links has its ground point all the same.
+    groundPoint = PositionOf(*this);
     const EntityProperty* property = FindProperty(linksName);
     if (property == nullptr) return;
     uint32_t id = 0;
     for (uint32_t i = 0; i < property->GetCount(); ++i)
         if (property->GetFirstWord(i, id)) links.push_back(id);
-    groundPoint = PositionOf(*this);
 }
 
 void PolyLine::FinishInit() {

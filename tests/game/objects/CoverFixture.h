@@ -4,6 +4,7 @@
 #include "game/objects/Cover.h"
 #include "tests/world/LevelFixture.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,11 +32,14 @@ struct CoverFixture : LevelFixture {
         return out;
     }
 
-    // A loaded and finished cover; extra properties go after "Edges" and "WayPoints".
+    // A loaded and finished cover, turned by turn radians about z; extra properties go after
+    // "Edges" and "WayPoints".
     Cover& Add(const std::vector<float>& edges, const std::vector<float>& wayPoints,
                Vec3 position = {}, Vec3 scale = {1, 1, 1},
-               std::vector<PropertyRecordDesc> extra = {}) {
+               std::vector<PropertyRecordDesc> extra = {}, float turn = 0.0f) {
         EntityRecordDesc record;
+        record.rotation[2] = std::sin(turn / 2);
+        record.rotation[3] = std::cos(turn / 2);
         record.position[0] = position.x;
         record.position[1] = position.y;
         record.position[2] = position.z;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -197,6 +198,50 @@ TEST(Cover, FacingWayPointsWithinFourUnitsLink) {
                                                                               : 1]}));
         EXPECT_EQ(b.GetWayPoints()[1].links, (std::vector<CoverWayPoint*>{&a.GetWayPoints()[1]}));
     }
+}
+
+TEST(Cover, AFieldOfCoversLinksAsComparingEveryPairOfWayPointsWould) {
+    CoverFixture level;
+    // Turned, stretched and crowded covers, some far off: whole covers are passed over by
+    // distance, and that may drop no link nor change any link's place in its list.
+    for (int i = 0; i < 40; ++i) {
+        const float u = std::fmod(float(i) * 0.618034f, 1.0f),
+                    v = std::fmod(float(i) * 0.414214f, 1.0f);
+        const float far = i % 7 == 0 ? 200.0f : 0.0f;
+        level.Add({}, {1, 1, 1, 1}, {u * 24 + far, v * 24, 0},
+                  {1.0f + float(i % 4), 1.0f + float(i % 3), 1}, {}, float(i) * 0.37f);
+    }
+    Cover::ConnectAdjacentCovers();
+    // Linked both ways when at most 4 apart and neither lies behind the other's side.
+    auto facing = [](const CoverWayPoint& a, const CoverWayPoint& b) {
+        Vec3 u{b.position.x - a.position.x, b.position.y - a.position.y,
+               b.position.z - a.position.z};
+        const float squared = u.x * u.x + u.y * u.y + u.z * u.z;
+        Vec3Normalize(u);
+        auto dot = [](const Vec3& p, const Vec3* q) {
+            return p.x * q->x + p.y * q->y + p.z * q->z;
+        };
+        return squared <= 16.0f && dot(u, a.owner->GetSideNormal(a.side)) >= -4.371139e-8f &&
+               -dot(u, b.owner->GetSideNormal(b.side)) >= -4.371139e-8f;
+    };
+    std::map<const CoverWayPoint*, std::vector<CoverWayPoint*>> expected;
+    const auto& covers = Cover::coverList.Items();
+    for (size_t i = 0; i < covers.size(); ++i)
+        for (size_t j = i + 1; j < covers.size(); ++j)
+            for (CoverWayPoint& a : covers[i]->GetWayPoints())
+                for (CoverWayPoint& b : covers[j]->GetWayPoints())
+                    if (facing(a, b)) {
+                        expected[&a].push_back(&b);
+                        expected[&b].push_back(&a);
+                    }
+    size_t linked = 0;
+    for (const Cover* cover : covers)
+        for (const CoverWayPoint& point : cover->GetWayPoints()) {
+            EXPECT_EQ(point.links, expected[&point]);
+            linked += point.links.empty() ? 0 : 1;
+        }
+    // The field is crowded enough that many way points link.
+    EXPECT_GT(linked, 100u);
 }
 
 TEST(Cover, AGoneCoversWayPointsLeaveTheirNeighboursLinks) {

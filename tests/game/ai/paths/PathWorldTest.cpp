@@ -165,3 +165,19 @@ TEST_F(PathWorldTest, HostileLevelsLoadAndEndCleanly) {
     std::vector<const Entity*> objects;
     EXPECT_FALSE(PathNetwork::FindPathNodes(Node(world, 3), Node(world, 5), objects));
 }
+
+TEST_F(PathWorldTest, InitialisingAgainDropsTheNetworksOfTheLevelBefore) {
+    Add(UrbanType, 20, {}, 0.0f);
+    Add(UrbanType, 21, {}, 1.0f);
+    World world;
+    Load(world);
+    ASSERT_EQ(world.GetUrbanNetworkCount(), 2u);
+    // The first level's streets go with it: grouping the next level's streets must not ask the
+    // old networks (AddressSanitizer reports it), and none of them may stay behind.
+    children.clear();
+    Add(UrbanType, 30, {}, 0.0f);
+    Load(world);
+    for (size_t i = 0; i < world.GetUrbanNetworkCount(); ++i)
+        for (PathNode* node : world.GetUrbanNetwork(i)->GetNodes())
+            EXPECT_EQ(node, Node(world, 30));
+}

@@ -79,7 +79,10 @@ TEST(PolyLine, GetOtherLinkTurnsBackAtADeadEnd) {
 
 TEST(PolyLine, GroundPointStartsAtThePosition) {
     PointLevel level;
+    // Read at loading, with or without links, and again once loading has finished.
     PolyLine* point = level.Add(1, {}, {1, 2, 3});
+    EXPECT_EQ(point->GetGroundPoint().y, 2.0f);
+    EXPECT_EQ(level.Add(2, {1}, {4, 5, 6})->GetGroundPoint().y, 5.0f);
     point->FinishInit();
     EXPECT_EQ(point->GetGroundPoint().z, 3.0f) << "no world: the probe misses";
 }
