@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(HelpDeviceTextsTest, EitherCompactHostSwapsInTheVariants) {
-    constexpr std::array<std::pair<int32_t, int32_t>, 7> variants{{{5200, 5231},
+    constexpr std::array<std::pair<int32_t, int32_t>, 7> Variants{{{5200, 5231},
                                                                    {5202, 5232},
                                                                    {5204, 5233},
                                                                    {5206, 5234},
@@ -55,7 +55,7 @@ TEST_F(HelpDeviceTextsTest, EitherCompactHostSwapsInTheVariants) {
     } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}, {5, 5, true}};
     for (const Case& c : cases) {
         Answer(c.zeus, c.docomoZeus);
-        for (const auto& [text, variant] : variants)
+        for (const auto& [text, variant] : Variants)
             EXPECT_EQ(HelpMenu::ReplaceText(text), c.swapped ? variant : text)
                 << c.zeus << c.docomoZeus;
         // The texts between keep their ids.
