@@ -356,6 +356,15 @@ void WriteMadeSeeds(const fs::path& seeds) {
     layout.LieAboutCount(4, -1);
     Save(seeds / "interface_level" / "negative_count", layout.Build());
     WriteSoundSeeds(seeds);
+
+    // A deco's record with its animation, then the entity's flags and placement bits.
+    StreamWriter deco;
+    deco.U8(0x0A);
+    deco.String("windmill_turn.anim");
+    deco.U32(5000);
+    deco.U32(0x10);
+    deco.U8(0);
+    Save(seeds / "deco_save" / "animation", deco.Data());
 }
 
 } // namespace
