@@ -117,7 +117,7 @@ void Deco::Update(uint32_t elapsedMs) {
         ApplyMaterialSet(day);
     }
     WorldObject::Update(elapsedMs);
-    if (IsHidden() || !model) return;
+    if (IsHidden() || !IsAvailable() || !model) return;
     const AnimationPlayer* primary = PlayerOf(model->player);
     const AnimationPlayer* material = PlayerOf(model->materialPlayer);
     if ((model->GetAnimation() && primary && primary->playing) ||
@@ -126,7 +126,7 @@ void Deco::Update(uint32_t elapsedMs) {
 }
 
 void Deco::Draw() {
-    if (IsHidden() || !model) return;
+    if (IsHidden() || !IsAvailable() || !model) return;
     const WorldObjectEnvironment* environment = WorldObjectEnvironment::Get();
     model->highlight = environment && environment->GetTargetObject() == this ? 1 : 0;
     if (model->cullState == Renderable::Culled) {

@@ -13,31 +13,22 @@ Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The rotation that carries the scene's forward and up axes onto forward and the up nearest
-// to worldUp; false when forward is zero or along worldUp.
-bool RotationLookingAlong(Quat& out, Vec3 forward, const Vec3& sceneForward, const Vec3& sceneUp) {
+// The camera node's rotation that looks along forward with the up nearest to up: it carries
+// the world's directions into the view, where the camera looks down -z with y up. False when
+// forward is zero or along up.
+bool RotationLookingAlong(Quat& out, Vec3 forward, const Vec3& up) {
     Vec3Normalize(forward);
-    Vec3 right = Cross(forward, sceneUp);
+    Vec3 right = Cross(forward, up);
     if (right.x == 0.0f && right.y == 0.0f && right.z == 0.0f) return false;
     Vec3Normalize(right);
-    const Vec3 up = Cross(right, forward);
-    const Vec3 sceneRight = Cross(sceneForward, sceneUp);
-    // Row i of the row-vector matrix is the image of axis i: the sum over the three scene axes
-    // of their i-th component times their image.
-    const Vec3 from[3] = {sceneForward, sceneUp, sceneRight};
-    const Vec3 to[3] = {forward, up, right};
+    const Vec3 viewUp = Cross(right, forward);
+    // Row vectors: the columns are the world's right, up and back.
+    const Vec3 columns[3] = {right, viewUp, {-forward.x, -forward.y, -forward.z}};
     Matrix4 m;
-    for (int i = 0; i < 3; ++i) {
-        float row[3] = {0.0f, 0.0f, 0.0f};
-        for (int k = 0; k < 3; ++k) {
-            const float c = i == 0 ? from[k].x : i == 1 ? from[k].y : from[k].z;
-            row[0] += c * to[k].x;
-            row[1] += c * to[k].y;
-            row[2] += c * to[k].z;
-        }
-        m.m[4 * i + 0] = row[0];
-        m.m[4 * i + 1] = row[1];
-        m.m[4 * i + 2] = row[2];
+    for (int c = 0; c < 3; ++c) {
+        m.m[0 + c] = columns[c].x;
+        m.m[4 + c] = columns[c].y;
+        m.m[8 + c] = columns[c].z;
     }
     QuaternionFromMatrix(out, m);
     return true;
@@ -87,11 +78,9 @@ void CameraManager::Update() {
     const Vec3 focus{position.x + camera->focusOffset.x, position.y + camera->focusOffset.y,
                      position.z + camera->focusOffset.z};
     const RenderScene* scene = RenderScene::GetCurrent();
-    const Vec3 sceneForward = scene ? scene->GetForwardAxis() : Vec3{0.0f, -1.0f, 0.0f};
-    const Vec3 sceneUp = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
+    const Vec3 up = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
     Quat look;
-    if (!RotationLookingAlong(look, {focus.x - eye.x, focus.y - eye.y, focus.z - eye.z},
-                              sceneForward, sceneUp))
+    if (!RotationLookingAlong(look, {focus.x - eye.x, focus.y - eye.y, focus.z - eye.z}, up))
         return;
     cameraNode->SetPositionRotation(eye, look);
 }

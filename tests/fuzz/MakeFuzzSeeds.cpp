@@ -412,6 +412,15 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "layout_page" / "panel_list_buttons", page.Build());
     WriteSoundSeeds(seeds);
     WritePathLevelSeeds(seeds);
+
+    // A deco's record with its animation, then the entity's flags and placement bits.
+    StreamWriter deco;
+    deco.U8(0x0A);
+    deco.String("windmill_turn.anim");
+    deco.U32(5000);
+    deco.U32(0x10);
+    deco.U8(0);
+    Save(seeds / "deco_save" / "animation", deco.Data());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/objects/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
+#include "tests/game/objects/FollowCamera.h"
 #include "world/CameraTarget.h"
 
 #include <gtest/gtest.h>
@@ -95,23 +96,23 @@ TEST(CameraManagerTest, AFollowCameraStandsBehindItsTargetAndLooksAtItsFocus) {
     // A quarter turn about z carries the offset (0, -5, 0) to (-5, 0, 0), as it turns a node's
     // points (row vectors).
     PlacedTarget target({10, 0, 0}, {0, 0, 0.70710678f, 0.70710678f});
-    CameraSettings follow;
-    follow.cameraType = CameraManager::FollowCameraType;
-    follow.target1 = &target;
-    follow.cameraOffset = {0, -5, 0};
-    follow.focusOffset = {0, 0, 2};
-    manager.SetCamera(&follow, -1, 1.0f, -1, false);
-    manager.Update();
+    CameraSettings follow = FollowCamera(&target);
+    FollowWith(manager, follow);
     const Vec3 eye = node.GetPosition();
     EXPECT_NEAR(eye.x, 5.0f, 1e-4f);
     EXPECT_NEAR(eye.y, 0.0f, 1e-4f);
     EXPECT_NEAR(eye.z, 0.0f, 1e-4f);
-    node.UpdateTransform();
-    const Vec3 forward = node.GetWorldForward();
+    // The view carries the direction to the focus onto -z and the world's up into its upper
+    // half, with no sideways part.
     const float length = std::sqrt(25.0f + 4.0f);
-    EXPECT_NEAR(forward.x, 5.0f / length, 1e-4f);
-    EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
-    EXPECT_NEAR(forward.z, 2.0f / length, 1e-4f);
+    Vec3 look, up;
+    QuaternionRotateVector(look, node.rotation, {5.0f / length, 0.0f, 2.0f / length});
+    QuaternionRotateVector(up, node.rotation, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(look.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(look.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(look.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(up.x, 0.0f, 1e-4f);
+    EXPECT_GT(up.y, 0.9f);
     // Without a target, or with another kind of camera, the node stays.
     follow.target1 = nullptr;
     node.SetPositionRotation({1, 2, 3}, {});
