@@ -96,6 +96,10 @@ void GuiList::AddItem(GuiElement* item) {
     display.push_back(item);
 }
 
+void GuiList::RefreshTexts() {
+    for (GuiElement* child : display) child->RefreshTexts();
+}
+
 void GuiList::ClearRuntimeChildren() {
     selection.clear();
     std::erase_if(display,

@@ -31,6 +31,8 @@ public:
     void Reset() override;
     void ClearRuntimeChildren() override;
     void SetInactive() override;
+    // The labels of the cells follow the texts of the current language.
+    void RefreshTexts() override;
     void SetPosition(float x, float y, bool, bool) override;
     float GetX() const override { return posX; }
     float GetY() const override { return posY; }

@@ -1,21 +1,33 @@
 // The demo's menu and HUD layouts as the game loads them from the built packs: every menu
-// layout number is there, the language menu names the ten languages, the banner has the
-// elements its queue addresses, and play loads the HUD layouts.
+// layout number is there, each menu's page has the buttons and elements it acts on, the
+// language menu names the ten languages, the banner has the elements its queue addresses, and
+// play loads the HUD layouts; the title level opens the title menu.
+#include "engine/core/SaveFileSettings.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiScrollPanel.h"
+#include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/CreditsMenu.h"
+#include "gui/menus/HelpMenu.h"
 #include "gui/menus/LanguageMenu.h"
+#include "gui/menus/LevelSelectMenu.h"
+#include "gui/menus/MessagePanelMenu.h"
+#include "gui/menus/OptionsMenu.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "platform/AndroidLog.h"
 #include "tests/app/game/DemoGameTest.h"
+#include "tools/lib/KeyValueFileWriter.h"
+
+#include <sys/stat.h>
 
 namespace {
 
-constexpr int32_t FirstLanguageName = 10;
+constexpr int32_t FirstLanguageName = 70;
 constexpr int32_t HudLayouts = 5;
 
 using GameDemoInterfaceTest = DemoGameTest;
@@ -39,11 +51,49 @@ TEST_F(GameDemoInterfaceTest, EveryMenuLayoutIsInTheInterfacePack) {
     EXPECT_FALSE(AndroidLogContains("KESTRIN", "is damaged"));
     EXPECT_FALSE(AndroidLogContains("KESTRIN", "has no container"));
 
-    std::vector<int32_t> names;
-    for (int32_t i = 0; i < Game::LanguageCount; ++i) names.push_back(FirstLanguageName + i);
-    EXPECT_EQ(ButtonTexts(menus->Find<LanguageMenu>()->GetPage()), names);
-    EXPECT_EQ(ButtonTexts(menus->Find<TitleMenu>()->GetPage()).size(), 2u);
+    // Each language's button names it; the confirm follows the flags.
+    const GuiPage* languages = menus->Find<LanguageMenu>()->GetPage();
+    for (int32_t i = 0; i < Game::LanguageCount; ++i) {
+        const auto* button = dynamic_cast<const GuiButton*>(
+            languages->GetElement(LanguageMenu::ButtonElements[size_t(i)]));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->GetTextId(), FirstLanguageName + i);
+        EXPECT_NE(dynamic_cast<const GuiSprite*>(
+                      languages->GetElement(LanguageMenu::ButtonElements[size_t(i)] + 1)),
+                  nullptr);
+    }
+    EXPECT_EQ(ButtonTexts(languages).back(), LanguageMenu::ConfirmText);
+    EXPECT_EQ(ButtonTexts(menus->Find<TitleMenu>()->GetPage()),
+              (std::vector<int32_t>{TitleMenu::StartRanchText, TitleMenu::StartTownText,
+                                    TitleMenu::LevelSelectText, TitleMenu::OptionsText,
+                                    TitleMenu::AchievementsText, TitleMenu::DeleteSavesText}));
     EXPECT_EQ(ButtonTexts(menus->Find<PauseMenu>()->GetPage()).size(), 2u);
+    const GuiPage* options = menus->Find<OptionsMenu>()->GetPage();
+    EXPECT_EQ(ButtonTexts(options),
+              (std::vector<int32_t>{OptionsMenu::LanguageText, OptionsMenu::DeleteSavesText,
+                                    Menu::BackButtonText}));
+    for (int32_t slider : {OptionsMenu::MusicSliderElement, OptionsMenu::SoundSliderElement})
+        EXPECT_NE(dynamic_cast<const GuiSlider*>(options->GetElement(slider)), nullptr) << slider;
+    // The level buttons start levels that are in the game data.
+    for (int32_t text : ButtonTexts(menus->Find<LevelSelectMenu>()->GetPage())) {
+        ASSERT_GE(text, LevelSelectMenu::FirstLevelButtonText);
+        ASSERT_LE(text, LevelSelectMenu::LastLevelButtonText);
+        const std::string level = Menu::Text(text + LevelSelectMenu::LevelNameTextOffset);
+        struct stat file {};
+        EXPECT_EQ(stat(("levels/" + level + ".bquarn").c_str(), &file), 0) << level;
+    }
+    EXPECT_EQ(ButtonTexts(menus->FindMenu(MessagePanelMenu::Id)->GetPage()),
+              std::vector<int32_t>{MessagePanelMenu::ContinueText});
+    for (const Menu* scrolling :
+         {menus->FindMenu(CreditsMenu::Id), menus->FindMenu(HelpMenu::Id)}) {
+        const GuiPage* page = scrolling->GetPage();
+        EXPECT_EQ(page->GetElement(ScrollingTextMenu::PanelElement)->GetType(),
+                  GuiElement::ScrollPanelType);
+        EXPECT_EQ(page->GetElement(ScrollingTextMenu::LineContainer)->GetType(),
+                  GuiElement::ListType);
+    }
+    // The pause page's resume is not the title menu's start of the ranch (20).
+    EXPECT_EQ(ButtonTexts(menus->Find<PauseMenu>()->GetPage())[0], 80);
 
     const GuiPage* banner = HudNotificationQueue::GetInstance()->GetPage();
     ASSERT_NE(banner, nullptr);
@@ -58,6 +108,17 @@ TEST_F(GameDemoInterfaceTest, EveryMenuLayoutIsInTheInterfacePack) {
         EXPECT_NE(dynamic_cast<GuiButton*>(banner->GetElement(button)), nullptr) << button;
 
     EXPECT_EQ(GuiLevelManager::GetInstance()->GetLayoutCount(), HudLayouts);
+}
+
+TEST_F(GameDemoInterfaceTest, TheTitleLevelOpensTheTitleMenu) {
+    KeyValueFileWriter lastLevel;
+    lastLevel.String("last_level", "levels/title.bquarn");
+    ASSERT_TRUE(lastLevel.SaveFile(bed.saveFolder.Path() + "/save_llvl", GetSaveScrambleByte()));
+    ASSERT_GT(RunToPlay(), 0);
+    EXPECT_EQ(World::GetInstance()->GetLevelName(), "title");
+    EXPECT_EQ(GS_GamePlay::GetInstance()->GetHudMode(), GS_GamePlay::HudTitle);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), TitleMenu::Id);
 }
 
 TEST_F(GameDemoInterfaceTest, PlayShowsTheOpeningObjectiveInTheBanner) {

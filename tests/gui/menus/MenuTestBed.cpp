@@ -40,6 +40,15 @@ size_t MenuLayout::Group() {
     return writer.Add(InterfaceLevel::GroupRecord, 0, 0);
 }
 
+size_t MenuLayout::List(int16_t w, int16_t h) {
+    const size_t list = writer.Add(InterfaceLevel::ListRecord, 0, 0);
+    writer.SetWord(list, "cellWidth", int16_t(w * 2));
+    writer.SetWord(list, "cellHeight", int16_t(h * 2));
+    writer.SetWord(list, "columns", 1);
+    writer.SetWord(list, "rows", 2);
+    return list;
+}
+
 size_t MenuLayout::Button(int16_t textId) {
     const size_t button = writer.Add(InterfaceLevel::ButtonRecord, 0, 0);
     writer.SetWord(button, "text", textId);

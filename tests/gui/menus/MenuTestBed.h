@@ -61,6 +61,8 @@ public:
     // A panel at (x, y) of w x h units; a group follows it so that buttons have a place.
     size_t Panel(int16_t x, int16_t y, int16_t w, int16_t h);
     size_t Group();
+    // A list of one column of cells w x h units.
+    size_t List(int16_t w, int16_t h);
     size_t Button(int16_t textId);
     size_t Sprite(int16_t frame);
     size_t Slider();

@@ -1,8 +1,10 @@
 #include "gui/menus/OptionsMenu.h"
 #include "engine/core/TextTable.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
 #include "gui/menus/LanguageMenu.h"
+#include "gui/menus/TitleMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,25 @@ TEST_F(OptionsMenuTest, AFlagSwitchesTheTextsAtOnceAndMarksItsFlag) {
     // Nothing is stored before the confirm.
     EXPECT_EQ(bed.services->storedLanguage, -1);
     EXPECT_EQ(bed.services->settingsSaves, 0);
+}
+
+// What a flag does to the other menus: a button in a list (the demo's pages) shows the new
+// language's text, not the freed text of the old one.
+TEST(LanguageSwitchTest, ButtonsInAListTakeTheNewLanguagesTexts) {
+    MenuTestBed bed;
+    MenuLayout& title = bed.layouts[TitleMenu::LevelIndex];
+    title.Panel(0, 0, 480, 320);
+    title.List(200, 40);
+    title.Button(TitleMenu::OptionsText);
+    for (int32_t l = 0; l < 2; ++l)
+        bed.texts.SetText(l, TitleMenu::OptionsText, "options " + std::to_string(l));
+    bed.Start(0);
+    const auto* button = dynamic_cast<GuiButton*>(bed.Element(TitleMenu::Id, 2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->GetLabel(), "options 0");
+    ASSERT_TRUE(bed.textTable->Load(1));
+    bed.menus->RefreshAllTexts();
+    EXPECT_STREQ(button->GetLabel(), "options 1");
 }
 
 TEST_F(OptionsMenuTest, TheConfirmStoresTheLanguageChosenBeforeItInTheStep) {

@@ -4,6 +4,8 @@
 #   run-desktop-host.sh java library-dir host-jar script out [check...]
 # Checks:
 #   gamedata:DIR   before the run, a copy of DIR becomes the sdcard folder
+#   datafile:FILE  before the run, a copy of FILE goes into the data folder
+#   saved:NAME     the run left the file NAME in the data folder
 #   frame:N        the run saved frame N, not empty
 #   log:PATTERN    a line of the run's log matches PATTERN (the run then logs at debug level)
 #   nolog:PATTERN  no line of the run's log matches PATTERN
@@ -22,6 +24,7 @@ export TARNWICK_SD_GAME_FOLDER="$out/sdcard" TARNWICK_DATA_FOLDER="$out/data"
 for check in "$@"; do
     case $check in
     gamedata:*) mkdir -p "$out/sdcard" && cp -R "${check#gamedata:}/." "$out/sdcard" ;;
+    datafile:*) mkdir -p "$out/data" && cp "${check#datafile:}" "$out/data/" ;;
     log:* | nolog:*) export TARNWICK_LOG_LEVEL=D ;;
     esac
 done
@@ -36,7 +39,8 @@ fail() {
     >"$out/log" 2>&1 || fail "the run failed"
 for check in "$@"; do
     case $check in
-    gamedata:*) ;;
+    gamedata:* | datafile:*) ;;
+    saved:*) [ -e "$out/data/${check#saved:}" ] || fail "the run left no ${check#saved:}" ;;
     frame:*)
         frame=$(printf '%s/frame_%04d.png' "$out" "${check#frame:}")
         [ -s "$frame" ] || fail "no frame $frame"

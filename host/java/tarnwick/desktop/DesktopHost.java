@@ -96,7 +96,6 @@ public final class DesktopHost {
         HostCalls.set("Device.getUserAgent", "TarnwickDesktop/" + VERSION);
         // Online: the demo's services run on the loopback.
         HostCalls.setInt("Game.IsInternetAvaliable", 1);
-        HostCalls.setInt("Game.GetPhoneLanguage", script.language);
         log("SD folder " + sd + ", data folder " + data);
         // The script's answers go over the device's own.
         for (Map.Entry<String, Object> a : script.answers.entrySet()) {

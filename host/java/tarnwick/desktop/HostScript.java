@@ -19,7 +19,6 @@ import java.util.TreeSet;
  * fps N                frames per second the renderer paces itself to (60)
  * frames N             frames to render before the host stops (300)
  * save N N ...         frames to save as PNG (counted from 1)
- * language CODE        the phone's language code the device answers (0, English)
  * wait N               UI thread: wait until the renderer has drawn N more frames
  * sleep MS             UI thread: wait MS milliseconds
  * pause | resume       the surface view's pause and resume (the renderer stops while paused)
@@ -30,7 +29,7 @@ import java.util.TreeSet;
  * key down|up CODE
  * orientation ANGLE
  * keyboard 0|1
- * answer NAME VALUE    a stand-in's answer ("Game.GetPhoneLanguage fr"), set before the start:
+ * answer NAME VALUE    a stand-in's answer ("Game.GetPhoneLanguage 1"), set before the start:
  *                      true and false, whole numbers and numbers with a point take their type,
  *                      anything else (the rest of the line) is text
  * </pre>
@@ -40,7 +39,6 @@ final class HostScript {
     int height = 480;
     int fps = 60;
     int frames = 300;
-    int language = 0;
     final TreeSet<Integer> saves = new TreeSet<>();
     final List<String[]> commands = new ArrayList<>();
     final Map<String, Object> answers = new LinkedHashMap<>();
@@ -77,9 +75,6 @@ final class HostScript {
             break;
         case "frames":
             frames = Integer.parseInt(w[1]);
-            break;
-        case "language":
-            language = Integer.parseInt(w[1]);
             break;
         case "save":
             for (int i = 1; i < w.length; i++)
