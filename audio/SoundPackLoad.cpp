@@ -24,6 +24,10 @@ void LogSkip(const char* format, const char* what, int32_t value) {
     __android_log_print(ANDROID_LOG_WARN, SonraLogTag, format, what, value);
 }
 
+void LogSkip(const char* format, const char* what) {
+    __android_log_print(ANDROID_LOG_WARN, SonraLogTag, format, what);
+}
+
 bool ReadFile(const char* fileName, std::string& text) {
     SonraFileSystem* files = GetSonraFileSystem();
     if (!files || !fileName) return false;
@@ -44,7 +48,7 @@ bool ReadFile(const char* fileName, std::string& text) {
 int32_t SectionSlots(const TiXmlElement* section, const char* name, int32_t extra) {
     int size = 0;
     if (!section || section->QueryIntAttribute("size", &size) != TIXML_SUCCESS) {
-        LogSkip("Sound pack section %s has no size%.0d\n", name, 0);
+        LogSkip("Sound pack section %s has no size\n", name);
         return -1;
     }
     if (size < 0 || size > SoundPack::MaxSectionSize) {
@@ -58,7 +62,7 @@ int32_t SectionSlots(const TiXmlElement* section, const char* name, int32_t extr
 int32_t EntryUid(const TiXmlElement* entry, const char* name, int32_t slots) {
     int uid = -1;
     if (entry->QueryIntAttribute("uid", &uid) != TIXML_SUCCESS) {
-        LogSkip("Sound pack %s without a uid skipped%.0d\n", name, 0);
+        LogSkip("Sound pack %s without a uid skipped\n", name);
         return -1;
     }
     if (uid < 0 || uid >= slots) {
@@ -182,7 +186,7 @@ bool SoundPack::Load(const char* fileName) {
     if (!document.Parse(text, fileName) || document.Error()) return false;
     const TiXmlElement* root = document.FirstChildElement("soundpack");
     if (!root) {
-        LogSkip("Sound pack %s has no soundpack element%.0d\n", fileName, 0);
+        LogSkip("Sound pack %s has no soundpack element\n", fileName);
         return false;
     }
     ReadSounds(root);
@@ -208,8 +212,9 @@ void SoundPack::ReadSounds(const TiXmlElement* root) {
         ReadInt(entry, "bank", bank);
         ReadInt(entry, "group", group);
         if (bank < 0 || bank >= BankCount || group < 0 || group >= GroupCount) {
-            LogSkip("Sound pack sound %s skipped: bank or group out of range%.0d\n",
-                    Text(entry, "label") ? Text(entry, "label") : "", 0);
+            __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
+                                "Sound pack sound %d skipped: bank %d or group %d out of range\n",
+                                uid, bank, group);
             return;
         }
         sound.bank = int8_t(bank);
