@@ -127,7 +127,28 @@ public:
     // Reads id 2 only.
     void Get3DGeneralParameteri(int32_t id, int32_t* value);
 
+    // The emitter's eight 3D parameters: id 0 as an int, ids 1..7 as floats.
+    struct Emitter3DParameters {
+        int32_t relative = 0;
+        float values[7] = {};
+    };
+    void Set3DEmitterParameters(const EmitterHandle& handle, const Emitter3DParameters& block);
+    void Get3DEmitterParameters(const EmitterHandle& handle, Emitter3DParameters* block);
+    // Doppler factor and speed of sound, then the distance model and the driver's int setting.
+    struct General3DParameters {
+        float doppler = 1.0f;
+        float speedOfSound = 343.3f;
+        int32_t distanceModel = 2;
+        int32_t setting = 0;
+    };
+    void Set3DGeneralParameter(const General3DParameters& block);
+
     // Output and diagnostics.
+    void SetStaticBusRouting(int32_t routing);
+    void SetDynamicBusRouting(int32_t routing);
+    // Does nothing beyond finding the engine.
+    void SetRoutingVolume(int32_t, int32_t, int32_t, float, float, float);
+    void SetSFXPresetActive(int32_t first, int32_t second, int32_t third);
     void SetDSPEmitterParameter(const EmitterHandle& handle, int32_t id, const char* text);
     void SetInteractiveMusicState(const EmitterHandle& handle, const char* state);
     int32_t GetOutputMode();

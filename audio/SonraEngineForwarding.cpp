@@ -406,3 +406,48 @@ void SonraEngine::Get3DListenerPosition(float* x, float* y, float* z) {
     *y = xyz[1];
     *z = xyz[2];
 }
+
+void SonraEngine::Set3DEmitterParameters(const EmitterHandle& handle,
+                                         const Emitter3DParameters& block) {
+    SonraEngineInternal* engine = Internal("Set3DEmitterParameters", __LINE__);
+    if (!engine) return;
+    engine->Set3DEmitterParameteri(handle, 0, block.relative);
+    for (int32_t id = 1; id <= 7; ++id)
+        engine->Set3DEmitterParameterf(handle, id, block.values[id - 1]);
+}
+
+void SonraEngine::Get3DEmitterParameters(const EmitterHandle& handle, Emitter3DParameters* block) {
+    SonraEngineInternal* engine = Internal("Get3DEmitterParameters", __LINE__);
+    if (!engine) return;
+    engine->Get3DEmitterParameteri(handle, 0, &block->relative);
+    for (int32_t id = 1; id <= 7; ++id)
+        engine->Get3DEmitterParameterf(handle, id, &block->values[id - 1]);
+}
+
+void SonraEngine::Set3DGeneralParameter(const General3DParameters& block) {
+    SonraEngineInternal* engine = Internal("Set3DGeneralParameter", __LINE__);
+    if (!engine) return;
+    engine->Set3DGeneralParameterf(0, block.doppler);
+    engine->Set3DGeneralParameterf(1, block.speedOfSound);
+    engine->Set3DGeneralParameteri(2, block.distanceModel);
+    engine->Set3DGeneralParameteri(3, block.setting);
+}
+
+void SonraEngine::SetStaticBusRouting(int32_t routing) {
+    if (SonraEngineInternal* engine = Internal("SetStaticBusRouting", __LINE__))
+        engine->SetStaticBusRouting(routing);
+}
+
+void SonraEngine::SetDynamicBusRouting(int32_t routing) {
+    if (SonraEngineInternal* engine = Internal("SetDynamicBusRouting", __LINE__))
+        engine->SetDynamicBusRouting(routing);
+}
+
+void SonraEngine::SetRoutingVolume(int32_t, int32_t, int32_t, float, float, float) {
+    Internal("SetRoutingVolume", __LINE__);
+}
+
+void SonraEngine::SetSFXPresetActive(int32_t first, int32_t second, int32_t third) {
+    if (SonraEngineInternal* engine = Internal("SetSFXPresetActive", __LINE__))
+        engine->SetSFXPresetActive(first, second, third);
+}

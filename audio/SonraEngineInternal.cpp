@@ -242,6 +242,21 @@ int32_t SonraEngineInternal::SetOutputMode(int32_t mode) {
     return driver ? driver->SetOutputMode(mode) : 0;
 }
 
+void SonraEngineInternal::SetStaticBusRouting(int32_t routing) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetStaticBusRouting(routing);
+}
+
+void SonraEngineInternal::SetDynamicBusRouting(int32_t routing) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetDynamicBusRouting(routing);
+}
+
+void SonraEngineInternal::SetSFXPresetActive(int32_t first, int32_t second, int32_t third) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetSFXPresetActive(first, second, third);
+}
+
 void SonraEngineInternal::GetDebugInfo(SonraDebugInfo* info) {
     SonraSharedLock sources(dataSourceLock);
     SonraSharedLock lock(emitterLock);

@@ -155,6 +155,10 @@ public:
 
     int32_t GetOutputMode();
     int32_t SetOutputMode(int32_t mode);
+    // Handed to the driver under the engine mutex when there is one.
+    void SetStaticBusRouting(int32_t routing);
+    void SetDynamicBusRouting(int32_t routing);
+    void SetSFXPresetActive(int32_t first, int32_t second, int32_t third);
     void GetDebugInfo(SonraDebugInfo* info);
     void PrintDebug();
 

@@ -155,3 +155,26 @@ TEST_F(SonraEngineTest, SuspendAndResumeNest) {
     engine->Resume();
     EXPECT_FALSE(engine->IsSuspended());
 }
+
+TEST_F(SonraEngineTest, ThreeDParametersKeepTheirIdRules) {
+    EmitterHandle emitter = PlayingTone();
+    SonraEngine::Emitter3DParameters block;
+    block.relative = 1;
+    for (int i = 0; i < 7; ++i) block.values[i] = float(i + 2);
+    engine->Set3DEmitterParameters(emitter, block);
+    engine->Set3DEmitterParameteri(emitter, 1, 99);
+    SonraEngine::Emitter3DParameters read;
+    engine->Get3DEmitterParameters(emitter, &read);
+    EXPECT_EQ(read.relative, 1);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(read.values[i], float(i + 2)) << i + 1;
+
+    engine->Set3DGeneralParameter({2.0f, 1497.0f, 3, 7});
+    float doppler = 0;
+    int32_t model = 0, setting = -5;
+    engine->Get3DGeneralParameterf(0, &doppler);
+    engine->Get3DGeneralParameteri(2, &model);
+    engine->Get3DGeneralParameteri(3, &setting);
+    EXPECT_EQ(doppler, 2.0f);
+    EXPECT_EQ(model, 3);
+    EXPECT_EQ(setting, -5) << "only id 2 is read";
+}
