@@ -121,6 +121,9 @@ public:
     void Set3DListenerOrientation(float forwardX, float forwardY, float forwardZ, float upX,
                                   float upY, float upZ);
     void Get3DListenerPosition(float* x, float* y, float* z);
+    void Get3DListenerVelocity(float* x, float* y, float* z);
+    void Get3DListenerOrientation(float* forwardX, float* forwardY, float* forwardZ, float* upX,
+                                  float* upY, float* upZ);
     void Set3DGeneralParameterf(int32_t id, float value);
     void Get3DGeneralParameterf(int32_t id, float* value);
     void Set3DGeneralParameteri(int32_t id, int32_t value);
@@ -142,6 +145,7 @@ public:
         int32_t setting = 0;
     };
     void Set3DGeneralParameter(const General3DParameters& block);
+    void Get3DGeneralParameter(General3DParameters* block);
 
     // Output and diagnostics.
     void SetStaticBusRouting(int32_t routing);

@@ -451,3 +451,29 @@ void SonraEngine::SetSFXPresetActive(int32_t first, int32_t second, int32_t thir
     if (SonraEngineInternal* engine = Internal("SetSFXPresetActive", __LINE__))
         engine->SetSFXPresetActive(first, second, third);
 }
+
+void SonraEngine::Get3DListenerVelocity(float* x, float* y, float* z) {
+    SonraEngineInternal* engine = Internal("Get3DListenerVelocity", __LINE__);
+    if (!engine) return;
+    float xyz[3];
+    engine->Get3DListenerVelocity(xyz);
+    *x = xyz[0];
+    *y = xyz[1];
+    *z = xyz[2];
+}
+
+void SonraEngine::Get3DListenerOrientation(float* forwardX, float* forwardY, float* forwardZ,
+                                           float* upX, float* upY, float* upZ) {
+    SonraEngineInternal* engine = Internal("Get3DListenerOrientation", __LINE__);
+    if (!engine) return;
+    float values[6];
+    engine->Get3DListenerOrientation(values);
+    float* out[6] = {forwardX, forwardY, forwardZ, upX, upY, upZ};
+    for (int i = 0; i < 6; ++i) *out[i] = values[i];
+}
+
+void SonraEngine::Get3DGeneralParameter(General3DParameters* block) {
+    if (SonraEngineInternal* engine = Internal("Get3DGeneralParameter", __LINE__))
+        engine->Get3DGeneralParameters(&block->doppler, &block->speedOfSound, &block->distanceModel,
+                                       &block->setting);
+}

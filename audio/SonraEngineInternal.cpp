@@ -190,6 +190,25 @@ void SonraEngineInternal::Get3DListenerPosition(float* xyz) {
     std::memcpy(xyz, listenerPosition, sizeof(listenerPosition));
 }
 
+void SonraEngineInternal::Get3DListenerVelocity(float* xyz) {
+    SonraMutexLock lock(engineMutex);
+    std::memcpy(xyz, listenerVelocity, sizeof(listenerVelocity));
+}
+
+void SonraEngineInternal::Get3DListenerOrientation(float* forwardAndUp) {
+    SonraMutexLock lock(engineMutex);
+    std::memcpy(forwardAndUp, listenerOrientation, sizeof(listenerOrientation));
+}
+
+void SonraEngineInternal::Get3DGeneralParameters(float* doppler, float* speed, int32_t* model,
+                                                 int32_t* setting) {
+    SonraMutexLock lock(engineMutex);
+    *doppler = dopplerFactor;
+    *speed = speedOfSound;
+    *model = distanceModel;
+    *setting = generalInt;
+}
+
 void SonraEngineInternal::Set3DGeneralParameterf(int32_t id, float value) {
     SonraMutexLock lock(engineMutex);
     if (id == Global3DDopplerFactor)

@@ -177,4 +177,17 @@ TEST_F(SonraEngineTest, ThreeDParametersKeepTheirIdRules) {
     EXPECT_EQ(doppler, 2.0f);
     EXPECT_EQ(model, 3);
     EXPECT_EQ(setting, -5) << "only id 2 is read";
+    SonraEngine::General3DParameters general;
+    engine->Get3DGeneralParameter(&general);
+    EXPECT_EQ(general.speedOfSound, 1497.0f);
+    EXPECT_EQ(general.setting, 7) << "the block reads all four";
+
+    engine->Set3DListenerVelocity(1, 2, 3);
+    engine->Set3DListenerOrientation(0, 0, -1, 0, 1, 0);
+    float v[3] = {}, o[6] = {};
+    engine->Get3DListenerVelocity(&v[0], &v[1], &v[2]);
+    engine->Get3DListenerOrientation(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]);
+    EXPECT_EQ(v[2], 3.0f);
+    EXPECT_EQ(o[2], -1.0f);
+    EXPECT_EQ(o[4], 1.0f);
 }
