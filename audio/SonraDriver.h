@@ -2,7 +2,6 @@
 // The output driver as the engine talks to it: start and stop, suspend and resume with the
 // application, the general 3D parameters, and one driver source per playing emitter.
 #include "audio/DecoderInterface.h"
-#include "audio/SonraEngine.h"
 
 #include <cstdint>
 
@@ -19,9 +18,12 @@ enum SonraGlobal3DKind : int32_t {
     Global3DListenerOrientation = 6, // at, then up: six floats
 };
 
-class SonraDriver : public SonraEngine::OutputDriver {
+class SonraDriver {
 public:
-    ~SonraDriver() override = default;
+    virtual ~SonraDriver() = default;
+    // Pauses and restarts the output with the application.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
     virtual void Init() = 0;
     virtual void Shutdown() = 0;
     virtual void Update(float) {}

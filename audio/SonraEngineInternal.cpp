@@ -192,6 +192,25 @@ void SonraEngineInternal::Get3DListenerPosition(float* xyz) {
     std::memcpy(xyz, listenerPosition, sizeof(listenerPosition));
 }
 
+void SonraEngineInternal::Get3DListenerVelocity(float* xyz) {
+    SonraMutexLock lock(engineMutex);
+    std::memcpy(xyz, listenerVelocity, sizeof(listenerVelocity));
+}
+
+void SonraEngineInternal::Get3DListenerOrientation(float* forwardAndUp) {
+    SonraMutexLock lock(engineMutex);
+    std::memcpy(forwardAndUp, listenerOrientation, sizeof(listenerOrientation));
+}
+
+void SonraEngineInternal::Get3DGeneralParameters(float* doppler, float* speed, int32_t* model,
+                                                 int32_t* setting) {
+    SonraMutexLock lock(engineMutex);
+    *doppler = dopplerFactor;
+    *speed = speedOfSound;
+    *model = distanceModel;
+    *setting = generalInt;
+}
+
 void SonraEngineInternal::Set3DGeneralParameterf(int32_t id, float value) {
     SonraMutexLock lock(engineMutex);
     if (id == Global3DDopplerFactor)
@@ -242,6 +261,21 @@ int32_t SonraEngineInternal::GetOutputMode() {
 
 int32_t SonraEngineInternal::SetOutputMode(int32_t mode) {
     return driver ? driver->SetOutputMode(mode) : 0;
+}
+
+void SonraEngineInternal::SetStaticBusRouting(int32_t routing) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetStaticBusRouting(routing);
+}
+
+void SonraEngineInternal::SetDynamicBusRouting(int32_t routing) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetDynamicBusRouting(routing);
+}
+
+void SonraEngineInternal::SetSFXPresetActive(int32_t first, int32_t second, int32_t third) {
+    SonraMutexLock lock(engineMutex);
+    if (driver) driver->SetSFXPresetActive(first, second, third);
 }
 
 void SonraEngineInternal::GetDebugInfo(SonraDebugInfo* info) {

@@ -148,13 +148,22 @@ public:
     void Set3DListenerVelocity(float x, float y, float z);
     void Set3DListenerOrientation(const float forwardAndUp[6]);
     void Get3DListenerPosition(float* xyz);
+    void Get3DListenerVelocity(float* xyz);
+    void Get3DListenerOrientation(float* forwardAndUp);
     void Set3DGeneralParameterf(int32_t id, float value);
     void Set3DGeneralParameteri(int32_t id, int32_t value);
     void Get3DGeneralParameterf(int32_t id, float* value);
     void Get3DGeneralParameteri(int32_t id, int32_t* value);
+    // All four at once, the driver's int setting included.
+    void Get3DGeneralParameters(float* doppler, float* speedOfSound, int32_t* distanceModel,
+                                int32_t* setting);
 
     int32_t GetOutputMode();
     int32_t SetOutputMode(int32_t mode);
+    // Handed to the driver under the engine mutex when there is one.
+    void SetStaticBusRouting(int32_t routing);
+    void SetDynamicBusRouting(int32_t routing);
+    void SetSFXPresetActive(int32_t first, int32_t second, int32_t third);
     void GetDebugInfo(SonraDebugInfo* info);
     void PrintDebug();
 

@@ -454,7 +454,7 @@ void Game::PauseAllSound() {
     if (SoundManager* sound = SoundManager::GetInstance()) {
         sound->PauseMusic(true);
         sound->PauseSounds(true);
-        sound->GetEngine().SuspendOutput();
+        sound->GetEngine().Suspend();
     }
     soundPaused.store(true);
 }
@@ -462,7 +462,7 @@ void Game::PauseAllSound() {
 void Game::ResumeAllSound() {
     if (!soundPaused.load()) return;
     if (SoundManager* sound = SoundManager::GetInstance()) {
-        sound->GetEngine().ResumeOutput();
+        sound->GetEngine().Resume();
         sound->ResumeMusic(true);
         sound->ResumeSounds();
     }

@@ -54,7 +54,8 @@ public:
     // Once per game-state update; every 200 ms it drops finished emitters.
     void Update();
 
-    SonraEngine& GetEngine() { return engine; }
+    // The audio engine singleton, taken at construction.
+    SonraEngine& GetEngine() { return *engine; }
     bool IsInitialised() const { return initialised; }
     bool IsMusicPaused() const { return musicPaused; }
     bool AreSoundsPaused() const { return soundsPaused; }
@@ -68,7 +69,7 @@ public:
 
 private:
     std::vector<std::string> playedSounds;
-    SonraEngine engine;
+    SonraEngine* engine = GetSonraEngine();
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;
     std::map<int32_t, EmitterHandle> playingSounds;

@@ -18,6 +18,7 @@
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SnxWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
+#include "tools/lib/SoundPackWriter.h"
 #include "tools/lib/SpriteWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 #include "tools/lib/StreamWriter.h"
@@ -117,6 +118,65 @@ std::vector<uint8_t> EverySpriteRecord() {
     sprite.rects = {{-1, 2, 3, 4}};
     sprite.AddAnimation({{1, 2, 3, 4, 0x05}, {0, 0, 0, 0, 0}});
     return WriteSprite(sprite);
+}
+
+// A sound pack with every attribute, and its bad variants.
+void WriteSoundPackSeeds(const fs::path& seeds) {
+    SoundPackWriter pack;
+    pack.Sounds(3)
+        .Sound({{"uid", "0"},
+                {"label", "step"},
+                {"format", "pcm"},
+                {"loadingflags", "load to ram"},
+                {"group", "1"},
+                {"bank", "1"},
+                {"priority", "5"},
+                {"loop", "yes"},
+                {"refdistance", "2"},
+                {"maxdistance", "50"},
+                {"rolloff", "0.5"},
+                {"basegain", "0.9"},
+                {"mingainmod", "0.8"},
+                {"maxgainmod", "1.2"},
+                {"basepitch", "1"},
+                {"minpitchmod", "0.9"},
+                {"maxpitchmod", "1.1"},
+                {"customparam", "a;b"},
+                {"customparamqty", "2"}})
+        .Sound({{"uid", "1"},
+                {"label", "theme"},
+                {"format", "ogg"},
+                {"loadingflags", "load and decode"},
+                {"filename", "music/theme.ogg"}})
+        .Groups(2)
+        .Group({{"uid", "1"}, {"pos3d", "yes"}, {"bus", "sfx"}, {"name", "world"}})
+        .GroupMask("music", "6")
+        .Banks(1)
+        .Bank({{"uid", "1"},
+               {"maxplaybacks", "4"},
+               {"threshold", "1"},
+               {"name", "guns"},
+               {"behaviour", "steal oldest"}})
+        .Events(2)
+        .Event({{"uid", "0"},
+                {"label", "steps"},
+                {"type", "random"},
+                {"value", "0,1"},
+                {"params", "1;50"},
+                {"customparam", "x"},
+                {"customparamqty", "1"}})
+        .Event({{"uid", "1"}, {"label", "list"}, {"type", "pl_random"}, {"value", "1 0"}});
+    Save(seeds / "sound_pack" / "every_attribute", pack.Text());
+    Save(seeds / "sound_pack" / "unclosed", pack.Text(SoundPackWriter::Damage::Unclosed));
+    SoundPackWriter bad;
+    bad.Sounds(std::nullopt)
+        .Sound({{"uid", "0"}})
+        .Groups(1)
+        .Group({{"uid", "9"}})
+        .Events(1)
+        .Event({{"label", "nouid"}, {"value", "0"}})
+        .Event({{"uid", "0"}, {"customparam", "a"}, {"customparamqty", "99"}});
+    Save(seeds / "sound_pack" / "bad_entries", bad.Text());
 }
 
 // Archives with and without their index, and WAVE files in the three codings.
@@ -411,6 +471,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     for (int16_t type : {7, 3, 3, 2, 3, 6, 9, 0, 5}) page.Add(type, 20, type * 30);
     Save(seeds / "layout_page" / "panel_list_buttons", page.Build());
     WriteSoundSeeds(seeds);
+    WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
 
     // A deco's record with its animation, then the entity's flags and placement bits.
