@@ -75,6 +75,11 @@ public:
     void RunStateTimeline();
     // Situation remarks of the definition, replayed at random intervals.
     void UpdateRandomStateSounds();
+    // Which sides of the cover in use continue (bit 0 one way, bit 1 the other), probed at the
+    // offset along the cover edge; the cover probes come with taking cover.
+    virtual int32_t ProbeCoverEdge(float /*offset*/, int32_t /*mask*/) { return 0; }
+    // The edge byte of the cover point in use.
+    virtual int32_t GetCoverEdgeByte() const { return 0; }
     // The reload time of the weapon in hand, in ms.
     virtual float GetReloadTimeMs() const { return weapons.reloadTimeMs; }
 
@@ -113,6 +118,10 @@ public:
     // The definition's variant value that states are chosen for (0 any, 2 female, 3 brute).
     int32_t variantValue = 0;
     float rootMotionScale = 1.0f;
+    // The cover in use (null when none), its edge and the pose taken at it (-1 none).
+    Entity* coverSource = nullptr;
+    int32_t coverPointIndex = 0;
+    int32_t coverPose = -1;
     float frameMs = 0.0f;
     Vec3 fallStartPosition;
     float committedVerticalSpeed = 0.0f;

@@ -18,6 +18,26 @@ constexpr int32_t HandWeaponType = 6;
 constexpr float SoundStopFadeSeconds = 0.1f;
 constexpr int32_t StateSoundKind = 8;
 constexpr int32_t LoopSoundFadeMs = 500;
+constexpr int32_t CoverWeaponTypeAsMelee = 9;
+constexpr float CoverEdgeProbe = 1.0f;
+constexpr float CoverPeekProbe = 0.7f;
+constexpr int32_t AllCoverEdges = 255;
+constexpr int32_t PeekLeftAction = 4;
+constexpr int32_t PeekRightAction = 5;
+constexpr int32_t FirstCoverTurnAction = 45;
+constexpr int32_t LastCoverTurnAction = 49;
+constexpr int32_t CoverBlockedEvent = 23;
+constexpr int32_t CoverLeftOpenEvent = 24;
+constexpr int32_t CoverRightOpenEvent = 25;
+
+// The action a cover move is redirected to when cover ends on one side or both (bit 0, bit 1
+// of the edge probes), for low (type 1) and high cover.
+int32_t CoverRedirect(int32_t coverType, int32_t edges) {
+    const bool low = coverType == 1;
+    if (edges == 0) return low ? 33 : 30;
+    if (edges == 2) return low ? 32 : 29;
+    return low ? 34 : 31;
+}
 
 } // namespace
 
@@ -45,10 +65,42 @@ int32_t Actor::ResolveState(int32_t index) {
         customWeapon = weapons.customWeapon;
         subtype = weapons.weaponSubtype;
     }
+    int32_t requested = q->index;
+    if (q->stateType == ActorStateDef::Cover && coverSource) {
+        const int32_t edge = GetCoverEdgeByte();
+        if (weaponType == CoverWeaponTypeAsMelee) weaponType = 0;
+        const int32_t current = currentState ? currentState->action : -1;
+        if (q->action <= 2 &&
+            !(current >= FirstCoverTurnAction && current <= LastCoverTurnAction)) {
+            const int32_t edges =
+                (ProbeCoverEdge(CoverEdgeProbe, edge) | ProbeCoverEdge(-CoverEdgeProbe, edge)) & 3;
+            if (edges != 3) {
+                const int32_t target =
+                    stateCollection->actionTable[size_t(CoverRedirect(q->coverType, edges))];
+                if (GetStateDef(target)) requested = target;
+            }
+        } else if (q->action == PeekLeftAction || q->action == PeekRightAction) {
+            const bool left = q->action == PeekLeftAction;
+            const int32_t open =
+                ProbeCoverEdge(left ? -CoverPeekProbe : CoverPeekProbe, AllCoverEdges);
+            if (open != 0) {
+                // The cover event is matched against the state asked for; when it takes no
+                // transition the current state is given back, so that it still matches stateIndex.
+                ActorStateDef* before = currentState;
+                currentState = const_cast<ActorStateDef*>(q);
+                const int32_t event = (open & edge) == 0 ? CoverBlockedEvent
+                                      : left             ? CoverLeftOpenEvent
+                                                         : CoverRightOpenEvent;
+                const AnimationPlayer* player = GetAnimationPlayer();
+                if (controller && controller->HandleTimedEvent(event, player ? player->time : 0))
+                    return -1;
+                currentState = before;
+            }
+        }
+    }
     const int32_t ground = 0;
-    const int32_t facingFilter = -1;
-    return stateCollection->FindVariant(q->index, variantValue, weaponType, customWeapon, subtype,
-                                        ground, facingFilter);
+    return stateCollection->FindVariant(requested, variantValue, weaponType, customWeapon, subtype,
+                                        ground, coverPose);
 }
 
 int32_t Actor::SetState(int32_t index, bool force) {
