@@ -47,34 +47,36 @@ std::vector<uint8_t> MachineBytes() {
     return writer.Build();
 }
 
-void SetStateSwitching(benchmark::State& state) {
+// The machine loaded as the game loads it, and an actor on it.
+struct BenchMachine {
+    BenchMachine() : bytes(MachineBytes()) {
+        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
+        registry.LoadStream(stream);
+        actor.InitStateMachine(registry.GetMachine(0));
+    }
+    ~BenchMachine() { ActorStateCollection::DestroyAll(); }
+
     StateDataRegistry registry;
-    const std::vector<uint8_t> bytes = MachineBytes();
-    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
-    registry.LoadStream(stream);
+    std::vector<uint8_t> bytes;
     BenchActor actor;
-    actor.InitStateMachine(registry.GetMachine(0));
-    actor.weapons.hasWeapon = true;
-    actor.weapons.weaponType = 9; // the last variant of each action: a full variant search
+};
+
+void SetStateSwitching(benchmark::State& state) {
+    BenchMachine bench;
+    bench.actor.weapons.hasWeapon = true;
+    bench.actor.weapons.weaponType = 9; // the last variant of each action: a full variant search
     int32_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(actor.SetState(next, true));
+        benchmark::DoNotOptimize(bench.actor.SetState(next, true));
         next = (next + VariantsPerAction) % StateCount;
     }
-    ActorStateCollection::DestroyAll();
 }
 BENCHMARK(SetStateSwitching);
 
 void SetStateSameState(benchmark::State& state) {
-    StateDataRegistry registry;
-    const std::vector<uint8_t> bytes = MachineBytes();
-    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
-    registry.LoadStream(stream);
-    BenchActor actor;
-    actor.InitStateMachine(registry.GetMachine(0));
-    actor.SetState(0, true);
-    for (auto _ : state) benchmark::DoNotOptimize(actor.SetState(0, true));
-    ActorStateCollection::DestroyAll();
+    BenchMachine bench;
+    bench.actor.SetState(0, true);
+    for (auto _ : state) benchmark::DoNotOptimize(bench.actor.SetState(0, true));
 }
 BENCHMARK(SetStateSameState);
 
