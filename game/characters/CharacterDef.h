@@ -1,9 +1,23 @@
 #pragma once
 // The base of the character definitions (NPCs, the player, vehicles): each takes the next
 // index of the process-wide counter, which is reset before a level loads.
+#include "engine/core/PooledString.h"
 #include "world/Entity.h"
 
 #include <cstdint>
+#include <vector>
+
+// A remark a character makes in a situation (kind), replayed after a random delay.
+struct RandomStateSound {
+    PooledString label;
+    int32_t minDelayMs = 0;
+    int32_t maxDelayMs = 0;
+    bool repeats = false;
+    int32_t kind = 0; // 0 .. 8
+    int32_t stateType = 0;
+    int32_t action = 0;
+    int32_t stateRow = 0;
+};
 
 class CharacterDef : public Entity {
 public:
@@ -11,6 +25,8 @@ public:
         : Entity(typeRecord), definitionIndex(nextDefinitionIndex++) {}
 
     int32_t GetDefinitionIndex() const { return definitionIndex; }
+
+    std::vector<RandomStateSound> randomStateSounds;
     static int32_t NextDefinitionIndex() { return nextDefinitionIndex; }
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }
 

@@ -62,13 +62,32 @@ public:
     bool AreAmbientLoopsPaused() const { return ambientPaused; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
-    // A one-shot sound by label at a world position. Only recorded until sound playing comes.
-    void PlaySound(const char* label, float, float, float) { playedSounds.push_back(label); }
+    // A one-shot sound by label at a world position; its play id. Only recorded until sound
+    // playing comes: a recorded sound plays until it is stopped.
+    int32_t PlaySound(const char* label, float, float, float) {
+        playedSounds.push_back(label);
+        liveSoundIds.push_back(nextSoundId);
+        return nextSoundId++;
+    }
+    bool IsPlaying(int32_t id) const {
+        for (int32_t live : liveSoundIds)
+            if (live == id) return true;
+        return false;
+    }
+    void StopSound(int32_t id, float /*fadeSeconds*/) {
+        for (size_t i = 0; i < liveSoundIds.size(); ++i)
+            if (liveSoundIds[i] == id) {
+                liveSoundIds.erase(liveSoundIds.begin() + long(i));
+                return;
+            }
+    }
     const std::vector<std::string>& GetPlayedSounds() const { return playedSounds; }
     void ClearPlayedSounds() { playedSounds.clear(); }
 
 private:
     std::vector<std::string> playedSounds;
+    std::vector<int32_t> liveSoundIds;
+    int32_t nextSoundId = 1;
     SonraEngine* engine = GetSonraEngine();
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;

@@ -6,6 +6,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
+#include "game/characters/actor/ActorStateCollection.h"
 #include "gui/InterfaceLevel.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
@@ -93,6 +94,49 @@ TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->GetEventStart(0, 100), 10);
     EXPECT_EQ(trigger->GetEventLength(0, 100), 20);
+}
+
+TEST(GameData, TheCharacterMachineGivesEveryTimelineTrack) {
+    StateDataRegistry registry;
+    ASSERT_TRUE(registry.LoadFile(GameFile("states_game").c_str()));
+    ActorStateCollection* c =
+        ActorStateCollection::GetOrCreate(registry.FindMachine(PooledString("character")));
+    ASSERT_EQ(c->GetStateCount(), 8);
+    EXPECT_EQ(c->idleState, 0);
+    EXPECT_GE(c->fallState, 0);
+    EXPECT_GE(c->corpseState, 0);
+    EXPECT_EQ(c->actionTable[15], c->FindStateByName(PooledString("Shoot"))->index);
+    const ActorStateDef& idle = *c->GetState(c->idleState);
+    const ActorStateDef& walk = *c->FindStateByName(PooledString("Walk"));
+    const ActorStateDef& shoot = *c->FindStateByName(PooledString("Shoot"));
+    const ActorStateDef& reload = *c->FindStateByName(PooledString("Reload"));
+    const ActorStateDef& hurt = *c->FindStateByName(PooledString("Hurt"));
+    EXPECT_TRUE(idle.loops);
+    EXPECT_EQ(idle.blendTime, 200);
+    EXPECT_EQ(idle.GetTransitions()[1].windowEnd, 1000);
+    EXPECT_EQ(idle.ambientAnimations.size(), 1u);
+    EXPECT_STREQ(idle.GetAnimationName(ActorStateDef::BruteVariant).c_str(), "idle_brute");
+    EXPECT_FALSE(idle.femaleAnimation.IsEmpty());
+    EXPECT_FALSE(idle.playerAnimation.IsEmpty());
+    EXPECT_EQ(walk.emissionEvents.size(), 2u);
+    EXPECT_FALSE(walk.directionalRightAnimation.IsEmpty());
+    EXPECT_FALSE(walk.directionalLeftAnimation.IsEmpty());
+    EXPECT_TRUE(shoot.Has(ActorStateDef::Attack));
+    EXPECT_EQ(shoot.weaponSubtype, 2);
+    EXPECT_EQ(shoot.attackTracks.size(), 1u);
+    ASSERT_EQ(shoot.soundEvents.size(), 1u);
+    EXPECT_STREQ(shoot.soundEvents[0].label.c_str(), "gunshot");
+    EXPECT_NE(shoot.cameraShakeTrack, nullptr);
+    EXPECT_EQ(shoot.weaponAnimEvents.size(), 1u);
+    EXPECT_EQ(shoot.weaponTrailTracks.size(), 1u);
+    EXPECT_FALSE(shoot.shootAnimation.IsEmpty());
+    EXPECT_TRUE(reload.Has(ActorStateDef::Reload));
+    EXPECT_EQ(reload.reloadEvents.size(), 3u);
+    EXPECT_EQ(reload.weaponActionEvents.size(), 1u);
+    EXPECT_TRUE(hurt.Has(ActorStateDef::Hurting));
+    EXPECT_NE(hurt.hurtTrack, nullptr);
+    EXPECT_EQ(c->GetState(c->corpseState)->PickRandomTransition(), -1);
+    ActorStateCollection::DestroyAll();
 }
 
 TEST(GameData, TheDeviceConfigurationDescribesTheDesktopHost) {

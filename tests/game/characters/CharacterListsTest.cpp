@@ -1,3 +1,4 @@
+#include "engine/core/StateMachineData.h"
 #include "game/characters/ActorStateCollection.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerDef.h"
@@ -50,9 +51,11 @@ TEST(CharacterDef, DefinitionsNumberFromTheCounter) {
     EXPECT_EQ(NPCDef().GetDefinitionIndex(), 0);
 }
 
-TEST(ActorStateCollection, DestroyAllEmptiesTheList) {
-    ActorStateCollection::Create(nullptr);
-    ActorStateCollection::Create(nullptr);
+TEST(ActorStateCollection, OneCollectionPerMachineUntilDestroyAll) {
+    const StateMachineData first{&PooledString::Empty, {}, nullptr};
+    const StateMachineData second{&PooledString::Empty, {}, nullptr};
+    EXPECT_EQ(ActorStateCollection::GetOrCreate(&first), ActorStateCollection::GetOrCreate(&first));
+    ActorStateCollection::GetOrCreate(&second);
     EXPECT_EQ(ActorStateCollection::Count(), 2u);
     ActorStateCollection::DestroyAll();
     EXPECT_EQ(ActorStateCollection::Count(), 0u);

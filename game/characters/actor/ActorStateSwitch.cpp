@@ -1,0 +1,191 @@
+// Switching the actor's state: resolving a request to the variant that suits the character,
+// and entering it with its animation, ranges and weapon bookkeeping.
+#include "engine/core/StateMachineData.h"
+#include "game/characters/Actor.h"
+#include "game/characters/actor/ActorController.h"
+#include "game/characters/actor/ActorStateCollection.h"
+#include "game/sound/SoundManager.h"
+#include "scene/animation/AnimationPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t IdleAction = 1;
+constexpr int32_t IdleVariantAction = 13;
+constexpr int32_t HolsteredAttackAction = 22;
+constexpr int32_t HandWeaponType = 6;
+constexpr float SoundStopFadeSeconds = 0.1f;
+constexpr int32_t StateSoundKind = 8;
+constexpr int32_t LoopSoundFadeMs = 500;
+constexpr int32_t CoverWeaponTypeAsMelee = 9;
+constexpr float CoverEdgeProbe = 1.0f;
+constexpr float CoverPeekProbe = 0.7f;
+constexpr int32_t AllCoverEdges = 255;
+constexpr int32_t PeekLeftAction = 4;
+constexpr int32_t PeekRightAction = 5;
+constexpr int32_t FirstCoverTurnAction = 45;
+constexpr int32_t LastCoverTurnAction = 49;
+constexpr int32_t CoverBlockedEvent = 23;
+constexpr int32_t CoverLeftOpenEvent = 24;
+constexpr int32_t CoverRightOpenEvent = 25;
+
+// The action a cover move is redirected to when cover ends on one side or both (bit 0, bit 1
+// of the edge probes), for low (type 1) and high cover.
+int32_t CoverRedirect(int32_t coverType, int32_t edges) {
+    const bool low = coverType == 1;
+    if (edges == 0) return low ? 33 : 30;
+    if (edges == 2) return low ? 32 : 29;
+    return low ? 34 : 31;
+}
+
+} // namespace
+
+int32_t Actor::ResolveState(int32_t index) {
+    const ActorStateDef* q = index < 0 ? currentState : GetStateDef(index);
+    if (!q) return -1;
+    if (q->stateType == ActorStateDef::Navigation &&
+        (q->action == IdleAction || q->action == IdleVariantAction))
+        return stateCollection->PickRandomAlternative(index);
+    // An attack while the weapon is holstered draws it first; the request is refused.
+    if (q->Has(ActorStateDef::Attack) && weapons.IsHolstered() &&
+        !(q->stateType == ActorStateDef::Navigation && q->action == HolsteredAttackAction)) {
+        if (GetKind() == Kind::Player)
+            weapons.BeginDraw();
+        else
+            weapons.SetHolstered(false);
+        return -1;
+    }
+    int32_t weaponType = HandWeaponType;
+    int32_t customWeapon = 0;
+    int32_t subtype = -1;
+    if (weapons.hasWeapon && (!weapons.IsHolstered() || weapons.switchRequested ||
+                              q->Has(ActorStateDef::HoldsWeaponA | ActorStateDef::HoldsWeaponB))) {
+        weaponType = weapons.weaponType;
+        customWeapon = weapons.customWeapon;
+        subtype = weapons.weaponSubtype;
+    }
+    int32_t requested = q->index;
+    if (q->stateType == ActorStateDef::Cover && coverSource) {
+        const int32_t edge = GetCoverEdgeByte();
+        if (weaponType == CoverWeaponTypeAsMelee) weaponType = 0;
+        const int32_t current = currentState ? currentState->action : -1;
+        if (q->action <= 2 &&
+            !(current >= FirstCoverTurnAction && current <= LastCoverTurnAction)) {
+            const int32_t edges =
+                (ProbeCoverEdge(CoverEdgeProbe, edge) | ProbeCoverEdge(-CoverEdgeProbe, edge)) & 3;
+            if (edges != 3) {
+                const int32_t target =
+                    stateCollection->actionTable[size_t(CoverRedirect(q->coverType, edges))];
+                if (GetStateDef(target)) requested = target;
+            }
+        } else if (q->action == PeekLeftAction || q->action == PeekRightAction) {
+            const bool left = q->action == PeekLeftAction;
+            const int32_t open =
+                ProbeCoverEdge(left ? -CoverPeekProbe : CoverPeekProbe, AllCoverEdges);
+            if (open != 0) {
+                // The cover event is matched against the state asked for; when it takes no
+                // transition the current state is given back, so that it still matches stateIndex.
+                ActorStateDef* before = currentState;
+                currentState = const_cast<ActorStateDef*>(q);
+                const int32_t event = (open & edge) == 0 ? CoverBlockedEvent
+                                      : left             ? CoverLeftOpenEvent
+                                                         : CoverRightOpenEvent;
+                const AnimationPlayer* player = GetAnimationPlayer();
+                if (controller && controller->HandleTimedEvent(event, player ? player->time : 0))
+                    return -1;
+                currentState = before;
+            }
+        }
+    }
+    const int32_t ground = 0;
+    return stateCollection->FindVariant(requested, variantValue, weaponType, customWeapon, subtype,
+                                        ground, coverPose);
+}
+
+int32_t Actor::SetState(int32_t index, bool force) {
+    if (index < 0 || !stateCollection || index >= stateCollection->GetStateCount()) return 0;
+    const int32_t r = ResolveState(index);
+    if (r < 0) return 0;
+    AnimationPlayer* player = GetAnimationPlayer();
+    const int32_t keptTime = player ? player->time : 0;
+    ActorStateDef* old = currentState;
+    if (r == stateCollection->corpseState && !dead) StartDeathSequence();
+    if (!forceStateChange && old && old->Has(ActorStateDef::NotInterruptible)) return 0;
+
+    if (SoundManager* sounds = SoundManager::GetInstance())
+        for (int32_t id : stateSoundIds)
+            if (sounds->IsPlaying(id)) sounds->StopSound(id, SoundStopFadeSeconds);
+    stateSoundIds.clear();
+
+    ActorStateDef* n = old;
+    const bool sameState = r == stateIndex && !restartSameState;
+    if (!sameState) {
+        n = stateCollection->GetState(r);
+        const PooledString& name = n->GetAnimationName(
+            GetKind() == Kind::Player ? ActorStateDef::PlayerVariant : variantValue);
+        if (name.IsEmpty()) return 0;
+        const bool suppressed =
+            restartSameState || (old && old->Has(ActorStateDef::NotInterruptible)) ||
+            (!(old && old->Has(ActorStateDef::Attack)) && n->Has(ActorStateDef::Attack));
+        const bool fades = force && n->blendTime >= 0 && !suppressed;
+        stateIndex = r;
+        currentState = n;
+        PlayStateAnimation(name, fades && n->blendTime > 0, fades ? n->blendTime : 0, n->loops);
+        player = GetAnimationPlayer();
+        if (player && !IsStateInGroups(0x20)) player->speed = 1.0f;
+        rootMotionScale = 1.0f;
+        if (randomSoundRecord == StateSoundKind && stateSoundPlayer.IsPlaying() &&
+            stateSoundPlayer.IsLooping())
+            stateSoundPlayer.StopAll(LoopSoundFadeMs);
+        randomSoundStateBound = false;
+    }
+
+    // Ranges apply on every entry, the kept state's included.
+    bool timeKept = false;
+    if (player && n->rangeStart >= 0 && n->rangeEnd >= 0) {
+        player->rangeStart = n->rangeStart;
+        player->rangeEnd = n->rangeEnd;
+        timeKept = old && old->Has(ActorStateDef::KeepsAnimationTime) &&
+                   n->Has(ActorStateDef::KeepsAnimationTime);
+        player->time = timeKept ? std::clamp(keptTime, int32_t(n->rangeStart), int32_t(n->rangeEnd))
+                                : n->rangeStart;
+    }
+    if (player && n->loopStart >= 0) player->loopStart = n->loopStart;
+    if (player && n->loopEnd >= 0) player->loopEnd = n->loopEnd;
+
+    if (old) {
+        if (old->Has(ActorStateDef::Attack)) weapons.UpdateFireState();
+        if (n->Has(ActorStateDef::Attack)) weapons.SyncAttackSpeed();
+        if (old->Has(ActorStateDef::Hurting) && !n->Has(ActorStateDef::Hurting))
+            hitSet[0] = hitSet[1] = 0;
+        // A reload plays over the weapon's reload time; a time of 0 or less plays at speed 1.
+        if (n->Has(ActorStateDef::Reload) && player && !timeKept) {
+            const float reloadMs = GetReloadTimeMs();
+            player->speed =
+                reloadMs > 0.0f
+                    ? float(std::max(player->rangeEnd - player->rangeStart, 1)) / reloadMs
+                    : 1.0f;
+        }
+    }
+    if (!(n->Has(ActorStateDef::Airborne) && committedVerticalSpeed < 0.0f))
+        if (const Vec3* position = GetPosition()) fallStartPosition = *position;
+    return 1;
+}
+
+int32_t Actor::SetStateByLabel(const PooledString& name) {
+    if (!stateCollection || !stateCollection->GetMachine()) return 0;
+    return SetState(stateCollection->GetMachine()->FindState(name), true);
+}
+
+int32_t Actor::PlayAction(int32_t action) {
+    if (!stateCollection || action < 0 || action >= ActorStateCollection::ActionCount) return 0;
+    const ActorStateDef* state = GetStateDef(stateCollection->actionTable[size_t(action)]);
+    return state ? SetState(state->index, true) : 0;
+}
+
+void Actor::OnStateFinished() {
+    if (!currentState) return;
+    const int32_t next = currentState->PickRandomTransition();
+    if (next >= 0) SetState(next, true);
+}

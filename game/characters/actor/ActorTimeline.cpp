@@ -1,0 +1,165 @@
+// The current state's timeline (weapon steps, weapon model animations, sounds), the random
+// state sounds and the state groups.
+#include "engine/core/NoCaseText.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateMachineData.h"
+#include "game/characters/Actor.h"
+#include "game/characters/CharacterDef.h"
+#include "game/characters/actor/ActorStateCollection.h"
+#include "game/sound/SoundManager.h"
+#include "scene/animation/AnimationPlayer.h"
+
+namespace {
+
+enum ReloadKind : int32_t { ReloadStep = 0, ReloadLoopSound = 1, ReloadEndSound = 2 };
+constexpr int32_t HolsterKind = 1;
+constexpr int32_t LoopingWeaponAnim = 2;
+enum SoundCondition : int32_t { AnyCharacter = 0, PlayerOnly = 1, OthersOnly = 2 };
+constexpr uint32_t GroupIdle = 0x1 | 0x2;
+constexpr uint32_t GroupClasses = 0x4;
+constexpr uint32_t GroupTurning = 0x8;
+constexpr uint32_t GroupRolling = 0x10;
+constexpr uint32_t GroupWeaponWork = 0x20;
+constexpr int32_t FirstRideAction = 54;
+constexpr int32_t LastRideAction = 61;
+
+// Whether the step from t0 to t1 (a wrap when t1 < t0) meets [start, end].
+bool Crossed(const StateTimedEvent& e, int32_t t0, int32_t t1) {
+    if (t1 >= t0) return e.start < t1 && t0 <= e.end;
+    return e.start <= t1 || t0 <= e.end;
+}
+
+bool IsNone(const PooledString& label) {
+    return EqualNoCase(label.c_str(), "none");
+}
+
+int32_t RandomDelay(const RandomStateSound& record) {
+    return record.minDelayMs >= record.maxDelayMs ? record.minDelayMs
+                                                  : RandomInt(record.minDelayMs, record.maxDelayMs);
+}
+
+} // namespace
+
+void Actor::RunStateTimeline() {
+    const AnimationPlayer* player = GetAnimationPlayer();
+    if (!currentState || !player) return;
+    const int32_t t1 = player->time;
+    const int32_t t0 = player->previousTime;
+    // Weapon steps and weapon animations belong to the first pass of the animation only.
+    const bool firstPass = !player->finished && player->loopCount < 1;
+    const ActorStateDef& state = *currentState;
+    for (const StateTimedEvent& e : state.reloadEvents) {
+        if (!firstPass || !Crossed(e, t0, t1)) continue;
+        if (e.kind == ReloadStep)
+            weapons.Reload();
+        else if (e.kind == ReloadLoopSound)
+            weapons.PlayReloadLoopSound();
+        else if (e.kind == ReloadEndSound)
+            weapons.PlayReloadEndSound();
+    }
+    for (const StateTimedEvent& e : state.weaponActionEvents)
+        if (Crossed(e, t0, t1)) weapons.SetHolstered(e.kind == HolsterKind);
+    for (const StateTimedEvent& e : state.weaponAnimEvents)
+        if (firstPass && Crossed(e, t0, t1))
+            weapons.PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
+
+    SoundManager* sounds = SoundManager::GetInstance();
+    const StateData* record = state.GetData();
+    if (!sounds || !record || record->trackGroups.empty()) return;
+    const std::vector<StateEventTrack>& tracks = record->trackGroups[0].tracks;
+    for (const StateSoundEvent& e : state.soundEvents) {
+        if (IsNone(e.label) || size_t(e.trackIndex) >= tracks.size()) continue;
+        if (!tracks[size_t(e.trackIndex)].FindEvent(t0, t1)) continue;
+        if (e.soundParam == PlayerOnly && !weapons.IsOwnedByPlayer()) continue;
+        if (e.soundParam == OthersOnly && weapons.IsOwnedByPlayer()) continue;
+        const Vec3* at = GetPosition();
+        const int32_t id = sounds->PlaySound(e.label.c_str(), at ? at->x : 0.0f, at ? at->y : 0.0f,
+                                             at ? at->z : 0.0f);
+        if (e.soundFlag) stateSoundIds.push_back(id);
+    }
+}
+
+void Actor::UpdateRandomStateSounds() {
+    if (randomSoundsMuted || !definition) return;
+    if (stateSoundPlayer.IsPlaying()) {
+        stateSoundPlayer.UpdateFromOwner();
+        return;
+    }
+    randomSoundTimerMs -= int32_t(frameMs);
+    const bool alive = !dying && !dead;
+    for (const RandomStateSound& record : definition->randomStateSounds) {
+        const int32_t k = record.kind;
+        bool holds = false;
+        switch (k) {
+        case 0:
+            holds = SoundConditionA();
+            break;
+        case 1:
+            holds = !SoundConditionA() && IsInCombat() && alive;
+            break;
+        case 2:
+            holds = SoundConditionB();
+            break;
+        case 3:
+            holds = IsAiIdle();
+            break;
+        case 4:
+            holds = SoundConditionC() && alive;
+            break;
+        case 5:
+            holds = reloadInCoverPending;
+            break;
+        case 6:
+            holds = SoundConditionD() && alive;
+            break;
+        case 7:
+            holds = currentState && currentState->stateType == record.stateType &&
+                    currentState->action == record.action &&
+                    (record.stateType == 0 || record.stateType == 1 || record.stateType == 2 ||
+                     record.stateType == 10);
+            break;
+        case 8:
+            holds = currentState && stateIndex == record.stateRow;
+            break;
+        default:
+            break;
+        }
+        if (!holds || (randomSoundTimerMs > 0 && randomSoundRecord == k)) continue;
+        if (k != randomSoundRecord) {
+            randomSoundStateBound = false;
+            randomSoundTimerMs = RandomDelay(record);
+            randomSoundRecord = k;
+        }
+        if (!record.repeats ? randomSoundStateBound : randomSoundTimerMs > 0) return;
+        stateSoundPlayer.SetLabel(record.label);
+        if (!IsNone(record.label)) {
+            const Vec3* at = GetPosition();
+            stateSoundPlayer.Play(at ? *at : Vec3{}, 0.0f, 1, -1);
+        }
+        randomSoundStateBound = true;
+        randomSoundTimerMs = RandomDelay(record);
+        return;
+    }
+}
+
+bool Actor::IsStateInGroups(uint32_t mask) const {
+    if (dying || !stateCollection || !currentState) return false;
+    const ActorStateDef& s = *currentState;
+    bool in = false;
+    if (mask & GroupIdle) in |= s.stateType == ActorStateDef::Navigation && s.action == 0;
+    if (mask & GroupClasses) in |= s.Has(ActorStateDef::ClassB | ActorStateDef::ClassC);
+    if (mask & GroupTurning)
+        in |= stateIndex == stateCollection->rotateLeftState ||
+              stateIndex == stateCollection->rotateRightState;
+    if (mask & GroupRolling)
+        in |= stateIndex == stateCollection->rollBackState ||
+              stateIndex == stateCollection->rollForwardState ||
+              stateIndex == stateCollection->rollRightState ||
+              stateIndex == stateCollection->rollLeftState;
+    if (mask & GroupWeaponWork)
+        in |= s.Has(ActorStateDef::Attack | ActorStateDef::Reload |
+                    ActorStateDef::NotInterruptible) &&
+              !(s.stateType == ActorStateDef::Drive && s.action >= FirstRideAction &&
+                s.action <= LastRideAction);
+    return in;
+}

@@ -1,0 +1,144 @@
+#include "engine/core/Random.h"
+#include "game/characters/CharacterDef.h"
+#include "game/sound/SoundManager.h"
+#include "tests/game/characters/actor/ActorStateFixture.h"
+
+namespace {
+
+class ActorTimelineTest : public ActorStateTest {
+protected:
+    void SetUp() override {
+        Load({
+            State("Reload", {{"navigationActionList", 33}},
+                  {Track("RELOAD_", {Ev(500, 0, 0), Ev(700, -50, 2)}),
+                   Track("WACTION_", {Ev(100, 10, 1)}), Track("WANIM_", {Ev(200, 0, 2)}),
+                   Track("SOUND_a,click", {Ev(300, 0, 0)}),
+                   Track("SOUND_b,clack", {Ev(300, 0, 1 << 20)}),
+                   Track("SOUND_c,none", {Ev(300, 0, 0)}),
+                   Track("SOUND_d,mine", {Ev(300, 0, 1 << 10)})}),
+            State("Idle"),                                              // navigation 0
+            State("Wander", {{"navigationActionList", 1}}),             // navigation 1
+            State("Rotate_Left", {{"navigationActionList", 5}}),        // turning
+            State("Ride", {{"StateType", 2}, {"driveActionList", 55}}), // non-interruptible riding
+            State("Run", {{"navigationActionList", 4}}),                // class 0x40
+        });
+        actor.InitStateMachine(registry.GetMachine(0));
+    }
+
+    TestActor actor;
+};
+
+TEST_F(ActorTimelineTest, ReloadEventsFireWhereTheStepMeetsTheirWindow) {
+    struct Case {
+        int32_t from, to, loopCount, reloads, endSounds;
+    } cases[] = {
+        {480, 520, 0, 1, 0}, {520, 560, 0, 0, 0}, {400, 499, 0, 0, 0}, {499, 501, 0, 1, 0},
+        {740, 760, 0, 0, 1}, {750, 800, 0, 0, 1}, {751, 800, 0, 0, 0}, {740, 20, 0, 0, 1},
+        {900, 20, 0, 0, 0},  // a wrap meets a window ending after the previous time
+        {480, 520, 1, 0, 0}, // weapon steps belong to the first pass only
+    };
+    for (const Case& k : cases) {
+        actor.SetState(Index("Reload"), true);
+        actor.weapons.reloadCalls = actor.weapons.reloadEndSoundCalls = 0;
+        actor.player.loopCount = k.loopCount;
+        actor.Step(k.from, k.to);
+        actor.RunStateTimeline();
+        EXPECT_EQ(actor.weapons.reloadCalls, k.reloads) << k.from << ".." << k.to;
+        EXPECT_EQ(actor.weapons.reloadEndSoundCalls, k.endSounds) << k.from << ".." << k.to;
+    }
+}
+
+TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
+    SoundManager sounds;
+    actor.SetState(Index("Reload"), true);
+    actor.Step(90, 120);
+    actor.RunStateTimeline();
+    EXPECT_TRUE(actor.weapons.IsHolstered());
+    actor.Step(190, 210);
+    actor.RunStateTimeline();
+    ASSERT_EQ(actor.weapons.weaponAnimCalls.size(), 1u);
+    EXPECT_TRUE(actor.weapons.weaponAnimCalls[0].looping);
+    // "none" plays nothing; the player-only sound waits for the player's character; the kept
+    // sound's id is remembered and stopped with the state.
+    actor.Step(290, 310);
+    actor.RunStateTimeline();
+    EXPECT_EQ(sounds.GetPlayedSounds(), (std::vector<std::string>{"click", "clack"}));
+    ASSERT_EQ(actor.stateSoundIds.size(), 1u);
+    const int32_t kept = actor.stateSoundIds[0];
+    EXPECT_TRUE(sounds.IsPlaying(kept));
+    actor.weapons.ownedByPlayer = true;
+    actor.RunStateTimeline();
+    EXPECT_EQ(sounds.GetPlayedSounds().back(), "mine");
+    actor.SetState(Index("Idle"), true);
+    EXPECT_FALSE(sounds.IsPlaying(kept));
+}
+
+TEST_F(ActorTimelineTest, StateGroups) {
+    struct Case {
+        const char* state;
+        uint32_t mask;
+        bool in;
+    } cases[] = {
+        {"Idle", 0x1, true},        {"Idle", 0x2, true},   {"Wander", 0x2, false},
+        {"Rotate_Left", 0x8, true}, {"Idle", 0x8, false},  {"Run", 0x4, true},
+        {"Reload", 0x20, true},     {"Ride", 0x20, false}, {"Idle", 0x3C, false},
+    };
+    for (const Case& k : cases) {
+        actor.forceStateChange = true;
+        actor.SetState(Index(k.state), true);
+        EXPECT_EQ(actor.IsStateInGroups(k.mask), k.in) << k.state << " " << k.mask;
+    }
+    actor.dying = true;
+    EXPECT_FALSE(actor.IsStateInGroups(0x20));
+}
+
+class TalkingActor : public TestActor {
+public:
+    bool SoundConditionA() const override { return true; }
+    bool SoundConditionB() const override { return true; }
+};
+
+TEST_F(ActorTimelineTest, RandomSoundsOfTwoKindsTakeTurns) {
+    CharacterDef definition;
+    definition.randomStateSounds = {{PooledString("hey"), 100, 100, true, 0, 0, 0, 0},
+                                    {PooledString("ho"), 100, 100, true, 2, 0, 0, 0}};
+    TalkingActor a;
+    a.definition = &definition;
+    a.frameMs = 16.0f;
+    std::vector<int32_t> inUse;
+    for (int i = 0; i < 4; ++i) {
+        a.UpdateRandomStateSounds();
+        inUse.push_back(a.randomSoundRecord);
+    }
+    EXPECT_EQ(inUse, (std::vector<int32_t>{0, 2, 0, 2}));
+    EXPECT_TRUE(a.stateSoundPlayer.played.empty());
+}
+
+TEST_F(ActorTimelineTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
+    for (bool repeats : {false, true}) {
+        CharacterDef definition;
+        definition.randomStateSounds = {{PooledString("hey"), 0, 0, repeats, 0, 0, 0, 0}};
+        TalkingActor a;
+        a.definition = &definition;
+        a.frameMs = 16.0f;
+        for (int i = 0; i < 3; ++i) {
+            a.UpdateRandomStateSounds();
+            a.stateSoundPlayer.playing = false; // the remark ended
+        }
+        EXPECT_EQ(a.stateSoundPlayer.played.size(), repeats ? 3u : 1u) << repeats;
+    }
+    // A muted character and one still talking say nothing new.
+    CharacterDef definition;
+    definition.randomStateSounds = {{PooledString("hey"), 0, 0, true, 0, 0, 0, 0}};
+    TalkingActor a;
+    a.definition = &definition;
+    a.randomSoundsMuted = true;
+    a.UpdateRandomStateSounds();
+    a.randomSoundsMuted = false;
+    a.stateSoundPlayer.playing = true;
+    a.UpdateRandomStateSounds();
+    EXPECT_TRUE(a.stateSoundPlayer.played.empty());
+    EXPECT_EQ(a.stateSoundPlayer.followCount, 1);
+}
+
+} // namespace
