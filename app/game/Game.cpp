@@ -33,7 +33,7 @@
 #include "engine/core/StreamValues.h"
 #include "engine/core/System.h"
 #include "engine/core/TextTable.h"
-#include "fx/ModelInstancePool.h"
+#include "fx/effects/ModelInstancePool.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
@@ -83,6 +83,12 @@ std::atomic<bool> Game::backPressed{false};
 std::atomic<bool> Game::menuPressed{false};
 
 namespace {
+
+// The pooled models' stamps: the logic time the game has run.
+int64_t TotalLogicMs() {
+    const Game* game = Game::GetInstance();
+    return game ? game->GetTotalLogicMs() : 0;
+}
 
 // A level is in play once the loader handed its World to the gameplay state.
 bool LevelInPlay() {
@@ -148,6 +154,7 @@ Game::Game() {
     ReadDeviceConfig();
     ApplyDeviceQuirks();
     TapjoyOnlineMgr::SetAwardHandler(&OnOfferWallAward);
+    ModelInstancePool::SetClock(&TotalLogicMs);
 }
 
 Game::~Game() = default;

@@ -1,8 +1,8 @@
 #include "game/objects/BuiltinObjectClasses.h"
 
-#include "fx/BurnEffectDef.h"
-#include "fx/Effect.h"
-#include "fx/TrailDef.h"
+#include "fx/effects/BurnEffectDef.h"
+#include "fx/effects/Effect.h"
+#include "fx/effects/TrailDef.h"
 #include "game/ai/Npc.h"
 #include "game/ai/ProcArea.h"
 #include "game/ai/ProcDensityDef.h"

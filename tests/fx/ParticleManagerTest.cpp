@@ -1,7 +1,7 @@
 #include "fx/particles/ParticleManager.h"
 
-#include "fx/EffectManager.h"
-#include "fx/TrailManager.h"
+#include "fx/effects/EffectManager.h"
+#include "fx/effects/TrailManager.h"
 
 #include <gtest/gtest.h>
 

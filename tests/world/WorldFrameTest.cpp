@@ -1,5 +1,5 @@
 #include "engine/core/MemoryStream.h"
-#include "fx/TrailManager.h"
+#include "fx/effects/TrailManager.h"
 #include "game/ai/Npc.h"
 #include "game/ai/ProcQuest.h"
 #include "game/characters/Player.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/KeyValue.h"
 #include "engine/core/KeyValueTable.h"
-#include "fx/TrailManager.h"
+#include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/objects/BuiltinObjectClasses.h"

@@ -1,3 +1,0 @@
-#include "fx/ModelInstancePool.h"
-
-LazyInstance<ModelInstancePool> ModelInstancePool::instance;
