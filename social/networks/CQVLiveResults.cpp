@@ -192,6 +192,7 @@ void CQVLive::OnLoggedIn() {
         __android_log_write(ANDROID_LOG_DEBUG, LogTag,
                             "QVLiveQVSocialLib: the login's user id is too long, refused");
         m_errorID = ErrorMissingFields;
+        m_login->m_isLoggedIn = false;
         FailCurrent(GetErrorText(ErrorMissingFields));
         return;
     }

@@ -229,6 +229,7 @@ TEST_F(QVLiveTest, AUidTooLongForItsBufferFailsTheLogin) {
     EXPECT_EQ(login.stringResult,
               "QVLiveQVSocialLib:ERROR: No error string avaliable, lookup by error code: 40");
     EXPECT_STREQ(Library()->GetUid(), "");
+    EXPECT_FALSE(front->isLoggedIn(CLIENT_SNS_QVLIVE));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "user id is too long"));
 }
 
@@ -274,6 +275,13 @@ TEST_F(QVLiveTest, LeaderboardRowsScoresAndThePlayersPlace) {
                                                    "|l|12|t|1|s|500|"});
     front->getPlayerRank(CLIENT_SNS_QVLIVE);
     EXPECT_EQ(Finish().intResult, 4);
+
+    // A board without entries is still an answer.
+    service.Control("POST", "/control/replies", "111 f|111|r|s|q|\n");
+    front->getLeaderboard(CLIENT_SNS_QVLIVE, "12", 0, 10, 1, 0, false);
+    SNSRequest empty = Finish();
+    EXPECT_EQ(empty.status, SNS_STATUS_DONE);
+    EXPECT_TRUE(empty.leaderboardResult.empty());
 
     // Each answers only its own request: with a friends request waiting, neither does anything.
     front->getFriends(CLIENT_SNS_QVLIVE, 2, {});
@@ -461,6 +469,28 @@ TEST(QVLiveStall, AStallingPlatformFailsTheWaitingLoginThroughItsTimeOut) {
     server.Stop();
     ZoltPlayerSereverConfig::Reset();
     ZoltPlayerSereverConfig::SetConfigurationHost(nullptr);
+}
+
+TEST(QVLiveState, UpdatesAndAnswersKeepTheLastCallsRecord) {
+    CQVLive::DestroyInstance();
+    CQVLive* library = CQVLive::GetInstance();
+    library->SetErrorID(5);
+    library->Update();
+    EXPECT_EQ(library->GetLastFunctionID(), -1);
+    EXPECT_EQ(library->GetErrorID(), 0);
+    EXPECT_FALSE(library->IsLastCallSuccessful());
+    library->SetRequestState(CQVLive::RequestSent);
+    library->OnRequestSuccess(ZoltPlayerUser::SetUserStateFunction, nullptr, 0);
+    EXPECT_TRUE(library->IsLastCallSuccessful());
+    EXPECT_EQ(library->GetRequestState(), CQVLive::RequestAnswered);
+    // The keep-alive's success leaves the record of the last call alone.
+    library->OnRequestFailure(ZoltPlayerUser::AwardTrophyFunction, 27);
+    library->OnRequestSuccess(ZoltPlayerLogin::KeepAliveFunction, nullptr, 0);
+    EXPECT_EQ(library->GetLastFunctionID(), ZoltPlayerUser::AwardTrophyFunction);
+    EXPECT_EQ(library->GetErrorID(), 27);
+    EXPECT_EQ(library->GetRequestState(), CQVLive::RequestIdle);
+    EXPECT_TRUE(library->IsLastCallFinished());
+    CQVLive::DestroyInstance();
 }
 
 TEST(QVLiveErrors, TextsOfThePlatformsErrorIds) {
