@@ -314,6 +314,23 @@ TEST_F(QVLiveTest, LeaderboardIdsConvertOnlyWhenTheyAreNumbers) {
     EXPECT_NE(bad.stringResult, QVLiveSNSWrapper::NotConfiguredMessage);
 }
 
+TEST_F(QVLiveTest, RequestsTheServiceDoesNotOfferFailAtOnce) {
+    front->setInitialized(CLIENT_SNS_QVLIVE);
+    front->getPermission(CLIENT_SNS_QVLIVE, "publish");
+    front->getAppId(CLIENT_SNS_QVLIVE);
+    front->like(CLIENT_SNS_QVLIVE);
+    front->postToWallWithoutDialog(CLIENT_SNS_QVLIVE, "1", "2", "3", "4", "5");
+    front->sendMessage(CLIENT_SNS_QVLIVE, "subject", {"7"}, "body", false);
+    for (int request = 0; request < 5; ++request) {
+        SNSRequest refused = Finish();
+        EXPECT_EQ(refused.status, SNS_STATUS_FAILED) << refused.type;
+        EXPECT_TRUE(Contains(refused.stringResult, "CLIENT_SNS_QVLIVE does not support request"))
+            << refused.stringResult;
+    }
+    EXPECT_TRUE(front->isQueueIdle());
+    EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(QVLiveTest, AvatarsAndUserDataDecodeThePicture) {
     const std::vector<uint8_t> picture = {0x89, 'P', 'N', 'G', 0, 1, 0xfe, 0xff};
     auto bytes = [](const SNSGrowableBuffer& buffer) {
