@@ -4,7 +4,9 @@
 
 namespace {
 constexpr char Delimiter = '|';
-}
+// The user's id or account name: it identifies the player, so the log leaves it out too.
+constexpr const char* UserKey = "u";
+} // namespace
 
 ZnRequestText::ZnRequestText(int id, uint32_t pgi) : functionId(id) {
     Add("f", id);
@@ -16,7 +18,7 @@ void ZnRequestText::Append(const char* key, const char* value, bool secret) {
     if (std::strchr(shown, Delimiter)) valid = false;
     for (std::string* target : {&text, &logged}) target->append(key).push_back(Delimiter);
     text.append(shown).push_back(Delimiter);
-    if (!secret) logged.append(shown);
+    if (!secret && std::strcmp(key, UserKey) != 0) logged.append(shown);
     logged.push_back(Delimiter);
 }
 

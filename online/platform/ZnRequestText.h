@@ -1,7 +1,8 @@
 #pragma once
 // A platform request text under construction: keys and values, each followed by "|". The
 // protocol has no escaping, so a value holding "|" spoils the request; Add refuses it and the
-// request stays refused. A second text, for the log, leaves the secret values out.
+// request stays refused. A second text, for the log, leaves the secret values and the user ("u")
+// out.
 #include <cstdint>
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "social/networks/GameCenterSNSWrapper.h"
 #include "social/networks/Network7SNSWrapper.h"
 #include "social/networks/Network8SNSWrapper.h"
+#include "social/networks/QVLiveSNSWrapper.h"
 #include "social/networks/TestSNSWrapper.h"
 
 #include <cstdio>
@@ -38,11 +39,13 @@ std::unique_ptr<SNSWrapperBase> MakeWrapper(int32_t network) {
         return std::make_unique<FacebookSNSWrapper>();
     case CLIENT_SNS_GAME_CENTER:
         return std::make_unique<GameCenterSNSWrapper>();
+    case CLIENT_SNS_QVLIVE:
+        return std::make_unique<QVLiveSNSWrapper>();
     case CLIENT_SNS_NETWORK_7:
         return std::make_unique<Network7SNSWrapper>();
     case CLIENT_SNS_NETWORK_8:
         return std::make_unique<Network8SNSWrapper>();
-    // QVLive (5) comes with the platform's social service; Twitter (6) has no wrapper.
+    // Twitter (6) has no wrapper.
     default:
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "social/front/ClientSNSInterface.h"
 #include "social/front/SNSConfig.h"
 #include "social/front/SNSHostHooks.h"
+#include "social/networks/CQVLive.h"
 
 namespace {
 std::string dataFolder;
@@ -16,6 +17,7 @@ void Record(const std::string& call) {
 
 SNSHostRecorder::SNSHostRecorder(const std::string& folder) {
     ClientSNSInterface::DestroyInstance();
+    CQVLive::DestroyInstance();
     SNSConfig().clear();
     Calls().clear();
     dataFolder = folder;
@@ -39,6 +41,7 @@ SNSHostRecorder::SNSHostRecorder(const std::string& folder) {
 
 SNSHostRecorder::~SNSHostRecorder() {
     ClientSNSInterface::DestroyInstance();
+    CQVLive::DestroyInstance();
     SNSConfig().clear();
     SetSNSHostHooks({});
 }

@@ -16,6 +16,8 @@ Control (plain text, one line per entry):
   POST /control/replies  lines "<id> <reply>" replace those rows of the reply table;
                          "{service}" in a reply stands for the service URL
   GET  /control/requests the decoded request texts received, oldest first
+  POST /control/errors   lines "<id> <error>" make those functions answer with the error
+                         "f|<id>|r|e|<error>|"; the error is a number or a name of ERROR_IDS
   POST /control/clear    forgets the requests received
 With --replies FILE the table starts with that file's lines.
 
@@ -34,6 +36,7 @@ CONFIG_PATH = "/ope/ServerConfig.php"
 REPLIES_PATH = "/control/replies"
 REQUESTS_PATH = "/control/requests"
 CLEAR_PATH = "/control/clear"
+ERRORS_PATH = "/control/errors"
 
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
 KEYS = {character: value for value, character in enumerate(ALPHABET)}
@@ -43,7 +46,23 @@ GROUP_BITS = 6
 # grow: the service URL is filled in when the reply is sent.
 DEFAULT_REPLIES = {
     1: "f|1|r|s|ZoltnetURL|{service}|type|2|ZNPHPVerNo|3|configured|1|",
+    # The social service's login, friends, avatar, trophy, leaderboard and wall answers.
+    15: "f|15|r|s|u|321|t|7|tke|30|un|ann|n|42|",
+    16: "f|16|r|s|x|9|",
+    17: "f|17|r|s|",
+    61: "f|61|r|s|x|3|y|7^ann^FR^4.5,1,9^120^1^g^3^fr^k1^d1|8^bob^US^0,0,0^0^0^^0^en^^|"
+        "9^cat^DE^0,0,0^0^0^^0^de^^|",
+    70: "f|70|r|s|n|42|d|key9|t|2026|url|http://avatars/key9.png|",
+    85: "f|85|r|s|",
+    101: "f|101|r|s|#iVBORwAB/v8=|",
+    110: "f|110|r|s|l|12|p|4|",
+    111: "f|111|r|s|y|5|x|FR|100|1|ann|US|300|2|bob|DE|250|",
+    128: "f|128|r|s|",
 }
+
+# The platform's error ids the tests make functions answer with: no response, time-out,
+# wrong credentials and a second login of one account.
+ERROR_IDS = {"no-response": 27, "timeout": 41, "credentials": 49, "same-account": 16464}
 
 
 def decode_blob(blob):
@@ -120,6 +139,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with service.lock:
                 service.replies.update(parse_replies(body.decode("utf-8")))
             self.answer(200, "ok")
+        elif path == ERRORS_PATH:
+            with service.lock:
+                for number, error in parse_replies(body.decode("utf-8")).items():
+                    code = ERROR_IDS.get(error.strip(), error.strip())
+                    service.replies[number] = "f|%d|r|e|%s|" % (number, code)
+            self.answer(200, "ok")
         elif path == CLEAR_PATH:
             with service.lock:
                 service.requests.clear()
@@ -171,9 +196,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(data)
         self.close_connection = True
+        try:
+            self.end_headers()
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client cancelled the request (a logout ends a waiting keep-alive)
 
     def log_message(self, *args):
         pass  # the requests carry device ids and passwords: nothing of them is logged

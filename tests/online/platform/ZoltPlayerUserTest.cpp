@@ -136,14 +136,12 @@ TEST_F(ZoltPlayerUserTest, OperationsSendTheirRequestTextsAndLogNoSecret) {
         EXPECT_EQ(bed.Exchange(*user, row.send, "f|1|r|s|"), row.text) << row.text;
     for (const char* secret : {"hunter2", "s3cret", "udid-9", "push-token"})
         EXPECT_FALSE(AndroidLogContains("KESTRIN", secret)) << secret;
-    EXPECT_TRUE(AndroidLogContains("KESTRIN",
-                                   "ZoltPlayerUser::sendChangePassword before "
-                                   "String2Blob -> buffer = f|50|i|7|u|ann|p||np||vp||"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "ZoltPlayerUser::sendChangePassword before "
+                                              "String2Blob -> buffer = f|50|i|7|u||p||np||vp||"));
     EXPECT_TRUE(AndroidLogContains(
         "KESTRIN", "ZoltPlayerUser::sendSetUserStoreData before String2Blob -> buffer length= 27"));
     EXPECT_TRUE(AndroidLogContains(
-        "KESTRIN",
-        "ZoltPlayerUser::sendAppleUserInfo -> buffer = f|115|i|7|u|Quorvel|d||udid||s|"));
+        "KESTRIN", "ZoltPlayerUser::sendAppleUserInfo -> buffer = f|115|i|7|u||d||udid||s|"));
     std::vector<std::string> requests = bed.server.Requests();
     ASSERT_FALSE(requests.empty());
     size_t posts = 0;

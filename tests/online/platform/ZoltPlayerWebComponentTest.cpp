@@ -184,10 +184,11 @@ TEST(ZnRequestTextTest, SecretsStayOutOfTheLoggedTextAndTheClosingCanGo) {
     ZnRequestText request(50, 7);
     request.Add("u", "ann").AddSecret("p", "hunter2").AddSecret("np", nullptr);
     EXPECT_EQ(request.Text(), "f|50|i|7|u|ann|p|hunter2|np||");
-    EXPECT_EQ(request.Logged(), "f|50|i|7|u|ann|p||np||");
+    // The user is left out of the log like a secret.
+    EXPECT_EQ(request.Logged(), "f|50|i|7|u||p||np||");
     request.DropClosing();
     EXPECT_EQ(request.Text(), "f|50|i|7|u|ann|p|hunter2|np|");
-    EXPECT_EQ(request.Logged(), "f|50|i|7|u|ann|p||np|");
+    EXPECT_EQ(request.Logged(), "f|50|i|7|u||p||np|");
     ZnRequestText spoiled(14, 7);
     EXPECT_FALSE(spoiled.AddSecret("p", "a|b").IsValid());
 }

@@ -69,7 +69,8 @@ TEST_F(FrontTest, WrappersAreMadeForSupportedNetworksThatHaveOne) {
                                      {4, 7, 4,
                                       "ERROR: You didn't mark SNS CLIENT_SNS_GAME_CENTER in "
                                       "snsconfig.xml as being supported!\n"}}));
-    // Facebook's init calls the host and marks the network; QVLive waits for its own wrapper.
+    // Facebook's init calls the host and marks the network; QVLive's configuration request
+    // needs a game id, which no "oconf.bar" gives here, so nothing is sent.
     EXPECT_NE(front->initSNS(3), 0);
     EXPECT_TRUE(front->isInitialized(3));
     EXPECT_EQ(SNSHostRecorder::CallsStartingWith("init"), std::vector<std::string>{"init"});
