@@ -245,10 +245,13 @@ void SoundPack::ReadSounds(const TiXmlElement* root) {
         ReadFloat(entry, "maxpitchmod", sound.maxPitch);
         sound.randomPitch = sound.minPitch != 1.0f || sound.maxPitch != 1.0f;
         ReadCustomParams(entry, sound.custom);
-        sounds[size_t(uid)] = std::move(sound);
-        // The key is the label of the slot; a later equal label takes the entry over.
-        soundLabels.erase(sounds[size_t(uid)].label);
-        soundLabels.emplace(sounds[size_t(uid)].label, uid);
+        // A slot filled twice forgets its first label; a later equal label takes the key over.
+        SoundPackSound& slot = sounds[size_t(uid)];
+        const auto previous = slot.hasLabel ? soundLabels.find(slot.label) : soundLabels.end();
+        if (previous != soundLabels.end() && previous->second == uid) soundLabels.erase(previous);
+        slot = std::move(sound);
+        soundLabels.erase(slot.label);
+        soundLabels.emplace(slot.label, uid);
     });
 }
 

@@ -153,11 +153,17 @@ TEST_F(SoundPackTest, NamesCompareByTheirOwnRules) {
 
 TEST_F(SoundPackTest, ALaterSoundWithTheSameLabelIsFound) {
     SoundPackWriter writer;
-    writer.Sounds(2)
+    writer.Sounds(3)
         .Sound({{"uid", "0"}, {"label", "Bell"}})
-        .Sound({{"uid", "1"}, {"label", "bell"}});
+        .Sound({{"uid", "1"}, {"label", "bell"}})
+        .Sound({{"uid", "2"}, {"label", "drum"}})
+        .Sound({{"uid", "2"}, {"label", "gong"}})
+        .Sound({{"uid", "0"}, {"label", "horn"}});
     ASSERT_TRUE(Load(writer));
-    EXPECT_EQ(pack.FindSound("BELL"), 1);
+    EXPECT_EQ(pack.FindSound("BELL"), 1) << "refilling slot 0 leaves the later bell";
+    EXPECT_EQ(pack.FindSound("drum"), -1) << "a refilled slot forgets its first label";
+    EXPECT_EQ(pack.FindSound("gong"), 2);
+    EXPECT_EQ(pack.FindSound("horn"), 0);
 }
 
 TEST_F(SoundPackTest, RandomEventsDoNotRepeatTheirLastPicks) {
