@@ -73,6 +73,8 @@ public:
     bool IsStateInGroups(uint32_t mask) const;
     // Fires the current state's timeline events that the animation crossed since last step.
     void RunStateTimeline();
+    // The definition's surface effect at the model nodes of the state's emission events.
+    void SpawnSurfaceEffects(int32_t t0, int32_t t1);
     // Situation remarks of the definition, replayed at random intervals.
     void UpdateRandomStateSounds();
     // Which sides of the cover in use continue (bit 0 one way, bit 1 the other), probed at the
@@ -137,6 +139,8 @@ public:
     bool randomSoundStateBound = false;
     bool randomSoundsEnabled = false;
     bool randomSoundsMuted = false;
+    // The surface bits of the ground triangle under the actor (its committed ground hit).
+    uint32_t groundSurfaceFlags = 0;
     // A reload waits for the actor to leave cover.
     bool reloadInCoverPending = false;
     SoundEventPlayer stateSoundPlayer;

@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
+#include "fx/EffectManager.h"
 #include "game/characters/CharacterDef.h"
 #include "game/sound/SoundManager.h"
+#include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 
 namespace {
@@ -98,6 +100,16 @@ public:
     bool SoundConditionB() const override { return true; }
 };
 
+// An actor whose model has one node, "foot", at x = 4.
+class FootActor : public TestActor {
+public:
+    FootActor() { foot.worldMatrix.m[12] = 4.0f; }
+    SceneNode* FindNode(const PooledString& name) override {
+        return name == PooledString("foot") ? &foot : nullptr;
+    }
+    SceneNode foot;
+};
+
 TEST_F(ActorTimelineTest, RandomSoundsOfTwoKindsTakeTurns) {
     CharacterDef definition;
     definition.randomStateSounds = {{PooledString("hey"), 100, 100, true, 0, 0, 0, 0},
@@ -139,6 +151,67 @@ TEST_F(ActorTimelineTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
     a.UpdateRandomStateSounds();
     EXPECT_TRUE(a.stateSoundPlayer.played.empty());
     EXPECT_EQ(a.stateSoundPlayer.followCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A walking state with a footstep at "foot" over [100, 120) and a landing state.
+class SurfaceEffectTest : public ActorStateTest {
+protected:
+    void SetUp() override {
+        Load({State("Walk", {{"navigationActionList", 2}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})}),
+              State("Run", {{"navigationActionList", 4}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})}),
+              State("Land", {{"navigationActionList", 10}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})})});
+        actor.InitStateMachine(registry.GetMachine(0));
+        definition.walkEffects[3] = &walkOnRock;
+        definition.runEffects[3] = &runOnRock;
+        definition.landEffects[1] = &landOnSnow;
+        actor.definition = &definition;
+    }
+
+    EffectManager effects;
+    CharacterDef definition;
+    Entity walkOnRock, runOnRock, landOnSnow;
+    FootActor actor;
+};
+
+TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
+    struct Case {
+        const char* state;
+        uint32_t surface;
+        int32_t from, to;
+        const Entity* spawned;
+    } cases[] = {
+        {"Walk", 0x8, 90, 105, &walkOnRock},
+        {"Walk", 0x8, 105, 110, &walkOnRock}, // inside the window
+        {"Walk", 0x8, 120, 130, nullptr},
+        {"Walk", 0x8, 80, 99, nullptr},
+        {"Run", 0x8, 90, 105, &runOnRock},
+        {"Walk", 0x8 | 0x40, 90, 105, nullptr}, // snow comes first
+        {"Land", 0x8 | 0x40, 90, 105, &landOnSnow},
+        {"Walk", 0x1000, 90, 105, nullptr},   // no surface bit
+        {"Walk", 0x8, 900, 101, &walkOnRock}, // a wrap past the start
+    };
+    for (const Case& k : cases) {
+        effects.Clear();
+        actor.forceStateChange = true;
+        actor.SetState(Index(k.state), true);
+        actor.groundSurfaceFlags = k.surface;
+        actor.Step(k.from, k.to);
+        actor.RunStateTimeline();
+        ASSERT_EQ(effects.GetSpawnedCount(), k.spawned ? 1u : 0u)
+            << k.state << " " << k.from << ".." << k.to;
+        if (k.spawned) {
+            EXPECT_EQ(effects.GetSlot(0).definition, k.spawned);
+            EXPECT_FLOAT_EQ(effects.GetSlot(0).position.x, 4.0f);
+            EXPECT_EQ(effects.GetSlot(0).flags, 1);
+        }
+    }
 }
 
 } // namespace
