@@ -215,3 +215,33 @@ TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActorStateTest, ARiderFidgetsAfterThreeIdleSecondsOrAtOnceWithWeaponType5) {
+    Load({State("RideIdle", {{"StateType", 2}, {"driveActionList", 51}}),
+          State("Fidget", {{"StateType", 2}, {"driveActionList", 52}, {"StateLabel", 61}})});
+    for (int32_t weaponType : {6, 5}) {
+        TestActor a;
+        Entity horse;
+        a.InitStateMachine(registry.GetMachine(0));
+        a.SetState(Index("RideIdle"), true);
+        a.weapons.weaponType = weaponType;
+        a.frameMs = 1000.0f;
+        a.RunStateTimeline();
+        a.RunStateTimeline();
+        EXPECT_EQ(a.stateIndex, Index("RideIdle")) << "not riding";
+        a.ridden = &horse; // riding from here on
+        a.RunStateTimeline();
+        a.RunStateTimeline();
+        EXPECT_EQ(a.stateIndex == Index("Fidget"), weaponType == 5) << "two seconds";
+        if (weaponType == 6) {
+            a.RunStateTimeline();
+            EXPECT_EQ(a.stateIndex, Index("Fidget"));
+            EXPECT_EQ(a.driveIdleMs, 0);
+        }
+        a.ridden = nullptr;
+    }
+}
+
+} // namespace
