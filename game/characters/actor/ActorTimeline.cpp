@@ -3,13 +3,17 @@
 #include "engine/core/NoCaseText.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateMachineData.h"
+
 #include "fx/EffectManager.h"
+#include "fx/TrailManager.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
+#include "game/combat/WeaponDef.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/graph/SceneNode.h"
+#include <cstdlib>
 
 namespace {
 
@@ -25,6 +29,9 @@ constexpr uint32_t GroupWeaponWork = 0x20;
 constexpr int32_t FirstRideAction = 54;
 constexpr int32_t LastRideAction = 61;
 
+constexpr int32_t SwingWeaponType = 5;
+constexpr int32_t OwnTrailWeaponTypes[] = {0, 9};
+constexpr size_t TrailPrefixLength = 7; // "WTRAIL_"
 constexpr int32_t RideIdleAction = 51;
 constexpr int32_t RideFidgetAction = 61;
 constexpr int32_t RideFidgetMs = 3000;
@@ -96,6 +103,7 @@ void Actor::RunStateTimeline() {
     } else {
         driveIdleMs = 0;
     }
+    UpdateWeaponTrails(t0, t1);
     for (const StateTimedEvent& e : state.weaponAnimEvents)
         if (firstPass && Crossed(e, t0, t1))
             weapons.PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
@@ -133,6 +141,58 @@ void Actor::SpawnSurfaceEffects(int32_t t0, int32_t t1) {
         const Matrix4& m = node->worldMatrix;
         effects->Spawn(effect, Vec3{m.m[12], m.m[13], m.m[14]}, node->GetWorldRotation(), 1,
                        nullptr);
+    }
+}
+
+void Actor::UpdateWeaponTrails(int32_t t0, int32_t t1) {
+    TrailManager* trails = TrailManager::GetInstance();
+    const WeaponDef* weapon = weapons.currentWeapon;
+    if (trails && weapon && currentState) {
+        for (const StateEventTrack* track : currentState->weaponTrailTracks) {
+            SceneNode* a = nullptr;
+            SceneNode* b = nullptr;
+            if (weapons.weaponType == SwingWeaponType) {
+                const int32_t id = std::atoi(track->name->c_str() + TrailPrefixLength);
+                for (const WeaponDef::TrailNodes& record : weapon->trailNodes)
+                    if (record.id == id) {
+                        a = FindNode(record.nodeA);
+                        b = FindNode(record.nodeB);
+                        break;
+                    }
+            } else if (weapons.weaponType == OwnTrailWeaponTypes[0] ||
+                       weapons.weaponType == OwnTrailWeaponTypes[1]) {
+                a = weapons.weaponTrailNodes[0];
+                b = weapons.weaponTrailNodes[1];
+            }
+            if (!a || !b) continue;
+            const StateEvent* event = track->FindEvent(t0, t1);
+            if (!event || event->value < 0 ||
+                size_t(event->value) >= weapon->trailDefinitions.size())
+                continue;
+            const Entity* definition = weapon->trailDefinitions[size_t(event->value)];
+            if (!definition) continue;
+            auto found = activeTrails.find(event);
+            if (found == activeTrails.end()) {
+                Trail* trail = trails->AcquireTrail();
+                if (!trail) break;
+                trail->Init(definition);
+                found = activeTrails.emplace(event, ActiveTrail{trail, false}).first;
+            }
+            const Matrix4& ma = a->worldMatrix;
+            const Matrix4& mb = b->worldMatrix;
+            found->second.trail->AddPointPairSmoothed(Vec3{mb.m[12], mb.m[13], mb.m[14]},
+                                                      Vec3{ma.m[12], ma.m[13], ma.m[14]});
+            found->second.touched = true;
+        }
+    }
+    for (auto it = activeTrails.begin(); it != activeTrails.end();) {
+        if (it->second.touched) {
+            it->second.touched = false;
+            ++it;
+            continue;
+        }
+        if (trails) trails->ReleaseTrail(it->second.trail);
+        it = activeTrails.erase(it);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
 #include "fx/EffectManager.h"
+#include "fx/TrailManager.h"
 #include "game/characters/CharacterDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/sound/SoundManager.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
@@ -242,6 +244,54 @@ TEST_F(ActorStateTest, ARiderFidgetsAfterThreeIdleSecondsOrAtOnceWithWeaponType5
         }
         a.ridden = nullptr;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A sword's swing: trail 1 of the weapon runs between the character's nodes "tip" and "hilt".
+class TrailActor : public TestActor {
+public:
+    TrailActor() { tip.worldMatrix.m[12] = 2.0f; }
+    SceneNode* FindNode(const PooledString& name) override {
+        if (name == PooledString("tip")) return &tip;
+        return name == PooledString("hilt") ? &hilt : nullptr;
+    }
+    SceneNode tip, hilt;
+};
+
+TEST_F(ActorStateTest, ATrailFollowsItsEventAndIsReleasedWhenTheEventsStop) {
+    Load({State("Swing", {},
+                {Track("WTRAIL_1", {Ev(100, 100, 0)}), Track("WTRAIL_2", {Ev(100, 100, 0)})})});
+    TrailManager trails;
+    Entity trailDefinition;
+    WeaponDef sword;
+    sword.trailNodes = {{1, PooledString("tip"), PooledString("hilt")}};
+    sword.trailDefinitions = {&trailDefinition};
+    TrailActor a;
+    a.InitStateMachine(registry.GetMachine(0));
+    a.SetState(0, true);
+    a.weapons.currentWeapon = &sword;
+    a.weapons.weaponType = 5;
+    a.Step(90, 110);
+    a.RunStateTimeline();
+    ASSERT_EQ(a.activeTrails.size(), 1u); // trail 2 has no nodes on this weapon
+    Trail* trail = a.activeTrails.begin()->second.trail;
+    EXPECT_EQ(trail->definition, &trailDefinition);
+    a.Step(110, 150);
+    a.RunStateTimeline();
+    EXPECT_EQ(trail->pointPairs, 2);
+    EXPECT_FLOAT_EQ(trail->lastB.x, 2.0f); // the pair is (hilt, tip)
+    a.Step(250, 300);
+    a.RunStateTimeline();
+    EXPECT_TRUE(a.activeTrails.empty());
+    EXPECT_TRUE(trail->fading);
+    // Without a weapon no trail opens.
+    a.weapons.currentWeapon = nullptr;
+    a.Step(90, 110);
+    a.RunStateTimeline();
+    EXPECT_TRUE(a.activeTrails.empty());
 }
 
 } // namespace
