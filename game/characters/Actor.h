@@ -9,6 +9,7 @@
 #include "world/Deco.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ class ActorController;
 class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
+struct StateEvent;
+struct Trail;
 struct AnimationPlayer;
 struct StateMachineData;
 
@@ -73,6 +76,10 @@ public:
     bool IsStateInGroups(uint32_t mask) const;
     // Fires the current state's timeline events that the animation crossed since last step.
     void RunStateTimeline();
+    // The definition's surface effect at the model nodes of the state's emission events.
+    void SpawnSurfaceEffects(int32_t t0, int32_t t1);
+    // The weapon trails of the state's trail events; trails no event touched are released.
+    void UpdateWeaponTrails(int32_t t0, int32_t t1);
     // Situation remarks of the definition, replayed at random intervals.
     void UpdateRandomStateSounds();
     // Which sides of the cover in use continue (bit 0 one way, bit 1 the other), probed at the
@@ -137,9 +144,17 @@ public:
     bool randomSoundStateBound = false;
     bool randomSoundsEnabled = false;
     bool randomSoundsMuted = false;
+    // The surface bits of the ground triangle under the actor (its committed ground hit).
+    uint32_t groundSurfaceFlags = 0;
     // A reload waits for the actor to leave cover.
     bool reloadInCoverPending = false;
     SoundEventPlayer stateSoundPlayer;
+    struct ActiveTrail {
+        Trail* trail;
+        bool touched;
+    };
+    // The trails open by the trail event that fired them.
+    std::map<const StateEvent*, ActiveTrail> activeTrails;
     // The character's definition; null for one placed without.
     const CharacterDef* definition = nullptr;
 

@@ -27,6 +27,12 @@ public:
     int32_t GetDefinitionIndex() const { return definitionIndex; }
 
     std::vector<RandomStateSound> randomStateSounds;
+    // The effects of walking, running and landing on each ground surface, in the order Sand,
+    // Snow, Water, Rock, Metal, Glass, Flesh, Wood, Ice, Grass, Gravel; null where none.
+    static constexpr size_t SurfaceCount = 11;
+    const Entity* walkEffects[SurfaceCount] = {};
+    const Entity* runEffects[SurfaceCount] = {};
+    const Entity* landEffects[SurfaceCount] = {};
     static int32_t NextDefinitionIndex() { return nextDefinitionIndex; }
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }
 

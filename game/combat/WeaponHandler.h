@@ -7,6 +7,7 @@
 #include <vector>
 
 class SceneNode;
+class WeaponDef;
 
 class WeaponHandler {
 public:
@@ -53,6 +54,10 @@ public:
     int32_t fireStateCalls = 0;
     int32_t attackSpeedCalls = 0;
     std::vector<WeaponAnimCall> weaponAnimCalls;
+    // The definition of the weapon in hand and, for weapon types 0 and 9, the two nodes of the
+    // weapon's own model its trail runs between.
+    const WeaponDef* currentWeapon = nullptr;
+    SceneNode* weaponTrailNodes[2] = {nullptr, nullptr};
 
 private:
     std::vector<SceneNode*> attached; // not owned

@@ -1,7 +1,9 @@
 // "states_game": the state machines with their states, parameters, transitions and event
-// tracks, and each of them found again by its name as the characters look them up.
+// tracks, and each of them found again by its name as the characters look them up; then the
+// characters' state definitions built from each machine.
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/StateMachineData.h"
+#include "game/characters/actor/ActorStateCollection.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
@@ -18,6 +20,17 @@ void LookUpState(const StateData& state) {
     }
 }
 
+void BuildCollection(const StateMachineData* machine) {
+    const ActorStateCollection* c = ActorStateCollection::GetOrCreate(machine);
+    for (int i = 0; i < c->GetStateCount(); ++i) {
+        const ActorStateDef* state = c->GetState(i);
+        state->GetAnimationName(ActorStateDef::PlayerVariant);
+        state->PickRandomTransition();
+        c->FindVariant(i, 2, 10, 1, -1, 0, -1);
+        c->PickRandomAlternative(i);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 machine->FindState(*state.name);
                 LookUpState(state);
             }
+            BuildCollection(machine);
         }
     }
+    ActorStateCollection::DestroyAll();
     EndFuzzInput();
     return 0;
 }

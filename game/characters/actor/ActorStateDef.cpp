@@ -19,9 +19,17 @@ int32_t EventField(int32_t value, int32_t field) {
     return (value >> (FieldBits * field)) & FieldMask;
 }
 
+// Sums of the data's start and length values held within 32 bits.
+int32_t ClampedSum(int64_t sum) {
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}
+
 int32_t EventEnd(const StateEvent& e) {
-    const int64_t end = int64_t(e.start) + std::llabs(int64_t(e.length));
-    return end > INT32_MAX ? INT32_MAX : int32_t(end);
+    return ClampedSum(int64_t(e.start) + std::llabs(int64_t(e.length)));
+}
+
+int32_t SignedEnd(const StateEvent& e) {
+    return ClampedSum(int64_t(e.start) + e.length);
 }
 
 bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
@@ -112,11 +120,11 @@ void ActorStateDef::ReadRanges() {
     };
     if (const StateEvent* e = first("Range")) {
         rangeStart = int16_t(e->start);
-        rangeEnd = int16_t(e->start + e->length);
+        rangeEnd = int16_t(SignedEnd(*e));
     }
     if (const StateEvent* e = first("Loop")) {
         loopStart = int16_t(e->start);
-        loopEnd = int16_t(e->start + e->length);
+        loopEnd = int16_t(SignedEnd(*e));
         loops = true;
     }
     if (const StateEvent* e = first("Blend")) blendTime = int16_t(e->length & 0xFFFF);
@@ -174,7 +182,7 @@ void ActorStateDef::ClassifyTracks(StateData* record) {
         } else if (is("AMBNT_")) {
             for (const StateEvent& e : track.events)
                 ambientAnimations.push_back(
-                    {e.name ? *e.name : PooledString(), e.start, e.start + e.length});
+                    {e.name ? *e.name : PooledString(), e.start, SignedEnd(e)});
         }
     }
 }
@@ -195,7 +203,7 @@ void ActorStateDef::ApplyTrigger(StateData* record, const StateEventTrack& track
                 t.delay = e.start;
             } else if (e.value == WindowEventValue) {
                 t.windowStart = e.start;
-                t.windowEnd = e.start + e.length;
+                t.windowEnd = SignedEnd(e);
             }
         }
         return;

@@ -148,8 +148,7 @@ int32_t Actor::SetState(int32_t index, bool force) {
         player->rangeEnd = n->rangeEnd;
         timeKept = old && old->Has(ActorStateDef::KeepsAnimationTime) &&
                    n->Has(ActorStateDef::KeepsAnimationTime);
-        player->time = timeKept ? std::clamp(keptTime, int32_t(n->rangeStart), int32_t(n->rangeEnd))
-                                : n->rangeStart;
+        player->time = timeKept ? keptTime : n->rangeStart;
     }
     if (player && n->loopStart >= 0) player->loopStart = n->loopStart;
     if (player && n->loopEnd >= 0) player->loopEnd = n->loopEnd;

@@ -3,11 +3,18 @@
 #include "engine/core/NoCaseText.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateMachineData.h"
+
+#include "fx/effects/EffectManager.h"
+#include "fx/effects/TrailDef.h"
+#include "fx/effects/TrailManager.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
+#include "game/combat/WeaponDef.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "scene/graph/SceneNode.h"
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +29,34 @@ constexpr uint32_t GroupRolling = 0x10;
 constexpr uint32_t GroupWeaponWork = 0x20;
 constexpr int32_t FirstRideAction = 54;
 constexpr int32_t LastRideAction = 61;
+
+constexpr int32_t SwingWeaponType = 5;
+constexpr int32_t OwnTrailWeaponTypes[] = {0, 9};
+constexpr size_t TrailPrefixLength = 7; // "WTRAIL_"
+constexpr int32_t RideIdleAction = 51;
+constexpr int32_t RideFidgetAction = 61;
+constexpr int32_t RideFidgetMs = 3000;
+constexpr int32_t RideFidgetWeaponType = 5;
+// The surface bits in the order of the definition's effect lists.
+constexpr uint32_t SurfaceBits[CharacterDef::SurfaceCount] = {0x2,  0x40, 0x80,  0x8,   0x10, 0x100,
+                                                              0x20, 0x4,  0x200, 0x400, 0x800};
+
+// Landing states take the land effects, running states (class 0x40) the run effects.
+const Entity* const* SurfaceEffects(const ActorStateDef& s, const CharacterDef& def) {
+    const bool lands =
+        (s.stateType == ActorStateDef::Drive && s.action == 38) ||
+        (s.stateType == ActorStateDef::Uncontrolled &&
+         (s.action == 1 || s.action == 2 || s.action == 20 || s.action == 37)) ||
+        (s.stateType == ActorStateDef::Navigation && (s.action == 10 || s.action == 45));
+    if (lands) return def.landEffects;
+    return s.Has(ActorStateDef::ClassC) ? def.runEffects : def.walkEffects;
+}
+
+// An emission record fires while the step passes its start or stays inside [start, end).
+bool EmissionFires(const StateEmissionEvent& e, int32_t t0, int32_t t1) {
+    if (t0 <= t1) return e.start <= t1 && (t0 <= e.start || t1 < e.end);
+    return e.start >= t0 || e.start <= t1;
+}
 
 // Whether the step from t0 to t1 (a wrap when t1 < t0) meets [start, end].
 bool Crossed(const StateTimedEvent& e, int32_t t0, int32_t t1) {
@@ -59,6 +94,17 @@ void Actor::RunStateTimeline() {
     }
     for (const StateTimedEvent& e : state.weaponActionEvents)
         if (Crossed(e, t0, t1)) weapons.SetHolstered(e.kind == HolsterKind);
+    SpawnSurfaceEffects(t0, t1);
+    if (IsRiding() && state.stateType == ActorStateDef::Drive && state.action == RideIdleAction) {
+        driveIdleMs += int32_t(frameMs);
+        if (driveIdleMs >= RideFidgetMs || weapons.weaponType == RideFidgetWeaponType) {
+            driveIdleMs = 0;
+            PlayAction(RideFidgetAction);
+        }
+    } else {
+        driveIdleMs = 0;
+    }
+    UpdateWeaponTrails(t0, t1);
     for (const StateTimedEvent& e : state.weaponAnimEvents)
         if (firstPass && Crossed(e, t0, t1))
             weapons.PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
@@ -76,6 +122,80 @@ void Actor::RunStateTimeline() {
         const int32_t id = sounds->PlaySound(e.label.c_str(), at ? at->x : 0.0f, at ? at->y : 0.0f,
                                              at ? at->z : 0.0f);
         if (e.soundFlag) stateSoundIds.push_back(id);
+    }
+}
+
+void Actor::SpawnSurfaceEffects(int32_t t0, int32_t t1) {
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects || !definition || !currentState || currentState->emissionEvents.empty()) return;
+    // The first surface bit in the list's order names the surface.
+    size_t surface = 0;
+    while (surface < CharacterDef::SurfaceCount && !(groundSurfaceFlags & SurfaceBits[surface]))
+        ++surface;
+    if (surface == CharacterDef::SurfaceCount) return;
+    const Entity* effect = SurfaceEffects(*currentState, *definition)[surface];
+    if (!effect) return;
+    for (const StateEmissionEvent& e : currentState->emissionEvents) {
+        if (!EmissionFires(e, t0, t1)) continue;
+        SceneNode* node = FindNode(e.node);
+        if (!node) continue;
+        const Matrix4& m = node->worldMatrix;
+        effects->Spawn(effect, Vec3{m.m[12], m.m[13], m.m[14]}, node->GetWorldRotation(), 1,
+                       nullptr);
+    }
+}
+
+void Actor::UpdateWeaponTrails(int32_t t0, int32_t t1) {
+    TrailManager* trails = TrailManager::GetInstance();
+    const WeaponDef* weapon = weapons.currentWeapon;
+    if (trails && weapon && currentState) {
+        for (const StateEventTrack* track : currentState->weaponTrailTracks) {
+            SceneNode* a = nullptr;
+            SceneNode* b = nullptr;
+            if (weapons.weaponType == SwingWeaponType) {
+                const int32_t id = std::atoi(track->name->c_str() + TrailPrefixLength);
+                for (const WeaponDef::TrailNodes& record : weapon->trailNodes)
+                    if (record.id == id) {
+                        a = FindNode(record.nodeA);
+                        b = FindNode(record.nodeB);
+                        break;
+                    }
+            } else if (weapons.weaponType == OwnTrailWeaponTypes[0] ||
+                       weapons.weaponType == OwnTrailWeaponTypes[1]) {
+                a = weapons.weaponTrailNodes[0];
+                b = weapons.weaponTrailNodes[1];
+            }
+            if (!a || !b) continue;
+            const StateEvent* event = track->FindEvent(t0, t1);
+            if (!event || event->value < 0 ||
+                size_t(event->value) >= weapon->trailDefinitions.size())
+                continue;
+            // A link that is no trail definition counts as none.
+            const auto* definition =
+                dynamic_cast<const TrailDef*>(weapon->trailDefinitions[size_t(event->value)]);
+            if (!definition) continue;
+            auto found = activeTrails.find(event);
+            if (found == activeTrails.end()) {
+                Trail* trail = trails->AcquireTrail();
+                if (!trail) break;
+                trail->Init(definition);
+                found = activeTrails.emplace(event, ActiveTrail{trail, false}).first;
+            }
+            const Matrix4& ma = a->worldMatrix;
+            const Matrix4& mb = b->worldMatrix;
+            found->second.trail->AddPointPairSmoothed(Vec3{mb.m[12], mb.m[13], mb.m[14]},
+                                                      Vec3{ma.m[12], ma.m[13], ma.m[14]});
+            found->second.touched = true;
+        }
+    }
+    for (auto it = activeTrails.begin(); it != activeTrails.end();) {
+        if (it->second.touched) {
+            it->second.touched = false;
+            ++it;
+            continue;
+        }
+        if (trails) trails->ReleaseTrail(it->second.trail);
+        it = activeTrails.erase(it);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/StateMachineData.h"
-#include "game/characters/ActorStateCollection.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerDef.h"
 #include "game/characters/Vehicle.h"
+#include "game/characters/actor/ActorStateCollection.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

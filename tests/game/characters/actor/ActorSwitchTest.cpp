@@ -214,3 +214,21 @@ TEST_F(ActorSwitchTest, StateSoundsStopWhenTheStateIsLeft) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActorStateTest, StatesThatBothKeepTheAnimationTimeContinueIt) {
+    Load({State("KeepA", {{"navigationActionList", 34}}, {Track("Range", {Ev(100, 900)})}),
+          State("KeepB", {{"navigationActionList", 35}}, {Track("Range", {Ev(200, 800)})}),
+          State("Plain", {{"navigationActionList", 2}}, {Track("Range", {Ev(300, 700)})})});
+    TestActor a;
+    a.InitStateMachine(registry.GetMachine(0));
+    a.SetState(Index("KeepA"), true);
+    a.player.time = 420;
+    a.SetState(Index("KeepB"), true);
+    EXPECT_EQ(a.player.time, 420);
+    a.SetState(Index("Plain"), true);
+    EXPECT_EQ(a.player.time, 300);
+}
+
+} // namespace

@@ -1,6 +1,11 @@
 #include "engine/core/Random.h"
+#include "fx/effects/EffectManager.h"
+#include "fx/effects/TrailDef.h"
+#include "fx/effects/TrailManager.h"
 #include "game/characters/CharacterDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/sound/SoundManager.h"
+#include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 
 namespace {
@@ -98,6 +103,16 @@ public:
     bool SoundConditionB() const override { return true; }
 };
 
+// An actor whose model has one node, "foot", at x = 4.
+class FootActor : public TestActor {
+public:
+    FootActor() { foot.worldMatrix.m[12] = 4.0f; }
+    SceneNode* FindNode(const PooledString& name) override {
+        return name == PooledString("foot") ? &foot : nullptr;
+    }
+    SceneNode foot;
+};
+
 TEST_F(ActorTimelineTest, RandomSoundsOfTwoKindsTakeTurns) {
     CharacterDef definition;
     definition.randomStateSounds = {{PooledString("hey"), 100, 100, true, 0, 0, 0, 0},
@@ -139,6 +154,146 @@ TEST_F(ActorTimelineTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
     a.UpdateRandomStateSounds();
     EXPECT_TRUE(a.stateSoundPlayer.played.empty());
     EXPECT_EQ(a.stateSoundPlayer.followCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A walking state with a footstep at "foot" over [100, 120) and a landing state.
+class SurfaceEffectTest : public ActorStateTest {
+protected:
+    void SetUp() override {
+        Load({State("Walk", {{"navigationActionList", 2}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})}),
+              State("Run", {{"navigationActionList", 4}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})}),
+              State("Land", {{"navigationActionList", 10}},
+                    {Track("EMISSION_", {Ev(100, 20, 0, "foot")})})});
+        actor.InitStateMachine(registry.GetMachine(0));
+        definition.walkEffects[3] = &walkOnRock;
+        definition.runEffects[3] = &runOnRock;
+        definition.landEffects[1] = &landOnSnow;
+        actor.definition = &definition;
+    }
+
+    EffectManager effects;
+    CharacterDef definition;
+    Entity walkOnRock, runOnRock, landOnSnow;
+    FootActor actor;
+};
+
+TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
+    struct Case {
+        const char* state;
+        uint32_t surface;
+        int32_t from, to;
+        const Entity* spawned;
+    } cases[] = {
+        {"Walk", 0x8, 90, 105, &walkOnRock},
+        {"Walk", 0x8, 105, 110, &walkOnRock}, // inside the window
+        {"Walk", 0x8, 120, 130, nullptr},
+        {"Walk", 0x8, 80, 99, nullptr},
+        {"Run", 0x8, 90, 105, &runOnRock},
+        {"Walk", 0x8 | 0x40, 90, 105, nullptr}, // snow comes first
+        {"Land", 0x8 | 0x40, 90, 105, &landOnSnow},
+        {"Walk", 0x1000, 90, 105, nullptr},   // no surface bit
+        {"Walk", 0x8, 900, 101, &walkOnRock}, // a wrap past the start
+    };
+    for (const Case& k : cases) {
+        effects.Clear();
+        actor.forceStateChange = true;
+        actor.SetState(Index(k.state), true);
+        actor.groundSurfaceFlags = k.surface;
+        actor.Step(k.from, k.to);
+        actor.RunStateTimeline();
+        ASSERT_EQ(effects.GetSpawnedCount(), k.spawned ? 1u : 0u)
+            << k.state << " " << k.from << ".." << k.to;
+        if (k.spawned) {
+            EXPECT_EQ(effects.GetSlot(0).definition, k.spawned);
+            EXPECT_FLOAT_EQ(effects.GetSlot(0).position.x, 4.0f);
+            EXPECT_EQ(effects.GetSlot(0).flags, 1);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActorStateTest, ARiderFidgetsAfterThreeIdleSecondsOrAtOnceWithWeaponType5) {
+    Load({State("RideIdle", {{"StateType", 2}, {"driveActionList", 51}}),
+          State("Fidget", {{"StateType", 2}, {"driveActionList", 52}, {"StateLabel", 61}})});
+    for (int32_t weaponType : {6, 5}) {
+        TestActor a;
+        Entity horse;
+        a.InitStateMachine(registry.GetMachine(0));
+        a.SetState(Index("RideIdle"), true);
+        a.weapons.weaponType = weaponType;
+        a.frameMs = 1000.0f;
+        a.RunStateTimeline();
+        a.RunStateTimeline();
+        EXPECT_EQ(a.stateIndex, Index("RideIdle")) << "not riding";
+        a.ridden = &horse; // riding from here on
+        a.RunStateTimeline();
+        a.RunStateTimeline();
+        EXPECT_EQ(a.stateIndex == Index("Fidget"), weaponType == 5) << "two seconds";
+        if (weaponType == 6) {
+            a.RunStateTimeline();
+            EXPECT_EQ(a.stateIndex, Index("Fidget"));
+            EXPECT_EQ(a.driveIdleMs, 0);
+        }
+        a.ridden = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A sword's swing: trail 1 of the weapon runs between the character's nodes "tip" and "hilt".
+class TrailActor : public TestActor {
+public:
+    TrailActor() { tip.worldMatrix.m[12] = 2.0f; }
+    SceneNode* FindNode(const PooledString& name) override {
+        if (name == PooledString("tip")) return &tip;
+        return name == PooledString("hilt") ? &hilt : nullptr;
+    }
+    SceneNode tip, hilt;
+};
+
+TEST_F(ActorStateTest, ATrailFollowsItsEventAndIsReleasedWhenTheEventsStop) {
+    Load({State("Swing", {},
+                {Track("WTRAIL_1", {Ev(100, 100, 0)}), Track("WTRAIL_2", {Ev(100, 100, 0)})})});
+    TrailManager trails;
+    TrailDef trailDefinition;
+    WeaponDef sword;
+    sword.trailNodes = {{1, PooledString("tip"), PooledString("hilt")}};
+    sword.trailDefinitions = {&trailDefinition};
+    TrailActor a;
+    a.InitStateMachine(registry.GetMachine(0));
+    a.SetState(0, true);
+    a.weapons.currentWeapon = &sword;
+    a.weapons.weaponType = 5;
+    a.Step(90, 110);
+    a.RunStateTimeline();
+    ASSERT_EQ(a.activeTrails.size(), 1u); // trail 2 has no nodes on this weapon
+    Trail* trail = a.activeTrails.begin()->second.trail;
+    EXPECT_EQ(trail->GetDef(), &trailDefinition);
+    ASSERT_EQ(trail->GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(trail->GetPoint(1)[0], 2.0f); // the pair is (hilt, tip)
+    a.Step(110, 150);
+    a.RunStateTimeline();
+    EXPECT_EQ(a.activeTrails.size(), 1u); // the same event keeps its trail
+    a.Step(250, 300);
+    a.RunStateTimeline();
+    EXPECT_TRUE(a.activeTrails.empty());
+    EXPECT_TRUE(trail->releasePending);
+    // Without a weapon no trail opens.
+    a.weapons.currentWeapon = nullptr;
+    a.Step(90, 110);
+    a.RunStateTimeline();
+    EXPECT_TRUE(a.activeTrails.empty());
 }
 
 } // namespace
