@@ -4,6 +4,7 @@
 #include "render/driver/GLApi.h"
 #include "render/driver/Material.h"
 #include "render/driver/Rect.h"
+#include "render/driver/RenderStateBase.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/support/PixelCheck.h"
@@ -36,9 +37,7 @@ void main() { gl_FragColor = v_color; }]]></fshader>
 
 } // namespace
 
-// Open fault: on Mesa the strip's one draw call leaves every pixel (0, 0, 0, 0) instead of the
-// lit middle of the ribbon; the vertex arrays hold the right colours. Enable once found.
-TEST(TrailDrawTest, DISABLED_ARibbonDrawsAsOneStripWithDarkEnds) {
+TEST(TrailDrawTest, ARibbonDrawsAsOneStripWithDarkEnds) {
     TechniqueTestBed bed;
     ASSERT_TRUE(bed.IsValid()) << bed.Error();
     ASSERT_NE(bed.Load("colour.xml", ColourTechnique), nullptr);
@@ -49,6 +48,9 @@ TEST(TrailDrawTest, DISABLED_ARibbonDrawsAsOneStripWithDarkEnds) {
     MaterialDef material;
     material.material.SetTechniqueByName(PooledString("colour.xml"));
     material.material.id = NoMaterialId; // not one of the material cache's
+    // Vertex alpha is 0, so no alpha blending; the ribbon shows either face.
+    material.material.GetRenderState(0)->SetFlag(RenderStateBase::Blending, false);
+    material.material.GetRenderState(0)->SetFlag(RenderStateBase::Culling, false);
     ASSERT_GT(material.material.GetPassCount(), 0u);
     TrailDef def;
     def.color1 = def.color2 = 0x804020;
