@@ -1,47 +1,80 @@
 #pragma once
-// The running effects of the level. Constructing it makes it the effect manager; the pointer
-// is cleared when it goes. The effects come with the effect objects.
+// The spawned effects of the level: 30 slots, each playing a copy of an Effect definition as
+// a pooled model with its materials and animation and a particle effect from the definition's
+// pool, which follows the model or a node. Impostor models turn about the vertical axis towards
+// the camera. Slots spawned with autoRemove go once played out; the others stay until their
+// owner removes them. Constructing it makes it the effect manager; the pointer is cleared when
+// it goes.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-class Entity;
+class AnimatedModelInstance;
+class Effect;
+class ModelInstance;
+class ParticleEffect;
 class SceneNode;
 
-// A spawned effect: its definition and where it appeared.
 struct EffectSlot {
-    const Entity* definition = nullptr;
-    Vec3 position;
-    Quat rotation;
-    int32_t flags = 0;
-    SceneNode* parent = nullptr;
+    AnimatedModelInstance* model = nullptr; // from the model pool; null without a model
+    const Effect* def = nullptr;            // not owned
+    SceneNode* follow = nullptr;            // a node of another model, or null
+    bool hasParticle = false;
+    std::shared_ptr<ParticleEffect> effect; // kept after removal, replaced at the next spawn
+    bool inUse = false;
+    bool autoRemove = false;
+    bool visible = false;
 };
 
 class EffectManager : public InstanceHolder<EffectManager> {
 public:
-    // Per logic step.
-    void Update() { ++updateCount; }
-    uint32_t GetUpdateCount() const { return updateCount; }
-    // The first free slot takes the effect; null when all are in use. Only recorded until the
-    // effects come: a slot stays in use until Clear.
-    EffectSlot* Spawn(const Entity* definition, const Vec3& position, const Quat& rotation,
-                      int32_t flags, SceneNode* parent) {
-        if (used == SlotCount) return nullptr;
-        slots[used] = EffectSlot{definition, position, rotation, flags, parent};
-        return &slots[used++];
-    }
-    size_t GetSpawnedCount() const { return used; }
-    const EffectSlot& GetSlot(size_t i) const { return slots[i]; }
-    void Clear() { used = 0; }
+    static constexpr int32_t SlotCount = 30;
 
-    static constexpr size_t SlotCount = 30;
+    EffectManager() = default;
+    ~EffectManager();
+    EffectManager(const EffectManager&) = delete;
+    EffectManager& operator=(const EffectManager&) = delete;
+
+    // Plays the definition in the lowest free slot; false (and no last spawn) when all are
+    // taken. follow may be null.
+    bool Spawn(const Effect& def, const Vec3& position, const Quat& rotation, bool autoRemove,
+               SceneNode* follow);
+    // At the origin, unturned, kept until removed; the slot or null.
+    EffectSlot* SpawnAtOrigin(const Effect& def);
+    // The slot of the last successful spawn, null after a failed one.
+    EffectSlot* GetLastSpawned() const { return lastSpawned; }
+    // Ends the effect: the model goes back to the pool, the particles stop. Null is ignored.
+    void Remove(EffectSlot* slot);
+    void SetPosition(EffectSlot* slot, const Vec3& position);
+    void SetRotation(EffectSlot* slot, const Quat& rotation);
+    // Hidden slots are neither stepped nor removed automatically.
+    void SetVisible(EffectSlot* slot, bool on);
+    // The model goes away: slots following one of its nodes stop following.
+    void ForgetModel(const ModelInstance* model);
+    // Per logic step.
+    void Update();
+    // The same with a given step length in ms.
+    void UpdateBy(int32_t stepMs);
+
+    EffectSlot& GetSlot(int32_t i) { return slots[size_t(i)]; }
+    int32_t GetLiveCount() const;
+    uint32_t GetUpdateCount() const { return updateCount; }
+
+    // The rotation that turns an impostor at position about the vertical axis towards the
+    // camera; unchanged when the camera is straight above or below.
+    static Quat FacingRotation(const Vec3& position, const Vec3& camera, const Quat& current);
 
 private:
-    uint32_t updateCount = 0;
+    void SpawnModel(EffectSlot& slot, const Vec3& position, const Quat& rotation);
+    void SpawnParticles(EffectSlot& slot, const Vec3& position, const Quat& rotation);
+    void UpdateSlot(EffectSlot& slot, int32_t stepMs);
+    static bool AnimationDone(const EffectSlot& slot);
+
     std::array<EffectSlot, SlotCount> slots;
-    size_t used = 0;
+    EffectSlot* lastSpawned = nullptr;
+    uint32_t updateCount = 0;
 };

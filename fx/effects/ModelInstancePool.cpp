@@ -1,5 +1,6 @@
 #include "fx/effects/ModelInstancePool.h"
 
+#include "fx/effects/EffectManager.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/ModelInstance.h"
 #include "scene/models/ModelManager.h"
@@ -42,6 +43,8 @@ int ModelInstancePool::FindMostRecentFree() const {
 
 void ModelInstancePool::DropModel(ModelInstance* model) {
     if (!model) return;
+    // Effects that follow one of its nodes stop following.
+    if (EffectManager* effects = EffectManager::GetInstance()) effects->ForgetModel(model);
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->RemoveRenderable(model);
     if (ModelManager* models = ModelManager::PeekInstance()) models->DestroyInstance(model);
 }

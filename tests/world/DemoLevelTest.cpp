@@ -5,6 +5,9 @@
 
 #include "app/game/GameWorldEnvironment.h"
 #include "engine/core/FileSystem.h"
+#include "fx/effects/BurnEffectDef.h"
+#include "fx/effects/Effect.h"
+#include "fx/effects/TrailDef.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/Player.h"
@@ -151,4 +154,22 @@ TEST_F(DemoLevelTest, TheDecosPlayTheirAnimations) {
     ASSERT_NE(sails, nullptr);
     EXPECT_NEAR(std::fabs(sails->rotation.x), 0.7071f, 1e-3f);
     EXPECT_EQ(weir->GetModel()->materialPlayer->time, 800);
+}
+
+TEST_F(DemoLevelTest, TheTownsfolkBurnWithAFireTrailAndSmoke) {
+    auto* burn = dynamic_cast<BurnEffectDef*>(Named("CharacterBurn"));
+    ASSERT_NE(burn, nullptr);
+    burn->LoadProperties(); // loaded once, by the first character that binds it
+    ASSERT_EQ(burn->trailEntries.size(), 1u);
+    EXPECT_EQ(burn->trailEntries[0].trailDef, Named("FireTrail"));
+    EXPECT_STREQ(burn->trailEntries[0].dummy1.c_str(), "fire_hand_r");
+    ASSERT_EQ(burn->particleEntries.size(), 1u);
+    EXPECT_NE(burn->particleEntries[0].pool, nullptr);
+    const auto* trail = dynamic_cast<const TrailDef*>(Named("FireTrail"));
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->color1, 0xFFA028u);
+    const auto* sparks = dynamic_cast<const Effect*>(Named("SparkBurst"));
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_NE(sparks->particlePool, nullptr);
+    EXPECT_STREQ(sparks->impactSoundLabel.c_str(), "spark_hit");
 }

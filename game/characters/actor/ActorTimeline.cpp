@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateMachineData.h"
 
+#include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
 #include "fx/effects/TrailDef.h"
 #include "fx/effects/TrailManager.h"
@@ -21,6 +22,8 @@ namespace {
 enum ReloadKind : int32_t { ReloadStep = 0, ReloadLoopSound = 1, ReloadEndSound = 2 };
 constexpr int32_t HolsterKind = 1;
 constexpr int32_t LoopingWeaponAnim = 2;
+// Surface effects end by themselves.
+constexpr bool AutoRemoveEffect = true;
 enum SoundCondition : int32_t { AnyCharacter = 0, PlayerOnly = 1, OthersOnly = 2 };
 constexpr uint32_t GroupIdle = 0x1 | 0x2;
 constexpr uint32_t GroupClasses = 0x4;
@@ -133,15 +136,17 @@ void Actor::SpawnSurfaceEffects(int32_t t0, int32_t t1) {
     while (surface < CharacterDef::SurfaceCount && !(groundSurfaceFlags & SurfaceBits[surface]))
         ++surface;
     if (surface == CharacterDef::SurfaceCount) return;
-    const Entity* effect = SurfaceEffects(*currentState, *definition)[surface];
+    // A link that is no effect definition counts as none.
+    const auto* effect =
+        dynamic_cast<const Effect*>(SurfaceEffects(*currentState, *definition)[surface]);
     if (!effect) return;
     for (const StateEmissionEvent& e : currentState->emissionEvents) {
         if (!EmissionFires(e, t0, t1)) continue;
         SceneNode* node = FindNode(e.node);
         if (!node) continue;
         const Matrix4& m = node->worldMatrix;
-        effects->Spawn(effect, Vec3{m.m[12], m.m[13], m.m[14]}, node->GetWorldRotation(), 1,
-                       nullptr);
+        effects->Spawn(*effect, Vec3{m.m[12], m.m[13], m.m[14]}, node->GetWorldRotation(),
+                       AutoRemoveEffect, nullptr);
     }
 }
 

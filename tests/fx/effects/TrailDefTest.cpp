@@ -1,7 +1,6 @@
 #include "fx/effects/TrailDef.h"
 
-#include "game/objects/MaterialDef.h"
-#include "tests/world/LevelFixture.h"
+#include "tests/fx/effects/DefinitionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +14,7 @@ PropertyValueDesc Floats(std::vector<float> floats) {
     return v;
 }
 
-struct TrailDefFixture : LevelFixture {
-    // Reads a TrailDef with those properties and loads it.
-    void Load(TrailDef& def, std::vector<PropertyRecordDesc> properties) {
-        EntityRecordDesc record;
-        record.id = 5;
-        record.properties = std::move(properties);
-        ASSERT_TRUE(ReadInto(def, record));
-        def.LoadProperties();
-    }
-};
+using TrailDefFixture = DefinitionFixture;
 
 } // namespace
 
@@ -35,11 +25,8 @@ TEST(TrailDefTest, KeysAreReadConvertedAndClamped) {
                   blue = level.S("BlueFadeSpeed"), reduction = level.S("LengthReductionSpeed"),
                   fade = level.S("StartFadeLength"), material = level.S("Material"),
                   loop = level.S("TextureLoop"), loopLength = level.S("LoopLength");
-    level.Install();
-    MaterialDef* materialDef = new MaterialDef;
-    materialDef->SetId(40);
-    level.owned.emplace_back(materialDef);
-    level.scene.entities.Add(materialDef);
+    level.InstallWithMaterial();
+    const MaterialDef* materialDef = level.material;
 
     TrailDef def;
     level.Load(def,

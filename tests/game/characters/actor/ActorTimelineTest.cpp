@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
 #include "fx/effects/TrailDef.h"
 #include "fx/effects/TrailManager.h"
@@ -179,7 +180,7 @@ protected:
 
     EffectManager effects;
     CharacterDef definition;
-    Entity walkOnRock, runOnRock, landOnSnow;
+    Effect walkOnRock, runOnRock, landOnSnow;
     FootActor actor;
 };
 
@@ -188,7 +189,7 @@ TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
         const char* state;
         uint32_t surface;
         int32_t from, to;
-        const Entity* spawned;
+        const Effect* spawned;
     } cases[] = {
         {"Walk", 0x8, 90, 105, &walkOnRock},
         {"Walk", 0x8, 105, 110, &walkOnRock}, // inside the window
@@ -201,18 +202,18 @@ TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
         {"Walk", 0x8, 900, 101, &walkOnRock}, // a wrap past the start
     };
     for (const Case& k : cases) {
-        effects.Clear();
+        for (int32_t i = 0; i < EffectManager::SlotCount; ++i)
+            if (effects.GetSlot(i).inUse) effects.Remove(&effects.GetSlot(i));
         actor.forceStateChange = true;
         actor.SetState(Index(k.state), true);
         actor.groundSurfaceFlags = k.surface;
         actor.Step(k.from, k.to);
         actor.RunStateTimeline();
-        ASSERT_EQ(effects.GetSpawnedCount(), k.spawned ? 1u : 0u)
+        ASSERT_EQ(effects.GetLiveCount(), k.spawned ? 1 : 0)
             << k.state << " " << k.from << ".." << k.to;
         if (k.spawned) {
-            EXPECT_EQ(effects.GetSlot(0).definition, k.spawned);
-            EXPECT_FLOAT_EQ(effects.GetSlot(0).position.x, 4.0f);
-            EXPECT_EQ(effects.GetSlot(0).flags, 1);
+            EXPECT_EQ(effects.GetSlot(0).def, k.spawned);
+            EXPECT_TRUE(effects.GetSlot(0).autoRemove);
         }
     }
 }
