@@ -180,10 +180,9 @@ void SubMesh::BuildGeometry(uint32_t request) {
         geometry->drawCount = indexCount;
         geometry->topology = GeometryBufferBase::List;
         geometry->primitive = GeometryBufferBase::Triangles;
-        geometry->SetIndices(indices);
+        drawIndices.assign(indices, indices + indexCount);
+        geometry->SetIndices(drawIndices.data());
         geometry->Build();
-        // The packed groups are in the buffer now; the mapping goes away below.
-        geometry->SetIndices(nullptr);
     }
     stream->Unmap();
     stream->Close();

@@ -73,6 +73,9 @@ private:
     void BuildGeometry(uint32_t request);
 
     GeometryBuffer* geometry = nullptr;
+    // The geometry draws through its index buffer only while it holds an index array; the
+    // mapped block goes away after the build, so a copy stays here.
+    std::vector<uint16_t> drawIndices;
     bool hasRecord = false;
     // A damaged vertex block is reported once and never mapped again.
     bool blockFailed = false;

@@ -61,3 +61,19 @@ TEST_F(GameModels, TheGroundIsAGrid) {
     EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->vertexCount, 81u);
     EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->indexCount, 8 * 8 * 6);
 }
+
+// A material without a texture would sample whatever texture an earlier draw left bound.
+TEST_F(GameModels, EverySubMeshOfTheDemoModelsNamesATexture) {
+    for (const char* name :
+         {"bip.zor", "crate.zor", "ground.zor", "sky.zor", "water.zor", "windmill.zor"}) {
+        ModelData& data = Load(name);
+        for (const auto& group : data.meshGroups) {
+            for (const auto& mesh : group.meshes) {
+                if (!mesh) continue;
+                for (const auto& subMesh : mesh->subMeshes)
+                    EXPECT_FALSE(subMesh->textureNames.empty()) << name;
+            }
+        }
+        TearDown();
+    }
+}

@@ -109,6 +109,22 @@ TEST_F(ModelDrawingTest, AModelCoversItsPixelsAndSwitchesToItsLodMeshFarAway) {
     EXPECT_TRUE(Near(ReadPixel(Side / 2 + 6, Side / 2), Cleared));
 }
 
+// Each face is two triangles on one diagonal: the face seen head-on fills a square to near its
+// four corners and nothing beside it, which a face drawn without its indices does not.
+TEST_F(ModelDrawingTest, TheFaceInViewIsDrawnWholeFromItsIndices) {
+    ASSERT_NE(Place("box.zor", LodBox(), {0, 0, -15}), nullptr);
+    DrawFrame();
+    constexpr int Near0 = 7;
+    constexpr int Far0 = Side - 8;
+    for (int x : {Near0, Far0}) {
+        for (int y : {Near0, Far0}) {
+            EXPECT_TRUE(Near(ReadPixel(x, y), RedPixel)) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(Near(ReadPixel(2, Side / 2), Cleared));
+    EXPECT_TRUE(Near(ReadPixel(Side - 3, Side / 2), Cleared));
+}
+
 TEST_F(ModelDrawingTest, AfterTheGraphicsAreReloadedTheNextFrameDrawsTheSame) {
     ModelInstance* box = Place("box.zor", LodBox(), {0, 0, -15});
     ASSERT_NE(box, nullptr);
