@@ -18,7 +18,7 @@ class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
 struct StateEvent;
-struct Trail;
+class Trail;
 struct AnimationPlayer;
 struct StateMachineData;
 
