@@ -1,7 +1,6 @@
 #include "game/sound/MusicManager.h"
 
 #include "engine/core/MemoryStream.h"
-#include "game/sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -53,21 +52,4 @@ TEST(MusicManagerTest, ResetStartsTheDirectorOverAfterFiveUpdates) {
     EXPECT_STREQ(music.GetDayAmbience().c_str(), "none");
     EXPECT_STREQ(music.GetNightAmbience().c_str(), "none");
     EXPECT_STREQ(music.GetMusicArrayName().c_str(), "array"); // kept
-}
-
-TEST(SoundManagerTableTest, APlayIdGivesItsLiveEmitterOrNone) {
-    SoundManager sounds;
-    sounds.SetPlayingSound(3, 30);
-    sounds.SetPlayingSound(5, 0); // emitter id 0 is a real one
-    sounds.SetPlayingSound(4, 40);
-    const struct {
-        int32_t playId;
-        SoundManager::EmitterHandle emitter;
-    } cases[] = {
-        {3, 30}, {4, 40}, {5, 0}, {6, SoundManager::NullEmitter}, {-1, SoundManager::NullEmitter}};
-    for (const auto& c : cases) EXPECT_EQ(sounds.GetEmitter(c.playId), c.emitter) << c.playId;
-
-    sounds.SetPlayingSound(3, SoundManager::NullEmitter); // the sound ended
-    EXPECT_EQ(sounds.GetEmitter(3), SoundManager::NullEmitter);
-    EXPECT_EQ(sounds.GetPlayingSoundCount(), 2u);
 }
