@@ -178,6 +178,19 @@ void SoundManager::StopMusic(uint32_t fadeMs, bool force) {
             engine->Stop(emitter, Seconds(fadeMs));
 }
 
+bool SoundManager::IsMusicPlaying() {
+    for (const auto& [id, emitter] : playIds)
+        if (IsMusicEmitter(emitter) && !emitter.IsInvalid() && engine->IsPlaying(emitter) &&
+            (engine->GetStatus(emitter) & FadingStatusBit) == 0)
+            return true;
+    return false;
+}
+
+void SoundManager::SetInteractiveMusicState(const char* state) {
+    for (const auto& [id, emitter] : playIds)
+        if (IsMusicEmitter(emitter)) engine->SetInteractiveMusicState(emitter, state);
+}
+
 void SoundManager::PauseSounds(bool withAmbient) {
     soundsPaused = true;
     if (withAmbient) ambientPaused = true;

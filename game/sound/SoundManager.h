@@ -64,6 +64,10 @@ public:
     void PauseMusic();
     void ResumeMusic();
     void StopMusic(uint32_t fadeMs, bool force);
+    // Some music emitter plays and is not fading out.
+    bool IsMusicPlaying();
+    // For every music emitter; the engine ignores those that play no interactive music.
+    void SetInteractiveMusicState(const char* state);
     // Every group outside the music; the flag includes the ambient loops.
     void PauseSounds(bool withAmbient);
     void ResumeSounds();

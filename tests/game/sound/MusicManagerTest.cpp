@@ -1,13 +1,17 @@
 #include "game/sound/MusicManager.h"
 
 #include "engine/core/MemoryStream.h"
+#include "game/sound/MusicArray.h"
 
 #include <gtest/gtest.h>
 
 TEST(MusicManagerTest, SaveAndLoadCarryTheArrayAndTheAmbienceLabels) {
     MusicManager saved;
     EXPECT_EQ(MusicManager::GetInstance(), &saved);
-    saved.SetMusicArrayName(PooledString("forestMusic"));
+    static const PooledString name("forestMusic");
+    MusicArray array;
+    array.SetName(&name);
+    saved.SetMusicArray(&array, true, false);
     saved.SetAmbienceLabels(PooledString("birds"), PooledString("crickets"));
     MemoryStream stream;
     saved.Save(stream);
@@ -42,7 +46,10 @@ TEST(MusicManagerTest, NoArrayIsSavedAsAnEmptyNameAndAShortStreamLoadsWhatIsTher
 
 TEST(MusicManagerTest, ResetStartsTheDirectorOverAfterFiveUpdates) {
     MusicManager music;
-    music.SetMusicArrayName(PooledString("array"));
+    static const PooledString name("array");
+    MusicArray array;
+    array.SetName(&name);
+    music.SetMusicArray(&array, true, false);
     music.SetAmbienceLabels(PooledString("day"), PooledString("night"));
     for (int i = 0; i < MusicManager::StartDelaySteps + 2; ++i) music.Update();
     EXPECT_EQ(music.GetStartDelay(), 0);
