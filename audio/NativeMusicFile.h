@@ -36,7 +36,7 @@ struct NativeMusicFile {
     std::vector<int32_t> statePlaylists;
     std::map<std::string, int32_t> stateNames;
     // Per source state, indexed by target state.
-    std::vector<std::vector<StateTransition>> transitions;
+    std::vector<std::vector<MusicStateTransition>> transitions;
     std::vector<TransitionRule> rules;
     PlaylistSet playlists;
     bool hasAdpcmExtension = false;

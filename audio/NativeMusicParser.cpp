@@ -266,7 +266,8 @@ const char* NativeMusicReader::Transition(const uint8_t* record) {
     const int32_t source = I32(record);
     if (source < 0 || size_t(source) >= file.transitions.size())
         return "a transition names no source state";
-    file.transitions[size_t(source)].push_back(StateTransition{I32(record + 8), I32(record + 12)});
+    file.transitions[size_t(source)].push_back(
+        MusicStateTransition{I32(record + 8), I32(record + 12)});
     return nullptr;
 }
 
@@ -288,7 +289,7 @@ const char* NativeMusicReader::CheckReferences() const {
         if (segment < -1 || segment >= int32_t(file.segments.size()))
             return "an entry names no segment";
     for (const auto& targets : file.transitions)
-        for (const StateTransition& transition : targets)
+        for (const MusicStateTransition& transition : targets)
             if (transition.rule < NoTransitionRule || transition.rule >= int32_t(file.rules.size()))
                 return "a transition names no rule";
     return nullptr;

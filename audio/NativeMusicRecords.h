@@ -59,7 +59,7 @@ struct TransitionRule {
 inline constexpr int32_t NoTransitionRule = -1;
 
 // One source state's way to one target state.
-struct StateTransition {
+struct MusicStateTransition {
     int32_t rule = NoTransitionRule;
     int32_t restart = 0;
 };

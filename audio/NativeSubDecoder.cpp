@@ -84,7 +84,7 @@ void NativeSubDecoder::SetState(int32_t s) {
     if (s < 0 || size_t(s) >= file.statePlaylists.size()) return;
     state.targetState = s;
     if (state.currentState >= 0) {
-        StateTransition transition;
+        MusicStateTransition transition;
         if (size_t(state.currentState) < file.transitions.size() &&
             size_t(s) < file.transitions[size_t(state.currentState)].size())
             transition = file.transitions[size_t(state.currentState)][size_t(s)];

@@ -151,7 +151,7 @@ void InterfaceManager::RequestCloseAll() {
 
 void InterfaceManager::ResumeGameSounds() {
     if (SoundManager* sounds = SoundManager::GetInstance()) {
-        sounds->ResumeMusic(true);
+        sounds->ResumeMusic();
         sounds->ResumeSounds();
     }
 }
@@ -165,10 +165,9 @@ void InterfaceManager::DoCloseAll() {
 
 void InterfaceManager::StopMenuMusic() {
     if (menuMusic < 0) return;
-    // Stopping forgets the play id; the emitter fades out with the audio engine's stop.
-    if (SoundManager* sounds = SoundManager::GetInstance();
-        sounds && sounds->GetEmitter(menuMusic) != SoundManager::NullEmitter)
-        sounds->SetPlayingSound(menuMusic, SoundManager::NullEmitter);
+    // The emitter fades out; its play id goes with the sound manager's next clean-up.
+    if (SoundManager* sounds = SoundManager::GetInstance())
+        sounds->StopSound(menuMusic, MenuMusicFadeSeconds);
     menuMusic = NoMusic;
 }
 

@@ -23,6 +23,7 @@ public:
     static constexpr int32_t LevelFileCount = 38;
     static constexpr int32_t NoMenu = -1;
     static constexpr int32_t NoMusic = -1;
+    static constexpr float MenuMusicFadeSeconds = 1.0f;
     // The running transition; the close-all mark keeps the menu music from starting again.
     enum Transition : int32_t { ClosedAll = -1, NoTransition = 0, PushRunning = 1, PopRunning = 2 };
     enum Command : int32_t {

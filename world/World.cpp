@@ -47,6 +47,7 @@
 #include "game/quests/QuestStep.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
+#include "game/sound/MusicArray.h"
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/Minimap.h"
@@ -425,7 +426,15 @@ bool World::FinishLevelStep() {
     if (groupManager) groupManager->ResetCount();
     Quest::CollectAllSteps(*this);
     if (SoulPool* souls = SoulPool::GetInstance()) souls->ResetAll();
-    if (MusicManager* music = MusicManager::GetInstance()) music->Reset();
+    if (MusicManager* music = MusicManager::GetInstance()) {
+        // The level definition's "DefaultBGMMusic" array is current from the start.
+        if (const LevelDef* definition = LevelDef::GetInstance();
+            definition && !definition->defaultMusic.IsEmpty())
+            music->SetMusicArray(
+                dynamic_cast<MusicArray*>(entities.FindByName(definition->defaultMusic)), true,
+                false);
+        music->Reset();
+    }
     for (size_t i = 0; i < ShakeEffectNames.size(); ++i)
         shakeEffects[i] = entities.FindByName(PooledString(ShakeEffectNames[i]));
     PurgeUnused();

@@ -306,6 +306,7 @@ void Game::Shutdown() {
     delete SpriteBank::GetInstance();
     ModelInstancePool::DestroyInstance();
     delete SoundManager::GetInstance();
+    DestroySonraEngine();
     AnimationCache::Destroy();
     ModelManager::Destroy();
     TechniqueRegistry::Destroy();
@@ -459,7 +460,7 @@ void Game::OpenFacebook() {
 void Game::PauseAllSound() {
     if (soundPaused.load()) return;
     if (SoundManager* sound = SoundManager::GetInstance()) {
-        sound->PauseMusic(true);
+        sound->PauseMusic();
         sound->PauseSounds(true);
         sound->GetEngine().Suspend();
     }
@@ -470,7 +471,7 @@ void Game::ResumeAllSound() {
     if (!soundPaused.load()) return;
     if (SoundManager* sound = SoundManager::GetInstance()) {
         sound->GetEngine().Resume();
-        sound->ResumeMusic(true);
+        sound->ResumeMusic();
         sound->ResumeSounds();
     }
     soundPaused.store(false);

@@ -9,4 +9,6 @@ void LevelDef::LoadProperties() {
     if (GetBoolProperty(playableName, value)) playable = value;
     static const PooledString defaultCutoffName("DefaultCutoff");
     GetFloatProperty(defaultCutoffName, defaultCutoff);
+    static const PooledString defaultMusicName("DefaultBGMMusic");
+    GetStringProperty(defaultMusicName, defaultMusic);
 }

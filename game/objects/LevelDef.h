@@ -2,6 +2,7 @@
 // The level's own settings (type "leveldef"); the newest one made is the process-wide current
 // level definition. A playable level keeps the common progress.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/PooledString.h"
 #include "scene/graph/RenderScene.h"
 #include "world/Entity.h"
 
@@ -15,4 +16,6 @@ public:
     bool playable = false;
     // The draw cutoff of models whose LOD cutoff asks for the level's ("DefaultCutoff").
     float defaultCutoff = RenderScene::DefaultCullDistance;
+    // The name of the music array that is current at the start ("DefaultBGMMusic").
+    PooledString defaultMusic;
 };

@@ -1,27 +1,43 @@
 #pragma once
-// The game's sound manager: the audio engine, the music and sound folders and the state of the
-// music and sound groups. The game creates it at start-up and deletes it at shutdown; game code
-// reaches it through GetInstance.
+// The game's sound manager, its single entry to sound: plays sound-pack labels and events at a
+// position and files each started emitter under a play id; owns the music and effects controls,
+// the sound-file caches and the sound pack. The game creates it at start-up and deletes it at
+// shutdown; game code reaches it through GetInstance. Logic thread only.
+#include "audio/DataSourceHandle.h"
+#include "audio/EmitterHandle.h"
 #include "audio/SonraEngine.h"
+#include "audio/SoundPack.h"
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/PooledString.h"
+#include "engine/core/Vec3.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FileSource;
 
+// The options' switches; PlaySound plays nothing without sound, PlayMusic nothing without both.
+extern bool SoundEnabled;
+extern bool MusicEnabled;
+
 class SoundManager : public InstanceHolder<SoundManager> {
 public:
-    // The id of an audio engine emitter; the null handle is -1. Counted handles come with the
-    // engine's emitters.
-    using EmitterHandle = int64_t;
-    static constexpr EmitterHandle NullEmitter = -1;
+    static constexpr int32_t NoPlayId = -1;
+    // The emitter status bit of a fade out or a fade towards pause.
+    static constexpr int32_t FadingStatusBit = 0x20;
+    static constexpr int32_t PausedStatus = 2;
+    static constexpr int32_t CleanUpIntervalMs = 200;
+    static inline const EmitterHandle NullEmitter{};
 
-    // Initialises the audio engine and the groups.
+    SoundManager();
+    ~SoundManager();
+
+    // Starts the engine, sets its 3D model and reads "soundpack" with its priority banks.
     void Init();
     // Each replaces the source held before; the manager owns them.
     void SetMusicSource(std::shared_ptr<FileSource> source) { musicSource = std::move(source); }
@@ -29,69 +45,74 @@ public:
     FileSource* GetMusicSource() const { return musicSource.get(); }
     FileSource* GetSoundSource() const { return soundSource.get(); }
 
-    // The five music groups; resuming fades in over one second.
-    void PauseMusic(bool flag);
-    void ResumeMusic(bool flag);
+    // A sound or an event by label at a world position; its play id, or -1.
+    int32_t PlaySound(const PooledString& label, const Vec3& position, uint32_t fadeMs);
+    int32_t PlaySound(const char* label, float x, float y, float z) {
+        return PlaySound(PooledString(label ? label : ""), Vec3{x, y, z}, 0);
+    }
+    int32_t PlayDataSource(const DataSourceHandle& source, const Vec3& position, uint32_t fadeMs);
+    // Stops the music first unless it is paused; -1 when sound or music is off.
+    int32_t PlayMusic(const PooledString& label, uint32_t fadeMs);
+    bool IsPlaying(int32_t playId);
+    // Stops one play id's emitter; the id stays mapped until the next clean-up.
+    void StopSound(int32_t playId, float fadeSeconds);
+    // The emitter of the play id, or the null handle when it has been cleaned up or never played.
+    const EmitterHandle& GetEmitter(int32_t playId) const;
+    size_t GetPlayingSoundCount() const { return playIds.size(); }
+
+    // The five music groups.
+    void PauseMusic();
+    void ResumeMusic();
+    void StopMusic(uint32_t fadeMs, bool force);
+    // Some music emitter plays and is not fading out.
+    bool IsMusicPlaying();
+    // For every music emitter; the engine ignores those that play no interactive music.
+    void SetInteractiveMusicState(const char* state);
     // Every group outside the music; the flag includes the ambient loops.
     void PauseSounds(bool withAmbient);
     void ResumeSounds();
-    void StopMusic(int32_t fadeMs, bool force);
     void StopSounds(bool withAmbient);
 
-    // Gain = percent / 100, 2.0 from 200 up; the music group, respectively every other group.
+    // Gain = percent / 100, 2.0 from 200 up; the "MUSIC" mask, respectively its complement.
     void SetMusicVolume(int32_t percent, int32_t fadeMs);
     void SetSfxVolume(int32_t percent, int32_t fadeMs);
     float GetMusicGain() const { return musicGain; }
     float GetSfxGain() const { return sfxGain; }
 
-    // The table of playing sounds: a play id maps to its emitter while the sound plays. The
-    // null handle is not entered; the id's entry goes instead.
-    void SetPlayingSound(int32_t playId, EmitterHandle emitter);
-    // The emitter of the play id, or the null handle when it has ended or never played.
-    EmitterHandle GetEmitter(int32_t playId) const;
-    size_t GetPlayingSoundCount() const { return playingSounds.size(); }
+    // The cached data source of a sound-pack label, failures included.
+    const DataSourceHandle& GetSoundData(const PooledString& label);
+    // Loads the file of one sound of the pack; false when the label names no sound or its path
+    // cannot be formed.
+    bool LoadSoundData(DataSourceHandle& handle, const PooledString& label);
 
-    // Once per game-state update; every 200 ms it drops finished emitters.
+    // Once per logic step; every 200 ms it drops finished emitters.
+    void Update(uint32_t stepMs);
     void Update();
 
-    // The audio engine singleton, taken at construction.
     SonraEngine& GetEngine() { return *engine; }
+    SoundPack& GetPack() { return pack; }
     bool IsInitialised() const { return initialised; }
     bool IsMusicPaused() const { return musicPaused; }
     bool AreSoundsPaused() const { return soundsPaused; }
     bool AreAmbientLoopsPaused() const { return ambientPaused; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
-    // A one-shot sound by label at a world position; its play id. Only recorded until sound
-    // playing comes: a recorded sound plays until it is stopped.
-    int32_t PlaySound(const char* label, float, float, float) {
-        playedSounds.push_back(label);
-        liveSoundIds.push_back(nextSoundId);
-        return nextSoundId++;
-    }
-    bool IsPlaying(int32_t id) const {
-        for (int32_t live : liveSoundIds)
-            if (live == id) return true;
-        return false;
-    }
-    void StopSound(int32_t id, float /*fadeSeconds*/) {
-        for (size_t i = 0; i < liveSoundIds.size(); ++i)
-            if (liveSoundIds[i] == id) {
-                liveSoundIds.erase(liveSoundIds.begin() + long(i));
-                return;
-            }
-    }
+    // The labels asked to play, in order, for tests of the callers.
     const std::vector<std::string>& GetPlayedSounds() const { return playedSounds; }
     void ClearPlayedSounds() { playedSounds.clear(); }
 
 private:
-    std::vector<std::string> playedSounds;
-    std::vector<int32_t> liveSoundIds;
-    int32_t nextSoundId = 1;
+    bool IsMusicEmitter(const EmitterHandle& emitter) const;
+    bool IsInGroup(const EmitterHandle& emitter, const char* name) const;
+
     SonraEngine* engine = GetSonraEngine();
     std::shared_ptr<FileSource> musicSource;
     std::shared_ptr<FileSource> soundSource;
-    std::map<int32_t, EmitterHandle> playingSounds;
+    SoundPack pack;
+    std::unordered_map<PooledString, DataSourceHandle, PooledStringHash> packCache;
+    std::map<int32_t, EmitterHandle> playIds;
+    int32_t nextPlayId = 0;
+    int32_t updateCountdown = 0;
     float musicGain = 1.0f;
     float sfxGain = 1.0f;
     bool initialised = false;
@@ -99,4 +120,5 @@ private:
     bool soundsPaused = false;
     bool ambientPaused = false;
     uint32_t updateCount = 0;
+    std::vector<std::string> playedSounds;
 };

@@ -98,7 +98,6 @@ TEST_F(InterfaceManagerTest, PoppingTheOnlyMenuStopsTheMusicAtTheRequest) {
     menus.RequestPush(3);
     menus.Update(StepMs);
     menus.Update(StepMs);
-    sounds.SetPlayingSound(MusicId, 5);
     menus.SetMenuMusic(MusicId);
     EXPECT_FALSE(menus.ShouldStartMenuMusic());
     M(3).finish = false;

@@ -69,7 +69,7 @@ TEST_F(GameLifecycleTest, PauseWithoutAWorldStoresTheTimeAndPausesTheSoundOnce) 
     game->OnFocusGained();
     EXPECT_FALSE(Game::IsSoundPaused());
     EXPECT_FALSE(sound->IsMusicPaused());
-    sound->PauseMusic(true);
+    sound->PauseMusic();
     game->OnFocusGained(); // not paused by the game: left alone
     EXPECT_TRUE(sound->IsMusicPaused());
 

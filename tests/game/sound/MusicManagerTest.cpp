@@ -1,14 +1,17 @@
 #include "game/sound/MusicManager.h"
 
 #include "engine/core/MemoryStream.h"
-#include "game/sound/SoundManager.h"
+#include "game/sound/MusicArray.h"
 
 #include <gtest/gtest.h>
 
 TEST(MusicManagerTest, SaveAndLoadCarryTheArrayAndTheAmbienceLabels) {
     MusicManager saved;
     EXPECT_EQ(MusicManager::GetInstance(), &saved);
-    saved.SetMusicArrayName(PooledString("forestMusic"));
+    static const PooledString name("forestMusic");
+    MusicArray array;
+    array.SetName(&name);
+    saved.SetMusicArray(&array, true, false);
     saved.SetAmbienceLabels(PooledString("birds"), PooledString("crickets"));
     MemoryStream stream;
     saved.Save(stream);
@@ -43,7 +46,10 @@ TEST(MusicManagerTest, NoArrayIsSavedAsAnEmptyNameAndAShortStreamLoadsWhatIsTher
 
 TEST(MusicManagerTest, ResetStartsTheDirectorOverAfterFiveUpdates) {
     MusicManager music;
-    music.SetMusicArrayName(PooledString("array"));
+    static const PooledString name("array");
+    MusicArray array;
+    array.SetName(&name);
+    music.SetMusicArray(&array, true, false);
     music.SetAmbienceLabels(PooledString("day"), PooledString("night"));
     for (int i = 0; i < MusicManager::StartDelaySteps + 2; ++i) music.Update();
     EXPECT_EQ(music.GetStartDelay(), 0);
@@ -53,21 +59,4 @@ TEST(MusicManagerTest, ResetStartsTheDirectorOverAfterFiveUpdates) {
     EXPECT_STREQ(music.GetDayAmbience().c_str(), "none");
     EXPECT_STREQ(music.GetNightAmbience().c_str(), "none");
     EXPECT_STREQ(music.GetMusicArrayName().c_str(), "array"); // kept
-}
-
-TEST(SoundManagerTableTest, APlayIdGivesItsLiveEmitterOrNone) {
-    SoundManager sounds;
-    sounds.SetPlayingSound(3, 30);
-    sounds.SetPlayingSound(5, 0); // emitter id 0 is a real one
-    sounds.SetPlayingSound(4, 40);
-    const struct {
-        int32_t playId;
-        SoundManager::EmitterHandle emitter;
-    } cases[] = {
-        {3, 30}, {4, 40}, {5, 0}, {6, SoundManager::NullEmitter}, {-1, SoundManager::NullEmitter}};
-    for (const auto& c : cases) EXPECT_EQ(sounds.GetEmitter(c.playId), c.emitter) << c.playId;
-
-    sounds.SetPlayingSound(3, SoundManager::NullEmitter); // the sound ended
-    EXPECT_EQ(sounds.GetEmitter(3), SoundManager::NullEmitter);
-    EXPECT_EQ(sounds.GetPlayingSoundCount(), 2u);
 }

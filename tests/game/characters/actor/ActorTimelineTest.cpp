@@ -65,13 +65,13 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     ASSERT_EQ(actor.weapons.weaponAnimCalls.size(), 1u);
     EXPECT_TRUE(actor.weapons.weaponAnimCalls[0].looping);
     // "none" plays nothing; the player-only sound waits for the player's character; the kept
-    // sound's id is remembered and stopped with the state.
+    // sound's id is remembered (here the -1 of a label no pack names) and stopped with the state.
     actor.Step(290, 310);
     actor.RunStateTimeline();
     EXPECT_EQ(sounds.GetPlayedSounds(), (std::vector<std::string>{"click", "clack"}));
     ASSERT_EQ(actor.stateSoundIds.size(), 1u);
     const int32_t kept = actor.stateSoundIds[0];
-    EXPECT_TRUE(sounds.IsPlaying(kept));
+    EXPECT_EQ(kept, SoundManager::NoPlayId);
     actor.weapons.ownedByPlayer = true;
     actor.RunStateTimeline();
     EXPECT_EQ(sounds.GetPlayedSounds().back(), "mine");

@@ -1,0 +1,83 @@
+#pragma once
+// A sound manager on a small pack in a temporary game folder, its engine on a capture driver
+// with the threads stopped: the tests step the engine themselves.
+#include "audio/SonraDriverFactory.h"
+#include "audio/SonraFileSystem.h"
+#include "game/sound/SoundManager.h"
+#include "tests/support/CaptureDriver.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/SoundPackWriter.h"
+#include "tools/lib/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+inline SonraDriver* MakeCaptureDriver() {
+    return new CaptureDriver();
+}
+
+// A pack in a temporary game folder: "click" (2D, group 1), "loop" (looping, 3D group 2),
+// "music" and the looping "theme" in the music group "m_quest" (3), the mask "MUSIC" over it, an
+// event "pick" over "click" and "loop", and "missing" whose file is not there.
+class SoundPackFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSonraDriverFactory(MakeCaptureDriver);
+        const std::vector<int16_t> samples(3200, 900);
+        const std::vector<uint8_t> wav =
+            WavWriter().Fmt(WavWriter::Pcm(1, 32000, 16)).Data(Pcm16Bytes(samples)).Build();
+        for (const char* name : {"audio/click.wav", "audio/loop.wav", "audio/music.wav"})
+            dir.Write(name, std::string(wav.begin(), wav.end()));
+        SoundPackWriter writer;
+        writer.Sounds(6)
+            .Sound({{"uid", "0"}, {"label", "click"}, {"format", "pcm"}, {"group", "1"}})
+            .Sound({{"uid", "1"},
+                    {"label", "loop"},
+                    {"format", "pcm"},
+                    {"group", "2"},
+                    {"loop", "yes"},
+                    {"refdistance", "10"},
+                    {"maxdistance", "40"}})
+            .Sound({{"uid", "2"}, {"label", "music"}, {"format", "pcm"}, {"group", "3"}})
+            .Sound({{"uid", "3"}, {"label", "missing"}, {"format", "pcm"}, {"group", "1"}})
+            .Sound({{"uid", "4"},
+                    {"label", "theme"},
+                    {"filename", "music.wav"},
+                    {"format", "pcm"},
+                    {"group", "3"},
+                    {"loop", "yes"}})
+            .Groups(3)
+            .Group({{"uid", "1"}, {"pos3d", "no"}, {"name", "sfx_ui"}})
+            .Group({{"uid", "2"}, {"pos3d", "yes"}, {"name", "sfx_world"}})
+            .Group({{"uid", "3"}, {"pos3d", "no"}, {"name", "m_quest"}})
+            .GroupMask("MUSIC", "8")
+            .Banks(1)
+            .Bank({{"uid", "1"}, {"maxplaybacks", "4"}, {"threshold", "2"}})
+            .Events(1)
+            .Event({{"uid", "0"}, {"label", "pick"}, {"type", "random"}, {"value", "0,1"}});
+        dir.Write("soundpack", writer.Text());
+        GetSonraFileSystem()->PushPath((dir.Path() + "/").c_str());
+        sounds = new SoundManager();
+        sounds->Init();
+        sounds->GetEngine().StopUpdateThreads();
+    }
+    void TearDown() override {
+        delete sounds;
+        GetSonraFileSystem()->PopPath();
+        DestroySonraEngine();
+        SetSonraDriverFactory(nullptr);
+        SoundEnabled = MusicEnabled = true;
+    }
+    // Engine steps until the emitters have started.
+    void Step() {
+        for (int i = 0; i < 3; ++i) {
+            sounds->GetEngine().UpdateSourcesThreaded();
+            sounds->GetEngine().UpdateEmittersThreaded();
+        }
+    }
+
+    TempDir dir;
+    SoundManager* sounds = nullptr;
+};
