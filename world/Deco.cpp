@@ -69,8 +69,8 @@ void Deco::LoadProperties() {
             GetStringProperty(modelName, name);
             if (name.Length() > 0) CreateModel(name);
         } else if (HasProperty(modelName)) {
-            modelSpec = std::make_unique<DecoModelSpec>();
-            ReadModelSpec(*this, false, *modelSpec);
+            modelSettings = std::make_unique<DecoModelSettings>();
+            ReadModelSettings(*this, false, *modelSettings);
         }
     }
     if (model) {
@@ -95,8 +95,8 @@ void Deco::LoadProperties() {
 void Deco::CreateModel(const PooledString& name) {
     model = dynamic_cast<AnimatedModelInstance*>(ModelManager::GetInstance()->CreateInstance(name));
     if (!model) return;
-    DecoModelSpec settings;
-    ReadModelSpec(*this, true, settings);
+    DecoModelSettings settings;
+    ReadModelSettings(*this, true, settings);
     PlayAnimation(settings.animation, settings.loop);
     model->EnsurePlayer()->speed = 1.0f;
     if (settings.textureAnimation.Length() > 0) SetTextureAnimation(settings.textureAnimation);

@@ -79,7 +79,7 @@ public:
     const MaterialList& GetDayMaterials() const { return dayMaterials; }
     const MaterialList& GetNightMaterials() const { return nightMaterials; }
     EntityScriptHooks* GetScriptHooks() const { return scriptHooks.get(); }
-    const DecoModelSpec* GetModelSpec() const { return modelSpec.get(); }
+    const DecoModelSettings* GetModelSettings() const { return modelSettings.get(); }
 
     // The character classes clear it before loading: their model comes from their definition.
     bool createModelAtLoad = true;
@@ -106,7 +106,7 @@ protected:
     bool daySeen = true;
     std::unique_ptr<EntityScriptHooks> scriptHooks;
     int32_t savedPoseMode = 0;
-    std::unique_ptr<DecoModelSpec> modelSpec;
+    std::unique_ptr<DecoModelSettings> modelSettings;
     // The second target value that a deco never changes.
     uint32_t targetWord = 0;
 };

@@ -5,7 +5,7 @@
 void DecoDef::LoadProperties() {
     Entity::LoadProperties();
     useMultiMaterials = ReadDayNightMaterials(*this, dayMaterials, nightMaterials);
-    ReadModelSpec(*this, false, spec);
+    ReadModelSettings(*this, false, modelSettings);
     SetPruneProperties(false);
 }
 

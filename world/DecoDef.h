@@ -12,7 +12,7 @@ public:
     const PooledString* GetTypeName() const override;
 
     // The model, animations and LOD cut-off; its loop flag is clear unless "UseLoop" sets it.
-    DecoModelSpec spec;
+    DecoModelSettings modelSettings;
     bool useMultiMaterials = false;
     MaterialList dayMaterials;
     MaterialList nightMaterials;

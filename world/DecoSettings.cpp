@@ -57,17 +57,17 @@ const ModelLodSource* FindLodCutoff(const Entity& object) {
     return property ? dynamic_cast<const ModelLodSource*>(property->GetObject(0)) : nullptr;
 }
 
-void ReadModelSpec(const Entity& object, bool loopDefault, DecoModelSpec& spec) {
+void ReadModelSettings(const Entity& object, bool loopDefault, DecoModelSettings& settings) {
     static const PooledString modelName("Model");
     static const PooledString animationName("Animation");
     static const PooledString loopName("UseLoop");
     static const PooledString speedName("AnimSpeed");
     static const PooledString textureName("TexAnimation");
-    object.GetStringProperty(modelName, spec.model);
-    object.GetStringProperty(animationName, spec.animation);
-    spec.loop = loopDefault;
-    object.GetBoolProperty(loopName, spec.loop);
-    object.GetIntProperty(speedName, spec.animationSpeed);
-    object.GetStringProperty(textureName, spec.textureAnimation);
-    spec.lodCutoff = FindLodCutoff(object);
+    object.GetStringProperty(modelName, settings.model);
+    object.GetStringProperty(animationName, settings.animation);
+    settings.loop = loopDefault;
+    object.GetBoolProperty(loopName, settings.loop);
+    object.GetIntProperty(speedName, settings.animationSpeed);
+    object.GetStringProperty(textureName, settings.textureAnimation);
+    settings.lodCutoff = FindLodCutoff(object);
 }

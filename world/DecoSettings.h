@@ -28,7 +28,7 @@ bool ReadDayNightMaterials(const Entity& object, MaterialList& day, MaterialList
 const ModelLodSource* FindLodCutoff(const Entity& object);
 
 // The settings a character builds its model from later, or a definition keeps.
-struct DecoModelSpec {
+struct DecoModelSettings {
     PooledString model;
     PooledString animation;
     PooledString textureAnimation;
@@ -38,5 +38,5 @@ struct DecoModelSpec {
 };
 
 // "Model", "Animation", "UseLoop" (loopDefault when absent), "AnimSpeed", "TexAnimation" and
-// "LodCutoff" into spec.
-void ReadModelSpec(const Entity& object, bool loopDefault, DecoModelSpec& spec);
+// "LodCutoff" into settings.
+void ReadModelSettings(const Entity& object, bool loopDefault, DecoModelSettings& settings);

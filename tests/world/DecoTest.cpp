@@ -354,20 +354,20 @@ TEST_F(DecoTest, ACharacterKeepsTheModelSettingsForLater) {
     character->createModelAtLoad = false;
     character->LoadProperties();
     EXPECT_EQ(character->GetModel(), nullptr);
-    const DecoModelSpec* spec = character->GetModelSpec();
-    ASSERT_NE(spec, nullptr);
-    EXPECT_STREQ(spec->model.c_str(), "crate.zor");
-    EXPECT_STREQ(spec->animation.c_str(), "spin.anim");
-    EXPECT_STREQ(spec->textureAnimation.c_str(), "scroll.anim");
-    EXPECT_FALSE(spec->loop);
-    EXPECT_EQ(spec->animationSpeed, 3);
+    const DecoModelSettings* settings = character->GetModelSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->model.c_str(), "crate.zor");
+    EXPECT_STREQ(settings->animation.c_str(), "spin.anim");
+    EXPECT_STREQ(settings->textureAnimation.c_str(), "scroll.anim");
+    EXPECT_FALSE(settings->loop);
+    EXPECT_EQ(settings->animationSpeed, 3);
     EXPECT_EQ(files->OpenCount("crate.zor"), 0);
 
     Material(50, 0xFF0000FFu);
     auto* def = Make<DecoDef>({Label("Model", "crate.zor"), Ints("UseLoop", {1}),
                                Ints("UseMultiMaterials", {1}), Ints("Materials", {50, 50})});
     def->LoadProperties();
-    EXPECT_TRUE(def->spec.loop);
+    EXPECT_TRUE(def->modelSettings.loop);
     EXPECT_TRUE(def->useMultiMaterials);
     EXPECT_EQ(def->dayMaterials.size(), 2u);
     EXPECT_FALSE(def->GetPruneProperties());
