@@ -2,8 +2,10 @@
 // The System started with the engine's renderer over a benchmark's folder, mounted for every
 // name, for benchmarks that draw on an EGL surface made beforehand.
 #include "app/android/EngineHooks.h"
+#include "bench/BenchFolder.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
+#include "host/native/EglSurface.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/Rect.h"
 
@@ -34,3 +36,17 @@ inline GLES2Renderer* StartBenchSystem(const std::string& folder, const char* ap
     if (renderer) renderer->SetViewport({0, 0, side, side});
     return renderer;
 }
+
+// The System with its renderer on a side × side EGL surface over a folder holding the game's
+// shaders; renderer stays null without a surface. Benchmarks keep one for the run, as the
+// context is.
+struct BenchGlSystem {
+    BenchGlSystem(const char* application, int side) : surface(side, side) {
+        if (!surface.IsValid()) return;
+        CopyGameShaders(folder.path);
+        renderer = StartBenchSystem(folder.path, application, side);
+    }
+    EglSurface surface;
+    BenchFolder folder;
+    GLES2Renderer* renderer = nullptr;
+};

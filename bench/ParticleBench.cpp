@@ -164,27 +164,14 @@ BENCHMARK(BM_ParticleFrame)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosec
 
 constexpr int Side = 256; // the Mesa surface's width and height
 
-// The System with its renderer on an EGL surface over a folder holding the game's shaders;
-// kept for the run, as the context is.
-struct GlSystem {
-    GlSystem() {
-        if (!surface.IsValid()) return;
-        CopyGameShaders(folder.path);
-        renderer = StartBenchSystem(folder.path, "ParticleBench", Side);
-    }
-    EglSurface surface{Side, Side};
-    BenchFolder folder;
-    GLES2Renderer* renderer = nullptr;
-};
-
-GlSystem& TheGlSystem() {
-    static GlSystem* system = new GlSystem();
+BenchGlSystem& TheGlSystem() {
+    static auto* system = new BenchGlSystem("ParticleBench", Side);
     return *system;
 }
 
 // The same frame drawn through the renderer on Mesa's llvmpipe, finished each time.
 void BM_ParticleFrameOnMesa(benchmark::State& state) {
-    GlSystem& gl = TheGlSystem();
+    BenchGlSystem& gl = TheGlSystem();
     if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
     RenderScene view;
     CameraNode camera(Vec3{3.0f, -20.0f, 0.0f}, Quat{0.70710678f, 0.0f, 0.0f, 0.70710678f});

@@ -66,19 +66,8 @@ void BM_TrailSmoothedAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_TrailSmoothedAdd)->Unit(benchmark::kMicrosecond);
 
-struct GlSystem {
-    GlSystem() {
-        if (!surface.IsValid()) return;
-        CopyGameShaders(folder.path);
-        renderer = StartBenchSystem(folder.path, "TrailBench", Side);
-    }
-    EglSurface surface{Side, Side};
-    BenchFolder folder;
-    GLES2Renderer* renderer = nullptr;
-};
-
-GlSystem& TheGlSystem() {
-    static GlSystem* system = new GlSystem();
+BenchGlSystem& TheGlSystem() {
+    static auto* system = new BenchGlSystem("TrailBench", Side);
     return *system;
 }
 
@@ -93,7 +82,7 @@ bool MakeRibbonMaterial(Material& material) {
 
 void BM_TrailFrame(benchmark::State& state) {
     const bool onMesa = state.range(0) != 0;
-    GlSystem* gl = onMesa ? &TheGlSystem() : nullptr;
+    BenchGlSystem* gl = onMesa ? &TheGlSystem() : nullptr;
     if (onMesa && !gl->renderer) return state.SkipWithError("no renderer on an EGL surface");
     MaterialDef material;
     TrailDef def;

@@ -7,6 +7,7 @@
 #include "render/driver/RenderStateBase.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
+#include "tests/support/ColourTechnique.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tests/support/TempDir.h"
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr int Side = 32;
-
-// Draws the vertex colours with the world x and z as the screen's x and y.
-constexpr const char* ColourTechnique = R"(<technique name='Colour'><pass name="p">
-  <attributes><var name="a_position" val="mesh.positions"/>
-              <var name="a_color" val="mesh.colors"/></attributes>
-  <renderstate><depthTest val="false"/></renderstate>
-  <shader>
-    <vshader><![CDATA[attribute vec4 a_position;
-attribute vec4 a_color;
-varying vec4 v_color;
-void main() { v_color = a_color; gl_Position = vec4(a_position.x, a_position.z, 0.0, 1.0); }]]></vshader>
-    <fshader><![CDATA[precision mediump float;
-varying vec4 v_color;
-void main() { gl_FragColor = v_color; }]]></fshader>
-  </shader></pass></technique>)";
 
 } // namespace
 
