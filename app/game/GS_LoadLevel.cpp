@@ -7,6 +7,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/System.h"
+#include "game/objects/camera/CameraCollisionMask.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
@@ -56,8 +57,6 @@ void SetStreaming(bool on) {
 }
 
 } // namespace
-
-uint32_t GS_LoadLevel::cameraCollisionMask = 0;
 
 const std::string& GS_LoadLevel::GetLevelPath() {
     return levelPath;
@@ -169,7 +168,7 @@ void GS_LoadLevel::MakeWorld() {
     delete CollisionWorld::GetInstance();
     CollisionWorld* collision = new CollisionWorld();
     collision->rayFlags = CollisionWorld::DefaultRayFlags;
-    cameraCollisionMask = CameraCollisionMask;
+    cameraCollisionMask = LevelCameraCollisionMask;
     World* world = new World();
     // A level that does not load is logged by the World; the loader goes on with what it holds.
     world->LoadLevel(levelPath.c_str());

@@ -14,7 +14,6 @@ public:
     static constexpr int32_t LastStep = 8;
     // Updates the loader sits out while memory is purged.
     static constexpr int32_t PurgeWaitUpdates = 100;
-    static constexpr uint32_t CameraCollisionMask = 0x11FFF;
     static constexpr uint32_t BlackColour = 0xFF000000;
 
     // Makes the path the loader's level path, shows the loading screen, stops all sound, closes
@@ -31,8 +30,6 @@ public:
 
     // The path of the level being loaded; every new loader overwrites it.
     static const std::string& GetLevelPath();
-    // The collision mask of the camera's collision test, set when the level's world is made.
-    static uint32_t cameraCollisionMask;
 
     // The texture settings of a device class.
     struct TextureQuality {

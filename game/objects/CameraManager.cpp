@@ -2,7 +2,7 @@
 
 #include "engine/core/Matrix4.h"
 #include "engine/core/Quat.h"
-#include "game/objects/CameraSettings.h"
+#include "game/objects/camera/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "world/CameraTarget.h"

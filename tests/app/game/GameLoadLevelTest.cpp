@@ -15,6 +15,7 @@
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Cover.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/camera/CameraCollisionMask.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiLevelManager.h"
@@ -132,7 +133,7 @@ TEST_F(GameLoadLevelTest, TheLoaderWaitsForAFrameAtBothEndsAndHandsTheLevelToThe
     EXPECT_NE(StateDataRegistry::GetInstance(), nullptr);
     EXPECT_EQ(GuiLevelManager::GetInstance()->GetPackage(), "gui");
     EXPECT_EQ(CollisionWorld::GetInstance()->rayFlags, 0x1FFFu);
-    EXPECT_EQ(GS_LoadLevel::cameraCollisionMask, 0x11FFFu);
+    EXPECT_EQ(cameraCollisionMask, 0x11FFFu);
     ASSERT_NE(World::GetInstance(), nullptr);
     EXPECT_EQ(World::GetInstance()->GetLevelName(), "a04");
 

@@ -1,6 +1,6 @@
 #include "game/objects/CameraManager.h"
 
-#include "game/objects/CameraSettings.h"
+#include "game/objects/camera/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/game/objects/FollowCamera.h"

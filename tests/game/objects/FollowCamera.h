@@ -2,7 +2,7 @@
 // A follow camera on a target, as the World's default camera is: 5 behind it, looking at a point
 // 2 above it; made current on the manager and placed once.
 #include "game/objects/CameraManager.h"
-#include "game/objects/CameraSettings.h"
+#include "game/objects/camera/CameraSettings.h"
 
 inline CameraSettings FollowCamera(CameraTarget* target) {
     CameraSettings follow;

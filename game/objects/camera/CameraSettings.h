@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CameraTarget;
+class SceneNode;
 
 struct CameraSettings {
     // The kinds of camera controller.
@@ -15,11 +16,22 @@ struct CameraSettings {
     static constexpr int32_t FreeRotation = 0;
     static constexpr int32_t FixedRotation = 1;
 
+    // A second camera the values are blended toward by linkBlend (0..1), or null; while it is
+    // set the controllers read the blended values below instead of the plain ones.
+    CameraSettings* link = nullptr; // not owned
+    float linkBlend = 0.0f;
     CameraTarget* target1 = nullptr; // first followed object; not owned
     CameraTarget* target2 = nullptr; // second followed object; not owned
+    float railPosition = 0.0f;       // between target1 (0) and target2 (1)
     int32_t cameraType = 0;
     float fov = 0.0f; // radians
     int32_t rotationMode = FixedRotation;
+    Vec3 blendedFocusOffset;
+    Vec3 blendedCameraOffset;
+    float blendedDistance = 0.0f;
+    float blendedHeight = 0.0f;
+    // The focus offset times target1's scale, written by the controllers each time they use it.
+    Vec3 scaledFocusOffset;
     Vec3 focusOffset;
     Vec3 cameraOffset;
     float distance = 0.0f;
@@ -27,4 +39,5 @@ struct CameraSettings {
     bool rotatable = false;              // set once the description is loaded
     float freeRotationResetSpeed = 0.0f; // a camera object's property times 0.01
     float interpolationSpeed = 0.0f;     // a camera object's property times 0.01
+    SceneNode* dummyNode = nullptr;      // the attached object's eye node; not owned
 };
