@@ -401,3 +401,23 @@ TEST(DamageTest, NoneNamesInAnyCase) {
         EXPECT_EQ(IsNotNoneName(PooledString(c.text)), c.notNone);
     }
 }
+
+TEST_F(WeaponDefTest, ModelAndAnimationNamesOutsideTheGameFoldersAreRefused) {
+    Keys keys = FirearmKeys(ProjectileId);
+    keys.Text("PrimaryModel", "../x").Text("DrawAnim", "/data/draw.anim");
+    keys.Text("ReloadAnim", "weapons/reload.anim");
+    Keys bullet = ProjectileKeys(10.0);
+    bullet.Text("Model", "models/../secret").Text("Animation", "spin.anim");
+    AndroidLogClearCapture();
+    const WeaponDef* weapon = LoadWeapon(keys, bullet);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_STREQ(weapon->primaryModel.c_str(), "");
+    EXPECT_STREQ(weapon->drawAnim.c_str(), "");
+    EXPECT_STREQ(weapon->reloadAnim.c_str(), "weapons/reload.anim");
+    ASSERT_NE(weapon->primaryProjectile, nullptr);
+    EXPECT_STREQ(weapon->primaryProjectile->model.c_str(), "");
+    EXPECT_STREQ(weapon->primaryProjectile->animation.c_str(), "spin.anim");
+    EXPECT_EQ(LinesWith("is refused"), 3u);
+    // The load goes on past a refused name.
+    EXPECT_EQ(weapon->primaryProjectile, Find<projectileDef>(world, ProjectileId));
+}
