@@ -8,6 +8,7 @@
 #include "world/World.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,8 +22,10 @@ constexpr int WeaponType = 1, ProjectileType = 2, DamageType = 3, EffectType = 4
 inline std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
+// Enough digits that a float reads back as written.
 inline std::string Number(double value) {
-    std::string text = std::to_string(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
     return text;
 }
 
