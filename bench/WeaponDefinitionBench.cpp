@@ -54,6 +54,7 @@ void LoadWorld(World& world) {
 }
 
 void ReadWeaponDefinitions(benchmark::State& state) {
+    Generated(); // the level is written once, outside the timing
     for (auto _ : state) {
         World world;
         LoadWorld(world);
