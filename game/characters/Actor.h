@@ -4,6 +4,7 @@
 // the state machine that every change of what the character does goes through.
 #include "engine/core/PooledString.h"
 #include "engine/core/Vec3.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/sound/SoundEventPlayer.h"
 #include "world/Deco.h"
@@ -22,7 +23,7 @@ class Trail;
 struct AnimationPlayer;
 struct StateMachineData;
 
-class Actor : public Deco {
+class Actor : public Deco, public AimTarget, public WeaponHandler {
 public:
     enum class Kind : int32_t { Player = 0, Npc = 1, Vehicle = 2 };
 
@@ -88,7 +89,7 @@ public:
     // The edge byte of the cover point in use.
     virtual int32_t GetCoverEdgeByte() const { return 0; }
     // The reload time of the weapon in hand, in ms.
-    virtual float GetReloadTimeMs() const { return weapons.reloadTimeMs; }
+    virtual float GetReloadTimeMs() const { return reloadTimeMs; }
 
     // Conditions of the random state sounds, answered by the AI.
     virtual bool SoundConditionA() const { return false; }
@@ -105,7 +106,6 @@ public:
     int32_t deadTimeMs = 0;
     bool animationEnded = false;
     Entity* ridden = nullptr;
-    WeaponHandler weapons;
     // Set while the character is busy at an activity; such characters meet nobody on a path.
     uint8_t activity[2] = {0, 0};
     // The size value of the character's definition: how near another must come to meet it.
