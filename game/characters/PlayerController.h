@@ -34,6 +34,8 @@ public:
     bool controlsLocked = false;
     bool aiming = false;
     bool ridingAim = false;
+    // 1 with the outside camera, 0 with the inside one.
+    int32_t outsideCamera = 1;
     // Set by the HUD's update while a nearby object can be used.
     bool interactionOffered = false;
 

@@ -1,0 +1,50 @@
+#include "game/combat/DefinitionKeys.h"
+
+#include "engine/core/Log.h"
+#include "game/ai/paths/PolyLine.h"
+#include "game/combat/Damage.h"
+#include "world/Entity.h"
+#include "world/EntityProperty.h"
+
+bool DefinitionKeys::Int(const char* key, int32_t& out) const {
+    return Found(object.GetIntProperty(PooledString(key), out), key);
+}
+
+bool DefinitionKeys::Float(const char* key, float& out) const {
+    return Found(object.GetFloatProperty(PooledString(key), out), key);
+}
+
+bool DefinitionKeys::Bool(const char* key, bool& out) const {
+    return Found(object.GetBoolProperty(PooledString(key), out), key);
+}
+
+bool DefinitionKeys::String(const char* key, PooledString& out) const {
+    return Found(object.GetStringProperty(PooledString(key), out), key);
+}
+
+Entity* DefinitionKeys::LinkedEntity(const char* key) const {
+    uint32_t id = 0;
+    if (!Found(object.GetLinkProperty(PooledString(key), id), key)) return nullptr;
+    return FindLevelObject(id);
+}
+
+const EntityProperty* DefinitionKeys::Property(const char* key) const {
+    const EntityProperty* property = object.FindProperty(key);
+    Found(property != nullptr, key);
+    return property;
+}
+
+std::unique_ptr<Damage> DefinitionKeys::DamageCopy(const char* key) const {
+    const EntityProperty* property = object.FindProperty(key);
+    const auto* source = property ? dynamic_cast<const Damage*>(property->GetObject(0)) : nullptr;
+    if (!Found(source != nullptr, key)) return nullptr;
+    auto copy = std::make_unique<Damage>(source->GetTypeRecord());
+    Damage::CopyValues(*source, *copy);
+    return copy;
+}
+
+void DefinitionKeys::ReportMissing(const char* key) const {
+    const PooledString* name = object.GetName();
+    LogPrintf("%s \"%s\": no value for key \"%s\"; the field keeps its initial value", kind,
+              name ? name->c_str() : "", key);
+}

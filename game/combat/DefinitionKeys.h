@@ -1,0 +1,47 @@
+#pragma once
+// Reads the required keys of a definition's level properties. A key that is missing, or holds no
+// value of the kind read, leaves its field at the value it has, logs one line naming the
+// definition and the key, and the load goes on.
+#include "engine/core/PooledString.h"
+
+#include <cstdint>
+#include <memory>
+
+class Damage;
+class Entity;
+class EntityProperty;
+
+class DefinitionKeys {
+public:
+    // kind names the definition's type in the log lines.
+    DefinitionKeys(const Entity& object, const char* kind) : object(object), kind(kind) {}
+
+    bool Int(const char* key, int32_t& out) const;
+    bool Float(const char* key, float& out) const;
+    // An int, true when nonzero.
+    bool Bool(const char* key, bool& out) const;
+    bool String(const char* key, PooledString& out) const;
+    // The object of the current level that the link names; null for id 0, an id that names no
+    // object, an object of another kind or a missing key (only the last is logged).
+    template <class T>
+    T* Link(const char* key) const {
+        return dynamic_cast<T*>(LinkedEntity(key));
+    }
+    Entity* LinkedEntity(const char* key) const;
+    // The property itself, for lists and embedded objects.
+    const EntityProperty* Property(const char* key) const;
+    // A fresh copy of the damage embedded as the property's first value, or null (logged).
+    std::unique_ptr<Damage> DamageCopy(const char* key) const;
+
+    // The logged line for a key without a usable value.
+    void ReportMissing(const char* key) const;
+
+private:
+    bool Found(bool found, const char* key) const {
+        if (!found) ReportMissing(key);
+        return found;
+    }
+
+    const Entity& object;
+    const char* kind;
+};

@@ -1,0 +1,304 @@
+#include "game/combat/WeaponDef.h"
+
+#include "engine/core/Log.h"
+#include "fx/effects/Effect.h"
+#include "fx/effects/TrailDef.h"
+#include "fx/particles/ParticleEffectPool.h"
+#include "game/combat/Damage.h"
+#include "game/combat/DefinitionKeys.h"
+#include "game/combat/MaterialLinks.h"
+#include "game/combat/projectileDef.h"
+#include "game/objects/Camera.h"
+#include "scene/models/MaterialSource.h"
+#include "world/EntityProperty.h"
+#include "world/LevelScene.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr float DegreesToRadians = 0.017453292f;
+constexpr float Percent = 0.01f;
+constexpr int32_t NameTextOffset = -1;
+constexpr int32_t IconFrameOffset = 90;
+constexpr int32_t LaserType = 8;
+constexpr int32_t BodyPartType = 5;
+
+const char* const SurfaceNames[WeaponDef::SurfaceCount] = {"Sand",  "Snow",  "Water", "Rock",
+                                                           "Metal", "Glass", "Flesh", "Wood",
+                                                           "Ice",   "Max",   "Grass", "Gravel"};
+const char* const TrailKeys[WeaponDef::TrailKinds] = {"TrailDataSoft", "TrailDataMedium",
+                                                      "TrailDataHard", "TrailDataSpecial"};
+const char* const UpgradeWords[WeaponDef::UpgradeKinds] = {"Damage", "Rate", "Reload", "Clip"};
+const char* const ExtraDamageKeys[WeaponDef::EnemyGroups] = {"ExtraDmgPgtNone", "ExtraDmgPgtOutLaw",
+                                                             "ExtraDmgPgtDemon"};
+
+// The embedded entities of a list property; an empty list when it is missing (logged).
+std::vector<const Entity*> EmbeddedEntries(const DefinitionKeys& keys, const char* key) {
+    std::vector<const Entity*> entries;
+    const EntityProperty* list = keys.Property(key);
+    if (!list) return entries;
+    for (uint32_t i = 0; i < list->GetCount(); ++i) {
+        if (const Entity* entry = list->GetObject(i)) entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Reads an int key that is stored with an offset; a missing key keeps the initial value.
+void ReadOffsetInt(const DefinitionKeys& keys, const char* key, int32_t offset, int32_t& out) {
+    int32_t value = 0;
+    if (keys.Int(key, value)) out = value + offset;
+}
+
+// A "...Base" key and its "...Random" key into the two bounds base and base + random.
+void ReadBurst(const DefinitionKeys& keys, const char* base, const char* random, int32_t& min,
+               int32_t& max) {
+    keys.Int(base, min);
+    int32_t spread = 0;
+    if (keys.Int(random, spread)) max = min + spread;
+}
+
+void ReadPercent(const DefinitionKeys& keys, const char* key, float& out) {
+    if (keys.Float(key, out)) out *= Percent;
+}
+
+void ReadDegrees(const DefinitionKeys& keys, const char* key, float& out) {
+    if (keys.Float(key, out)) out *= DegreesToRadians;
+}
+
+} // namespace
+
+AttackBodyPart::AttackBodyPart() = default;
+AttackBodyPart::~AttackBodyPart() = default;
+AttackBodyPart::AttackBodyPart(AttackBodyPart&&) noexcept = default;
+AttackBodyPart& AttackBodyPart::operator=(AttackBodyPart&&) noexcept = default;
+AttackRangeEntry::AttackRangeEntry() = default;
+AttackRangeEntry::~AttackRangeEntry() = default;
+AttackRangeEntry::AttackRangeEntry(AttackRangeEntry&&) noexcept = default;
+AttackRangeEntry& AttackRangeEntry::operator=(AttackRangeEntry&&) noexcept = default;
+
+WeaponDef::WeaponDef(const LevelTypeDesc* typeRecord) : Entity(typeRecord) {}
+
+WeaponDef::~WeaponDef() = default;
+
+const PooledString* WeaponDef::GetTypeName() const {
+    static const PooledString name("WeaponDef");
+    return &name;
+}
+
+void WeaponDef::LoadProperties() {
+    Entity::LoadProperties();
+    const DefinitionKeys keys(*this, "WeaponDef");
+
+    ReadOffsetInt(keys, "WeaponName", NameTextOffset, nameTextId);
+    keys.Int("WeaponType", weaponType);
+    keys.Int("CustomWeaponType", customWeaponType);
+    keys.Int("WeaponGroup", weaponGroup);
+    keys.Int("WeaponTypeRank", weaponTypeRank);
+    fireRateType = -1;
+    if (!IsMeleeType(weaponType)) keys.Int("firerateType", fireRateType);
+
+    keys.String("PrimaryModel", primaryModel);
+    if (!ReadMaterialLinks(keys, "PrimaryMaterial", materials)) return;
+
+    keys.String("PropWeaponDummy", propWeaponDummy);
+    ReadOffsetInt(keys, "WeaponIcon", IconFrameOffset, iconFrame);
+    keys.Float("MinAttackRange", minAttackRange);
+    keys.String("HolsterAnim", holsterAnim);
+    keys.String("DrawAnim", drawAnim);
+    keys.String("IdleAnim", idleAnim);
+    keys.String("AttackAnim", attackAnim);
+    keys.String("ReloadAnim", reloadAnim);
+    keys.Bool("UseAutoAim", useAutoAim);
+    keys.String("HolsterSoundLabel", holsterSound);
+    keys.String("DrawSoundLabel", drawSound);
+    keys.String("AimEnter", aimEnterSound);
+    keys.String("AimExit", aimExitSound);
+    uint32_t emitterId = 0;
+    if (GetLinkProperty(PooledString("Emmiter"), emitterId)) {
+        LevelScene* scene = LevelScene::GetCurrent();
+        emitter = scene ? scene->particleTemplates.FindById(emitterId) : nullptr;
+    } else {
+        keys.ReportMissing("Emmiter");
+    }
+    keys.String("EmmiterDummy", emitterDummy);
+
+    damage = keys.DamageCopy("Damage");
+    specialDamage = keys.DamageCopy("SpecialDamage");
+    ReadPercent(keys, "DamageInc", damageInc);
+
+    for (int i = 0; i < SurfaceCount; ++i)
+        impactEffects[i] =
+            keys.Link<Effect>(std::string("ImpactEffect").append(SurfaceNames[i]).c_str());
+
+    keys.Float("CylinderLength", cylinderLength);
+    keys.Float("CylinderRadius", cylinderRadius);
+    for (int i = 0; i < TrailKinds; ++i) trailData[i] = keys.Link<TrailDef>(TrailKeys[i]);
+
+    if (weaponType == BodyPartType) ReadAttackBodyParts(keys);
+    minAttackRangeOfSelectors = NoSelectorMinRange;
+    maxAttackRangeOfSelectors = 0.0f;
+    if (IsMeleeType(weaponType)) ReadRangeSelectors(keys);
+
+    primaryProjectile = keys.Link<projectileDef>("primaryProjectile");
+    secondaryProjectile = keys.Link<projectileDef>("secondaryProjectile");
+    keys.Int("primaryShootType", primaryShootType);
+    keys.Int("useBarrel", useBarrel);
+    keys.Int("ammoType", ammoType);
+    keys.Int("ReloadTime", reloadTimeMs);
+    keys.Int("ReloadType", reloadType);
+    keys.Float("Recoil", recoil);
+    keys.Int("ClipSize", clipSize);
+    keys.Bool("ShowBulletInWeapon", showBulletInWeapon);
+    keys.String("ReloadSoundLoopLabel", reloadLoopSound);
+    keys.String("ReloadSoundEndLabel", reloadEndSound);
+    exhaustEffect = keys.Link<Effect>("ExhaustEffect");
+    keys.String("ShotSoundEmptyLabel", emptyShotSound);
+    keys.String("stopShotingSoundLabel", stopShootingSound);
+
+    keys.Int("primaryFireRate", primaryFirePeriodMs);
+    ReadDegrees(keys, "primarySpread", primarySpread);
+    keys.Int("primaryBulletNumber", primaryBulletNumber);
+    keys.String("primaryShotSoundInsideLabel", primaryShotSoundInside);
+    keys.String("primaryShotSoundOutsideLabel", primaryShotSoundOutside);
+    keys.Int("primaryShotSoundRepeat", primaryShotSoundRepeat);
+    keys.Int("secondaryFireRate", secondaryFirePeriodMs);
+    ReadDegrees(keys, "secondarySpread", secondarySpread);
+    keys.Int("secondaryBulletNumber", secondaryBulletNumber);
+    keys.String("secondaryShotSoundInsideLabel", secondaryShotSoundInside);
+    keys.String("secondaryShotSoundOutsideExtLabel", secondaryShotSoundOutside);
+    keys.Int("secondaryShotSoundRepeat", secondaryShotSoundRepeat);
+
+    aimCameraPos = keys.Link<Camera>("AimCameraPos");
+    aimCameraInside = keys.Link<Camera>("AimCameraInside");
+    vehicleAimCamera = keys.Link<Camera>("VehicleAimCamera");
+    keys.Bool("AutoLock", autoLock);
+    keys.Int("AimLens", aimLens);
+    keys.Bool("EnableLockOn", enableLockOn);
+    keys.Int("LockOnTime", lockOnTimeMs);
+    keys.Int("AimUI", aimUi);
+    keys.Float("minFov", minFov);
+    keys.Float("maxFov", maxFov);
+    if (minFov > maxFov) std::swap(minFov, maxFov);
+    keys.Bool("ForceAimShoot", forceAimShoot);
+    ReadBurst(keys, "FreeShootBulletBurstBase", "FreeShootBulletBurstRandom", freeShootBurstMin,
+              freeShootBurstMax);
+    ReadBurst(keys, "AimShootBulletBurstBase", "AimShootBulletBurstRandom", aimShootBurstMin,
+              aimShootBurstMax);
+
+    aimModel = keys.LinkedEntity("AimModel");
+    if (aimModel) {
+        const Vec3* position = aimModel->GetPosition();
+        aimModelOffset = position ? *position : Vec3{};
+        aimModel->SetVisible(false);
+    }
+
+    keys.Bool("FxEnabledAim", fxEnabledAim);
+    if (fxEnabledAim) {
+        keys.Float("DurationAim", durationAim);
+        keys.Float("RadiusCoefAim", radiusCoefAim);
+    }
+    keys.Bool("FxEnabledNoAim", fxEnabledNoAim);
+    if (fxEnabledNoAim) {
+        keys.Float("DurationNoAim", durationNoAim);
+        keys.Float("RadiusCoefNoAim", radiusCoefNoAim);
+    }
+
+    autoRotateWeapon = false;
+    if (weaponType == LaserType) ReadLaser(keys);
+    ReadUpgrades(keys);
+    for (int i = 0; i < EnemyGroups; ++i) ReadPercent(keys, ExtraDamageKeys[i], extraDamage[i]);
+    hasAimModel = aimModel != nullptr;
+}
+
+void WeaponDef::ReadAttackBodyParts(const DefinitionKeys& keys) {
+    for (const Entity* entry : EmbeddedEntries(keys, "AttackBodyParts")) {
+        const DefinitionKeys part(*entry, "WeaponDef attack body part");
+        AttackBodyPart& record = attackBodyParts.emplace_back();
+        part.String("Dummy", record.dummy);
+        part.Float("CylinderLength", record.cylinderLength);
+        part.Float("CylinderRadius", record.cylinderRadius);
+        part.Int("AnimixerWeaponId", record.animixerWeaponId);
+        part.String("TrailDummy0", record.trailDummy0);
+        part.String("TrailDummy1", record.trailDummy1);
+        record.damage = part.DamageCopy("Damage");
+    }
+    attackBodyPartCount = int32_t(attackBodyParts.size());
+}
+
+void WeaponDef::ReadRangeSelectors(const DefinitionKeys& keys) {
+    for (const Entity* entry : EmbeddedEntries(keys, "AttackRangeSelector")) {
+        const DefinitionKeys selector(*entry, "WeaponDef attack range");
+        AttackRangeEntry& record = rangeSelectors.emplace_back();
+        selector.Float("MinRange", record.minRange);
+        selector.Float("MaxRange", record.maxRange);
+        selector.Int("Timer", record.timer);
+        record.damage = selector.DamageCopy("Damage");
+        if (const EntityProperty* states = selector.Property("RandStates")) {
+            for (uint32_t i = 0; i < states->GetCount(); ++i) {
+                const PropertyPair* pair = states->GetType() == EntityPropertyType::IntLabel
+                                               ? states->GetPair(i)
+                                               : nullptr;
+                if (!pair) continue;
+                AttackRangeEntry::RandState& state = record.randStates.emplace_back();
+                state.value = pair->number[0];
+                if (pair->label[1]) state.label = *pair->label[1];
+            }
+        }
+        record.randStateCount = int32_t(record.randStates.size());
+        minAttackRangeOfSelectors = std::min(minAttackRangeOfSelectors, record.minRange);
+        maxAttackRangeOfSelectors = std::max(maxAttackRangeOfSelectors, record.maxRange);
+    }
+    rangeSelectorCount = int32_t(rangeSelectors.size());
+}
+
+void WeaponDef::ReadLaser(const DefinitionKeys& keys) {
+    keys.String("LaserModel", laserModel);
+    laserMaterial = keys.Link<MaterialSource>("LaserMaterials");
+    keys.Int("LaserFireTime", laserFireTimeMs);
+    keys.Int("LaserReloadTime", laserReloadTimeMs);
+    laserWarningEffect = keys.Link<Effect>("LaserWarningEffect");
+    laserImpactEffect = keys.Link<Effect>("LaserImpactEffect");
+    keys.Float("LaserShootSpeed", laserShootSpeed);
+    keys.Float("LaserFollowSpeed", laserFollowSpeed);
+    laserDamage = keys.DamageCopy("Damage");
+    keys.Bool("AutoRotateWeapon", autoRotateWeapon);
+    keys.String("LaserAttackSoundLabel", laserAttackSound);
+    keys.String("LaserImpactSoundLabel", laserImpactSound);
+    keys.String("LaserStopAttackSoundLabel", laserStopAttackSound);
+}
+
+void WeaponDef::ReadUpgrades(const DefinitionKeys& keys) {
+    for (int kind = 0; kind < UpgradeKinds; ++kind) {
+        const std::string word = UpgradeWords[kind];
+        for (int level = 0; level < UpgradeLevels; ++level) {
+            const std::string suffix =
+                std::string("UpgradeLevel").append(std::to_string(level + 1));
+            keys.Int((word + suffix).c_str(), upgradeValue[kind][level]);
+            const std::string requirements = "Requeriments" + word + suffix;
+            if (const EntityProperty* list = keys.Property(requirements.c_str())) {
+                for (uint32_t i = 0; i < list->GetCount(); ++i) {
+                    uint32_t code = 0;
+                    if (list->GetFirstWord(i, code))
+                        upgradeRequirements[kind][level].push_back(int32_t(code));
+                }
+            }
+        }
+        for (int level = 0; level < UpgradeLevels; ++level) {
+            const std::string suffix = word + "UpgradeLevel" + std::to_string(level + 1);
+            keys.Int(("Price" + suffix).c_str(), upgradePrice[kind][level]);
+        }
+        for (int level = 0; level < UpgradeLevels; ++level) {
+            const std::string suffix = word + "UpgradeLevel" + std::to_string(level + 1);
+            keys.Int(("Cash" + suffix).c_str(), upgradeCashPrice[kind][level]);
+        }
+    }
+    for (int kind = 0; kind < UpgradeKinds; ++kind) {
+        int32_t base = 0;
+        if (!keys.Int((std::string(UpgradeWords[kind]) + "UpgradeBaseTrackingId").c_str(), base))
+            continue;
+        for (int level = 0; level < UpgradeLevels; ++level)
+            upgradeTrackingId[kind][level] = base + level;
+    }
+}

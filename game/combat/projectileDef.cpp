@@ -1,0 +1,104 @@
+#include "game/combat/projectileDef.h"
+
+#include "engine/core/PooledString.h"
+#include "fx/effects/Effect.h"
+#include "fx/effects/TrailDef.h"
+#include "game/combat/Damage.h"
+#include "game/combat/DefinitionKeys.h"
+#include "game/combat/MaterialLinks.h"
+#include "scene/models/MaterialSource.h"
+
+namespace {
+
+constexpr float DegreesToRadians = 0.017453292f;
+constexpr float Percent = 0.01f;
+
+// Whether a model name is the level editor's "no model" entry, in any letter case.
+bool IsNoneModel(const PooledString& model) {
+    return model.Length() == 8 && CompareNoCase(model.c_str(), "- None -") == 0;
+}
+
+} // namespace
+
+projectileDef::projectileDef(const LevelTypeDesc* typeRecord)
+    : Entity(typeRecord), travelSound("none"), detonationSound("none") {}
+
+projectileDef::~projectileDef() = default;
+
+const PooledString* projectileDef::GetTypeName() const {
+    static const PooledString name("projectileDef");
+    return &name;
+}
+
+void projectileDef::LoadProperties() {
+    Entity::LoadProperties();
+    const DefinitionKeys keys(*this, "projectileDef");
+    keys.Bool("enableHeadShoot", enableHeadShoot);
+    keys.Bool("sticky", sticky);
+    keys.Bool("stickOnCollisions", stickOnCollisions);
+    keys.Int("ProjectileType", projectileType);
+    damage = keys.DamageCopy("Damage");
+
+    keys.Int("OverTime", overTimeMs);
+    keys.Float("InitialSpeed", initialSpeed);
+    keys.Float("Acceleration", acceleration);
+    keys.Float("MaxSpeed", maxSpeed);
+    keys.Float("TravelDistance", travelDistance);
+    keys.Float("Gravity", gravity);
+    keys.Int("Homing", homing);
+    if (keys.Float("TurningSpeed", turningSpeed)) turningSpeed *= Percent;
+    if (keys.Float("MaxTurningSpeed", maxTurningSpeed)) maxTurningSpeed *= Percent;
+    if (keys.Float("MinHomingSpread", minHomingSpread)) minHomingSpread *= DegreesToRadians;
+    if (keys.Float("MaxHomingSpread", maxHomingSpread)) maxHomingSpread *= DegreesToRadians;
+    keys.Bool("PenetrateTargets", penetrateTargets);
+    keys.Float("NPCMinRangeDst", npcMinRangeDst);
+    keys.Float("NPCMaxRangeDst", npcMaxRangeDst);
+
+    model = PooledString();
+    if (projectileType != TracerType) {
+        keys.String("Model", model);
+        keys.String("Animation", animation);
+        keys.String("ShootAnimation", shootAnimation);
+        keys.Bool("ShootAnimLooped", shootAnimLooped);
+    } else {
+        keys.String("TracerModel", model);
+    }
+    if (sticky) {
+        keys.String("StickyModel", stickyModel);
+        stickyMaterials.push_back(keys.Link<MaterialSource>("StickyMaterials"));
+    }
+    if (IsNoneModel(model)) model = PooledString();
+
+    if (!ReadMaterialLinks(keys, "Materials", materials)) return;
+
+    spawnEffect = keys.Link<Effect>("SpawnEffect");
+    keys.String("TravelSoundLabel", travelSound);
+    keys.String("ImpactSoundLabel", impactSound);
+    keys.String("DetonationSoundLabel", detonationSound);
+    keys.Float("CollisionRadius", collisionRadius);
+    keys.Bool("HitOtherTargets", hitOtherTargets);
+    impactEffect = keys.Link<Effect>("ImpactEffect");
+    impactEffectMetal = keys.Link<Effect>("ImpactEffectMetal");
+    impactEffectFlesh = keys.Link<Effect>("ImpactEffectFlesh");
+    impactEffectRock = keys.Link<Effect>("ImpactEffectRock");
+    keys.Int("ImpactTimer", impactTimerMs);
+    travelEmitter = keys.Link<Effect>("TravelEmmiter");
+    detonationEffect = keys.Link<Effect>("DetonationEffect");
+    keys.Bool("DetonateAtEnd", detonateAtEnd);
+
+    bool splash = false;
+    keys.Bool("Splash", splash);
+    if (splash) {
+        keys.Float("SplashRadius", splashRadius);
+        keys.Float("SplashPushRadius", splashPushRadius);
+        keys.Float("MinDamagePgtToBlast", minDamagePctToBlast);
+        splashDamage = keys.DamageCopy("SplashDamage");
+    } else {
+        splashDamage.reset();
+        splashRadius = 0.0f;
+        splashPushRadius = 0.0f;
+    }
+
+    trailData = keys.Link<TrailDef>("TrailData");
+    keys.Float("TrailWidth", trailWidth);
+}
