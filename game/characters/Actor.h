@@ -91,6 +91,16 @@ public:
     // The reload time of the weapon in hand, in ms.
     virtual float GetReloadTimeMs() const { return reloadTimeMs; }
 
+    // The movement the character is asked for, as the weapon switch compares it with the
+    // current state: the player answers from its stick, the others from the state's flags.
+    virtual bool IsStandRequested() const;
+    virtual bool IsWalkRequested() const;
+    virtual bool IsRunRequested() const;
+    // How far a lock-on charge has come, 0..1.
+    virtual float GetLockOnProgress() const { return 0.0f; }
+    // The damage of the weapon in hand after a switch; the AI's damage scaling comes with it.
+    virtual void ComputeWeaponDamage() {}
+
     // Conditions of the random state sounds, answered by the AI.
     virtual bool SoundConditionA() const { return false; }
     virtual bool SoundConditionB() const { return false; }

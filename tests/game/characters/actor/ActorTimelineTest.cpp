@@ -8,6 +8,7 @@
 #include "game/sound/SoundManager.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "world/World.h"
 
 namespace {
 
@@ -72,9 +73,12 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     ASSERT_EQ(actor.stateSoundIds.size(), 1u);
     const int32_t kept = actor.stateSoundIds[0];
     EXPECT_EQ(kept, SoundManager::NoPlayId);
-    actor.ownedByPlayer = true;
+    World world;
+    world.SetPlayer(&actor);
+    actor.SetOwner(&actor);
     actor.RunStateTimeline();
     EXPECT_EQ(sounds.GetPlayedSounds().back(), "mine");
+    world.SetPlayer(nullptr);
     actor.SetState(Index("Idle"), true);
     EXPECT_FALSE(sounds.IsPlaying(kept));
 }
