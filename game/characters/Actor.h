@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActorController;
+class BoneAimController;
 class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
@@ -96,6 +97,20 @@ public:
     virtual bool IsStandRequested() const;
     virtual bool IsWalkRequested() const;
     virtual bool IsRunRequested() const;
+    // Reloading with the cover rules, and the aim layer's answers for the weapon code
+    // (ActorWeaponHooks.cpp).
+    void StartReload() override;
+    void OnOutOfAmmo() override;
+    int32_t MapOverlayTime(int32_t timeMs) override;
+    void StartShootOverlay(bool restart) override;
+    bool IsShootOverlayPlaying() override;
+    int32_t GetShootOverlayLength() override;
+    int32_t GetShootOverlayStart() override;
+    void OnShotOverlayFired() override;
+    virtual bool StartAiming() { return true; }
+    virtual bool StopAiming() { return true; }
+    void SetAimSpeed(float speed);
+
     // How far a lock-on charge has come, 0..1.
     virtual float GetLockOnProgress() const { return 0.0f; }
     // The damage of the weapon in hand after a switch; the AI's damage scaling comes with it.
@@ -158,6 +173,8 @@ public:
     uint32_t groundSurfaceFlags = 0;
     // A reload waits for the actor to leave cover.
     bool reloadInCoverPending = false;
+    // The aim layer of the player and the NPCs; null for others.
+    std::shared_ptr<BoneAimController> aimController;
     SoundEventPlayer stateSoundPlayer;
     struct ActiveTrail {
         Trail* trail;

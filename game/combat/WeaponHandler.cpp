@@ -122,7 +122,9 @@ void WeaponHandler::DestroySlotModels(WeaponInstance& slot) {
 void WeaponHandler::SetOwner(Entity* entity) {
     owner = entity;
     soundPlayer.SetOwner(entity);
-    ownerIsPlayerType = entity && entity->GetTypeIndex() == Player::typeIndex;
+    // Index 0 is the null type: the player's type is not known before the level registers it.
+    ownerIsPlayerType =
+        entity && Player::typeIndex != 0 && entity->GetTypeIndex() == Player::typeIndex;
 }
 
 void WeaponHandler::AllocateSlots(int32_t n) {

@@ -129,6 +129,13 @@ public:
     virtual void OnShotMissed() {}
     virtual void OnShotHit() {}
     virtual bool IsAiming() { return false; }
+    // The owner's shoot overlay, the upper-body shooting animation shots are timed against.
+    virtual int32_t MapOverlayTime(int32_t timeMs) { return timeMs; }
+    virtual void StartShootOverlay(bool /*restart*/) {}
+    virtual bool IsShootOverlayPlaying() { return false; }
+    virtual int32_t GetShootOverlayLength() { return 0; }
+    virtual int32_t GetShootOverlayStart() { return 0; }
+    virtual void OnShotOverlayFired() {}
     virtual void StartReload() {}
     virtual void OnOutOfAmmo() { ++outOfAmmoCalls; }
 

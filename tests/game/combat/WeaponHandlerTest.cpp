@@ -1,3 +1,4 @@
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/quests/Inventory.h"
@@ -212,6 +213,19 @@ TEST_F(WeaponHandlerTest, OwnedByThePlayerItsMountOrItsTurret) {
     delete Minimap::GetInstance();
     EXPECT_FALSE(owner.IsOwnedByPlayer()) << "another character";
     world.SetPlayer(nullptr);
+}
+
+TEST_F(WeaponHandlerTest, OnlyThePlayersTypeReloadsFromTheInventory) {
+    const int32_t saved = Player::typeIndex;
+    Player player;
+    player.SetOwner(&player);
+    EXPECT_FALSE(player.ownerIsPlayerType) << "the type is not registered yet";
+    Player::typeIndex = 3;
+    player.SetOwner(&player);
+    EXPECT_TRUE(player.ownerIsPlayerType);
+    owner.SetOwner(&owner);
+    EXPECT_FALSE(owner.ownerIsPlayerType);
+    Player::typeIndex = saved;
 }
 
 TEST_F(WeaponHandlerTest, UnlockAndSelectByDefinition) {
