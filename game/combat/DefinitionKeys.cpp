@@ -1,5 +1,6 @@
 #include "game/combat/DefinitionKeys.h"
 
+#include "engine/core/FilePath.h"
 #include "engine/core/Log.h"
 #include "game/ai/paths/PolyLine.h"
 #include "game/combat/Damage.h"
@@ -20,6 +21,20 @@ bool DefinitionKeys::Bool(const char* key, bool& out) const {
 
 bool DefinitionKeys::String(const char* key, PooledString& out) const {
     return Found(object.GetStringProperty(PooledString(key), out), key);
+}
+
+bool DefinitionKeys::ResourceName(const char* key, PooledString& out) const {
+    PooledString name;
+    if (!String(key, name)) return false;
+    if (!IsSafeResourceName(name)) {
+        const PooledString* definition = object.GetName();
+        LogPrintf("%s \"%s\": key \"%s\" names the file \"%s\", outside the game's folders; it "
+                  "is refused",
+                  kind, definition ? definition->c_str() : "", key, name.c_str());
+        return false;
+    }
+    out = name;
+    return true;
 }
 
 Entity* DefinitionKeys::LinkedEntity(const char* key) const {

@@ -21,6 +21,9 @@ public:
     // An int, true when nonzero.
     bool Bool(const char* key, bool& out) const;
     bool String(const char* key, PooledString& out) const;
+    // A model or animation file name: one that is absolute or holds ".." is refused with a log
+    // line and leaves out as it is.
+    bool ResourceName(const char* key, PooledString& out) const;
     // The object of the current level that the link names; null for id 0, an id that names no
     // object, an object of another kind or a missing key (only the last is logged).
     template <class T>

@@ -99,17 +99,17 @@ void WeaponDef::LoadProperties() {
     fireRateType = -1;
     if (!IsMeleeType(weaponType)) keys.Int("firerateType", fireRateType);
 
-    keys.String("PrimaryModel", primaryModel);
+    keys.ResourceName("PrimaryModel", primaryModel);
     if (!ReadMaterialLinks(keys, "PrimaryMaterial", materials)) return;
 
     keys.String("PropWeaponDummy", propWeaponDummy);
     ReadOffsetInt(keys, "WeaponIcon", IconFrameOffset, iconFrame);
     keys.Float("MinAttackRange", minAttackRange);
-    keys.String("HolsterAnim", holsterAnim);
-    keys.String("DrawAnim", drawAnim);
-    keys.String("IdleAnim", idleAnim);
-    keys.String("AttackAnim", attackAnim);
-    keys.String("ReloadAnim", reloadAnim);
+    keys.ResourceName("HolsterAnim", holsterAnim);
+    keys.ResourceName("DrawAnim", drawAnim);
+    keys.ResourceName("IdleAnim", idleAnim);
+    keys.ResourceName("AttackAnim", attackAnim);
+    keys.ResourceName("ReloadAnim", reloadAnim);
     keys.Bool("UseAutoAim", useAutoAim);
     keys.String("HolsterSoundLabel", holsterSound);
     keys.String("DrawSoundLabel", drawSound);
@@ -254,7 +254,7 @@ void WeaponDef::ReadRangeSelectors(const DefinitionKeys& keys) {
 }
 
 void WeaponDef::ReadLaser(const DefinitionKeys& keys) {
-    keys.String("LaserModel", laserModel);
+    keys.ResourceName("LaserModel", laserModel);
     laserMaterial = keys.Link<MaterialSource>("LaserMaterials");
     keys.Int("LaserFireTime", laserFireTimeMs);
     keys.Int("LaserReloadTime", laserReloadTimeMs);

@@ -56,15 +56,15 @@ void projectileDef::LoadProperties() {
 
     model = PooledString();
     if (projectileType != TracerType) {
-        keys.String("Model", model);
-        keys.String("Animation", animation);
-        keys.String("ShootAnimation", shootAnimation);
+        keys.ResourceName("Model", model);
+        keys.ResourceName("Animation", animation);
+        keys.ResourceName("ShootAnimation", shootAnimation);
         keys.Bool("ShootAnimLooped", shootAnimLooped);
     } else {
-        keys.String("TracerModel", model);
+        keys.ResourceName("TracerModel", model);
     }
     if (sticky) {
-        keys.String("StickyModel", stickyModel);
+        keys.ResourceName("StickyModel", stickyModel);
         stickyMaterials.push_back(keys.Link<MaterialSource>("StickyMaterials"));
     }
     if (IsNoneModel(model)) model = PooledString();

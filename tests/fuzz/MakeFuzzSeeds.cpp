@@ -319,6 +319,17 @@ std::vector<uint8_t> PathObjects(std::initializer_list<std::vector<uint8_t>> obj
     return bytes;
 }
 
+// The weapon definition target: weapon type, projectile type, mode flags, then groups of
+// (target, key, kind, value).
+void WriteWeaponDefinitionSeeds(const fs::path& seeds) {
+    const fs::path folder = seeds / "weapon_definition";
+    Save(folder / "firearm", std::vector<uint8_t>{1, 1, 0});
+    Save(folder / "melee_with_entries", std::vector<uint8_t>{0, 1, 0, 0, 230, 6, 2, 0, 231, 6, 4});
+    Save(folder / "body_parts", std::vector<uint8_t>{5, 2, 0, 0, 229, 6, 5});
+    Save(folder / "laser_splash_sticky", std::vector<uint8_t>{8, 0, 0x0C, 0, 10, 4, 2});
+    Save(folder / "multi_materials", std::vector<uint8_t>{1, 1, 0x03, 1, 30, 0, 0});
+}
+
 void WritePathLevelSeeds(const fs::path& seeds) {
     const std::vector<uint8_t> allRound(16, 8);
     std::vector<uint8_t> cover60{5, 59, 30, 16}, cover61{5, 60, 34, 16};
@@ -473,6 +484,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WriteSoundSeeds(seeds);
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
+    WriteWeaponDefinitionSeeds(seeds);
 
     // A deco's record with its animation, then the entity's flags and placement bits.
     StreamWriter deco;

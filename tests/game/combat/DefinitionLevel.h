@@ -60,9 +60,18 @@ public:
                       entry.Json() + "]}}";
         return Set(name, "\"object\", \"values\": [" + values + "]");
     }
+    // Any property: its type name and the JSON array of its values.
+    Keys& Raw(const std::string& name, const std::string& type, const std::string& values) {
+        return Set(name, Quoted(type) + ", \"values\": " + values);
+    }
     Keys& Erase(const std::string& name) {
         entries.erase(name);
         return *this;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : entries) names.push_back(entry.first);
+        return names;
     }
     std::string Json() const {
         std::string json;
@@ -203,6 +212,12 @@ public:
                    "{\"entity\": {\"type\": " + std::to_string(typeId) +
                    ", \"id\": " + std::to_string(id) + ", \"name\": " + Quoted(name) + extra +
                    ", \"properties\": [" + keys.Json() + "]}}";
+    }
+    // A particle template with one emitter that emits nothing.
+    void AddParticle(int32_t id, const std::string& name) {
+        objects += std::string(objects.empty() ? "" : ",\n") +
+                   "{\"particle\": {\"id\": " + std::to_string(id) + ", \"name\": " + Quoted(name) +
+                   ", \"emitters\": [{\"shape\": {\"kind\": \"none\"}}]}}";
     }
     std::string Json() const {
         return "{\"types\": [{\"id\": 1, \"name\": \"WeaponDef\"}, "

@@ -3,6 +3,7 @@
 // definition that lacks keys keeps.
 #include "game/combat/WeaponDef.h"
 #include "fx/effects/Effect.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "game/combat/Damage.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/projectileDef.h"
@@ -17,7 +18,8 @@ using namespace definition_level;
 
 namespace {
 
-constexpr int32_t WeaponId = 100, ProjectileId = 200, EffectId = 300, AimModelId = 400;
+constexpr int32_t WeaponId = 100, ProjectileId = 200, EffectId = 300, AimModelId = 400,
+                  ParticleId = 500;
 
 class WeaponDefTest : public ::testing::Test {
 protected:
@@ -73,6 +75,8 @@ TEST_F(WeaponDefTest, AFirearmStoresItsKeysConverted) {
         .Text("PrimaryModel", "revolver.bmdl")
         .Text("stopShotingSoundLabel", "gun_stop")
         .Link("ExhaustEffect", EffectId)
+        .Link("Emmiter", ParticleId)
+        .Text("EmmiterDummy", "Smoke_Dummy")
         .Link("ImpactEffectGravel", EffectId)
         .Int("ClipUpgradeLevel5", 12)
         .Int("DamageUpgradeLevel1", 10)
@@ -80,6 +84,7 @@ TEST_F(WeaponDefTest, AFirearmStoresItsKeysConverted) {
         .Int("CashReloadUpgradeLevel3", 7)
         .Enums("RequerimentsClipUpgradeLevel3", {{7, "Rate3"}, {0, "Damage1"}})
         .Int("ReloadUpgradeBaseTrackingId", 40);
+    level.AddParticle(ParticleId, "GunSmoke");
     const WeaponDef* weapon = LoadWeapon(keys);
     ASSERT_NE(weapon, nullptr);
 
@@ -98,7 +103,10 @@ TEST_F(WeaponDefTest, AFirearmStoresItsKeysConverted) {
     EXPECT_STREQ(weapon->primaryModel.c_str(), "revolver.bmdl");
     EXPECT_STREQ(weapon->GetStopShootingSound().c_str(), "gun_stop");
 
-    // Links resolve to the objects of the level, by kind.
+    // Links resolve to the objects of the level, by kind; the emitter to a particle template.
+    ASSERT_NE(weapon->emitter, nullptr);
+    EXPECT_EQ(weapon->emitter, world.particleTemplates.FindById(ParticleId));
+    EXPECT_STREQ(weapon->emitterDummy.c_str(), "Smoke_Dummy");
     EXPECT_EQ(weapon->primaryProjectile, Find<projectileDef>(world, ProjectileId));
     EXPECT_EQ(weapon->exhaustEffect, Find<Effect>(world, EffectId));
     EXPECT_EQ(weapon->impactEffects[WeaponDef::Gravel], Find<Effect>(world, EffectId));
@@ -392,4 +400,24 @@ TEST(DamageTest, NoneNamesInAnyCase) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsNotNoneName(PooledString(c.text)), c.notNone);
     }
+}
+
+TEST_F(WeaponDefTest, ModelAndAnimationNamesOutsideTheGameFoldersAreRefused) {
+    Keys keys = FirearmKeys(ProjectileId);
+    keys.Text("PrimaryModel", "../x").Text("DrawAnim", "/data/draw.anim");
+    keys.Text("ReloadAnim", "weapons/reload.anim");
+    Keys bullet = ProjectileKeys(10.0);
+    bullet.Text("Model", "models/../secret").Text("Animation", "spin.anim");
+    AndroidLogClearCapture();
+    const WeaponDef* weapon = LoadWeapon(keys, bullet);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_STREQ(weapon->primaryModel.c_str(), "");
+    EXPECT_STREQ(weapon->drawAnim.c_str(), "");
+    EXPECT_STREQ(weapon->reloadAnim.c_str(), "weapons/reload.anim");
+    ASSERT_NE(weapon->primaryProjectile, nullptr);
+    EXPECT_STREQ(weapon->primaryProjectile->model.c_str(), "");
+    EXPECT_STREQ(weapon->primaryProjectile->animation.c_str(), "spin.anim");
+    EXPECT_EQ(LinesWith("is refused"), 3u);
+    // The load goes on past a refused name.
+    EXPECT_EQ(weapon->primaryProjectile, Find<projectileDef>(world, ProjectileId));
 }
