@@ -1,9 +1,12 @@
+#include "fx/particles/ParticleEffect.h"
+#include "fx/particles/ParticleManager.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "gui/Minimap.h"
+#include "tests/fx/ParticleRecords.h"
 #include "tests/game/combat/WeaponFixture.h"
 #include "world/World.h"
 
@@ -245,6 +248,41 @@ TEST_F(WeaponHandlerTest, UnlockAndSelectByDefinition) {
     owner.SelectWeapon(5, false, false);
     owner.SelectWeapon(-1, false, false);
     EXPECT_EQ(owner.GetCurrent(), owner.GetSlot(1)) << "an index outside the slots is ignored";
+}
+
+} // namespace
+
+namespace {
+
+class WeaponEmitterTest : public WeaponTest {
+protected:
+    ParticleManager particles;
+    ParticleEffectPool pool;
+};
+
+TEST_F(WeaponEmitterTest, TheEmitterRunsOnlyWithTheWeaponInHand) {
+    ASSERT_TRUE(ReadTemplate(pool, TemplateOf({EmitterWithKeys(1)})));
+    WeaponDef& torch = Gun();
+    torch.emitter = &pool;
+    torch.emitterDummy = PooledString("Trail01_Dummy");
+    Equip({&torch, &Gun()});
+    WeaponInstance& s = *owner.GetSlot(0);
+    ASSERT_NE(s.effect, nullptr);
+    EXPECT_TRUE(s.effect->registered);
+    EXPECT_EQ(s.emitterNode, DummyOf(s.model, "Trail01_Dummy"));
+    EXPECT_FALSE(s.effect->active) << "waits for the weapon to be selected";
+    owner.SelectWeapon(0, false, false);
+    EXPECT_TRUE(s.effect->active);
+    owner.SetHolstered(true);
+    EXPECT_FALSE(s.effect->active);
+    owner.SetHolstered(false);
+    owner.SelectWeapon(1, false, false);
+    EXPECT_FALSE(s.effect->active);
+    // Equipping the slot again hands the effect back to its template for reuse.
+    const ParticleEffect* effect = s.effect.get();
+    owner.SetWeapon(0, &Gun());
+    ASSERT_EQ(pool.GetRecycledEffects().size(), 1u);
+    EXPECT_EQ(pool.GetRecycledEffects()[0].get(), effect);
 }
 
 } // namespace

@@ -158,3 +158,25 @@ TEST_F(WeaponSwitchTest, OthersUpdatesChangeNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponSwitchTest, WeaponsHideAndShowWithTheirOwner) {
+    owner.SelectWeapon(1, false, false); // slot 0 now hangs on the hip
+    owner.SetHidden(true);
+    owner.SelectWeapon(0, false, false);
+    EXPECT_TRUE(HangsOn(owner.GetSlot(0)->model, ownerModel, "Weapon_Dummy"));
+    EXPECT_FALSE(owner.GetSlot(0)->model->visible) << "a hidden owner shows no weapon";
+    EXPECT_FALSE(owner.GetSlot(1)->model->visible);
+    owner.SetHidden(false);
+    owner.SetWeaponsHidden(false);
+    EXPECT_TRUE(owner.GetSlot(0)->model->visible);
+    EXPECT_TRUE(owner.GetSlot(1)->model->visible) << "the holstered one on its dummy";
+    owner.DetachAllModels();
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(owner.GetSlot(i)->model->isAttached) << i;
+        EXPECT_FALSE(owner.GetSlot(i)->model->visible) << i;
+    }
+}
+
+} // namespace
