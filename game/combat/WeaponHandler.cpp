@@ -1,5 +1,6 @@
 #include "game/combat/WeaponHandler.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/NoCaseText.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
@@ -103,6 +104,8 @@ WeaponHandler::WeaponHandler() : currentSoundLabel("none") {}
 WeaponHandler::~WeaponHandler() {
     for (auto& slot : slots) DestroySlotModels(*slot);
     slots.clear();
+    // An owner that goes while it holds a shot id would keep it from the shared set for good.
+    ReleaseHitId(-1);
 }
 
 void WeaponHandler::DestroySlotModels(WeaponInstance& slot) {
@@ -128,6 +131,12 @@ void WeaponHandler::SetOwner(Entity* entity) {
 }
 
 void WeaponHandler::AllocateSlots(int32_t n) {
+    static bool loggedLongList = false;
+    if (n > OwnedMaskSlots && !loggedLongList) {
+        loggedLongList = true;
+        LogPrintf("weapon list of %d: the save keeps the ownership of the first %d only", n,
+                  OwnedMaskSlots);
+    }
     for (auto& slot : slots) DestroySlotModels(*slot);
     slots.clear();
     for (int32_t i = 0; i < n; ++i) slots.push_back(std::make_unique<WeaponInstance>());

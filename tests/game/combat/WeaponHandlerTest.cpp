@@ -192,6 +192,11 @@ TEST_F(WeaponHandlerTest, ShotIdsComeFromOneSetOf128) {
     EXPECT_EQ(owner.GetHitId(), 4) << "a new id after the release";
     owner.ReleaseHitId(4); // a projectile's id equal to the handler's clears it too
     EXPECT_EQ(owner.GetHitId(), 5);
+    {
+        TestActor gone;
+        EXPECT_EQ(gone.GetHitId(), 6);
+    }
+    EXPECT_FALSE(WeaponHandler::IsHitIdTaken(6)) << "a handler that goes frees its id";
 }
 
 TEST_F(WeaponHandlerTest, OwnedByThePlayerItsMountOrItsTurret) {
