@@ -63,8 +63,8 @@ struct BenchMachine {
 
 void SetStateSwitching(benchmark::State& state) {
     BenchMachine bench;
-    bench.actor.weapons.hasWeapon = true;
-    bench.actor.weapons.weaponType = 9; // the last variant of each action: a full variant search
+    bench.actor.hasWeapon = true;
+    bench.actor.weaponType = 9; // the last variant of each action: a full variant search
     int32_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bench.actor.SetState(next, true));

@@ -228,7 +228,7 @@ void World::HideFarthestQueued() {
         Actor* actor = AsCharacter(object);
         const bool npc = actor && actor->GetKind() == Actor::Kind::Npc;
         const bool lying = actor && IsDown(actor) && actor->animationEnded;
-        if (npc && lying) actor->weapons.DetachAllModels();
+        if (npc && lying) actor->DetachAllModels();
         if (model.attached) continue;
         if (model.culled) {
             if (model.distance > 0.0f) {

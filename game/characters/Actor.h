@@ -4,6 +4,7 @@
 // the state machine that every change of what the character does goes through.
 #include "engine/core/PooledString.h"
 #include "engine/core/Vec3.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/sound/SoundEventPlayer.h"
 #include "world/Deco.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class ActorController;
+class BoneAimController;
 class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
@@ -22,7 +24,7 @@ class Trail;
 struct AnimationPlayer;
 struct StateMachineData;
 
-class Actor : public Deco {
+class Actor : public Deco, public AimTarget, public WeaponHandler {
 public:
     enum class Kind : int32_t { Player = 0, Npc = 1, Vehicle = 2 };
 
@@ -88,7 +90,31 @@ public:
     // The edge byte of the cover point in use.
     virtual int32_t GetCoverEdgeByte() const { return 0; }
     // The reload time of the weapon in hand, in ms.
-    virtual float GetReloadTimeMs() const { return weapons.reloadTimeMs; }
+    virtual float GetReloadTimeMs() const { return reloadTimeMs; }
+
+    // The movement the character is asked for, as the weapon switch compares it with the
+    // current state: the player answers from its stick, the others from the state's flags.
+    virtual bool IsStandRequested() const;
+    virtual bool IsWalkRequested() const;
+    virtual bool IsRunRequested() const;
+    // Reloading with the cover rules, and the aim layer's answers for the weapon code
+    // (ActorWeaponHooks.cpp).
+    void StartReload() override;
+    void OnOutOfAmmo() override;
+    int32_t MapOverlayTime(int32_t timeMs) override;
+    void StartShootOverlay(bool restart) override;
+    bool IsShootOverlayPlaying() override;
+    int32_t GetShootOverlayLength() override;
+    int32_t GetShootOverlayStart() override;
+    void OnShotOverlayFired() override;
+    virtual bool StartAiming() { return true; }
+    virtual bool StopAiming() { return true; }
+    void SetAimSpeed(float speed);
+
+    // How far a lock-on charge has come, 0..1.
+    virtual float GetLockOnProgress() const { return 0.0f; }
+    // The damage of the weapon in hand after a switch; the AI's damage scaling comes with it.
+    virtual void ComputeWeaponDamage() {}
 
     // Conditions of the random state sounds, answered by the AI.
     virtual bool SoundConditionA() const { return false; }
@@ -105,7 +131,6 @@ public:
     int32_t deadTimeMs = 0;
     bool animationEnded = false;
     Entity* ridden = nullptr;
-    WeaponHandler weapons;
     // Set while the character is busy at an activity; such characters meet nobody on a path.
     uint8_t activity[2] = {0, 0};
     // The size value of the character's definition: how near another must come to meet it.
@@ -148,6 +173,8 @@ public:
     uint32_t groundSurfaceFlags = 0;
     // A reload waits for the actor to leave cover.
     bool reloadInCoverPending = false;
+    // The aim layer of the player and the NPCs; null for others.
+    std::shared_ptr<BoneAimController> aimController;
     SoundEventPlayer stateSoundPlayer;
     struct ActiveTrail {
         Trail* trail;

@@ -5,6 +5,8 @@
 #include "engine/core/InstanceHolder.h"
 #include "gui/VirtualPad.h"
 
+#include <cstdint>
+
 class Entity;
 
 class PlayerController : public InstanceHolder<PlayerController> {
@@ -21,6 +23,16 @@ public:
     // Places the held weapon's aim model.
     virtual void PlaceAimModel() {}
     virtual void StopAiming() { aiming = false; }
+    // Aim mode on foot: entering and leaving it (leaving clears the zoom-slider latch first).
+    virtual void EnterAimMode() {
+        aiming = true;
+        ++aimModeEntries;
+    }
+    virtual void ExitAimMode(bool /*instant*/) {
+        zoomSliderLatched = false;
+        aiming = false;
+        ++aimModeExits;
+    }
 
     // The player under control, or null.
     Entity* GetControlledPlayer() const { return controlledPlayer; }
@@ -38,6 +50,12 @@ public:
     int32_t outsideCamera = 1;
     // Set by the HUD's update while a nearby object can be used.
     bool interactionOffered = false;
+    // The turret the player mans, or null; not owned.
+    Entity* turret = nullptr;
+    // The zoom slider holds the touch that moved it.
+    bool zoomSliderLatched = false;
+    int32_t aimModeEntries = 0;
+    int32_t aimModeExits = 0;
 
 private:
     Entity* controlledPlayer;

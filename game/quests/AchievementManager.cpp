@@ -4,8 +4,20 @@
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/PooledString.h"
 
+#include <algorithm>
+
 void AchievementManager::DestroyInstance() {
     delete GetInstance();
+}
+
+bool AchievementManager::Unlock(int32_t n) {
+    if (IsUnlocked(n)) return false;
+    unlocked.push_back(n);
+    return true;
+}
+
+bool AchievementManager::IsUnlocked(int32_t n) const {
+    return std::find(unlocked.begin(), unlocked.end(), n) != unlocked.end();
 }
 
 bool AchievementManager::Save(const std::string& folder) const {

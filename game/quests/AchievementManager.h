@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AchievementManager : public InstanceHolder<AchievementManager> {
 public:
@@ -26,6 +27,14 @@ public:
     // Reads it back; a missing or unreadable file resets the statistics.
     void Load(const std::string& folder);
 
+    // Unlocks achievement n once; true when it was locked until now. The notice, its sound and
+    // the tracking event come with the achievement list.
+    bool Unlock(int32_t n);
+    bool IsUnlocked(int32_t n) const;
+    // The weapons whose every upgrade was bought; kept with the statistics.
+    void AddCompleteWeapon() { ++completeWeaponCount; }
+    int32_t GetCompleteWeaponCount() const { return completeWeaponCount; }
+
     int32_t GetLoadCount() const { return loadCount; }
     int32_t GetResetCount() const { return resetCount; }
 
@@ -33,6 +42,8 @@ private:
     // The statistics counters; there are none until the achievements come.
     void ResetStats() { ++resetCount; }
 
+    std::vector<int32_t> unlocked;
+    int32_t completeWeaponCount = 0;
     int32_t loadCount = 0;
     int32_t resetCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/quests/Inventory.h"
 
+#include "game/quests/ItemDef.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -41,4 +43,20 @@ bool Inventory::AddItem(ItemDef* item, int32_t count, bool test) {
 
 void Inventory::UseItem(ItemDef* item, int32_t count) {
     for (int32_t i = 0; item && i < count; ++i) used.push_back(item);
+    // Only the rounds of ammunition are counted off here; the other kinds' uses come with them.
+    if (!item || item->itemType != ItemDef::TypeAmmunition || count <= 0) return;
+    for (Entry& entry : entries)
+        if (entry.item == item) {
+            entry.owned = entry.owned > count ? entry.owned - count : 0;
+            return;
+        }
+}
+
+Inventory::Entry* Inventory::FindAmmoEntry(int32_t ammoType) {
+    if (ammoType < 0 || ammoType >= AmmoTypeCount) return nullptr;
+    for (Entry& entry : entries)
+        if (entry.item && entry.item->itemType == ItemDef::TypeAmmunition &&
+            entry.item->ammoType == ammoType)
+            return &entry;
+    return nullptr;
 }

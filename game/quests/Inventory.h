@@ -11,6 +11,7 @@ class ItemDef;
 class Inventory : public InstanceHolder<Inventory> {
 public:
     enum Currency : int32_t { Coins = 0, Cash = 1 };
+    static constexpr int32_t AmmoTypeCount = 9;
 
     // What the shop asks for one item definition: a coin or a cash price, and the discount it
     // shows.
@@ -42,8 +43,11 @@ public:
     // Adds count to the item's entry, making one at the end when there is none; a test only
     // tells whether it would fit (always, without a carrying limit).
     bool AddItem(ItemDef* item, int32_t count, bool test);
-    // Puts the item to use: equips it or takes its effect. Records the use.
+    // Puts the item to use and records the use. Ammunition has no effect: count rounds are
+    // taken off its entry (never below 0).
     void UseItem(ItemDef* item, int32_t count);
+    // The first entry of ammunition of that ammo type, or null (also for a type outside 0..8).
+    Entry* FindAmmoEntry(int32_t ammoType);
     void AddEntry(const Entry& entry) { entries.push_back(entry); }
     const std::vector<Entry>& GetEntries() const { return entries; }
     const std::vector<ItemDef*>& GetUsedItems() const { return used; }

@@ -7,11 +7,14 @@
 
 class ItemDef : public Entity {
 public:
+    static constexpr int32_t TypeAmmunition = 4;
     static constexpr int32_t TypePack = 10;
 
     explicit ItemDef(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
 
     int32_t itemType = 0;
+    // Ammunition (itemType 4): the kind of rounds, 0..8, that weapons of that ammo type load.
+    int32_t ammoType = 0;
     // A pack (itemType 10): its row of the store's product table, the money it gives and its
     // items (null slots are empty).
     int32_t packProductRow = -1;

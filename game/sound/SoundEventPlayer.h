@@ -7,8 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+class Entity;
+
 class SoundEventPlayer {
 public:
+    static constexpr int32_t SlotCount = 3;
+
+    // The object whose position the playing slots follow; not owned.
+    void SetOwner(Entity* entity) { owner = entity; }
+    Entity* GetOwner() const { return owner; }
     void SetLabel(const PooledString& newLabel) { label = newLabel; }
     const PooledString& GetLabel() const { return label; }
     void Play(const Vec3& position, float /*fade*/, int32_t /*flag*/, int32_t /*id*/) {
@@ -18,8 +25,12 @@ public:
     }
     // Not every slot is free.
     bool IsPlaying() const { return playing; }
+    bool AreAllSlotsFree() const { return !playing; }
     bool IsLooping() const { return looping; }
-    void StopAll(int32_t /*fadeMs*/) { playing = false; }
+    void StopAll(int32_t fadeMs) {
+        playing = false;
+        lastStopFadeMs = fadeMs;
+    }
     void UpdateFromOwner() { ++followCount; }
 
     std::vector<PooledString> played;
@@ -27,7 +38,9 @@ public:
     bool playing = false;
     bool looping = false;
     int32_t followCount = 0;
+    int32_t lastStopFadeMs = 0;
 
 private:
     PooledString label;
+    Entity* owner = nullptr;
 };

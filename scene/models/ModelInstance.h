@@ -63,6 +63,9 @@ public:
     SceneNode* GetNode(uint32_t i) const { return i < nodes.size() ? nodes[i] : nullptr; }
     const ModelDummy* FindDummy(const PooledString& name, uint32_t n) const;
     uint32_t CountDummies(const PooledString& name) const;
+    // The dummies in name order (numbers within a name ascending).
+    uint32_t GetDummyCount() const { return uint32_t(dummies.size()); }
+    const ModelDummy& GetDummy(uint32_t i) const { return dummies[i]; }
     SceneNode* FindNearestNode(const Vec3& point) const;
     void RemoveMeshesOf(const SceneNode* node);
     void ComputeBounds();

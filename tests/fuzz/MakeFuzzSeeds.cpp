@@ -494,6 +494,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     deco.U32(0x10);
     deco.U8(0);
     Save(seeds / "deco_save" / "animation", deco.Data());
+
+    // Three weapon slots (rounds and five levels each), the owned mask, current and previous.
+    StreamWriter weapons;
+    for (uint32_t value :
+         {6u, 1u, 2u, 0u, 3u, 5u, 8u, 0u, 0u, 0u, 0u, 0u, 1u, 5u, 5u, 0u, 5u, 5u, 5u, 1u, 0u})
+        weapons.U32(value);
+    Save(seeds / "weapon_save" / "three_slots", weapons.Data());
 }
 
 } // namespace

@@ -48,27 +48,27 @@ int32_t Actor::ResolveState(int32_t index) {
         (q->action == IdleAction || q->action == IdleVariantAction))
         return stateCollection->PickRandomAlternative(index);
     // An attack while the weapon is holstered draws it first; the request is refused.
-    if (q->Has(ActorStateDef::Attack) && weapons.IsHolstered() &&
+    if (q->Has(ActorStateDef::Attack) && IsHolstered() &&
         !(q->stateType == ActorStateDef::Navigation && q->action == HolsteredAttackAction)) {
         if (GetKind() == Kind::Player)
-            weapons.BeginDraw();
+            BeginDraw();
         else
-            weapons.SetHolstered(false);
+            SetHolstered(false);
         return -1;
     }
-    int32_t weaponType = HandWeaponType;
-    int32_t customWeapon = 0;
+    int32_t heldType = HandWeaponType;
+    int32_t heldCustom = 0;
     int32_t subtype = -1;
-    if (weapons.hasWeapon && (!weapons.IsHolstered() || weapons.switchRequested ||
-                              q->Has(ActorStateDef::HoldsWeaponA | ActorStateDef::HoldsWeaponB))) {
-        weaponType = weapons.weaponType;
-        customWeapon = weapons.customWeapon;
-        subtype = weapons.weaponSubtype;
+    if (hasWeapon && (!IsHolstered() || switchRequested ||
+                      q->Has(ActorStateDef::HoldsWeaponA | ActorStateDef::HoldsWeaponB))) {
+        heldType = weaponType;
+        heldCustom = customWeapon;
+        subtype = weaponSubtype;
     }
     int32_t requested = q->index;
     if (q->stateType == ActorStateDef::Cover && coverSource) {
         const int32_t edge = GetCoverEdgeByte();
-        if (weaponType == CoverWeaponTypeAsMelee) weaponType = 0;
+        if (heldType == CoverWeaponTypeAsMelee) heldType = 0;
         const int32_t current = currentState ? currentState->action : -1;
         if (q->action <= 2 &&
             !(current >= FirstCoverTurnAction && current <= LastCoverTurnAction)) {
@@ -99,7 +99,7 @@ int32_t Actor::ResolveState(int32_t index) {
         }
     }
     const int32_t ground = 0;
-    return stateCollection->FindVariant(requested, variantValue, weaponType, customWeapon, subtype,
+    return stateCollection->FindVariant(requested, variantValue, heldType, heldCustom, subtype,
                                         ground, coverPose);
 }
 
@@ -154,8 +154,8 @@ int32_t Actor::SetState(int32_t index, bool force) {
     if (player && n->loopEnd >= 0) player->loopEnd = n->loopEnd;
 
     if (old) {
-        if (old->Has(ActorStateDef::Attack)) weapons.UpdateFireState();
-        if (n->Has(ActorStateDef::Attack)) weapons.SyncAttackSpeed();
+        if (old->Has(ActorStateDef::Attack)) UpdateFireState();
+        if (n->Has(ActorStateDef::Attack)) SyncAttackSpeed();
         if (old->Has(ActorStateDef::Hurting) && !n->Has(ActorStateDef::Hurting))
             hitSet[0] = hitSet[1] = 0;
         // A reload plays over the weapon's reload time; a time of 0 or less plays at speed 1.

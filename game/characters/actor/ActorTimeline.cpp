@@ -89,18 +89,18 @@ void Actor::RunStateTimeline() {
     for (const StateTimedEvent& e : state.reloadEvents) {
         if (!firstPass || !Crossed(e, t0, t1)) continue;
         if (e.kind == ReloadStep)
-            weapons.Reload();
+            Reload();
         else if (e.kind == ReloadLoopSound)
-            weapons.PlayReloadLoopSound();
+            PlayReloadLoopSound();
         else if (e.kind == ReloadEndSound)
-            weapons.PlayReloadEndSound();
+            PlayReloadEndSound();
     }
     for (const StateTimedEvent& e : state.weaponActionEvents)
-        if (Crossed(e, t0, t1)) weapons.SetHolstered(e.kind == HolsterKind);
+        if (Crossed(e, t0, t1)) SetHolstered(e.kind == HolsterKind);
     SpawnSurfaceEffects(t0, t1);
     if (IsRiding() && state.stateType == ActorStateDef::Drive && state.action == RideIdleAction) {
         driveIdleMs += int32_t(frameMs);
-        if (driveIdleMs >= RideFidgetMs || weapons.weaponType == RideFidgetWeaponType) {
+        if (driveIdleMs >= RideFidgetMs || weaponType == RideFidgetWeaponType) {
             driveIdleMs = 0;
             PlayAction(RideFidgetAction);
         }
@@ -110,7 +110,7 @@ void Actor::RunStateTimeline() {
     UpdateWeaponTrails(t0, t1);
     for (const StateTimedEvent& e : state.weaponAnimEvents)
         if (firstPass && Crossed(e, t0, t1))
-            weapons.PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
+            PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
 
     SoundManager* sounds = SoundManager::GetInstance();
     const StateData* record = state.GetData();
@@ -119,8 +119,8 @@ void Actor::RunStateTimeline() {
     for (const StateSoundEvent& e : state.soundEvents) {
         if (IsNone(e.label) || size_t(e.trackIndex) >= tracks.size()) continue;
         if (!tracks[size_t(e.trackIndex)].FindEvent(t0, t1)) continue;
-        if (e.soundParam == PlayerOnly && !weapons.IsOwnedByPlayer()) continue;
-        if (e.soundParam == OthersOnly && weapons.IsOwnedByPlayer()) continue;
+        if (e.soundParam == PlayerOnly && !IsOwnedByPlayer()) continue;
+        if (e.soundParam == OthersOnly && IsOwnedByPlayer()) continue;
         const Vec3* at = GetPosition();
         const int32_t id = sounds->PlaySound(e.label.c_str(), at ? at->x : 0.0f, at ? at->y : 0.0f,
                                              at ? at->z : 0.0f);
@@ -152,12 +152,12 @@ void Actor::SpawnSurfaceEffects(int32_t t0, int32_t t1) {
 
 void Actor::UpdateWeaponTrails(int32_t t0, int32_t t1) {
     TrailManager* trails = TrailManager::GetInstance();
-    const WeaponDef* weapon = weapons.currentWeapon;
+    const WeaponDef* weapon = currentWeapon;
     if (trails && weapon && currentState) {
         for (const StateEventTrack* track : currentState->weaponTrailTracks) {
             SceneNode* a = nullptr;
             SceneNode* b = nullptr;
-            if (weapons.weaponType == SwingWeaponType) {
+            if (weaponType == SwingWeaponType) {
                 const int32_t id = std::atoi(track->name->c_str() + TrailPrefixLength);
                 for (const WeaponDef::TrailNodes& record : weapon->trailNodes)
                     if (record.id == id) {
@@ -165,10 +165,10 @@ void Actor::UpdateWeaponTrails(int32_t t0, int32_t t1) {
                         b = FindNode(record.nodeB);
                         break;
                     }
-            } else if (weapons.weaponType == OwnTrailWeaponTypes[0] ||
-                       weapons.weaponType == OwnTrailWeaponTypes[1]) {
-                a = weapons.weaponTrailNodes[0];
-                b = weapons.weaponTrailNodes[1];
+            } else if (weaponType == OwnTrailWeaponTypes[0] ||
+                       weaponType == OwnTrailWeaponTypes[1]) {
+                a = weaponTrailNodes[0];
+                b = weaponTrailNodes[1];
             }
             if (!a || !b) continue;
             const StateEvent* event = track->FindEvent(t0, t1);

@@ -123,16 +123,16 @@ TEST_F(ActorSwitchTest, AHolsteredAttackDrawsTheWeaponAndIsRefused) {
         TestActor a(kind);
         a.InitStateMachine(registry.GetMachine(0));
         a.SetStateByLabel(PooledString("Idle"));
-        a.weapons.SetHolstered(true);
+        a.SetHolstered(true);
         EXPECT_EQ(a.SetState(Index("Shoot"), true), 0);
         EXPECT_EQ(a.stateIndex, Index("Idle"));
-        EXPECT_EQ(a.weapons.IsHolstered(), kind == Actor::Kind::Player);
-        EXPECT_EQ(a.weapons.drawCalls, kind == Actor::Kind::Player ? 1 : 0);
-        a.weapons.SetHolstered(false);
+        EXPECT_EQ(a.IsHolstered(), kind == Actor::Kind::Player);
+        EXPECT_EQ(a.drawCalls, kind == Actor::Kind::Player ? 1 : 0);
+        a.SetHolstered(false);
         EXPECT_EQ(a.SetState(Index("Shoot"), true), 1);
-        EXPECT_EQ(a.weapons.attackSpeedCalls, 1);
+        EXPECT_EQ(a.attackSpeedCalls, 1);
         a.SetState(Index("Idle"), true);
-        EXPECT_EQ(a.weapons.fireStateCalls, 1);
+        EXPECT_EQ(a.fireStateCalls, 1);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(ActorSwitchTest, ReloadSpeedFollowsTheReloadTimeAndZeroPlaysAtOne) {
     } cases[] = {{500.0f, 2.0f}, {2000.0f, 0.5f}, {0.0f, 1.0f}, {-3.0f, 1.0f}};
     for (const Case& k : cases) {
         actor.SetStateByLabel(PooledString("Idle"));
-        actor.weapons.reloadTimeMs = k.reloadMs;
+        actor.reloadTimeMs = k.reloadMs;
         ASSERT_EQ(actor.SetState(Index("Reload"), true), 1);
         EXPECT_FLOAT_EQ(actor.player.speed, k.speed) << k.reloadMs;
     }

@@ -8,6 +8,7 @@
 #include "game/sound/SoundManager.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "world/World.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_F(ActorTimelineTest, ReloadEventsFireWhereTheStepMeetsTheirWindow) {
     };
     for (const Case& k : cases) {
         actor.SetState(Index("Reload"), true);
-        actor.weapons.reloadCalls = actor.weapons.reloadEndSoundCalls = 0;
+        actor.reloadCalls = actor.reloadEndSoundCalls = 0;
         actor.player.loopCount = k.loopCount;
         actor.Step(k.from, k.to);
         actor.RunStateTimeline();
-        EXPECT_EQ(actor.weapons.reloadCalls, k.reloads) << k.from << ".." << k.to;
-        EXPECT_EQ(actor.weapons.reloadEndSoundCalls, k.endSounds) << k.from << ".." << k.to;
+        EXPECT_EQ(actor.reloadCalls, k.reloads) << k.from << ".." << k.to;
+        EXPECT_EQ(actor.reloadEndSoundCalls, k.endSounds) << k.from << ".." << k.to;
     }
 }
 
@@ -59,11 +60,11 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     actor.SetState(Index("Reload"), true);
     actor.Step(90, 120);
     actor.RunStateTimeline();
-    EXPECT_TRUE(actor.weapons.IsHolstered());
+    EXPECT_TRUE(actor.IsHolstered());
     actor.Step(190, 210);
     actor.RunStateTimeline();
-    ASSERT_EQ(actor.weapons.weaponAnimCalls.size(), 1u);
-    EXPECT_TRUE(actor.weapons.weaponAnimCalls[0].looping);
+    ASSERT_EQ(actor.weaponAnimCalls.size(), 1u);
+    EXPECT_TRUE(actor.weaponAnimCalls[0].looping);
     // "none" plays nothing; the player-only sound waits for the player's character; the kept
     // sound's id is remembered (here the -1 of a label no pack names) and stopped with the state.
     actor.Step(290, 310);
@@ -72,9 +73,12 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     ASSERT_EQ(actor.stateSoundIds.size(), 1u);
     const int32_t kept = actor.stateSoundIds[0];
     EXPECT_EQ(kept, SoundManager::NoPlayId);
-    actor.weapons.ownedByPlayer = true;
+    World world;
+    world.SetPlayer(&actor);
+    actor.SetOwner(&actor);
     actor.RunStateTimeline();
     EXPECT_EQ(sounds.GetPlayedSounds().back(), "mine");
+    world.SetPlayer(nullptr);
     actor.SetState(Index("Idle"), true);
     EXPECT_FALSE(sounds.IsPlaying(kept));
 }
@@ -230,7 +234,7 @@ TEST_F(ActorStateTest, ARiderFidgetsAfterThreeIdleSecondsOrAtOnceWithWeaponType5
         Entity horse;
         a.InitStateMachine(registry.GetMachine(0));
         a.SetState(Index("RideIdle"), true);
-        a.weapons.weaponType = weaponType;
+        a.weaponType = weaponType;
         a.frameMs = 1000.0f;
         a.RunStateTimeline();
         a.RunStateTimeline();
@@ -274,8 +278,8 @@ TEST_F(ActorStateTest, ATrailFollowsItsEventAndIsReleasedWhenTheEventsStop) {
     TrailActor a;
     a.InitStateMachine(registry.GetMachine(0));
     a.SetState(0, true);
-    a.weapons.currentWeapon = &sword;
-    a.weapons.weaponType = 5;
+    a.currentWeapon = &sword;
+    a.weaponType = 5;
     a.Step(90, 110);
     a.RunStateTimeline();
     ASSERT_EQ(a.activeTrails.size(), 1u); // trail 2 has no nodes on this weapon
@@ -291,7 +295,7 @@ TEST_F(ActorStateTest, ATrailFollowsItsEventAndIsReleasedWhenTheEventsStop) {
     EXPECT_TRUE(a.activeTrails.empty());
     EXPECT_TRUE(trail->releasePending);
     // Without a weapon no trail opens.
-    a.weapons.currentWeapon = nullptr;
+    a.currentWeapon = nullptr;
     a.Step(90, 110);
     a.RunStateTimeline();
     EXPECT_TRUE(a.activeTrails.empty());
