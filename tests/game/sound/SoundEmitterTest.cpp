@@ -3,6 +3,7 @@
 
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneNode.h"
 #include "tests/game/sound/SoundPackFixture.h"
 #include "tests/world/LevelFixture.h"
 
@@ -108,6 +109,27 @@ TEST_F(SoundEmitterTest, TheScriptSwitchFadesAOneShotInAndOut) {
     EXPECT_TRUE(sounds->GetEngine().IsPlaying(handle));
     EXPECT_NE(sounds->GetEngine().GetStatus(handle) & SoundManager::FadingStatusBit, 0);
     EXPECT_FALSE(sounds->IsPlaying(id));
+}
+
+TEST_F(SoundEmitterTest, AnAttachedEmitterFollowsItsNodeBeyondATinyMove) {
+    SoundEmitter emitter;
+    Load(emitter, "loop", true, 1);
+    SceneNode node;
+    node.SetPositionRotation(Vec3{5, 0, 0}, Quat{0, 0, 0.7071068f, 0.7071068f});
+    emitter.AttachToNode(&node);
+    emitter.Update(40);
+    ASSERT_NE(emitter.GetPosition(), nullptr);
+    EXPECT_EQ(emitter.GetPosition()->x, 5.0f);
+    EXPECT_EQ(emitter.GetRotation()->z, 0.7071068f);
+    float x = 0, y = 0, z = 0;
+    sounds->GetEngine().Get3DEmitterPosition(sounds->GetEmitter(0), &x, &y, &z);
+    EXPECT_EQ(x, 5.0f) << "the sound plays at the node";
+    node.SetPosition(Vec3{5.00004f, 0, 0});
+    emitter.Update(40);
+    EXPECT_EQ(emitter.GetPosition()->x, 5.0f);
+    node.SetPosition(Vec3{5.0001f, 0, 0});
+    emitter.Update(40);
+    EXPECT_EQ(emitter.GetPosition()->x, 5.0001f);
 }
 
 TEST_F(SoundEmitterTest, TheComponentTemplateReadsItsFiveProperties) {
