@@ -4,8 +4,8 @@
 // of 22.05 kHz sound: OpenAL Soft's software mixer on a loopback device with its linear
 // resampler; libsamplerate's SRC_LINEAR and speexdsp at quality 0 resampling the same data; and a
 // plain float loop as a floor.
-#define AL_ALEXT_PROTOTYPES
 #include "audio/SonraMixingSource.h"
+#include "bench/OpenALLoopback.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/SineGenerator.h"
 
@@ -99,23 +99,12 @@ BENCHMARK(BM_Mixer)->ArgsProduct({{0, 1, 2, 3}, {1, 8, 32, 64}});
 
 // OpenAL Soft rendering 32 looping mono 3D voices into a loopback device.
 void BM_OpenALSoftMixer(benchmark::State& state) {
-    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY,
-                                 32000,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 0};
-    ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
-    if (!context) {
+    OpenALLoopback loopback(32000);
+    if (!loopback.Open()) {
         state.SkipWithError("no OpenAL loopback device");
-        if (device) alcCloseDevice(device);
         return;
     }
-    alcMakeContextCurrent(context);
+    ALCdevice* device = loopback.Device();
     ALint linear = -1;
     const ALint resamplers = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
     for (ALint i = 0; i < resamplers; ++i)
@@ -150,9 +139,6 @@ void BM_OpenALSoftMixer(benchmark::State& state) {
     ReportPerVoiceFrame(state, ComparedVoices);
     alDeleteSources(ComparedVoices, sources.data());
     alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
 }
 BENCHMARK(BM_OpenALSoftMixer);
 

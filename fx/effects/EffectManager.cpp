@@ -38,7 +38,8 @@ int32_t LogicStepMs() {
 } // namespace
 
 EffectManager::~EffectManager() {
-    // Pooled models stay with the pool, which the World clears.
+    // Pooled models stay with the pool, which the World clears; the sound players go with
+    // the slots.
     for (EffectSlot& slot : slots) slot.effect.reset();
 }
 
@@ -110,6 +111,8 @@ bool EffectManager::Spawn(const Effect& def, const Vec3& position, const Quat& r
     free->model = nullptr;
     free->follow = follow;
     SpawnModel(*free, position, rotation);
+    free->sound.SetLabel(def.impactSoundLabel);
+    free->sound.Play(position, free->sound.GetDefaultFade());
     SpawnParticles(*free, position, rotation);
     free->visible = true;
     free->inUse = true;
@@ -127,6 +130,7 @@ void EffectManager::Remove(EffectSlot* slot) {
         slot->model = nullptr;
     }
     if (slot->hasParticle && slot->effect) slot->effect->active = 0;
+    if (slot->sound.HasLoopingSlot()) slot->sound.StopAll(LoopFadeMs);
     slot->follow = nullptr;
     slot->inUse = false;
 }
@@ -200,6 +204,7 @@ void EffectManager::UpdateSlot(EffectSlot& slot, int32_t stepMs) {
         }
         ApplyMaterialList(&model, slot.def->GetMaterials());
         if (SceneNode* root = RootOf(slot)) {
+            slot.sound.Update(root->GetPosition());
             if (slot.hasParticle && slot.effect) {
                 slot.effect->SetPosition(root->GetPosition());
                 slot.effect->SetRotation(root->rotation);
@@ -213,7 +218,7 @@ void EffectManager::UpdateSlot(EffectSlot& slot, int32_t stepMs) {
         }
         if (player && player->finished && !player->looping) model.SetVisible(false);
     }
-    if (slot.autoRemove && AnimationDone(slot) &&
+    if (slot.autoRemove && AnimationDone(slot) && slot.sound.AreAllSlotsFree() &&
         (!slot.hasParticle || !slot.effect || slot.effect->finished)) {
         Remove(&slot);
     }

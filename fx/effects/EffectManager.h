@@ -1,13 +1,14 @@
 #pragma once
 // The spawned effects of the level: 30 slots, each playing a copy of an Effect definition as
 // a pooled model with its materials and animation and a particle effect from the definition's
-// pool, which follows the model or a node. Impostor models turn about the vertical axis towards
-// the camera. Slots spawned with autoRemove go once played out; the others stay until their
-// owner removes them. Constructing it makes it the effect manager; the pointer is cleared when
-// it goes.
+// pool, which follows the model or a node, and its impact sound. Impostor models turn about the
+// vertical axis towards the camera. Slots spawned with autoRemove go once played out; the others
+// stay until their owner removes them. Constructing it makes it the effect manager; the pointer is
+// cleared when it goes.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "game/sound/SoundEventPlayer.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct EffectSlot {
     AnimatedModelInstance* model = nullptr; // from the model pool; null without a model
     const Effect* def = nullptr;            // not owned
     SceneNode* follow = nullptr;            // a node of another model, or null
+    SoundEventPlayer sound;                 // the impact sound, kept with the model
     bool hasParticle = false;
     std::shared_ptr<ParticleEffect> effect; // kept after removal, replaced at the next spawn
     bool inUse = false;
@@ -33,6 +35,7 @@ struct EffectSlot {
 class EffectManager : public InstanceHolder<EffectManager> {
 public:
     static constexpr int32_t SlotCount = 30;
+    static constexpr int32_t LoopFadeMs = 100;
 
     EffectManager() = default;
     ~EffectManager();
@@ -47,7 +50,8 @@ public:
     EffectSlot* SpawnAtOrigin(const Effect& def);
     // The slot of the last successful spawn, null after a failed one.
     EffectSlot* GetLastSpawned() const { return lastSpawned; }
-    // Ends the effect: the model goes back to the pool, the particles stop. Null is ignored.
+    // Ends the effect: the model goes back to the pool, the particles stop, a looping impact
+    // sound fades out over 100 ms (one-shots play to their end). Null is ignored.
     void Remove(EffectSlot* slot);
     void SetPosition(EffectSlot* slot, const Vec3& position);
     void SetRotation(EffectSlot* slot, const Quat& rotation);

@@ -335,7 +335,7 @@ void WeaponHandler::PlayWeaponSound(const PooledString& label) {
     soundPlayer.SetLabel(label);
     if (IsNoSound(label)) return;
     const Vec3* position = owner ? owner->GetPosition() : nullptr;
-    soundPlayer.Play(position ? *position : Vec3{}, 0.0f, 0, -1);
+    soundPlayer.Play(position ? *position : Vec3{}, 0);
 }
 
 void WeaponHandler::UpdateWeaponSound() {

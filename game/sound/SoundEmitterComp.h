@@ -1,9 +1,19 @@
 #pragma once
-// A placed source of a composed sound (type "soundEmitterComp").
-#include "world/WorldObject.h"
+// A sound attached to a component template (type "soundEmitterComp"): its name, loop flag, near
+// volume and near and far distances.
+#include "engine/core/PooledString.h"
+#include "world/Entity.h"
 
-class SoundEmitterComp : public WorldObject {
+class SoundEmitterComp : public Entity {
 public:
-    explicit SoundEmitterComp(const LevelTypeDesc* typeRecord = nullptr)
-        : WorldObject(typeRecord) {}
+    explicit SoundEmitterComp(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
+
+    void LoadProperties() override;
+    const PooledString* GetTypeName() const override;
+
+    PooledString sound;
+    bool loop = false;
+    float nearVolume = 0.0f;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
 };

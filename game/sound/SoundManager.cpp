@@ -32,6 +32,7 @@ constexpr int32_t RolloffParameter = 3;
 constexpr int32_t BusParameter = 0;
 constexpr float ResumeFadeSeconds = 1.0f;
 constexpr uint32_t DefaultStepMs = 40;
+constexpr int32_t NativeMusicFormat = 4;
 
 float GainOf(int32_t percent) {
     if (percent >= 200) return 2.0f;
@@ -178,6 +179,15 @@ void SoundManager::StopMusic(uint32_t fadeMs, bool force) {
             engine->Stop(emitter, Seconds(fadeMs));
 }
 
+void SoundManager::StopMusicByLabel(const PooledString& label, uint32_t fadeMs) {
+    const int32_t uid = pack.FindSound(label.c_str());
+    if (uid < 0) return;
+    for (const auto& [id, emitter] : playIds)
+        if (IsMusicEmitter(emitter) && engine->GetStatus(emitter) != PausedStatus &&
+            UidOf(emitter) == uid)
+            engine->Stop(emitter, Seconds(fadeMs));
+}
+
 bool SoundManager::IsMusicPlaying() {
     for (const auto& [id, emitter] : playIds)
         if (IsMusicEmitter(emitter) && !emitter.IsInvalid() && engine->IsPlaying(emitter) &&
@@ -210,6 +220,57 @@ void SoundManager::StopSounds(bool withAmbient) {
     for (const auto& [id, emitter] : playIds)
         if (!IsMusicEmitter(emitter) && (withAmbient || !IsInGroup(emitter, AmbientGroup)))
             engine->Stop(emitter, 0.0f);
+}
+
+void SoundManager::PauseGroup(const char* name) {
+    for (const auto& [id, emitter] : playIds)
+        if (IsInGroup(emitter, name)) engine->Pause(emitter, 0.0f);
+}
+
+void SoundManager::ResumeGroup(const char* name) {
+    for (const auto& [id, emitter] : playIds)
+        if (IsInGroup(emitter, name) && engine->GetStatus(emitter) == PausedStatus)
+            engine->Resume(emitter, ResumeFadeSeconds);
+}
+
+int32_t SoundManager::UidOf(const EmitterHandle& emitter) {
+    return engine->GetUid(engine->GetData(emitter));
+}
+
+bool SoundManager::IsLoopingSound(const EmitterHandle& emitter) {
+    if (IsMusicEmitter(emitter) || IsInGroup(emitter, AmbientGroup)) return false;
+    SoundParams params;
+    return pack.GetSoundParams(UidOf(emitter), &params) && params.loop;
+}
+
+void SoundManager::PauseLoopingSounds() {
+    for (const auto& [id, emitter] : playIds)
+        if (IsLoopingSound(emitter)) engine->Pause(emitter, 0.0f);
+}
+
+void SoundManager::ResumeLoopingSounds() {
+    for (const auto& [id, emitter] : playIds)
+        if (IsLoopingSound(emitter)) engine->Resume(emitter, 0.0f);
+}
+
+float SoundManager::GetSoundRefDistance(const PooledString& label) {
+    SoundParams params;
+    pack.GetSoundOrEventParams(label.c_str(), &params);
+    return params.refDistance;
+}
+
+float SoundManager::GetSoundMaxDistance(const PooledString& label) {
+    SoundParams params;
+    pack.GetSoundOrEventParams(label.c_str(), &params);
+    return params.maxDistance;
+}
+
+bool SoundManager::IsSoundLooping(const PooledString& label) {
+    const int32_t uid = pack.FindSound(label.c_str());
+    SoundInfo info;
+    if (uid >= 0 && pack.GetSoundInfo(uid, &info) && info.format == NativeMusicFormat) return true;
+    SoundParams params;
+    return pack.GetSoundOrEventParams(label.c_str(), &params) && params.loop;
 }
 
 void SoundManager::SetMusicVolume(int32_t percent, int32_t fadeMs) {

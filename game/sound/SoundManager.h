@@ -64,6 +64,8 @@ public:
     void PauseMusic();
     void ResumeMusic();
     void StopMusic(uint32_t fadeMs, bool force);
+    // Stops, with the fade, the unpaused music emitters whose sound is the label's.
+    void StopMusicByLabel(const PooledString& label, uint32_t fadeMs);
     // Some music emitter plays and is not fading out.
     bool IsMusicPlaying();
     // For every music emitter; the engine ignores those that play no interactive music.
@@ -72,6 +74,19 @@ public:
     void PauseSounds(bool withAmbient);
     void ResumeSounds();
     void StopSounds(bool withAmbient);
+    // Every emitter of the named group (exact name); resuming takes the paused ones, over 1 s.
+    void PauseGroup(const char* name);
+    void ResumeGroup(const char* name);
+    // The looping sounds outside the music and the ambient loops.
+    void PauseLoopingSounds();
+    void ResumeLoopingSounds();
+
+    // The label's sound, or the one its event picks (which draws and advances the event): its
+    // distances (1 and the largest float when there is none) and whether it loops (a native
+    // music file always does).
+    float GetSoundRefDistance(const PooledString& label);
+    float GetSoundMaxDistance(const PooledString& label);
+    bool IsSoundLooping(const PooledString& label);
 
     // Gain = percent / 100, 2.0 from 200 up; the "MUSIC" mask, respectively its complement.
     void SetMusicVolume(int32_t percent, int32_t fadeMs);
@@ -104,6 +119,8 @@ public:
 private:
     bool IsMusicEmitter(const EmitterHandle& emitter) const;
     bool IsInGroup(const EmitterHandle& emitter, const char* name) const;
+    bool IsLoopingSound(const EmitterHandle& emitter);
+    int32_t UidOf(const EmitterHandle& emitter);
 
     SonraEngine* engine = GetSonraEngine();
     std::shared_ptr<FileSource> musicSource;

@@ -6,7 +6,9 @@
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
 
-Actor::Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kind(kind) {}
+Actor::Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kind(kind) {
+    stateSoundPlayer.SetOwner(this);
+}
 
 Actor::~Actor() = default;
 

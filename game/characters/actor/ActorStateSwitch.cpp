@@ -135,8 +135,8 @@ int32_t Actor::SetState(int32_t index, bool force) {
         player = GetAnimationPlayer();
         if (player && !IsStateInGroups(0x20)) player->speed = 1.0f;
         rootMotionScale = 1.0f;
-        if (randomSoundRecord == StateSoundKind && stateSoundPlayer.IsPlaying() &&
-            stateSoundPlayer.IsLooping())
+        if (randomSoundRecord == StateSoundKind && !stateSoundPlayer.AreAllSlotsFree() &&
+            stateSoundPlayer.HasLoopingSlot())
             stateSoundPlayer.StopAll(LoopSoundFadeMs);
         randomSoundStateBound = false;
     }

@@ -206,7 +206,7 @@ void Actor::UpdateWeaponTrails(int32_t t0, int32_t t1) {
 
 void Actor::UpdateRandomStateSounds() {
     if (randomSoundsMuted || !definition) return;
-    if (stateSoundPlayer.IsPlaying()) {
+    if (!stateSoundPlayer.AreAllSlotsFree()) {
         stateSoundPlayer.UpdateFromOwner();
         return;
     }
@@ -259,7 +259,7 @@ void Actor::UpdateRandomStateSounds() {
         stateSoundPlayer.SetLabel(record.label);
         if (!IsNone(record.label)) {
             const Vec3* at = GetPosition();
-            stateSoundPlayer.Play(at ? *at : Vec3{}, 0.0f, 1, -1);
+            stateSoundPlayer.Play(at ? *at : Vec3{}, 0);
         }
         randomSoundStateBound = true;
         randomSoundTimerMs = RandomDelay(record);

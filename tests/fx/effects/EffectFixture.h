@@ -6,6 +6,7 @@
 #include "fx/effects/ModelInstancePool.h"
 #include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleManager.h"
+#include "scene/animation/AnimationCache.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/fx/ParticleRecords.h"
 #include "tests/scene/models/ModelFixtures.h"
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override {
         ModelInstancePool::DestroyInstance();
+        AnimationCache::Destroy();
         ModelTest::TearDown();
         FileSystem::DestroyInstance();
     }

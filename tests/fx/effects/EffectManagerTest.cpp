@@ -6,6 +6,8 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/fx/effects/EffectFixture.h"
+#include "tests/game/sound/SoundPackFixture.h"
+#include "tools/lib/AnimationWriter.h"
 
 #include <cmath>
 
@@ -86,6 +88,63 @@ TEST_F(EffectManagerTest, OnlyAutoRemoveSlotsGoOncePlayedOut) {
     effects.UpdateBy(40);
     EXPECT_FALSE(automatic->inUse);
     EXPECT_TRUE(kept->inUse);
+}
+
+TEST_F(EffectManagerTest, AutoRemoveWaitsForTheAnimationToEndAndTheImpactSoundToStop) {
+    // A one-second animation that does not loop, and a one-shot impact sound.
+    AnimationDescription animation;
+    AnimationNodeDescription node;
+    node.name = "fireA";
+    node.position.times = {AnimationKeyTime(0, false), AnimationKeyTime(1000, false)};
+    node.position.values = {Vec3{0, 0, 0}, Vec3{1, 0, 0}};
+    animation.nodes.push_back(node);
+    files->Add("burst.anim", WriteAnimation(animation));
+    TestSoundPack sound;
+    sound.Start();
+    withModel.particlePool = nullptr;
+    withModel.animName = PooledString("burst.anim");
+    withModel.impactSoundLabel = PooledString("click");
+    ASSERT_TRUE(effects.Spawn(withModel, Vec3{}, Quat{}, true, nullptr));
+    EffectSlot* automatic = effects.GetLastSpawned();
+    EffectSlot* kept = effects.SpawnAtOrigin(withModel);
+    ASSERT_NE(automatic->model, nullptr);
+    ASSERT_NE(automatic->model->GetAnimation(), nullptr);
+    sound.Step();
+    effects.UpdateBy(600);
+    EXPECT_TRUE(automatic->inUse) << "the animation runs";
+    effects.UpdateBy(600);
+    EXPECT_TRUE(automatic->model->player->finished);
+    EXPECT_TRUE(automatic->inUse) << "the impact sound plays";
+    sound.sounds->StopSounds(true);
+    sound.Step();
+    effects.UpdateBy(40);
+    EXPECT_FALSE(automatic->inUse);
+    EXPECT_TRUE(kept->inUse);
+    effects.Remove(kept);
+    sound.Stop();
+}
+
+TEST_F(EffectManagerTest, RemovingFadesALoopingImpactSoundAndLetsAOneShotPlayOn) {
+    TestSoundPack sound;
+    sound.Start();
+    Effect looping, once;
+    looping.impactSoundLabel = PooledString("loop");
+    once.impactSoundLabel = PooledString("click");
+    EffectSlot* loopSlot = effects.SpawnAtOrigin(looping);
+    EffectSlot* onceSlot = effects.SpawnAtOrigin(once);
+    const int32_t loopId = loopSlot->sound.GetPlayId(0), onceId = onceSlot->sound.GetPlayId(0);
+    ASSERT_GE(loopId, 0);
+    ASSERT_GE(onceId, 0);
+    sound.Step();
+    effects.Remove(loopSlot);
+    effects.Remove(onceSlot);
+    sound.Step();
+    SonraEngine& engine = sound.sounds->GetEngine();
+    const EmitterHandle& fading = sound.sounds->GetEmitter(loopId);
+    EXPECT_TRUE(engine.IsPlaying(fading));
+    EXPECT_NE(engine.GetStatus(fading) & SoundManager::FadingStatusBit, 0);
+    EXPECT_TRUE(sound.sounds->IsPlaying(onceId));
+    sound.Stop();
 }
 
 TEST_F(EffectManagerTest, ARespawnReturnsTheSlotsOldEffectToItsPool) {

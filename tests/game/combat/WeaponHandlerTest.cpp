@@ -8,6 +8,7 @@
 #include "gui/Minimap.h"
 #include "tests/fx/ParticleRecords.h"
 #include "tests/game/combat/WeaponFixture.h"
+#include "tests/game/sound/SoundPackFixture.h"
 #include "world/World.h"
 
 namespace {
@@ -140,33 +141,45 @@ TEST_F(WeaponHandlerTest, WithoutACurrentWeaponReloadAndSoundsDoNothing) {
     owner.PlayReloadLoopSound();
     owner.PlayReloadEndSound();
     EXPECT_EQ(owner.outOfAmmoCalls, 1);
-    EXPECT_TRUE(owner.GetSoundPlayer().played.empty());
+    for (int32_t i = 0; i < SoundEventPlayer::SlotCount; ++i)
+        EXPECT_FALSE(owner.GetSoundPlayer().WasPlayed(i)) << i;
     EXPECT_EQ(owner.GetCurrentSoundLabel(), PooledString("none"));
 }
 
 TEST_F(WeaponHandlerTest, WeaponSoundsStartOnceAndNonePlaysNothing) {
+    TestSoundPack pack;
+    pack.Start();
     WeaponDef& gun = Gun();
     gun.reloadLoopSound = PooledString("loop");
-    gun.reloadEndSound = PooledString("end");
+    gun.reloadEndSound = PooledString("click");
     Equip({&gun});
     owner.SelectWeapon(0, false, false);
     SoundEventPlayer& player = owner.GetSoundPlayer();
     owner.PlayReloadLoopSound();
     owner.PlayReloadLoopSound(); // already the current sound
-    EXPECT_EQ(player.played, std::vector<PooledString>{PooledString("loop")});
+    EXPECT_EQ(player.GetSlotLabel(0), PooledString("loop"));
+    EXPECT_GE(player.GetPlayId(0), 0);
+    EXPECT_FALSE(player.WasPlayed(1));
+    // The end sound stops the loop and takes its slot.
     owner.PlayReloadEndSound();
-    EXPECT_EQ(player.lastStopFadeMs, WeaponHandler::ReloadEndFadeMs);
-    EXPECT_EQ(player.played.back(), PooledString("end"));
+    EXPECT_EQ(player.GetSlotLabel(0), PooledString("click"));
+    EXPECT_GE(player.GetPlayId(0), 0);
+    EXPECT_FALSE(player.WasPlayed(1));
     owner.PlayWeaponSound(PooledString("NoNe"));
-    EXPECT_EQ(player.played.size(), 2u);
+    EXPECT_FALSE(player.WasPlayed(1));
     EXPECT_EQ(owner.GetCurrentSoundLabel(), PooledString("NoNe"));
     // A sound that ended leaves the label free for the next start.
-    owner.PlayWeaponSound(PooledString("end"));
-    player.playing = false;
+    owner.PlayWeaponSound(PooledString("click"));
+    for (int32_t i = 0; i < SoundEventPlayer::SlotCount; ++i)
+        pack.sounds->StopSound(player.GetPlayId(i), 0.0f);
+    pack.Step();
     owner.UpdateWeaponSound();
+    EXPECT_TRUE(player.AreAllSlotsFree());
     EXPECT_EQ(owner.GetCurrentSoundLabel(), PooledString("none"));
-    owner.PlayWeaponSound(PooledString("end"));
-    EXPECT_EQ(player.played.size(), 4u);
+    owner.PlayWeaponSound(PooledString("click"));
+    EXPECT_EQ(owner.GetCurrentSoundLabel(), PooledString("click"));
+    EXPECT_FALSE(player.AreAllSlotsFree());
+    pack.Stop();
 }
 
 TEST_F(WeaponHandlerTest, ShotIdsComeFromOneSetOf128) {

@@ -48,8 +48,9 @@ TEST_F(WeaponSwitchTest, ASwitchHolstersThenDraws) {
     Step();
     Step();
     EXPECT_EQ(owner.GetCurrent(), owner.GetSlot(0)) << "waits for the holster animation";
-    EXPECT_EQ(owner.GetSoundPlayer().played,
-              std::vector<PooledString>{PooledString("holster_snd")});
+    // Without a sound manager no sound holds its slot: each one played lands in slot 0.
+    EXPECT_EQ(owner.GetSoundPlayer().GetSlotLabel(0), PooledString("holster_snd"));
+    EXPECT_FALSE(owner.GetSoundPlayer().WasPlayed(1));
     Step(true);
     EXPECT_TRUE(In("DrawStand"));
     EXPECT_EQ(owner.GetCurrent(), owner.GetSlot(1));
@@ -63,7 +64,7 @@ TEST_F(WeaponSwitchTest, ASwitchHolstersThenDraws) {
     EXPECT_EQ(owner.GetSwitchState(), WeaponHandler::SwitchIdle);
     EXPECT_EQ(owner.GetRequestedIndex(), -1);
     EXPECT_EQ(owner.started, (std::vector<std::string>{"HolsterStand_anim", "DrawStand_anim"}));
-    EXPECT_EQ(owner.GetSoundPlayer().played.back(), PooledString("draw_snd"));
+    EXPECT_EQ(owner.GetSoundPlayer().GetSlotLabel(0), PooledString("draw_snd"));
 }
 
 TEST_F(WeaponSwitchTest, AMovementTheStateDoesNotAllowCutsTheWaitShort) {
@@ -117,7 +118,7 @@ TEST_F(WeaponSwitchTest, WeaponsSharingAHolsterDummyTakeTurns) {
     // Drawing without a switch plays the draw sound and waits for the draw state.
     owner.BeginDraw();
     EXPECT_EQ(owner.GetSwitchState(), WeaponHandler::DrawOnly);
-    EXPECT_EQ(owner.GetSoundPlayer().played.back(), PooledString("draw_snd"));
+    EXPECT_EQ(owner.GetSoundPlayer().GetSlotLabel(0), PooledString("draw_snd"));
 }
 
 TEST_F(WeaponSwitchTest, TheWeaponModelDrawsThenIdles) {

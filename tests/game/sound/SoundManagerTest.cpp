@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -137,4 +138,75 @@ TEST_F(SoundManagerTest, VolumesGoToTheMusicMaskAndItsComplement) {
     Step();
     EXPECT_FLOAT_EQ(engine.GetGroupGain(3), 0.4f);
     EXPECT_FLOAT_EQ(engine.GetGroupGain(1), 1.0f);
+}
+
+TEST_F(SoundManagerTest, TheSoundsDistancesAndLoopFlagComeFromThePack) {
+    const struct {
+        const char* label;
+        float ref, max;
+        bool loops;
+    } cases[] = {
+        {"loop", 10.0f, 40.0f, true},      {"click", 1.0f, FLT_MAX, false},
+        {"nothing", 1.0f, FLT_MAX, false}, {"theme", 1.0f, FLT_MAX, true},
+        {"native", 1.0f, FLT_MAX, true}, // an interactive music file always loops
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const PooledString label(c.label);
+        EXPECT_EQ(sounds->GetSoundRefDistance(label), c.ref);
+        EXPECT_EQ(sounds->GetSoundMaxDistance(label), c.max);
+        EXPECT_EQ(sounds->IsSoundLooping(label), c.loops);
+    }
+}
+
+TEST_F(SoundManagerTest, StoppingMusicByLabelTakesOnlyThatSoundsUnpausedEmitters) {
+    SonraEngine& engine = sounds->GetEngine();
+    const int32_t theme = sounds->PlaySound("theme", 0, 0, 0);
+    const int32_t music = sounds->PlaySound("music", 0, 0, 0);
+    const int32_t loop = sounds->PlaySound("loop", 0, 0, 0);
+    Step();
+    sounds->StopMusicByLabel(PooledString("nothing"), 0);
+    sounds->StopMusicByLabel(PooledString("loop"), 0); // not music
+    Step();
+    EXPECT_TRUE(sounds->IsPlaying(loop));
+    sounds->StopMusicByLabel(PooledString("THEME"), 0);
+    Step();
+    EXPECT_FALSE(sounds->IsPlaying(theme));
+    EXPECT_TRUE(sounds->IsPlaying(music));
+    sounds->PauseMusic();
+    Step();
+    sounds->StopMusicByLabel(PooledString("music"), 0);
+    Step();
+    EXPECT_EQ(engine.GetStatus(sounds->GetEmitter(music)), SoundManager::PausedStatus);
+}
+
+TEST_F(SoundManagerTest, GroupsAndLoopingSoundsPauseApart) {
+    SonraEngine& engine = sounds->GetEngine();
+    const int32_t click = sounds->PlaySound("click", 0, 0, 0);
+    const int32_t loop = sounds->PlaySound("loop", 0, 0, 0);
+    const int32_t theme = sounds->PlaySound("theme", 0, 0, 0);
+    Step();
+    auto paused = [&](int32_t id) {
+        return engine.GetStatus(sounds->GetEmitter(id)) == SoundManager::PausedStatus;
+    };
+    sounds->PauseGroup("SFX_WORLD"); // names are exact
+    sounds->PauseGroup("nothing");
+    Step();
+    EXPECT_FALSE(paused(loop));
+    sounds->PauseGroup("sfx_world");
+    Step();
+    EXPECT_TRUE(paused(loop));
+    EXPECT_FALSE(paused(click));
+    sounds->ResumeGroup("sfx_world");
+    Step();
+    EXPECT_FALSE(paused(loop));
+    // The looping pair: the world's loop, neither the one-shot nor the looping music.
+    sounds->PauseLoopingSounds();
+    Step();
+    EXPECT_TRUE(paused(loop));
+    EXPECT_FALSE(paused(click));
+    EXPECT_FALSE(paused(theme));
+    sounds->ResumeLoopingSounds();
+    Step();
+    EXPECT_TRUE(sounds->IsPlaying(loop));
 }

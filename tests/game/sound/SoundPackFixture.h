@@ -20,11 +20,14 @@ inline SonraDriver* MakeCaptureDriver() {
 
 // A pack in a temporary game folder: "click" (2D, group 1), "loop" (looping, 3D group 2),
 // "music" and the looping "theme" in the music group "m_quest" (3), the mask "MUSIC" over it, an
-// event "pick" over "click" and "loop", and "missing" whose file is not there.
-class SoundPackFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetSonraDriverFactory(MakeCaptureDriver);
+// event "pick" over "click" and "loop", "missing" whose file is not there and "native", an
+// interactive music file (never played). Start and Stop
+// bracket its use; fixtures of other kinds hold one.
+class TestSoundPack {
+public:
+    // The engine's update threads stop unless kept running (then they step it themselves).
+    void Start(bool keepThreads = false, SonraDriver* (*makeDriver)() = MakeCaptureDriver) {
+        SetSonraDriverFactory(makeDriver);
         const std::vector<int16_t> samples(3200, 900);
         const std::vector<uint8_t> wav =
             WavWriter().Fmt(WavWriter::Pcm(1, 32000, 16)).Data(Pcm16Bytes(samples)).Build();
@@ -48,6 +51,7 @@ protected:
                     {"format", "pcm"},
                     {"group", "3"},
                     {"loop", "yes"}})
+            .Sound({{"uid", "5"}, {"label", "native"}, {"format", "snx"}, {"group", "3"}})
             .Groups(3)
             .Group({{"uid", "1"}, {"pos3d", "no"}, {"name", "sfx_ui"}})
             .Group({{"uid", "2"}, {"pos3d", "yes"}, {"name", "sfx_world"}})
@@ -61,10 +65,11 @@ protected:
         GetSonraFileSystem()->PushPath((dir.Path() + "/").c_str());
         sounds = new SoundManager();
         sounds->Init();
-        sounds->GetEngine().StopUpdateThreads();
+        if (!keepThreads) sounds->GetEngine().StopUpdateThreads();
     }
-    void TearDown() override {
+    void Stop() {
         delete sounds;
+        sounds = nullptr;
         GetSonraFileSystem()->PopPath();
         DestroySonraEngine();
         SetSonraDriverFactory(nullptr);
@@ -79,5 +84,18 @@ protected:
     }
 
     TempDir dir;
+    SoundManager* sounds = nullptr;
+};
+
+class SoundPackFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pack.Start();
+        sounds = pack.sounds;
+    }
+    void TearDown() override { pack.Stop(); }
+    void Step() { pack.Step(); }
+
+    TestSoundPack pack;
     SoundManager* sounds = nullptr;
 };

@@ -9,6 +9,7 @@
 #   frame:N        the run saved frame N, not empty
 #   log:PATTERN    a line of the run's log matches PATTERN (the run then logs at debug level)
 #   nolog:PATTERN  no line of the run's log matches PATTERN
+#   tone:HERTZ     the run's audio.wav carries a tone of that frequency (wav_tone.py)
 # The log goes to out/log and is shown when the run or a check fails.
 set -eu
 [ $# -ge 5 ] || {
@@ -47,6 +48,10 @@ for check in "$@"; do
         ;;
     log:*) grep -q -- "${check#log:}" "$out/log" || fail "no log line matches '${check#log:}'" ;;
     nolog:*) ! grep -q -- "${check#nolog:}" "$out/log" || fail "a log line matches '${check#nolog:}'" ;;
+    tone:*)
+        python3 "$(dirname "$0")/wav_tone.py" "$out/audio.wav" "${check#tone:}" >>"$out/log" 2>&1 ||
+            fail "audio.wav carries no ${check#tone:} Hz tone"
+        ;;
     *) fail "unknown check '$check'" ;;
     esac
 done

@@ -8,6 +8,7 @@
 #include "game/sound/SoundManager.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "tests/game/sound/SoundPackFixture.h"
 #include "world/World.h"
 
 namespace {
@@ -118,10 +119,12 @@ public:
     SceneNode foot;
 };
 
-TEST_F(ActorTimelineTest, RandomSoundsOfTwoKindsTakeTurns) {
+using ActorSoundTest = SoundPackFixture;
+
+TEST_F(ActorSoundTest, RandomSoundsOfTwoKindsTakeTurns) {
     CharacterDef definition;
-    definition.randomStateSounds = {{PooledString("hey"), 100, 100, true, 0, 0, 0, 0},
-                                    {PooledString("ho"), 100, 100, true, 2, 0, 0, 0}};
+    definition.randomStateSounds = {{PooledString("click"), 100, 100, true, 0, 0, 0, 0},
+                                    {PooledString("loop"), 100, 100, true, 2, 0, 0, 0}};
     TalkingActor a;
     a.definition = &definition;
     a.frameMs = 16.0f;
@@ -131,34 +134,44 @@ TEST_F(ActorTimelineTest, RandomSoundsOfTwoKindsTakeTurns) {
         inUse.push_back(a.randomSoundRecord);
     }
     EXPECT_EQ(inUse, (std::vector<int32_t>{0, 2, 0, 2}));
-    EXPECT_TRUE(a.stateSoundPlayer.played.empty());
+    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
 }
 
-TEST_F(ActorTimelineTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
+TEST_F(ActorSoundTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
     for (bool repeats : {false, true}) {
+        sounds->ClearPlayedSounds();
         CharacterDef definition;
-        definition.randomStateSounds = {{PooledString("hey"), 0, 0, repeats, 0, 0, 0, 0}};
+        definition.randomStateSounds = {{PooledString("click"), 0, 0, repeats, 0, 0, 0, 0}};
         TalkingActor a;
         a.definition = &definition;
         a.frameMs = 16.0f;
         for (int i = 0; i < 3; ++i) {
             a.UpdateRandomStateSounds();
-            a.stateSoundPlayer.playing = false; // the remark ended
+            sounds->StopSounds(true); // the remark ended
+            Step();
         }
-        EXPECT_EQ(a.stateSoundPlayer.played.size(), repeats ? 3u : 1u) << repeats;
+        EXPECT_EQ(sounds->GetPlayedSounds().size(), repeats ? 3u : 1u) << repeats;
     }
-    // A muted character and one still talking say nothing new.
+    // A muted character and one still talking say nothing new; the remark follows the talker.
+    sounds->ClearPlayedSounds();
     CharacterDef definition;
-    definition.randomStateSounds = {{PooledString("hey"), 0, 0, true, 0, 0, 0, 0}};
+    definition.randomStateSounds = {{PooledString("loop"), 0, 0, true, 0, 0, 0, 0}};
     TalkingActor a;
     a.definition = &definition;
     a.randomSoundsMuted = true;
     a.UpdateRandomStateSounds();
+    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
     a.randomSoundsMuted = false;
-    a.stateSoundPlayer.playing = true;
     a.UpdateRandomStateSounds();
-    EXPECT_TRUE(a.stateSoundPlayer.played.empty());
-    EXPECT_EQ(a.stateSoundPlayer.followCount, 1);
+    Step();
+    ASSERT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    a.SetTransform(Vec3{3, 0, 0}, Quat{}, Vec3{1, 1, 1});
+    a.UpdateRandomStateSounds();
+    EXPECT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    float x = 0, y = 0, z = 0;
+    sounds->GetEngine().Get3DEmitterPosition(sounds->GetEmitter(a.stateSoundPlayer.GetPlayId(0)),
+                                             &x, &y, &z);
+    EXPECT_EQ(x, 3.0f);
 }
 
 } // namespace

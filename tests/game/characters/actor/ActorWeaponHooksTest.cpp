@@ -69,7 +69,8 @@ protected:
 TEST_F(ActorWeaponHooksTest, AReloadPlaysTheActionOfWhereTheCharacterIs) {
     LoadStates(false);
     EXPECT_EQ(Reload("Stand", "Reload"), std::make_pair(true, 6));
-    EXPECT_EQ(actor.GetSoundPlayer().played.back(), PooledString("click"));
+    // Without a sound manager no sound holds its slot: the last one played is in slot 0.
+    EXPECT_EQ(actor.GetSoundPlayer().GetSlotLabel(0), PooledString("click"));
     actor.ridden = &actor;
     EXPECT_EQ(Reload("Stand", "RideReload"), std::make_pair(true, 6));
     actor.ridden = nullptr;
@@ -153,7 +154,7 @@ TEST_F(ActorWeaponHooksTest, AHolsteredAttackOfThePlayerDrawsWithTheSwitchStates
     owner.SetHolstered(true);
     EXPECT_EQ(owner.SetState(Index("Shoot"), true), 0);
     EXPECT_EQ(owner.GetSwitchState(), WeaponHandler::DrawOnly);
-    EXPECT_EQ(owner.GetSoundPlayer().played.back(), PooledString("draw_snd"));
+    EXPECT_EQ(owner.GetSoundPlayer().GetSlotLabel(0), PooledString("draw_snd"));
 }
 
 } // namespace
