@@ -126,7 +126,7 @@ void World::RunLogic() {
         hero->currentInteraction = hero->interactionCandidate;
         hero->interactionCandidate = nullptr;
     }
-    const LevelDef* level = LevelDef::GetInstance();
+    const LevelDef* level = LevelDef::GetCurrent();
     const bool playable = level && level->IsPlayable();
     if (playable && groupManager) groupManager->Update();
     const ParticleManager* particles = ParticleManager::GetInstance();
@@ -381,7 +381,7 @@ bool World::FindIndoorAreaAt(const Vec3& point, bool activateFog) const {
         if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(area->GetLinkedObject());
         return true;
     }
-    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetInstance());
+    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetCurrent());
     return false;
 }
 
