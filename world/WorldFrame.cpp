@@ -280,6 +280,7 @@ void World::ForgetObject(Entity* object) {
         updateList.Set(placed, false);
         drawList.Set(placed, false);
     }
+    if (LevelDef* level = LevelDef::GetCurrent()) level->ForgetObject(object);
     EraseAll(PointLight::tintLights, object);
     EraseAll(PointLight::sceneLights, object);
     for (LevelMovie* movie : movies) movie->Forget(object);

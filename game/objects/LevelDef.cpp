@@ -155,3 +155,12 @@ void LevelDef::LoadMinimap() {
 void LevelDef::FireOnStart() {
     if (scriptHooks) scriptHooks->Fire(OnStartEvent);
 }
+
+void LevelDef::ForgetObject(const Entity* object) {
+    if (!object) return;
+    for (Entity** link : {&outsideCamera, &outsideCameraFar, &outsideCameraOnIdle, &insideCamera,
+                          &sun, &defaultVehicle})
+        if (*link == object) *link = nullptr;
+    if (fogArea == object) fogArea = nullptr;
+    if (defaultMusic == object) defaultMusic = nullptr;
+}

@@ -53,6 +53,8 @@ public:
     const PooledString* GetTypeName() const override;
     // The level's "OnStart" script event, fired when gameplay begins.
     void FireOnStart();
+    // An object of the level is going: links to it become null.
+    void ForgetObject(const Entity* object);
 
     bool IsLoaded() const { return loaded; }
     bool IsPlayable() const { return playable; }

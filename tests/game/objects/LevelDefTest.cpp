@@ -6,6 +6,8 @@
 #include "game/script/EntityScriptHooks.h"
 #include "game/sound/MusicArray.h"
 #include "game/sound/MusicManager.h"
+#include "gui/LoadingScreen.h"
+#include "tests/gui/SpriteBankBed.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/world/LevelFixture.h"
 
@@ -133,6 +135,44 @@ TEST(LevelDef, LoadingReadsTheSettingsAndAppliesThemOnce) {
     level->FireOnStart();
     EXPECT_EQ(hooks->GetFired(),
               (std::vector<EntityScriptHooks::FiredEvent>{{LevelDef::OnStartEvent, nullptr}}));
+
+    // Objects that go leave no link behind.
+    level->ForgetObject(fx.other);
+    EXPECT_EQ(level->GetInsideCamera(), fx.camera);
+    for (Entity* gone :
+         {fx.camera, static_cast<Entity*>(fx.fogArea), static_cast<Entity*>(fx.musicArray)})
+        level->ForgetObject(gone);
+    EXPECT_EQ(level->GetInsideCamera(), nullptr);
+    EXPECT_EQ(level->GetFogArea(), nullptr);
+    EXPECT_EQ(level->GetDefaultMusic(), nullptr);
+}
+
+namespace {
+
+class LevelDefSpritesTest : public SpriteBankBed {};
+
+} // namespace
+
+TEST_F(LevelDefSpritesTest, TheMinimapImageLoadsWithTheLevelAndGoesWithItUnlessShown) {
+    ASSERT_TRUE(bed.IsValid()) << bed.Error();
+    for (int32_t entry : {17, 18, LevelDef::MiniGameSprite}) Install(entry, PlainFrames(1, 8, 8));
+    for (bool shown : {false, true}) {
+        LevelDefFixture fx;
+        SetCurrentMapLayer(1);
+        LoadingScreen loading;
+        std::unique_ptr<LevelDef> level = fx.Load(fx.Record({0, 1}));
+        ASSERT_EQ(level->GetMiniMapSprite(), 18);
+        EXPECT_NE(bank.GetSprite(18), nullptr);
+        EXPECT_FALSE(bank.IsLoaded(17));
+        EXPECT_NE(bank.GetSprite(LevelDef::MiniGameSprite), nullptr);
+        // Small screens take the mini-game sprite's low-resolution texture.
+        EXPECT_TRUE(bank.IsLowResolution(LevelDef::MiniGameSprite));
+        // The loading screen may still show the image as its background.
+        if (shown) loading.SetPreset(18, 0, 0, 0, 1.0f);
+        level.reset();
+        EXPECT_EQ(bank.IsLoaded(18), shown) << shown;
+        EXPECT_TRUE(bank.IsLoaded(LevelDef::MiniGameSprite));
+    }
 }
 
 TEST(LevelDef, TheMapLayerSelectsTheMinimapImageAndBadLayersSelectNone) {
