@@ -207,7 +207,7 @@ bool Entity::GetPositionRotation(Vec3& outPosition, Quat& outRotation) const {
     return true;
 }
 
-void Entity::PlaceMapIcon(int, int, int) {}
+void Entity::PlaceMapIcon(int, int, float) {}
 
 void Entity::SetEnabled(bool on) {
     if (on && IsAvailable())

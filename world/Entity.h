@@ -61,7 +61,7 @@ public:
     virtual const PooledString* GetClassName() const;
     // False when the object has no placement to give; the root always gives one.
     virtual bool GetPositionRotation(Vec3& outPosition, Quat& outRotation) const;
-    virtual void PlaceMapIcon(int x, int y, int size);
+    virtual void PlaceMapIcon(int x, int y, float scale);
     virtual void SetEnabled(bool on);
     virtual bool IsEnabled() const;
     virtual bool IsAvailable() const;

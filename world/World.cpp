@@ -47,7 +47,6 @@
 #include "game/quests/QuestStep.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
-#include "game/sound/MusicArray.h"
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/Minimap.h"
@@ -374,7 +373,7 @@ void World::Init() {
     };
     hooks.isSkipping = [] { return World::IsSkipping(); };
     SetScriptWorldHooks(hooks);
-    if (LevelDef* level = LevelDef::GetInstance()) level->LoadProperties();
+    if (LevelDef* level = LevelDef::GetCurrent()) level->LoadProperties();
     lensFlare = std::make_unique<LensFlare>();
     if (Inventory* inventory = Inventory::GetInstance()) inventory->CreatePopup();
 }
@@ -426,15 +425,8 @@ bool World::FinishLevelStep() {
     if (groupManager) groupManager->ResetCount();
     Quest::CollectAllSteps(*this);
     if (SoulPool* souls = SoulPool::GetInstance()) souls->ResetAll();
-    if (MusicManager* music = MusicManager::GetInstance()) {
-        // The level definition's "DefaultBGMMusic" array is current from the start.
-        if (const LevelDef* definition = LevelDef::GetInstance();
-            definition && !definition->defaultMusic.IsEmpty())
-            music->SetMusicArray(
-                dynamic_cast<MusicArray*>(entities.FindByName(definition->defaultMusic)), true,
-                false);
-        music->Reset();
-    }
+    // The level definition made its "DefaultBGMMusic" array current when it loaded.
+    if (MusicManager* music = MusicManager::GetInstance()) music->Reset();
     for (size_t i = 0; i < ShakeEffectNames.size(); ++i)
         shakeEffects[i] = entities.FindByName(PooledString(ShakeEffectNames[i]));
     PurgeUnused();

@@ -126,7 +126,7 @@ void World::RunLogic() {
         hero->currentInteraction = hero->interactionCandidate;
         hero->interactionCandidate = nullptr;
     }
-    const LevelDef* level = LevelDef::GetInstance();
+    const LevelDef* level = LevelDef::GetCurrent();
     const bool playable = level && level->IsPlayable();
     if (playable && groupManager) groupManager->Update();
     const ParticleManager* particles = ParticleManager::GetInstance();
@@ -280,6 +280,7 @@ void World::ForgetObject(Entity* object) {
         updateList.Set(placed, false);
         drawList.Set(placed, false);
     }
+    if (LevelDef* level = LevelDef::GetCurrent()) level->ForgetObject(object);
     EraseAll(PointLight::tintLights, object);
     EraseAll(PointLight::sceneLights, object);
     for (LevelMovie* movie : movies) movie->Forget(object);
@@ -381,7 +382,7 @@ bool World::FindIndoorAreaAt(const Vec3& point, bool activateFog) const {
         if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(area->GetLinkedObject());
         return true;
     }
-    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetInstance());
+    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetCurrent());
     return false;
 }
 

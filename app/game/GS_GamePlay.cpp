@@ -24,7 +24,8 @@ GS_GamePlay::GS_GamePlay() {
     hintTicker = std::make_unique<HintTicker>();
     if (Game* game = Game::GetInstance()) game->LoadProgress();
     // A level that is not playable is the title menu's backdrop.
-    const LevelDef* def = LevelDef::GetInstance();
+    LevelDef* def = LevelDef::GetCurrent();
+    if (def) def->FireOnStart();
     if (!def || !def->IsPlayable()) {
         SetHudMode(HudTitle);
         if (InterfaceManager* menus = InterfaceManager::GetInstance())

@@ -22,7 +22,7 @@ constexpr int32_t FadeInMs = 1500;
 constexpr float FullStrength = 1.0f;
 
 bool LevelIsPlayable() {
-    const LevelDef* def = LevelDef::GetInstance();
+    const LevelDef* def = LevelDef::GetCurrent();
     return def && def->IsPlayable();
 }
 

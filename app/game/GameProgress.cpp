@@ -31,7 +31,7 @@ bool LevelHasSaves() {
 }
 
 bool LevelIsPlayable() {
-    const LevelDef* def = LevelDef::GetInstance();
+    const LevelDef* def = LevelDef::GetCurrent();
     return def && def->IsPlayable();
 }
 

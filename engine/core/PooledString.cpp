@@ -112,6 +112,19 @@ size_t PooledStringHash::operator()(const PooledString& s) const {
     return reinterpret_cast<size_t>(key);
 }
 
+bool PooledString::EqualsNoCase(const char* c) const {
+    if (c == nullptr) return IsEmpty();
+    const size_t n = std::strlen(c);
+    if (IsEmpty()) return n == 0;
+    if (length != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        auto fold = [](unsigned char x) { return x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x; };
+        if (fold(static_cast<unsigned char>(spelling[i])) != fold(static_cast<unsigned char>(c[i])))
+            return false;
+    }
+    return true;
+}
+
 int CompareNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         signed char ca = static_cast<signed char>(*a);

@@ -27,6 +27,9 @@ public:
     const char* Canonical() const { return canonical; }
     uint32_t Length() const { return length; }
     bool IsEmpty() const { return canonical == nullptr; }
+    // Whether the text equals c ignoring the case of A to Z only. A null c equals the empty
+    // handle alone, as does "".
+    bool EqualsNoCase(const char* c) const;
     int32_t ShareCount() const { return shareCount ? shareCount->load() : 0; }
 
     bool operator==(const PooledString& other) const { return canonical == other.canonical; }

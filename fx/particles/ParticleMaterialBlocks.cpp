@@ -18,29 +18,6 @@
 namespace ps {
 namespace {
 
-// Render-state blend factor indices (the zero..invDstAlpha table).
-enum : uint8_t {
-    FactorZero = BlendZero,
-    FactorOne = BlendOne,
-    FactorSrcColor = 2,
-    FactorInvSrcColor = 3,
-    FactorDstColor = 4,
-    FactorSrcAlpha = BlendSrcAlpha,
-    FactorInvSrcAlpha = BlendInvSrcAlpha,
-};
-
-struct BlendMode {
-    const char* name;
-    uint8_t source;
-    uint8_t destination;
-};
-
-constexpr BlendMode BlendModes[] = {
-    {"Additive", FactorOne, FactorOne},       {"Transparent", FactorSrcAlpha, FactorInvSrcAlpha},
-    {"Multiply", FactorZero, FactorSrcColor}, {"ColorBurn", FactorDstColor, FactorOne},
-    {"Screen", FactorOne, FactorInvSrcColor}, {"Substractive", FactorZero, FactorInvSrcColor},
-};
-
 // The string a value carries: the second string index of the kinds that hold one.
 const PooledString* CarriedName(const EntityProperty& block, uint32_t index) {
     const PropertyPair* pair = block.GetPair(index);
@@ -103,23 +80,8 @@ void BindTextures(const EntityProperty& block, Material& material, uint32_t pass
 }
 
 void BindBlend(const EntityProperty& block, Material& material, uint32_t pass) {
-    bool blending = false;
-    uint8_t source = FactorOne;
-    uint8_t destination = FactorZero;
-    if (const PooledString* name = CarriedName(block, 0)) {
-        for (const BlendMode& mode : BlendModes) {
-            if (*name == PooledString(mode.name)) {
-                blending = true;
-                source = mode.source;
-                destination = mode.destination;
-            }
-        }
-    }
-    RenderStateBase& state = *material.GetRenderState(pass);
-    state.SetFlag(RenderStateBase::Blending, blending);
-    state.srcColor = state.srcAlpha = source;
-    state.dstColor = state.dstAlpha = destination;
-    state.key = -1;
+    const PooledString* name = CarriedName(block, 0);
+    ApplyBlendMode(*material.GetRenderState(pass), name ? name->c_str() : nullptr);
     material.id = NoMaterialId;
 }
 

@@ -36,7 +36,8 @@ void LodCutoff::Apply(ModelInstance* instance) const {
     if (cutoff > 0.0f) {
         instance->cullDistance = cutoff;
     } else {
-        const LevelDef* level = LevelDef::GetInstance();
-        instance->cullDistance = level ? level->defaultCutoff : RenderScene::DefaultCullDistance;
+        const LevelDef* level = LevelDef::GetCurrent();
+        instance->cullDistance =
+            level ? level->GetDefaultCutoff() : RenderScene::DefaultCullDistance;
     }
 }

@@ -1,5 +1,7 @@
 #include "render/driver/RenderStateNames.h"
 
+#include "render/driver/RenderStateBase.h"
+
 #include <cstring>
 
 bool EqualsNoCase(const std::string& a, const char* b) {
@@ -93,4 +95,35 @@ GLenum StencilOpToGL(uint8_t index) {
 }
 GLenum CullFaceToGL(uint8_t index) {
     return index == 1 ? GL_FRONT : GL_BACK;
+}
+
+namespace {
+
+// Blend-factor table indices beyond the ones the header names.
+constexpr uint8_t BlendSrcColor = 2;
+constexpr uint8_t BlendInvSrcColor = 3;
+constexpr uint8_t BlendDstColor = 4;
+
+struct BlendMode {
+    const char* name;
+    uint8_t source;
+    uint8_t destination;
+};
+
+constexpr BlendMode BlendModes[] = {
+    {"Additive", BlendOne, BlendOne},       {"Transparent", BlendSrcAlpha, BlendInvSrcAlpha},
+    {"Multiply", BlendZero, BlendSrcColor}, {"ColorBurn", BlendDstColor, BlendOne},
+    {"Screen", BlendOne, BlendInvSrcColor}, {"Substractive", BlendZero, BlendInvSrcColor},
+};
+
+} // namespace
+
+void ApplyBlendMode(RenderStateBase& state, const char* name) {
+    const BlendMode* mode = nullptr;
+    for (const BlendMode& candidate : BlendModes)
+        if (name && EqualsNoCase(std::string(name), candidate.name)) mode = &candidate;
+    state.SetFlag(RenderStateBase::Blending, mode != nullptr);
+    state.srcColor = state.srcAlpha = mode ? mode->source : uint8_t(BlendOne);
+    state.dstColor = state.dstAlpha = mode ? mode->destination : uint8_t(BlendZero);
+    state.key = -1;
 }

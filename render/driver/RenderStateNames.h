@@ -17,6 +17,14 @@ enum BlendFactorIndex : uint8_t {
     BlendInvSrcAlpha = 7,
 };
 
+class RenderStateBase;
+
+// The blend modes that material definitions name: "Additive", "Transparent", "Multiply",
+// "ColorBurn", "Screen" and "Substractive" (letter case ignored) switch blending on with their
+// factors; any other name, or none, switches it off with factors one and zero. The state's key
+// is reset.
+void ApplyBlendMode(RenderStateBase& state, const char* name);
+
 // Table index of the name, or fallback for a name that is not in the table.
 int ParseBlendFactor(const std::string& name, int fallback);
 int ParseCompareFunc(const std::string& name, int fallback);

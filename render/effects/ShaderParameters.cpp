@@ -1,5 +1,6 @@
 #include "render/effects/ShaderParameters.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -26,6 +27,7 @@ void ShaderParameters::AppendFrom(const ShaderParameters& source) {
     const size_t samplerCount = source.samplers.size();
     for (size_t i = 0; i < uniformCount; ++i) {
         AddUniform(source.uniformNames[i], source.uniformValues[i]);
+        if (i < source.uniformBounds.size()) uniformBounds.back() = source.uniformBounds[i];
     }
     for (size_t i = 0; i < attributeCount; ++i) {
         AddAttribute(source.attributeNames[i], source.attributes[i]);
@@ -37,6 +39,17 @@ void ShaderParameters::AppendFrom(const ShaderParameters& source) {
 
 ShaderParamValue& ShaderParameters::AddUniform(const PooledString& name,
                                                const ShaderParamValue& value) {
+    DeclaredBounds bounds;
+    if (value.Type() == ParamFloat) {
+        bounds.min[0] = value.FloatMin();
+        bounds.max[0] = value.FloatMax();
+    } else if (const float* low = value.VecMin(); low && value.VecMax()) {
+        const size_t n = size_t(value.VecMax() - low);
+        std::copy_n(low, n, bounds.min);
+        std::copy_n(value.VecMax(), n, bounds.max);
+    }
+    // The bounds first: value may be an element of uniformValues, which the append can move.
+    uniformBounds.push_back(bounds);
     const int index = AppendNamed(uniformIndex, uniformNames, uniformValues, name, value);
     return uniformValues[static_cast<size_t>(index)];
 }

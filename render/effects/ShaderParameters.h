@@ -41,6 +41,13 @@ struct ShaderSampler {
     uint32_t source = 0;
 };
 
+// The bounds a pass file declares for a uniform, per component (the first for a float).
+// Stored uniform values take their type's default range, so the declared one is kept apart.
+struct DeclaredBounds {
+    float min[4] = {};
+    float max[4] = {};
+};
+
 using ShaderNameIndex = std::unordered_map<PooledString, int32_t, PooledStringHash>;
 
 class ShaderParameters {
@@ -50,7 +57,8 @@ public:
     // Adds every uniform, then every attribute, then every sampler of source, in index order,
     // through this table's own Add operations.
     virtual void AppendFrom(const ShaderParameters& source);
-    // Stores a copy of the value (its type's default range, the source clamped into it).
+    // Stores a copy of the value (its type's default range, the source clamped into it) and
+    // the value's own bounds in uniformBounds.
     virtual ShaderParamValue& AddUniform(const PooledString& name, const ShaderParamValue& value);
     // Both return the index stored for the name.
     virtual int& AddAttribute(const PooledString& name, const ShaderAttribute& record);
@@ -59,6 +67,7 @@ public:
     ShaderNameIndex uniformIndex;
     std::vector<PooledString> uniformNames;
     std::vector<ShaderParamValue> uniformValues;
+    std::vector<DeclaredBounds> uniformBounds;
     ShaderNameIndex attributeIndex;
     std::vector<PooledString> attributeNames;
     std::vector<ShaderAttribute> attributes;

@@ -1,6 +1,7 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "tests/fuzz/LevelSettingsKeys.h"
 #include "tools/lib/AdpcmEncoder.h"
 #include "tools/lib/AnimationWriter.h"
 #include "tools/lib/AtcWriter.h"
@@ -330,6 +331,79 @@ void WriteWeaponDefinitionSeeds(const fs::path& seeds) {
     Save(folder / "multi_materials", std::vector<uint8_t>{1, 1, 0x03, 1, 30, 0, 0});
 }
 
+// Level settings records: string indices are those of the target's key table.
+PropertyRecordDesc SettingsProperty(const char* key, int type,
+                                    std::vector<PropertyValueDesc> values) {
+    PropertyRecordDesc p;
+    p.name = level_settings::IndexOf(key);
+    p.mask = PropertyTypeMask(type);
+    p.values = std::move(values);
+    return p;
+}
+
+PropertyValueDesc SettingsValue(int32_t first, int32_t second = 0, float number = 0.0f,
+                                std::vector<float> floats = {}, const char* label = "") {
+    PropertyValueDesc v;
+    v.first = first;
+    v.second = second;
+    v.number = number;
+    v.floats = std::move(floats);
+    v.label = level_settings::IndexOf(label);
+    return v;
+}
+
+std::vector<uint8_t> SettingsRecord(std::vector<PropertyRecordDesc> properties) {
+    EntityRecordDesc record;
+    record.id = 10;
+    record.properties = std::move(properties);
+    StreamWriter out;
+    WriteEntityRecord(out, record);
+    return out.Data();
+}
+
+void WriteLevelSettingsSeeds(const fs::path& seeds) {
+    using namespace level_settings;
+    const int IntType = 2, FloatType = 0, VectorType = 6, LabelType = 1, ObjectType = 4;
+    Save(seeds / "level_settings" / "level_definition",
+         SettingsRecord({
+             SettingsProperty("fog", IntType, {SettingsValue(FogAreaId)}),
+             SettingsProperty("IsPlayable", IntType, {SettingsValue(1)}),
+             SettingsProperty("DayAmbient", VectorType, {SettingsValue(0, 0, 0, {1, 0.5f, 0})}),
+             SettingsProperty("NightAmbient", VectorType, {SettingsValue(0, 0, 0, {0, 0, 2})}),
+             SettingsProperty("DefaultCutoff", FloatType, {SettingsValue(0, 0, 300)}),
+             SettingsProperty("insideCamera", IntType, {SettingsValue(PlainObjectId)}),
+             SettingsProperty("DefaultBGMMusic", IntType, {SettingsValue(MusicArrayId)}),
+             SettingsProperty("LayerMap", IntType,
+                              {SettingsValue(0), SettingsValue(1), SettingsValue(15)}),
+         }));
+    PropertyValueDesc pass;
+    pass.typeId = RenderPassTypeId;
+    pass.object = std::make_shared<EntityRecordDesc>();
+    pass.object->properties = {
+        SettingsProperty(
+            "Values", FloatType,
+            {SettingsValue(0, 0, 2.0f, {}, "Shininess"), SettingsValue(0, 0, 1.0f, {}, "unused")}),
+        SettingsProperty("Vec3Values", VectorType,
+                         {SettingsValue(0, 0, 0, {1, 2, 3}, "Shininess")}),
+        SettingsProperty(
+            "Textures", LabelType,
+            {SettingsValue(0, IndexOf("- None -")), SettingsValue(0, IndexOf("unused"))}),
+        SettingsProperty("Blending", LabelType, {SettingsValue(0, IndexOf("Additive"))}),
+        SettingsProperty("DoubleFace", IntType, {SettingsValue(1)}),
+    };
+    Save(seeds / "level_settings" / "material_two_passes",
+         SettingsRecord({
+             SettingsProperty("Shader", LabelType, {SettingsValue(0, IndexOf("colour.xml"))}),
+             SettingsProperty("Passes", ObjectType, {pass, pass}),
+         }));
+    Save(seeds / "level_settings" / "icon_and_cutoffs",
+         SettingsRecord({
+             SettingsProperty("MinimapIcon", IntType, {SettingsValue(2)}),
+             SettingsProperty("LOD2", FloatType, {SettingsValue(0, 0, 10)}),
+             SettingsProperty("Cutoff", FloatType, {SettingsValue(0, 0, -1)}),
+         }));
+}
+
 void WritePathLevelSeeds(const fs::path& seeds) {
     const std::vector<uint8_t> allRound(16, 8);
     std::vector<uint8_t> cover60{5, 59, 30, 16}, cover61{5, 60, 34, 16};
@@ -485,6 +559,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
     WriteWeaponDefinitionSeeds(seeds);
+    WriteLevelSettingsSeeds(seeds);
 
     // A deco's record with its animation, then the entity's flags and placement bits.
     StreamWriter deco;

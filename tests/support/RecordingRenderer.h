@@ -31,6 +31,7 @@ public:
     int GetMaxLights() const override { return maxLights; }
     void Submit(RenderItem* item) override { submitted.push_back(item); }
     void FlushQueue() override { ++flushCount; }
+    void SetAmbientColor(uint32_t colour) override { ambientColor = colour; }
 
     Rect viewport{0, 0, 640, 480};
     int orientation = 0;
@@ -40,6 +41,7 @@ public:
     std::vector<LightDescription> lights;
     std::vector<RenderItem*> submitted;
     int flushCount = 0;
+    uint32_t ambientColor = 0;
 };
 
 // The System started with a RecordingRenderer for the lifetime of the object.

@@ -127,7 +127,7 @@ protected:
     // A material definition of that colour with the id.
     MaterialDef* Material(int32_t id, uint32_t colour) {
         auto* material = Make<MaterialDef>({}, id);
-        material->material.color = colour;
+        material->GetMaterial().color = colour;
         return material;
     }
     static uint32_t ColourOf(const Deco* deco) { return deco->GetModel()->GetMaterial(0)->color; }

@@ -68,8 +68,8 @@ TEST_F(DemoLevelTest, ThePlayerStandsInAPlayableLevel) {
     EXPECT_EQ(world.GetPlayer()->GetTypeIndex(), Player::typeIndex);
     ASSERT_EQ(world.characters.size(), 1u);
     EXPECT_EQ(world.characters[0], world.GetPlayer());
-    ASSERT_NE(LevelDef::GetInstance(), nullptr);
-    EXPECT_TRUE(LevelDef::GetInstance()->IsPlayable());
+    ASSERT_NE(LevelDef::GetCurrent(), nullptr);
+    EXPECT_TRUE(LevelDef::GetCurrent()->IsPlayable());
 }
 
 TEST_F(DemoLevelTest, TheSignSwingsInTheStreetMovie) {

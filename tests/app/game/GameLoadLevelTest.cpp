@@ -347,6 +347,8 @@ protected:
             GameStateStack::Update();
         }
         ASSERT_EQ(loader->GetStep(), GS_LoadLevel::LastStep);
+        // The previous stand-in goes first: any level definition that goes leaves none current.
+        def.reset();
         def = std::make_unique<LevelDef>();
         def->playable = true;
         ASSERT_GT(RunLoaderToPlay(), 0);

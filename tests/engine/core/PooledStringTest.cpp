@@ -174,3 +174,24 @@ TEST(PooledString, ManyLetterCaseSpellingsKeepTheirOwnSpelling) {
         EXPECT_STREQ(fresh.c_str(), texts[last].c_str());
     }
 }
+
+TEST(PooledString, EqualsNoCaseFoldsOnlyAsciiLettersAndTellsTheEmptyHandle) {
+    const PooledString fog("Fog"), none, blank("");
+    const struct {
+        const PooledString& s;
+        const char* c;
+        bool equal;
+    } cases[] = {
+        {fog, "fog", true},    {fog, "FOG", true}, {fog, "Fog", true},    {fog, "fo", false},
+        {fog, "fogs", false},  {fog, "", false},   {fog, nullptr, false}, {none, "", true},
+        {none, nullptr, true}, {none, "a", false}, {blank, "", true},     {blank, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.s.EqualsNoCase(c.c), c.equal) << c.s.c_str() << " / " << (c.c ? c.c : "null");
+    // Only A to Z fold: '[' and '{' differ by the case bit but are not letters.
+    const PooledString bracket("a[");
+    EXPECT_FALSE(bracket.EqualsNoCase("a{"));
+    const PooledString accented("\xC9t\xC9");
+    EXPECT_TRUE(accented.EqualsNoCase("\xC9T\xC9"));
+    EXPECT_FALSE(accented.EqualsNoCase("\xE9t\xE9")); // no folding outside ASCII
+}

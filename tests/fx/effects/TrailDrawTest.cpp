@@ -32,12 +32,12 @@ TEST(TrailDrawTest, ARibbonDrawsAsOneStripWithDarkEnds) {
     camera.Update();
     scene.SetCamera(&camera);
     MaterialDef material;
-    material.material.SetTechniqueByName(PooledString("colour.xml"));
-    ASSERT_GT(material.material.GetPassCount(), 0u);
-    material.material.id = NoMaterialId; // not one of the material cache's
+    material.GetMaterial().SetTechniqueByName(PooledString("colour.xml"));
+    ASSERT_GT(material.GetMaterial().GetPassCount(), 0u);
+    material.GetMaterial().id = NoMaterialId; // not one of the material cache's
     // Vertex alpha is 0, so no alpha blending; the ribbon shows either face.
-    material.material.GetRenderState(0)->SetFlag(RenderStateBase::Blending, false);
-    material.material.GetRenderState(0)->SetFlag(RenderStateBase::Culling, false);
+    material.GetMaterial().GetRenderState(0)->SetFlag(RenderStateBase::Blending, false);
+    material.GetMaterial().GetRenderState(0)->SetFlag(RenderStateBase::Culling, false);
     TrailDef def;
     def.color1 = def.color2 = 0x804020;
     def.materialDef = &material;

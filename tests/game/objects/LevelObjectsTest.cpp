@@ -14,7 +14,7 @@ TEST(LevelDef, TheNewestIsCurrentAndIsPlayableComesFromItsProperty) {
     f.Install();
     auto* level = new LevelDef;
     auto* other = new LevelDef;
-    EXPECT_EQ(LevelDef::GetInstance(), other);
+    EXPECT_EQ(LevelDef::GetCurrent(), other);
     EntityRecordDesc record;
     record.properties = {Property(playable, 2, {IntValue(1)})};
     ASSERT_TRUE(f.ReadInto(*level, record));
@@ -22,9 +22,11 @@ TEST(LevelDef, TheNewestIsCurrentAndIsPlayableComesFromItsProperty) {
     other->LoadProperties();
     EXPECT_TRUE(level->IsPlayable());
     EXPECT_FALSE(other->IsPlayable());
-    delete other;
+    // Any level definition that goes leaves none current, even one that was not.
     delete level;
-    EXPECT_EQ(LevelDef::GetInstance(), nullptr);
+    EXPECT_EQ(LevelDef::GetCurrent(), nullptr);
+    delete other;
+    EXPECT_EQ(LevelDef::GetCurrent(), nullptr);
 }
 
 TEST(InDoorArea, FogLinkResolvesInTheLevelAndTheBoxHoldsItsFaces) {

@@ -52,10 +52,10 @@ protected:
         ASSERT_NE(instance, nullptr);
         ASSERT_EQ(instance->GetMaterialCount(), 4u);
         for (MaterialDef* def : {&bump, &other})
-            def->material.SetTechniqueByName(PooledString("two"));
-        ASSERT_EQ(bump.material.GetPassCount(), 1u);
-        bump.samplerNames = {{PooledString("<BUMP>"), PooledString("<Diffuse>")}};
-        other.samplerNames = {{PooledString("texture0"), PooledString("texture0")}};
+            def->GetMaterial().SetTechniqueByName(PooledString("two"));
+        ASSERT_EQ(bump.GetMaterial().GetPassCount(), 1u);
+        bump.SetPassTextureNames(0, {PooledString("<BUMP>"), PooledString("<Diffuse>")});
+        other.SetPassTextureNames(0, {PooledString("texture0"), PooledString("texture0")});
     }
     void TearDown() override {
         ModelManager::Destroy();
@@ -90,7 +90,7 @@ TEST_F(ModelMaterialsTest, EmptySamplersTakeTheModelTextureOfTheirMapKindOrPosit
 }
 
 TEST_F(ModelMaterialsTest, ASamplerTheDefinitionFillsKeepsItsTexture) {
-    bump.material.passSamplers[0][0].SetTexture(
+    bump.GetMaterial().passSamplers[0][0].SetTexture(
         TextureManager::GetInstance()->GetTexture(PooledString("own.dds"), -1));
     SetSubmeshMaterial(*instance, 2, &bump);
     EXPECT_EQ(SamplerTexture(2, 0), "own.dds");
