@@ -7,6 +7,7 @@
 #include "game/objects/camera/CameraCollisionMask.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
+#include "game/objects/camera/ChaseCameraController.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
 #include "world/CameraTarget.h"
@@ -75,15 +76,22 @@ struct Target : CameraTarget {
     explicit Target(const Vec3& at) { targetPosition = at; }
 };
 
-// A grid of boxes around the followed target, one wall behind it.
+// The followed target walled in among a grid of boxes.
 struct Scene {
     Scene() : target({50, 50, 0}) {
         System::SetApplication(&application, "CameraManagerBench");
         application.SetStepTime(StepMs);
+        // Four walls 3 from the target on every side, then a grid of pillars.
+        const Vec3 walls[4][2] = {{{50, 47, 1}, {8, 0.5f, 6}},
+                                  {{50, 53, 1}, {8, 0.5f, 6}},
+                                  {{47, 50, 1}, {0.5f, 8, 6}},
+                                  {{53, 50, 1}, {0.5f, 8, 6}}};
         for (int i = 0; i < BoxCount; ++i) {
-            const Vec3 at{float(i % 32) * 4.0f, float(i / 32) * 4.0f, 1.0f};
-            boxes.push_back(std::make_unique<CollisionBody>(CollisionBody::KindBox, 0x1, at, Quat{},
-                                                            Vec3{1.5f, 1.5f, 3.0f}));
+            const Vec3 at =
+                i < 4 ? walls[i][0] : Vec3{float(i % 32) * 4.0f, float(i / 32) * 4.0f, 1.0f};
+            const Vec3 size = i < 4 ? walls[i][1] : Vec3{1.5f, 1.5f, 3.0f};
+            boxes.push_back(
+                std::make_unique<CollisionBody>(CollisionBody::KindBox, 0x1, at, Quat{}, size));
             collision.AddObject(boxes.back().get());
         }
         collision.RebuildTree();
@@ -126,6 +134,9 @@ void BM_CameraManagerUpdate(benchmark::State& state) {
         benchmark::DoNotOptimize(manager.angleZ);
     }
     state.counters["controllers"] = double(manager.GetControllerCount());
+    // Below 1 when the chase camera's sweep meets the boxes.
+    state.counters["chase_zoom"] =
+        static_cast<ChaseCameraController*>(manager.GetController(0))->zoom;
     state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_CameraManagerUpdate);

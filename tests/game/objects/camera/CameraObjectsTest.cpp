@@ -5,7 +5,7 @@
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraEffect.h"
 #include "game/objects/camera/CameraManager.h"
-#include "scene/models/MeshData.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/models/ModelData.h"
 #include "scene/models/ModelInstance.h"
 #include "tests/world/LevelFileFixture.h"
@@ -129,6 +129,17 @@ TEST_F(CameraObjects, EachKindReadsItsKeys) {
         EXPECT_EQ(s.distance, c.distance) << c.type;
         EXPECT_EQ(s.height, c.type == CameraSettings::ChaseCamera ? 1.5f : 0.0f);
         EXPECT_TRUE(s.rotatable);
+    }
+    // Activated, a fixed camera keeps its eye where it stands.
+    CameraNode node;
+    CameraManager manager(&node);
+    Camera* fixed = Load(CameraRecord(CameraSettings::FixedCamera));
+    manager.SetCamera(&fixed->settings, -1, 1.0f, -1, false);
+    for (int step = 0; step < 3; ++step) {
+        manager.Update();
+        EXPECT_EQ(node.GetPosition().x, 10.0f);
+        EXPECT_EQ(node.GetPosition().y, 20.0f);
+        EXPECT_EQ(node.GetPosition().z, 3.0f);
     }
 }
 
