@@ -39,6 +39,7 @@
 #include "game/objects/NPCSpawnArea.h"
 #include "game/objects/PointLight.h"
 #include "game/objects/SoulPool.h"
+#include "game/objects/camera/CameraEffect.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
 #include "game/quests/AchievementManager.h"
@@ -436,7 +437,8 @@ bool World::FinishLevelStep() {
         music->Reset();
     }
     for (size_t i = 0; i < ShakeEffectNames.size(); ++i)
-        shakeEffects[i] = entities.FindByName(PooledString(ShakeEffectNames[i]));
+        shakeEffects[i] =
+            dynamic_cast<CameraEffect*>(entities.FindByName(PooledString(ShakeEffectNames[i])));
     PurgeUnused();
     return true;
 }

@@ -146,8 +146,8 @@ TEST_F(DecoDrawingTest, TheTextureAnimationMovesTheStripesAndWrapsWithTheirPerio
     water->Update(125);
     EXPECT_LE(Differences(start, DrawColumn(*water)), 2);
 }
-// The follow camera stands behind its target looking up at the focus: a model above that line
-// of sight shows in the upper half of the frame.
+// The default orbit camera stands 5 along +y from a focus 2 above its target and looks back
+// along -y: a model ahead and above that line of sight shows in the upper half of the frame.
 TEST_F(DecoDrawingTest, TheFollowCameraKeepsTheWorldsUpAtTheTop) {
     Deco* water = MakeWater();
     water->GetModel()->GetNode(0)->SetPosition({0, -25, 8});

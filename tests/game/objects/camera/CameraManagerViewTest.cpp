@@ -131,6 +131,21 @@ TEST_F(CameraManagerView, CutsReplaceTheTopAndMayKeepTheOldRotation) {
     EXPECT_NE(manager.GetActiveController()->GetCombinedRotation().w, 1.0f);
 }
 
+TEST_F(CameraManagerView, LookAtsGoToTheActiveControllerOrToEveryOne) {
+    manager.SetLookAtTarget({1, 2, 3}, 100, 1.0f, false, false); // an empty stack: nothing
+    CameraSettings a = FixedView({0, 0, 0}, {0, 10, 0});
+    CameraSettings b = FixedView({5, 0, 0}, {5, 10, 0});
+    manager.SetCamera(&a, -1, 1.0f, -1, false);
+    manager.SetCamera(&b, 500, 1.0f, -1, false);
+    manager.SetLookAtTarget({1, 2, 3}, 100, 1.0f, true, false);
+    EXPECT_EQ(manager.GetController(1)->lookPoint.z, 3.0f);
+    EXPECT_TRUE(manager.GetController(1)->lookLocked);
+    EXPECT_EQ(manager.GetController(0)->lookPoint.z, 0.0f);
+    manager.SetLookAtTargetAll({4, 5, 6}, 100, 1.0f, false, false);
+    EXPECT_EQ(manager.GetController(0)->lookPoint.z, 6.0f);
+    EXPECT_EQ(manager.GetController(1)->lookPoint.z, 6.0f);
+}
+
 TEST_F(CameraManagerView, AClearedStackViewsFromTheOriginAndNoActivationLeavesTheNode) {
     node.SetPositionRotation({3, 4, 5}, {0, 0, 0.6f, 0.8f});
     node.SetFieldOfView(0.5f);
