@@ -10,6 +10,7 @@
 #include "world/CameraTarget.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -73,6 +74,14 @@ Quat ViewRotation(const Vec3& eye, const Vec3& focus, const Vec3& up) {
     const Vec3 forward = SceneForward();
     QuaternionLookRotation(q, d, LengthSquared(Cross(forward, d)) > 0.0f ? forward : Vec3{1, 0, 0});
     return q;
+}
+
+// A scaled time in whole milliseconds, truncated and kept within the int range (a level's loop
+// scale may be anything).
+int32_t ScaledMs(int32_t ms, float k) {
+    const double scaled = double(ms) * double(k);
+    if (!(scaled > double(INT32_MIN))) return scaled != scaled ? 0 : INT32_MIN;
+    return scaled >= double(INT32_MAX) ? INT32_MAX : int32_t(scaled);
 }
 
 // An Euler angle brought into [-pi, pi].
@@ -257,12 +266,12 @@ Quat CameraManager::ClampRotationToLimits(const Quat& rotation, const Vec3& limi
 
 void CameraManager::UpdateShake(int32_t stepMs) {
     if (shakeTotalMs <= 0) return;
-    shakeElapsedMs += stepMs;
+    shakeElapsedMs = int32_t(std::min<int64_t>(int64_t(shakeElapsedMs) + stepMs, INT32_MAX));
     if (shakeElapsedMs > shakeTotalMs) { // a loop has ended
         const float k = shakeLoopScale * PerPercent;
-        shakeElapsedMs = int32_t(float(shakeElapsedMs - shakeTotalMs) * k);
-        shakeTotalMs = int32_t(float(shakeTotalMs) * k);
-        shakePositiveMs = int32_t(float(shakePositiveMs) * k);
+        shakeElapsedMs = ScaledMs(shakeElapsedMs - shakeTotalMs, k);
+        shakeTotalMs = ScaledMs(shakeTotalMs, k);
+        shakePositiveMs = ScaledMs(shakePositiveMs, k);
         shakePositiveOffset *= k;
         shakeNegativeOffset *= k;
         --shakeLoops;
@@ -350,7 +359,9 @@ void CameraManager::Update() {
 
     float v = smoothingStart;
     if (smoothingRampMs > 0) {
-        smoothingElapsedMs += stepMs;
+        // Past the ramp the fraction is 1 or more either way: the time stops there.
+        smoothingElapsedMs =
+            int32_t(std::min<int64_t>(int64_t(smoothingElapsedMs) + stepMs, smoothingRampMs));
         v = smoothingStart +
             (float(smoothingElapsedMs) / float(smoothingRampMs)) * (1.0f - smoothingStart);
     }

@@ -285,6 +285,15 @@ TEST_F(CameraManagerView, ALoopScaleShrinksEveryFurtherLoop) {
     EXPECT_NEAR(peaks[1], 0.5f, 0.02f);
     EXPECT_NEAR(peaks[2], 0.25f, 0.02f);
     EXPECT_EQ(manager.shakeTotalMs, 0);
+
+    // A level's loop scale of any size keeps the times within range and the eye finite.
+    manager.SetShake(100, 50, 1.0f, 1.0f, 3, 1e9f, 0);
+    Step(200);
+    for (int i = 0; i < 5; ++i) {
+        manager.Update();
+        EXPECT_TRUE(std::isfinite(Eye().z));
+        EXPECT_GE(manager.shakeTotalMs, 0);
+    }
 }
 
 TEST_F(CameraManagerView, AShakeAlongTheViewMovesTheEyeAlongTheLookVector) {
