@@ -3,6 +3,7 @@
 // against pdqsort, the fast square roots against std::sqrt and GLM, and reading 200 templates.
 #include "bench/BenchFolder.h"
 #include "bench/BenchSystem.h"
+#include "bench/HeapCounter.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/FastSqrt.h"
 #include "engine/core/MemoryStream.h"
@@ -30,29 +31,6 @@
 #include <limits>
 #include <new>
 #include <vector>
-
-// The replaced global new and delete below pair malloc with free; GCC cannot see that through
-// inlined library code and warns of a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<size_t> heapAllocations{0};
-
-} // namespace
-
-// Counts every allocation of the process, to show what a warm step allocates.
-void* operator new(size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

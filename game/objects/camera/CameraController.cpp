@@ -185,6 +185,8 @@ void CameraController::ReadTargets() {
         toPosition = target2->GetTargetPosition();
         targetRotation = target1 ? Quat{} : target2->GetTargetRotation();
     }
+    // Targets cleared since the last step leave no old rotation behind.
+    if (!target1 && !target2) targetRotation = Quat{};
 }
 
 Vec3 CameraController::GetBlendedPosition() const {
