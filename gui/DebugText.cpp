@@ -1,6 +1,6 @@
 #include "gui/DebugText.h"
 
-#include "game/objects/CameraManager.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "render/driver/Rect.h"

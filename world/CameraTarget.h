@@ -11,7 +11,11 @@ class SceneNode;
 
 class CameraTarget {
 public:
-    virtual ~CameraTarget() = default;
+    // Whatever follows a target lets go of it as it goes (the hook is installed above).
+    virtual ~CameraTarget() {
+        if (destroyedHook) destroyedHook(this);
+    }
+    static inline void (*destroyedHook)(const CameraTarget* target) = nullptr;
 
     virtual const Vec3& GetTargetPosition() const { return targetPosition; }
     virtual const Quat& GetTargetRotation() const { return targetRotation; }

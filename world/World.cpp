@@ -28,7 +28,6 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/objects/AmbientMap.h"
-#include "game/objects/CameraManager.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/Cover.h"
 #include "game/objects/FogManager.h"
@@ -40,6 +39,8 @@
 #include "game/objects/NPCSpawnArea.h"
 #include "game/objects/PointLight.h"
 #include "game/objects/SoulPool.h"
+#include "game/objects/camera/CameraEffect.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
@@ -428,7 +429,8 @@ bool World::FinishLevelStep() {
     // The level definition made its "DefaultBGMMusic" array current when it loaded.
     if (MusicManager* music = MusicManager::GetInstance()) music->Reset();
     for (size_t i = 0; i < ShakeEffectNames.size(); ++i)
-        shakeEffects[i] = entities.FindByName(PooledString(ShakeEffectNames[i]));
+        shakeEffects[i] =
+            dynamic_cast<CameraEffect*>(entities.FindByName(PooledString(ShakeEffectNames[i])));
     PurgeUnused();
     return true;
 }

@@ -3,7 +3,7 @@
 // manager's scene camera.
 #include "gui/DebugText.h"
 
-#include "game/objects/CameraManager.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "scene/graph/CameraNode.h"

@@ -6,7 +6,7 @@
 #include "scene/animation/AnimationCache.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
-#include "tests/game/objects/FollowCamera.h"
+#include "tests/game/objects/camera/FollowCamera.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/TechniqueTestBed.h"
@@ -146,11 +146,11 @@ TEST_F(DecoDrawingTest, TheTextureAnimationMovesTheStripesAndWrapsWithTheirPerio
     water->Update(125);
     EXPECT_LE(Differences(start, DrawColumn(*water)), 2);
 }
-// The follow camera stands behind its target looking up at the focus: a model above that line
-// of sight shows in the upper half of the frame.
+// The default orbit camera stands 5 along +y from a focus 2 above its target and looks back
+// along -y: a model ahead and above that line of sight shows in the upper half of the frame.
 TEST_F(DecoDrawingTest, TheFollowCameraKeepsTheWorldsUpAtTheTop) {
     Deco* water = MakeWater();
-    water->GetModel()->GetNode(0)->SetPosition({0, 25, 24});
+    water->GetModel()->GetNode(0)->SetPosition({0, -25, 8});
     CameraManager manager(&camera);
     CameraTarget target; // at the origin
     CameraSettings follow = FollowCamera(&target);
@@ -162,6 +162,6 @@ TEST_F(DecoDrawingTest, TheFollowCameraKeepsTheWorldsUpAtTheTop) {
             const Pixel p = ReadPixel(x, y);
             if (p[0] + p[1] + p[2] > 30) ++(y >= Side / 2 ? top : bottom);
         }
-    EXPECT_GT(top, 10);
+    EXPECT_GT(top, 10) << bottom;
     EXPECT_EQ(bottom, 0);
 }

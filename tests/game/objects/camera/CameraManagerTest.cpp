@@ -1,9 +1,10 @@
-#include "game/objects/CameraManager.h"
+#include "game/objects/camera/CameraManager.h"
 
+#include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraSettings.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
-#include "tests/game/objects/FollowCamera.h"
+#include "tests/game/objects/camera/FollowCamera.h"
 #include "world/CameraTarget.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(CameraManagerTest, BlendsPushCutsReplaceTheTopAndBadCamerasChangeNothing) {
         manager.SetCamera(step.camera, step.blendMs, 1.0f, -1, step.blendFromPrevious);
         EXPECT_EQ(manager.GetActiveCamera(), step.active);
         EXPECT_EQ(manager.GetControllerCount(), step.depth);
-        EXPECT_EQ(manager.GetActiveController()->blendDurationMs, 0);
+        EXPECT_EQ(manager.GetActiveController()->blendDuration, 0);
     }
     manager.ClearStack();
     EXPECT_EQ(manager.GetActiveController(), nullptr);
@@ -89,33 +90,25 @@ struct PlacedTarget : CameraTarget {
 
 } // namespace
 
-TEST(CameraManagerTest, AFollowCameraStandsBehindItsTargetAndLooksAtItsFocus) {
+TEST(CameraManagerTest, AnOrbitCameraStandsOffItsFocusAndLooksAtIt) {
     RenderScene scene; // forward +y, up +z
     CameraNode node;
     CameraManager manager(&node);
-    // A quarter turn about z carries the offset (0, -5, 0) to (-5, 0, 0), as it turns a node's
-    // points (row vectors).
+    // The focus offset turns with the target: a quarter turn about z leaves (0, 0, 2) as it is;
+    // the orbit's own rotation places the eye 5 along +y from the focus.
     PlacedTarget target({10, 0, 0}, {0, 0, 0.70710678f, 0.70710678f});
     CameraSettings follow = FollowCamera(&target);
     FollowWith(manager, follow);
     const Vec3 eye = node.GetPosition();
-    EXPECT_NEAR(eye.x, 5.0f, 1e-4f);
-    EXPECT_NEAR(eye.y, 0.0f, 1e-4f);
-    EXPECT_NEAR(eye.z, 0.0f, 1e-4f);
-    // The view carries the direction to the focus onto -z and the world's up into its upper
-    // half, with no sideways part.
-    const float length = std::sqrt(25.0f + 4.0f);
-    Vec3 look, up;
-    QuaternionRotateVector(look, node.rotation, {5.0f / length, 0.0f, 2.0f / length});
-    QuaternionRotateVector(up, node.rotation, {0.0f, 0.0f, 1.0f});
-    EXPECT_NEAR(look.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(look.y, 0.0f, 1e-4f);
-    EXPECT_NEAR(look.z, -1.0f, 1e-4f);
-    EXPECT_NEAR(up.x, 0.0f, 1e-4f);
-    EXPECT_GT(up.y, 0.9f);
-    // Without a target, or with another kind of camera, the node stays.
-    follow.target1 = nullptr;
-    node.SetPositionRotation({1, 2, 3}, {});
-    manager.Update();
-    EXPECT_EQ(node.GetPosition().x, 1.0f);
+    EXPECT_NEAR(eye.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(eye.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(eye.z, 2.0f, 1e-4f);
+    // The node's rotation is the look rotation from the eye to the focus: its y axis points
+    // back at the eye.
+    Vec3 back;
+    QuaternionRotateVector(back, node.rotation, {0.0f, 1.0f, 0.0f});
+    EXPECT_NEAR(back.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(back.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(node.rotation.w, 1.0f, 1e-6f); // looking along -y is no turn at all
 }
