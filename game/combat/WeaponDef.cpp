@@ -8,7 +8,7 @@
 #include "game/combat/DefinitionKeys.h"
 #include "game/combat/MaterialLinks.h"
 #include "game/combat/projectileDef.h"
-#include "game/objects/Camera.h"
+#include "game/objects/camera/Camera.h"
 #include "scene/models/MaterialSource.h"
 #include "world/EntityProperty.h"
 #include "world/LevelScene.h"

@@ -2,7 +2,7 @@
 #include "game/objects/Marker.h"
 
 #include "engine/core/System.h"
-#include "game/objects/CameraSettings.h"
+#include "game/objects/camera/CameraSettings.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/world/LevelFixture.h"
