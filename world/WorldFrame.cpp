@@ -280,8 +280,6 @@ void World::ForgetObject(Entity* object) {
         updateList.Set(placed, false);
         drawList.Set(placed, false);
     }
-    EraseAll(PointLight::tintLights, object);
-    EraseAll(PointLight::sceneLights, object);
     for (LevelMovie* movie : movies) movie->Forget(object);
     for (LevelGroup* group : groups)
         std::replace(group->members.begin(), group->members.end(), object,
@@ -381,7 +379,10 @@ bool World::FindIndoorAreaAt(const Vec3& point, bool activateFog) const {
         if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(area->GetLinkedObject());
         return true;
     }
-    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetInstance());
+    if (activateFog) {
+        const LevelDef* level = LevelDef::GetInstance();
+        FogManager::GetInstance()->SetActiveZoneOf(level ? level->fogArea : nullptr);
+    }
     return false;
 }
 

@@ -18,4 +18,5 @@ public:
     float defaultCutoff = RenderScene::DefaultCullDistance;
     // The name of the music array that is current at the start ("DefaultBGMMusic").
     PooledString defaultMusic;
+    Entity* fogArea = nullptr; // "fog" (link): the level's own fog area; null when unresolved
 };
