@@ -20,6 +20,7 @@
 #include "scene/models/ModelManager.h"
 #include "tests/support/GlTestBed.h"
 #include "tests/support/MountedSystem.h"
+#include "tests/support/PixelCheck.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/ModelShapes.h"
 #include "tools/lib/ModelWriter.h"
@@ -292,6 +293,88 @@ TEST_F(LensFlareTest, AMissingElementOrParameterIsLeftOutOfTheFlare) {
     PlaceSun(flare);
     EXPECT_GT(DrawFrame(flare), 0);
     EXPECT_NEAR(Vec2Of(flare.scaleParams[2])[0], 2 * E, 1e-3f);
+}
+
+// A technique that fills its quad, moved right by the offset, with one of the engine's colours.
+std::string ProbeTechnique(const char* type, const char* semantic, const char* offset) {
+    return std::string(R"(<technique version="100" name="probe"><pass name="p">
+  <uniforms><var name="u_colour" type=")") +
+           type + R"(" val=")" + semantic + R"("/></uniforms>
+  <attributes><var name="a_position" val="mesh.positions"/></attributes>
+  <renderstate><depthTest val="false"/><culling val="false"/></renderstate>
+  <shader version="100">
+    <vshader><![CDATA[attribute vec4 a_position;
+void main() { gl_Position = vec4(a_position.x + )" +
+           offset + R"(, a_position.y, 0.0, 1.0); }]]></vshader>
+    <fshader><![CDATA[precision mediump float;
+uniform )" +
+           type +
+           R"( u_colour;
+void main() { gl_FragColor = vec4(u_colour.rgb, 1.0); }]]></fshader>
+  </shader></pass></technique>)";
+}
+
+TEST_F(LensFlareTest, AfterASwitchToNightAQuadShowsTheNightFogAmbientAndTint) {
+    engine.Write("probe_fog.xml", Bytes(ProbeTechnique("vec3", "fog.color", "-0.6")));
+    engine.Write("probe_ambient.xml", Bytes(ProbeTechnique("vec3", "day.ambient", "0.0")));
+    engine.Write("probe_tint.xml", Bytes(ProbeTechnique("vec4", "material.color", "0.6")));
+    engine.Write("probe.zor", Quad(0.3f));
+    std::vector<ModelInstance*> quads;
+    for (const char* technique : {"probe_fog.xml", "probe_ambient.xml", "probe_tint.xml"}) {
+        ModelInstance* quad =
+            ModelManager::GetInstance()->CreateInstance(PooledString("probe.zor"));
+        ASSERT_NE(quad, nullptr);
+        Material material;
+        material.SetTechniqueByName(PooledString(technique));
+        quad->SetAllMaterials(material);
+        quads.push_back(quad);
+    }
+    // The fog of one zone, red by day and blue by night.
+    FogZone zone;
+    for (int s : {0, 1}) zone.SetDistances(s, 10, 20);
+    zone.colour[FogZone::Day] = 0xFFFF0000;
+    zone.colour[FogZone::Night] = 0xFF0000FF;
+    FogManager::GetInstance()->AddZone(&zone);
+    FogManager::GetInstance()->SetActiveZone(&zone);
+    // A tint light, cyan by day and magenta by night, with the player at its centre.
+    PointLight tint;
+    tint.SetTransform({5, 5, 0}, Quat{}, {1, 1, 1});
+    for (int s : {0, 1}) {
+        tint.enabledAt[s] = true;
+        tint.radius[s] = 10;
+        tint.radiusSq[s] = 100;
+    }
+    tint.lightColor[PointLight::Day] = {0, 1, 1};
+    tint.lightColor[PointLight::Night] = {1, 0, 1};
+    PointLight::tintLights.push_back(&tint);
+    LensFlare flare;
+    flare.look.dayAmbient = 0xFF808080;
+    flare.look.nightAmbient = 0xFF00FF00;
+    renderer->SetDayLight(Vec3{}, flare.look.dayAmbient);
+
+    const auto frame = [&] {
+        FogManager::GetInstance()->Update({}, {0, 1, 0});
+        PointLight::ComputeLightAt({5, 5, 0});
+        renderer->BeginFrame();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (ModelInstance* quad : quads) {
+            quad->Render();
+            quad->PostRender();
+        }
+        renderer->EndFrame();
+        return std::vector<Pixel>{ReadPixel(13, 32), ReadPixel(32, 32), ReadPixel(51, 32)};
+    };
+    std::vector<Pixel> day = frame();
+    EXPECT_TRUE(Near(day[0], {255, 0, 0, 255})) << "fog by day";
+    EXPECT_TRUE(Near(day[1], {128, 128, 128, 255})) << "ambient by day";
+    EXPECT_TRUE(Near(day[2], {0, 255, 255, 255})) << "tint by day";
+    flare.SetDaytime(false);
+    std::vector<Pixel> night = frame();
+    EXPECT_TRUE(Near(night[0], {0, 0, 255, 255})) << "fog by night";
+    EXPECT_TRUE(Near(night[1], {0, 255, 0, 255})) << "ambient by night";
+    EXPECT_TRUE(Near(night[2], {255, 0, 255, 255})) << "tint by night";
+    PointLight::ClearLists();
 }
 
 } // namespace
