@@ -280,6 +280,13 @@ void World::ForgetObject(Entity* object) {
         updateList.Set(placed, false);
         drawList.Set(placed, false);
     }
+    // The links to a fog area that goes: the level's own and the indoor areas'.
+    if (LevelDef* level = LevelDef::GetInstance(); level && level->fogArea == object)
+        level->fogArea = nullptr;
+    for (Entity* area : indoorAreas) {
+        auto* indoor = dynamic_cast<InDoorArea*>(area);
+        if (indoor && indoor->GetLinkedObject() == object) indoor->SetLinkedObject(nullptr);
+    }
     for (LevelMovie* movie : movies) movie->Forget(object);
     for (LevelGroup* group : groups)
         std::replace(group->members.begin(), group->members.end(), object,

@@ -482,6 +482,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
     deco.U32(0x10);
     deco.U8(0);
     Save(seeds / "deco_save" / "animation", deco.Data());
+
+    // The ambient map's save record: the current map's name.
+    StreamWriter ambient;
+    ambient.String("sky_map");
+    Save(seeds / "ambient_map_save" / "named", ambient.Data());
 }
 
 } // namespace

@@ -571,6 +571,21 @@ TEST(WorldServices, IndoorAreaLookupActivatesItsFog) {
     f.world.FindIndoorAreaAt({1, 1, 1}, true);
     f.world.FindIndoorAreaAt({30, 0, 0}, true);
     EXPECT_EQ(fog->GetActiveZone(), hallFog->GetFogZone());
+
+    // Fog areas that go take their zones along, and nothing links to them any more.
+    level->fogArea = levelFog;
+    for (FogArea* area : {hallFog, levelFog}) {
+        area->SetHidden(true);
+        f.Queue(area);
+        f.world.UpdateDestroyQueue();
+    }
+    EXPECT_EQ(level->fogArea, nullptr);
+    EXPECT_EQ(hall->GetLinkedObject(), nullptr);
+    EXPECT_EQ(fog->GetZones(), (std::vector<FogZone*>{cellarFog->GetFogZone()}));
+    EXPECT_EQ(fog->GetActiveZone(), nullptr);
+    EXPECT_TRUE(f.world.FindIndoorAreaAt({1, 1, 1}, true));
+    EXPECT_FALSE(f.world.FindIndoorAreaAt({30, 0, 0}, true));
+    EXPECT_EQ(fog->GetActiveZone(), nullptr);
     FogManager::DestroyInstance();
 }
 
