@@ -476,7 +476,7 @@ void World::LoadLevelState(KeyValueTable& table) {
         if (luaHost) luaHost->LoadGlobals(stream);
         if (MusicManager* music = MusicManager::GetInstance()) music->Load(stream);
     }
-    if (AmbientMap* ambient = AmbientMap::GetInstance()) ambient->SetEnabled(true);
+    if (AmbientMap* ambient = AmbientMap::GetCurrent()) ambient->SetEnabled(true);
 }
 
 void World::RegisterBuiltinTypeIndices() {

@@ -18,6 +18,7 @@
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/Campsite.h"
+#include "game/objects/FogArea.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LensFlare.h"
@@ -281,8 +282,11 @@ void World::ForgetObject(Entity* object) {
         drawList.Set(placed, false);
     }
     if (LevelDef* level = LevelDef::GetCurrent()) level->ForgetObject(object);
-    EraseAll(PointLight::tintLights, object);
-    EraseAll(PointLight::sceneLights, object);
+    // The links of the indoor areas to a fog area that goes.
+    for (Entity* area : indoorAreas) {
+        auto* indoor = dynamic_cast<InDoorArea*>(area);
+        if (indoor && indoor->GetLinkedObject() == object) indoor->SetLinkedObject(nullptr);
+    }
     for (LevelMovie* movie : movies) movie->Forget(object);
     for (LevelGroup* group : groups)
         std::replace(group->members.begin(), group->members.end(), object,
@@ -382,7 +386,10 @@ bool World::FindIndoorAreaAt(const Vec3& point, bool activateFog) const {
         if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(area->GetLinkedObject());
         return true;
     }
-    if (activateFog) FogManager::GetInstance()->SetActiveZoneOf(LevelDef::GetCurrent());
+    if (activateFog) {
+        const LevelDef* level = LevelDef::GetCurrent();
+        FogManager::GetInstance()->SetActiveZoneOf(level ? level->GetFogArea() : nullptr);
+    }
     return false;
 }
 

@@ -9,7 +9,13 @@ bool AxisBox::Contains(const Vec3& point) const {
 
 void InDoorArea::LoadProperties() {
     WorldObject::LoadProperties();
+    ReadStateProperties();
     static const PooledString fogName("fog");
     uint32_t id = 0;
     fogObject = GetLinkProperty(fogName, id) ? FindLevelObject(id) : nullptr;
+}
+
+const PooledString* InDoorArea::GetTypeName() const {
+    static const PooledString name("inDoorArea");
+    return &name;
 }

@@ -17,8 +17,9 @@ class InDoorArea : public WorldObject {
 public:
     explicit InDoorArea(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
 
-    // Resolves the "fog" link in the current level.
+    // Reads the state properties and resolves the "fog" link in the current level.
     void LoadProperties() override;
+    const PooledString* GetTypeName() const override;
 
     void SetBounds(const AxisBox& box) { bounds = box; }
     const AxisBox& GetBounds() const { return bounds; }

@@ -59,6 +59,7 @@ public:
     bool IsLoaded() const { return loaded; }
     bool IsPlayable() const { return playable; }
     FogArea* GetFogArea() const { return fogArea; }
+    void SetFogArea(FogArea* area) { fogArea = area; }
     Entity* GetDefaultVehicle() const { return defaultVehicle; }
     void SetDefaultVehicle(Entity* vehicle) { defaultVehicle = vehicle; }
     Entity* GetSun() const { return sun; }

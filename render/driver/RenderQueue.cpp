@@ -182,11 +182,7 @@ void GLES2Renderer::FillRect(const Rect& rect, const uint32_t& colour) {
         ownMaterial.id = NoMaterialId;
     }
     if ((colour >> 24) < OpaqueAlpha && ownMaterial.GetPassCount() > 0) {
-        RenderStateBase& state = *ownMaterial.GetRenderState(0);
-        state.SetFlag(RenderStateBase::Blending, true);
-        state.srcColor = state.srcAlpha = BlendSrcAlpha;
-        state.dstColor = state.dstAlpha = BlendInvSrcAlpha;
-        state.key = -1;
+        ownMaterial.GetRenderState(0)->SetBlending(BlendSrcAlpha, BlendInvSrcAlpha);
         ownMaterial.id = NoMaterialId;
     }
     rectItem->SetMaterial(&ownMaterial);

@@ -16,6 +16,12 @@ void RenderStateBase::SetFlag(uint32_t flag, bool on) {
     key = -1;
 }
 
+void RenderStateBase::SetBlending(uint8_t source, uint8_t destination) {
+    SetFlag(Blending, true);
+    srcColor = srcAlpha = source;
+    dstColor = dstAlpha = destination;
+}
+
 void RenderStateBase::CopyFrom(const RenderStateBase& o) {
     flags = o.flags;
     reservedColor = o.reservedColor;

@@ -35,6 +35,8 @@ public:
 
     bool HasFlag(uint32_t flag) const { return (flags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on);
+    // Blending on with these factors for colour and alpha alike.
+    void SetBlending(uint8_t source, uint8_t destination);
 
     int32_t key = -1;
     uint32_t flags = Culling | DepthTest | DepthWrite;

@@ -57,6 +57,7 @@ public:
     // Baked light descriptions, owned by value.
     void AddLightData(const LightDescription& description);
     void ClearLightData() { lightData.clear(); }
+    const std::vector<LightDescription>& GetLightData() const { return lightData; }
     // The nearest baked light whose range covers the renderable's centre, its attenuated
     // colour written; null when none covers it.
     LightDescription* FindNearestLightData(const Renderable& renderable);

@@ -576,6 +576,10 @@ void WriteMadeSeeds(const fs::path& seeds) {
          {6u, 1u, 2u, 0u, 3u, 5u, 8u, 0u, 0u, 0u, 0u, 0u, 1u, 5u, 5u, 0u, 5u, 5u, 5u, 1u, 0u})
         weapons.U32(value);
     Save(seeds / "weapon_save" / "three_slots", weapons.Data());
+    // The ambient map's save record: the current map's name.
+    StreamWriter ambient;
+    ambient.String("sky_map");
+    Save(seeds / "ambient_map_save" / "named", ambient.Data());
 }
 
 } // namespace

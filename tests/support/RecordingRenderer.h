@@ -1,7 +1,8 @@
 #pragma once
 // A renderer without a GPU that records what the scene hands it: the display orientation it
 // reports, the matrices set per kind, the frame's lights, the submitted items, the flushes and
-// the viewport. RecordingSystem starts the System with one and shuts it down again.
+// the viewport, and the last fog, sun, tone and tint settings. RecordingSystem starts the System
+// with one and shuts it down again.
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/Rect.h"
 #include "render/driver/Renderer.h"
@@ -32,6 +33,22 @@ public:
     void Submit(RenderItem* item) override { submitted.push_back(item); }
     void FlushQueue() override { ++flushCount; }
     void SetAmbientColor(uint32_t colour) override { ambientColor = colour; }
+    void SetFogEnabled(int enabled) override { fogEnabled = enabled; }
+    void SetFog(uint32_t colour, int flag, float start, float end, float nearDensity,
+                float density) override {
+        fog = {colour, flag, start, end, nearDensity, density};
+        ++fogCount;
+    }
+    void SetDayLight(const Vec3& sunPosition, uint32_t ambientColour) override {
+        sun = sunPosition;
+        sunAmbient = ambientColour;
+    }
+    void SetColorCorrection(const Vec3& luminance, const Vec3& gamma) override {
+        toneLuminance = luminance;
+        toneGamma = gamma;
+    }
+    void EnableColorOverride(bool on) override { colorOverride = on; }
+    void SetOverrideColor(const Vec3& colour) override { overrideColor = colour; }
 
     Rect viewport{0, 0, 640, 480};
     int orientation = 0;
@@ -42,6 +59,25 @@ public:
     std::vector<RenderItem*> submitted;
     int flushCount = 0;
     uint32_t ambientColor = 0;
+
+    // The last fog, sun, tone and tint settings.
+    struct FogSettings {
+        uint32_t colour = 0;
+        int flag = 0;
+        float start = 0.0f;
+        float end = 0.0f;
+        float nearDensity = 0.0f;
+        float density = 0.0f;
+    };
+    int fogEnabled = 0;
+    FogSettings fog;
+    int fogCount = 0;
+    Vec3 sun;
+    uint32_t sunAmbient = 0;
+    Vec3 toneLuminance;
+    Vec3 toneGamma;
+    bool colorOverride = false;
+    Vec3 overrideColor;
 };
 
 // The System started with a RecordingRenderer for the lifetime of the object.

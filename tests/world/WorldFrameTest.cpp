@@ -9,6 +9,7 @@
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/CampsiteRegistry.h"
+#include "game/objects/FogArea.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LensFlare.h"
@@ -541,8 +542,11 @@ TEST(WorldServices, IndoorAreaLookupActivatesItsFog) {
     LevelDef* level = f.Make<LevelDef>("leveldef");
     InDoorArea* hall = f.Make<InDoorArea>("inDoorArea");
     InDoorArea* cellar = f.Make<InDoorArea>("inDoorArea");
-    Entity* hallFog = f.Make("fogArea");
-    Entity* cellarFog = f.Make("fogArea");
+    FogArea* hallFog = f.Make<FogArea>("fogarea");
+    FogArea* cellarFog = f.Make<FogArea>("fogarea");
+    FogArea* levelFog = f.Make<FogArea>("fogarea");
+    for (FogArea* area : {hallFog, cellarFog, levelFog}) area->LoadProperties();
+    level->SetFogArea(levelFog);
     hall->SetBounds({{0, 0, 0}, {10, 10, 10}});
     hall->SetLinkedObject(hallFog);
     cellar->SetBounds({{5, 5, -10}, {20, 20, 10}});
@@ -553,15 +557,35 @@ TEST(WorldServices, IndoorAreaLookupActivatesItsFog) {
         Vec3 point;
         bool activate;
         bool inside;
-        const Entity* zone;
+        const FogArea* zone;
     };
     for (Case c :
          {Case{{10, 10, 10}, true, true, hallFog}, Case{{15, 5, -10}, true, true, cellarFog},
-          Case{{30, 0, 0}, true, false, level}, Case{{1, 1, 1}, false, true, level},
-          Case{{10.01f, 0, 0}, false, false, level}}) {
+          Case{{30, 0, 0}, true, false, levelFog}, Case{{1, 1, 1}, false, true, levelFog},
+          Case{{10.01f, 0, 0}, false, false, levelFog}}) {
         EXPECT_EQ(f.world.FindIndoorAreaAt(c.point, c.activate), c.inside) << c.point.x;
-        EXPECT_EQ(fog->GetActiveZoneOwner(), c.zone) << c.point.x;
+        EXPECT_EQ(fog->GetActiveZone(), c.zone->GetFogZone()) << c.point.x;
     }
+    // In a level without a fog area the indoor zone stays active outside.
+    level->SetFogArea(nullptr);
+    f.world.FindIndoorAreaAt({1, 1, 1}, true);
+    f.world.FindIndoorAreaAt({30, 0, 0}, true);
+    EXPECT_EQ(fog->GetActiveZone(), hallFog->GetFogZone());
+
+    // Fog areas that go take their zones along, and nothing links to them any more.
+    level->SetFogArea(levelFog);
+    for (FogArea* area : {hallFog, levelFog}) {
+        area->SetHidden(true);
+        f.Queue(area);
+        f.world.UpdateDestroyQueue();
+    }
+    EXPECT_EQ(level->GetFogArea(), nullptr);
+    EXPECT_EQ(hall->GetLinkedObject(), nullptr);
+    EXPECT_EQ(fog->GetZones(), (std::vector<FogZone*>{cellarFog->GetFogZone()}));
+    EXPECT_EQ(fog->GetActiveZone(), nullptr);
+    EXPECT_TRUE(f.world.FindIndoorAreaAt({1, 1, 1}, true));
+    EXPECT_FALSE(f.world.FindIndoorAreaAt({30, 0, 0}, true));
+    EXPECT_EQ(fog->GetActiveZone(), nullptr);
     FogManager::DestroyInstance();
 }
 

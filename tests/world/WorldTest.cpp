@@ -8,10 +8,13 @@
 #include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/ai/paths/PathNetwork.h"
+#include "game/objects/AmbientMap.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/CampsiteRegistry.h"
+#include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LostRoomRegistry.h"
+#include "game/objects/PointLight.h"
 #include "game/objects/SoulPool.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
@@ -247,4 +250,46 @@ TEST_F(WorldTest, TeardownLeavesNoProcessWidePointerBehind) {
     EXPECT_EQ(Inventory::GetInstance(), nullptr);
     EXPECT_EQ(FloatingTextManager::GetInstance(), nullptr);
     EXPECT_EQ(PlaceholderTextTable::GetInstance(), nullptr);
+}
+
+TEST_F(WorldTest, ASecondLevelKeepsNoLightFogZoneOrAmbientMapOfTheFirst) {
+    LevelFile first;
+    first.level.types = {{1, first.S("fogarea"), 0},
+                         {2, first.S("pointlight"), 0},
+                         {3, first.S("ambientmap"), 0},
+                         {4, first.S("light"), 0}};
+    SetChildren(first, {EntityChild(1, 10, first.S("fog")), EntityChild(2, 11, first.S("tint")),
+                        EntityChild(3, 12, first.S("map")), EntityChild(4, 13, first.S("sun"))});
+    Write("levels/a04.bquarn", first);
+    LevelFile second;
+    second.level.types = {{1, second.S("pointlight"), 0}};
+    SetChildren(second, {EntityChild(1, 20, second.S("tint"))});
+    Write("levels/a05.bquarn", second);
+    {
+        World world;
+        LoadWhole(world, "levels/a04.bquarn");
+        EXPECT_EQ(FogManager::GetInstance()->GetZones().size(), 1u);
+        EXPECT_EQ(PointLight::tintLights.size(), 1u);
+        EXPECT_NE(AmbientMap::GetCurrent(), nullptr);
+        EXPECT_NE(RenderScene::GetInstance()->GetLight(0), nullptr);
+    }
+    EXPECT_EQ(FogManager::PeekInstance(), nullptr);
+    EXPECT_TRUE(PointLight::tintLights.empty());
+    EXPECT_EQ(AmbientMap::GetCurrent(), nullptr);
+    {
+        World world;
+        LoadWhole(world, "levels/a05.bquarn");
+        FogManager* fog = FogManager::GetInstance();
+        EXPECT_TRUE(fog->GetZones().empty());
+        EXPECT_EQ(fog->GetActiveZone(), nullptr);
+        ASSERT_EQ(PointLight::tintLights.size(), 1u);
+        EXPECT_EQ(PointLight::tintLights[0], world.entities.FindById(20));
+        EXPECT_EQ(AmbientMap::GetCurrent(), nullptr);
+        // The per-step users of the lists touch only this level's objects.
+        PointLight::ComputeLightAt({});
+        PointLight::SetDaytime(false);
+        fog->Update({}, {0, 1, 0});
+        world.Update(true);
+        world.Render();
+    }
 }

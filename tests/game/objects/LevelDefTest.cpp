@@ -111,7 +111,8 @@ TEST(LevelDef, LoadingReadsTheSettingsAndAppliesThemOnce) {
     EXPECT_EQ(level->GetLayerMapSprites(), (std::vector<int32_t>{17, 18, 19}));
     EXPECT_EQ(level->GetMiniMapSprite(), 17);
     EXPECT_EQ(level->GetFogArea(), fx.fogArea);
-    EXPECT_EQ(FogManager::GetInstance()->GetActiveZoneOwner(), fx.fogArea);
+    ASSERT_NE(fx.fogArea->GetFogZone(), nullptr);
+    EXPECT_EQ(FogManager::GetInstance()->GetActiveZone(), fx.fogArea->GetFogZone());
     EXPECT_EQ(level->GetDefaultMusic(), fx.musicArray);
     EXPECT_EQ(musicManager.GetMusicArray(), fx.musicArray);
     EXPECT_TRUE(level->WantsUpdateList());
@@ -121,12 +122,12 @@ TEST(LevelDef, LoadingReadsTheSettingsAndAppliesThemOnce) {
 
     // The World loads the level definition early and again in its loading pass: the second
     // call neither reads nor applies anything.
-    FogManager::GetInstance()->SetActiveZoneOf(fx.other);
+    FogManager::GetInstance()->SetActiveZone(nullptr);
     system.renderer->ambientColor = 0;
     musicManager.SetMusicArray(nullptr, true, false);
     SetCurrentMapLayer(2);
     level->LoadProperties();
-    EXPECT_EQ(FogManager::GetInstance()->GetActiveZoneOwner(), fx.other);
+    EXPECT_EQ(FogManager::GetInstance()->GetActiveZone(), nullptr);
     EXPECT_EQ(system.renderer->ambientColor, 0u);
     EXPECT_EQ(musicManager.GetMusicArray(), nullptr);
     EXPECT_EQ(level->GetMiniMapSprite(), 17);
@@ -202,10 +203,12 @@ TEST(LevelDef, TheMapLayerSelectsTheMinimapImageAndBadLayersSelectNone) {
 TEST(LevelDef, OnlyAFogAreaBecomesTheLevelsFog) {
     for (int32_t link : {LevelDefFixture::OtherId, 99}) {
         LevelDefFixture fx;
+        fx.fogArea->LoadProperties();
         FogManager::GetInstance()->SetActiveZoneOf(fx.fogArea);
+        ASSERT_NE(fx.fogArea->GetFogZone(), nullptr);
         std::unique_ptr<LevelDef> level = fx.Load(fx.Record({0}, link));
         EXPECT_EQ(level->GetFogArea(), nullptr) << link;
-        EXPECT_EQ(FogManager::GetInstance()->GetActiveZoneOwner(), fx.fogArea) << link;
+        EXPECT_EQ(FogManager::GetInstance()->GetActiveZone(), fx.fogArea->GetFogZone()) << link;
     }
 }
 
