@@ -77,7 +77,7 @@ int32_t Actor::ResolveState(int32_t index) {
             if (edges != 3) {
                 const int32_t target =
                     stateCollection->actionTable[size_t(CoverRedirect(q->coverType, edges))];
-                if (GetStateDef(target)) requested = target;
+                if (target >= 0 && GetStateDef(target)) requested = target;
             }
         } else if (q->action == PeekLeftAction || q->action == PeekRightAction) {
             const bool left = q->action == PeekLeftAction;
@@ -179,7 +179,8 @@ int32_t Actor::SetStateByLabel(const PooledString& name) {
 
 int32_t Actor::PlayAction(int32_t action) {
     if (!stateCollection || action < 0 || action >= ActorStateCollection::ActionCount) return 0;
-    const ActorStateDef* state = GetStateDef(stateCollection->actionTable[size_t(action)]);
+    const int32_t index = stateCollection->actionTable[size_t(action)];
+    const ActorStateDef* state = index >= 0 ? GetStateDef(index) : nullptr;
     return state ? SetState(state->index, true) : 0;
 }
 
