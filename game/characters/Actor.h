@@ -327,6 +327,10 @@ private:
     void CreateCollisionBodies();
     void RefreshAnimationTracks();
     void EndStateIfFinished();
+    // The ground class of a crawling character for the variant search: 0 upright, 1 not; a
+    // non-player character entering a non-interruptible state takes 0 to 3 by whether its body
+    // and its up direction are upright.
+    int32_t GroundClass(const ActorStateDef& q) const;
 
     Kind kind;
     int32_t moveMode = ModeGround;
