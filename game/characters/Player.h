@@ -10,6 +10,7 @@ public:
     explicit Player(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Player) {}
 
     int GetTypeIndex() const override { return typeIndex; }
+    void LoadProperties() override { InitFromDefinition(nullptr); }
 
     // In aim mode on foot or while riding.
     bool IsAimViewActive() const { return aimViewActive; }

@@ -188,6 +188,8 @@ void Actor::CreateCollisionBodies() {
     const Transform* t = GetTransform();
     const Vec3 position = t ? t->position : Vec3{};
     const Quat rotation = t ? t->rotation : Quat{};
+    // A second initialisation replaces the body the world holds.
+    if (capsuleBody && capsuleBody->world) capsuleBody->world->RemoveObject(capsuleBody.get());
     for (std::unique_ptr<CollisionBody>* body : {&capsuleBody, &probeBody}) {
         *body = std::make_unique<CollisionBody>(CollisionBody::KindBox, CapsuleCollisionFlags,
                                                 position, rotation, extents);
