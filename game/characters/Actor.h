@@ -124,7 +124,6 @@ public:
     virtual bool IsLockOnTarget() const { return false; }
     virtual bool CanBeImpaled() const { return false; }
     virtual bool SuppressesFalling() const { return false; }
-    virtual void OnDamage() {}
     virtual void ComputeWeaponDamage() {}
     virtual void OnMounted(Vehicle* /*vehicle*/) {}
     virtual void OnDismounted() {}

@@ -1,3 +1,4 @@
+#include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/ai/Npc.h"
@@ -9,9 +10,16 @@
 #include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/graph/RenderScene.h"
+#include "scene/models/MeshData.h"
+#include "scene/models/ModelManager.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "tests/scene/models/ModelFixtures.h"
+#include "tests/support/CountingFileSource.h"
 #include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +72,10 @@ protected:
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
         ASSERT_TRUE(registry.LoadStream(stream));
         // The scene's string table is filled once: objects keep pointers into it.
-        for (const char* text : {"State", "state", "character", "Walk", "Idle", "nomachine",
-                                 "NPCDef", "VehicleDef", "PlayerDef", "CollisionVolumeScale",
-                                 "Health", "nameTextID", "NAME_A", "NAME_B", "NAME_C"})
+        for (const char* text :
+             {"State", "state", "character", "Walk", "Idle", "nomachine", "NPCDef", "VehicleDef",
+              "PlayerDef", "CollisionVolumeScale", "Health", "nameTextID", "NAME_A", "NAME_B",
+              "NAME_C", "Model", "tall.zor", "flat.zor"})
             S(text);
         level.Install();
     }
@@ -176,6 +185,52 @@ TEST_F(ActorInitTest, EachKindFindsItsDefinitionThroughItsOwnLink) {
     EXPECT_EQ(std::count(registered.begin(), registered.end(), npc->capsuleBody.get()), 1);
     EXPECT_EQ(std::count(registered.begin(), registered.end(), npc->probeBody.get()), 0);
     EXPECT_EQ(npc->collisionWorld, &collision);
+}
+
+// A model of one box of that height standing on z = 0.
+std::vector<uint8_t> BoxModel(float height) {
+    ModelDescription model = PlainModel();
+    ModelMeshDescription& mesh = model.groups[0].meshes[0].second;
+    mesh.subMeshes[0] = MakeBoxSubMesh({0, 0, 0.5f * height}, {0.5f, 0.5f, 0.5f * height});
+    mesh.boundsMin = {-0.5f, -0.5f, 0.0f};
+    mesh.boundsMax = {0.5f, 0.5f, height};
+    return WriteModel(model);
+}
+
+TEST_F(ActorInitTest, TheBodyTakesTheHeightOfTheDefinitionsModel) {
+    auto files = CountingFileSource::Install();
+    files->Add("tall.zor", BoxModel(2.4f));
+    files->Add("flat.zor", BoxModel(0.2f));
+    RenderScene scene;
+    RenderScene::SetCurrent(&scene);
+    struct Case {
+        const char* model;
+        Vec3 volume;
+        float height;
+    } cases[] = {
+        {"tall.zor", {0, 0, 0}, 1.2f},
+        {"tall.zor", {0.5f, 1.0f, 1.0f}, 2.4f - 0.6f},
+        {"flat.zor", {0.5f, 0.5f, 1.0f}, 0.2f + Third},
+    };
+    int32_t id = 1;
+    for (const Case& k : cases) {
+        Make<NPCDef>({Pair("State", "character", "Walk"),
+                      Vector("CollisionVolumeScale", k.volume.x, k.volume.y, k.volume.z),
+                      Property(S("Model"), 1, {IntValue(0, S(k.model))})},
+                     id);
+        Npc* npc = Make<Npc>({Link("NPCDef", id)}, id + 50);
+        npc->LoadProperties();
+        ASSERT_NE(npc->GetModel(), nullptr) << k.model;
+        EXPECT_NEAR(npc->capsuleBody->scale.z, k.height, 1e-4f) << k.model;
+        ++id;
+    }
+    for (const auto& entity : level.owned) level.scene.entities.Remove(entity.get());
+    level.owned.clear();
+    RenderScene::SetCurrent(nullptr);
+    ModelManager::Destroy();
+    ShutdownMeshData();
+    AnimationCache::Destroy();
+    FileSystem::DestroyInstance();
 }
 
 TEST_F(ActorInitTest, ALinkToAnythingButADefinitionOfTheKindCountsAsNone) {
