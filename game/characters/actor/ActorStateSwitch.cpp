@@ -192,6 +192,18 @@ int32_t Actor::SetState(int32_t index, bool force) {
                     : 1.0f;
         }
     }
+    // Entering cover places the actor at the cover point; leaving it remembers where it was.
+    if (moveMode == ModeCover) {
+        Transform* t = GetTransform();
+        if (enteringCover) {
+            if (t) t->position = coverPosition;
+            enteringCover = false;
+        }
+        if (old && old->Has(ActorStateDef::CoverLeaving) && t) {
+            preCoverPosition = t->position;
+            preCoverRotation = t->rotation;
+        }
+    }
     if (!(n->Has(ActorStateDef::Airborne) && committedVerticalSpeed < 0.0f))
         if (const Vec3* position = GetPosition()) fallStartPosition = *position;
     return 1;

@@ -67,7 +67,11 @@ class ActorInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         W writer;
-        writer.machines.push_back(W::Machine{"character", {}, {State("Idle"), State("Walk")}});
+        writer.machines.push_back(
+            W::Machine{"character",
+                       {},
+                       {State("Idle"), State("Walk"),
+                        State("TakeCover", {{"StateType", 1}, {"coverActionList", 40}})}});
         bytes = writer.Build();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
         ASSERT_TRUE(registry.LoadStream(stream));
@@ -231,6 +235,22 @@ TEST_F(ActorInitTest, TheBodyTakesTheHeightOfTheDefinitionsModel) {
     ShutdownMeshData();
     AnimationCache::Destroy();
     FileSystem::DestroyInstance();
+}
+
+TEST_F(ActorInitTest, EnteringCoverPlacesTheActorAndLeavingTheEntryRemembersThePose) {
+    Npc* npc = MakeCharacter<Npc>({Pair("State", "character", "Idle")});
+    npc->SetMoveMode(Actor::ModeCover);
+    npc->coverPosition = {5.0f, 6.0f, 7.0f};
+    npc->enteringCover = true;
+    npc->forceStateChange = true;
+    ASSERT_EQ(npc->SetStateByLabel(PooledString("TakeCover")), 1);
+    EXPECT_FALSE(npc->enteringCover);
+    EXPECT_FLOAT_EQ(npc->GetTransform()->position.y, 6.0f);
+    EXPECT_FLOAT_EQ(npc->preCoverPosition.y, 0.0f) << "the entry state is not left yet";
+    npc->GetTransform()->position = {1.0f, 2.0f, 3.0f};
+    ASSERT_EQ(npc->SetStateByLabel(PooledString("Idle")), 1);
+    EXPECT_FLOAT_EQ(npc->preCoverPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(npc->GetTransform()->position.z, 3.0f);
 }
 
 TEST_F(ActorInitTest, ALinkToAnythingButADefinitionOfTheKindCountsAsNone) {
