@@ -324,6 +324,7 @@ public:
 private:
     const CharacterDef* FindLinkedDefinition();
     void CreateCollisionBodies();
+    void LeaveCollisionWorld();
     void RefreshAnimationTracks();
     void EndStateIfFinished();
     // The ground class of a crawling character for the variant search: 0 upright, 1 not; a

@@ -80,7 +80,7 @@ Actor::Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kin
 }
 
 Actor::~Actor() {
-    if (capsuleBody && capsuleBody->world) capsuleBody->world->RemoveObject(capsuleBody.get());
+    LeaveCollisionWorld();
     allActors.Remove(this);
 }
 
@@ -189,7 +189,7 @@ void Actor::CreateCollisionBodies() {
     const Vec3 position = t ? t->position : Vec3{};
     const Quat rotation = t ? t->rotation : Quat{};
     // A second initialisation replaces the body the world holds.
-    if (capsuleBody && capsuleBody->world) capsuleBody->world->RemoveObject(capsuleBody.get());
+    LeaveCollisionWorld();
     for (std::unique_ptr<CollisionBody>* body : {&capsuleBody, &probeBody}) {
         *body = std::make_unique<CollisionBody>(CollisionBody::KindBox, CapsuleCollisionFlags,
                                                 position, rotation, extents);
@@ -203,6 +203,12 @@ void Actor::CreateCollisionBodies() {
     placementCache = std::make_unique<CollisionQueryCache>();
     probeQuery = std::make_unique<CollisionQuery>();
     contactResult = std::make_unique<CollisionResult>();
+}
+
+void Actor::LeaveCollisionWorld() {
+    // A collision world that went first holds nothing any more.
+    CollisionWorld* world = CollisionWorld::GetInstance();
+    if (capsuleBody && world && capsuleBody->world == world) world->RemoveObject(capsuleBody.get());
 }
 
 void Actor::RollNameTextId() {
