@@ -26,6 +26,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/AimTarget.h"
+#include "game/combat/DamageReceiver.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/objects/AmbientMap.h"
 #include "game/objects/CampsiteRegistry.h"
@@ -271,6 +272,7 @@ void World::LoadLevel(const char* path) {
     // Level objects of the previous level are gone: nothing may point at them.
     Vehicle::allVehicles.ClearAll();
     AimTarget::aimTargets.ClearAll();
+    DamageReceiver::receivers.ClearAll();
     CharacterDef::ResetDefinitionCounter();
     Cover::ClearAll();
     ActorStateCollection::DestroyAll();

@@ -413,7 +413,7 @@ void World::WarpToCheckpoint(int32_t step, int32_t mode) {
     }
     currentCheckpoint = target;
     if (player && target) {
-        if (auto* actor = dynamic_cast<Actor*>(player)) actor->SetMoveMode(Actor::MoveGround);
+        if (auto* actor = dynamic_cast<Actor*>(player)) actor->SetMoveMode(Actor::ModeGround);
         // Moves (and propagates) only when the target is farther than the placement tolerance:
         // the local offset of an attached player, else its position.
         const EntityParentLink* link = player->GetParentLink();

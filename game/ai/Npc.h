@@ -7,6 +7,7 @@ public:
     explicit Npc(const LevelTypeDesc* typeRecord = nullptr) : AICharacter(typeRecord) {}
 
     int GetTypeIndex() const override { return typeIndex; }
+    void LoadProperties() override { InitFromDefinition(nullptr); }
     // Takes the character out of play; the caller deletes it afterwards.
     void Despawn();
 

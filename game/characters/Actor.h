@@ -1,12 +1,17 @@
 #pragma once
-// The base of the character classes (player, NPCs, vehicles): a deco with the death stages,
-// the kind of character and the time it has lain dead, which the World's clean-up reads, and
-// the state machine that every change of what the character does goes through.
+// The base of the character classes (player, NPCs, vehicles): a deco that is also an aim
+// target, carries weapons and receives damage. It is built from its character definition,
+// stands in the collision world inside a box of the definition's size, and changes what it does
+// only through its state machine. Every live actor is in the process-wide actor list.
 #include "engine/core/PooledString.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "fx/effects/BurnEffect.h"
 #include "game/combat/AimTarget.h"
+#include "game/combat/DamageReceiver.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/sound/SoundEventPlayer.h"
+#include "world/ClassWideList.h"
 #include "world/Deco.h"
 
 #include <cstdint>
@@ -19,33 +24,111 @@ class BoneAimController;
 class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
+class CollisionBody;
+class CollisionWorld;
+struct CollisionQuery;
+struct CollisionQueryCache;
+struct CollisionResult;
 struct StateEvent;
 class Trail;
+class Vehicle;
 struct AnimationPlayer;
 struct StateMachineData;
 
-class Actor : public Deco, public AimTarget, public WeaponHandler {
+// The motion state of a frame: where the actor is, how it turned and what it moved by.
+struct ActorMotion {
+    Vec3 position;
+    Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 displacement;
+    Vec3 fallVelocity;
+};
+
+class Actor : public Deco, public AimTarget, public WeaponHandler, public DamageReceiver {
 public:
     enum class Kind : int32_t { Player = 0, Npc = 1, Vehicle = 2 };
+
+    // Locomotion modes; 4 to 9 are the vehicles' own.
+    static constexpr int32_t ModeGround = 0;
+    static constexpr int32_t ModeCover = 2;
+    static constexpr int32_t ModeCameraHold = 3;
+    static constexpr int32_t ModeFlight = 10;
+    static constexpr int32_t ModeThrown = 11;
+    static constexpr int32_t ModeCrawl = 12;
+    static constexpr int32_t ModeHover = 13;
+
+    static constexpr int32_t DeathTimerMs = 3000;
+    // The model height of an actor without a model.
+    static constexpr float DefaultModelHeight = 1.8f;
+    // Half the thickness of the body while crawling; entering crawl limits the body's depth to
+    // twice it.
+    static constexpr float CrawlBodyHalfSize = 0.865f;
 
     Actor(const LevelTypeDesc* typeRecord, Kind kind);
     ~Actor() override;
 
-    bool IsRiding() const { return ridden != nullptr; }
+    // The definition, model, collision bodies and initial state. Without a definition it is
+    // looked up through the link property of the actor's kind; a link to anything but a
+    // definition of that kind counts as none.
+    void InitFromDefinition(const CharacterDef* given);
+    // A new display name text drawn from the definition's list; -1 for an empty list.
+    void RollNameTextId();
+    void FinishInit() override;
+    void SetEnabled(bool on) override;
+    void SetHidden(bool hidden) override;
+    void PlayAnimation(const PooledString& name, bool loop) override;
+    // The model the definition names, made as a deco makes its own.
+    void CreateDefinitionModel(const PooledString& name);
+
+    // The per-step update: timeline, weapon sound, damage over time, death hiding, delayed
+    // transitions, state ends, random sounds and a deferred death.
+    void Update(uint32_t elapsedMs) override;
+    // The death-hiding step of Update; true when it handled the step.
+    bool HideAfterDeath();
+    // Moves the actor by its locomotion mode; a level clip or a cinematic holds it.
+    virtual int32_t UpdateMovement(int32_t ms);
+    // Switches the locomotion mode; crawling turns gravity and shrinks the body, leaving it
+    // stands the actor up again.
+    virtual void SetMoveMode(int32_t mode);
+    int32_t GetMoveMode() const { return moveMode; }
+
+    // Movement of each mode; the actor's own do nothing, the character classes move.
+    virtual int32_t MoveGround(int32_t /*ms*/) { return 0; }
+    virtual int32_t MoveCover(int32_t /*ms*/) { return 0; }
+    virtual int32_t MoveFlight(int32_t /*ms*/) { return 0; }
+    virtual int32_t MoveThrown(int32_t /*ms*/) { return 0; }
+    virtual int32_t MoveCrawl(int32_t /*ms*/) { return 0; }
+    virtual int32_t MoveHover(int32_t /*ms*/) { return 0; }
+    // Pushes the actor out of the characters it stands in; comes with the crowd movement.
+    virtual void SeparateFromCharacters() {}
+
+    virtual bool IsRiding() const { return ridden != nullptr; }
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
     Kind GetKind() const { return kind; }
-    // The locomotion mode: MoveGround or MoveCover.
-    virtual void SetMoveMode(int32_t mode) { moveMode = mode; }
-    int32_t GetMoveMode() const { return moveMode; }
-
-    static constexpr int32_t MoveGround = 0;
-    static constexpr int32_t MoveCover = 2;
-    static constexpr int32_t MoveCameraHold = 3;
-    static constexpr int32_t MoveFlight = 10;
-    static constexpr int32_t MoveThrown = 11;
-    static constexpr int32_t MoveCrawl = 12;
-    static constexpr int32_t MoveHover = 13;
+    const CharacterDef* GetDefinition() const { return definition; }
+    // The displacement of the last committed step.
+    const Vec3& GetVelocity() const { return committedMotion.displacement; }
+    const Vec3& GetTargetAuxVector() const override { return GetVelocity(); }
+    // Health over maximum health; 0 before the damage receiver is set up.
+    float GetHealthRatio() const { return maxHealth > 0.0f ? health / maxHealth : 0.0f; }
+    bool StateFlagBit6() const;
+    bool StateFlagBit5() const;
+    bool StateFlagBit4() const;
+    // The kind bit a collision object must carry to stop this actor.
+    uint32_t CharacterCollisionBit() const;
+    virtual bool IgnoresCollisionWith(uint32_t objectCollisionFlags) const;
+    bool CanBeHitBy(int32_t hitId) const override;
+    virtual bool IsSolidForCharacters() const;
+    virtual float GetGravity() const { return 20.0f; }
+    virtual float GetPushFactor(int32_t /*otherKind*/) const { return 1.0f; }
+    virtual float GetChargeRatio() const { return 1.0f; }
+    virtual bool IsLockOnTarget() const { return false; }
+    virtual bool CanBeImpaled() const { return false; }
+    virtual bool SuppressesFalling() const { return false; }
+    virtual void OnMounted(Vehicle* /*vehicle*/) {}
+    virtual void OnDismounted() {}
+    // Death by kind; comes with death and revival.
+    virtual void Die(int32_t /*kind*/) {}
 
     // The collection of the machine (an empty one without a machine, which refuses every
     // request) and a plain controller unless the character already has one.
@@ -60,9 +143,10 @@ public:
     int32_t PlayAction(int32_t action);
     // Follows an unconditioned transition of the state that ended.
     virtual void OnStateFinished();
-    // Null for an index outside the collection.
+    // -1 gives the current state; null for an index outside the collection.
     ActorStateDef* GetStateDef(int32_t index) const;
-    void TriggerControllerEvent(int32_t event);
+    // True when the controller took a transition.
+    bool TriggerControllerEvent(int32_t event);
     // A bound level clip that plays moves the character, not its states.
     bool IsClipDriven() const;
     // The model's animation player; null without a model.
@@ -72,7 +156,8 @@ public:
                                     bool loops);
     // The character starts dying: the death timer runs and the first two death stages pass.
     virtual void StartDeathSequence();
-    void SetDeathStage(int32_t stage) { deathStage = stage; }
+    // Stage 1 dying, 2 dead, 3 the body hidden; the stages only move forward.
+    virtual void SetDeathStage(int32_t stage);
     // Groups of the current state (bits: 0x1/0x2 idle, 0x4 state classes, 0x8 turning,
     // 0x10 rolling, 0x20 weapon work); never while dying.
     bool IsStateInGroups(uint32_t mask) const;
@@ -124,69 +209,156 @@ public:
     virtual bool IsInCombat() const { return false; }
     virtual bool IsAiIdle() const { return false; }
 
-    static constexpr int32_t DeathTimerMs = 3000;
+    // The extents of the collision body for the definition's volume scale and the model's
+    // height; stepOffset grows to the large characters' step.
+    static Vec3 CapsuleExtents(const Vec3& volumeScale, float modelHeight, const Vec3& gravity,
+                               Vec3& stepOffset);
 
-    bool dying = false;
-    bool dead = false;
-    int32_t deadTimeMs = 0;
-    bool animationEnded = false;
-    Entity* ridden = nullptr;
-    // Set while the character is busy at an activity; such characters meet nobody on a path.
-    uint8_t activity[2] = {0, 0};
-    // The size value of the character's definition: how near another must come to meet it.
-    float definitionSize = 0.0f;
-    // The unit direction the character faces.
-    Vec3 facing{0.0f, 1.0f, 0.0f};
+    // Every live actor, in construction order.
+    static inline ClassWideList<Actor> allActors;
+    // The active cinematic's answer to movement (nonzero holds every actor); installed by the
+    // game's play state.
+    static inline int32_t (*cinematicHold)() = nullptr;
 
+    BurnEffect burnEffect;
+    Vehicle* mountTarget = nullptr;
+    SceneNode* mountDummy = nullptr;
+    SceneNode* headNode = nullptr;
+    SceneNode* pivotNode = nullptr;
+    // The animation last started moves "Pivot_Dummy" (root motion) or has a barrel track.
+    bool animMovesPivot = false;
+    bool animHasBarrelTrack = false;
+    // The state machines the actor can use; entry 0 is its definition's.
+    std::vector<ActorStateCollection*> stateCollections;
     ActorController* controller = nullptr;
+    int32_t collectionIndex = 0;
+    // The collection at collectionIndex.
     ActorStateCollection* stateCollection = nullptr;
     int32_t stateIndex = -1;
+    int32_t requestedMoveState = 0;
     ActorStateDef* currentState = nullptr;
-    PooledString stateAnimationName;
     // Lets a request leave a non-interruptible state.
     bool forceStateChange = false;
-    // A request for the current state restarts its animation.
-    bool restartSameState = false;
-    // The definition's variant value that states are chosen for (0 any, 2 female, 3 brute).
-    int32_t variantValue = 0;
-    float rootMotionScale = 1.0f;
+    int32_t nameTextId = -1;
+    int32_t deathTimerMs = 0;
+    bool dying = false;
+    bool dead = false;
+    bool deathStage3 = false;
+    bool hideAfterDeathActive = true;
+    bool deathEffectPending = true;
+    bool chargeHeld = false;
+    Vec3 gravityDir{0.0f, 0.0f, -1.0f};
+    Vec3 upDir{0.0f, 0.0f, 1.0f};
+    Vec3 stepOffset{0.0f, 0.0f, 1.0f / 3.0f};
+    // The unit directions the character faces and has to its side.
+    Vec3 facingDir{0.0f, 1.0f, 0.0f};
+    Vec3 sideDir;
+    Quat leapRotation;
+    float leapVerticalSpeed = 0.0f;
+    float leapHorizontalSpeed = 0.0f;
+    float leapVerticalAccel = 0.0f;
+    float leapHorizontalDecel = 0.0f;
+    int32_t leapTimeMs = 0;
+    CollisionWorld* collisionWorld = nullptr;
+    // The body in the collision world and one of the same size for trial placements.
+    std::unique_ptr<CollisionBody> capsuleBody;
+    std::unique_ptr<CollisionBody> probeBody;
+    std::unique_ptr<CollisionQuery> probeQuery;
+    std::unique_ptr<CollisionResult> contactResult;
+    std::unique_ptr<CollisionQueryCache> groundProbeCache;
+    std::unique_ptr<CollisionQueryCache> placementCache;
+    Vec3 slideVelocity;
+    Vec3 slideNormal;
+    float maxSlideSpeed = 3.0f;
+    float slideAcceleration = 1.0f;
+    bool probeGroundUnderFootprint = false;
+    float slideStartSlope = 0.23395556f; // 1 - cos 40 degrees
+    float slideFullSlope = 0.5f;         // 1 - cos 60 degrees
+    float currentSlope = 0.0f;
+    Vec3 fallStartPosition;
+    ActorMotion committedMotion;
+    ActorMotion pendingMotion;
+    float committedVerticalSpeed = 0.0f;
+    int32_t coverFlags = 0;
     // The cover in use (null when none), its edge and the pose taken at it (-1 none).
     Entity* coverSource = nullptr;
     int32_t coverPointIndex = 0;
-    int32_t coverPose = -1;
+    Vec3 coverPosition;
+    Quat coverRotation;
+    Vec3 preCoverPosition;
+    Quat preCoverRotation;
+    bool enteringCover = false;
+    // A reload waits for the actor to leave cover.
+    bool reloadInCoverPending = false;
+    float frameSeconds = 0.0f;
     float frameMs = 0.0f;
-    Vec3 fallStartPosition;
-    float committedVerticalSpeed = 0.0f;
-    // The damage receiver's hits of the current hurt state.
-    uint64_t hitSet[2] = {0, 0};
-    int32_t deathTimerMs = 0;
-    int32_t deathStage = 0;
-    // Sounds of the current state that stop when it is left.
-    std::vector<int32_t> stateSoundIds;
+    float previousFrameMs = 0.0f;
+    // The character's definition; null for one placed without.
+    const CharacterDef* definition = nullptr;
+    bool shadowHidden = false;
+    Vec3 pushVelocity;
+    float rootMotionScale = 1.0f;
+    int32_t coverPose = -1;
     int32_t driveIdleMs = 0;
     int32_t randomSoundTimerMs = 0;
     int32_t randomSoundRecord = -1;
     bool randomSoundStateBound = false;
-    bool randomSoundsEnabled = false;
-    bool randomSoundsMuted = false;
-    // The surface bits of the ground triangle under the actor (its committed ground hit).
-    uint32_t groundSurfaceFlags = 0;
-    // A reload waits for the actor to leave cover.
-    bool reloadInCoverPending = false;
     // The aim layer of the player and the NPCs; null for others.
     std::shared_ptr<BoneAimController> aimController;
     SoundEventPlayer stateSoundPlayer;
+    bool motionReset = true;
+    Entity* impalingProjectile = nullptr;
+    Vec3 impaleDirection;
+    Entity* attackTarget = nullptr;
+    // Movement of flying characters, from their AI: the flight attitude and up vectors are read
+    // by state switching.
+    Vec3 aiMoveA;
+    Vec3 aiMoveB;
+    float aiMoveValue = 0.0f;
+    Vec3 flightAttitude;
+    Vec3 flightUp;
+    bool randomSoundsEnabled = false;
+    // A request for the current state restarts its animation.
+    bool restartSameState = false;
     struct ActiveTrail {
         Trail* trail;
         bool touched;
     };
     // The trails open by the trail event that fired them.
     std::map<const StateEvent*, ActiveTrail> activeTrails;
-    // The character's definition; null for one placed without.
-    const CharacterDef* definition = nullptr;
+    // Per material of the model, its "fv_Ambi_RGB" parameter index (-1 when absent).
+    std::vector<int32_t> ambientParamIds;
+    // Sounds of the current state that stop when it is left; -1 marks a finished one.
+    std::vector<int32_t> stateSoundIds;
+    // A requested death waits until the model is no longer drawn.
+    bool pendingDeath = false;
+    bool randomSoundsMuted = false;
+
+    // What the rest of the game keeps on a character.
+    Entity* ridden = nullptr;
+    // Set while the character is busy at an activity; such characters meet nobody on a path.
+    uint8_t activity[2] = {0, 0};
+    // The size value of the character's definition: how near another must come to meet it.
+    float definitionSize = 0.0f;
+    // The definition's variant value that states are chosen for (0 any, 2 female, 3 brute).
+    int32_t variantValue = 0;
+    // The surface bits of the ground triangle under the actor (its committed ground hit).
+    uint32_t groundSurfaceFlags = 0;
+    bool animationEnded = false;
+    int32_t deadTimeMs = 0;
 
 private:
+    const CharacterDef* FindLinkedDefinition();
+    void CreateCollisionBodies();
+    void LeaveCollisionWorld();
+    void RefreshAnimationTracks();
+    void EndStateIfFinished();
+    // The ground class of a crawling character for the variant search: 0 upright, 1 not; a
+    // non-player character entering a non-interruptible state takes 0 to 3 by whether its body
+    // and its up direction are upright.
+    int32_t GroundClass(const ActorStateDef& q) const;
+
     Kind kind;
-    int32_t moveMode = MoveGround;
+    int32_t moveMode = ModeGround;
     std::unique_ptr<ActorController> ownController;
 };

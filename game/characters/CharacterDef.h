@@ -1,7 +1,10 @@
 #pragma once
 // The base of the character definitions (NPCs, the player, vehicles): each takes the next
-// index of the process-wide counter, which is reset before a level loads.
+// index of the process-wide counter, which is reset before a level loads. It holds what every
+// character of the definition shares: model, collision size, state machine, health, name texts
+// and the death and surface effects.
 #include "engine/core/PooledString.h"
+#include "engine/core/Vec3.h"
 #include "world/Entity.h"
 
 #include <cstdint>
@@ -19,12 +22,36 @@ struct RandomStateSound {
     int32_t stateRow = 0;
 };
 
+class Actor;
+
 class CharacterDef : public Entity {
 public:
     explicit CharacterDef(const LevelTypeDesc* typeRecord = nullptr)
         : Entity(typeRecord), definitionIndex(nextDefinitionIndex++) {}
 
     int32_t GetDefinitionIndex() const { return definitionIndex; }
+    // Reads the definition's values once; a missing value keeps its default.
+    void LoadProperties() override;
+    // Gives the character the definition's model.
+    virtual void ApplyToCharacter(Actor& actor, bool invulnerable) const;
+    float GetMaxHealth() const { return maxHealth; }
+
+    PooledString modelName;
+    float mass = 1.0f;
+    // The collision body's size; all of it near 0 asks for the default size.
+    Vec3 collisionVolumeScale;
+    // The "State" pair: the state machine and the label of the first state.
+    PooledString stateMachineName;
+    PooledString initialStateLabel;
+    float maxHealth = 0.0f;
+    // 1 << (ImpactMaterial + 1) in 16 bits; 0 outside -1 .. 14.
+    uint32_t impactMask = 0;
+    // The text indices of the display names (-1 for a name the text table lacks).
+    std::vector<int32_t> nameTextIds;
+    bool isInvulnerable = false;
+    bool hideOnDie = false;
+    bool replaceModelByEffect = false;
+    const Entity* hideOnDieEffect = nullptr;
 
     std::vector<RandomStateSound> randomStateSounds;
     // The effects of walking, running and landing on each ground surface, in the order Sand,
@@ -37,6 +64,7 @@ public:
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }
 
 private:
+    bool loaded = false;
     int32_t definitionIndex;
     static inline int32_t nextDefinitionIndex = 0;
 };

@@ -10,6 +10,7 @@ public:
     explicit Player(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Player) {}
 
     int GetTypeIndex() const override { return typeIndex; }
+    void LoadProperties() override { InitFromDefinition(nullptr); }
 
     // In aim mode on foot or while riding.
     bool IsAimViewActive() const { return aimViewActive; }
@@ -27,8 +28,6 @@ public:
     bool aimViewActive = false;
     int32_t level = 0; // 0-based; grows with the player's stats
     int32_t experience = 0;
-    float health = 0.0f;
-    float maxHealth = 0.0f;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;

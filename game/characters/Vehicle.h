@@ -10,6 +10,7 @@ public:
     ~Vehicle() override;
 
     int GetTypeIndex() const override { return typeIndex; }
+    void LoadProperties() override { InitFromDefinition(nullptr); }
     // Takes the vehicle out of play; the caller deletes it afterwards.
     void Despawn();
 

@@ -560,6 +560,16 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WritePathLevelSeeds(seeds);
     WriteWeaponDefinitionSeeds(seeds);
     WriteLevelSettingsSeeds(seeds);
+    // An NPC definition of the large size with the character machine and three names, an NPC
+    // linking it, a vehicle linking it (the wrong kind) and a player without any definition.
+    Save(seeds / "character_level" / "definitions_and_links",
+         std::vector<uint8_t>{0, 1, 12, 0, 0, 0, 16, 32, 32, 0, 1, 80, 3, 1, 2, 6,
+                              3, 2, 3,  1, 0, 0, 4,  3,  3,  1, 0, 0,  5, 4, 0});
+    // Definitions whose "State" names no machine or an empty label, a negative health and the
+    // death switches all on; characters linking each other.
+    Save(seeds / "character_level" / "hostile",
+         std::vector<uint8_t>{1, 1, 12, 0,   0, 0,   0, 0, 0, 6, 5,   0, 0, 7, 3, 2, 12,
+                              2, 2, 2,  255, 1, 128, 0, 3, 1, 0, 255, 2, 3, 3, 3, 3, 3});
 
     // A deco's record with its animation, then the entity's flags and placement bits.
     StreamWriter deco;

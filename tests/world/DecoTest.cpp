@@ -113,10 +113,9 @@ protected:
         record.id = id;
         record.position[0] = 3.0f;
         record.properties = std::move(properties);
-        auto* object = new T();
-        level.owned.emplace_back(object);
-        EXPECT_TRUE(level.ReadInto(*object, record));
-        level.scene.entities.Add(object);
+        bool read = false;
+        T* object = level.ReadNew<T>(record, &read);
+        EXPECT_TRUE(read);
         return object;
     }
     Deco* Load(std::vector<PropertyRecordDesc> properties) {

@@ -70,6 +70,18 @@ struct BasicLevelFixture {
         return entity;
     }
 
+    // A new object of class T read from the record, owned by the fixture and registered in the
+    // scene's entity table.
+    template <class T>
+    T* ReadNew(const EntityRecordDesc& record, bool* ok = nullptr) {
+        auto* object = new T();
+        owned.emplace_back(object);
+        const bool read = ReadInto(*object, record);
+        if (ok) *ok = read;
+        scene.entities.Add(object);
+        return object;
+    }
+
     // Reads the record into an object made elsewhere.
     bool ReadInto(Entity& entity, const EntityRecordDesc& record) {
         StreamWriter out;

@@ -470,7 +470,7 @@ TEST(WorldServices, WarpToCheckpointChoosesTheTarget) {
                    Case{1, 2, 0, 0}, Case{-7, 2, 0, 1}, Case{2, 9, 1, 0}}) {
         FrameFixture f;
         Player* player = f.Make<Player>("player");
-        player->SetMoveMode(Actor::MoveCover);
+        player->SetMoveMode(Actor::ModeCover);
         f.world.SetPlayer(player);
         std::vector<Entity*> points;
         for (int i = 0; i < 3; ++i) {
@@ -482,7 +482,7 @@ TEST(WorldServices, WarpToCheckpointChoosesTheTarget) {
         f.world.WarpToCheckpoint(c.step, c.mode);
         const auto label = testing::Message() << c.step << " " << c.mode << " " << c.current;
         EXPECT_EQ(f.world.GetCurrentCheckpoint(), points[size_t(c.target)]) << label;
-        EXPECT_EQ(player->GetMoveMode(), Actor::MoveGround) << label;
+        EXPECT_EQ(player->GetMoveMode(), Actor::ModeGround) << label;
         EXPECT_FLOAT_EQ(player->GetPosition()->x, float(c.target) * 10.0f) << label;
         EXPECT_FLOAT_EQ(player->GetPosition()->z, 2.0f) << label;
     }

@@ -157,7 +157,7 @@ AICharacter* PathNetwork::FindOncomingCharacter(const AICharacter* character) co
             !other->IsAvailable())
             continue;
         if (SquaredDistance(PositionOf(*other), position) > reach * reach) continue;
-        if (Dot(other->facing, character->facing) < OncomingFacingDot) return other;
+        if (Dot(other->facingDir, character->facingDir) < OncomingFacingDot) return other;
     }
     return nullptr;
 }

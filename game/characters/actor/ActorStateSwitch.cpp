@@ -1,11 +1,13 @@
 // Switching the actor's state: resolving a request to the variant that suits the character,
 // and entering it with its animation, ranges and weapon bookkeeping.
 #include "engine/core/StateMachineData.h"
+#include "engine/core/Transform.h"
 #include "game/characters/Actor.h"
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "scene/graph/RenderScene.h"
 
 #include <algorithm>
 
@@ -29,6 +31,12 @@ constexpr int32_t LastCoverTurnAction = 49;
 constexpr int32_t CoverBlockedEvent = 23;
 constexpr int32_t CoverLeftOpenEvent = 24;
 constexpr int32_t CoverRightOpenEvent = 25;
+// Below this cosine against the world's up axis a crawling character counts as not upright.
+constexpr float UprightDot = 0.5f;
+
+float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // The action a cover move is redirected to when cover ends on one side or both (bit 0, bit 1
 // of the edge probes), for low (type 1) and high cover.
@@ -40,6 +48,23 @@ int32_t CoverRedirect(int32_t coverType, int32_t edges) {
 }
 
 } // namespace
+
+int32_t Actor::GroundClass(const ActorStateDef& q) const {
+    if (moveMode != ModeCrawl) return 0;
+    const RenderScene* scene = RenderScene::GetCurrent();
+    const Vec3 w = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
+    const bool tumbling = currentState && currentState->Has(ActorStateDef::NotInterruptible);
+    int32_t g = Dot(w, tumbling ? flightUp : upDir) < UprightDot ? 1 : 0;
+    if (q.Has(ActorStateDef::NotInterruptible) && GetKind() == Kind::Npc) {
+        const Transform* t = GetTransform();
+        Vec3 r = w;
+        if (t) QuaternionRotateVector(r, t->rotation, w);
+        const bool bodyUpright = Dot(w, r) >= UprightDot;
+        const bool upUpright = Dot(w, upDir) >= UprightDot;
+        g = !bodyUpright ? (upUpright ? 3 : 1) : (upUpright ? 0 : 2);
+    }
+    return g;
+}
 
 int32_t Actor::ResolveState(int32_t index) {
     const ActorStateDef* q = index < 0 ? currentState : GetStateDef(index);
@@ -77,7 +102,7 @@ int32_t Actor::ResolveState(int32_t index) {
             if (edges != 3) {
                 const int32_t target =
                     stateCollection->actionTable[size_t(CoverRedirect(q->coverType, edges))];
-                if (GetStateDef(target)) requested = target;
+                if (target >= 0 && GetStateDef(target)) requested = target;
             }
         } else if (q->action == PeekLeftAction || q->action == PeekRightAction) {
             const bool left = q->action == PeekLeftAction;
@@ -98,7 +123,7 @@ int32_t Actor::ResolveState(int32_t index) {
             }
         }
     }
-    const int32_t ground = 0;
+    const int32_t ground = GroundClass(*q);
     return stateCollection->FindVariant(requested, variantValue, heldType, heldCustom, subtype,
                                         ground, coverPose);
 }
@@ -167,6 +192,18 @@ int32_t Actor::SetState(int32_t index, bool force) {
                     : 1.0f;
         }
     }
+    // Entering cover places the actor at the cover point; leaving it remembers where it was.
+    if (moveMode == ModeCover) {
+        Transform* t = GetTransform();
+        if (enteringCover) {
+            if (t) t->position = coverPosition;
+            enteringCover = false;
+        }
+        if (old && old->Has(ActorStateDef::CoverLeaving) && t) {
+            preCoverPosition = t->position;
+            preCoverRotation = t->rotation;
+        }
+    }
     if (!(n->Has(ActorStateDef::Airborne) && committedVerticalSpeed < 0.0f))
         if (const Vec3* position = GetPosition()) fallStartPosition = *position;
     return 1;
@@ -179,7 +216,8 @@ int32_t Actor::SetStateByLabel(const PooledString& name) {
 
 int32_t Actor::PlayAction(int32_t action) {
     if (!stateCollection || action < 0 || action >= ActorStateCollection::ActionCount) return 0;
-    const ActorStateDef* state = GetStateDef(stateCollection->actionTable[size_t(action)]);
+    const int32_t index = stateCollection->actionTable[size_t(action)];
+    const ActorStateDef* state = index >= 0 ? GetStateDef(index) : nullptr;
     return state ? SetState(state->index, true) : 0;
 }
 

@@ -24,7 +24,7 @@ void Actor::StartReload() {
         return;
     WeaponHandler::StartReload();
     if (IsHolstered()) SetHolstered(false);
-    if (GetMoveMode() == MoveCover) {
+    if (GetMoveMode() == ModeCover) {
         if (IsAiming()) {
             if (currentState && currentState->Has(ActorStateDef::Attack)) {
                 // Aiming from cover is left first; without a way out there is no reload.

@@ -101,7 +101,7 @@ struct Walkers {
         auto& npc = *npcs.emplace_back(std::make_unique<Npc>());
         npc.SetTransform({x, 0.0f, 0.0f}, {}, {1.0f, 1.0f, 1.0f});
         npc.SetEnabled(true);
-        npc.facing = {0.0f, facingY, 0.0f};
+        npc.facingDir = {0.0f, facingY, 0.0f};
         network.AddCharacter(&npc);
         return npc;
     }
@@ -150,7 +150,7 @@ TEST(PathNetwork, OncomingCharactersFaceAgainstAndComeWithinReach) {
         Npc& self = walkers.Add(0.0f);
         self.definitionSize = 1.0f;
         Npc& other = walkers.Add(c.x, c.facingY);
-        if (c.facingY == Turned135) other.facing.x = std::sqrt(1.0f - Turned135 * Turned135);
+        if (c.facingY == Turned135) other.facingDir.x = std::sqrt(1.0f - Turned135 * Turned135);
         other.SetHidden(c.hidden);
         other.activity[1] = c.busy;
         if (c.disabled) other.SetEnabled(false);

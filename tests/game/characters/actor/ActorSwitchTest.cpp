@@ -232,3 +232,28 @@ TEST_F(ActorStateTest, StatesThatBothKeepTheAnimationTimeContinueIt) {
 }
 
 } // namespace
+
+TEST_F(ActorStateTest, ACrawlingCharacterThatIsNotUprightTakesTheWallVariant) {
+    Load({State("Walk", {{"navigationActionList", 3}, {"weaponType", 6}}),
+          State("WalkOnWall",
+                {{"navigationActionList", 3}, {"weaponType", 6}, {"NavigationGround", 1}})});
+    struct Case {
+        int32_t mode;
+        Vec3 up;
+        const char* entered;
+    } cases[] = {
+        {Actor::ModeGround, {1, 0, 0}, "Walk"},
+        {Actor::ModeCrawl, {0, 0, 1}, "Walk"},
+        {Actor::ModeCrawl, {0, 0.866f, 0.5f}, "Walk"}, // at 60 degrees still upright
+        {Actor::ModeCrawl, {0, 0.875f, 0.49f}, "WalkOnWall"},
+        {Actor::ModeCrawl, {1, 0, 0}, "WalkOnWall"},
+    };
+    for (const Case& k : cases) {
+        TestActor a;
+        a.InitStateMachine(registry.GetMachine(0));
+        a.SetMoveMode(k.mode);
+        a.upDir = k.up;
+        ASSERT_EQ(a.SetState(Index("Walk"), true), 1);
+        EXPECT_STREQ(a.currentState->GetData()->name->c_str(), k.entered) << k.up.x << k.up.z;
+    }
+}

@@ -74,7 +74,7 @@ TEST_F(ActorWeaponHooksTest, AReloadPlaysTheActionOfWhereTheCharacterIs) {
     actor.ridden = &actor;
     EXPECT_EQ(Reload("Stand", "RideReload"), std::make_pair(true, 6));
     actor.ridden = nullptr;
-    actor.SetMoveMode(Actor::MoveCover);
+    actor.SetMoveMode(Actor::ModeCover);
     EXPECT_EQ(Reload("CoverOne", "CoverOneReload"), std::make_pair(true, 6));
     EXPECT_EQ(Reload("CoverTwo", "CoverReload"), std::make_pair(true, 6));
     // A holstered weapon is drawn for it.
@@ -101,7 +101,7 @@ TEST_F(ActorWeaponHooksTest, SomeStatesStartNoReload) {
 
 TEST_F(ActorWeaponHooksTest, AimingFromCoverIsLeftBeforeTheReload) {
     LoadStates(false);
-    actor.SetMoveMode(Actor::MoveCover);
+    actor.SetMoveMode(Actor::ModeCover);
     actor.aiming = true;
     // No transition takes the leave event: nothing waits, nothing reloads.
     EXPECT_EQ(Reload("CoverAimStuck", "CoverAimStuck"), std::make_pair(true, 2));

@@ -1,0 +1,146 @@
+// A level of character definitions and characters made from the input and loaded whole through
+// the World, then stepped: definition links of any kind to any object, collision volume scales,
+// "State" pairs naming the character machine, another or none, health, name lists and the
+// death switches as the input makes them. Each object is a type byte, an id byte and a count
+// byte followed by that many value bytes, read in the order of the keys below.
+#include "engine/core/MemoryStream.h"
+#include "engine/core/StateDataRegistry.h"
+#include "game/characters/actor/ActorStateCollection.h"
+#include "game/objects/BuiltinObjectClasses.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TempDir.h"
+#include "tests/world/LevelFixture.h"
+#include "tools/lib/LevelWriter.h"
+#include "tools/lib/StatesGameWriter.h"
+#include "tools/lib/StreamWriter.h"
+#include "world/World.h"
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FloatProperty = 0, IntLabelProperty = 1, IntProperty = 2, LabelPairProperty = 5,
+              VectorProperty = 6;
+constexpr size_t MaxObjects = 32;
+constexpr int MaxSteps = 200;
+constexpr int UpdateSteps = 8;
+const char* const TypeNames[] = {"NPCDef", "VehicleDef", "PlayerDef", "npc", "vehicle", "player"};
+constexpr int TypeCount = int(std::size(TypeNames));
+const char* const Labels[] = {"character", "Idle", "Walk", "Death", "Corpse", "", "other"};
+constexpr const char* LevelPath = "levels/fuzz.bquarn";
+
+std::vector<uint8_t> MachineBytes() {
+    using W = StatesGameWriter;
+    W writer;
+    W::Machine machine{"character", {}, {}};
+    const char* names[] = {"Idle", "Walk", "Death", "Corpse"};
+    for (const char* name : names) {
+        W::State s;
+        s.name = name;
+        s.groups.push_back({std::string(name) + "_anim", 0, {}});
+        W::Transition next;
+        next.target = std::string("Walk");
+        s.transitions.push_back(next);
+        machine.states.push_back(s);
+    }
+    machine.states[2].params = {{"StateType", 4}, {"uncontrolledTypeList", 6}};
+    writer.machines.push_back(machine);
+    return writer.Build();
+}
+
+std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
+    LevelDesc level;
+    level.strings.Index("");
+    for (int t = 0; t < TypeCount; ++t)
+        level.types.push_back({t + 1, level.strings.Index(TypeNames[t]), 0});
+    for (const char* label : Labels) level.strings.Index(label);
+    const auto S = [&](const char* text) { return level.strings.Index(text); };
+    const auto label = [&](uint8_t byte) { return S(Labels[byte % std::size(Labels)]); };
+    FolderRecordDesc folder;
+    size_t at = 0;
+    while (at + 3 <= size && folder.children.size() < MaxObjects) {
+        FolderChildDesc child;
+        child.tag = 'e';
+        child.typeId = data[at] % TypeCount + 1;
+        child.entity.id = data[at + 1] % 32 + 1;
+        child.entity.name = S(("o" + std::to_string(folder.children.size())).c_str());
+        const size_t count = std::min<size_t>(data[at + 2], size - at - 3);
+        at += 3;
+        const uint8_t* v = data + at;
+        at += count;
+        std::vector<PropertyRecordDesc>& p = child.entity.properties;
+        // Links of every kind, the volume scale, "State", health, names, the death switches.
+        const char* links[] = {"NPCDef", "VehicleDef", "PlayerDef"};
+        size_t i = 0;
+        for (const char* link : links)
+            if (i < count) p.push_back(Property(S(link), IntProperty, {IntValue(v[i++] % 34)}));
+        if (i + 3 <= count) {
+            PropertyValueDesc scale;
+            for (int k = 0; k < 3; ++k) scale.floats.push_back(float(int8_t(v[i++])) / 32.0f);
+            p.push_back(Property(S("CollisionVolumeScale"), VectorProperty, {scale}));
+        }
+        if (i + 2 <= count) {
+            PropertyValueDesc pair;
+            pair.first = label(v[i++]);
+            pair.second = label(v[i++]);
+            p.push_back(Property(S("State"), LabelPairProperty, {pair}));
+        }
+        if (i < count)
+            p.push_back(Property(S("Health"), FloatProperty, {FloatValue(float(v[i++]) - 8.0f)}));
+        if (i < count) {
+            std::vector<PropertyValueDesc> names;
+            for (size_t n = v[i++] % 4; n > 0 && i < count; --n)
+                names.push_back(IntValue(0, label(v[i++])));
+            p.push_back(Property(S("nameTextID"), IntLabelProperty, names));
+        }
+        if (i < count) {
+            const uint8_t bits = v[i++];
+            p.push_back(Property(S("hideOnDie"), IntProperty, {IntValue(bits & 1)}));
+            p.push_back(
+                Property(S("replaceModelByEffect"), IntProperty, {IntValue(bits >> 1 & 1)}));
+            p.push_back(Property(S("hideOnDieEffect"), IntProperty, {IntValue(bits >> 2)}));
+        }
+        folder.children.push_back(child);
+    }
+    RootRecordDesc root;
+    root.folder = std::move(folder);
+    level.roots = {std::move(root)};
+    StreamWriter out;
+    WriteLevel(out, level);
+    return out.Data();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The World opens the level by its path under the working folder: a folder of the target's
+    // own for each input, and back after it, since libFuzzer's corpus paths are relative.
+    static const bool registered = (RegisterBuiltinObjectClasses(), true);
+    (void)registered;
+    static const std::vector<uint8_t> machine = MachineBytes();
+    static TempDir folder;
+    static const int home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
+    const std::vector<uint8_t> bytes = LevelOf(data, size);
+    folder.Write(LevelPath, std::string(bytes.begin(), bytes.end()));
+    {
+        StateDataRegistry registry;
+        MemoryStream stream(machine.data(), uint32_t(machine.size()), PooledString());
+        registry.LoadStream(stream);
+        World world;
+        world.LoadLevel(LevelPath);
+        world.Init();
+        for (int i = 0; i < MaxSteps && !world.InitLevelStep(); ++i) {
+        }
+        for (int i = 0; i < MaxSteps && !world.FinishLevelStep(); ++i) {
+        }
+        for (int i = 0; i < UpdateSteps; ++i) world.Update(true);
+    }
+    ActorStateCollection::DestroyAll();
+    EndFuzzInput();
+    if (fchdir(home) != 0) __builtin_trap();
+    return 0;
+}
