@@ -2,6 +2,9 @@
 
 #include "audio/SonraFileLoading.h"
 #include "engine/core/Application.h"
+#include "engine/core/FilePath.h"
+#include "engine/core/FileSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/System.h"
 
 #include <cfloat>
@@ -19,6 +22,7 @@ constexpr const char* MusicMaskLabel = "MUSIC";
 constexpr const char* SoundPackName = "soundpack";
 constexpr const char* SoundFolder = "audio/";
 constexpr size_t MaxSoundPath = 256;
+constexpr size_t MaxFolderFilePath = 1024;
 constexpr int32_t DistanceModelId = 2;
 constexpr int32_t DistanceModel = 3;
 constexpr int32_t DopplerId = 0;
@@ -58,6 +62,8 @@ SoundManager::~SoundManager() {
     // The handles drop their references while the engine still lives.
     playIds.clear();
     packCache.clear();
+    soundFileCache.clear();
+    musicFileCache.clear();
 }
 
 void SoundManager::Init() {
@@ -301,14 +307,54 @@ bool SoundManager::LoadSoundData(DataSourceHandle& handle, const PooledString& l
     const char* file = nullptr;
     if (!engine || !pack.GetSoundFile(label.c_str(), &uid, &file, &format, &group, &bank, &mode))
         return false;
+    const PooledString fileName(file ? file : "");
+    if (!IsSafeResourceName(fileName)) {
+        LogPrintf("Sound %s names the file \"%s\", outside the sound folder; it is refused",
+                  label.c_str(), fileName.c_str());
+        return false;
+    }
     char path[MaxSoundPath];
-    const int written = std::snprintf(path, sizeof path, "%s%s", SoundFolder, file ? file : "");
+    const int written = std::snprintf(path, sizeof path, "%s%s", SoundFolder, fileName.c_str());
     if (written < 0 || size_t(written) >= sizeof path) return false;
     handle = LoadDataSourceFromFileWithFlags(path, format, uint32_t(mode), group);
     // A file that failed leaves an invalid handle; both calls then do nothing.
     engine->SetPriorityBankId(handle, bank);
     engine->SetUid(handle, uid);
     return !handle.IsInvalid();
+}
+
+const DataSourceHandle& SoundManager::GetFileSoundData(const PooledString& name) {
+    return GetFolderFileData(soundSource.get(), soundFileCache, name, SoundFileGroup);
+}
+
+const DataSourceHandle& SoundManager::GetMusicFileSoundData(const PooledString& name) {
+    return GetFolderFileData(musicSource.get(), musicFileCache, name, MusicFileGroup);
+}
+
+const DataSourceHandle& SoundManager::GetFolderFileData(FileSource* folder, FileCache& cache,
+                                                        const PooledString& name, int32_t group) {
+    const auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+    // Before the application installs the folder there is nothing to load from.
+    if (!engine || !folder) return NullSource;
+    const PooledString folderPath = folder->GetPath();
+    // File names come from data and scripts: they may not leave the folder.
+    if (!IsSafeResourceName(name)) {
+        LogPrintf("Sound file \"%s\" is outside the folder %s; it is refused", name.c_str(),
+                  folderPath.c_str());
+        return NullSource;
+    }
+    char path[MaxFolderFilePath];
+    const int written = std::snprintf(path, sizeof path, "%s/%s", folderPath.c_str(), name.c_str());
+    if (written < 0 || size_t(written) >= sizeof path) {
+        LogPrintf("Sound file path %s/%s is longer than %zu bytes; it is refused",
+                  folderPath.c_str(), name.c_str(), MaxFolderFilePath - 1);
+        return NullSource;
+    }
+    DataSourceHandle loaded = LoadDataSourceFromFileAuto(path, group);
+    // A failure is not remembered: the next call tries the file again.
+    if (loaded.IsInvalid()) return NullSource;
+    return cache.emplace(name, std::move(loaded)).first->second;
 }
 
 void SoundManager::Update() {

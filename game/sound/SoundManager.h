@@ -33,6 +33,10 @@ public:
     static constexpr int32_t PausedStatus = 2;
     static constexpr int32_t CleanUpIntervalMs = 200;
     static inline const EmitterHandle NullEmitter{};
+    static inline const DataSourceHandle NullSource{};
+    // Group 1 for the sounds folder's files, group 0 for the music folder's.
+    static constexpr int32_t SoundFileGroup = 1;
+    static constexpr int32_t MusicFileGroup = 0;
 
     SoundManager();
     ~SoundManager();
@@ -100,6 +104,13 @@ public:
     // cannot be formed.
     bool LoadSoundData(DataSourceHandle& handle, const PooledString& label);
 
+    // A file of the sounds (music) folder, its decoder from the extension, loaded once and
+    // cached. A file that fails is not cached, so the next call tries again; a name that is
+    // absolute or holds "..", a path that is too long or a missing folder gives the null handle
+    // with one log line (a missing folder with none).
+    const DataSourceHandle& GetFileSoundData(const PooledString& name);
+    const DataSourceHandle& GetMusicFileSoundData(const PooledString& name);
+
     // Once per logic step; every 200 ms it drops finished emitters.
     void Update(uint32_t stepMs);
     void Update();
@@ -117,6 +128,10 @@ public:
     void ClearPlayedSounds() { playedSounds.clear(); }
 
 private:
+    using FileCache = std::unordered_map<PooledString, DataSourceHandle, PooledStringHash>;
+
+    const DataSourceHandle& GetFolderFileData(FileSource* folder, FileCache& cache,
+                                              const PooledString& name, int32_t group);
     bool IsMusicEmitter(const EmitterHandle& emitter) const;
     bool IsInGroup(const EmitterHandle& emitter, const char* name) const;
     bool IsLoopingSound(const EmitterHandle& emitter);
@@ -127,6 +142,8 @@ private:
     std::shared_ptr<FileSource> soundSource;
     SoundPack pack;
     std::unordered_map<PooledString, DataSourceHandle, PooledStringHash> packCache;
+    FileCache soundFileCache;
+    FileCache musicFileCache;
     std::map<int32_t, EmitterHandle> playIds;
     int32_t nextPlayId = 0;
     int32_t updateCountdown = 0;
