@@ -88,7 +88,7 @@ void BM_TrailFrame(benchmark::State& state) {
     TrailDef def;
     MakeSteady(def);
     if (onMesa) {
-        if (!MakeRibbonMaterial(material.material)) return state.SkipWithError("no technique");
+        if (!MakeRibbonMaterial(material.GetMaterial())) return state.SkipWithError("no technique");
         def.materialDef = &material;
     }
     TrailManager trails;

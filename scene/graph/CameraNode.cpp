@@ -100,7 +100,9 @@ CameraNode::CameraNode(const Vec3& position, const Quat& rotation) {
 
 void CameraNode::SetAspectRatio(float ratio) {
     aspectRatio = ratio;
-    orientedAspectRatio = IsTurned(SystemRenderer()) ? 1.0f / ratio : ratio;
+    const Renderer* display = SystemRenderer();
+    orientedAspectRatio = IsTurned(display) ? 1.0f / ratio : ratio;
+    projectionOrientation = display ? display->GetOrientation() : 0;
     projectionDirty = 1;
 }
 
@@ -123,8 +125,11 @@ void CameraNode::SetOrthographic(bool on, float zoom) {
 
 void CameraNode::UpdateView() {
     RefreshWorldMatrix();
+    // The view undoes the camera's orientation: the node's rotation (which turns the scene's
+    // axes into the camera's, as GetWorldForward answers them) over the view rotation, which
+    // sets the eye's frame within the node. So the view and the camera's axes always agree.
     Quat c;
-    QuaternionMultiply(c, rotation, viewRotation);
+    QuaternionMultiply(c, viewRotation, Quat{-rotation.x, -rotation.y, -rotation.z, rotation.w});
     Matrix4 r;
     RotationMatrix(r, c);
     Matrix4 t;
@@ -139,6 +144,13 @@ void CameraNode::UpdateView() {
 }
 
 void CameraNode::UpdateProjection() {
+    const Renderer* display = SystemRenderer();
+    const int orientation = display ? display->GetOrientation() : 0;
+    if (orientation != projectionOrientation) {
+        projectionOrientation = orientation;
+        orientedAspectRatio = IsTurned(display) ? 1.0f / aspectRatio : aspectRatio;
+        projectionDirty = 1;
+    }
     if (!projectionDirty) return;
     projectionDirty = 0;
     // Devices with an inverted depth range test greater-or-equal: near and far change places.

@@ -62,6 +62,9 @@ public:
     Matrix4 orientedProjectionMatrix;
     Matrix4 viewProjectionMatrix;
     uint8_t projectionDirty = 1;
+    // The display orientation the oriented projection was built for: a turn of the display
+    // rebuilds it, whether or not anything else about the lens changed.
+    int projectionOrientation = 0;
     float aspectRatio = DefaultAspectRatio;
     float orientedAspectRatio = DefaultAspectRatio;
     float horizontalFieldOfView = 0.0f;

@@ -79,8 +79,8 @@ protected:
     TechniqueTestBed bed;
     LevelStringTable names;
     RenderScene scene;
-    // 20 units back along y, turned to look along it.
-    CameraNode camera{Vec3{0.0f, -20.0f, 0.0f}, Quat{0.70710678f, 0.0f, 0.0f, 0.70710678f}};
+    // 20 units back along y, turned a quarter about x to look along +y.
+    CameraNode camera{Vec3{0.0f, -20.0f, 0.0f}, Quat{-0.70710678f, 0.0f, 0.0f, 0.70710678f}};
     ParticleManager manager;
     std::vector<std::unique_ptr<ParticleEffectPool>> pools;
     std::vector<std::shared_ptr<ParticleEffect>> effects;

@@ -1,6 +1,8 @@
 // The demo's first level as the build makes it from data/levels/a04.json, loaded by a World the
 // way the game loads it: from the SD game folder as the working directory, with the game's
 // object classes, through the set-up and both passes.
+#include "game/objects/camera/CameraManager.h"
+#include "scene/graph/CameraNode.h"
 #include "world/World.h"
 
 #include "app/game/GameWorldEnvironment.h"
@@ -172,4 +174,23 @@ TEST_F(DemoLevelTest, TheTownsfolkBurnWithAFireTrailAndSmoke) {
     ASSERT_NE(sparks, nullptr);
     EXPECT_NE(sparks->particlePool, nullptr);
     EXPECT_STREQ(sparks->impactSoundLabel.c_str(), "spark_hit");
+}
+// The level's default camera follows the player from 5 behind and looks at the point 2 above
+// it, upright: the focus lies straight ahead and a point above it shows above the middle.
+TEST_F(DemoLevelTest, TheDefaultCameraLooksAtThePlayerUpright) {
+    for (int step = 0; step < 20; ++step) world.Update(true);
+    ASSERT_NE(CameraManager::GetInstance(), nullptr);
+    CameraNode* node = CameraManager::GetInstance()->GetCameraNode();
+    node->Update();
+    const float* m = node->viewMatrix.m;
+    auto inView = [m](const Vec3& p) {
+        return Vec3{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                    m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    };
+    const Vec3 focus = inView({0, 0, 2});
+    EXPECT_NEAR(focus.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(focus.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(focus.z, -5.0f, 1e-4f);
+    EXPECT_GT(inView({0, 0, 4}).y, 1.0f);
 }

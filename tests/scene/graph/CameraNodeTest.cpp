@@ -150,6 +150,54 @@ TEST(CameraNodeOrientationTest, RotatedDisplaysInvertOnlyTheOrientedAspect) {
     }
 }
 
+// A display turned upside down and back: the camera's lens is the same throughout, yet each turn
+// rebuilds the oriented projection, so the view does not stay upside down.
+TEST(CameraNodeOrientationTest, ATurnOfTheDisplayRebuildsTheOrientedProjection) {
+    RecordingSystem system;
+    CameraNode camera;
+    camera.SetAspectRatio(2.0f);
+    camera.Update();
+    for (int orientation : {2, 1, 0}) {
+        SCOPED_TRACE(orientation);
+        system.renderer->orientation = orientation;
+        system.renderer->orientedKinds.clear();
+        camera.Update();
+        EXPECT_EQ(system.renderer->orientedKinds.size(), 2u) << "view and projection";
+        EXPECT_EQ(camera.orientedAspectRatio, orientation == 1 ? 0.5f : 2.0f);
+    }
+    system.renderer->camera = nullptr;
+}
+
+// Whatever the node's rotation and the eye's frame within it, the view looks along the camera's
+// forward axis with its up axis at the top.
+TEST(CameraNodeAxesTest, TheViewLooksAlongTheCamerasForwardAndUpAxes) {
+    RecordingSystem system;
+    struct GameScene : RenderScene {
+        GameScene() { SetWorldAxes({0, -1, 0}, {0, 0, 1}, true); }
+    } scene;
+    const Quat rotations[] = {{-0.38268343f, 0, 0, 0.92387953f},
+                              {0, 0, 0.38268343f, 0.92387953f},
+                              {0, 0, 1, 0},
+                              {0.2f, 0.3f, 0.1f, 0.92736185f}};
+    for (const Quat& q : rotations) {
+        SCOPED_TRACE(q.x + 10 * q.z);
+        CameraNode camera{Vec3{1, 2, 3}, q};
+        // The eye's frame of the camera manager: ahead along the node's -y, up its z.
+        camera.viewRotation = Quat{0.0f, 0.70710678f, 0.70710678f, 0.0f};
+        camera.Update();
+        const float* m = camera.viewMatrix.m;
+        const Vec3 ahead{-m[2], -m[6], -m[10]}, top{m[1], m[5], m[9]};
+        const Vec3 forward = camera.GetWorldForward(), up = camera.GetWorldUp();
+        EXPECT_NEAR(ahead.x, forward.x, 1e-4f);
+        EXPECT_NEAR(ahead.y, forward.y, 1e-4f);
+        EXPECT_NEAR(ahead.z, forward.z, 1e-4f);
+        EXPECT_NEAR(top.x, up.x, 1e-4f);
+        EXPECT_NEAR(top.y, up.y, 1e-4f);
+        EXPECT_NEAR(top.z, up.z, 1e-4f);
+        system.renderer->camera = nullptr;
+    }
+}
+
 TEST(CameraNodeAxesTest, TheForwardAxisIsTheScenesForwardRotatedByTheCamera) {
     const CameraNode alone;
     EXPECT_EQ(alone.GetWorldForward().y, 0.0f); // no current scene: no axes
