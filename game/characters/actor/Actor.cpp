@@ -170,6 +170,8 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     if (label.Length() > 0) SetStateByLabel(label);
     if (Transform* placed = GetTransform()) placed->position = position;
 
+    // The player's type index is known by now, and the handler's owner tells the player apart.
+    SetOwner(this);
     burnEffect.InitFromTemplate(GetModel(), definition);
     randomSoundRecord = -1;
     if (AnimatedModelInstance* m = GetModel()) m->screenSizeLod = 1;
@@ -224,6 +226,7 @@ void Actor::CreateDefinitionModel(const PooledString& name) {
 
 void Actor::FinishInit() {
     Deco::FinishInit();
+    if (definition) definition->EquipWeapons(*this);
     ambientParamIds.clear();
     static const PooledString ambient("fv_Ambi_RGB");
     if (const AnimatedModelInstance* m = GetModel())
@@ -244,6 +247,7 @@ void Actor::SetEnabled(bool on) {
 
 void Actor::SetHidden(bool hidden) {
     Deco::SetHidden(hidden);
+    SetWeaponsHidden(IsHidden());
     if (IsHidden())
         UnregisterAimTarget();
     else
