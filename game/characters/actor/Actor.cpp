@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/Transform.h"
+#include "fx/effects/EffectManager.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerDef.h"
@@ -81,6 +82,8 @@ Actor::Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kin
 }
 
 Actor::~Actor() {
+    // The deco destroys the model outside the model pool: effects following its nodes let go.
+    if (EffectManager* effects = EffectManager::GetInstance()) effects->ForgetModel(GetModel());
     LeaveCollisionWorld();
     allActors.Remove(this);
 }
