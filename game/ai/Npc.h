@@ -8,6 +8,8 @@ public:
 
     int GetTypeIndex() const override { return typeIndex; }
     void LoadProperties() override { InitFromDefinition(nullptr); }
+    // The weapon handler's step, then the actor's; the AI's own steps come with it.
+    void Update(uint32_t elapsedMs) override;
     // Takes the character out of play; the caller deletes it afterwards.
     void Despawn();
 

@@ -348,6 +348,19 @@ public:
     int32_t deadTimeMs = 0;
 
 private:
+    // The pose a state switch hands over from the old animation's root motion.
+    struct RootMotionCapture {
+        Vec3 position;
+        Quat rotation;
+        bool fromPivot = false;
+    };
+    // The transform pose, or the pivot's world pose when the animation moves the pivot; the
+    // pivot then goes back to its bind pose (ActorRootMotion.cpp).
+    RootMotionCapture CaptureRootMotion();
+    // Moves the transform so that the new animation goes on where the old one left the body.
+    void HandOverRootMotion(const ActorStateDef* old, const RootMotionCapture& captured);
+    // Poses the model at once and brings the model's root to the transform.
+    void EvaluatePoseNow();
     const CharacterDef* FindLinkedDefinition();
     void CreateCollisionBodies();
     void LeaveCollisionWorld();

@@ -1,7 +1,10 @@
 #include "game/characters/CharacterDef.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/Actor.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponHandler.h"
 #include "world/EntityProperty.h"
 #include "world/LevelScene.h"
 
@@ -60,6 +63,38 @@ void CharacterDef::LoadProperties() {
         hideOnDieEffect = Linked(*this, hideEffect);
         GetBoolProperty(replace, replaceModelByEffect);
     }
+    if (readsWeaponList) LoadWeaponList();
+}
+
+void CharacterDef::LoadWeaponList() {
+    static const PooledString weapon("Weapon");
+    weapons.clear();
+    const EntityProperty* list = FindProperty(weapon);
+    LevelScene* scene = LevelScene::GetCurrent();
+    if (!list || !scene) return;
+    // The first entry that names no weapon definition ends the list.
+    for (uint32_t i = 0; i < list->GetCount(); ++i) {
+        uint32_t id = 0;
+        Entity* found = GetLinkProperty(weapon, id, i) ? scene->entities.FindById(id) : nullptr;
+        auto* definition = dynamic_cast<WeaponDef*>(found);
+        if (!definition) {
+            if (found)
+                LogErrorPrintf("Definition %u: weapon %u (%u) is no weapon definition; the list "
+                               "ends there",
+                               GetId(), i, id);
+            break;
+        }
+        definition->LoadProperties();
+        weapons.push_back(definition);
+    }
+}
+
+void CharacterDef::EquipWeapons(WeaponHandler& handler) const {
+    const int32_t n = GetWeaponCount();
+    handler.AllocateSlots(n);
+    if (n <= 0) return;
+    for (int32_t i = 0; i < n; ++i) handler.SetWeapon(i, weapons[size_t(i)]);
+    handler.SelectWeapon(0, false, false);
 }
 
 void CharacterDef::ApplyToCharacter(Actor& actor, bool /*invulnerable*/) const {

@@ -23,6 +23,8 @@ struct RandomStateSound {
 };
 
 class Actor;
+class WeaponDef;
+class WeaponHandler;
 
 class CharacterDef : public Entity {
 public:
@@ -35,6 +37,10 @@ public:
     // Gives the character the definition's model.
     virtual void ApplyToCharacter(Actor& actor, bool invulnerable) const;
     float GetMaxHealth() const { return maxHealth; }
+    // The weapons of the "Weapon" list up to its first entry that names no weapon definition.
+    int32_t GetWeaponCount() const { return int32_t(weapons.size()); }
+    // One slot per weapon, each weapon in its slot, slot 0 in hand.
+    void EquipWeapons(WeaponHandler& handler) const;
 
     PooledString modelName;
     float mass = 1.0f;
@@ -63,7 +69,14 @@ public:
     static int32_t NextDefinitionIndex() { return nextDefinitionIndex; }
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }
 
+protected:
+    // Only the definitions of characters that carry weapons read "Weapon".
+    bool readsWeaponList = false;
+
 private:
+    void LoadWeaponList();
+
+    std::vector<const WeaponDef*> weapons;
     bool loaded = false;
     int32_t definitionIndex;
     static inline int32_t nextDefinitionIndex = 0;

@@ -4,5 +4,7 @@
 
 class NPCDef : public CharacterDef {
 public:
-    explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {}
+    explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {
+        readsWeaponList = true;
+    }
 };

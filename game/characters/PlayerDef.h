@@ -4,5 +4,7 @@
 
 class PlayerDef : public CharacterDef {
 public:
-    explicit PlayerDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {}
+    explicit PlayerDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {
+        readsWeaponList = true;
+    }
 };

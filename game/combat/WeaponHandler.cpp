@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NoCaseText.h"
+#include "fx/effects/EffectManager.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleManager.h"
@@ -111,9 +112,12 @@ WeaponHandler::~WeaponHandler() {
 void WeaponHandler::DestroySlotModels(WeaponInstance& slot) {
     RenderScene* scene = RenderScene::GetCurrent();
     ModelManager* models = ModelManager::PeekInstance();
+    EffectManager* effects = EffectManager::GetInstance();
     for (ModelInstance** m :
          {&slot.model, &slot.secondModel, &slot.bulletModel, &slot.laserModel}) {
         if (!*m) continue;
+        // Muzzle effects may follow a weapon model's nodes.
+        if (effects) effects->ForgetModel(*m);
         if (SceneNode* root = (*m)->GetNode(0)) root->AttachTo(nullptr);
         if (scene) scene->RemoveRenderable(*m);
         if (models) models->DestroyInstance(*m);

@@ -73,6 +73,9 @@ public:
     void RequestRootMotionReset() {
         if (rootMotion) rootMotionResetPending = 1;
     }
+    // Takes node 0's local position as the one the chain roots fade from (after the owner moved
+    // the model's root).
+    void RebaseRootPosition();
     // Re-samples only the dummy nodes at the player's time: no fade, controller or root motion.
     void EvaluateDummyNodes();
     // Poses every node, node 0 included, from the animation at timeMs without binding it.

@@ -116,6 +116,10 @@ void AnimatedModelInstance::EvaluatePose(bool force) {
     RefreshDummyNodes();
 }
 
+void AnimatedModelInstance::RebaseRootPosition() {
+    if (const SceneNode* root = GetNode(0)) capturedRootPosition = root->GetPosition();
+}
+
 void AnimatedModelInstance::EvaluateDummyNodes() {
     const uint32_t t = player ? uint32_t(player->time) : 0;
     ResetUnanimatedNodes(true);

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/Transform.h"
+#include "fx/effects/EffectManager.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerDef.h"
@@ -81,6 +82,8 @@ Actor::Actor(const LevelTypeDesc* typeRecord, Kind kind) : Deco(typeRecord), kin
 }
 
 Actor::~Actor() {
+    // The deco destroys the model outside the model pool: effects following its nodes let go.
+    if (EffectManager* effects = EffectManager::GetInstance()) effects->ForgetModel(GetModel());
     LeaveCollisionWorld();
     allActors.Remove(this);
 }
@@ -170,6 +173,8 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     if (label.Length() > 0) SetStateByLabel(label);
     if (Transform* placed = GetTransform()) placed->position = position;
 
+    // The player's type index is known by now, and the handler's owner tells the player apart.
+    SetOwner(this);
     burnEffect.InitFromTemplate(GetModel(), definition);
     randomSoundRecord = -1;
     if (AnimatedModelInstance* m = GetModel()) m->screenSizeLod = 1;
@@ -224,6 +229,7 @@ void Actor::CreateDefinitionModel(const PooledString& name) {
 
 void Actor::FinishInit() {
     Deco::FinishInit();
+    if (definition) definition->EquipWeapons(*this);
     ambientParamIds.clear();
     static const PooledString ambient("fv_Ambi_RGB");
     if (const AnimatedModelInstance* m = GetModel())
@@ -244,6 +250,7 @@ void Actor::SetEnabled(bool on) {
 
 void Actor::SetHidden(bool hidden) {
     Deco::SetHidden(hidden);
+    SetWeaponsHidden(IsHidden());
     if (IsHidden())
         UnregisterAimTarget();
     else

@@ -143,6 +143,7 @@ int32_t Actor::SetState(int32_t index, bool force) {
             if (sounds->IsPlaying(id)) sounds->StopSound(id, SoundStopFadeSeconds);
     stateSoundIds.clear();
 
+    const RootMotionCapture captured = CaptureRootMotion();
     ActorStateDef* n = old;
     const bool sameState = r == stateIndex && !restartSameState;
     if (!sameState) {
@@ -165,6 +166,8 @@ int32_t Actor::SetState(int32_t index, bool force) {
             stateSoundPlayer.StopAll(LoopSoundFadeMs);
         randomSoundStateBound = false;
     }
+
+    HandOverRootMotion(old, captured);
 
     // Ranges apply on every entry, the kept state's included.
     bool timeKept = false;
@@ -204,6 +207,7 @@ int32_t Actor::SetState(int32_t index, bool force) {
             preCoverRotation = t->rotation;
         }
     }
+    EvaluatePoseNow();
     if (!(n->Has(ActorStateDef::Airborne) && committedVerticalSpeed < 0.0f))
         if (const Vec3* position = GetPosition()) fallStartPosition = *position;
     return 1;

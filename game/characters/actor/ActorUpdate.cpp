@@ -40,6 +40,7 @@ void Actor::Update(uint32_t elapsedMs) {
         burnEffect.Update(int32_t(frameMs));
     RunStateTimeline();
     SeparateFromCharacters();
+    UpdateWeaponSound();
     if (UpdateDamageOverTime(int32_t(elapsedMs))) Die(DeathKindNormal);
     if (SoundManager* sounds = SoundManager::GetInstance())
         for (int32_t& id : stateSoundIds)

@@ -1,3 +1,5 @@
+#include "fx/effects/Effect.h"
+#include "fx/effects/EffectManager.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/characters/Player.h"
@@ -47,6 +49,16 @@ TEST_F(WeaponHandlerTest, BarrelDummiesGiveTheMuzzles) {
         EXPECT_FALSE(owner.GetSlot(i)->model->visible) << "waits hidden until selected";
         EXPECT_EQ(owner.GetSlot(i)->rounds, 6);
     }
+}
+
+TEST_F(WeaponHandlerTest, EffectsAtAMuzzleLetGoWhenTheWeaponModelGoes) {
+    EffectManager effects;
+    const Effect flash;
+    Equip({&Gun()});
+    ASSERT_TRUE(effects.Spawn(flash, Vec3{}, Quat{}, false, owner.GetSlot(0)->muzzleNodes[0]));
+    EffectSlot* slot = effects.GetLastSpawned();
+    owner.AllocateSlots(0);
+    EXPECT_EQ(slot->follow, nullptr);
 }
 
 TEST_F(WeaponHandlerTest, MeleeAndBodyPartWeaponsUseTheOwnersNodes) {

@@ -181,3 +181,17 @@ TEST_F(WeaponSwitchTest, WeaponsHideAndShowWithTheirOwner) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponSwitchTest, HidingTheCharacterHidesTheWeaponInHandAndTheHolsteredOne) {
+    owner.SelectWeapon(1, false, false); // slot 0 now hangs on the hip
+    owner.SetHidden(true);
+    EXPECT_FALSE(owner.GetSlot(1)->model->visible) << "in hand";
+    EXPECT_FALSE(owner.GetSlot(0)->model->visible) << "holstered";
+    owner.SetHidden(false);
+    EXPECT_TRUE(owner.GetSlot(1)->model->visible);
+    EXPECT_TRUE(owner.GetSlot(0)->model->visible);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionBody.h"
@@ -79,7 +80,7 @@ protected:
         for (const char* text :
              {"State", "state", "character", "Walk", "Idle", "nomachine", "NPCDef", "VehicleDef",
               "PlayerDef", "CollisionVolumeScale", "Health", "nameTextID", "NAME_A", "NAME_B",
-              "NAME_C", "Model", "tall.zor", "flat.zor"})
+              "NAME_C", "Model", "tall.zor", "flat.zor", "Weapon"})
             S(text);
         level.Install();
     }
@@ -235,6 +236,53 @@ TEST_F(ActorInitTest, TheBodyTakesTheHeightOfTheDefinitionsModel) {
     ShutdownMeshData();
     AnimationCache::Destroy();
     FileSystem::DestroyInstance();
+}
+
+TEST_F(ActorInitTest, AnNpcEquipsTheWeaponsOfItsDefinitionUpToTheFirstThatIsNone) {
+    WeaponDef* rifle = Make<WeaponDef>({}, 10);
+    WeaponDef* knife = Make<WeaponDef>({}, 11);
+    Make<Deco>({}, 12);
+    struct Case {
+        const char* what;
+        std::vector<int32_t> links;
+        std::vector<const WeaponDef*> slots;
+    } cases[] = {
+        {"two weapons in order", {10, 11}, {rifle, knife}},
+        {"a link to no object ends the list", {11, 99, 10}, {knife}},
+        {"a link to a deco ends the list", {10, 12, 11}, {rifle}},
+        {"no weapons", {}, {}},
+    };
+    int32_t id = 20;
+    for (const Case& k : cases) {
+        std::vector<PropertyValueDesc> links;
+        for (int32_t link : k.links) links.push_back(IntValue(link));
+        std::vector<PropertyRecordDesc> properties = {Pair("State", "character", "Walk")};
+        if (!links.empty()) properties.push_back(Property(S("Weapon"), 2, links));
+        Make<NPCDef>(properties, id);
+        Npc* npc = Make<Npc>({Link("NPCDef", id)}, id + 50);
+        npc->LoadProperties();
+        npc->FinishInit();
+        EXPECT_EQ(npc->GetOwner(), npc) << k.what;
+        ASSERT_EQ(npc->GetSlotCount(), int32_t(k.slots.size())) << k.what;
+        for (size_t i = 0; i < k.slots.size(); ++i)
+            EXPECT_EQ(npc->GetSlot(int32_t(i))->definition, k.slots[i]) << k.what;
+        EXPECT_EQ(npc->currentWeapon, k.slots.empty() ? nullptr : k.slots[0]) << k.what;
+        ++id;
+    }
+}
+
+TEST_F(ActorInitTest, TheNpcsStepKeepsTheWeaponSoundUntilItsSlotsAreFree) {
+    Make<WeaponDef>({}, 10);
+    Make<NPCDef>({Pair("State", "character", "Walk"), Property(S("Weapon"), 2, {IntValue(10)})},
+                 20);
+    Npc* npc = Make<Npc>({Link("NPCDef", 20)}, 70);
+    npc->LoadProperties();
+    npc->FinishInit();
+    npc->PlayWeaponSound(PooledString("shot"));
+    EXPECT_EQ(npc->GetCurrentSoundLabel(), PooledString("shot"));
+    // Without a sound manager nothing plays: the step finds every slot free.
+    npc->Update(40);
+    EXPECT_EQ(npc->GetCurrentSoundLabel(), PooledString("none"));
 }
 
 TEST_F(ActorInitTest, EnteringCoverPlacesTheActorAndLeavingTheEntryRemembersThePose) {
