@@ -12,9 +12,11 @@
 #include "game/characters/CharacterDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/camera/CameraEffect.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/graph/SceneNode.h"
+#include "world/World.h"
 #include <cstdlib>
 
 namespace {
@@ -78,6 +80,19 @@ int32_t RandomDelay(const RandomStateSound& record) {
 
 } // namespace
 
+namespace {
+
+// The World's camera shake of that index, when it is there and is a camera effect.
+void StartCameraShake(int32_t index) {
+    const World* world = World::GetInstance();
+    if (!world || index < 0 || size_t(index) >= world->GetShakeEffects().size()) return;
+    if (const auto* shake =
+            dynamic_cast<const CameraEffect*>(world->GetShakeEffects()[size_t(index)]))
+        shake->Start();
+}
+
+} // namespace
+
 void Actor::RunStateTimeline() {
     const AnimationPlayer* player = GetAnimationPlayer();
     if (!currentState || !player) return;
@@ -111,6 +126,9 @@ void Actor::RunStateTimeline() {
     for (const StateTimedEvent& e : state.weaponAnimEvents)
         if (firstPass && Crossed(e, t0, t1))
             PlayWeaponModelAnim(e.kind, e.kind == LoopingWeaponAnim);
+    if (state.cameraShakeTrack)
+        if (const StateEvent* e = state.cameraShakeTrack->FindEvent(t0, t1))
+            StartCameraShake(e->value);
 
     SoundManager* sounds = SoundManager::GetInstance();
     const StateData* record = state.GetData();

@@ -5,7 +5,10 @@
 #include "fx/effects/TrailManager.h"
 #include "game/characters/CharacterDef.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/camera/CameraEffect.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/sound/SoundManager.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/game/sound/SoundPackFixture.h"
@@ -268,6 +271,32 @@ TEST_F(ActorStateTest, ARiderFidgetsAfterThreeIdleSecondsOrAtOnceWithWeaponType5
 } // namespace
 
 namespace {
+
+// A "CSHAKE_" event starts the World's camera shake of its index; an index without a shake, or
+// outside the three, starts nothing.
+TEST_F(ActorStateTest, ACameraShakeEventStartsTheWorldsShakeOfItsIndex) {
+    Load({State("Hit", {}, {Track("CSHAKE_", {Ev(100, 20, 1), Ev(300, 20, 2), Ev(500, 20, 7)})})});
+    World world;
+    CameraNode node;
+    CameraManager cameras(&node);
+    CameraEffect soft, medium;
+    medium.totalTime = 100;
+    medium.posTime = 75;
+    world.GetShakeEffects() = {&soft, &medium, nullptr};
+    TestActor a;
+    a.InitStateMachine(registry.GetMachine(0));
+    a.SetState(0, true);
+    for (int32_t from : {290, 490}) {
+        a.Step(from, from + 20);
+        a.RunStateTimeline();
+        EXPECT_EQ(cameras.shakeTotalMs, 0) << from;
+    }
+    a.Step(90, 110);
+    a.RunStateTimeline();
+    EXPECT_EQ(cameras.shakeTotalMs, 100);
+    EXPECT_EQ(cameras.shakePositiveMs, 75);
+    world.GetShakeEffects() = {};
+}
 
 // A sword's swing: trail 1 of the weapon runs between the character's nodes "tip" and "hilt".
 class TrailActor : public TestActor {
