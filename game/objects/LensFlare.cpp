@@ -4,9 +4,9 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/System.h"
 #include "game/objects/AmbientMap.h"
-#include "game/objects/camera/CameraManager.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/PointLight.h"
+#include "game/objects/camera/CameraManager.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderStateBase.h"
 #include "render/driver/RenderStateNames.h"
@@ -122,6 +122,7 @@ void LensFlare::Load() {
 
     static const PooledString scaleName("inScale"), opacityName("inOpacity"), shiftName("inShift");
     ModelManager* models = ModelManager::GetInstance();
+    if (models == nullptr) return; // no elements without models: nothing is drawn
     for (int i = 0; i < ElementCount; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, ElementFilePattern, i + 1);

@@ -1,5 +1,6 @@
 #include "game/script/ScriptFunctions.h"
 
+#include "game/objects/LensFlare.h"
 #include "game/script/LuaManager.h"
 
 #include <lua.hpp>
@@ -23,15 +24,32 @@ int IsSkipping(lua_State* state) {
     return 1;
 }
 
+// Day and night are the level's lens flare's flag; without a flare it is day and stays so.
+int SetDay(lua_State* /*state*/) {
+    if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(true);
+    return 0;
+}
+
+int SetNight(lua_State* /*state*/) {
+    if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(false);
+    return 0;
+}
+
+int IsDay(lua_State* state) {
+    const LensFlare* flare = LensFlare::GetInstance();
+    lua_pushboolean(state, !flare || flare->IsDay());
+    return 1;
+}
+
 struct ScriptFunction {
     const char* name;
     LuaManager::Function function;
 };
 
 constexpr ScriptFunction GameScriptFunctions[] = {
-    {"CleanCorpses", CleanCorpses},
-    {"CleanHorses", CleanHorses},
-    {"IsSkipping", IsSkipping},
+    {"CleanCorpses", CleanCorpses}, {"CleanHorses", CleanHorses},
+    {"IsSkipping", IsSkipping},     {"SetDay", SetDay},
+    {"SetNight", SetNight},         {"IsDay", IsDay},
 };
 
 } // namespace

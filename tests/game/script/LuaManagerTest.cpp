@@ -2,6 +2,7 @@
 
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
+#include "game/objects/LensFlare.h"
 #include "game/script/ScriptFunctions.h"
 #include "platform/AndroidLog.h"
 
@@ -119,6 +120,18 @@ TEST_F(LuaManagerTest, GameScriptFunctionsCallTheWorldHooks) {
     EXPECT_EQ(hiddenCharacters, 1);
     EXPECT_EQ(hiddenVehicles, 2);
     EXPECT_TRUE(host.RunChunk("assert(s == true)", "game"));
+}
+
+TEST_F(LuaManagerTest, DayAndNightAreTheLensFlaresFlag) {
+    RegisterScriptFunctions(host);
+    // Without a lens flare it is day, and switching changes nothing.
+    ASSERT_TRUE(host.RunChunk("SetNight() d = IsDay()", "day"));
+    EXPECT_TRUE(host.RunChunk("assert(d == true)", "day"));
+    LensFlare flare;
+    ASSERT_TRUE(host.RunChunk("SetNight() n = IsDay() SetDay() d = IsDay()", "day"));
+    EXPECT_TRUE(host.RunChunk("assert(n == false and d == true)", "day"));
+    ASSERT_TRUE(host.RunChunk("SetNight()", "day"));
+    EXPECT_FALSE(flare.IsDay());
 }
 
 TEST_F(LuaManagerTest, CollectingGarbageFreesUnreachableTables) {
