@@ -1,10 +1,10 @@
 // A level's look per logic step and per frame: the fog blend over 64 zones, the tint of 256 tint
 // lights at the player, and the lens flare drawn on Mesa's llvmpipe.
 #include "bench/BenchSystem.h"
-#include "game/objects/camera/CameraManager.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/LensFlare.h"
 #include "game/objects/PointLight.h"
+#include "game/objects/camera/CameraManager.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tools/lib/DdsWriter.h"

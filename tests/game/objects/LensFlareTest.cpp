@@ -4,9 +4,9 @@
 #include "game/objects/LensFlare.h"
 
 #include "engine/core/FileSystem.h"
-#include "game/objects/camera/CameraManager.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/PointLight.h"
+#include "game/objects/camera/CameraManager.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderStateBase.h"
 #include "render/driver/RenderStateNames.h"
