@@ -1,7 +1,6 @@
 // One logic step of each camera kind, and of a chase camera whose obstacle sweep runs among
 // 1,000 boxes (with its heap allocations once warm).
 #include "bench/HeapCounter.h"
-#include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "game/objects/camera/CameraCollisionMask.h"
 #include "game/objects/camera/CameraController.h"
@@ -10,6 +9,7 @@
 #include "game/objects/camera/ChaseCameraController.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "tests/support/TestApplication.h"
 #include "world/CameraTarget.h"
 
 #include <benchmark/benchmark.h>
@@ -18,23 +18,6 @@
 #include <vector>
 
 namespace {
-
-class StepApplication : public Application {
-public:
-    void Init() override {}
-    void Shutdown() override {}
-    void Tick() override {}
-    void Suspend() override {}
-    void OnFocusGained() override {}
-    void SaveOnStop() override {}
-    void OnLowMemory(int, int) override {}
-    void OnKeyDown(int) override {}
-    void OnKeyUp(int) override {}
-    void OnTouchMove(int, int, int) override {}
-    void OnTouchDown(int, int, int) override {}
-    void OnTouchUp(int, int, int) override {}
-    void OnTouchCancel(int, int, int) override {}
-};
 
 struct MovingTarget : CameraTarget {
     void MoveTo(const Vec3& p) { targetPosition = p; }
@@ -78,7 +61,7 @@ struct Course {
         controller->applied = true;
     }
 
-    StepApplication application;
+    TestApplication application;
     CollisionWorld world;
     std::vector<std::unique_ptr<CollisionBody>> boxes;
     MovingTarget target;

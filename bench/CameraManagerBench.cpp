@@ -1,7 +1,6 @@
 // The camera manager's logic step with nine blending controllers, one of them a chase camera
 // whose obstacle sweep runs among 1,000 boxes: ns per step and heap allocations per warm step.
 // Beside it, the blend chain of nine views alone, with the engine's slerp and with GLM's.
-#include "engine/core/Application.h"
 #include "engine/core/Quat.h"
 #include "engine/core/System.h"
 #include "game/objects/camera/CameraCollisionMask.h"
@@ -10,6 +9,7 @@
 #include "game/objects/camera/ChaseCameraController.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "tests/support/TestApplication.h"
 #include "world/CameraTarget.h"
 
 #include <benchmark/benchmark.h>
@@ -54,24 +54,6 @@ constexpr size_t Views = CameraManager::MaxControllers;
 constexpr int32_t EndlessBlendMs = 1 << 30;
 constexpr uint32_t StepMs = 40;
 
-// An application that only holds the time steps.
-class StepApplication : public Application {
-public:
-    void Init() override {}
-    void Shutdown() override {}
-    void Tick() override {}
-    void Suspend() override {}
-    void OnFocusGained() override {}
-    void SaveOnStop() override {}
-    void OnLowMemory(int, int) override {}
-    void OnKeyDown(int) override {}
-    void OnKeyUp(int) override {}
-    void OnTouchMove(int, int, int) override {}
-    void OnTouchDown(int, int, int) override {}
-    void OnTouchUp(int, int, int) override {}
-    void OnTouchCancel(int, int, int) override {}
-};
-
 struct Target : CameraTarget {
     explicit Target(const Vec3& at) { targetPosition = at; }
 };
@@ -114,7 +96,7 @@ struct Scene {
         cameraCollisionMask = 0;
         System::SetApplication(nullptr, "");
     }
-    StepApplication application;
+    TestApplication application;
     CollisionWorld collision;
     std::vector<std::unique_ptr<CollisionBody>> boxes;
     Target target;

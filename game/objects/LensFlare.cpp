@@ -16,6 +16,7 @@
 #include "render/effects/Technique.h"
 #include "render/effects/TextureManager.h"
 #include "scene/collision/CollisionHit.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/LightNode.h"
@@ -28,6 +29,8 @@
 #include <cstdio>
 
 namespace {
+
+using collision::Dot;
 
 constexpr const char* TechniqueFile = "lens_flare.xml";
 constexpr const char* TextureFile = "fx_lensflare.tga";
@@ -68,10 +71,6 @@ void SetFloat(ShaderParamValue* parameter, float value) {
     if (parameter->Type() == ParamFloat)
         parameter->SetRawFloat(std::clamp(value, parameter->FloatMin(), parameter->FloatMax()));
     ++parameter->changeCount;
-}
-
-float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 } // namespace

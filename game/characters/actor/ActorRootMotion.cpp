@@ -6,12 +6,15 @@
 #include "game/characters/Actor.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelNodeRecord.h"
 
 #include <cmath>
 
 namespace {
+
+using collision::Cross;
 
 // Uncontrolled action whose animation keeps the transform where it is.
 constexpr int32_t KeepsTransformAction = 39;
@@ -28,10 +31,6 @@ Vec3 WorldPosition(const SceneNode& node) {
 bool NavigationAction(const ActorStateDef* s, int32_t first, int32_t last) {
     return s && s->stateType == ActorStateDef::Navigation && s->action >= first &&
            s->action <= last;
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 void Normalise(Quat& q) {

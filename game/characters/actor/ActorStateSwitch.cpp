@@ -7,11 +7,14 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/graph/RenderScene.h"
 
 #include <algorithm>
 
 namespace {
+
+using collision::Dot;
 
 constexpr int32_t IdleAction = 1;
 constexpr int32_t IdleVariantAction = 13;
@@ -33,10 +36,6 @@ constexpr int32_t CoverLeftOpenEvent = 24;
 constexpr int32_t CoverRightOpenEvent = 25;
 // Below this cosine against the world's up axis a crawling character counts as not upright.
 constexpr float UprightDot = 0.5f;
-
-float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // The action a cover move is redirected to when cover ends on one side or both (bit 0, bit 1
 // of the edge probes), for low (type 1) and high cover.

@@ -5,6 +5,7 @@
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraControllerFactory.h"
 #include "game/objects/camera/CameraSettings.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "world/CameraTarget.h"
@@ -14,6 +15,10 @@
 #include <cmath>
 
 namespace {
+
+using collision::Cross;
+using collision::LengthSquared;
+using collision::Sub;
 
 constexpr float Pi = 3.14159265358979f;
 constexpr float TwoPi = 6.2831854820251465f;
@@ -29,20 +34,8 @@ struct SwayPreset {
 constexpr std::array<SwayPreset, CameraManager::SwayPresetCount> SwayPresets = {
     {{0.0f, 0.5f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}}};
 
-Vec3 Sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
-}
-
-float LengthSquared(const Vec3& v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 int32_t StepMs() {
