@@ -110,6 +110,7 @@ public:
     RenderScene* GetRenderScene() const { return renderScene.get(); }
     CameraNode* GetCamera() const { return camera.get(); }
     PathNetwork* GetRoadNetwork() const { return roadNetwork.get(); }
+    GroupManager* GetGroupManager() const { return groupManager.get(); }
     size_t GetUrbanNetworkCount() const { return urbanNetworks.size(); }
     PathNetwork* GetUrbanNetwork(size_t index) const;
     const EntityTable<Entity>& GetCheckpoints() const { return checkpoints; }

@@ -288,6 +288,7 @@ void World::ForgetObject(Entity* object) {
         if (indoor && indoor->GetLinkedObject() == object) indoor->SetLinkedObject(nullptr);
     }
     for (LevelMovie* movie : movies) movie->Forget(object);
+    if (groupManager) groupManager->Forget(object);
     for (LevelGroup* group : groups)
         std::replace(group->members.begin(), group->members.end(), object,
                      static_cast<Entity*>(nullptr));

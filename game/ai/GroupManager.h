@@ -1,7 +1,11 @@
 #pragma once
-// The convoy groups of a level; the world creates it empty and owns it. The groups come with
-// the convoy code.
+// The convoy groups of a level; the world creates it empty and owns it. The groups' driving
+// comes with the convoy code.
 #include <cstdint>
+#include <vector>
+
+class Actor;
+class Entity;
 
 class GroupManager {
 public:
@@ -12,7 +16,17 @@ public:
     int32_t GetCursor() const { return cursor; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
+    // Puts the character in group `group`, making the group when it is new.
+    void AddMember(int32_t group, Entity* character);
+    bool IsMember(const Entity* character) const;
+    // Takes the character out of its group. A rider whose mount is not a free character (a
+    // character no group holds) gets off it.
+    void RemoveMember(Actor& character);
+    // A departing object leaves every group without dismounting anyone.
+    void Forget(const Entity* object);
+
 private:
+    std::vector<std::vector<Entity*>> groups;
     int32_t cursor = 0;
     uint32_t updateCount = 0;
 };

@@ -12,6 +12,8 @@ public:
     void Update(uint32_t elapsedMs) override;
     // Takes the character out of play; the caller deletes it afterwards.
     void Despawn();
+    // What the definition's "EnableImpaler" says.
+    bool CanBeImpaled() const override;
 
     static inline int32_t typeIndex = 0;
 };

@@ -26,6 +26,7 @@ class ActorStateDef;
 class CharacterDef;
 class CollisionBody;
 class CollisionWorld;
+class Projectile;
 struct CollisionQuery;
 struct CollisionQueryCache;
 struct CollisionResult;
@@ -98,8 +99,28 @@ public:
     virtual int32_t MoveThrown(int32_t /*ms*/) { return 0; }
     virtual int32_t MoveCrawl(int32_t /*ms*/) { return 0; }
     virtual int32_t MoveHover(int32_t /*ms*/) { return 0; }
-    // Pushes the actor out of the characters it stands in; comes with the crowd movement.
-    virtual void SeparateFromCharacters() {}
+    // Pushes the actor out of the characters it overlaps, pushes them back by their masses and
+    // lets the one bumped into react.
+    virtual void SeparateFromCharacters();
+
+    // A timed ballistic move along direction: distance covered and back at the start height
+    // after durationMs, peakHeight above the start halfway. A leap of 0 ms or less is ignored.
+    void StartLeap(const Vec3& direction, float distance, float peakHeight, int32_t durationMs);
+    // Advances a running leap in pendingMotion; true when no leap runs.
+    bool UpdateLeap();
+    // A leap without height does not count.
+    bool IsLeaping() const { return leapTimeMs > 0 && leapVerticalSpeed != 0.0f; }
+    void CancelLeap();
+    // A leap away from `from`, shorter and lower the farther from it within radius.
+    void ApplyKnockback(const Vec3& from, float strength, float height, float radius,
+                        int32_t durationMs);
+    // Thrown off by a character that runs or charges into it; true when it reacted.
+    bool ReactToRammingCharacter(Entity* rammer);
+    // A lethal projectile carries a character that can be impaled along its flight; otherwise
+    // (or when null) the projectile only sticks in it.
+    void ImpaleByProjectile(Projectile* projectile, bool lethal);
+    // Frees the projectiles stuck in the character.
+    void RemoveStuckProjectiles();
 
     virtual bool IsRiding() const { return ridden != nullptr; }
     bool IsDying() const { return dying; }
@@ -307,7 +328,7 @@ public:
     std::shared_ptr<BoneAimController> aimController;
     SoundEventPlayer stateSoundPlayer;
     bool motionReset = true;
-    Entity* impalingProjectile = nullptr;
+    Projectile* impalingProjectile = nullptr;
     Vec3 impaleDirection;
     Entity* attackTarget = nullptr;
     // Movement of flying characters, from their AI: the flight attitude and up vectors are read

@@ -7,4 +7,9 @@ public:
     explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {
         readsWeaponList = true;
     }
+    // The shared values, then "EnableImpaler".
+    void LoadProperties() override;
+
+    // A lethal impaling projectile carries the character off.
+    bool enableImpaler = false;
 };

@@ -13,6 +13,10 @@ public:
     void LoadProperties() override { InitFromDefinition(nullptr); }
     // Takes the vehicle out of play; the caller deletes it afterwards.
     void Despawn();
+    // Only another vehicle pushes a vehicle back.
+    float GetPushFactor(int32_t otherKind) const override {
+        return otherKind == int32_t(Kind::Vehicle) ? 1.0f : 0.0f;
+    }
 
     // Emptied before a level loads.
     static inline ClassWideList<Vehicle> allVehicles;

@@ -1,9 +1,14 @@
 #pragma once
 // The projectiles in flight, reached through the pool's instance pointer from construction to
-// destruction. The projectiles come with the weapon code.
+// destruction. The pool owns them; their flight comes with the weapon code.
 #include "engine/core/InstanceHolder.h"
+#include "game/combat/Projectile.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class Entity;
 
 class ProjectilePool : public InstanceHolder<ProjectilePool> {
 public:
@@ -11,6 +16,14 @@ public:
     void Update() { ++updateCount; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
+    // A new live projectile of the definition.
+    Projectile& Launch(const projectileDef* definition);
+    // Finishes and frees every live projectile stuck in the object.
+    void RemoveStuckTo(const Entity* object);
+    bool IsLive(const Projectile* projectile) const;
+    size_t GetLiveCount() const { return live.size(); }
+
 private:
+    std::vector<std::unique_ptr<Projectile>> live;
     uint32_t updateCount = 0;
 };
