@@ -11,6 +11,7 @@
 #include "game/combat/DamageReceiver.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/sound/SoundEventPlayer.h"
+#include "scene/collision/CollisionHit.h"
 #include "world/ClassWideList.h"
 #include "world/Deco.h"
 
@@ -25,6 +26,7 @@ class ActorStateCollection;
 class ActorStateDef;
 class CharacterDef;
 class CollisionBody;
+class CollisionObject;
 class CollisionWorld;
 class Projectile;
 struct CollisionQuery;
@@ -36,12 +38,21 @@ class Vehicle;
 struct AnimationPlayer;
 struct StateMachineData;
 
-// The motion state of a frame: where the actor is, how it turned and what it moved by.
+// The motion state of a frame: where the actor is, how it turned, what it moved by, how fast it
+// falls and what it stands on.
 struct ActorMotion {
     Vec3 position;
     Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    // Units per frame.
     Vec3 displacement;
+    // Only z (units per second, negative downwards) changes under gravity.
     Vec3 fallVelocity;
+    Vec3 groundPoint;
+    CollisionObject* groundObject = nullptr;
+    // The ground triangle; its flags carry the surface bits.
+    CollisionHit groundHit;
+    // Kept for the character classes' own movement.
+    int32_t moveWords[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class Actor : public Deco, public AimTarget, public WeaponHandler, public DamageReceiver {
@@ -121,6 +132,65 @@ public:
     void ImpaleByProjectile(Projectile* projectile, bool lethal);
     // Frees the projectiles stuck in the character.
     void RemoveStuckProjectiles();
+
+    // Collision probes and the motion records (ActorProbes.cpp). Every probe prepares the
+    // actor's one query first and reads its own answer before the next.
+    // The query's defaults when marked, and the filter of the character's kind.
+    virtual void PrepareCollisionProbe();
+    // Puts the body over position (one step up, then half its height); nothing for null.
+    virtual void PlaceCapsule(CollisionBody* body, const Vec3& position, const Quat& rotation);
+    // Ground below point (from one step above); the hit stays in contactResult.
+    bool FindGround(const Vec3& point);
+    // Whether the probe body fits at point; a failed test leaves its contacts in contactResult.
+    bool TestMove(const Vec3& point, const Quat& rotation, bool prepare);
+    // Whether the body fits at point, else pushes point out toward fallback's side.
+    bool EnsureFreeAt(Vec3& point, const Vec3& fallback);
+    // Pushes point out of the contacts of the failed test just before; false (point unchanged)
+    // after 30 tries or without an escape direction.
+    bool FindFreePosition(const Vec3& from, Vec3& point, const Quat& rotation);
+    // The horizontal escape direction from the contacts of the last overlap test; zero when
+    // they give none.
+    Vec3 ComputePushOutDirection() const;
+    // Keeps point at from when an obstacle lies on the horizontal way between them.
+    void ClampMoveToObstacle(Vec3& point, const Vec3& from);
+    // Gravity on the pending motion, committed at once; true when the fall was blocked.
+    virtual bool ApplyGravity();
+    void SetStandingObject(CollisionObject* object);
+    // Teleports onto the ground below point; false, staying, when there is none.
+    bool SnapToGroundBelow(const Vec3& point);
+    // Teleports onto the ground found from 15 units above point, or to point itself.
+    void PlaceOnGround(const Vec3& point);
+    // The committed motion follows the transform after an outside change.
+    void ResetMotion();
+    void SyncSceneNode(int flag) override;
+    // The pending record starts as a copy of the committed one, and is committed back.
+    void BeginMotionStep() { pendingMotion = committedMotion; }
+    void CommitMotion() { committedMotion = pendingMotion; }
+    // The surface bits of the ground under the actor.
+    uint32_t GroundSurfaceFlags() const { return committedMotion.groundHit.triangle.flags; }
+
+    // Ground contact, obstacles, climbing and slope sliding (ActorGround.cpp).
+    // Ground near to, reached from from: along the ground triangle's nearest edge, then turned
+    // to either side; out holds the point and contactResult the hit.
+    bool DeflectMoveToGround(const Vec3& from, const Vec3& to, Vec3& out, bool scaled,
+                             bool useEdge);
+    // Ground under the pending position: 1 below it, 2 found nearby (moved there), 4 none (put
+    // back). Snaps down steps and asks for falling or landing states in requestedMoveState.
+    int32_t UpdateGroundContact();
+    // 1 when the pending position is free or a climb started, 2 when it was moved along the
+    // obstacle or put back.
+    int32_t ResolveBlockedMove();
+    bool SlideAlongObstacle(const Vec3& from, Vec3& to, const Quat& rotation, bool scaled);
+    // Starts a climb or vault over the obstacle of the last blocked move.
+    virtual bool TryClimbObstacle(const Vec3& to, const Vec3& from);
+    // The player jumps down a drop of 0.8 to 1.3 units with free space ahead.
+    bool TryJumpDown(const Vec3& groundPoint, float squaredDrop);
+    // Slides position down steep ground.
+    virtual void AlignToGround(Vec3& position);
+    // Whether the character means to climb the wall of that normal.
+    virtual bool WantsToClimb(const Vec3& /*wallNormal*/) { return false; }
+    virtual void OnClimbStarted() {}
+    bool IsLeaping() const { return leapTimeMs > 0; }
 
     virtual bool IsRiding() const { return ridden != nullptr; }
     bool IsDying() const { return dying; }
@@ -288,6 +358,11 @@ public:
     std::unique_ptr<CollisionResult> contactResult;
     std::unique_ptr<CollisionQueryCache> groundProbeCache;
     std::unique_ptr<CollisionQueryCache> placementCache;
+    // The blocking triangle of the last blocked move, in world space, and its plane
+    // (normal . x + obstacleD = 0).
+    Vec3 obstacleNormal;
+    float obstacleD = 0.0f;
+    CollisionHit obstacleTriangle;
     Vec3 slideVelocity;
     Vec3 slideNormal;
     float maxSlideSpeed = 3.0f;
@@ -299,7 +374,6 @@ public:
     Vec3 fallStartPosition;
     ActorMotion committedMotion;
     ActorMotion pendingMotion;
-    float committedVerticalSpeed = 0.0f;
     int32_t coverFlags = 0;
     // The cover in use (null when none), its edge and the pose taken at it (-1 none).
     Entity* coverSource = nullptr;
@@ -363,8 +437,6 @@ public:
     float definitionSize = 0.0f;
     // The definition's variant value that states are chosen for (0 any, 2 female, 3 brute).
     int32_t variantValue = 0;
-    // The surface bits of the ground triangle under the actor (its committed ground hit).
-    uint32_t groundSurfaceFlags = 0;
     bool animationEnded = false;
     int32_t deadTimeMs = 0;
 
@@ -387,6 +459,8 @@ private:
     void LeaveCollisionWorld();
     void RefreshAnimationTracks();
     void EndStateIfFinished();
+    // The transform's position, as a script teleport sets it.
+    void MoveTransformTo(const Vec3& position);
     // The ground class of a crawling character for the variant search: 0 upright, 1 not; a
     // non-player character entering a non-interruptible state takes 0 to 3 by whether its body
     // and its up direction are upright.

@@ -62,13 +62,13 @@ int32_t ActorController::AnimationTime() const {
     return player ? player->time : 0;
 }
 
-void ActorController::OnLanded(float fallHeight) {
+bool ActorController::OnLanded(float fallHeight) {
     int32_t event = 0;
     if (actor && (actor->IsDying() || actor->IsDead()))
         event = 2;
     else if (fallHeight > FatalFallHeight)
         event = 1;
-    HandleTimedEvent(event, AnimationTime());
+    return HandleTimedEvent(event, AnimationTime()) != 0;
 }
 
 void ActorController::RaiseEvent4() {

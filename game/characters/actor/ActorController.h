@@ -26,8 +26,9 @@ public:
     // The first timed transition of that event whose window holds time (its end excluded)
     // decides; a disabled one hides later ones. 1 when one was applied.
     virtual int32_t HandleTimedEvent(int32_t event, int32_t time);
-    // Event 2 when dying or dead, 1 after a fall above FatalFallHeight, else 0.
-    virtual void OnLanded(float fallHeight);
+    // Event 2 when dying or dead, 1 after a fall above FatalFallHeight, else 0; true when a
+    // transition was taken.
+    virtual bool OnLanded(float fallHeight);
     virtual void RaiseEvent4();
     virtual void RaiseEvent3();
     virtual void RaiseEvent5();

@@ -207,7 +207,7 @@ int32_t Actor::SetState(int32_t index, bool force) {
         }
     }
     EvaluatePoseNow();
-    if (!(n->Has(ActorStateDef::Airborne) && committedVerticalSpeed < 0.0f))
+    if (!(n->Has(ActorStateDef::Airborne) && committedMotion.fallVelocity.z < 0.0f))
         if (const Vec3* position = GetPosition()) fallStartPosition = *position;
     return 1;
 }

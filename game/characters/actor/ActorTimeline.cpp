@@ -151,7 +151,7 @@ void Actor::SpawnSurfaceEffects(int32_t t0, int32_t t1) {
     if (!effects || !definition || !currentState || currentState->emissionEvents.empty()) return;
     // The first surface bit in the list's order names the surface.
     size_t surface = 0;
-    while (surface < CharacterDef::SurfaceCount && !(groundSurfaceFlags & SurfaceBits[surface]))
+    while (surface < CharacterDef::SurfaceCount && !(GroundSurfaceFlags() & SurfaceBits[surface]))
         ++surface;
     if (surface == CharacterDef::SurfaceCount) return;
     // A link that is no effect definition counts as none.

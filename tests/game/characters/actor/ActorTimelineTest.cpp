@@ -226,7 +226,7 @@ TEST_F(SurfaceEffectTest, FootstepsFollowTheGroundSurfaceAndTheWindow) {
             if (effects.GetSlot(i).inUse) effects.Remove(&effects.GetSlot(i));
         actor.forceStateChange = true;
         actor.SetState(Index(k.state), true);
-        actor.groundSurfaceFlags = k.surface;
+        actor.committedMotion.groundHit.triangle.flags = k.surface;
         actor.Step(k.from, k.to);
         actor.RunStateTimeline();
         ASSERT_EQ(effects.GetLiveCount(), k.spawned ? 1 : 0)
