@@ -190,7 +190,6 @@ public:
     // Whether the character means to climb the wall of that normal.
     virtual bool WantsToClimb(const Vec3& /*wallNormal*/) { return false; }
     virtual void OnClimbStarted() {}
-    bool IsLeaping() const { return leapTimeMs > 0; }
 
     virtual bool IsRiding() const { return ridden != nullptr; }
     bool IsDying() const { return dying; }

@@ -35,6 +35,14 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what)
     EXPECT_NEAR(a.z, b.z, tolerance) << what;
 }
 
+// Turns the actor to face dir (horizontal), as its rotation and its facing.
+void Face(Actor& a, const Vec3& dir) {
+    Quat q;
+    QuaternionLookRotation(q, dir, Vec3{0.0f, 0.0f, 1.0f});
+    a.SetTransform(*a.GetPosition(), q, a.GetScale());
+    a.facingDir = dir;
+}
+
 // The distance a leap covers, from its starting speed and time.
 float LeapDistance(const Actor& a, float ms) {
     return 0.5f * a.leapHorizontalSpeed * ms * 0.001f;
@@ -225,7 +233,7 @@ TEST_F(ActorThrowTest, RammingNeedsACharacterAndAThrownState) {
     // A rammer standing where the victim stands throws it back from where it faces.
     Placed<Npc> rammer({3.0f, 0.0f, 0.0f});
     Start(rammer, "Run");
-    victim.facingDir = {0.0f, 1.0f, 0.0f};
+    Face(victim, {0.0f, 1.0f, 0.0f});
     ASSERT_TRUE(victim.ReactToRammingCharacter(&rammer));
     ExpectNear(FacingOf(victim.leapRotation), {0.0f, -1.0f, 0.0f}, 1e-4f, "same spot");
 
@@ -249,7 +257,7 @@ protected:
         bolt.travelDistance = 20.0f;
         npc.def.enableImpaler = true;
         Start(npc);
-        npc.facingDir = {0.0f, 1.0f, 0.0f};
+        Face(npc, {0.0f, 1.0f, 0.0f});
     }
 
     projectileDef bolt;
@@ -298,7 +306,7 @@ TEST_F(ImpaleTest, TheCharacterFacesTheProjectileFromTheFrontAndTurnsAwayFromBeh
     Placed<Npc> other;
     other.def.enableImpaler = true;
     Start(other);
-    other.facingDir = {0.0f, 1.0f, 0.0f};
+    Face(other, {0.0f, 1.0f, 0.0f});
     // Flying along the facing and steeply up: from behind, and high.
     Quat steep;
     QuaternionLookRotation(steep, {0.0f, 0.6f, 0.8f}, {0.0f, 0.0f, 1.0f});
@@ -460,7 +468,7 @@ protected:
         auto a = std::make_unique<Placed<T>>(at, 100.0f);
         Start(*a);
         a->pendingMotion.displacement = displacement;
-        a->facingDir = facing;
+        Face(*a, facing);
         return a;
     }
 };
