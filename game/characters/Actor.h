@@ -107,7 +107,9 @@ public:
     virtual int32_t MoveGround(int32_t /*ms*/) { return 0; }
     virtual int32_t MoveCover(int32_t /*ms*/) { return 0; }
     virtual int32_t MoveFlight(int32_t /*ms*/) { return 0; }
-    virtual int32_t MoveThrown(int32_t /*ms*/) { return 0; }
+    // Carried by the impaling projectile until the flight hits something or leaves the view,
+    // which kills the character (ActorLeap.cpp).
+    virtual int32_t MoveThrown(int32_t ms);
     virtual int32_t MoveCrawl(int32_t /*ms*/) { return 0; }
     virtual int32_t MoveHover(int32_t /*ms*/) { return 0; }
     // Pushes the actor out of the characters it overlaps, pushes them back by their masses and

@@ -10,8 +10,11 @@
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
 #include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
+#include "scene/collision/CollisionQuery.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/graph/RenderScene.h"
 #include "world/World.h"
 
@@ -32,6 +35,7 @@ constexpr float SecondsPerMs = 0.001f;
 constexpr float HalfSquaredSecondsPerMs2 = 5e-7f;
 constexpr float LeapFallSpeedLimit = -35.0f;
 constexpr Vec3 Forward{0.0f, -1.0f, 0.0f};
+constexpr Vec3 Up{0.0f, 0.0f, 1.0f};
 
 constexpr float KnockbackNearest = 0.8f; // the share of the radius beyond which f stays 0.2
 constexpr float FullTurn = 6.2831855f;
@@ -49,6 +53,16 @@ constexpr int32_t ImpaleMinMs = 202, ImpaleMaxMs = 500;
 constexpr float ImpaleBaseMs = 200.0f, ImpaleMsPerUnit = 20.000002f;
 constexpr float ImpaleHeightPerUp = 6.0f, ImpaleMinHeight = 0.3f, ImpaleMaxHeight = 3.0f;
 constexpr int32_t ImpaledFromFrontAction = 69, ImpaledFromBehindAction = 73;
+// The flight after the leap: the character keeps its last step and drops.
+constexpr float ThrownDropPerSecond = 0.25f;
+constexpr float ThrownMaxDrop = -1.0f;
+constexpr float ThrownVisibleDistance = 60.0f;
+constexpr float PinnedOffWall = 0.1f;
+constexpr float SteepImpact = 0.5f;
+// Pinned facing the way it flew (backward) or the other way: steeply up, steeply down, level.
+constexpr int32_t PinnedBackUp = 72, PinnedBackDown = 71, PinnedBackLevel = 70;
+constexpr int32_t PinnedUp = 76, PinnedDown = 75, PinnedLevel = 74;
+constexpr int32_t DeathWithoutKiller = 0;
 
 // Crowd separation.
 constexpr float PushDamping = 1.7f;
@@ -105,6 +119,12 @@ bool IgnoresBumps(const Actor& victim) {
         return true;
     return s->stateType == ActorStateDef::Drive && s->action >= DriveActionsFirst &&
            s->action <= DriveActionsLast;
+}
+
+// The render scene's up axis.
+Vec3 WorldUp() {
+    const RenderScene* scene = RenderScene::GetCurrent();
+    return scene ? scene->GetUpAxis() : Up;
 }
 
 } // namespace
@@ -237,9 +257,7 @@ void Actor::ImpaleByProjectile(Projectile* projectile, bool lethal) {
             ms = int32_t(ImpaleBaseMs + ImpaleMsPerUnit * w);
         }
     }
-    const RenderScene* scene = RenderScene::GetCurrent();
-    const Vec3 worldUp = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
-    const float peak = std::clamp(ImpaleHeightPerUp * Dot(impaleDirection, worldUp),
+    const float peak = std::clamp(ImpaleHeightPerUp * Dot(impaleDirection, WorldUp()),
                                   ImpaleMinHeight, ImpaleMaxHeight);
     StartLeap(impaleDirection, length, peak, ms);
 
@@ -255,6 +273,87 @@ void Actor::ImpaleByProjectile(Projectile* projectile, bool lethal) {
 
     if (model && model->player) model->EvaluatePose(true);
     projectile->StickTo(this, nullptr);
+}
+
+int32_t Actor::MoveThrown(int32_t /*ms*/) {
+    if (!impalingProjectile) return 0;
+    const bool backward = Dot(impaleDirection, facingDir) < 0.0f;
+    const Vec3 p0 = PositionOf(*this);
+    Vec3& pending = pendingMotion.position;
+    Vec3& d = pendingMotion.displacement;
+
+    bool done = UpdateLeap();
+    if (!done) {
+        d = Sub(pending, p0);
+        // A step without height flies on as after the leap.
+        if (d.z == 0.0f) done = true;
+    }
+    if (done) {
+        d.z = std::max(d.z - ThrownDropPerSecond * frameSeconds, ThrownMaxDrop);
+        pending = Add(pending, d);
+    }
+    const bool leapRuns = leapTimeMs > 0;
+
+    // The body follows its flight arc, its back first when it was hit from the front.
+    if (LengthSquared(d) > 0.0f) {
+        QuaternionLookRotation(pendingMotion.rotation, backward ? Scale(d, -1.0f) : d, upDir);
+        upDir = Rotate(pendingMotion.rotation, Up);
+    }
+    SetTransform(pending, pendingMotion.rotation, GetScale());
+    ResolveBlockedMove();
+    PlaceCapsule(capsuleBody.get(), pending, pendingMotion.rotation);
+    PrepareCollisionProbe();
+
+    bool hit = false;
+    const float length = std::sqrt(LengthSquared(d));
+    if (length > 0.0f && probeQuery && contactResult && collisionWorld) {
+        CollisionQuery& query = *probeQuery;
+        query.origin = p0;
+        query.direction = Scale(d, 1.0f / length);
+        query.length = length + BodyRadius(*this);
+        hit = collisionWorld->SweepTest(query, *contactResult);
+    }
+    if (!hit) {
+        if (leapRuns) return 0;
+        // Out of the flight, the character flies on while it stays fully in view and near.
+        const AnimatedModelInstance* m = GetModel();
+        if (m && m->cullState == Renderable::Inside && m->cameraDistance <= ThrownVisibleDistance)
+            return 0;
+    }
+
+    Vec3 heading = length > 0.0f ? Scale(d, 1.0f / length) : impaleDirection;
+    if (hit && contactResult->nearestHit.HoldsHit()) {
+        // Pinned to what it hit, just off its surface.
+        const CollisionHit& wall = contactResult->nearestHit;
+        const Vec3& n = wall.normal;
+        Vec3 at = PositionOf(*this);
+        if (const float along = Dot(n, heading); along != 0.0f)
+            at = Add(at, Scale(heading, Dot(n, Sub(wall.worldA, at)) / along));
+        at = Add(at, Scale(n, PinnedOffWall));
+        Quat pinned;
+        QuaternionLookRotation(pinned, backward ? n : Scale(n, -1.0f), upDir);
+        SetTransform(at, pinned, GetScale());
+        heading = Scale(n, -1.0f);
+    }
+
+    const float v = Dot(heading, WorldUp());
+    int32_t action = backward ? PinnedBackLevel : PinnedLevel;
+    if (v > SteepImpact) action = backward ? PinnedBackUp : PinnedUp;
+    if (v < -SteepImpact) action = backward ? PinnedBackDown : PinnedDown;
+    forceStateChange = true;
+    PlayAction(action);
+    impalingProjectile = nullptr;
+    Die(DeathWithoutKiller);
+    const AnimationPlayer* player = GetAnimationPlayer();
+    deathTimerMs = player ? player->rangeEnd - player->rangeStart : 0;
+    forceStateChange = false;
+    if (!hit) {
+        // Carried out of sight: the body is gone.
+        SetDeathStage(3);
+        SetHidden(true);
+        deathTimerMs = 0;
+    }
+    return 0;
 }
 
 void Actor::SeparateFromCharacters() {

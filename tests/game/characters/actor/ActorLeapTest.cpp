@@ -9,7 +9,9 @@
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/projectileDef.h"
 #include "game/objects/BuiltinObjectClasses.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
+#include "tests/game/characters/ActorGroundFixture.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "world/TypeIndexMap.h"
 #include "world/World.h"
@@ -182,7 +184,7 @@ protected:
         states.push_back(State("Charge", {{"navigationActionList", 20}}));
         states.push_back(State("GiveWay", {{"navigationActionList", 9}}));
         states.push_back(State("Hurt", {{"StateType", 10}}));
-        for (int action : {45, 46, 47, 48, 49, 50, 51, 69, 73})
+        for (int action : {45, 46, 47, 48, 49, 50, 51, 69, 70, 71, 72, 73, 74, 75, 76})
             states.push_back(State("Action" + std::to_string(action), {{"StateLabel", action}}));
         Load(std::move(states));
     }
@@ -410,6 +412,104 @@ TEST_F(ActorThrowTest, LeavingAConvoyGetsARiderOffAMountThatIsNotFree) {
         groups.Forget(mount);
         EXPECT_FALSE(groups.IsMember(mount)) << k.what;
     }
+}
+
+// An impalable character of the ground tests whose deaths are recorded.
+class ThrownActor : public ground_fixture::GroundActor {
+public:
+    ThrownActor() { player.rangeEnd = 800; }
+    bool CanBeImpaled() const override { return true; }
+    void Die(int32_t kind) override { deaths.push_back(kind); }
+    std::vector<int32_t> deaths;
+};
+
+// Thrown characters fly through a level of flat ground; a wall stands 3 units along -y, the
+// way a projectile of identity rotation flies.
+class ThrownTest : public ActorThrowTest {
+protected:
+    void SetUp() override {
+        ActorThrowTest::SetUp();
+        bolt.travelDistance = 20.0f;
+    }
+    Projectile& Fire(float travelled) {
+        Projectile& p = pool.Launch(&bolt);
+        p.travelled = travelled;
+        return p;
+    }
+    // Steps the flight until the character dies, at most frames steps; the steps taken.
+    static int Fly(ThrownActor& a, int frames) {
+        int n = 0;
+        while (n < frames && a.deaths.empty()) {
+            a.UpdateMovement(int32_t(StepMs));
+            ++n;
+        }
+        return n;
+    }
+
+    projectileDef bolt;
+    ProjectilePool pool;
+};
+
+TEST_F(ThrownTest, AThrownCharacterIsPinnedToTheWallItHitsAndDies) {
+    ground_fixture::GroundLevel level{ground_fixture::FlatGround(),
+                                      ground_fixture::Block(-3.0f, 5.0f, 1.0f)};
+    ThrownActor a;
+    Start(a);
+    a.Place({0.0f, 0.0f, 0.0f}, Quat{0.0f, 0.0f, -1.0f, 0.0f}); // facing +y, toward the shot
+    Projectile& shot = Fire(0.0f);
+    a.ImpaleByProjectile(&shot, true);
+    ASSERT_EQ(a.GetMoveMode(), Actor::ModeThrown);
+    const int frames = Fly(a, 20);
+    EXPECT_LE(frames, 3);
+    ASSERT_EQ(a.deaths, std::vector<int32_t>{0});
+    // Its back to the wall, 0.1 off the face, in the level pinned state.
+    const Vec3& at = *a.GetPosition();
+    EXPECT_NEAR(at.y, -2.9f, 1e-3f);
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    ExpectNear(FacingOf(*a.GetRotation()), {0.0f, 1.0f, 0.0f}, 1e-3f, "faces off the wall");
+    EXPECT_EQ(StateOf(a), "Action70");
+    EXPECT_EQ(a.impalingProjectile, nullptr);
+    EXPECT_EQ(a.deathTimerMs, 800);
+    EXPECT_FALSE(a.deathStage3);
+    // Once dead nothing carries it any more.
+    a.UpdateMovement(int32_t(StepMs));
+    EXPECT_EQ(a.deaths.size(), 1u);
+}
+
+TEST_F(ThrownTest, AFlightThatHitsNothingGoesOnInViewAndEndsOutOfIt) {
+    ground_fixture::GroundLevel level;
+    level.Build();
+    AnimatedModelInstance model(nullptr);
+    model.cullState = Renderable::Inside;
+    model.cameraDistance = 30.0f;
+    ThrownActor a;
+    a.SetModel(&model);
+    Start(a);
+    a.Place({0.0f, 0.0f, 10.0f}, Quat{0.0f, 0.0f, -1.0f, 0.0f});
+    // A third of the way to half its range: 10 units in 400 ms, ten whole steps.
+    a.ImpaleByProjectile(&Fire(10.0f / 3.0f), true);
+    EXPECT_EQ(a.leapTimeMs, 400);
+    EXPECT_EQ(Fly(a, 20), 20);
+    EXPECT_TRUE(a.deaths.empty());
+    // After the leap it keeps its last step and drops ever faster, at most 1 unit a step.
+    const float z0 = a.GetPosition()->z;
+    a.UpdateMovement(int32_t(StepMs));
+    const float z1 = a.GetPosition()->z;
+    a.UpdateMovement(int32_t(StepMs));
+    const float z2 = a.GetPosition()->z;
+    EXPECT_LT(z2 - z1, z1 - z0);
+    EXPECT_LT(z1, z0);
+    EXPECT_NEAR(a.GetPosition()->y, -10.0f - 10 * 0.1f - 2 * 0.1f, 1e-2f);
+
+    model.cameraDistance = 61.0f;
+    a.UpdateMovement(int32_t(StepMs));
+    ASSERT_EQ(a.deaths, std::vector<int32_t>{0});
+    EXPECT_TRUE(a.deathStage3);
+    EXPECT_NE(a.GetFlags() & Entity::FlagHidden, 0u);
+    EXPECT_EQ(a.deathTimerMs, 0);
+    // Falling steeply, its back first.
+    EXPECT_EQ(StateOf(a), "Action71");
+    a.SetModel(nullptr);
 }
 
 // Two characters whose bodies overlap, 0.5 apart along x; `self` is the one that moves.
