@@ -85,6 +85,8 @@ Actor::~Actor() {
     // The deco destroys the model outside the model pool: effects following its nodes let go.
     if (EffectManager* effects = EffectManager::GetInstance()) effects->ForgetModel(GetModel());
     LeaveCollisionWorld();
+    // No projectile keeps pointing at a character that is gone.
+    RemoveStuckProjectiles();
     allActors.Remove(this);
 }
 

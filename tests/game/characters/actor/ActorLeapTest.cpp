@@ -361,6 +361,13 @@ TEST_F(ImpaleTest, EarlierProjectilesInTheCharacterGoAndNoPointerToThemStays) {
     EXPECT_EQ(npc.impalingProjectile, nullptr);
     EXPECT_TRUE(second.IsStuckTo(&npc));
     EXPECT_EQ(pool.GetLiveCount(), 2u); // the bystander's and the second
+
+    // The projectiles in a character go with it.
+    {
+        Placed<Npc> gone;
+        Fire(0.0f).StickTo(&gone, nullptr);
+    }
+    EXPECT_EQ(pool.GetLiveCount(), 2u);
 }
 
 TEST_F(ImpaleTest, AnImpaledRiderGetsOffItsMount) {
