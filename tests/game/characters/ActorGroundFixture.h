@@ -229,7 +229,7 @@ inline std::pair<W::Transition, W::Track> TimedOn(int32_t event, const char* tar
 
 // The machine of the ground tests: Walk (timed transitions on the climb and vault events, and
 // on the landing event when asked), Idle, Fall (airborne), the jump-down action, the climb and
-// vault states and a sliding state.
+// vault states, a sliding state and a landing state.
 class GroundMachine {
 public:
     explicit GroundMachine(bool landingTakesTransition = false, bool canVault = true) {
@@ -261,7 +261,8 @@ public:
                         GroundState("Land"),
                         GroundState("JumpDown", {{"navigationActionList", 5}, {"StateLabel", 5}}),
                         GroundState("Climb"), GroundState("Vault"),
-                        GroundState("Slide", {{"navigationActionList", 11}})}});
+                        GroundState("Slide", {{"navigationActionList", 11}}),
+                        GroundState("Landing", {{"StateType", 4}, {"uncontrolledTypeList", 39}})}});
         bytes = writer.Build();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
         EXPECT_TRUE(registry.LoadStream(stream));

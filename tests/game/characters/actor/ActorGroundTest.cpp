@@ -1,5 +1,7 @@
 #include "tests/game/characters/ActorGroundFixture.h"
 
+#include "scene/graph/SceneNode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,6 +203,26 @@ TEST(ActorGroundTest, AnAimingCharacterAndAStateWithoutClimbsDoNotClimb) {
         a.walk = {0.0f, -0.2f, 0.0f};
         a.Step();
         EXPECT_FALSE(a.recorder.Sent(ClimbEvent)) << aiming;
+    }
+}
+
+TEST(ActorGroundTest, ALandingWhosePivotHangsAboveTheGroundFallsInstead) {
+    struct Case {
+        float pivotHeight;
+        const char* state;
+    } cases[] = {{2.0f, "Fall"}, {0.3f, "Landing"}};
+    GroundMachine machine;
+    GroundLevel level{FlatGround()};
+    for (const Case& k : cases) {
+        GroundActor a;
+        machine.Start(a);
+        a.Place({0.0f, 0.0f, 0.0f});
+        SceneNode pivot;
+        pivot.SetPosition({0.0f, 0.0f, k.pivotHeight});
+        a.pivotNode = &pivot;
+        a.SetStateByLabel(PooledString("Landing"));
+        EXPECT_STREQ(a.StateName(), k.state) << k.pivotHeight;
+        a.pivotNode = nullptr;
     }
 }
 
