@@ -226,6 +226,24 @@ TEST(ActorGroundTest, ALandingWhosePivotHangsAboveTheGroundFallsInstead) {
     }
 }
 
+TEST(ActorGroundTest, LevelGroundOrNoGroundNeitherSlidesNorTurnsASlidingActor) {
+    GroundMachine machine;
+    GroundLevel level{FlatGround()};
+    for (const bool onGround : {true, false}) {
+        GroundActor a;
+        machine.Start(a, "Slide");
+        a.Place({onGround ? 0.0f : 50.0f, 0.0f, 0.0f});
+        ASSERT_EQ(a.committedMotion.groundHit.HoldsHit(), onGround);
+        a.pendingMotion.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+        a.slideVelocity = {1.0f, 0.0f, 0.0f};
+        Vec3 p = a.Position();
+        a.AlignToGround(p);
+        EXPECT_NEAR(a.slideVelocity.x, 0.3f * (1.0f - a.frameSeconds), 1e-5f) << onGround;
+        EXPECT_FLOAT_EQ(a.pendingMotion.rotation.w, 1.0f) << onGround;
+        EXPECT_FLOAT_EQ(a.pendingMotion.rotation.z, 0.0f) << onGround;
+    }
+}
+
 class SlopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
