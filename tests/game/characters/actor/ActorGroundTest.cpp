@@ -156,6 +156,7 @@ TEST(ActorGroundTest, LowObstaclesAreClimbedOrVaultedWithinTheHeightWindow) {
         bool wants;
         int32_t event; // -1: none
         const char* state;
+        bool unclimbableElsewhere = false;
     } cases[] = {
         {"1.0 ledge", 1.0f, 3.0f, Solid, true, ClimbEvent, "Climb"},
         // The window is open at both ends.
@@ -165,10 +166,14 @@ TEST(ActorGroundTest, LowObstaclesAreClimbedOrVaultedWithinTheHeightWindow) {
         {"0.8 block", 1.0f, 0.8f, Solid, true, ClimbEvent, "Climb"},
         {"not climbable", 1.0f, 3.0f, Solid | 0x1000, true, -1, "Walk"},
         {"not wanted", 1.0f, 3.0f, Solid, false, -1, "Walk"},
+        // A level mesh with an unclimbable part elsewhere: the ledge touched counts.
+        {"marked elsewhere", 1.0f, 3.0f, Solid, true, ClimbEvent, "Climb", true},
     };
     for (const Case& k : cases) {
         GroundMachine machine;
-        GroundLevel level{FlatGround(), Block(-1.0f, k.height, k.depth, k.flags)};
+        CollisionWriter obstacle = Block(-1.0f, k.height, k.depth, k.flags);
+        if (k.unclimbableElsewhere) obstacle.AddBox({40, 0, 1}, {2, 2, 2}, Solid | 0x1000);
+        GroundLevel level{FlatGround(), obstacle};
         GroundActor a;
         machine.Start(a);
         a.wantsToClimb = k.wants;
