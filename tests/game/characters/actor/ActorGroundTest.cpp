@@ -63,17 +63,24 @@ TEST(ActorGroundTest, WalkingOffLedgesSnapsDownSmallStepsAndFallsOffLargerOnes) 
 TEST(ActorGroundTest, ThePlayerJumpsDownAOneUnitLedgeWhereOthersFall) {
     struct Case {
         Actor::Kind kind;
+        bool wallAhead;
         const char* state;
-    } cases[] = {{Actor::Kind::Player, "JumpDown"}, {Actor::Kind::Npc, "Fall"}};
+    } cases[] = {
+        {Actor::Kind::Player, false, "JumpDown"},
+        {Actor::Kind::Npc, false, "Fall"},
+        // A wall just past the landing point is in the way of the jump.
+        {Actor::Kind::Player, true, "Fall"},
+    };
     for (const Case& k : cases) {
         GroundMachine machine;
-        GroundLevel level{FlatGround(), Block(10.0f, 1.0f, 10.0f)};
+        GroundLevel level{FlatGround(), Block(10.0f, 1.0f, 10.0f),
+                          k.wallAhead ? Block(-1.65f, 2.0f, 1.0f) : CollisionWriter()};
         GroundActor a(k.kind);
         machine.Start(a);
         a.Place({0.0f, 0.5f, 1.0f});
         a.walk = {0.0f, -0.8f, 0.0f};
         a.Step();
-        EXPECT_STREQ(a.StateName(), k.state) << int(k.kind);
+        EXPECT_STREQ(a.StateName(), k.state) << int(k.kind) << k.wallAhead;
     }
 }
 
