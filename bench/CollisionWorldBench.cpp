@@ -1,6 +1,7 @@
 // The collision world on one generated terrain of about 100,000 triangles with 500 boxes:
 // downward rays with and without the per-prober cache, horizontal sweeps, box overlaps and the
 // octree build, each beside Bullet's triangle-mesh world on the same triangles.
+#include "bench/CollisionTerrain.h"
 #include "engine/core/MemoryStream.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionGeometry.h"
@@ -16,22 +17,13 @@
 
 namespace {
 
-constexpr uint32_t Cells = 224; // 2 x 224 x 224 = 100,352 triangles
-constexpr float CellSize = 4.0f;
-constexpr float Extent = Cells * CellSize;
+using terrain::Cells;
+using terrain::CellSize;
+using terrain::Extent;
+using terrain::Height;
+using terrain::Probe;
 constexpr int BoxCount = 500;
 constexpr float BoxSize = 3.0f;
-
-float Height(uint32_t c, uint32_t r) {
-    return 6.0f * std::sin(float(c) * 0.11f) * std::cos(float(r) * 0.07f);
-}
-
-// Deterministic spread of probe positions over the terrain.
-Vec3 Probe(int i, float z) {
-    const float u = std::fmod(float(i) * 0.618034f, 1.0f),
-                v = std::fmod(float(i) * 0.414214f, 1.0f);
-    return {(u * 0.9f + 0.05f) * Extent, (v * 0.9f + 0.05f) * Extent, z};
-}
 
 struct Terrain {
     Terrain() {

@@ -393,11 +393,14 @@ bool Actor::TryClimbObstacle(const Vec3& to, const Vec3& from) {
         return false;
     OnClimbStarted();
     if (thicknessSquared <= MaxVaultThicknessSquared) {
-        Quat facing;
-        QuaternionLookRotation(facing, Vec3{-n.x, -n.y, 0.0f}, upDir);
-        pendingMotion.rotation = facing;
-        const Vec3* position = GetPosition();
-        SetTransform(position ? *position : ZeroVector, facing, GetScale());
+        // Turned to face the wall (a face without a horizontal normal gives no heading).
+        if (n.x != 0.0f || n.y != 0.0f) {
+            Quat facing;
+            QuaternionLookRotation(facing, Vec3{-n.x, -n.y, 0.0f}, upDir);
+            pendingMotion.rotation = facing;
+            const Vec3* position = GetPosition();
+            SetTransform(position ? *position : ZeroVector, facing, GetScale());
+        }
         TriggerControllerEvent(VaultEvent);
     } else if (currentState->HasTimedTransition(SecondClimbEvent) &&
                RandomInt(0, 100) <= SecondClimbChance) {
@@ -438,7 +441,8 @@ void Actor::AlignToGround(Vec3& position) {
     slideNormal = n;
     currentSlope = 1.0f - std::fabs(n.z);
     const ActorStateDef* st = currentState;
-    if (currentSlope <= slideStartSlope) {
+    // Without a ground triangle (no normal) there is no slope to slide down.
+    if (currentSlope <= slideStartSlope || LengthSquared(n) == 0.0f) {
         slideVelocity = Scale(slideVelocity, FlatSlideDecay);
     } else {
         const Vec3 face = FaceNormal(corners[0], corners[1], corners[2]);
@@ -466,15 +470,18 @@ void Actor::AlignToGround(Vec3& position) {
 
     const bool uncontrolled = IsUncontrolledSlide(st);
     if (!uncontrolled && !Is(st, ActorStateDef::Navigation, NavigationSlideAction)) return;
-    Quat look;
-    QuaternionLookRotation(look, slideNormal, upDir);
-    Vec3 angles;
-    QuaternionToEuler(look, angles);
-    Quat heading;
-    QuaternionFromEuler(heading, 0.0f, 0.0f, angles.z);
-    Quat blended;
-    QuaternionSlerp(blended, pendingMotion.rotation, heading, SlideTurnShare);
-    pendingMotion.rotation = blended;
+    // Level ground has no downhill heading to turn to.
+    if (slideNormal.x != 0.0f || slideNormal.y != 0.0f) {
+        Quat look;
+        QuaternionLookRotation(look, slideNormal, upDir);
+        Vec3 angles;
+        QuaternionToEuler(look, angles);
+        Quat heading;
+        QuaternionFromEuler(heading, 0.0f, 0.0f, angles.z);
+        Quat blended;
+        QuaternionSlerp(blended, pendingMotion.rotation, heading, SlideTurnShare);
+        pendingMotion.rotation = blended;
+    }
     const float speed = std::sqrt(LengthSquared(slideVelocity));
     if (uncontrolled)
         if (AnimatedModelInstance* m = GetModel())

@@ -8,7 +8,9 @@
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionMath.h"
+#include "scene/collision/CollisionQuery.h"
 #include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneNode.h"
 
 #include <algorithm>
 
@@ -17,6 +19,8 @@ namespace {
 using collision::Dot;
 
 constexpr int32_t IdleAction = 1;
+// The landing state: entered while the pivot still hangs above the ground, the actor falls.
+constexpr int32_t LandingAction = 39;
 constexpr int32_t IdleVariantAction = 13;
 constexpr int32_t HolsteredAttackAction = 22;
 constexpr int32_t HandWeaponType = 6;
@@ -68,6 +72,13 @@ int32_t Actor::GroundClass(const ActorStateDef& q) const {
 int32_t Actor::ResolveState(int32_t index) {
     const ActorStateDef* q = index < 0 ? currentState : GetStateDef(index);
     if (!q) return -1;
+    if (q->stateType == ActorStateDef::Uncontrolled && q->action == LandingAction && pivotNode) {
+        pivotNode->RefreshWorldMatrix();
+        const Matrix4& world = pivotNode->worldMatrix;
+        const Vec3 pivot{world.m[12], world.m[13], world.m[14]};
+        if (FindGround(pivot) && pivot.z - contactResult->point.z > stepOffset.z)
+            return stateCollection->fallState;
+    }
     if (q->stateType == ActorStateDef::Navigation &&
         (q->action == IdleAction || q->action == IdleVariantAction))
         return stateCollection->PickRandomAlternative(index);

@@ -1,11 +1,9 @@
 #pragma once
 // A small collision level made with the collision-file writer (flat ground, ledges, walls, a
-// vault block, a 45-degree slope) and a character that walks on it in the ground locomotion
-// order: copy the committed motion, fall in airborne states, move by its displacement, probe
-// ground and obstacles, apply the result and commit it.
+// vault block, a 45-degree slope), a state machine for walking, falling, landing, climbing and
+// sliding, and the walker of ActorGroundWalker.h recording what it tells its controller.
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StateDataRegistry.h"
-#include "game/characters/Actor.h"
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
@@ -14,6 +12,7 @@
 #include "scene/collision/CollisionGeometry.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionWorld.h"
+#include "tests/game/characters/ActorGroundWalker.h"
 #include "tools/lib/CollisionWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 
@@ -28,9 +27,6 @@
 namespace ground_fixture {
 
 constexpr uint32_t Solid = 0x1;
-// The default character body without a model: 0.4 x 0.4 footprint, 0.9 high.
-inline const Vec3 BodySize{0.4f, 0.4f, 0.9f};
-constexpr float FrameMs = 40.0f;
 
 // A collision mesh read from the writer's bytes, as a level's mesh file is read.
 struct LoadedMesh {
@@ -110,94 +106,17 @@ public:
     std::vector<int32_t> events;
 };
 
-// A character with its two bodies in the level's world, moving on the ground in the order the
-// ground locomotion modes use.
-class GroundActor : public Actor {
+// The walker of the ground tests: it records the controller's events and is told whether it
+// wants to climb and whether it aims.
+class GroundActor : public GroundWalker {
 public:
-    explicit GroundActor(Kind kind = Kind::Npc) : Actor(nullptr, kind), recorder(this) {
-        EnsureTransform();
-        for (std::unique_ptr<CollisionBody>* body : {&capsuleBody, &probeBody}) {
-            *body = std::make_unique<CollisionBody>(CollisionBody::KindBox, 0x20000, Vec3{}, Quat{},
-                                                    BodySize);
-            (*body)->isStatic = false;
-            (*body)->owner = this;
-        }
-        probeQuery = std::make_unique<CollisionQuery>();
-        contactResult = std::make_unique<CollisionResult>();
-        groundProbeCache = std::make_unique<CollisionQueryCache>();
-        placementCache = std::make_unique<CollisionQueryCache>();
-        collisionWorld = CollisionWorld::GetInstance();
-        if (collisionWorld) collisionWorld->AddObject(capsuleBody.get());
-        frameMs = FrameMs;
-        frameSeconds = FrameMs * 0.001f;
-    }
-    ~GroundActor() override {
-        if (collisionWorld && capsuleBody && capsuleBody->world == collisionWorld)
-            collisionWorld->RemoveObject(capsuleBody.get());
-    }
-    AnimationPlayer* GetAnimationPlayer() override { return &player; }
+    explicit GroundActor(Kind kind = Kind::Npc) : GroundWalker(kind), recorder(this) {}
     bool WantsToClimb(const Vec3&) override { return wantsToClimb; }
     bool IsAiming() override { return aiming; }
 
-    // Stands the actor at position (the transform, both motion records and the body) with the
-    // ground below it as its committed ground.
-    void Place(const Vec3& position, const Quat& rotation = Quat{}) {
-        SetTransform(position, rotation, GetScale());
-        SyncSceneNode(0);
-        committedMotion.displacement = committedMotion.fallVelocity = {};
-        if (FindGround(position)) {
-            committedMotion.groundPoint = contactResult->point;
-            committedMotion.groundObject = contactResult->nearestObject;
-            committedMotion.groundHit = contactResult->nearestHit;
-        } else {
-            committedMotion.groundHit.Reset();
-        }
-        pendingMotion = committedMotion;
-        PlaceCapsule(capsuleBody.get(), position, rotation);
-    }
-
-    // One step of ground locomotion with this displacement; returns the ground code (0 when the
-    // probes did not run).
-    int32_t MoveGround(int32_t) override {
-        BeginMotionStep();
-        requestedMoveState = -1;
-        const bool airborne = currentState && currentState->Has(ActorStateDef::Airborne);
-        if (airborne) {
-            ApplyGravity();
-            CommitMotion();
-        }
-        pendingMotion.displacement = walk;
-        pendingMotion.position = {committedMotion.position.x + walk.x,
-                                  committedMotion.position.y + walk.y,
-                                  committedMotion.position.z + walk.z};
-        int32_t code = 0;
-        if (motionReset || airborne || walk.x != 0.0f || walk.y != 0.0f || walk.z != 0.0f) {
-            if (alignToGround) AlignToGround(pendingMotion.position);
-            code = UpdateGroundContact();
-            blockCode = ResolveBlockedMove();
-            motionReset = false;
-        }
-        SetTransform(pendingMotion.position, pendingMotion.rotation, GetScale());
-        if (requestedMoveState >= 0) SetState(requestedMoveState, true);
-        SetStandingObject(pendingMotion.groundObject);
-        PlaceCapsule(capsuleBody.get(), pendingMotion.position, pendingMotion.rotation);
-        CommitMotion();
-        return code;
-    }
-    int32_t Step() { return MoveGround(int32_t(FrameMs)); }
-
-    const char* StateName() const {
-        return currentState ? currentState->GetData()->name->c_str() : "";
-    }
-    const Vec3& Position() const { return committedMotion.position; }
-
     RecordingController recorder;
-    AnimationPlayer player;
-    Vec3 walk;
     bool wantsToClimb = true;
     bool aiming = false;
-    bool alignToGround = false;
-    int32_t blockCode = 0;
 };
 
 using W = StatesGameWriter;
@@ -229,7 +148,7 @@ inline std::pair<W::Transition, W::Track> TimedOn(int32_t event, const char* tar
 
 // The machine of the ground tests: Walk (timed transitions on the climb and vault events, and
 // on the landing event when asked), Idle, Fall (airborne), the jump-down action, the climb and
-// vault states and a sliding state.
+// vault states, a sliding state and a landing state.
 class GroundMachine {
 public:
     explicit GroundMachine(bool landingTakesTransition = false, bool canVault = true) {
@@ -261,7 +180,8 @@ public:
                         GroundState("Land"),
                         GroundState("JumpDown", {{"navigationActionList", 5}, {"StateLabel", 5}}),
                         GroundState("Climb"), GroundState("Vault"),
-                        GroundState("Slide", {{"navigationActionList", 11}})}});
+                        GroundState("Slide", {{"navigationActionList", 11}}),
+                        GroundState("Landing", {{"StateType", 4}, {"uncontrolledTypeList", 39}})}});
         bytes = writer.Build();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
         EXPECT_TRUE(registry.LoadStream(stream));

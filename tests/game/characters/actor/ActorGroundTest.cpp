@@ -1,5 +1,7 @@
 #include "tests/game/characters/ActorGroundFixture.h"
 
+#include "scene/graph/SceneNode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,17 +63,24 @@ TEST(ActorGroundTest, WalkingOffLedgesSnapsDownSmallStepsAndFallsOffLargerOnes) 
 TEST(ActorGroundTest, ThePlayerJumpsDownAOneUnitLedgeWhereOthersFall) {
     struct Case {
         Actor::Kind kind;
+        bool wallAhead;
         const char* state;
-    } cases[] = {{Actor::Kind::Player, "JumpDown"}, {Actor::Kind::Npc, "Fall"}};
+    } cases[] = {
+        {Actor::Kind::Player, false, "JumpDown"},
+        {Actor::Kind::Npc, false, "Fall"},
+        // A wall just past the landing point is in the way of the jump.
+        {Actor::Kind::Player, true, "Fall"},
+    };
     for (const Case& k : cases) {
         GroundMachine machine;
-        GroundLevel level{FlatGround(), Block(10.0f, 1.0f, 10.0f)};
+        GroundLevel level{FlatGround(), Block(10.0f, 1.0f, 10.0f),
+                          k.wallAhead ? Block(-1.65f, 2.0f, 1.0f) : CollisionWriter()};
         GroundActor a(k.kind);
         machine.Start(a);
         a.Place({0.0f, 0.5f, 1.0f});
         a.walk = {0.0f, -0.8f, 0.0f};
         a.Step();
-        EXPECT_STREQ(a.StateName(), k.state) << int(k.kind);
+        EXPECT_STREQ(a.StateName(), k.state) << int(k.kind) << k.wallAhead;
     }
 }
 
@@ -154,6 +163,7 @@ TEST(ActorGroundTest, LowObstaclesAreClimbedOrVaultedWithinTheHeightWindow) {
         bool wants;
         int32_t event; // -1: none
         const char* state;
+        bool unclimbableElsewhere = false;
     } cases[] = {
         {"1.0 ledge", 1.0f, 3.0f, Solid, true, ClimbEvent, "Climb"},
         // The window is open at both ends.
@@ -163,10 +173,14 @@ TEST(ActorGroundTest, LowObstaclesAreClimbedOrVaultedWithinTheHeightWindow) {
         {"0.8 block", 1.0f, 0.8f, Solid, true, ClimbEvent, "Climb"},
         {"not climbable", 1.0f, 3.0f, Solid | 0x1000, true, -1, "Walk"},
         {"not wanted", 1.0f, 3.0f, Solid, false, -1, "Walk"},
+        // A level mesh with an unclimbable part elsewhere: the ledge touched counts.
+        {"marked elsewhere", 1.0f, 3.0f, Solid, true, ClimbEvent, "Climb", true},
     };
     for (const Case& k : cases) {
         GroundMachine machine;
-        GroundLevel level{FlatGround(), Block(-1.0f, k.height, k.depth, k.flags)};
+        CollisionWriter obstacle = Block(-1.0f, k.height, k.depth, k.flags);
+        if (k.unclimbableElsewhere) obstacle.AddBox({40, 0, 1}, {2, 2, 2}, Solid | 0x1000);
+        GroundLevel level{FlatGround(), obstacle};
         GroundActor a;
         machine.Start(a);
         a.wantsToClimb = k.wants;
@@ -201,6 +215,44 @@ TEST(ActorGroundTest, AnAimingCharacterAndAStateWithoutClimbsDoNotClimb) {
         a.walk = {0.0f, -0.2f, 0.0f};
         a.Step();
         EXPECT_FALSE(a.recorder.Sent(ClimbEvent)) << aiming;
+    }
+}
+
+TEST(ActorGroundTest, ALandingWhosePivotHangsAboveTheGroundFallsInstead) {
+    struct Case {
+        float pivotHeight;
+        const char* state;
+    } cases[] = {{2.0f, "Fall"}, {0.3f, "Landing"}};
+    GroundMachine machine;
+    GroundLevel level{FlatGround()};
+    for (const Case& k : cases) {
+        GroundActor a;
+        machine.Start(a);
+        a.Place({0.0f, 0.0f, 0.0f});
+        SceneNode pivot;
+        pivot.SetPosition({0.0f, 0.0f, k.pivotHeight});
+        a.pivotNode = &pivot;
+        a.SetStateByLabel(PooledString("Landing"));
+        EXPECT_STREQ(a.StateName(), k.state) << k.pivotHeight;
+        a.pivotNode = nullptr;
+    }
+}
+
+TEST(ActorGroundTest, LevelGroundOrNoGroundNeitherSlidesNorTurnsASlidingActor) {
+    GroundMachine machine;
+    GroundLevel level{FlatGround()};
+    for (const bool onGround : {true, false}) {
+        GroundActor a;
+        machine.Start(a, "Slide");
+        a.Place({onGround ? 0.0f : 50.0f, 0.0f, 0.0f});
+        ASSERT_EQ(a.committedMotion.groundHit.HoldsHit(), onGround);
+        a.pendingMotion.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+        a.slideVelocity = {1.0f, 0.0f, 0.0f};
+        Vec3 p = a.Position();
+        a.AlignToGround(p);
+        EXPECT_NEAR(a.slideVelocity.x, 0.3f * (1.0f - a.frameSeconds), 1e-5f) << onGround;
+        EXPECT_FLOAT_EQ(a.pendingMotion.rotation.w, 1.0f) << onGround;
+        EXPECT_FLOAT_EQ(a.pendingMotion.rotation.z, 0.0f) << onGround;
     }
 }
 
