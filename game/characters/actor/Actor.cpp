@@ -85,6 +85,7 @@ Actor::~Actor() {
     // The deco destroys the model outside the model pool: effects following its nodes let go.
     if (EffectManager* effects = EffectManager::GetInstance()) effects->ForgetModel(GetModel());
     LeaveCollisionWorld();
+    DestroyShadowModel();
     allActors.Remove(this);
 }
 
@@ -152,6 +153,7 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     animMovesPivot = animHasBarrelTrack = false;
     randomSoundsEnabled = true;
     CreateCollisionBodies();
+    CreateShadowModel();
 
     const Transform* t = GetTransform();
     committedMotion.position = t ? t->position : Vec3{};
