@@ -1,0 +1,137 @@
+// Twenty blob shadows drawn on Mesa's llvmpipe, once merged by the scene batch into one upload
+// and one draw call per frame, once as twenty models of their own with static buffers, each
+// frame finished. The counters give the draw calls and the vertex and index bytes handed to GL
+// per frame.
+#include "bench/BenchSystem.h"
+#include "render/driver/GLApi.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneBatch.h"
+#include "scene/graph/SceneNode.h"
+#include "scene/models/MeshData.h"
+#include "scene/models/ModelInstance.h"
+#include "scene/models/ModelManager.h"
+#include "tools/lib/ModelShapes.h"
+#include "tools/lib/ModelWriter.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Side = 256;
+constexpr int ShadowCount = 20;
+
+// A flat 4 x 4 grid of half a unit a cell: 25 vertices, 96 indices.
+std::vector<uint8_t> BlobModel() {
+    ModelDescription model;
+    ModelNodeDescription root;
+    root.name = "root";
+    root.parent = -1;
+    model.nodes = {root};
+    ModelMeshDescription mesh;
+    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
+    mesh.subMeshes.push_back(MakeGridSubMesh(4, 4, 0.5f));
+    mesh.subMeshes[0].material = "shadow";
+    ModelMeshGroupDescription group;
+    group.meshes.push_back({0, mesh});
+    model.groups.push_back(group);
+    return WriteModel(model);
+}
+
+BenchGlSystem& TheGlSystem() {
+    static auto* system = [] {
+        auto* made = new BenchGlSystem("SceneBatchBench", Side);
+        if (!made->renderer) return made;
+        const std::vector<uint8_t> bytes = BlobModel();
+        std::ofstream out(made->folder.path + "/blob.zor", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        FileSystem::GetInstance()->RescanAll();
+        return made;
+    }();
+    return *system;
+}
+
+// Twenty shadows on a 5 x 4 grid ten units in front of the camera, which looks down -z.
+std::vector<ModelInstance*> PlaceShadows() {
+    std::vector<ModelInstance*> shadows;
+    for (int i = 0; i < ShadowCount; ++i) {
+        ModelInstance* shadow =
+            ModelManager::GetInstance()->CreateInstance(PooledString("blob.zor"));
+        if (!shadow) break;
+        shadow->GetNode(0)->SetPosition({float(i % 5) - 2.0f, float(i / 5) - 1.5f, -10.0f});
+        shadows.push_back(shadow);
+    }
+    return shadows;
+}
+
+uint32_t DrawCalls() {
+    return GLApi::Count(GLApi::kDrawElements) + GLApi::Count(GLApi::kDrawArrays);
+}
+
+void DrawFrame(GLES2Renderer& renderer, RenderScene& scene) {
+    renderer.BeginFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene.Render();
+    renderer.EndFrame();
+    glFinish();
+}
+
+void BM_ShadowBatchOnMesa(benchmark::State& state) {
+    BenchGlSystem& gl = TheGlSystem();
+    if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    RenderScene scene;
+    CameraNode camera;
+    scene.SetCamera(&camera);
+    RenderScene::SetCurrent(&scene);
+    {
+        SceneBatch batch;
+        const std::vector<ModelInstance*> shadows = PlaceShadows();
+        if (shadows.size() != size_t(ShadowCount)) return state.SkipWithError("no shadow model");
+        for (ModelInstance* shadow : shadows) batch.Add(shadow);
+        batch.SetMaterial(shadows[0]->GetMaterial(0));
+        DrawFrame(*gl.renderer, scene);
+        const uint32_t before = DrawCalls();
+        for (auto _ : state) DrawFrame(*gl.renderer, scene);
+        state.counters["draws"] =
+            benchmark::Counter(double(DrawCalls() - before), benchmark::Counter::kAvgIterations);
+        state.counters["bytes"] = double(batch.GetSubmittedBytes());
+    }
+    RenderScene::SetCurrent(nullptr);
+    gl.renderer->camera = nullptr;
+    ModelManager::GetInstance()->DestroyAllInstances();
+    DestroyAllMeshData();
+}
+BENCHMARK(BM_ShadowBatchOnMesa)->Unit(benchmark::kMillisecond);
+
+void BM_ShadowItemsOnMesa(benchmark::State& state) {
+    BenchGlSystem& gl = TheGlSystem();
+    if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
+    RenderScene scene;
+    CameraNode camera;
+    scene.SetCamera(&camera);
+    RenderScene::SetCurrent(&scene);
+    const std::vector<ModelInstance*> shadows = PlaceShadows();
+    if (shadows.size() != size_t(ShadowCount)) return state.SkipWithError("no shadow model");
+    for (ModelInstance* shadow : shadows) scene.AddRenderable(shadow);
+    DrawFrame(*gl.renderer, scene);
+    const uint32_t before = DrawCalls();
+    for (auto _ : state) DrawFrame(*gl.renderer, scene);
+    state.counters["draws"] =
+        benchmark::Counter(double(DrawCalls() - before), benchmark::Counter::kAvgIterations);
+    // The static buffers were uploaded once, before the first measured frame.
+    state.counters["bytes"] = 0.0;
+    for (ModelInstance* shadow : shadows) scene.RemoveRenderable(shadow);
+    RenderScene::SetCurrent(nullptr);
+    gl.renderer->camera = nullptr;
+    ModelManager::GetInstance()->DestroyAllInstances();
+    DestroyAllMeshData();
+}
+BENCHMARK(BM_ShadowItemsOnMesa)->Unit(benchmark::kMillisecond);
+
+} // namespace
