@@ -57,7 +57,7 @@ BenchGlSystem& TheGlSystem() {
     return *system;
 }
 
-// Twenty shadows on a 5 x 4 grid ten units in front of the camera, which looks down -z.
+// Twenty shadows on a 5 x 4 grid ten units in front of the camera.
 std::vector<ModelInstance*> PlaceShadows() {
     std::vector<ModelInstance*> shadows;
     for (int i = 0; i < ShadowCount; ++i) {
@@ -74,63 +74,67 @@ uint32_t DrawCalls() {
     return GLApi::Count(GLApi::kDrawElements) + GLApi::Count(GLApi::kDrawArrays);
 }
 
-void DrawFrame(GLES2Renderer& renderer, RenderScene& scene) {
-    renderer.BeginFrame();
-    glClear(GL_COLOR_BUFFER_BIT);
-    scene.Render();
-    renderer.EndFrame();
-    glFinish();
-}
+// A scene current for one benchmark with the camera at the origin, which looks down -z, and the
+// twenty shadows; everything is given back when it goes.
+struct ShadowScene {
+    explicit ShadowScene(GLES2Renderer& gl) : renderer(gl) {
+        scene.SetCamera(&camera);
+        RenderScene::SetCurrent(&scene);
+        shadows = PlaceShadows();
+    }
+    ~ShadowScene() {
+        for (ModelInstance* shadow : shadows) scene.RemoveRenderable(shadow);
+        RenderScene::SetCurrent(nullptr);
+        renderer.camera = nullptr;
+        ModelManager::GetInstance()->DestroyAllInstances();
+        DestroyAllMeshData();
+    }
+    bool Ready() const { return shadows.size() == size_t(ShadowCount); }
+    void DrawFrame() {
+        renderer.BeginFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene.Render();
+        renderer.EndFrame();
+        glFinish();
+    }
+    // One frame outside the measurement (buffers are built), then the measured ones; the draw
+    // calls per frame.
+    void Measure(benchmark::State& state) {
+        DrawFrame();
+        const uint32_t before = DrawCalls();
+        for (auto _ : state) DrawFrame();
+        state.counters["draws"] =
+            benchmark::Counter(double(DrawCalls() - before), benchmark::Counter::kAvgIterations);
+    }
+
+    GLES2Renderer& renderer;
+    RenderScene scene;
+    CameraNode camera;
+    std::vector<ModelInstance*> shadows;
+};
 
 void BM_ShadowBatchOnMesa(benchmark::State& state) {
     BenchGlSystem& gl = TheGlSystem();
     if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
-    RenderScene scene;
-    CameraNode camera;
-    scene.SetCamera(&camera);
-    RenderScene::SetCurrent(&scene);
-    {
-        SceneBatch batch;
-        const std::vector<ModelInstance*> shadows = PlaceShadows();
-        if (shadows.size() != size_t(ShadowCount)) return state.SkipWithError("no shadow model");
-        for (ModelInstance* shadow : shadows) batch.Add(shadow);
-        batch.SetMaterial(shadows[0]->GetMaterial(0));
-        DrawFrame(*gl.renderer, scene);
-        const uint32_t before = DrawCalls();
-        for (auto _ : state) DrawFrame(*gl.renderer, scene);
-        state.counters["draws"] =
-            benchmark::Counter(double(DrawCalls() - before), benchmark::Counter::kAvgIterations);
-        state.counters["bytes"] = double(batch.GetSubmittedBytes());
-    }
-    RenderScene::SetCurrent(nullptr);
-    gl.renderer->camera = nullptr;
-    ModelManager::GetInstance()->DestroyAllInstances();
-    DestroyAllMeshData();
+    ShadowScene shadows(*gl.renderer);
+    if (!shadows.Ready()) return state.SkipWithError("no shadow model");
+    SceneBatch batch;
+    for (ModelInstance* shadow : shadows.shadows) batch.Add(shadow);
+    batch.SetMaterial(shadows.shadows[0]->GetMaterial(0));
+    shadows.Measure(state);
+    state.counters["bytes"] = double(batch.GetSubmittedBytes());
 }
 BENCHMARK(BM_ShadowBatchOnMesa)->Unit(benchmark::kMillisecond);
 
 void BM_ShadowItemsOnMesa(benchmark::State& state) {
     BenchGlSystem& gl = TheGlSystem();
     if (!gl.renderer) return state.SkipWithError("no renderer on an EGL surface");
-    RenderScene scene;
-    CameraNode camera;
-    scene.SetCamera(&camera);
-    RenderScene::SetCurrent(&scene);
-    const std::vector<ModelInstance*> shadows = PlaceShadows();
-    if (shadows.size() != size_t(ShadowCount)) return state.SkipWithError("no shadow model");
-    for (ModelInstance* shadow : shadows) scene.AddRenderable(shadow);
-    DrawFrame(*gl.renderer, scene);
-    const uint32_t before = DrawCalls();
-    for (auto _ : state) DrawFrame(*gl.renderer, scene);
-    state.counters["draws"] =
-        benchmark::Counter(double(DrawCalls() - before), benchmark::Counter::kAvgIterations);
+    ShadowScene shadows(*gl.renderer);
+    if (!shadows.Ready()) return state.SkipWithError("no shadow model");
+    for (ModelInstance* shadow : shadows.shadows) shadows.scene.AddRenderable(shadow);
+    shadows.Measure(state);
     // The static buffers were uploaded once, before the first measured frame.
     state.counters["bytes"] = 0.0;
-    for (ModelInstance* shadow : shadows) scene.RemoveRenderable(shadow);
-    RenderScene::SetCurrent(nullptr);
-    gl.renderer->camera = nullptr;
-    ModelManager::GetInstance()->DestroyAllInstances();
-    DestroyAllMeshData();
 }
 BENCHMARK(BM_ShadowItemsOnMesa)->Unit(benchmark::kMillisecond);
 
