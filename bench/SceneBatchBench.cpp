@@ -28,19 +28,7 @@ constexpr int ShadowCount = 20;
 
 // A flat 4 x 4 grid of half a unit a cell: 25 vertices, 96 indices.
 std::vector<uint8_t> BlobModel() {
-    ModelDescription model;
-    ModelNodeDescription root;
-    root.name = "root";
-    root.parent = -1;
-    model.nodes = {root};
-    ModelMeshDescription mesh;
-    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
-    mesh.subMeshes.push_back(MakeGridSubMesh(4, 4, 0.5f));
-    mesh.subMeshes[0].material = "shadow";
-    ModelMeshGroupDescription group;
-    group.meshes.push_back({0, mesh});
-    model.groups.push_back(group);
-    return WriteModel(model);
+    return WriteModel(MakeSingleMeshModel(MakeGridSubMesh(4, 4, 0.5f), "shadow"));
 }
 
 BenchGlSystem& TheGlSystem() {

@@ -20,24 +20,12 @@ constexpr uint32_t BoxIndices = 36;
 
 // One group on the root node: a box of half size 0.5 (24 vertices, 36 indices).
 ModelDescription Blob() {
-    ModelDescription model;
-    model.nodes = {Node("root", -1)};
-    ModelMeshDescription mesh;
-    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
-    mesh.subMeshes.push_back(MakeBoxSubMesh({0, 0, 0}, {0.5f, 0.5f, 0.5f}));
-    mesh.subMeshes[0].material = "blob";
-    ModelMeshGroupDescription group;
-    group.meshes.push_back({0, mesh});
-    model.groups.push_back(group);
-    return model;
+    return MakeSingleMeshModel(MakeBoxSubMesh({0, 0, 0}, {0.5f, 0.5f, 0.5f}), "blob");
 }
 
 // A flat grid of 100 x 100 cells: 10,201 vertices.
 ModelDescription Grid() {
-    ModelDescription model = Blob();
-    model.groups[0].meshes[0].second.subMeshes[0] = MakeGridSubMesh(100, 100, 0.01f);
-    model.groups[0].meshes[0].second.subMeshes[0].material = "blob";
-    return model;
+    return MakeSingleMeshModel(MakeGridSubMesh(100, 100, 0.01f), "blob");
 }
 
 // Shadow models batched in the scene of a camera at the origin that looks down -z, drawn by
