@@ -87,20 +87,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> ElementModel() {
-    ModelDescription model;
-    ModelNodeDescription root;
-    root.name = "root";
-    root.parent = -1;
-    model.nodes = {root};
-    ModelMeshDescription mesh;
-    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
-    mesh.subMeshes.push_back(MakeGridSubMesh(1, 1, 0.2f));
-    mesh.subMeshes[0].material = "flare";
-    ModelMeshGroupDescription group;
-    group.node = 0;
-    group.meshes.push_back({0, mesh});
-    model.groups.push_back(group);
-    return WriteModel(model);
+    return WriteModel(MakeSingleMeshModel(MakeGridSubMesh(1, 1, 0.2f), "flare"));
 }
 
 // The game's shaders, a flare texture and seven element quads in the mounted folder.

@@ -56,12 +56,12 @@
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/Renderer.h"
 #include "render/driver/SplitString.h"
-#include "scene/SceneBatch.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionGeometryCache.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneBatch.h"
 #include "scene/models/MeshData.h"
 #include "scene/models/ModelManager.h"
 #include "world/CameraTarget.h"
@@ -243,12 +243,13 @@ World::~World() {
     DestroyPlayerController();
 
     indoorAreas.clear();
+    // The batch leaves the scene it joined, so it goes first.
+    DestroyInstance<SceneBatch>();
     renderScene.reset();
     luaHost.reset();
     roadNetwork.reset();
     groupManager.reset();
 
-    DestroyInstance<SceneBatch>();
     if (ModelManager* models = ModelManager::GetInstance()) models->DestroyAllInstances();
     DestroyAllMeshData();
     if (AnimationCache* animations = AnimationCache::GetInstance()) animations->Clear();

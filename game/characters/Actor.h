@@ -35,6 +35,7 @@ struct CollisionResult;
 struct StateEvent;
 class Trail;
 class Vehicle;
+class ModelInstance;
 struct AnimationPlayer;
 struct StateMachineData;
 
@@ -47,6 +48,7 @@ struct ActorMotion {
     Vec3 displacement;
     // Only z (units per second, negative downwards) changes under gravity.
     Vec3 fallVelocity;
+    // Where the last successful ground probe hit; the blob shadow lies there.
     Vec3 groundPoint;
     CollisionObject* groundObject = nullptr;
     // The ground triangle; its flags carry the surface bits.
@@ -69,6 +71,9 @@ public:
     static constexpr int32_t ModeHover = 13;
 
     static constexpr int32_t DeathTimerMs = 3000;
+    // The kinds of Die: the death sequence, or the collection's death state.
+    static constexpr int32_t DieBySequence = 0;
+    static constexpr int32_t DieByState = 1;
     // The model height of an actor without a model.
     static constexpr float DefaultModelHeight = 1.8f;
     // Half the thickness of the body while crawling; entering crawl limits the body's depth to
@@ -219,8 +224,28 @@ public:
     virtual bool SuppressesFalling() const { return false; }
     virtual void OnMounted(Vehicle* /*vehicle*/) {}
     virtual void OnDismounted() {}
-    // Death by kind; comes with death and revival.
-    virtual void Die(int32_t /*kind*/) {}
+    // Ends the character's life (ActorDeath.cpp): kind 1 enters the collection's death state,
+    // or its corpse state, when it has one; kind 0, or a collection with neither, runs the death
+    // sequence. The body leaves the collision world.
+    virtual void Die(int32_t kind);
+    // Back to life with the definition's full health, in the collision world again.
+    virtual void Revive();
+    // The save record: death flags, health, then the deco's record (ActorSave.cpp). Load brings
+    // the character to the saved life or death.
+    int Save(WritableStream& stream) override;
+    bool Load(Stream& stream) override;
+    // The deco's drawing, then the level's ambient colour into the character's and its weapon's
+    // materials (ActorDraw.cpp).
+    void Draw() override;
+    // The definition's blob shadow model, registered with the scene batch; none for "None".
+    void CreateShadowModel();
+    // Lays the shadow on the ground point under the character, turned to its heading.
+    void UpdateShadow();
+    virtual void SetVisibleWithEffect(bool visible) { SetVisible(visible); }
+    // The rotation root motion is measured against, instead of the model's root node.
+    void SetRootMotionReference(const Quat& rotation);
+    void ClearRootMotionReference();
+    void GetRootMotionRotation(Quat& out) const;
 
     // The collection of the machine (an empty one without a machine, which refuses every
     // request) and a plain controller unless the character already has one.
@@ -392,6 +417,8 @@ public:
     // The character's definition; null for one placed without.
     const CharacterDef* definition = nullptr;
     bool shadowHidden = false;
+    // The blob shadow, drawn by the scene batch; made and destroyed through the model manager.
+    ModelInstance* shadowModel = nullptr;
     Vec3 pushVelocity;
     float rootMotionScale = 1.0f;
     int32_t coverPose = -1;
@@ -458,6 +485,7 @@ private:
     const CharacterDef* FindLinkedDefinition();
     void CreateCollisionBodies();
     void LeaveCollisionWorld();
+    void DestroyShadowModel();
     void RefreshAnimationTracks();
     void EndStateIfFinished();
     // The transform's position, as a script teleport sets it.

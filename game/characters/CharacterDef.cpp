@@ -5,6 +5,7 @@
 #include "game/characters/Actor.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponHandler.h"
+#include "scene/models/MaterialSource.h"
 #include "world/EntityProperty.h"
 #include "world/LevelScene.h"
 
@@ -29,7 +30,7 @@ void CharacterDef::LoadProperties() {
     static const PooledString model("Model"), massName("Mass"), volume("CollisionVolumeScale"),
         state("State"), health("Health"), impact("ImpactMaterial"), names("nameTextID"),
         invulnerable("isInvulnerable"), hide("hideOnDie"), hideEffect("hideOnDieEffect"),
-        replace("replaceModelByEffect");
+        replace("replaceModelByEffect"), shadow("Shadow"), shadowMaterialName("ShadowMaterial");
     GetStringProperty(model, modelName);
     GetFloatProperty(massName, mass);
     GetVec3Property(volume, collisionVolumeScale);
@@ -63,6 +64,10 @@ void CharacterDef::LoadProperties() {
         hideOnDieEffect = Linked(*this, hideEffect);
         GetBoolProperty(replace, replaceModelByEffect);
     }
+    shadowModelName = PooledString();
+    GetStringProperty(shadow, shadowModelName);
+    // A link to anything but a material entity counts as none.
+    shadowMaterial = dynamic_cast<const MaterialSource*>(Linked(*this, shadowMaterialName));
     if (readsWeaponList) LoadWeaponList();
 }
 

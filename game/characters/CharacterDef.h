@@ -23,6 +23,7 @@ struct RandomStateSound {
 };
 
 class Actor;
+class MaterialSource;
 class WeaponDef;
 class WeaponHandler;
 
@@ -58,6 +59,10 @@ public:
     bool hideOnDie = false;
     bool replaceModelByEffect = false;
     const Entity* hideOnDieEffect = nullptr;
+    // The blob shadow's model ("Shadow"; empty or "None" for none) and the material entity whose
+    // material it is drawn with ("ShadowMaterial"; null for the model's own).
+    PooledString shadowModelName;
+    const MaterialSource* shadowMaterial = nullptr;
 
     std::vector<RandomStateSound> randomStateSounds;
     // The effects of walking, running and landing on each ground surface, in the order Sand,

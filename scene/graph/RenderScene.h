@@ -74,6 +74,9 @@ public:
     // True when the renderable is outside the camera's frustum or beyond the cull distance;
     // writes its cameraDistance and cullState.
     bool Cull(Renderable& renderable) const;
+    // A sphere against the camera's frustum planes: 1 culled, 2 intersecting, 0 inside. Needs a
+    // camera.
+    uint8_t ClassifySphere(const Vec3& centre, float radius) const;
 
     // The most lights taken per frame from each bucket.
     static constexpr int32_t NoLightLimit = 999;
@@ -92,8 +95,6 @@ private:
     void UpdateLights();
     void CollectLight(LightNode* light);
     bool CullLight(LightNode& light);
-    // Sphere against the frustum planes: 1 culled, 2 intersecting, 0 inside.
-    uint8_t ClassifySphere(const Vec3& centre, float radius) const;
 
     Vec3 forwardAxis{0.0f, 1.0f, 0.0f};
     Vec3 upAxis{0.0f, 0.0f, 1.0f};

@@ -579,6 +579,21 @@ void WriteMadeSeeds(const fs::path& seeds) {
     deco.U32(0x10);
     deco.U8(0);
     Save(seeds / "deco_save" / "animation", deco.Data());
+    // Characters' records: alive and hurt without an animation; dying and dead with one.
+    StreamWriter alive;
+    alive.U8(0);
+    alive.F32(100.0f);
+    alive.F32(35.0f);
+    alive.U8(0x02);
+    alive.U32(0x10);
+    alive.U8(0);
+    Save(seeds / "character_save" / "alive", alive.Data());
+    StreamWriter dead;
+    dead.U8(3);
+    dead.F32(100.0f);
+    dead.F32(0.0f);
+    dead.Bytes(deco.Data().data(), deco.Data().size());
+    Save(seeds / "character_save" / "dead", dead.Data());
 
     // Three weapon slots (rounds and five levels each), the owned mask, current and previous.
     StreamWriter weapons;

@@ -22,6 +22,7 @@
 #include "gui/FloatingTextManager.h"
 #include "platform/AndroidLog.h"
 #include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneBatch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 #include "tests/world/LevelFileFixture.h"
@@ -235,11 +236,13 @@ TEST_F(WorldTest, TeardownLeavesNoProcessWidePointerBehind) {
         EXPECT_EQ(World::GetInstance(), &world);
         EXPECT_EQ(AmbientMapTexture::GetCurrent(), &world.GetAmbientMapTexture());
         EXPECT_NE(RenderScene::GetInstance(), nullptr);
+        EXPECT_NE(SceneBatch::GetInstance(), nullptr);
         EXPECT_EQ(CampsiteRegistry::GetInstance()->GetCampsites().size(), 1u);
     }
     EXPECT_EQ(World::GetInstance(), nullptr);
     EXPECT_EQ(AmbientMapTexture::GetCurrent(), nullptr);
     EXPECT_EQ(RenderScene::GetInstance(), nullptr);
+    EXPECT_EQ(SceneBatch::GetInstance(), nullptr);
     EXPECT_EQ(CameraManager::GetInstance(), nullptr);
     EXPECT_EQ(CampsiteRegistry::GetInstance(), nullptr);
     EXPECT_EQ(LostRoomRegistry::GetInstance(), nullptr);

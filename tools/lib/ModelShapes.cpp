@@ -63,3 +63,20 @@ ModelSubMeshDescription MakeGridSubMesh(uint16_t cellsX, uint16_t cellsY, float 
     }
     return mesh;
 }
+
+ModelDescription MakeSingleMeshModel(ModelSubMeshDescription subMesh, const std::string& material) {
+    ModelDescription model;
+    ModelNodeDescription root;
+    root.name = "root";
+    root.parent = -1;
+    model.nodes = {root};
+    ModelMeshDescription mesh;
+    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
+    subMesh.material = material;
+    mesh.subMeshes.push_back(std::move(subMesh));
+    ModelMeshGroupDescription group;
+    group.node = 0;
+    group.meshes.push_back({0, mesh});
+    model.groups.push_back(group);
+    return model;
+}

@@ -7,3 +7,6 @@
 // cellsX x cellsY cells of the given cell size, centred on the origin.
 ModelSubMeshDescription MakeBoxSubMesh(const Vec3& centre, const Vec3& halfExtents);
 ModelSubMeshDescription MakeGridSubMesh(uint16_t cellsX, uint16_t cellsY, float cellSize);
+// A model of one root node whose one mesh group (positions, normals and one uv set) holds the
+// sub-mesh, drawn with the material.
+ModelDescription MakeSingleMeshModel(ModelSubMeshDescription subMesh, const std::string& material);

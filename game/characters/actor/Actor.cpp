@@ -87,6 +87,7 @@ Actor::~Actor() {
     LeaveCollisionWorld();
     // No projectile keeps pointing at a character that is gone.
     RemoveStuckProjectiles();
+    DestroyShadowModel();
     allActors.Remove(this);
 }
 
@@ -154,6 +155,7 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     animMovesPivot = animHasBarrelTrack = false;
     randomSoundsEnabled = true;
     CreateCollisionBodies();
+    CreateShadowModel();
 
     const Transform* t = GetTransform();
     committedMotion.position = t ? t->position : Vec3{};

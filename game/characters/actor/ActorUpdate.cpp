@@ -12,6 +12,7 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
+#include "scene/models/ModelInstance.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -158,4 +159,5 @@ void Actor::SetMoveMode(int32_t mode) {
             if (body) body->SetScale(newSize);
     // The shadow shows in flight; otherwise it follows the actor's own visibility.
     shadowHidden = mode == ModeFlight ? false : (GetFlags() & FlagHidden) != 0 || !IsAvailable();
+    if (shadowModel) shadowModel->SetVisible(!shadowHidden);
 }

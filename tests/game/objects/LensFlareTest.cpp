@@ -53,20 +53,7 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 
 // A square of the given half side in the xy plane, centred on the origin, with uvs.
 std::vector<uint8_t> Quad(float halfSide) {
-    ModelDescription model;
-    ModelNodeDescription root;
-    root.name = "root";
-    root.parent = -1;
-    model.nodes = {root};
-    ModelMeshDescription mesh;
-    mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
-    mesh.subMeshes.push_back(MakeGridSubMesh(1, 1, 2.0f * halfSide));
-    mesh.subMeshes[0].material = "flare";
-    ModelMeshGroupDescription group;
-    group.node = 0;
-    group.meshes.push_back({0, mesh});
-    model.groups.push_back(group);
-    return WriteModel(model);
+    return WriteModel(MakeSingleMeshModel(MakeGridSubMesh(1, 1, 2.0f * halfSide), "flare"));
 }
 
 std::string ElementName(int i) {
