@@ -271,6 +271,29 @@ TEST_F(BoneAimTest, TheStateDecidesWhetherTheSpineAimIsHeld) {
     }
 }
 
+TEST_F(BoneAimTest, AHandAimedWeaponTurnsTheHandBoneToItsAimPoint) {
+    WeaponDef& beam = Gun(8);
+    beam.autoRotateWeapon = true;
+    Equip({&beam});
+    owner.SelectWeapon(0, false, false);
+    WeaponInstance& slot = *owner.GetCurrent();
+    ASSERT_FALSE(slot.muzzleNodes.empty());
+    aim->SetMode(BoneAimController::ModeAim);
+    slot.laserTarget = Plus(WorldPosition(CharHand), Direction(60, 0), Far);
+    Frame(1);
+    ExpectSameRotation(Bone(CharHand).GetWorldRotation(), TurnZ(60 * Degree), "the hand turns");
+    for (BipCharacterNode node : {CharSpine, CharSpine1, CharNeck})
+        ExpectSameRotation(Bone(node).rotation, Quat{}, "the spine keeps its pose");
+    EXPECT_EQ(aim->yaw, 0.0f);
+    EXPECT_FALSE(aim->bonesRotated);
+    // Without the flag it is aimed like any weapon, with the spine.
+    beam.autoRotateWeapon = false;
+    aim->target = slot.laserTarget;
+    Frame(2);
+    ExpectSameRotation(Bone(CharHand).rotation, Quat{}, "the hand keeps its pose");
+    EXPECT_GT(aim->yaw, 0.0f);
+}
+
 TEST_F(BoneAimTest, ARiderPitchesAgainstTheSlopeOfItsMount) {
     owner.animHasBarrelTrack = true;
     aim->SetMode(BoneAimController::ModeAim);
