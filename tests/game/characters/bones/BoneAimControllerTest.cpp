@@ -320,6 +320,10 @@ TEST_F(BoneAimTest, TheAimLayerFadesInAndOutOnItsOwnClock) {
     clock->elapsedTime = 1000;
     aim->StartAim(1.0f, true);
     EXPECT_EQ(aim->GetAimStartTime(), 1000);
+    clock->elapsedTime = 900;
+    EXPECT_EQ(aim->GetAimTime(), 1000) << "before its start the layer counts as ended";
+    clock->elapsedTime = 2600;
+    EXPECT_EQ(aim->GetAimTime(), 1000) << "at most its length";
     struct Step {
         int32_t elapsedMs;
         float weight;
