@@ -148,8 +148,9 @@ void BoneAimController::SetAimAnimation(AnimationSource* animation, int32_t key)
     aimBaseAnimation = CurrentAnimation();
     aimAnimation = animation;
     aimKey = key;
-    if (animation && animation != aimBaseAnimation)
-        SampleLayer(aimBones, animation, aimBaseAnimation);
+    // The model's own animation as aim animation is no layer: no tables (StartAim can still
+    // set it playing, and tables of an earlier aim animation must not apply then).
+    SampleLayer(aimBones, animation != aimBaseAnimation ? animation : nullptr, aimBaseAnimation);
     aimActive = false;
 }
 

@@ -355,6 +355,13 @@ TEST_F(BoneAimTest, TheAimLayerFadesInAndOutOnItsOwnClock) {
     Frame(++frame);
     EXPECT_TRUE(aim->IsAimPlaying());
     ExpectNear(Bone(CharUpperArm).GetPosition(), Plus(rest, {1, 0, 0}), "resumed");
+
+    // The model's own animation as aim animation layers nothing, not the last one's tables.
+    aim->SetAimAnimation(Cached("stand.anim"), 0);
+    aim->StartAim(1.0f, true);
+    clock->elapsedTime += 500;
+    Frame(++frame);
+    ExpectNear(Bone(CharUpperArm).GetPosition(), rest, "no layer");
 }
 
 TEST_F(BoneAimTest, TheStateSwitchNamesTheAimAnimationAndPlaysReloadsOnIt) {
