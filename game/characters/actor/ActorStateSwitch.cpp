@@ -183,8 +183,8 @@ int32_t Actor::SetState(int32_t index, bool force) {
     if (player && n->loopStart >= 0) player->loopStart = n->loopStart;
     if (player && n->loopEnd >= 0) player->loopEnd = n->loopEnd;
     // The state's upper-body animation goes to the aim layer; the key only tells a change.
-    const bool aimLayer = aimController && !n->shootAnimation.IsEmpty();
-    if (aimLayer)
+    const bool namesAimAnimation = !n->shootAnimation.IsEmpty();
+    if (namesAimAnimation && aimController)
         aimController->SetAimAnimation(
             AnimationCache::GetInstance()->GetAnimation(n->shootAnimation),
             std::max<int32_t>(n->loopStart, 0));
@@ -195,10 +195,10 @@ int32_t Actor::SetState(int32_t index, bool force) {
         if (old->Has(ActorStateDef::Hurting) && !n->Has(ActorStateDef::Hurting))
             hitSet[0] = hitSet[1] = 0;
         // A reload plays over the weapon's reload time; a time of 0 or less plays at speed 1.
-        if (n->Has(ActorStateDef::Reload) && aimLayer) {
-            // The aim layer plays the reload over the weapon's reload time instead.
+        if (n->Has(ActorStateDef::Reload) && namesAimAnimation) {
+            // The aim layer plays such a reload, stretched to the reload time.
             const float reloadMs = GetReloadTimeMs();
-            const float length = float(std::max(aimController->GetAimAnimationLength(), 1));
+            const float length = float(std::max(GetShootOverlayLength(), 1));
             SetAimSpeed(reloadMs > 0.0f ? length / reloadMs : 1.0f);
             if (player) player->speed = 1.0f;
             StartShootOverlay(!timeKept);
