@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -57,7 +56,7 @@ float SafeAsin(float x) {
 
 // A time in ms from a float, truncated; out-of-range values (and NaN) cannot reach the integer.
 int32_t TruncateMs(float ms) {
-    if (!(ms == ms)) return 0;
+    if (std::isnan(ms)) return 0;
     constexpr float Largest = 2147483520.0f; // the largest float below 2^31
     return int32_t(std::clamp(ms, -Largest, Largest));
 }

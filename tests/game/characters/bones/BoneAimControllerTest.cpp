@@ -315,6 +315,9 @@ TEST_F(BoneAimTest, TheAimLayerFadesInAndOutOnItsOwnClock) {
     EXPECT_EQ(aim->GetAimAnimationLength(), 1000);
     aim->SetAimSpeed(1.0f);
     EXPECT_EQ(aim->MapAimTime(2500), 500);
+    aim->SetAimSpeed(1e30f);
+    EXPECT_LT(aim->MapAimTime(2500), 1000) << "a runaway speed still gives a time of the layer";
+    aim->SetAimSpeed(1.0f);
     EXPECT_FALSE(aim->IsAimPlaying()) << "waits for StartAim";
     AnimationPlayer* clock = character->player.get();
     clock->elapsedTime = 1000;
