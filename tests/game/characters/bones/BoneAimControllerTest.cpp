@@ -327,6 +327,13 @@ TEST_F(BoneAimTest, TheAimLayerFadesInAndOutOnItsOwnClock) {
     EXPECT_EQ(aim->GetAimTime(), 1000) << "before its start the layer counts as ended";
     clock->elapsedTime = 2600;
     EXPECT_EQ(aim->GetAimTime(), 1000) << "at most its length";
+    // One step earlier: the player's last step, at least 15 ms (a wrap counts as 15).
+    clock->elapsedTime = 1500;
+    clock->previousTime = 500;
+    clock->time = 540;
+    EXPECT_EQ(aim->GetPreviousAimTime(), 460);
+    clock->time = 20;
+    EXPECT_EQ(aim->GetPreviousAimTime(), 485);
     struct Step {
         int32_t elapsedMs;
         float weight;
