@@ -5,7 +5,10 @@
 #include "game/characters/Actor.h"
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
+#include "game/characters/bones/BoneAimController.h"
 #include "game/sound/SoundManager.h"
+#include "scene/animation/Animation.h"
+#include "scene/animation/AnimationCache.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
@@ -190,6 +193,12 @@ int32_t Actor::SetState(int32_t index, bool force) {
     }
     if (player && n->loopStart >= 0) player->loopStart = n->loopStart;
     if (player && n->loopEnd >= 0) player->loopEnd = n->loopEnd;
+    // The state's upper-body animation goes to the aim layer; the key only tells a change.
+    const bool namesAimAnimation = !n->shootAnimation.IsEmpty();
+    if (namesAimAnimation && aimController)
+        aimController->SetAimAnimation(
+            AnimationCache::GetInstance()->GetAnimation(n->shootAnimation),
+            std::max<int32_t>(n->loopStart, 0));
 
     if (old) {
         if (old->Has(ActorStateDef::Attack)) UpdateFireState();
@@ -197,7 +206,14 @@ int32_t Actor::SetState(int32_t index, bool force) {
         if (old->Has(ActorStateDef::Hurting) && !n->Has(ActorStateDef::Hurting))
             hitSet[0] = hitSet[1] = 0;
         // A reload plays over the weapon's reload time; a time of 0 or less plays at speed 1.
-        if (n->Has(ActorStateDef::Reload) && player && !timeKept) {
+        if (n->Has(ActorStateDef::Reload) && namesAimAnimation) {
+            // The aim layer plays such a reload, stretched to the reload time.
+            const float reloadMs = GetReloadTimeMs();
+            const float length = float(std::max(GetShootOverlayLength(), 1));
+            SetAimSpeed(reloadMs > 0.0f ? length / reloadMs : 1.0f);
+            if (player) player->speed = 1.0f;
+            StartShootOverlay(!timeKept);
+        } else if (n->Has(ActorStateDef::Reload) && player && !timeKept) {
             const float reloadMs = GetReloadTimeMs();
             player->speed =
                 reloadMs > 0.0f

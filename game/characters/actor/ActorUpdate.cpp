@@ -8,6 +8,7 @@
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/BoneAimController.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
@@ -73,10 +74,11 @@ void Actor::Update(uint32_t elapsedMs) {
 }
 
 void Actor::EndStateIfFinished() {
-    // The bone aim controller that can hold a reload comes with aiming; until then none does.
+    // A reload played on the aim layer lasts as long as the layer.
     const bool reloadDone =
         (reloadInCoverPending || (currentState && currentState->Has(ActorStateDef::Reload))) &&
-        !(coverSource && moveMode == ModeCover) && !IsRiding();
+        !(coverSource && moveMode == ModeCover) && !IsRiding() &&
+        !(aimController && aimController->IsAimPlaying());
     AnimationPlayer* player = GetAnimationPlayer();
     const bool finished = (player && player->finished) || (reloadDone && !IsClipDriven());
     if (!finished) return;

@@ -2,9 +2,8 @@
 // a weapon switch compares with the current state, and the aim layer the weapon code times its
 // shots against.
 #include "game/characters/Actor.h"
-#include "game/characters/BoneAimController.h"
 #include "game/characters/actor/ActorStateDef.h"
-#include "scene/animation/AnimationPlayer.h"
+#include "game/characters/bones/BoneAimController.h"
 
 namespace {
 
@@ -57,15 +56,11 @@ int32_t Actor::MapOverlayTime(int32_t timeMs) {
 }
 
 void Actor::StartShootOverlay(bool restart) {
-    if (!aimController) return;
-    const AnimationPlayer* player = GetAnimationPlayer();
-    aimController->StartAim(FullWeight, restart, player ? player->elapsedTime : 0);
+    if (aimController) aimController->StartAim(FullWeight, restart);
 }
 
 bool Actor::IsShootOverlayPlaying() {
-    if (!aimController) return true;
-    const AnimationPlayer* player = GetAnimationPlayer();
-    return aimController->IsAimPlaying(player ? player->elapsedTime : 0);
+    return aimController ? aimController->IsAimPlaying() : true;
 }
 
 int32_t Actor::GetShootOverlayLength() {

@@ -39,22 +39,6 @@ inline Quat TurnZ(float angle) {
     return Quat{0.0f, 0.0f, -std::sin(angle * 0.5f), std::cos(angle * 0.5f)};
 }
 
-// A node whose position and rotation hold one value from 0 to lengthMs (two equal keys, so the
-// channels count as keyed).
-inline AnimationNodeDescription HeldNode(const char* name, Vec3 position, Quat rotation,
-                                         uint32_t lengthMs = 1000) {
-    AnimationNodeDescription node;
-    node.name = name;
-    node.compressedRotations = false;
-    for (uint32_t ms : {0u, lengthMs}) {
-        node.position.times.push_back(AnimationKeyTime(ms));
-        node.position.values.push_back(position);
-        node.rotation.times.push_back(AnimationKeyTime(ms));
-        node.rotation.values.push_back(rotation);
-    }
-    return node;
-}
-
 // A node whose position moves linearly from `from` at 0 ms to `to` at lengthMs.
 inline AnimationNodeDescription MovingNode(const char* name, Vec3 from, Vec3 to,
                                            uint32_t lengthMs) {

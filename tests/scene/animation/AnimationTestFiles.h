@@ -48,3 +48,19 @@ inline AnimationNodeDescription NodeWithPositions(const char* name, std::vector<
     for (float x : xs) node.position.values.push_back(Vec3{x, 0.0f, 0.0f});
     return node;
 }
+
+// A node whose position and rotation hold one value from 0 to lengthMs (two equal keys, so the
+// channels count as keyed).
+inline AnimationNodeDescription HeldNode(const char* name, Vec3 position, Quat rotation,
+                                         uint32_t lengthMs = 1000) {
+    AnimationNodeDescription node;
+    node.name = name;
+    node.compressedRotations = false;
+    for (uint32_t ms : {0u, lengthMs}) {
+        node.position.times.push_back(AnimationKeyTime(ms));
+        node.position.values.push_back(position);
+        node.rotation.times.push_back(AnimationKeyTime(ms));
+        node.rotation.values.push_back(rotation);
+    }
+    return node;
+}

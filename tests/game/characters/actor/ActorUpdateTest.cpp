@@ -1,6 +1,8 @@
 #include "engine/core/StateMachineData.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/BoneAimController.h"
+#include "scene/animation/Animation.h"
 #include "scene/collision/CollisionBody.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 
@@ -81,25 +83,35 @@ TEST_F(ActorUpdateTest, AFinishedAnimationEndsTheStateUnlessItLoops) {
     }
 }
 
-TEST_F(ActorUpdateTest, AReloadEndsAtOnceUnlessTheActorIsInCover) {
+TEST_F(ActorUpdateTest, AReloadEndsAtOnceUnlessTheActorIsInCoverOrItsAimLayerPlays) {
     Entity cover;
+    // An aim layer on no model: its clock stands at 0, within the 1000 ms of its animation.
+    Animation layer;
+    layer.lengthMs = 1000;
+    auto aim = std::make_shared<BoneAimController>(&actor);
+    aim->SetAimAnimation(&layer, 0);
     struct Case {
         bool inCover;
         bool animationEnded;
+        bool aimPlaying;
         const char* after;
     } cases[] = {
-        {false, false, "Walk"},
-        {true, false, "Reload"},
-        {true, true, "Walk"},
+        {false, false, false, "Walk"},
+        {true, false, false, "Reload"},
+        {true, true, false, "Walk"},
+        {false, false, true, "Reload"},
     };
     for (const Case& k : cases) {
         actor.SetMoveMode(k.inCover ? Actor::ModeCover : Actor::ModeGround);
         actor.coverSource = k.inCover ? &cover : nullptr;
+        actor.aimController = k.aimPlaying ? aim : nullptr;
+        if (k.aimPlaying) aim->StartAim(1.0f, true);
         Enter("Reload");
         actor.player.finished = k.animationEnded;
         for (int i = 0; i < 3; ++i) actor.Update(StepMs);
-        EXPECT_STREQ(Current(), k.after) << k.inCover << k.animationEnded;
+        EXPECT_STREQ(Current(), k.after) << k.inCover << k.animationEnded << k.aimPlaying;
     }
+    actor.aimController.reset();
 }
 
 TEST_F(ActorUpdateTest, AFallenDyingActorBecomesACorpse) {

@@ -1,6 +1,7 @@
 #include "engine/core/StateMachineData.h"
-#include "game/characters/BoneAimController.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/BoneAimController.h"
+#include "scene/animation/Animation.h"
 #include "tests/game/combat/WeaponFixture.h"
 
 namespace {
@@ -125,20 +126,25 @@ TEST_F(ActorWeaponHooksTest, TheAimLayerAnswersThroughTheController) {
     actor.StartShootOverlay(true);
     actor.OnShotOverlayFired();
     actor.SetAimSpeed(2.0f); // nothing to set
-    auto aim = std::make_shared<BoneAimController>();
+    auto aim = std::make_shared<BoneAimController>(&actor);
+    ownerModel->SetController(aim);
     actor.aimController = aim;
     EXPECT_EQ(actor.MapOverlayTime(500), 500) << "no overlay animation";
-    aim->lengthMs = 300;
-    EXPECT_EQ(actor.MapOverlayTime(500), 200);
+    aim->SetAimAnimation(AnimationCache::GetInstance()->GetAnimation(PooledString("spin.anim")), 0);
+    EXPECT_EQ(actor.GetShootOverlayLength(), 400);
+    actor.SetAimSpeed(1.0f);
+    EXPECT_EQ(actor.MapOverlayTime(500), 100);
     actor.SetAimSpeed(0.5f);
     EXPECT_EQ(actor.MapOverlayTime(500), 250);
-    actor.player.elapsedTime = 1000;
+    // The layer runs on the clock of the model's player.
+    AnimationPlayer* clock = ownerModel->EnsurePlayer();
+    clock->elapsedTime = 1000;
     actor.StartShootOverlay(true);
     EXPECT_EQ(actor.GetShootOverlayStart(), 1000);
-    EXPECT_EQ(aim->weight, 1.0f);
-    actor.player.elapsedTime = 1500; // 250 ms of the layer at half speed
+    EXPECT_EQ(aim->aimWeight, 1.0f);
+    clock->elapsedTime = 1799; // 399 ms of the layer at half speed
     EXPECT_TRUE(actor.IsShootOverlayPlaying());
-    actor.player.elapsedTime = 1600;
+    clock->elapsedTime = 1800;
     EXPECT_FALSE(actor.IsShootOverlayPlaying());
     actor.OnShotOverlayFired();
     EXPECT_TRUE(aim->forceAimUpdate);
