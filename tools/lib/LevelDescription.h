@@ -32,5 +32,6 @@
 
 #include <string>
 
-// Compiles the JSON text; throws std::runtime_error naming the place of the first problem.
-LevelDesc CompileLevelDescription(const std::string& json);
+// Compiles the JSON text; throws std::runtime_error naming the place of the first problem. A text
+// value {"file": "name.lua"} is the content of that file in sourceFolder (a name inside it).
+LevelDesc CompileLevelDescription(const std::string& json, const std::string& sourceFolder = "");
