@@ -23,7 +23,7 @@ ScriptValue ScriptValue::String(std::string value) {
     return v;
 }
 
-ScriptValue ScriptValue::Table(std::vector<std::pair<ScriptValue, ScriptValue>> pairs) {
+ScriptValue ScriptValue::Table(std::vector<ScriptPair> pairs) {
     ScriptValue v;
     v.type = TypeTable;
     v.pairs = std::move(pairs);

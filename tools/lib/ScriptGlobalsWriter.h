@@ -7,8 +7,9 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct ScriptPair;
 
 struct ScriptValue {
     static constexpr uint32_t TypeBoolean = 1;
@@ -20,14 +21,19 @@ struct ScriptValue {
     bool boolean = false;
     double number = 0.0;
     std::string text;
-    std::vector<std::pair<ScriptValue, ScriptValue>> pairs;
+    std::vector<ScriptPair> pairs;
 
     static ScriptValue Bool(bool value);
     static ScriptValue Number(double value);
     static ScriptValue String(std::string value);
-    static ScriptValue Table(std::vector<std::pair<ScriptValue, ScriptValue>> pairs);
+    static ScriptValue Table(std::vector<ScriptPair> pairs);
     // A value of another type code, written without a payload.
     static ScriptValue Unknown(uint32_t type);
+};
+
+struct ScriptPair {
+    ScriptValue key;
+    ScriptValue value;
 };
 
 class ScriptGlobalsWriter {

@@ -250,3 +250,19 @@ TEST_F(ScriptThreadsTest, HostileScriptsEndWhileOthersRunOn) {
     EXPECT_LE(host.GetBounds().GetBytes(), limits.memoryLimit);
     EXPECT_TRUE(host.RunChunk("rawset(_G, 'fine', string.rep('ab', 3))", "chunk"));
 }
+
+TEST_F(ScriptThreadsTest, ANameTakenAgainReleasesItsPreviousReference) {
+    ASSERT_TRUE(host.RunChunk("function Y1_2() end", "inline"));
+    const int32_t first = host.TakeNamedRef("Y1_2");
+    const int32_t second = host.TakeNamedRef("Y1_2");
+    EXPECT_NE(second, first);
+    // The first reference was given back, so the registry hands it out again.
+    EXPECT_EQ(host.TakeNamedRef("Y1_2"), first);
+    // A reference a running thread holds is kept.
+    ASSERT_TRUE(host.RunChunk("function Y1_3() Wait(1000) end", "inline"));
+    const int32_t running = host.TakeNamedRef("Y1_3");
+    ASSERT_EQ(host.StartThread(running), LuaManager::Started);
+    host.TakeNamedRef("Y1_3");
+    EXPECT_TRUE(host.IsFunctionRunning(running));
+    EXPECT_NE(host.TakeNamedRef("Y1_3"), running);
+}
