@@ -210,6 +210,7 @@ TEST_F(ScriptThreadsTest, HostileScriptsEndWhileOthersRunOn) {
         {"coroutines", "while true do coroutine.resume(coroutine.create(function() "
                        "while true do end end)) end"},
         {"recursion", "local function f(n) return f(n + 1) + 1 end f(1)"},
+        {"coroutineRecursion", "local function f() return coroutine.wrap(f)() end f()"},
         {"emptyRep", "emptyRep = #string.rep('', 2^40)"},
         {"hugeRep", "local s = string.rep('x', 2^30)"},
         {"doubling", "local s = 'x' while true do s = s .. s end"},
