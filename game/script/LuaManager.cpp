@@ -11,8 +11,6 @@
 
 namespace {
 
-// The registry field that leads from a state to its host.
-constexpr const char* HostRegistryKey = "tarnwick.host";
 constexpr const char* ThisName = "this";
 constexpr const char* OtherName = "other";
 
@@ -64,8 +62,7 @@ LuaManager::LuaManager(const ScriptLimits& limits) : bounds(limits) {
         return;
     }
     lua_atpanic(state, OnPanic);
-    lua_pushlightuserdata(state, this);
-    lua_setfield(state, LUA_REGISTRYINDEX, HostRegistryKey);
+    bounds.SetHost(this);
     OpenSandboxLibraries(state);
     ScriptBounds::Arm(state);
 }
@@ -78,10 +75,8 @@ LuaManager::~LuaManager() {
 }
 
 LuaManager* LuaManager::Of(lua_State* thread) {
-    lua_getfield(thread, LUA_REGISTRYINDEX, HostRegistryKey);
-    auto* host = static_cast<LuaManager*>(lua_touserdata(thread, -1));
-    lua_pop(thread, 1);
-    return host;
+    const ScriptBounds* owner = ScriptBounds::Of(thread);
+    return owner ? owner->GetHost() : nullptr;
 }
 
 void LuaManager::RegisterFunction(const char* name, Function function) {

@@ -54,6 +54,11 @@ public:
     }
 
     size_t GetBytes() const { return bytes; }
+    // The host whose state the bounds keep, so that a state leads to its host without a lookup.
+    class LuaManager* GetHost() const {
+        return host;
+    }
+    void SetHost(class LuaManager* owner) { host = owner; }
     const ScriptLimits& GetLimits() const { return limits; }
     void SetLimits(const ScriptLimits& newLimits) { limits = newLimits; }
 
@@ -61,6 +66,7 @@ private:
     static void CountHook(lua_State* state, lua_Debug* debug);
 
     ScriptLimits limits;
+    class LuaManager* host = nullptr;
     size_t bytes = 0;
     uint64_t executed = 0;
     int depth = 0;
