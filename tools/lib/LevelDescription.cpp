@@ -633,3 +633,7 @@ LevelDesc CompileLevelDescription(const std::string& json, const std::string& so
         throw std::runtime_error(compiler.Where() + ": " + error.what());
     }
 }
+
+LevelDesc CompileLevelDescription(const std::string& json) {
+    return CompileLevelDescription(json, std::string());
+}
