@@ -11,6 +11,7 @@
 #include "game/script/ScriptFunctions.h"
 #include "render/effects/TextureManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
+#include "scene/graph/SceneNode.h"
 #include "world/Deco.h"
 #include "world/EntityClipBinding.h"
 #include "world/LevelClip.h"
@@ -207,6 +208,38 @@ int Align(lua_State* state) {
     return 0;
 }
 
+// The child's model follows the parent's node, placed at it; the scene node lets go of either
+// side when its node goes.
+int Attach(lua_State* state) {
+    auto* child = dynamic_cast<Deco*>(GetEntityArg(state, 1));
+    auto* parent = dynamic_cast<Deco*>(GetEntityArg(state, 2));
+    const char* nodeName = GetTextArg(state, 3);
+    if (!child || !parent || child == parent || !nodeName) return 0;
+    AnimatedModelInstance* childModel = child->GetModel();
+    AnimatedModelInstance* parentModel = parent->GetModel();
+    if (!childModel || !parentModel) return 0;
+    const int32_t index = parentModel->FindNodeIndex(PooledString(nodeName));
+    SceneNode* target = index >= 0 ? parentModel->GetNode(uint32_t(index)) : nullptr;
+    SceneNode* root = childModel->GetNode(0);
+    if (!target || !root) return 0;
+    Quat none;
+    QuaternionFromEuler(none, 0.0f, 0.0f, 0.0f);
+    Place(child, Entity::ZeroVector, none);
+    root->SetRotation(none);
+    childModel->isAttached = 1;
+    root->AttachTo(target);
+    return 0;
+}
+
+int Detach(lua_State* state) {
+    auto* deco = dynamic_cast<Deco*>(GetEntityArg(state, 1));
+    AnimatedModelInstance* model = deco ? deco->GetModel() : nullptr;
+    if (!model) return 0;
+    model->isAttached = 0;
+    if (SceneNode* root = model->GetNode(0)) root->AttachTo(nullptr);
+    return 0;
+}
+
 int SetClip(lua_State* state) {
     LevelClip* clip = GetClipArg(state, 2);
     ForEntityOrGroup(state, 1, [&](Entity* entity) { entity->BindClip(clip); });
@@ -273,6 +306,8 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"Move", Move},
     {"Rotate", Rotate},
     {"Align", Align},
+    {"Attach", Attach},
+    {"Detach", Detach},
     {"SetClip", SetClip},
     {"PlayClip", PlayClip},
     {"PauseClip", PauseClip},
