@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        const LevelDesc level = CompileLevelDescription(text.str());
+        // Level scripts come from .lua files beside the description.
+        const std::string source(argv[1]);
+        const size_t slash = source.rfind('/');
+        const LevelDesc level = CompileLevelDescription(
+            text.str(), slash == std::string::npos ? std::string(".") : source.substr(0, slash));
         StreamWriter out;
         WriteLevel(out, level);
         if (!out.SaveFile(argv[2])) {

@@ -246,6 +246,9 @@ World::~World() {
     // The batch leaves the scene it joined, so it goes first.
     DestroyInstance<SceneBatch>();
     renderScene.reset();
+    if (StateDataRegistry* states = StateDataRegistry::GetInstance();
+        states && states->GetScriptHost() == luaHost.get())
+        states->SetScriptHost(nullptr);
     luaHost.reset();
     roadNetwork.reset();
     groupManager.reset();
@@ -368,6 +371,10 @@ void World::Init() {
     player = entities.FindByName(PooledString("Player"));
     luaHost = std::make_unique<LuaManager>();
     RegisterScriptFunctions(*luaHost);
+    // The state machines' scripts run on the level's host too.
+    StateDataRegistry::SetScriptCollector(LuaManager::CollectGarbage);
+    if (StateDataRegistry* states = StateDataRegistry::GetInstance())
+        states->SetScriptHost(luaHost.get());
     ScriptWorldHooks hooks;
     hooks.hideCharacters = [] {
         if (World* world = World::GetInstance()) world->HideCharacters();
@@ -375,7 +382,6 @@ void World::Init() {
     hooks.hideVehicles = [] {
         if (World* world = World::GetInstance()) world->HideVehicles();
     };
-    hooks.isSkipping = [] { return World::IsSkipping(); };
     SetScriptWorldHooks(hooks);
     if (LevelDef* level = LevelDef::GetCurrent()) level->LoadProperties();
     lensFlare = std::make_unique<LensFlare>();
@@ -439,9 +445,11 @@ bool World::FinishLevelStep() {
 }
 
 void World::PurgeUnused() {
-    LuaManager::CollectGarbage(luaHost.get());
-    if (StateDataRegistry* states = StateDataRegistry::GetInstance())
-        states->CollectScriptGarbage();
+    // The registry collects the level's host with its machines' hosts, each once.
+    StateDataRegistry* states = StateDataRegistry::GetInstance();
+    if (!states || states->GetScriptHost() != luaHost.get())
+        LuaManager::CollectGarbage(luaHost.get());
+    if (states) states->CollectScriptGarbage();
     StringPool::Get().PurgeUnused();
     if (Renderer* renderer = SystemRenderer()) renderer->ReleaseShaderCompiler();
     groups.FreeIndexes();
@@ -476,8 +484,10 @@ void World::LoadLevelState(KeyValueTable& table) {
     KeyValue& saved = table.GetValue(PooledString(LevelScriptKey));
     if (saved.type == KeyValue::TypeBlob && saved.blob) {
         MemLinkStream stream(*saved.blob, PooledString("MemLinkStream"));
-        if (luaHost) luaHost->LoadGlobals(stream);
-        if (MusicManager* music = MusicManager::GetInstance()) music->Load(stream);
+        // The music state follows the globals; after damaged globals it cannot be found.
+        const bool globalsRead = !luaHost || luaHost->LoadGlobals(stream);
+        MusicManager* music = MusicManager::GetInstance();
+        if (music && globalsRead) music->Load(stream);
     }
     if (AmbientMap* ambient = AmbientMap::GetCurrent()) ambient->SetEnabled(true);
 }

@@ -92,7 +92,8 @@ public:
     static constexpr int32_t DeadTimeLimitMs = 5000;
     static constexpr size_t QueueHideThreshold = 4;
     static constexpr int32_t DefaultLogicStepMs = 40;
-    static bool IsSkipping() { return skipping; }
+    // While scripts are fast-forwarded (ScriptSkipping).
+    static bool IsSkipping();
     bool ProbeGroundHeight(float x, float y, float& z) const;
     bool ProbeGroundNear(const Vec3& point, float& z, Vec3& normal, uint32_t& flags) const;
     bool FindIndoorAreaAt(const Vec3& point, bool activateFog) const;
@@ -162,8 +163,6 @@ private:
     // The second pass: hides the entry to destroy next.
     void HideFarthestQueued();
     void GroupUrbanNodes();
-
-    static inline bool skipping = false;
 
     std::string levelName;
     int32_t levelIndex = 0;

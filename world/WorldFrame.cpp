@@ -28,6 +28,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/script/LuaManager.h"
+#include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
@@ -115,7 +116,10 @@ void World::Update(bool runLogic) {
     if (!paused && runLogic) RunLogic();
     if (CameraManager* cameras = CameraManager::GetInstance()) cameras->Update();
     if (paused) return;
-    if (luaHost) luaHost->UpdateThreads();
+    if (luaHost) {
+        luaHost->SetStepMs(logicStepMs);
+        luaHost->UpdateThreads();
+    }
     if (runLogic) {
         if (ProjectilePool* projectiles = ProjectilePool::GetInstance()) projectiles->Update();
     }
@@ -272,6 +276,8 @@ void World::DestroyObject(Entity* object) {
 }
 
 void World::ForgetObject(Entity* object) {
+    // Script threads of the object, or caused by it, would reach it after it is gone.
+    if (luaHost) luaHost->DropThreadsOf(object);
     entities.Remove(object);
     checkpoints.Remove(object);
     for (std::vector<Entity*>* list : {&characters, &vehicles, &destroyQueue, &indoorAreas,
@@ -331,14 +337,21 @@ void World::HideVehicles() {
     }
 }
 
+bool World::IsSkipping() {
+    return ScriptSkipping::IsRaised();
+}
+
 void World::FastForwardCutscene(bool& skip) {
-    skipping = true;
+    ScriptSkippingScope skipping;
     const uint32_t stepMs = uint32_t(logicStepMs);
     uint32_t steps = 0;
     while (skip) {
         for (LevelMovie* movie : movies)
             if (movie->IsPlaying()) movie->Step(stepMs);
-        if (luaHost) luaHost->UpdateThreads();
+        if (luaHost) {
+            luaHost->SetStepMs(logicStepMs);
+            luaHost->UpdateThreads();
+        }
         if (!luaHost || !luaHost->AnyThreadActive()) {
             LogPrintf("World::FastForwardCutscene: no script thread runs, skipping ends after %u "
                       "steps",
@@ -351,7 +364,6 @@ void World::FastForwardCutscene(bool& skip) {
             break;
         }
     }
-    skipping = false;
 }
 
 bool World::ProbeGroundHeight(float x, float y, float& z) const {

@@ -1,5 +1,7 @@
 #include "engine/core/StateDataRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/DataReader.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
@@ -174,6 +176,7 @@ bool StateDataRegistry::LoadStream(Stream& stream) {
         Clear();
         return false;
     }
+    for (StateMachineData& machine : machines) machine.scriptHost = scriptHost;
     return true;
 }
 
@@ -192,8 +195,25 @@ const StateMachineData* StateDataRegistry::GetMachine(int index) const {
     return index >= 0 && size_t(index) < machines.size() ? &machines[size_t(index)] : nullptr;
 }
 
+void StateDataRegistry::SetScriptCollector(ScriptCollector collector) {
+    scriptCollector = collector;
+}
+
+void StateDataRegistry::SetScriptHost(LuaManager* host) {
+    scriptHost = host;
+    for (StateMachineData& machine : machines) machine.scriptHost = host;
+}
+
 void StateDataRegistry::CollectScriptGarbage() {
-    // LuaManager::CollectGarbage belongs to the scripting side; no host is ever set here.
+    if (!scriptCollector) return;
+    std::vector<LuaManager*> collected;
+    auto collect = [&](LuaManager* host) {
+        if (!host || std::find(collected.begin(), collected.end(), host) != collected.end()) return;
+        collected.push_back(host);
+        scriptCollector(host);
+    };
+    collect(scriptHost);
+    for (const StateMachineData& machine : machines) collect(machine.scriptHost);
 }
 
 char* ReadAllocatedString(Stream& stream) {

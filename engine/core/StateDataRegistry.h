@@ -31,11 +31,20 @@ public:
     const StateMachineData* GetMachine(int index) const;
     int GetMachineCount() const { return int(machines.size()); }
 
-    // Runs a full garbage collection on each machine's script host. Nothing sets a host
-    // after loading, so this finds none until the scripting side attaches one.
+    // How a script host collects its garbage; the scripting side installs it.
+    using ScriptCollector = void (*)(LuaManager* host);
+    static void SetScriptCollector(ScriptCollector collector);
+    // The level's one script host, which every machine (and those loaded later) shares; null
+    // when the level goes.
+    void SetScriptHost(LuaManager* host);
+    LuaManager* GetScriptHost() const { return scriptHost; }
+    // A full garbage collection of the level's host and of each other host a machine holds,
+    // each once.
     void CollectScriptGarbage();
 
 private:
+    static inline ScriptCollector scriptCollector = nullptr;
+    LuaManager* scriptHost = nullptr;
     std::vector<StateMachineData> machines;
     std::unordered_set<PooledString, PooledStringHash> names;
 };

@@ -2,6 +2,9 @@
 
 #include "game/objects/LensFlare.h"
 #include "game/script/LuaManager.h"
+#include "game/script/ScriptArgs.h"
+#include "game/script/ScriptPrelude.h"
+#include "game/script/ScriptSkipping.h"
 
 #include <lua.hpp>
 
@@ -20,7 +23,20 @@ int CleanHorses(lua_State* /*state*/) {
 }
 
 int IsSkipping(lua_State* state) {
-    lua_pushboolean(state, worldHooks.isSkipping && worldHooks.isSkipping());
+    lua_pushboolean(state, ScriptSkipping::IsRaised());
+    return 1;
+}
+
+// Wait's first statement: the time is read and nothing else happens.
+int OnWait(lua_State* state) {
+    GetIntArg(state, 1);
+    return 0;
+}
+
+int GetWaitTime(lua_State* state) {
+    const LuaManager* host = LuaManager::Of(state);
+    const int32_t time = GetIntArg(state, 1);
+    lua_pushinteger(state, host ? host->GetWaitTime(time) : time);
     return 1;
 }
 
@@ -41,15 +57,15 @@ int IsDay(lua_State* state) {
     return 1;
 }
 
-struct ScriptFunction {
-    const char* name;
-    LuaManager::Function function;
-};
-
 constexpr ScriptFunction GameScriptFunctions[] = {
-    {"CleanCorpses", CleanCorpses}, {"CleanHorses", CleanHorses},
-    {"IsSkipping", IsSkipping},     {"SetDay", SetDay},
-    {"SetNight", SetNight},         {"IsDay", IsDay},
+    {"CleanCorpses", CleanCorpses},
+    {"CleanHorses", CleanHorses},
+    {"IsSkipping", IsSkipping},
+    {"SetDay", SetDay},
+    {"SetNight", SetNight},
+    {"IsDay", IsDay},
+    {"OnWait", OnWait},
+    {"GetWaitTime", GetWaitTime},
 };
 
 } // namespace
@@ -58,7 +74,12 @@ void SetScriptWorldHooks(const ScriptWorldHooks& hooks) {
     worldHooks = hooks;
 }
 
+void RegisterFunctionTable(LuaManager& host, std::span<const ScriptFunction> functions) {
+    for (const ScriptFunction& entry : functions) host.RegisterFunction(entry.name, entry.function);
+}
+
 void RegisterScriptFunctions(LuaManager& host) {
-    for (const ScriptFunction& entry : GameScriptFunctions)
-        host.RegisterFunction(entry.name, entry.function);
+    RegisterFunctionTable(host, GameScriptFunctions);
+    RegisterObjectScriptFunctions(host);
+    host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

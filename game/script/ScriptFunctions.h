@@ -1,18 +1,30 @@
 #pragma once
 // The game's script functions: the C functions every level script can call by name.
-// RegisterScriptFunctions makes each a global of a host's state.
-class LuaManager;
+// RegisterScriptFunctions makes each a global of a host's state, then runs the prelude
+// (ScriptPrelude.h). The families live in files of their own and register through it.
+#include "game/script/LuaManager.h"
+
+#include <span>
+
+// One game function under its script name.
+struct ScriptFunction {
+    const char* name;
+    LuaManager::Function function;
+};
+
+// Registers every function of a family.
+void RegisterFunctionTable(LuaManager& host, std::span<const ScriptFunction> functions);
 
 // The world's side of the script functions that act on the level in play. The world fills
-// them in while it runs a level; a function left empty makes its script call do nothing (and
-// "IsSkipping" answer false).
+// them in while it runs a level; a function left empty makes its script call do nothing.
 struct ScriptWorldHooks {
     void (*hideCharacters)() = nullptr; // "CleanCorpses"
     void (*hideVehicles)() = nullptr;   // "CleanHorses"
-    bool (*isSkipping)() = nullptr;     // "IsSkipping"
 };
 
 // Replaces the hooks; ScriptWorldHooks{} empties them.
 void SetScriptWorldHooks(const ScriptWorldHooks& hooks);
 
 void RegisterScriptFunctions(LuaManager& host);
+// The objects, movement, animation and clip family (ObjectScriptFunctions.cpp).
+void RegisterObjectScriptFunctions(LuaManager& host);

@@ -17,6 +17,7 @@
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/ScriptGlobalsWriter.h"
 #include "tools/lib/SnxWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
 #include "tools/lib/SoundPackWriter.h"
@@ -441,7 +442,19 @@ void WritePathLevelSeeds(const fs::path& seeds) {
                                            }));
 }
 
+void WriteScriptGlobalsSeeds(const fs::path& seeds) {
+    ScriptGlobalsWriter globals;
+    globals.Add("count", ScriptValue::Number(3));
+    globals.Add("done", ScriptValue::Bool(true));
+    globals.Add("name", ScriptValue::String("Tarn"));
+    globals.Add("list", ScriptValue::Table({{ScriptValue::Number(1), ScriptValue::String("a")},
+                                            {ScriptValue::String("k"), ScriptValue::Bool(false)}}));
+    Save(seeds / "script_globals" / "plain", globals.Finish());
+    Save(seeds / "script_globals" / "empty", ScriptGlobalsWriter().Finish());
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
+    WriteScriptGlobalsSeeds(seeds);
     WriteModelSeeds(seeds);
     WriteAnimationSeeds(seeds);
     DataPackWriter pack;

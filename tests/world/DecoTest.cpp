@@ -4,6 +4,8 @@
 #include "engine/core/MemoryStream.h"
 #include "game/objects/MaterialDef.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
+#include "game/script/ScriptFunctions.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
@@ -394,4 +396,31 @@ TEST_F(DecoTest, AClipThatPlaysOnADecoPosesItAtOnceButNotOnACharacter) {
         deco->BindClip(nullptr);
     }
     Deco::typeIndex = registered;
+}
+
+TEST_F(DecoTest, ScriptsAttachADecoToANodeOfAnotherAndDetachIt) {
+    Deco* parent = Make({Label("Model", "crate.zor")}, 601);
+    Deco* child = Make({Label("Model", "crate.zor")}, 602);
+    parent->LoadProperties();
+    child->LoadProperties();
+    SceneNode* root = child->GetModel()->GetNode(0);
+    SceneNode* body = parent->FindNode(PooledString("body"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(body, nullptr);
+    LuaManager host;
+    RegisterScriptFunctions(host);
+    // A node the parent lacks, the child itself, a missing parent: nothing is attached.
+    ASSERT_TRUE(host.RunChunk("Attach(602, 601, 'wing') Attach(602, 602, 'body') "
+                              "Attach(602, 999, 'body') Attach(602, 601)",
+                              "attach"));
+    EXPECT_EQ(root->GetAttachTarget(), nullptr);
+    EXPECT_EQ(child->GetPosition()->x, 3.0f);
+
+    ASSERT_TRUE(host.RunChunk("Attach(602, 601, 'body')", "attach"));
+    EXPECT_EQ(root->GetAttachTarget(), body);
+    EXPECT_TRUE(child->GetModel()->isAttached);
+    EXPECT_EQ(child->GetPosition()->x, 0.0f);
+    ASSERT_TRUE(host.RunChunk("Detach(602)", "attach"));
+    EXPECT_EQ(root->GetAttachTarget(), nullptr);
+    EXPECT_FALSE(child->GetModel()->isAttached);
 }

@@ -18,6 +18,7 @@
 #include "game/objects/SoulPool.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
+#include "game/script/LuaManager.h"
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
 #include "platform/AndroidLog.h"
@@ -223,6 +224,35 @@ TEST_F(WorldTest, TheLevelStateRoundTripsAndLoadingEmptiesTheDestroyQueue) {
     EXPECT_TRUE(world.destroyQueue.empty());
     EXPECT_EQ(world.entities.FindByName(PooledString("spare")), nullptr);
     EXPECT_EQ(world.entities.GetCount(), 1u);
+}
+
+TEST_F(WorldTest, ScriptThreadsAndGlobalsLiveWithTheLevel) {
+    LevelFile file;
+    file.level.types = {{1, file.S("deco"), 0}};
+    SetChildren(file, {EntityChild(1, 10, file.S("Player")), EntityChild(1, 11, file.S("spare"))});
+    Write("levels/a04.bquarn", file);
+    World world;
+    LoadWhole(world, "levels/a04.bquarn");
+    LuaManager* host = world.GetLuaHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->RunChunk("saved = 7 function waits() Wait(100000) end", "level"));
+    KeyValueTable table;
+    world.SaveLevelState(table, false);
+    ASSERT_TRUE(host->RunChunk("saved = 8", "level"));
+
+    // A thread of an object that goes is dropped with it.
+    Entity* spare = world.entities.FindByName(PooledString("spare"));
+    ASSERT_NE(spare, nullptr);
+    host->SetThis(spare);
+    ASSERT_EQ(host->StartThread(host->GetFunctionRef("waits")), LuaManager::Started);
+    world.QueueDestroy(spare);
+    world.DestroyAllQueued();
+    EXPECT_FALSE(host->AnyThreadActive());
+    EXPECT_EQ(host->GetThis(), nullptr);
+
+    // The globals come back with the level state.
+    world.LoadLevelState(table);
+    ASSERT_TRUE(host->RunChunk("assert(saved == 7)", "level"));
 }
 
 TEST_F(WorldTest, TeardownLeavesNoProcessWidePointerBehind) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@ namespace {
 // Compiles one description; where holds the path of the value being compiled, for messages.
 class Compiler {
 public:
+    explicit Compiler(std::string sourceFolder) : sourceFolder(std::move(sourceFolder)) {}
     LevelDesc Compile(const Json::Value& root);
     const std::string& Where() const { return where; }
 
@@ -24,6 +26,9 @@ private:
     [[noreturn]] void Fail(const std::string& what) const {
         throw std::runtime_error(where + ": " + what);
     }
+    // The text of a file beside the description (a level script's .lua source).
+    std::string ReadSourceFile(const std::string& name) const;
+    std::string sourceFolder;
 
     struct Scope {
         Scope(Compiler& c, const std::string& part)
@@ -181,6 +186,10 @@ PropertyValueDesc Compiler::Value(int type, const Json::Value& value) {
         }
         break;
     case 3: // text
+        if (detailed && value["file"].isString()) {
+            out.text = ReadSourceFile(value["file"].asString());
+            break;
+        }
         if (detailed ? !value["text"].isString() : !value.isString()) Fail("a text was expected");
         out.text = detailed ? value["text"].asString() : value.asString();
         break;
@@ -602,13 +611,29 @@ LevelDesc Compiler::Compile(const Json::Value& root) {
 
 } // namespace
 
-LevelDesc CompileLevelDescription(const std::string& json) {
+std::string Compiler::ReadSourceFile(const std::string& name) const {
+    // A name inside the description's folder: neither absolute nor leaving it.
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos)
+        Fail("the file \"" + name + "\" is not a name inside the description's folder");
+    if (sourceFolder.empty()) Fail("the file \"" + name + "\" has no folder to be read from");
+    std::ifstream in(sourceFolder + "/" + name, std::ios::binary);
+    if (!in) Fail("cannot read the file \"" + name + "\"");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LevelDesc CompileLevelDescription(const std::string& json, const std::string& sourceFolder) {
     const Json::Value root = ParseJsonSource(json);
-    Compiler compiler;
+    Compiler compiler(sourceFolder);
     try {
         return compiler.Compile(root);
     } catch (const Json::Exception& error) {
         // A value of the wrong kind where a list or an object was expected.
         throw std::runtime_error(compiler.Where() + ": " + error.what());
     }
+}
+
+LevelDesc CompileLevelDescription(const std::string& json) {
+    return CompileLevelDescription(json, std::string());
 }

@@ -32,5 +32,8 @@
 
 #include <string>
 
-// Compiles the JSON text; throws std::runtime_error naming the place of the first problem.
+// Compiles the JSON text; throws std::runtime_error naming the place of the first problem. A text
+// value {"file": "name.lua"} is the content of that file in sourceFolder (a name inside it).
+LevelDesc CompileLevelDescription(const std::string& json, const std::string& sourceFolder);
+// The same for a description that reads no file.
 LevelDesc CompileLevelDescription(const std::string& json);

@@ -1,15 +1,16 @@
 #include "game/script/LuaManager.h"
 
-#include "engine/core/MemLinkStream.h"
-#include "engine/core/MemoryStream.h"
+#include "engine/core/StateDataRegistry.h"
 #include "game/objects/LensFlare.h"
 #include "game/script/ScriptFunctions.h"
+#include "game/script/ScriptSkipping.h"
 #include "platform/AndroidLog.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,14 +50,13 @@ int Twice(lua_State* state) {
 
 int hiddenCharacters = 0;
 int hiddenVehicles = 0;
-bool skipping = false;
 
 } // namespace
 
 TEST_F(LuaManagerTest, OpensOnlyTheSafeLibraries) {
     for (const char* name :
          {"io", "package", "require", "module", "loadlib", "dofile", "loadfile", "debug",
-          "os.execute", "os.exit", "os.getenv", "os.remove", "os.rename", "os.tmpname"})
+          "os.execute", "os.exit", "os.getenv", "os.remove", "os.rename", "os.tmpname", "newproxy"})
         EXPECT_EQ(TypeOf(name), "nil") << name;
     for (const char* name : {"print", "pcall", "coroutine.create", "string.format", "table.insert",
                              "math.floor", "os.time", "os.clock", "os.date"})
@@ -112,14 +112,15 @@ TEST_F(LuaManagerTest, GameScriptFunctionsCallTheWorldHooks) {
     EXPECT_TRUE(host.RunChunk("assert(s == false)", "game"));
 
     hiddenCharacters = hiddenVehicles = 0;
-    skipping = true;
-    SetScriptWorldHooks(
-        {[] { ++hiddenCharacters; }, [] { ++hiddenVehicles; }, [] { return skipping; }});
-    ASSERT_TRUE(
-        host.RunChunk("CleanCorpses() CleanHorses() CleanHorses() s = IsSkipping()", "game"));
+    SetScriptWorldHooks({[] { ++hiddenCharacters; }, [] { ++hiddenVehicles; }});
+    {
+        ScriptSkippingScope skipping;
+        ASSERT_TRUE(
+            host.RunChunk("CleanCorpses() CleanHorses() CleanHorses() s = IsSkipping()", "game"));
+    }
     EXPECT_EQ(hiddenCharacters, 1);
     EXPECT_EQ(hiddenVehicles, 2);
-    EXPECT_TRUE(host.RunChunk("assert(s == true)", "game"));
+    EXPECT_TRUE(host.RunChunk("assert(s == true and not IsSkipping())", "game"));
 }
 
 TEST_F(LuaManagerTest, DayAndNightAreTheLensFlaresFlag) {
@@ -144,17 +145,15 @@ TEST_F(LuaManagerTest, CollectingGarbageFreesUnreachableTables) {
     LuaManager::CollectGarbage(nullptr); // ignored
 }
 
-TEST_F(LuaManagerTest, ThreadsAndGlobalsAreHarmlessWhileTheHostKeepsNone) {
-    ASSERT_TRUE(host.RunChunk("kept = 5", "globals"));
-    for (int step = 0; step < 3; ++step) host.UpdateThreads();
-    EXPECT_FALSE(host.AnyThreadActive());
-
-    MemoryStream saved;
-    host.SaveGlobals(saved);
-    EXPECT_EQ(saved.GetSize(), 0u);
-    uint8_t bytes[] = {1, 2, 3};
-    MemLinkStream blob(bytes, sizeof bytes, PooledString("MemLinkStream"));
-    host.LoadGlobals(blob);
-    EXPECT_EQ(blob.Tell(), 0u);
-    EXPECT_EQ(NumberGlobal("kept"), 5);
+TEST_F(LuaManagerTest, TheStateRegistryCollectsTheLevelHostOnce) {
+    static std::vector<LuaManager*> collected;
+    collected.clear();
+    StateDataRegistry registry;
+    StateDataRegistry::SetScriptCollector([](LuaManager* h) { collected.push_back(h); });
+    registry.CollectScriptGarbage();
+    EXPECT_TRUE(collected.empty());
+    registry.SetScriptHost(&host);
+    registry.CollectScriptGarbage();
+    EXPECT_EQ(collected, std::vector<LuaManager*>{&host});
+    StateDataRegistry::SetScriptCollector(LuaManager::CollectGarbage);
 }

@@ -183,3 +183,37 @@ TEST(LevelDescription, TheToolCompilesADescriptionFile) {
     EXPECT_NE(std::system((tool + dir.File("bad.json") + " " + level + " 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((tool + " >/dev/null 2>&1").c_str()), 0);
 }
+
+TEST(LevelDescription, ScriptTextsComeFromFilesBesideTheDescription) {
+    TempDir dir;
+    const std::string handler = "function X100_T() Hide(-1) end\n";
+    dir.Write("scripts/talk.lua", handler);
+    const std::string json = R"({"types": [{"id": 1, "name": "deco"}], "roots": [{"folder": {
+        "children": [{"entity": {"type": 1, "id": 100, "name": "Guide", "properties": [
+            {"name": "OnInteract", "type": "text", "values": [{"file": "FILE"}]}]}}]}}]})";
+    auto with = [&](const std::string& file) {
+        std::string text = json;
+        text.replace(text.find("FILE"), 4, file);
+        return text;
+    };
+    StreamWriter out;
+    WriteLevel(out, CompileLevelDescription(with("scripts/talk.lua"), dir.Path()));
+    MemoryStream stream(out.Data().data(), uint32_t(out.Size()), PooledString("described"));
+    OwningScene scene;
+    ASSERT_TRUE(scene.Load(stream));
+    const EntityProperty* property = scene.entities[0]->FindProperty("OnInteract");
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(*property->GetText(0), handler);
+
+    // Only names inside the folder, of files that exist.
+    for (const char* file :
+         {"/etc/passwd", "../talk.lua", "scripts/../scripts/talk.lua", "missing.lua"}) {
+        std::string error;
+        try {
+            CompileLevelDescription(with(file), dir.Path());
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        EXPECT_NE(error.find(file), std::string::npos) << file << ": " << error;
+    }
+}
