@@ -34,6 +34,8 @@ protected:
     void TearDown() override {
         if (System::GetInstance()) System::Shutdown();
         System::SetApplication(nullptr, "");
+        // The engine's hooks stay installed otherwise, and later tests expect the defaults.
+        System::SetThreadHooks(nullptr, nullptr);
     }
 
     TestApplication app;
