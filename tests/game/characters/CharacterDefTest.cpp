@@ -14,6 +14,7 @@
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/CharacterKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +46,6 @@ Keys SoundEntry(int32_t stateType, const std::string& actionKey, int32_t action,
 Keys Loot(int32_t item, double chance) {
     Keys entry;
     return entry.Link("Item", item).Float("Chance", chance);
-}
-
-Keys Part(const std::string& dummy) {
-    Keys part;
-    part.Text("Dummy0", dummy)
-        .Text("Dummy1", "")
-        .Float("Spheric", 1.0)
-        .Float("Radius", 0.3)
-        .Float("Length", 0.0)
-        .Float("DamageMult", 100.0);
-    for (const char* key : BodyPartRecord::ReactionKeys)
-        part.Raw(key, "labels", "[[\"character\", \"Idle\"]]");
-    return part;
 }
 
 size_t LinesWith(const std::string& text) {
@@ -216,7 +204,7 @@ TEST_F(CharacterDefTest, TheTemplateIsUsedByItsPresenceUnlessUseTemplateSaysOthe
         .Int("UseMultiMaterials", 0)
         .Link("Materials", 0)
         .Int("enablePartDection", 1)
-        .Embedded("BodyParts", PartType, {Part("Head_Dummy"), Part("Spine_Dummy")});
+        .Embedded("BodyParts", PartType, {BodyPartKeys("Head_Dummy"), BodyPartKeys("Spine_Dummy")});
     for (const char* flag :
          {"var1", "var2", "var3", "var4", "Headvar1", "Headvar2", "Headvar3", "Headvar4"})
         family.Int(flag, 1);
@@ -237,7 +225,7 @@ TEST_F(CharacterDefTest, TheTemplateIsUsedByItsPresenceUnlessUseTemplateSaysOthe
              .Int("UseTemplate", 1)
              .Link("Template", TemplateId)
              .Int("enablePartDection", 1)
-             .Embedded("BodyParts", PartType, {Part("Chest_Dummy")}),
+             .Embedded("BodyParts", PartType, {BodyPartKeys("Chest_Dummy")}),
          true, 1},
         {"an own empty list",
          Keys()
