@@ -3,7 +3,7 @@
 // definitions' own models and materials and once through one shared NPC template with body
 // parts.
 #include "game/characters/NPCDef.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/BodyPartKeys.h"
 #include "tests/game/combat/DefinitionLevel.h"
 
 #include <benchmark/benchmark.h>
