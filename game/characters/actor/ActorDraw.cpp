@@ -89,7 +89,7 @@ void Actor::Draw() {
 void Actor::CreateShadowModel() {
     DestroyShadowModel();
     if (!definition) return;
-    const PooledString& name = definition->shadowModelName;
+    const PooledString& name = definition->shadowName;
     if (name.Length() == 0 || EqualNoCase(name.c_str(), "None")) return;
     ModelManager* models = ModelManager::GetInstance();
     shadowModel = models ? models->CreateInstance(name) : nullptr;

@@ -91,7 +91,7 @@ protected:
         map.Load(PooledString("ambient.tga"), {}, {1.0f, 1.0f});
         ASSERT_TRUE(map.HasTexels());
         AmbientMapTexture::SetCurrent(&map);
-        definition.shadowModelName = PooledString("shadow.zor");
+        definition.shadowName = PooledString("shadow.zor");
     }
     void TearDown() override {
         actor.reset();
@@ -185,7 +185,7 @@ TEST_F(ActorDrawTest, TheShadowModelIsMadeUnlessItsNameIsNoneInAnyCase) {
                  {"", false},
                  {"missing.zor", false}};
     for (const Case& k : cases) {
-        definition.shadowModelName = PooledString(k.name);
+        definition.shadowName = PooledString(k.name);
         PlacedActor& a = Shadowed();
         a.CreateShadowModel();
         EXPECT_EQ(a.shadowModel != nullptr, k.made) << k.name;
