@@ -13,5 +13,8 @@ public:
     // Takes the character out of play; the caller deletes it afterwards.
     void Despawn();
 
+    // Set by the hit that killed the character when it was a headshot.
+    bool killedByHeadshot = false;
+
     static inline int32_t typeIndex = 0;
 };

@@ -7,4 +7,7 @@ public:
     explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr) : CharacterDef(typeRecord) {
         readsWeaponList = true;
     }
+
+    // Which extra damage of a weapon hurts these characters: 0 none, 1 outlaw, 2 demon.
+    int32_t weaponExtraDamageGroup = 0;
 };
