@@ -2,6 +2,7 @@
 // spheres where the second dummy is missing, parts without their first dummy left out, the
 // factor from percent, and the reaction states found by label and looked up by health.
 #include "game/characters/BodyPartRecord.h"
+#include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
 #include "tests/game/combat/WeaponFixture.h"
 
@@ -97,4 +98,21 @@ TEST_F(HitPartLoadTest, ReactionsAreFoundByLabelAndChosenByHealthSideAndKind) {
     crate.InitDamage(10.0f, 1, &prop);
     crate.parts = owner.parts;
     EXPECT_EQ(crate.GetKillReaction(0, true, false), nullptr);
+}
+
+TEST_F(HitPartLoadTest, TheCharactersStepRunsItsDamageOverTimeAndRefitsItsBounds) {
+    owner.LoadHitParts({Record("Hip_Dummy", "Back_Dummy", 100.0f)});
+    owner.boundRadius = 50.0f;
+    Damage burn;
+    burn.hitId = -1;
+    burn.Heat = 10.0f;
+    burn.durationMs = 2 * DamageReceiver::FrameMs();
+    owner.ApplyDamage(nullptr, burn, false, nullptr);
+    owner.Update(uint32_t(DamageReceiver::FrameMs()));
+    EXPECT_FLOAT_EQ(owner.health, 95.0f);
+    owner.Update(uint32_t(DamageReceiver::FrameMs()));
+    EXPECT_FLOAT_EQ(owner.health, 90.0f);
+    EXPECT_EQ(owner.GetDamageOverTime(), nullptr);
+    // The two dummies stand at the model's origin: the bounds shrink to them.
+    EXPECT_EQ(owner.boundRadius, 0.0f);
 }
