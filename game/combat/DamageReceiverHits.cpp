@@ -107,7 +107,8 @@ int32_t DamageReceiver::FindHitPart(Vec3 segment[2], Vec3& point) const {
     Segment s = Measure(start, segment[1]);
     segment[1] = Add(segment[1], Scale(s.direction, boundRadius));
     const Vec3 end = segment[1];
-    s.length = std::sqrt(DistanceSquared(start, end));
+    // The end moved along the unit direction; a segment without length has none and stays.
+    if (s.length > 0.0f) s.length += boundRadius;
     // A first part without a factor asks for the part nearest the shot's start.
     const bool nearest = parts[0].damageFactor == 0.0f;
     float best = NoPartYet;
