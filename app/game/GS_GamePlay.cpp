@@ -2,6 +2,7 @@
 
 #include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
@@ -19,6 +20,10 @@ bool GS_GamePlay::adBannerShown = false;
 using game::common::online::services::DynamicPricingDB;
 
 GS_GamePlay::GS_GamePlay() {
+    DamageReceiver::noDeathFlag = [] {
+        const GS_GamePlay* state = GS_GamePlay::GetInstance();
+        return state && state->noDeath != 0;
+    };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
     hintTicker = std::make_unique<HintTicker>();

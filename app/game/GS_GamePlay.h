@@ -107,6 +107,9 @@ public:
     bool tutorialShowing = false;
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
+    // While set, the player, his mount and his turret keep at least 1 health and the player's
+    // damage over time waits (the receivers ask through their hook).
+    uint8_t noDeath = 0;
     // Passed inverted to the World's update.
     bool worldFrozen = false;
     std::array<std::unique_ptr<PostEffect>, PostEffectSlots> postEffects;

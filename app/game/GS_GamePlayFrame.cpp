@@ -79,9 +79,10 @@ void GS_GamePlay::RunStep() {
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->OnItemListReceived();
     if (UpdateStoreOrPopup()) return;
     if (CheckVersionOnce()) return;
-    if (AchievementManager* achievements = AchievementManager::GetInstance();
-        achievements && achievements->Update() != 0)
-        return;
+    if (AchievementManager* achievements = AchievementManager::GetInstance()) {
+        achievements->UpdateHeadshotNotice(StepMs());
+        if (achievements->Update() != 0) return;
+    }
     if (fadeMs > 0) fadeMs = fadeMs > StepMs() ? fadeMs - StepMs() : 0;
     UpdateMode();
     UpdateWorldAndPanels();

@@ -15,5 +15,8 @@ public:
     // What the definition's "EnableImpaler" says.
     bool CanBeImpaled() const override;
 
+    // Set by the hit that killed the character when it was a headshot.
+    bool killedByHeadshot = false;
+
     static inline int32_t typeIndex = 0;
 };

@@ -12,4 +12,7 @@ public:
 
     // A lethal impaling projectile carries the character off.
     bool enableImpaler = false;
+
+    // Which extra damage of a weapon hurts these characters: 0 none, 1 outlaw, 2 demon.
+    int32_t weaponExtraDamageGroup = 0;
 };

@@ -22,6 +22,9 @@ public:
     void AddExperience(int32_t amount, bool withBonus) {
         experience += withBonus ? 2 * amount : amount;
     }
+    // The summed bonus percent of the outfit items worn; the outfits come with the inventory.
+    float GetOutfitBonus() const { return outfitBonus; }
+    float outfitBonus = 0.0f;
     // A permanent rise of the maximum health.
     void AddMaxHealth(int32_t amount) { maxHealth += static_cast<float>(amount); }
 

@@ -15,6 +15,14 @@ bool PlayerController::CanSavePlayer() const {
     return !inClip;
 }
 
+void PlayerController::AddHitIndicator(const Entity* attacker, float amount) {
+    const Vec3* from = attacker ? attacker->GetPosition() : nullptr;
+    lastHitHasAttacker = from != nullptr;
+    lastHitFrom = from ? *from : Vec3{};
+    lastHitAmount = amount;
+    ++hitIndicatorCount;
+}
+
 void DestroyPlayerController() {
     delete PlayerController::GetInstance();
 }

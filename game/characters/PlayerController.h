@@ -3,6 +3,7 @@
 // player controller; the pointer is cleared when it goes. Input, the HUD and aiming come with
 // the player: until then each step and draw does nothing.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
 #include "gui/VirtualPad.h"
 
 #include <cstdint>
@@ -56,6 +57,18 @@ public:
     bool zoomSliderLatched = false;
     int32_t aimModeEntries = 0;
     int32_t aimModeExits = 0;
+
+    // A hit on the player side: the HUD's damage indicators point toward the attacker (null for
+    // damage over time). They come with the HUD; until then the last hit is kept, the attacker
+    // by its place (it may be gone by the next step).
+    void AddHitIndicator(const Entity* attacker, float amount);
+    bool lastHitHasAttacker = false;
+    Vec3 lastHitFrom;
+    float lastHitAmount = 0.0f;
+    int32_t hitIndicatorCount = 0;
+    // The HUD's common colour (ARGB); a hit sets it and the HUD fades it back.
+    static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
+    uint32_t hudRgb = HudNeutralRgb;
 
 private:
     Entity* controlledPlayer;

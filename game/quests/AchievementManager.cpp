@@ -16,6 +16,18 @@ bool AchievementManager::Unlock(int32_t n) {
     return true;
 }
 
+void AchievementManager::UpdateHeadshotNotice(int32_t stepMs) {
+    headshotWindowMs -= stepMs;
+    if (headshotWindowMs >= 0) return;
+    headshotWindowMs = 0;
+    if (headshotPending) {
+        if (++headshotsInARow == HeadshotsInARow) Unlock(HeadshotsInARowAchievement);
+    } else if (plainKillPending) {
+        headshotsInARow = 0;
+    }
+    headshotPending = plainKillPending = false;
+}
+
 bool AchievementManager::IsUnlocked(int32_t n) const {
     return std::find(unlocked.begin(), unlocked.end(), n) != unlocked.end();
 }

@@ -35,6 +35,17 @@ public:
     void AddCompleteWeapon() { ++completeWeaponCount; }
     int32_t GetCompleteWeaponCount() const { return completeWeaponCount; }
 
+    // The headshot notice that the damage receiver writes: once its window runs out, a pending
+    // headshot kill adds to the headshots in a row (ten unlock the achievement) and a plain kill
+    // ends the row. Once a frame with the step's length.
+    void UpdateHeadshotNotice(int32_t stepMs);
+    static constexpr int32_t HeadshotsInARowAchievement = 1;
+    static constexpr int32_t HeadshotsInARow = 10;
+    bool headshotPending = false;
+    bool plainKillPending = false;
+    int32_t headshotWindowMs = 0;
+    int32_t headshotsInARow = 0;
+
     int32_t GetLoadCount() const { return loadCount; }
     int32_t GetResetCount() const { return resetCount; }
 

@@ -7,4 +7,7 @@ public:
     static constexpr int32_t Id = 15;
     static constexpr int32_t LevelIndex = 11;
     SettingsMenu() : Menu(Id, LevelIndex) {}
+
+    // The cheat switch: while it is on, the player takes no damage.
+    static inline uint8_t playerInvulnerable = 0;
 };

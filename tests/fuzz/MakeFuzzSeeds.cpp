@@ -630,6 +630,21 @@ void WriteMadeSeeds(const fs::path& seeds) {
     StreamWriter ambient;
     ambient.String("sky_map");
     Save(seeds / "ambient_map_save" / "named", ambient.Data());
+    // A saved health, then a plain hit, a headshot and a damage over time.
+    StreamWriter health;
+    health.F32(100.0f);
+    health.F32(60.0f);
+    const struct {
+        float amount, factor;
+        uint32_t duration, flags;
+    } hits[] = {{12.5f, 1.0f, 0, 0}, {30.0f, 1.5f, 0, 12}, {40.0f, 1.0f, 400, 1}};
+    for (const auto& hit : hits) {
+        health.F32(hit.amount);
+        health.F32(hit.factor);
+        health.U32(hit.duration);
+        health.U32(hit.flags | 0x00050000u);
+    }
+    Save(seeds / "receiver_health" / "hits", health.Data());
 }
 
 } // namespace

@@ -173,6 +173,8 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     const StateMachineData* machine =
         registry && machineName.Length() > 0 ? registry->FindMachine(machineName) : nullptr;
     InitStateMachine(machine);
+    // The parts' hit reactions name states of the machine just built.
+    if (definition) LoadHitParts(definition->bodyParts);
     const Vec3 position = t ? t->position : Vec3{};
     if (label.Length() > 0) SetStateByLabel(label);
     if (Transform* placed = GetTransform()) placed->position = position;

@@ -3,8 +3,6 @@
 #include "engine/core/WritableStream.h"
 #include "game/characters/Actor.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr uint8_t SavedDying = 0x01;
@@ -15,23 +13,17 @@ constexpr uint8_t SavedDead = 0x02;
 int Actor::Save(WritableStream& stream) {
     const uint8_t saved = uint8_t((dying ? SavedDying : 0) | (dead ? SavedDead : 0));
     stream.Write(&saved, sizeof saved);
-    stream.Write(&maxHealth, sizeof maxHealth);
-    stream.Write(&health, sizeof health);
+    SaveHealth(stream);
     return Deco::Save(stream);
 }
 
 bool Actor::Load(Stream& stream) {
     uint8_t saved = 0;
-    float savedMax = 0.0f, savedHealth = 0.0f;
     {
         DataReader in(stream, "character save record");
-        if (!in.U8(saved) || !in.F32(savedMax) || !in.F32(savedHealth)) return false;
-        if (!std::isfinite(savedMax) || !std::isfinite(savedHealth))
-            return in.Fail("%s of character %u: health %g of %g is no number", in.GetName().c_str(),
-                           GetId(), double(savedHealth), double(savedMax));
+        if (!in.U8(saved)) return false;
     }
-    maxHealth = savedMax;
-    health = savedHealth;
+    if (!LoadHealth(stream)) return false;
 
     // Every combination of the saved and the current flags is taken; a saved death plays the
     // death state.

@@ -43,7 +43,8 @@ void Actor::Update(uint32_t elapsedMs) {
     RunStateTimeline();
     SeparateFromCharacters();
     UpdateWeaponSound();
-    if (UpdateDamageOverTime(int32_t(elapsedMs))) Die(DeathKindNormal);
+    UpdateBounds();
+    if (UpdateDamageOverTime()) Die(DeathKindNormal);
     if (SoundManager* sounds = SoundManager::GetInstance())
         for (int32_t& id : stateSoundIds)
             if (id != -1 && !sounds->IsPlaying(id)) id = -1;

@@ -109,7 +109,8 @@ TEST_F(CharacterDefTest, EveryKeyIsStoredConvertedAndLinksResolve) {
     EXPECT_EQ(def->materials[1], nullptr);
     EXPECT_EQ(def->materials[2], Get<MaterialDef>(MaterialB));
     EXPECT_STREQ(def->shadowName.c_str(), "hero_shadow.zor");
-    EXPECT_EQ(def->shadowMaterial, static_cast<const MaterialSource*>(Get<MaterialDef>(ShadowMaterialId)));
+    EXPECT_EQ(def->shadowMaterial,
+              static_cast<const MaterialSource*>(Get<MaterialDef>(ShadowMaterialId)));
     EXPECT_EQ(def->animationSpeedPercent, 100);
     EXPECT_FALSE(def->animationLoop);
     EXPECT_FLOAT_EQ(def->mass, 2.0f);

@@ -364,7 +364,8 @@ TEST_F(ActorInitTest, NameTextsAreDrawnFromTheDefinitionsList) {
 }
 
 TEST_F(ActorInitTest, EnablingAndHidingRegisterTheAimTargetAndTheReceiver) {
-    Npc* npc = MakeCharacter<Npc>({});
+    Definition<NPCDef>(1);
+    Npc* npc = MakeCharacter<Npc>({Link("NPCDef", 1)});
     const auto aimed = [&] {
         const auto& items = AimTarget::aimTargets.Items();
         return std::count(items.begin(), items.end(), static_cast<AimTarget*>(npc)) == 1;
@@ -385,6 +386,12 @@ TEST_F(ActorInitTest, EnablingAndHidingRegisterTheAimTargetAndTheReceiver) {
     npc->SetEnabled(false);
     EXPECT_FALSE(aimed());
     EXPECT_FALSE(receiving());
+
+    // Without health there is nothing to hit.
+    Npc* ghost = MakeCharacter<Npc>({}, 101);
+    ghost->SetEnabled(true);
+    const auto& items = DamageReceiver::receivers.Items();
+    EXPECT_EQ(std::count(items.begin(), items.end(), static_cast<DamageReceiver*>(ghost)), 0);
 }
 
 TEST_F(ActorInitTest, DestructionLeavesTheCollisionWorldAndTheLists) {
