@@ -70,6 +70,7 @@ public:
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }
 
 protected:
+    bool IsLoaded() const { return loaded; }
     // Only the definitions of characters that carry weapons read "Weapon".
     bool readsWeaponList = false;
 

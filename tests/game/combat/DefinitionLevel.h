@@ -222,11 +222,17 @@ public:
                    "{\"particle\": {\"id\": " + std::to_string(id) + ", \"name\": " + Quoted(name) +
                    ", \"emitters\": [{\"shape\": {\"kind\": \"none\"}}]}}";
     }
+    // A type beside the six above, for objects of other kinds.
+    void AddType(int typeId, const std::string& typeName) {
+        types += ", {\"id\": " + std::to_string(typeId) + ", \"name\": " + Quoted(typeName) + "}";
+    }
     std::string Json() const {
         return "{\"types\": [{\"id\": 1, \"name\": \"WeaponDef\"}, "
                "{\"id\": 2, \"name\": \"projectileDef\"}, {\"id\": 3, \"name\": \"Damage\"}, "
                "{\"id\": 4, \"name\": \"effect\"}, {\"id\": 5, \"name\": \"TrailDef\"}, "
-               "{\"id\": 6, \"name\": \"deco\"}], "
+               "{\"id\": 6, \"name\": \"deco\"}" +
+               types +
+               "], "
                "\"roots\": [{\"scene\": \"main\", \"folder\": {\"id\": 1, \"name\": \"Root\", "
                "\"children\": [" +
                objects + "]}}]}";
@@ -248,6 +254,7 @@ public:
 
 private:
     std::string objects;
+    std::string types;
 };
 
 template <class T>

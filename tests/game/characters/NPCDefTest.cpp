@@ -1,0 +1,258 @@
+// NPC definitions read from levels written at run time: the stored conversions, the relation
+// bytes toward the other definitions of the level, the level ramp and the head-shot effect.
+#include "game/characters/NPCDef.h"
+#include "fx/effects/Effect.h"
+#include "fx/effects/EffectManager.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerDef.h"
+#include "game/characters/VehicleDef.h"
+#include "game/combat/WeaponDef.h"
+#include "platform/AndroidLog.h"
+#include "tests/game/characters/CharacterKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace character_keys;
+using definition_level::EffectType;
+using definition_level::Find;
+using definition_level::FirearmKeys;
+using definition_level::ObjectType;
+using definition_level::ProjectileKeys;
+using definition_level::ProjectileType;
+using definition_level::WeaponType;
+
+namespace {
+
+constexpr int32_t NpcId = 10, PlayerDefId = 20, VehicleDefId = 30, DecoId = 40, LaterNpcId = 50,
+                  EffectId = 60, WeaponId = 70, ProjectileId = 80;
+
+class NPCDefTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddCharacterTypes(level);
+        CharacterDef::ResetDefinitionCounter();
+    }
+    NPCDef* LoadNpc(const Keys& keys) {
+        level.Add(NpcDefType, NpcId, "Bandit", keys);
+        EXPECT_TRUE(level.LoadInto(world));
+        return Find<NPCDef>(world, NpcId);
+    }
+
+    DefinitionLevel level;
+    World world;
+};
+
+} // namespace
+
+TEST_F(NPCDefTest, StoresItsKeysConverted) {
+    Keys keys = NpcKeys();
+    keys.Float("DetectionAngle", 90)
+        .Float("SightAngle", 0)
+        .Float("DetectionRange", 10)
+        .Int("FreeShootDelayBase", 500)
+        .Int("FreeShootDelayRandom", 250)
+        .Int("AimShootDelayBase", 300)
+        .Int("AimShootDelayRandom", 0)
+        .Int("PeekingBase", 1000)
+        .Int("PeekingRandom", 2000)
+        .Float("FlyTimeMin", 2.5)
+        .Float("FlyTimeMax", 4)
+        .Float("DistUnspawn", 30)
+        .Float("JoinDefenseRadius", 5)
+        .Float("JoinAttackRadius", 4)
+        .Float("HurtDamagePgt", 25)
+        .Float("FreeShootDeviation", 12)
+        .Float("CoverFartherCourageLoss", 50)
+        .Float("CourageThreshold", 40)
+        .Float("CourageLoss", 2)
+        .Int("npcGender", 1)
+        .Int("IdleAI", 5)
+        .Int("updateOutScreenPosition", 1)
+        .Float("OutScreenSpeed", 7)
+        .Int("NumSouls", 15)
+        .Int("EnableExplosion", 1)
+        .Text("RideTurboSound", "horse_turbo")
+        .Text("TurnSound", "turn")
+        .Link("HeadShootEffect", EffectId)
+        .Link("TeleportEffectStop", EffectId)
+        .Link("FlyingEffect", DecoId)
+        .Links("Weapon", {WeaponId});
+    level.Add(EffectType, EffectId, "Blood", Keys());
+    level.Add(ObjectType, DecoId, "Rock", Keys());
+    level.Add(WeaponType, WeaponId, "Gun", FirearmKeys(ProjectileId));
+    level.Add(ProjectileType, ProjectileId, "Bullet", ProjectileKeys(10.0));
+    const NPCDef* npc = LoadNpc(keys);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_STREQ(npc->GetTypeName()->c_str(), "NPCDef");
+    EXPECT_NEAR(npc->detectionCos, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(npc->sightCos, 1.0f);
+    EXPECT_FLOAT_EQ(npc->detectionRange, 10.0f);
+    EXPECT_FLOAT_EQ(npc->detectionRangeSquared, 100.0f);
+    EXPECT_EQ(npc->freeShootDelayMin, 500);
+    EXPECT_EQ(npc->freeShootDelayMax, 750);
+    EXPECT_EQ(npc->aimShootDelayMin, 300);
+    EXPECT_EQ(npc->aimShootDelayMax, 300);
+    EXPECT_EQ(npc->peekingMin, 1000);
+    EXPECT_EQ(npc->peekingMax, 3000);
+    EXPECT_FLOAT_EQ(npc->flyTimeMinMs, 2500.0f);
+    EXPECT_FLOAT_EQ(npc->flyTimeMaxMs, 4000.0f);
+    EXPECT_FLOAT_EQ(npc->unspawnDistanceSquared, 900.0f);
+    EXPECT_FLOAT_EQ(npc->joinDefenseRadiusSquared, 25.0f);
+    EXPECT_FLOAT_EQ(npc->joinAttackRadiusSquared, 16.0f);
+    EXPECT_FLOAT_EQ(npc->hurtFraction, 0.25f);
+    EXPECT_FLOAT_EQ(npc->freeShootDeviation, 0.12f);
+    EXPECT_FLOAT_EQ(npc->coverFartherCourageLoss, 0.5f);
+    EXPECT_FLOAT_EQ(npc->courageThreshold, 0.4f);
+    EXPECT_FLOAT_EQ(npc->courageLoss, 0.02f);
+    EXPECT_EQ(npc->GetGender(), 1);
+    EXPECT_EQ(npc->numSouls, 15);
+    EXPECT_TRUE(npc->enableExplosion);
+    EXPECT_STREQ(npc->rideTurboSound.c_str(), "horse_turbo");
+    EXPECT_STREQ(npc->turnSound.c_str(), "turn");
+    EXPECT_EQ(npc->headShotEffect, Find<Effect>(world, EffectId));
+    EXPECT_EQ(npc->teleportEffectStop, Find<Effect>(world, EffectId));
+    EXPECT_EQ(npc->teleportEffectStart, nullptr);
+    // A link to an object that is no effect gives none.
+    EXPECT_EQ(npc->flyingEffect, nullptr);
+    ASSERT_EQ(npc->GetWeaponCount(), 1);
+    // The out-of-screen keys belong to idle behaviour 6 only.
+    EXPECT_FALSE(npc->updateOutScreenPosition);
+    EXPECT_FLOAT_EQ(npc->outScreenSpeed, 0.0f);
+}
+
+TEST_F(NPCDefTest, TheOutOfScreenKeysAreReadForIdleBehaviourSix) {
+    Keys keys = NpcKeys();
+    const NPCDef* npc = LoadNpc(keys.Int("IdleAI", NPCDef::OutScreenIdleAi)
+                                    .Int("updateOutScreenPosition", 1)
+                                    .Float("OutScreenSpeed", 7));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_TRUE(npc->updateOutScreenPosition);
+    EXPECT_FLOAT_EQ(npc->outScreenSpeed, 7.0f);
+}
+
+// The relation lists name the player's and a vehicle's definition, the NPC's own, one later in
+// the level, a plain object, id 0 and an id no object has.
+TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
+    Keys keys = NpcKeys();
+    Keys ally, bonusOnly;
+    ally.Float("CourageAllyBonus", 0.5).Links("CourageAlly", {PlayerDefId, LaterNpcId, 999});
+    bonusOnly.Float("CourageAllyBonus", 2.0);
+    keys.Links("JoinAttackType", {PlayerDefId, 999, DecoId})
+        .Links("Preys", {LaterNpcId, NpcId})
+        .Links("FriendFire", {0})
+        .Links("IncludeToTargets", {VehicleDefId, LaterNpcId})
+        .Embedded("CourageAlliesList", EntryType, {ally, bonusOnly});
+    level.Add(PlayerDefType, PlayerDefId, "Hero", PlayerKeys({{100, 10, 100.0}}));
+    level.Add(VehicleDefType, VehicleDefId, "Horse", VehicleKeys());
+    level.Add(ObjectType, DecoId, "Rock", Keys());
+    level.Add(NpcDefType, NpcId, "Bandit", keys);
+    level.Add(NpcDefType, LaterNpcId, "Wolf", NpcKeys());
+    ASSERT_TRUE(level.LoadInto(world));
+    const NPCDef* npc = Find<NPCDef>(world, NpcId);
+    ASSERT_NE(npc, nullptr);
+    const auto index = [&](int32_t id) {
+        return size_t(Find<CharacterDef>(world, id)->GetDefinitionIndex());
+    };
+    ASSERT_EQ(npc->relations.size(), 4u);
+    EXPECT_EQ(npc->relations[index(PlayerDefId)], NPCDef::RelationJoinAttack);
+    EXPECT_EQ(npc->relations[index(VehicleDefId)], NPCDef::RelationIncludeToTargets);
+    EXPECT_EQ(npc->relations[index(NpcId)], NPCDef::RelationPreys);
+    EXPECT_EQ(npc->relations[index(LaterNpcId)],
+              NPCDef::RelationPreys | NPCDef::RelationIncludeToTargets);
+    ASSERT_EQ(npc->courageAllies.size(), 2u);
+    EXPECT_FLOAT_EQ(npc->courageAllies[0].bonus, 0.5f);
+    EXPECT_EQ(npc->courageAllies[0].allies, (std::vector<uint8_t>{NPCDef::RelationCourageAlly, 0, 0,
+                                                                  NPCDef::RelationCourageAlly}));
+    EXPECT_FLOAT_EQ(npc->courageAllies[1].bonus, 2.0f);
+    EXPECT_EQ(npc->courageAllies[1].allies, std::vector<uint8_t>(4, 0));
+    // The later definition has no lists: a table of zeros.
+    EXPECT_EQ(Find<NPCDef>(world, LaterNpcId)->relations, std::vector<uint8_t>(4, 0));
+}
+
+// A definition whose index lies beyond the table (the counter was reset after it was made, as
+// when another level starts) still gets its bit, in a table grown to hold it.
+TEST_F(NPCDefTest, ARelationBeyondTheTableGrowsIt) {
+    Keys keys = NpcKeys();
+    keys.Links("FriendFire", {PlayerDefId});
+    level.Add(NpcDefType, NpcId, "Bandit", keys);
+    level.Add(PlayerDefType, PlayerDefId, "Hero", PlayerKeys({{100, 10, 100.0}}));
+    RegisterBuiltinObjectClasses();
+    const std::vector<uint8_t> bytes = level.Bytes();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
+    ASSERT_TRUE(world.Load(stream));
+    CharacterDef::ResetDefinitionCounter();
+    world.InitAllObjects();
+    const NPCDef* npc = Find<NPCDef>(world, NpcId);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->relations, (std::vector<uint8_t>{0, NPCDef::RelationFriendFire}));
+}
+
+// The ramp from StartLevel to EndLevel at the player's level index, on health, damage and
+// experience alike; a ramp without length (EndLevel not above StartLevel) steps at StartLevel.
+TEST_F(NPCDefTest, TheLevelRampScalesHealthDamageAndExperience) {
+    const struct {
+        int32_t start, end;
+        double mult;
+        int32_t level;
+        float factor;
+    } cases[] = {
+        {2, 6, 3.0, 4, 2.0f}, {2, 6, 3.0, 1, 1.0f}, {2, 6, 3.0, 7, 3.0f}, {2, 6, 3.0, 2, 1.0f},
+        {2, 6, 3.0, 6, 3.0f}, {3, 3, 2.0, 2, 1.0f}, {3, 3, 2.0, 3, 2.0f}, {3, 3, 2.0, 9, 2.0f},
+        {5, 2, 2.0, 4, 1.0f}, {5, 2, 2.0, 5, 2.0f},
+    };
+    Keys keys = NpcKeys();
+    const NPCDef* npc = LoadNpc(keys.Float("Health", 50).Int("Experience", 100));
+    ASSERT_NE(npc, nullptr);
+    Player player;
+    world.SetPlayer(&player);
+    NPCDef* scaled = const_cast<NPCDef*>(npc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " at " << c.level);
+        scaled->startLevel = c.start;
+        scaled->endLevel = c.end;
+        scaled->healthMult = scaled->damageMult = scaled->experienceMult = float(c.mult);
+        player.level = c.level;
+        EXPECT_FLOAT_EQ(npc->GetMaxHealth(), 50.0f * c.factor);
+        EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), c.factor);
+        EXPECT_EQ(npc->GetExperienceForLevel(), int32_t(100.0f * c.factor));
+    }
+    // The experience is truncated toward zero.
+    scaled->startLevel = 0;
+    scaled->endLevel = 1;
+    player.level = 2;
+    for (const auto& [mult, experience] : {std::pair{1.55f, 155}, {1.999f, 199}, {-0.015f, -1}}) {
+        scaled->experienceMult = mult;
+        EXPECT_EQ(npc->GetExperienceForLevel(), experience) << mult;
+    }
+    // Without a player the level index is 0.
+    world.SetPlayer(nullptr);
+    scaled->startLevel = 0;
+    scaled->endLevel = 4;
+    scaled->healthMult = 5.0f;
+    EXPECT_FLOAT_EQ(npc->GetMaxHealth(), 50.0f);
+}
+
+// Every key missing: one line per key, the neutral values, and the NPC still scales and marks.
+TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
+    AndroidLogCapture().clear();
+    const NPCDef* npc = LoadNpc(Keys());
+    ASSERT_NE(npc, nullptr);
+    for (const char* key :
+         {"HeadShootEffect", "DetectionAngle", "CourageRecoverBase", "TurnSound"}) {
+        const std::string text = std::string("NPCDef \"Bandit\": no value for key \"") + key + "\"";
+        size_t lines = 0;
+        for (const AndroidLogLine& line : AndroidLogCapture())
+            lines += line.text.find(text) != std::string::npos;
+        EXPECT_EQ(lines, 1u) << key;
+    }
+    // Keys that may be missing are not reported.
+    for (const AndroidLogLine& line : AndroidLogCapture())
+        EXPECT_EQ(line.text.find("\"Preys\""), std::string::npos);
+    EXPECT_EQ(npc->relations, std::vector<uint8_t>(1, 0));
+    EXPECT_TRUE(npc->courageAllies.empty());
+    EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), 1.0f);
+    EXPECT_EQ(npc->GetExperienceForLevel(), 0);
+    EXPECT_EQ(npc->GetWeaponCount(), 0);
+}
