@@ -7,10 +7,7 @@
 #include "world/ModelLodSource.h"
 #include "world/World.h"
 
-namespace {
-
-// The material the link id names, or null (logged when the object is of another kind).
-MaterialSource* ResolveMaterial(const Entity& object, uint32_t id) {
+MaterialSource* ResolveMaterialLink(const Entity& object, uint32_t id) {
     LevelScene* scene = LevelScene::GetCurrent();
     Entity* linked = scene ? scene->entities.FindById(id) : nullptr;
     if (!linked) return nullptr;
@@ -27,8 +24,6 @@ MaterialSource* ResolveMaterial(const Entity& object, uint32_t id) {
     return material;
 }
 
-} // namespace
-
 void ReadMaterialLinks(const Entity& object, const PooledString& property, bool multiple,
                        MaterialList& out) {
     const EntityProperty* links = object.FindProperty(property);
@@ -37,7 +32,7 @@ void ReadMaterialLinks(const Entity& object, const PooledString& property, bool 
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t id = 0;
         if (!links->GetFirstWord(i, id)) continue;
-        if (MaterialSource* material = ResolveMaterial(object, id)) out.push_back(material);
+        if (MaterialSource* material = ResolveMaterialLink(object, id)) out.push_back(material);
     }
 }
 

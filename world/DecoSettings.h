@@ -12,6 +12,10 @@ class ModelLodSource;
 
 using MaterialList = std::vector<MaterialSource*>;
 
+// The material definition the link id names (its high-detail variant when the World has one),
+// or null: an id that finds nothing, or an object that is no material definition (logged).
+MaterialSource* ResolveMaterialLink(const Entity& object, uint32_t id);
+
 // The material definitions that the object's property links name, resolved in the current
 // scene's entity table (a high-detail variant in its place when the World has one). With
 // multiple, every value of the property; else only the first. An id that finds nothing adds

@@ -3,8 +3,8 @@
 #include "engine/core/PooledString.h"
 #include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
-#include "game/ai/paths/PolyLine.h"
 #include "game/characters/Actor.h"
+#include "game/characters/LevelScaling.h"
 #include "game/characters/Player.h"
 #include "game/combat/DefinitionKeys.h"
 #include "scene/graph/SceneNode.h"
@@ -55,9 +55,7 @@ int32_t Truncated(float value) {
 
 } // namespace
 
-NPCDef::NPCDef(const LevelTypeDesc* typeRecord) : CharacterDef(typeRecord) {
-    readsWeaponList = true;
-}
+NPCDef::NPCDef(const LevelTypeDesc* typeRecord) : CharacterDef(typeRecord) {}
 
 const PooledString* NPCDef::GetTypeName() const {
     static const PooledString name("NPCDef");
@@ -65,7 +63,7 @@ const PooledString* NPCDef::GetTypeName() const {
 }
 
 void NPCDef::LoadProperties() {
-    if (IsLoaded()) return;
+    if (loaded) return;
     CharacterDef::LoadProperties();
     const DefinitionKeys keys(*this, Kind);
     headShotEffect = keys.Link<Effect>("HeadShootEffect");
@@ -138,6 +136,7 @@ void NPCDef::LoadProperties() {
     keys.Percent("CourageLoss", courageLoss);
     keys.Percent("CourageRecoverBase", courageRecoverBase);
     ReadCourageAllies();
+    LoadWeaponList();
     keys.Bool("HideWeapon", hideWeapon);
     keys.Int("NumSouls", numSouls);
     keys.String("RideTurboSound", rideTurboSound);
@@ -169,21 +168,17 @@ void NPCDef::LoadProperties() {
 void NPCDef::ReadRelations() {
     // Every definition of the level was made before any of them loads; one made later reads as
     // no relation, or grows the table when a list names it.
-    relations.assign(size_t(NextDefinitionIndex()), 0);
-    static const struct {
-        const char* key;
-        uint8_t bit;
-    } lists[] = {{"JoinDefenseType", RelationJoinDefense},
-                 {"JoinAttackType", RelationJoinAttack},
-                 {"Preys", RelationPreys},
-                 {"FriendFire", RelationFriendFire},
-                 {"IncludeToTargets", RelationIncludeToTargets}};
+    relations.Reset(NextDefinitionIndex());
+    static const PooledString defense("JoinDefenseType"), attack("JoinAttackType"), preys("Preys"),
+        friendFire("FriendFire"), targets("IncludeToTargets");
     const DefinitionKeys keys(*this, Kind);
     ReadSquared(keys, "JoinDefenseRadius", joinDefenseRadiusSquared);
-    MarkRelations(FindProperty(lists[0].key), relations, lists[0].bit);
+    relations.MarkFromList(*this, defense, RelationTable::JoinDefense);
     ReadSquared(keys, "JoinAttackRadius", joinAttackRadiusSquared);
-    for (size_t i = 1; i < std::size(lists); ++i)
-        MarkRelations(FindProperty(lists[i].key), relations, lists[i].bit);
+    relations.MarkFromList(*this, attack, RelationTable::JoinAttack);
+    relations.MarkFromList(*this, preys, RelationTable::Preys);
+    relations.MarkFromList(*this, friendFire, RelationTable::FriendFire);
+    relations.MarkFromList(*this, targets, RelationTable::IncludeToTargets);
 }
 
 void NPCDef::ReadCourageAllies() {
@@ -194,38 +189,19 @@ void NPCDef::ReadCourageAllies() {
     courageAllies.resize(list->GetCount());
     for (uint32_t i = 0; i < list->GetCount(); ++i) {
         CourageAlly& ally = courageAllies[i];
-        ally.allies.assign(relations.size(), 0);
+        ally.allies.Reset(relations.GetSize());
         const Entity* entry = list->GetObject(i);
         if (!entry) {
             DefinitionKeys(*this, Kind).ReportMissing("CourageAlliesList");
             continue;
         }
         DefinitionKeys(*entry, "CourageAlliesList entry").Float("CourageAllyBonus", ally.bonus);
-        MarkRelations(entry->FindProperty(allyKey), ally.allies, RelationCourageAlly);
+        ally.allies.MarkFromList(*entry, allyKey, RelationTable::CourageAlly);
     }
-}
-
-void NPCDef::MarkRelations(const EntityProperty* list, std::vector<uint8_t>& table, uint8_t bit) {
-    if (!list) return;
-    for (uint32_t i = 0; i < list->GetCount(); ++i) {
-        uint32_t id = 0;
-        const auto* other =
-            list->GetFirstWord(i, id) ? dynamic_cast<CharacterDef*>(FindLevelObject(id)) : nullptr;
-        if (!other || other->GetDefinitionIndex() < 0) continue;
-        const auto index = size_t(other->GetDefinitionIndex());
-        if (index >= table.size()) table.resize(index + 1, 0);
-        table[index] |= bit;
-    }
-}
-
-float NPCDef::LevelFactor(float multiplier, int32_t level) const {
-    if (level < startLevel) return 1.0f;
-    if (endLevel <= startLevel || level > endLevel) return multiplier;
-    return 1.0f + ((multiplier - 1.0f) / float(endLevel - startLevel)) * float(level - startLevel);
 }
 
 float NPCDef::CurrentLevelFactor(float multiplier) const {
-    return LevelFactor(multiplier, PlayerLevel());
+    return LevelScalingFactor(PlayerLevel(), startLevel, endLevel, multiplier);
 }
 
 float NPCDef::GetMaxHealth() const {
@@ -252,5 +228,5 @@ bool NPCDef::OnHeadShot(Actor& character) const {
                            head->node->GetWorldRotation(), AutoRemoveEffect, nullptr);
         }
     }
-    return false;
+    return CharacterDef::OnHeadShot(character);
 }

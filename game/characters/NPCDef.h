@@ -6,29 +6,23 @@
 // cosines, seconds to milliseconds, compared radii to their squares, "Random" delays to the
 // longest delay.
 #include "game/characters/CharacterDef.h"
+#include "game/characters/RelationTable.h"
 
 #include <cstdint>
 #include <vector>
 
 class Effect;
-class EntityProperty;
 
 class NPCDef : public CharacterDef {
 public:
-    // The bits of a relation byte, one byte per other definition (by its definition index).
-    static constexpr uint8_t RelationJoinAttack = 0x01;
-    static constexpr uint8_t RelationJoinDefense = 0x02;
-    static constexpr uint8_t RelationPreys = 0x04;
-    static constexpr uint8_t RelationFriendFire = 0x08;
-    static constexpr uint8_t RelationCourageAlly = 0x10;
-    static constexpr uint8_t RelationIncludeToTargets = 0x20;
     // The idle behaviour whose NPCs keep moving while off screen.
     static constexpr int32_t OutScreenIdleAi = 6;
 
-    // The courage an NPC gains from the definitions its table marks with RelationCourageAlly.
+    // The courage an NPC gains from the definitions its table marks with
+    // RelationTable::CourageAlly.
     struct CourageAlly {
         float bonus = 0.0f;
-        std::vector<uint8_t> allies;
+        RelationTable allies;
     };
 
     explicit NPCDef(const LevelTypeDesc* typeRecord = nullptr);
@@ -38,20 +32,13 @@ public:
 
     // Spawns the head-shot effect at the character's "Body_Head_Dummy", then removes the head
     // meshes as every definition does.
-    bool OnHeadShot(Actor& character) const;
-    int32_t GetGender() const { return gender; }
+    bool OnHeadShot(Actor& character) const override;
+    int32_t GetGender() const override { return gender; }
     // "Health" and the damage factor, scaled by the level ramp at the player's current level.
-    float GetMaxHealth() const;
-    float GetDamageMultiplier() const;
+    float GetMaxHealth() const override;
+    float GetDamageMultiplier() const override;
     // The experience of a kill at the player's current level, truncated toward zero.
     int32_t GetExperienceForLevel() const;
-    // The ramp from 1.0 at StartLevel to multiplier at EndLevel, for a level index; below the
-    // ramp 1.0, above it the multiplier. Without a ramp (EndLevel not above StartLevel) 1.0
-    // below StartLevel and the multiplier from it on.
-    float LevelFactor(float multiplier, int32_t level) const;
-    // Sets bit in the table byte of every character definition the list links to, growing the
-    // table for a definition made after it was sized; other links and a null list mark nothing.
-    static void MarkRelations(const EntityProperty* list, std::vector<uint8_t>& table, uint8_t bit);
 
     const Effect* headShotEffect = nullptr;
     int32_t gender = 0;
@@ -102,8 +89,8 @@ public:
     bool meleeDetected = false;
     bool fearDetected = false;
     bool terrorDetected = false;
-    // One byte of relation bits per character definition, by its definition index.
-    std::vector<uint8_t> relations;
+    // The relation bits toward every character definition, by its definition index.
+    RelationTable relations;
     float joinDefenseRadiusSquared = 0.0f;
     float joinAttackRadiusSquared = 0.0f;
     float aimingChance = 0.0f;

@@ -24,7 +24,7 @@ float VehicleDef::StaminaRestoreRate(int32_t staminaTime, int32_t restoreTime) {
 }
 
 void VehicleDef::LoadProperties() {
-    if (IsLoaded()) return;
+    if (loaded) return;
     const DefinitionKeys keys(*this, Kind);
     keys.Int("VehicleType", vehicleType);
     keys.Float("MaxSpeed", maxSpeed);

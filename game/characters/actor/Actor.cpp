@@ -136,7 +136,7 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
     if (definition) {
         isInvulnerable = definition->isInvulnerable;
         createModelAtLoad = false;
-        definition->ApplyToCharacter(*this, isInvulnerable);
+        definition->ApplyToCharacter(*this);
         RollNameTextId();
         InitDamage(definition->GetMaxHealth(), definition->impactMask, this);
     }

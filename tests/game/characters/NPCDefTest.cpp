@@ -152,23 +152,26 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
     ASSERT_TRUE(level.LoadInto(world));
     const NPCDef* npc = Find<NPCDef>(world, NpcId);
     ASSERT_NE(npc, nullptr);
-    const auto index = [&](int32_t id) {
-        return size_t(Find<CharacterDef>(world, id)->GetDefinitionIndex());
+    // The bytes of the four definitions in level order: player, vehicle, this NPC, the later.
+    const auto bytes = [](const RelationTable& table) {
+        std::vector<uint8_t> out;
+        for (int32_t i = 0; i < table.GetSize(); ++i) out.push_back(table.Get(i));
+        return out;
     };
-    ASSERT_EQ(npc->relations.size(), 4u);
-    EXPECT_EQ(npc->relations[index(PlayerDefId)], NPCDef::RelationJoinAttack);
-    EXPECT_EQ(npc->relations[index(VehicleDefId)], NPCDef::RelationIncludeToTargets);
-    EXPECT_EQ(npc->relations[index(NpcId)], NPCDef::RelationPreys);
-    EXPECT_EQ(npc->relations[index(LaterNpcId)],
-              NPCDef::RelationPreys | NPCDef::RelationIncludeToTargets);
+    ASSERT_EQ(Find<CharacterDef>(world, PlayerDefId)->GetDefinitionIndex(), 0);
+    ASSERT_EQ(Find<CharacterDef>(world, LaterNpcId)->GetDefinitionIndex(), 3);
+    EXPECT_EQ(bytes(npc->relations),
+              (std::vector<uint8_t>{RelationTable::JoinAttack, RelationTable::IncludeToTargets,
+                                    RelationTable::Preys,
+                                    RelationTable::Preys | RelationTable::IncludeToTargets}));
     ASSERT_EQ(npc->courageAllies.size(), 2u);
     EXPECT_FLOAT_EQ(npc->courageAllies[0].bonus, 0.5f);
-    EXPECT_EQ(npc->courageAllies[0].allies, (std::vector<uint8_t>{NPCDef::RelationCourageAlly, 0, 0,
-                                                                  NPCDef::RelationCourageAlly}));
+    EXPECT_EQ(bytes(npc->courageAllies[0].allies),
+              (std::vector<uint8_t>{RelationTable::CourageAlly, 0, 0, RelationTable::CourageAlly}));
     EXPECT_FLOAT_EQ(npc->courageAllies[1].bonus, 2.0f);
-    EXPECT_EQ(npc->courageAllies[1].allies, std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(bytes(npc->courageAllies[1].allies), std::vector<uint8_t>(4, 0));
     // The later definition has no lists: a table of zeros.
-    EXPECT_EQ(Find<NPCDef>(world, LaterNpcId)->relations, std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(bytes(Find<NPCDef>(world, LaterNpcId)->relations), std::vector<uint8_t>(4, 0));
 }
 
 // A definition whose index lies beyond the table (the counter was reset after it was made, as
@@ -186,7 +189,8 @@ TEST_F(NPCDefTest, ARelationBeyondTheTableGrowsIt) {
     world.InitAllObjects();
     const NPCDef* npc = Find<NPCDef>(world, NpcId);
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->relations, (std::vector<uint8_t>{0, NPCDef::RelationFriendFire}));
+    EXPECT_EQ(npc->relations.GetSize(), 2);
+    EXPECT_EQ(npc->relations.Get(1), RelationTable::FriendFire);
 }
 
 // The ramp from StartLevel to EndLevel at the player's level index, on health, damage and
@@ -250,7 +254,8 @@ TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
     // Keys that may be missing are not reported.
     for (const AndroidLogLine& line : AndroidLogCapture())
         EXPECT_EQ(line.text.find("\"Preys\""), std::string::npos);
-    EXPECT_EQ(npc->relations, std::vector<uint8_t>(1, 0));
+    EXPECT_EQ(npc->relations.GetSize(), 1);
+    EXPECT_EQ(npc->relations.Get(0), 0);
     EXPECT_TRUE(npc->courageAllies.empty());
     EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), 1.0f);
     EXPECT_EQ(npc->GetExperienceForLevel(), 0);

@@ -66,7 +66,7 @@ TEST_F(PlayerDefTest, StoresItsKeysAndTheLevelTable) {
     EXPECT_EQ(player->GetWeaponCount(), 2);
     // The first level's health, whatever "Health" says.
     EXPECT_FLOAT_EQ(player->GetMaxHealth(), 100.0f);
-    ASSERT_EQ(player->GetLevelCount(), 3);
+    ASSERT_EQ(player->levels.GetCount(), 3);
     // Steps summed up to the level; beyond the table its last level, below it the first.
     const struct {
         int32_t level;
@@ -79,9 +79,9 @@ TEST_F(PlayerDefTest, StoresItsKeysAndTheLevelTable) {
                  {7, 20, 150.5f, 5000},
                  {-1, 10, 100.0f, 1000}};
     for (const auto& c : cases) {
-        EXPECT_EQ(player->GetMaxEnergy(c.level), c.energy) << c.level;
-        EXPECT_FLOAT_EQ(player->GetLevelHealth(c.level), c.health) << c.level;
-        EXPECT_EQ(player->GetLevelExperience(c.level), c.experience) << c.level;
+        EXPECT_EQ(player->levels.GetMaxEnergy(c.level), c.energy) << c.level;
+        EXPECT_FLOAT_EQ(player->levels.GetMaxHealth(c.level), c.health) << c.level;
+        EXPECT_EQ(player->levels.GetExperience(c.level), c.experience) << c.level;
     }
 }
 
@@ -107,10 +107,9 @@ TEST_F(PlayerDefTest, AMissingLevelTableGivesZeros) {
     Keys keys = PlayerKeys({});
     const PlayerDef* player = LoadPlayer(keys.Erase("Levels"));
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->GetLevelCount(), 0);
-    EXPECT_EQ(player->GetLevel(0), nullptr);
+    EXPECT_EQ(player->levels.GetCount(), 0);
     EXPECT_FLOAT_EQ(player->GetMaxHealth(), 0.0f);
-    EXPECT_EQ(player->GetMaxEnergy(3), 0);
-    EXPECT_FLOAT_EQ(player->GetLevelHealth(3), 0.0f);
-    EXPECT_EQ(player->GetLevelExperience(0), 0);
+    EXPECT_EQ(player->levels.GetMaxEnergy(3), 0);
+    EXPECT_FLOAT_EQ(player->levels.GetMaxHealth(3), 0.0f);
+    EXPECT_EQ(player->levels.GetExperience(0), 0);
 }
