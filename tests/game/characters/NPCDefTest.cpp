@@ -8,7 +8,11 @@
 #include "game/characters/VehicleDef.h"
 #include "game/combat/WeaponDef.h"
 #include "platform/AndroidLog.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "scene/graph/RenderScene.h"
 #include "tests/game/characters/CharacterKeys.h"
+#include "tests/scene/models/ModelFixtures.h"
+#include "tests/support/CountingFileSource.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +264,70 @@ TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
     EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), 1.0f);
     EXPECT_EQ(npc->GetExperienceForLevel(), 0);
     EXPECT_EQ(npc->GetWeaponCount(), 0);
+}
+
+namespace {
+
+// A character on a model with or without "Body_Head_Dummy", killed by a head shot.
+class NPCHeadShotTest : public NPCDefTest {
+protected:
+    void SetUp() override {
+        NPCDefTest::SetUp();
+        files = CountingFileSource::Install();
+        ModelDescription headed = PlainModel(), headless = PlainModel();
+        ModelNodeDescription head = Node("Body_Head_Dummy", 1, 1);
+        head.position = {0.0f, 0.0f, 1.7f};
+        headed.nodes.push_back(head);
+        files->Add("headed.zor", WriteModel(headed));
+        files->Add("headless.zor", WriteModel(headless));
+    }
+    void TearDown() override {
+        character.SetModel(nullptr);
+        ModelManager::Destroy();
+        ShutdownMeshData();
+        FileSystem::DestroyInstance();
+    }
+    void Dress(const char* model) {
+        auto* instance = static_cast<AnimatedModelInstance*>(
+            ModelManager::GetInstance()->CreateInstance(PooledString(model)));
+        ASSERT_NE(instance, nullptr);
+        instance->UpdateHierarchyAndBounds();
+        character.SetModel(instance);
+    }
+
+    RenderScene scene;
+    std::shared_ptr<CountingFileSource> files;
+    EffectManager effects;
+    Actor character{nullptr, Actor::Kind::Npc};
+};
+
+} // namespace
+
+TEST_F(NPCHeadShotTest, TheEffectSpawnsAtTheHeadDummyOnly) {
+    Keys keys = NpcKeys();
+    level.Add(EffectType, EffectId, "Blood", Keys());
+    const NPCDef* npc = LoadNpc(keys.Link("HeadShootEffect", EffectId));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(npc->headShotEffect, nullptr);
+
+    Dress("headless.zor");
+    // Without a template no head meshes go.
+    EXPECT_FALSE(npc->OnHeadShot(character));
+    EXPECT_EQ(effects.GetLiveCount(), 0);
+
+    Dress("headed.zor");
+    EXPECT_FALSE(npc->OnHeadShot(character));
+    ASSERT_EQ(effects.GetLiveCount(), 1);
+    ASSERT_NE(effects.GetLastSpawned(), nullptr);
+    EXPECT_EQ(effects.GetLastSpawned()->def, npc->headShotEffect);
+    EXPECT_TRUE(effects.GetLastSpawned()->autoRemove);
+}
+
+TEST_F(NPCHeadShotTest, WithoutAnEffectOrAModelNothingSpawns) {
+    const NPCDef* npc = LoadNpc(NpcKeys());
+    ASSERT_NE(npc, nullptr);
+    EXPECT_FALSE(npc->OnHeadShot(character));
+    Dress("headed.zor");
+    EXPECT_FALSE(npc->OnHeadShot(character));
+    EXPECT_EQ(effects.GetLiveCount(), 0);
 }
