@@ -227,10 +227,13 @@ void CharacterDef::ReadLoot() {
 
 void CharacterDef::ReadBodyPartList() {
     static const PooledString enable("enablePartDection"), parts("BodyParts");
-    if (npcTemplate) npcTemplate->LoadProperties();
+    if (npcTemplate) {
+        npcTemplate->LoadProperties();
+        bodyParts = npcTemplate->bodyParts;
+    }
     partDetection = false;
     if (FindProperty(enable)) GetBoolProperty(enable, partDetection);
-    (void)parts;
+    if (partDetection) ReadBodyParts(bodyParts, FindProperty(parts));
 }
 
 void CharacterDef::LoadWeaponList() {

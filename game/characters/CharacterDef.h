@@ -7,6 +7,7 @@
 // fields once, because the entity may drop its properties after loading.
 #include "engine/core/PooledString.h"
 #include "engine/core/Vec3.h"
+#include "game/characters/BodyPartRecord.h"
 #include "world/DecoSettings.h"
 #include "world/Entity.h"
 
@@ -33,7 +34,6 @@ class ItemLoot;
 class NPCTemplate;
 class WeaponDef;
 class WeaponHandler;
-struct BodyPartRecord;
 
 class CharacterDef : public Entity {
 public:
@@ -112,6 +112,8 @@ public:
     // Copies of the loot entries, owned.
     std::vector<std::unique_ptr<ItemLoot>> loot;
     bool partDetection = false;
+    // The hit volumes: the template's, replaced by the definition's own list when it has one.
+    std::vector<BodyPartRecord> bodyParts;
 
     static int32_t NextDefinitionIndex() { return nextDefinitionIndex; }
     static void ResetDefinitionCounter() { nextDefinitionIndex = 0; }

@@ -83,7 +83,7 @@ void NPCTemplate::LoadProperties() {
         materials.push_back(list->GetFirstWord(0, id) ? ResolveMaterialLink(*this, id) : nullptr);
     }
     GetBoolProperty(enable, partDetection);
-    (void)parts;
+    if (partDetection) ReadBodyParts(bodyParts, FindProperty(parts));
 }
 
 int32_t NPCTemplate::PickRandomVariant(const bool* flags, int32_t count) {

@@ -6,6 +6,7 @@
 // variant and, unless it is the player, one random head variant. Templates keep all their
 // properties after loading.
 #include "engine/core/PooledString.h"
+#include "game/characters/BodyPartRecord.h"
 #include "world/DecoSettings.h"
 #include "world/Entity.h"
 
@@ -14,7 +15,6 @@
 
 class Actor;
 class ModelInstance;
-struct BodyPartRecord;
 
 class NPCTemplate : public Entity {
 public:
@@ -50,6 +50,7 @@ public:
     // With multiple materials: the model material slot each entry of materials fills.
     std::vector<PooledString> materialSlotNames;
     bool partDetection = false;
+    std::vector<BodyPartRecord> bodyParts;
 
 private:
     bool loaded = false;

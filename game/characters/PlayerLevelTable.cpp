@@ -8,13 +8,14 @@ void PlayerLevelTable::Read(const EntityProperty* list) {
     static const PooledString experience("experience"), energy("energy"), health("health");
     levels.clear();
     if (!list) return;
-    levels.resize(list->GetCount());
+    // A value that is no embedded object (an empty list holds one) gives no level.
     for (uint32_t i = 0; i < list->GetCount(); ++i) {
         const Entity* entry = list->GetObject(i);
         if (!entry) continue;
-        entry->GetIntProperty(experience, levels[i].experience);
-        entry->GetIntProperty(energy, levels[i].energy);
-        entry->GetFloatProperty(health, levels[i].health);
+        Level& level = levels.emplace_back();
+        entry->GetIntProperty(experience, level.experience);
+        entry->GetIntProperty(energy, level.energy);
+        entry->GetFloatProperty(health, level.health);
     }
 }
 

@@ -1,46 +1,15 @@
 #pragma once
 // The keys of the NPC, player and vehicle definitions for levels written at run time: every key
-// each loader reads, zero or empty unless a test sets it, and the type records they need.
-#include "tests/game/combat/DefinitionLevel.h"
+// each loader reads beside the character keys, zero or empty unless a test sets it.
+#include "tests/game/characters/CharacterDefFixture.h"
 
 #include <string>
 #include <vector>
 
-namespace character_keys {
-
-using definition_level::DefinitionLevel;
-using definition_level::Keys;
-
-constexpr int NpcDefType = 7, PlayerDefType = 8, VehicleDefType = 9, PlayerType = 10,
-              EntryType = 11;
-
-// The types of the definitions, the player and plain embedded entries.
-inline void AddCharacterTypes(DefinitionLevel& level) {
-    level.AddType(NpcDefType, "NPCDef");
-    level.AddType(PlayerDefType, "PlayerDef");
-    level.AddType(VehicleDefType, "VehicleDef");
-    level.AddType(PlayerType, "player");
-    level.AddType(EntryType, "entry");
-}
-
-// The keys every character definition reads, for a definition with its own model.
-inline Keys CharacterKeys() {
-    Keys keys;
-    return keys.Text("Model", "")
-        .Int("UseMultiMaterials", 0)
-        .Link("Materials", 0)
-        .Text("Shadow", "None")
-        .Link("ShadowMaterial", 0)
-        .Float("Mass", 1.0)
-        .Raw("CollisionVolumeScale", "vector", "[[0, 0, 0]]")
-        .Raw("State", "labels", "[[\"character\", \"Idle\"]]")
-        .Float("Health", 100.0)
-        .Int("ImpactMaterial", 0)
-        .Enums("nameTextID", {{0, "NAME_NPC"}});
-}
+namespace character_level {
 
 inline Keys NpcKeys() {
-    Keys keys = CharacterKeys();
+    Keys keys = PlainDefinitionKeys();
     for (const char* name : {"ForceHeadshot",
                              "npcGender",
                              "EnableAutoAim",
@@ -138,7 +107,7 @@ struct LevelRow {
 };
 
 inline Keys PlayerKeys(const std::vector<LevelRow>& levels) {
-    Keys keys = CharacterKeys();
+    Keys keys = PlainDefinitionKeys();
     for (const char* name :
          {"DamageScreenStart", "DamageScreenMax", "RegenDelay", "npcGender", "WarningSoundPercent",
           "SmallHurtPercent", "BigHurtPercent", "MinIdleSoundTime", "MaxIdleSoundTime"})
@@ -154,13 +123,13 @@ inline Keys PlayerKeys(const std::vector<LevelRow>& levels) {
                            .Float("health", row.health));
     }
     return keys.Float("RegenSpeed", 0.0)
-        .Embedded("Levels", EntryType, rows)
+        .Embedded("Levels", PlainType, rows)
         .Link("WeaponDefault", 0)
         .Links("Weapon", {});
 }
 
 inline Keys VehicleKeys() {
-    Keys keys = CharacterKeys();
+    Keys keys = PlainDefinitionKeys();
     for (const char* name :
          {"VehicleType", "Camera", "MaxCamera", "staminaTime", "staminaRestoreDelay"})
         keys.Int(name, 0);
@@ -175,4 +144,4 @@ inline Keys VehicleKeys() {
     return keys.Text("SoundHurt", "").Links("ExplosionEffect", {}).Int("staminaRestoreTime", 1);
 }
 
-} // namespace character_keys
+} // namespace character_level

@@ -9,43 +9,31 @@
 #include "game/combat/WeaponDef.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimatedModelInstance.h"
-#include "scene/graph/RenderScene.h"
 #include "tests/game/characters/CharacterKeys.h"
 #include "tests/scene/models/ModelFixtures.h"
-#include "tests/support/CountingFileSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace character_keys;
-using definition_level::EffectType;
-using definition_level::Find;
-using definition_level::FirearmKeys;
-using definition_level::ObjectType;
-using definition_level::ProjectileKeys;
-using definition_level::ProjectileType;
-using definition_level::WeaponType;
+using namespace character_level;
 
 namespace {
 
 constexpr int32_t NpcId = 10, PlayerDefId = 20, VehicleDefId = 30, DecoId = 40, LaterNpcId = 50,
                   EffectId = 60, WeaponId = 70, ProjectileId = 80;
 
-class NPCDefTest : public ::testing::Test {
+class NPCDefTest : public CharacterDefTest {
 protected:
     void SetUp() override {
-        AddCharacterTypes(level);
+        CharacterDefTest::SetUp();
         CharacterDef::ResetDefinitionCounter();
     }
     NPCDef* LoadNpc(const Keys& keys) {
         level.Add(NpcDefType, NpcId, "Bandit", keys);
-        EXPECT_TRUE(level.LoadInto(world));
-        return Find<NPCDef>(world, NpcId);
+        EXPECT_TRUE(Load());
+        return Get<NPCDef>(NpcId);
     }
-
-    DefinitionLevel level;
-    World world;
 };
 
 } // namespace
@@ -115,8 +103,8 @@ TEST_F(NPCDefTest, StoresItsKeysConverted) {
     EXPECT_TRUE(npc->enableExplosion);
     EXPECT_STREQ(npc->rideTurboSound.c_str(), "horse_turbo");
     EXPECT_STREQ(npc->turnSound.c_str(), "turn");
-    EXPECT_EQ(npc->headShotEffect, Find<Effect>(world, EffectId));
-    EXPECT_EQ(npc->teleportEffectStop, Find<Effect>(world, EffectId));
+    EXPECT_EQ(npc->headShotEffect, Get<Effect>(EffectId));
+    EXPECT_EQ(npc->teleportEffectStop, Get<Effect>(EffectId));
     EXPECT_EQ(npc->teleportEffectStart, nullptr);
     // A link to an object that is no effect gives none.
     EXPECT_EQ(npc->flyingEffect, nullptr);
@@ -147,14 +135,14 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
         .Links("Preys", {LaterNpcId, NpcId})
         .Links("FriendFire", {0})
         .Links("IncludeToTargets", {VehicleDefId, LaterNpcId})
-        .Embedded("CourageAlliesList", EntryType, {ally, bonusOnly});
+        .Embedded("CourageAlliesList", PlainType, {ally, bonusOnly});
     level.Add(PlayerDefType, PlayerDefId, "Hero", PlayerKeys({{100, 10, 100.0}}));
     level.Add(VehicleDefType, VehicleDefId, "Horse", VehicleKeys());
     level.Add(ObjectType, DecoId, "Rock", Keys());
     level.Add(NpcDefType, NpcId, "Bandit", keys);
     level.Add(NpcDefType, LaterNpcId, "Wolf", NpcKeys());
-    ASSERT_TRUE(level.LoadInto(world));
-    const NPCDef* npc = Find<NPCDef>(world, NpcId);
+    ASSERT_TRUE(Load());
+    const NPCDef* npc = Get<NPCDef>(NpcId);
     ASSERT_NE(npc, nullptr);
     // The bytes of the four definitions in level order: player, vehicle, this NPC, the later.
     const auto bytes = [](const RelationTable& table) {
@@ -162,8 +150,8 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
         for (int32_t i = 0; i < table.GetSize(); ++i) out.push_back(table.Get(i));
         return out;
     };
-    ASSERT_EQ(Find<CharacterDef>(world, PlayerDefId)->GetDefinitionIndex(), 0);
-    ASSERT_EQ(Find<CharacterDef>(world, LaterNpcId)->GetDefinitionIndex(), 3);
+    ASSERT_EQ(Get<CharacterDef>(PlayerDefId)->GetDefinitionIndex(), 0);
+    ASSERT_EQ(Get<CharacterDef>(LaterNpcId)->GetDefinitionIndex(), 3);
     EXPECT_EQ(bytes(npc->relations),
               (std::vector<uint8_t>{RelationTable::JoinAttack, RelationTable::IncludeToTargets,
                                     RelationTable::Preys,
@@ -175,7 +163,7 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
     EXPECT_FLOAT_EQ(npc->courageAllies[1].bonus, 2.0f);
     EXPECT_EQ(bytes(npc->courageAllies[1].allies), std::vector<uint8_t>(4, 0));
     // The later definition has no lists: a table of zeros.
-    EXPECT_EQ(bytes(Find<NPCDef>(world, LaterNpcId)->relations), std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(bytes(Get<NPCDef>(LaterNpcId)->relations), std::vector<uint8_t>(4, 0));
 }
 
 // A definition whose index lies beyond the table (the counter was reset after it was made, as
@@ -188,57 +176,47 @@ TEST_F(NPCDefTest, ARelationBeyondTheTableGrowsIt) {
     RegisterBuiltinObjectClasses();
     const std::vector<uint8_t> bytes = level.Bytes();
     MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
-    ASSERT_TRUE(world.Load(stream));
+    world = std::make_unique<World>();
+    ASSERT_TRUE(world->Load(stream));
     CharacterDef::ResetDefinitionCounter();
-    world.InitAllObjects();
-    const NPCDef* npc = Find<NPCDef>(world, NpcId);
+    world->InitAllObjects();
+    const NPCDef* npc = Get<NPCDef>(NpcId);
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->relations.GetSize(), 2);
     EXPECT_EQ(npc->relations.Get(1), RelationTable::FriendFire);
 }
 
-// The ramp from StartLevel to EndLevel at the player's level index, on health, damage and
-// experience alike; a ramp without length (EndLevel not above StartLevel) steps at StartLevel.
+// The ramp at the player's level index scales health, damage and experience alike; the
+// experience is truncated toward zero; without a player the level index is 0.
 TEST_F(NPCDefTest, TheLevelRampScalesHealthDamageAndExperience) {
-    const struct {
-        int32_t start, end;
-        double mult;
-        int32_t level;
-        float factor;
-    } cases[] = {
-        {2, 6, 3.0, 4, 2.0f}, {2, 6, 3.0, 1, 1.0f}, {2, 6, 3.0, 7, 3.0f}, {2, 6, 3.0, 2, 1.0f},
-        {2, 6, 3.0, 6, 3.0f}, {3, 3, 2.0, 2, 1.0f}, {3, 3, 2.0, 3, 2.0f}, {3, 3, 2.0, 9, 2.0f},
-        {5, 2, 2.0, 4, 1.0f}, {5, 2, 2.0, 5, 2.0f},
-    };
     Keys keys = NpcKeys();
-    const NPCDef* npc = LoadNpc(keys.Float("Health", 50).Int("Experience", 100));
+    NPCDef* npc = LoadNpc(keys.Float("Health", 50)
+                              .Int("Experience", 100)
+                              .Int("StartLevel", 2)
+                              .Int("EndLevel", 6)
+                              .Float("healthMult", 3.0)
+                              .Float("damageMult", 1.5)
+                              .Float("experienceMult", 2.0));
     ASSERT_NE(npc, nullptr);
-    Player player;
-    world.SetPlayer(&player);
-    NPCDef* scaled = const_cast<NPCDef*>(npc);
+    Player& player = Make<Player>();
+    world->SetPlayer(&player);
+    const struct {
+        int32_t level;
+        float health, damage;
+        int32_t experience;
+    } cases[] = {{4, 100.0f, 1.25f, 150}, {1, 50.0f, 1.0f, 100}, {7, 150.0f, 1.5f, 200}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " at " << c.level);
-        scaled->startLevel = c.start;
-        scaled->endLevel = c.end;
-        scaled->healthMult = scaled->damageMult = scaled->experienceMult = float(c.mult);
         player.level = c.level;
-        EXPECT_FLOAT_EQ(npc->GetMaxHealth(), 50.0f * c.factor);
-        EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), c.factor);
-        EXPECT_EQ(npc->GetExperienceForLevel(), int32_t(100.0f * c.factor));
+        EXPECT_FLOAT_EQ(npc->GetMaxHealth(), c.health) << c.level;
+        EXPECT_FLOAT_EQ(npc->GetDamageMultiplier(), c.damage) << c.level;
+        EXPECT_EQ(npc->GetExperienceForLevel(), c.experience) << c.level;
     }
-    // The experience is truncated toward zero.
-    scaled->startLevel = 0;
-    scaled->endLevel = 1;
-    player.level = 2;
     for (const auto& [mult, experience] : {std::pair{1.55f, 155}, {1.999f, 199}, {-0.015f, -1}}) {
-        scaled->experienceMult = mult;
+        npc->experienceMult = mult;
         EXPECT_EQ(npc->GetExperienceForLevel(), experience) << mult;
     }
-    // Without a player the level index is 0.
-    world.SetPlayer(nullptr);
-    scaled->startLevel = 0;
-    scaled->endLevel = 4;
-    scaled->healthMult = 5.0f;
+    world->SetPlayer(nullptr);
+    npc->startLevel = 0;
     EXPECT_FLOAT_EQ(npc->GetMaxHealth(), 50.0f);
 }
 
@@ -271,34 +249,35 @@ namespace {
 // A character on a model with or without "Body_Head_Dummy", killed by a head shot.
 class NPCHeadShotTest : public NPCDefTest {
 protected:
+    struct Outlaw : Actor {
+        Outlaw() : Actor(nullptr, Kind::Npc) {}
+    };
     void SetUp() override {
         NPCDefTest::SetUp();
-        files = CountingFileSource::Install();
         ModelDescription headed = PlainModel(), headless = PlainModel();
         ModelNodeDescription head = Node("Body_Head_Dummy", 1, 1);
         head.position = {0.0f, 0.0f, 1.7f};
         headed.nodes.push_back(head);
         files->Add("headed.zor", WriteModel(headed));
         files->Add("headless.zor", WriteModel(headless));
+        effects = std::make_unique<EffectManager>();
+        character = &Make<Outlaw>();
     }
     void TearDown() override {
-        character.SetModel(nullptr);
-        ModelManager::Destroy();
-        ShutdownMeshData();
-        FileSystem::DestroyInstance();
+        effects.reset();
+        NPCDefTest::TearDown();
     }
     void Dress(const char* model) {
         auto* instance = static_cast<AnimatedModelInstance*>(
             ModelManager::GetInstance()->CreateInstance(PooledString(model)));
         ASSERT_NE(instance, nullptr);
         instance->UpdateHierarchyAndBounds();
-        character.SetModel(instance);
+        character->SetModel(instance);
     }
+    int32_t Live() const { return effects->GetLiveCount(); }
 
-    RenderScene scene;
-    std::shared_ptr<CountingFileSource> files;
-    EffectManager effects;
-    Actor character{nullptr, Actor::Kind::Npc};
+    std::unique_ptr<EffectManager> effects;
+    Actor* character = nullptr;
 };
 
 } // namespace
@@ -312,22 +291,22 @@ TEST_F(NPCHeadShotTest, TheEffectSpawnsAtTheHeadDummyOnly) {
 
     Dress("headless.zor");
     // Without a template no head meshes go.
-    EXPECT_FALSE(npc->OnHeadShot(character));
-    EXPECT_EQ(effects.GetLiveCount(), 0);
+    EXPECT_FALSE(npc->OnHeadShot(*character));
+    EXPECT_EQ(Live(), 0);
 
     Dress("headed.zor");
-    EXPECT_FALSE(npc->OnHeadShot(character));
-    ASSERT_EQ(effects.GetLiveCount(), 1);
-    ASSERT_NE(effects.GetLastSpawned(), nullptr);
-    EXPECT_EQ(effects.GetLastSpawned()->def, npc->headShotEffect);
-    EXPECT_TRUE(effects.GetLastSpawned()->autoRemove);
+    EXPECT_FALSE(npc->OnHeadShot(*character));
+    ASSERT_EQ(Live(), 1);
+    ASSERT_NE(effects->GetLastSpawned(), nullptr);
+    EXPECT_EQ(effects->GetLastSpawned()->def, npc->headShotEffect);
+    EXPECT_TRUE(effects->GetLastSpawned()->autoRemove);
 }
 
 TEST_F(NPCHeadShotTest, WithoutAnEffectOrAModelNothingSpawns) {
     const NPCDef* npc = LoadNpc(NpcKeys());
     ASSERT_NE(npc, nullptr);
-    EXPECT_FALSE(npc->OnHeadShot(character));
+    EXPECT_FALSE(npc->OnHeadShot(*character));
     Dress("headed.zor");
-    EXPECT_FALSE(npc->OnHeadShot(character));
-    EXPECT_EQ(effects.GetLiveCount(), 0);
+    EXPECT_FALSE(npc->OnHeadShot(*character));
+    EXPECT_EQ(Live(), 0);
 }

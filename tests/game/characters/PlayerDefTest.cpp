@@ -6,23 +6,17 @@
 
 #include <gtest/gtest.h>
 
-using namespace character_keys;
-using definition_level::Find;
-using definition_level::FirearmKeys;
-using definition_level::ObjectType;
-using definition_level::ProjectileKeys;
-using definition_level::ProjectileType;
-using definition_level::WeaponType;
+using namespace character_level;
 
 namespace {
 
 constexpr int32_t PlayerDefId = 20, WeaponId = 70, SecondWeaponId = 71, ProjectileId = 80,
                   DecoId = 40;
 
-class PlayerDefTest : public ::testing::Test {
+class PlayerDefTest : public CharacterDefTest {
 protected:
     void SetUp() override {
-        AddCharacterTypes(level);
+        CharacterDefTest::SetUp();
         level.Add(WeaponType, WeaponId, "Revolver", FirearmKeys(ProjectileId));
         level.Add(WeaponType, SecondWeaponId, "Rifle", FirearmKeys(ProjectileId));
         level.Add(ProjectileType, ProjectileId, "Bullet", ProjectileKeys(10.0));
@@ -30,12 +24,9 @@ protected:
     }
     PlayerDef* LoadPlayer(const Keys& keys) {
         level.Add(PlayerDefType, PlayerDefId, "Hero", keys);
-        EXPECT_TRUE(level.LoadInto(world));
-        return Find<PlayerDef>(world, PlayerDefId);
+        EXPECT_TRUE(Load());
+        return Get<PlayerDef>(PlayerDefId);
     }
-
-    DefinitionLevel level;
-    World world;
 };
 
 } // namespace
@@ -62,12 +53,12 @@ TEST_F(PlayerDefTest, StoresItsKeysAndTheLevelTable) {
     EXPECT_EQ(player->bigHurtPercent, 25);
     EXPECT_STREQ(player->deadSound.c_str(), "player_dead");
     EXPECT_EQ(player->maxIdleSoundTime, 9000);
-    EXPECT_EQ(player->defaultWeapon, Find<WeaponDef>(world, WeaponId));
+    EXPECT_EQ(player->defaultWeapon, Get<WeaponDef>(WeaponId));
     EXPECT_EQ(player->GetWeaponCount(), 2);
     // The first level's health, whatever "Health" says.
     EXPECT_FLOAT_EQ(player->GetMaxHealth(), 100.0f);
     ASSERT_EQ(player->levels.GetCount(), 3);
-    // Steps summed up to the level; beyond the table its last level, below it the first.
+    // Steps summed up to the level.
     const struct {
         int32_t level;
         int32_t energy;

@@ -9,19 +9,16 @@
 
 #include <cmath>
 
-using namespace character_keys;
-using definition_level::EffectType;
-using definition_level::Find;
-using definition_level::ObjectType;
+using namespace character_level;
 
 namespace {
 
 constexpr int32_t VehicleDefId = 30, EffectId = 60, DecoId = 40, SmokeId = 90, FireId = 91;
 
-class VehicleDefTest : public ::testing::Test {
+class VehicleDefTest : public CharacterDefTest {
 protected:
     void SetUp() override {
-        AddCharacterTypes(level);
+        CharacterDefTest::SetUp();
         level.Add(EffectType, EffectId, "Explosion", Keys());
         level.Add(ObjectType, DecoId, "Rock", Keys());
         level.AddParticle(SmokeId, "Smoke");
@@ -29,12 +26,9 @@ protected:
     }
     VehicleDef* LoadVehicle(const Keys& keys) {
         level.Add(VehicleDefType, VehicleDefId, "Horse", keys);
-        EXPECT_TRUE(level.LoadInto(world));
-        return Find<VehicleDef>(world, VehicleDefId);
+        EXPECT_TRUE(Load());
+        return Get<VehicleDef>(VehicleDefId);
     }
-
-    DefinitionLevel level;
-    World world;
 };
 
 } // namespace
@@ -79,12 +73,12 @@ TEST_F(VehicleDefTest, StoresItsKeysConverted) {
     EXPECT_FLOAT_EQ(vehicle->staminaRestoreRate, 2.5f);
     EXPECT_EQ(vehicle->staminaRestoreDelay, 1500);
     // One entry per value, null where it names no effect.
-    const Effect* explosion = Find<Effect>(world, EffectId);
+    const Effect* explosion = Get<Effect>(EffectId);
     EXPECT_EQ(vehicle->explosionEffects,
               (std::vector<const Effect*>{explosion, nullptr, nullptr, nullptr, explosion}));
-    EXPECT_EQ(vehicle->damageEmitter50, world.particleTemplates.FindById(SmokeId));
+    EXPECT_EQ(vehicle->damageEmitter50, world->particleTemplates.FindById(SmokeId));
     EXPECT_EQ(vehicle->damageEmitter75, nullptr);
-    EXPECT_EQ(vehicle->damageEmitter90, world.particleTemplates.FindById(FireId));
+    EXPECT_EQ(vehicle->damageEmitter90, world->particleTemplates.FindById(FireId));
     // The character keys are read after the vehicle's; a vehicle carries no weapons.
     EXPECT_FLOAT_EQ(vehicle->mass, 300.0f);
     EXPECT_EQ(vehicle->GetWeaponCount(), 0);

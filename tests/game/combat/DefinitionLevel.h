@@ -222,16 +222,16 @@ public:
                    "{\"particle\": {\"id\": " + std::to_string(id) + ", \"name\": " + Quoted(name) +
                    ", \"emitters\": [{\"shape\": {\"kind\": \"none\"}}]}}";
     }
-    // A type beside the six above, for objects of other kinds.
-    void AddType(int typeId, const std::string& typeName) {
-        types += ", {\"id\": " + std::to_string(typeId) + ", \"name\": " + Quoted(typeName) + "}";
+    // A further type record, for levels of other definitions.
+    void AddType(int typeId, const std::string& name) {
+        extraTypes += ", {\"id\": " + std::to_string(typeId) + ", \"name\": " + Quoted(name) + "}";
     }
     std::string Json() const {
         return "{\"types\": [{\"id\": 1, \"name\": \"WeaponDef\"}, "
                "{\"id\": 2, \"name\": \"projectileDef\"}, {\"id\": 3, \"name\": \"Damage\"}, "
                "{\"id\": 4, \"name\": \"effect\"}, {\"id\": 5, \"name\": \"TrailDef\"}, "
                "{\"id\": 6, \"name\": \"deco\"}" +
-               types +
+               extraTypes +
                "], "
                "\"roots\": [{\"scene\": \"main\", \"folder\": {\"id\": 1, \"name\": \"Root\", "
                "\"children\": [" +
@@ -254,7 +254,7 @@ public:
 
 private:
     std::string objects;
-    std::string types;
+    std::string extraTypes;
 };
 
 template <class T>
