@@ -222,7 +222,7 @@ TEST_F(NPCDefTest, TheLevelRampScalesHealthDamageAndExperience) {
 
 // Every key missing: one line per key, the neutral values, and the NPC still scales and marks.
 TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
-    AndroidLogCapture().clear();
+    AndroidLogClearCapture();
     const NPCDef* npc = LoadNpc(Keys());
     ASSERT_NE(npc, nullptr);
     for (const char* key :
