@@ -331,6 +331,17 @@ void WriteWeaponDefinitionSeeds(const fs::path& seeds) {
     Save(folder / "multi_materials", std::vector<uint8_t>{1, 1, 0x03, 1, 30, 0, 0});
 }
 
+// The character definition target: kind and switches (bits 0-1 kind, 2 template, 3 and 5 multiple
+// materials, 4 part detection, 4-7 body variants), then groups of (target, key, kind, value).
+void WriteCharacterDefinitionSeeds(const fs::path& seeds) {
+    const fs::path folder = seeds / "character_definition";
+    Save(folder / "own_model", std::vector<uint8_t>{0x10});
+    Save(folder / "template_variants", std::vector<uint8_t>{0x74, 1, 0, 1, 3});
+    Save(folder / "player_named_slots", std::vector<uint8_t>{0x25, 1, 10, 5, 7, 0, 11, 1, 255});
+    Save(folder / "hostile_entries",
+         std::vector<uint8_t>{0x1E, 2, 0, 3, 1, 3, 15, 7, 0, 0, 5, 3, 9});
+}
+
 // Level settings records: string indices are those of the target's key table.
 PropertyRecordDesc SettingsProperty(const char* key, int type,
                                     std::vector<PropertyValueDesc> values) {
@@ -559,6 +570,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
     WriteWeaponDefinitionSeeds(seeds);
+    WriteCharacterDefinitionSeeds(seeds);
     WriteLevelSettingsSeeds(seeds);
     // An NPC definition of the large size with the character machine and three names, an NPC
     // linking it, a vehicle linking it (the wrong kind) and a player without any definition.

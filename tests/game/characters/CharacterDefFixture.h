@@ -12,10 +12,9 @@
 #include "scene/models/MeshData.h"
 #include "scene/models/MeshLodInstance.h"
 #include "scene/models/ModelManager.h"
+#include "tests/game/characters/TemplateModel.h"
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/support/CountingFileSource.h"
-#include "tools/lib/ModelShapes.h"
-#include "tools/lib/ModelWriter.h"
 #include "tools/lib/StatesGameWriter.h"
 
 #include <gtest/gtest.h>
@@ -30,40 +29,6 @@ using namespace definition_level;
 
 constexpr int NpcDefType = 7, TemplateType = 8, LootType = 9, PlayerDefType = 10,
               VehicleDefType = 11, LodType = 12, MaterialType = 13, PartType = 14, PlainType = 15;
-
-// The template model: a root, then "Mesh_BODY1" .. "Mesh_BODY12", "Mesh_HEAD1" .. "Mesh_HEAD3",
-// "mesh_head4" (lower case) and "Hat", each carrying one box; the boxes of the body nodes use
-// the material "cloth", the others "skin".
-inline std::vector<std::string> TemplateNodeNames() {
-    std::vector<std::string> names = {"root"};
-    for (int k = 1; k <= 12; ++k) names.push_back("Mesh_BODY" + std::to_string(k));
-    for (int k = 1; k <= 3; ++k) names.push_back("Mesh_HEAD" + std::to_string(k));
-    names.push_back("mesh_head4");
-    names.push_back("Hat");
-    return names;
-}
-
-inline std::vector<uint8_t> TemplateModel() {
-    ModelDescription model;
-    const std::vector<std::string> names = TemplateNodeNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-        ModelNodeDescription node;
-        node.name = names[i];
-        node.parent = i == 0 ? int16_t(-1) : int16_t(0);
-        model.nodes.push_back(node);
-        if (i == 0) continue;
-        ModelMeshDescription mesh;
-        mesh.vertexFormat = ModelHasPositions | ModelHasNormals | ModelHasTexCoords0;
-        mesh.subMeshes.push_back(MakeBoxSubMesh({0, 0, 1}, {0.5f, 0.5f, 1}));
-        mesh.subMeshes[0].material = names[i].find("BODY") != std::string::npos ? "cloth" : "skin";
-        mesh.subMeshes[0].textures = {"t_d.dds"};
-        ModelMeshGroupDescription group;
-        group.node = uint32_t(i);
-        group.meshes.push_back({0, mesh});
-        model.groups.push_back(group);
-    }
-    return WriteModel(model);
-}
 
 // The names of the nodes whose meshes the instance still has, in node order.
 inline std::vector<std::string> NodesWithMeshes(const ModelInstance& model) {

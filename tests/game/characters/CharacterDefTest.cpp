@@ -3,6 +3,7 @@
 // weapon list, loot copies, random state sounds, body parts, and what applying a definition
 // gives a character (model, materials, scale, LOD cut-off, animation settings).
 #include "game/characters/CharacterDef.h"
+#include "engine/core/TextTable.h"
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/NPCTemplate.h"
@@ -14,6 +15,10 @@
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/CharacterKeys.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/StreamWriter.h"
+#include "tools/lib/TextPackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +50,6 @@ Keys SoundEntry(int32_t stateType, const std::string& actionKey, int32_t action,
 Keys Loot(int32_t item, double chance) {
     Keys entry;
     return entry.Link("Item", item).Float("Chance", chance);
-}
-
-Keys Part(const std::string& dummy) {
-    Keys part;
-    part.Text("Dummy0", dummy)
-        .Text("Dummy1", "")
-        .Float("Spheric", 1.0)
-        .Float("Radius", 0.3)
-        .Float("Length", 0.0)
-        .Float("DamageMult", 100.0);
-    for (const char* key : BodyPartRecord::ReactionKeys)
-        part.Raw(key, "labels", "[[\"character\", \"Idle\"]]");
-    return part;
 }
 
 size_t LinesWith(const std::string& text) {
@@ -216,7 +208,7 @@ TEST_F(CharacterDefTest, TheTemplateIsUsedByItsPresenceUnlessUseTemplateSaysOthe
         .Int("UseMultiMaterials", 0)
         .Link("Materials", 0)
         .Int("enablePartDection", 1)
-        .Embedded("BodyParts", PartType, {Part("Head_Dummy"), Part("Spine_Dummy")});
+        .Embedded("BodyParts", PartType, {BodyPartKeys("Head_Dummy"), BodyPartKeys("Spine_Dummy")});
     for (const char* flag :
          {"var1", "var2", "var3", "var4", "Headvar1", "Headvar2", "Headvar3", "Headvar4"})
         family.Int(flag, 1);
@@ -237,7 +229,7 @@ TEST_F(CharacterDefTest, TheTemplateIsUsedByItsPresenceUnlessUseTemplateSaysOthe
              .Int("UseTemplate", 1)
              .Link("Template", TemplateId)
              .Int("enablePartDection", 1)
-             .Embedded("BodyParts", PartType, {Part("Chest_Dummy")}),
+             .Embedded("BodyParts", PartType, {BodyPartKeys("Chest_Dummy")}),
          true, 1},
         {"an own empty list",
          Keys()
@@ -389,4 +381,33 @@ TEST_F(CharacterDefTest, OnlyAScaleBeyondTheToleranceReachesTheCharacter) {
         ASSERT_NE(npc.GetModel(), nullptr) << k.what;
         EXPECT_FLOAT_EQ(npc.GetModel()->GetNode(0)->GetScale().z, k.z) << k.what;
     }
+}
+
+TEST_F(CharacterDefTest, NameTextsAreTheTextTablesIndicesAndAnEmptyListGivesNone) {
+    TextPackWriter writer(1);
+    writer.SetText(0, 0, "Bandit");
+    writer.SetText(0, 5, "Sheriff");
+    writer.SetId("NAME_BANDIT", 0);
+    writer.SetId("NAME_SHERIFF", 5);
+    TempDir dir;
+    StreamWriter out;
+    const std::vector<uint8_t> pack = writer.Build();
+    out.Bytes(pack.data(), pack.size());
+    ASSERT_TRUE(out.SaveFile(dir.File("texts")));
+    TextTable texts(true);
+    texts.SetPackName(dir.File("texts").c_str());
+    ASSERT_TRUE(texts.Load(0));
+    level.Add(
+        NpcDefType, 1, "Named",
+        Keys().Enums(
+            "nameTextID",
+            {{0, "NAME_SHERIFF"}, {0, "NAME_NOBODY"}, {0, "name_bandit"}, {0, "NAME_BANDIT"}}));
+    level.Add(NpcDefType, 2, "Nameless", Keys().Raw("nameTextID", "enum", "[]"));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Get<NPCDef>(1)->nameTextIds, (std::vector<int32_t>{5, -1, -1, 0}));
+    // The character draws from the list; from an empty one it keeps -1.
+    Npc& nameless = Make<Npc>();
+    nameless.InitFromDefinition(Get<NPCDef>(2));
+    nameless.RollNameTextId();
+    EXPECT_EQ(nameless.nameTextId, -1);
 }

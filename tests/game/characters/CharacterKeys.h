@@ -1,147 +1,25 @@
 #pragma once
-// The keys of the NPC, player and vehicle definitions for levels written at run time: every key
-// each loader reads beside the character keys, zero or empty unless a test sets it.
-#include "tests/game/characters/CharacterDefFixture.h"
+// Keys of the objects character definitions embed, for the tests, fuzz targets and benchmarks
+// that write definition levels.
+#include "game/characters/BodyPartRecord.h"
+#include "tests/game/combat/DefinitionLevel.h"
 
 #include <string>
-#include <vector>
 
 namespace character_level {
 
-inline Keys NpcKeys() {
-    Keys keys = PlainDefinitionKeys();
-    for (const char* name : {"ForceHeadshot",
-                             "npcGender",
-                             "EnableAutoAim",
-                             "TimerUnspawn",
-                             "FrustrumInside",
-                             "FrustrumOutside",
-                             "BoostpqtDelay",
-                             "NPCClasstype",
-                             "DriverAI",
-                             "IdleAI",
-                             "DangerAI",
-                             "Stance",
-                             "DangerAITimer",
-                             "FreeShootDelayBase",
-                             "FreeShootDelayRandom",
-                             "AimShootDelayBase",
-                             "AimShootDelayRandom",
-                             "PeekingBase",
-                             "PeekingRandom",
-                             "CoverFartherCourageTime",
-                             "CoverCloserCourageTime",
-                             "CoverChangeMissesTrigger",
-                             "ShootingDetected",
-                             "ImpactDetected",
-                             "AimingDetected",
-                             "MeleeDetected",
-                             "FearDetected",
-                             "TerrorDetected",
-                             "HideWeapon",
-                             "NumSouls",
-                             "SpecialIcon",
-                             "Experience",
-                             "StartLevel",
-                             "EndLevel",
-                             "reminderType",
-                             "EnableImpaler",
-                             "EnableExplosion",
-                             "EnableBashing",
-                             "WeaponExtraDamageGroup"})
-        keys.Int(name, 0);
-    for (const char* name : {"HurtDamagePgt",
-                             "DistMin",
-                             "DistMax",
-                             "SpeedMax",
-                             "DistUnspawn",
-                             "PreferredMaxSpeed",
-                             "PreferredMaxRandom",
-                             "PreferredMaxSpeedBehindPlayer",
-                             "PreferredMaxRandomBehindPlayer",
-                             "Boostpqt",
-                             "PatrolRadius",
-                             "VitalRadius",
-                             "DetectionRange",
-                             "DetectionAngle",
-                             "SightAngle",
-                             "SightRange",
-                             "DetectionTimer",
-                             "DangerRadius",
-                             "JoinDefenseRadius",
-                             "JoinAttackRadius",
-                             "AimingChance",
-                             "FreeShootDeviation",
-                             "FreeShootBurstRandom",
-                             "AimShootDeviation",
-                             "AimShootBurstRandom",
-                             "PeekingChance",
-                             "CoverFartherCourageLoss",
-                             "FlyHeightMin",
-                             "FlyHeightMax",
-                             "FlyPivotSpread",
-                             "FlySpeed",
-                             "FlyRadiusMin",
-                             "FlyRadiusMax",
-                             "FlyTimeMin",
-                             "FlyTimeMax",
-                             "CourageSightMalus",
-                             "CourageThreshold",
-                             "CourageLoss",
-                             "CourageRecoverBase"})
-        keys.Float(name, 0.0);
-    for (const char* name :
-         {"healthMult", "damageMult", "experienceMult", "HeadshotMultXP", "HeadshotMultMoney"})
-        keys.Float(name, 1.0);
-    for (const char* name : {"HeadShootEffect", "FlyingEffect", "TeleportEffectStart",
-                             "TeleportEffectTravel", "TeleportEffectStop"})
-        keys.Link(name, 0);
-    return keys.Text("RideTurboSound", "").Text("TurnSound", "").Links("Weapon", {});
-}
-
-// One row of a player definition's level table.
-struct LevelRow {
-    int32_t experience;
-    int32_t energy;
-    double health;
-};
-
-inline Keys PlayerKeys(const std::vector<LevelRow>& levels) {
-    Keys keys = PlainDefinitionKeys();
-    for (const char* name :
-         {"DamageScreenStart", "DamageScreenMax", "RegenDelay", "npcGender", "WarningSoundPercent",
-          "SmallHurtPercent", "BigHurtPercent", "MinIdleSoundTime", "MaxIdleSoundTime"})
-        keys.Int(name, 0);
-    for (const char* name :
-         {"WarningSound", "SmallHurtSound", "BigHurtSound", "DeadSound", "IdleSound"})
-        keys.Text(name, "");
-    std::vector<Keys> rows;
-    for (const LevelRow& row : levels) {
-        Keys entry;
-        rows.push_back(entry.Int("experience", row.experience)
-                           .Int("energy", row.energy)
-                           .Float("health", row.health));
-    }
-    return keys.Float("RegenSpeed", 0.0)
-        .Embedded("Levels", PlainType, rows)
-        .Link("WeaponDefault", 0)
-        .Links("Weapon", {});
-}
-
-inline Keys VehicleKeys() {
-    Keys keys = PlainDefinitionKeys();
-    for (const char* name :
-         {"VehicleType", "Camera", "MaxCamera", "staminaTime", "staminaRestoreDelay"})
-        keys.Int(name, 0);
-    for (const char* name :
-         {"MaxSpeed", "MaxSpeedRoadBonus", "MinSpeed", "Acceleration", "AccelerationRoadBonus",
-          "FlapAcceleration", "Friction", "Break", "DirInterpolation", "MaxDirInterpolation",
-          "minZ", "gravity", "pitchLimit", "cameraInterp", "maxGroundInertia", "minGroundAngle",
-          "maxGroundAngle", "maxPgtSpeedNoBoost"})
-        keys.Float(name, 0.0);
-    for (const char* name : {"DamageEmmiter50", "DamageEmmiter75", "DamageEmmiter90"})
-        keys.Link(name, 0);
-    return keys.Text("SoundHurt", "").Links("ExplosionEffect", {}).Int("staminaRestoreTime", 1);
+// A sphere around one dummy, taking hits as they are, every reaction the character's "Idle".
+inline definition_level::Keys BodyPartKeys(const std::string& dummy) {
+    definition_level::Keys part;
+    part.Text("Dummy0", dummy)
+        .Text("Dummy1", "")
+        .Float("Spheric", 1.0)
+        .Float("Radius", 0.3)
+        .Float("Length", 0.0)
+        .Float("DamageMult", 100.0);
+    for (const char* key : BodyPartRecord::ReactionKeys)
+        part.Raw(key, "labels", "[[\"character\", \"Idle\"]]");
+    return part;
 }
 
 } // namespace character_level

@@ -7,7 +7,8 @@
 #include "game/characters/PlayerDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/DefinitionKeySets.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ protected:
 } // namespace
 
 TEST_F(DefinitionCharactersTest, EachCharacterTakesTheHealthOfItsDefinitionsRule) {
-    Keys npc = NpcKeys(), vehicle = VehicleKeys();
-    Keys player = PlayerKeys({{1000, 10, 120.0}, {2000, 5, 30.0}});
+    Keys npc = NpcKeys(PlainDefinitionKeys()), vehicle = VehicleKeys(PlainDefinitionKeys());
+    Keys player =
+        PlayerKeys(PlainDefinitionKeys(), PlainType, {{1000, 10, 120.0}, {2000, 5, 30.0}});
     level.Add(WeaponType, WeaponId, "Revolver", FirearmKeys(ProjectileId));
     level.Add(ProjectileType, ProjectileId, "Bullet", ProjectileKeys(10.0));
     // The NPC's ramp has no length: at level index 0 its full factor applies.

@@ -9,7 +9,8 @@
 #include "game/combat/WeaponDef.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimatedModelInstance.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/DefinitionKeySets.h"
 #include "tests/scene/models/ModelFixtures.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
 } // namespace
 
 TEST_F(NPCDefTest, StoresItsKeysConverted) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     keys.Float("DetectionAngle", 90)
         .Float("SightAngle", 0)
         .Float("DetectionRange", 10)
@@ -115,7 +116,7 @@ TEST_F(NPCDefTest, StoresItsKeysConverted) {
 }
 
 TEST_F(NPCDefTest, TheOutOfScreenKeysAreReadForIdleBehaviourSix) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     const NPCDef* npc = LoadNpc(keys.Int("IdleAI", NPCDef::OutScreenIdleAi)
                                     .Int("updateOutScreenPosition", 1)
                                     .Float("OutScreenSpeed", 7));
@@ -127,7 +128,7 @@ TEST_F(NPCDefTest, TheOutOfScreenKeysAreReadForIdleBehaviourSix) {
 // The relation lists name the player's and a vehicle's definition, the NPC's own, one later in
 // the level, a plain object, id 0 and an id no object has.
 TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     Keys ally, bonusOnly;
     ally.Float("CourageAllyBonus", 0.5).Links("CourageAlly", {PlayerDefId, LaterNpcId, 999});
     bonusOnly.Float("CourageAllyBonus", 2.0);
@@ -136,11 +137,12 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
         .Links("FriendFire", {0})
         .Links("IncludeToTargets", {VehicleDefId, LaterNpcId})
         .Embedded("CourageAlliesList", PlainType, {ally, bonusOnly});
-    level.Add(PlayerDefType, PlayerDefId, "Hero", PlayerKeys({{100, 10, 100.0}}));
-    level.Add(VehicleDefType, VehicleDefId, "Horse", VehicleKeys());
+    level.Add(PlayerDefType, PlayerDefId, "Hero",
+              PlayerKeys(PlainDefinitionKeys(), PlainType, {{100, 10, 100.0}}));
+    level.Add(VehicleDefType, VehicleDefId, "Horse", VehicleKeys(PlainDefinitionKeys()));
     level.Add(ObjectType, DecoId, "Rock", Keys());
     level.Add(NpcDefType, NpcId, "Bandit", keys);
-    level.Add(NpcDefType, LaterNpcId, "Wolf", NpcKeys());
+    level.Add(NpcDefType, LaterNpcId, "Wolf", NpcKeys(PlainDefinitionKeys()));
     ASSERT_TRUE(Load());
     const NPCDef* npc = Get<NPCDef>(NpcId);
     ASSERT_NE(npc, nullptr);
@@ -169,10 +171,11 @@ TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
 // A definition whose index lies beyond the table (the counter was reset after it was made, as
 // when another level starts) still gets its bit, in a table grown to hold it.
 TEST_F(NPCDefTest, ARelationBeyondTheTableGrowsIt) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     keys.Links("FriendFire", {PlayerDefId});
     level.Add(NpcDefType, NpcId, "Bandit", keys);
-    level.Add(PlayerDefType, PlayerDefId, "Hero", PlayerKeys({{100, 10, 100.0}}));
+    level.Add(PlayerDefType, PlayerDefId, "Hero",
+              PlayerKeys(PlainDefinitionKeys(), PlainType, {{100, 10, 100.0}}));
     RegisterBuiltinObjectClasses();
     const std::vector<uint8_t> bytes = level.Bytes();
     MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
@@ -189,7 +192,7 @@ TEST_F(NPCDefTest, ARelationBeyondTheTableGrowsIt) {
 // The ramp at the player's level index scales health, damage and experience alike; the
 // experience is truncated toward zero; without a player the level index is 0.
 TEST_F(NPCDefTest, TheLevelRampScalesHealthDamageAndExperience) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     NPCDef* npc = LoadNpc(keys.Float("Health", 50)
                               .Int("Experience", 100)
                               .Int("StartLevel", 2)
@@ -283,7 +286,7 @@ protected:
 } // namespace
 
 TEST_F(NPCHeadShotTest, TheEffectSpawnsAtTheHeadDummyOnly) {
-    Keys keys = NpcKeys();
+    Keys keys = NpcKeys(PlainDefinitionKeys());
     level.Add(EffectType, EffectId, "Blood", Keys());
     const NPCDef* npc = LoadNpc(keys.Link("HeadShootEffect", EffectId));
     ASSERT_NE(npc, nullptr);
@@ -303,7 +306,7 @@ TEST_F(NPCHeadShotTest, TheEffectSpawnsAtTheHeadDummyOnly) {
 }
 
 TEST_F(NPCHeadShotTest, WithoutAnEffectOrAModelNothingSpawns) {
-    const NPCDef* npc = LoadNpc(NpcKeys());
+    const NPCDef* npc = LoadNpc(NpcKeys(PlainDefinitionKeys()));
     ASSERT_NE(npc, nullptr);
     EXPECT_FALSE(npc->OnHeadShot(*character));
     Dress("headed.zor");

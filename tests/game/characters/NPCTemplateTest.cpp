@@ -178,3 +178,28 @@ TEST_F(CharacterDefTest, ATemplateWithEveryKeyMissingOrAnUnsafeModelMakesNoModel
         EXPECT_FALSE(Get<NPCDef>(id)->OnHeadShot(npc)) << id;
     }
 }
+
+TEST_F(CharacterDefTest, AnNpcOfTheLevelIsBuiltFromTheTemplateOfItsDefinition) {
+    // The NPC comes first in the level: it loads its definition and the template early.
+    constexpr int NpcType = 16;
+    level.AddType(NpcType, "npc");
+    level.Add(NpcType, 300, "Outlaw1", Keys().Link("NPCDef", DefId), ", \"position\": [3, 0, 0]");
+    level.Add(
+        NpcDefType, DefId, "Outlaw",
+        Keys().Link("Template", TemplateId).Raw("State", "labels", "[[\"character\", \"Idle\"]]"));
+    level.Add(TemplateType, TemplateId, "Family", Family({0, 1, 0, 0}, {1, 0, 0, 0}),
+              ", \"scale\": [1, 1, 1.5]");
+    level.Add(MaterialType, Skin, "Skin", Keys());
+    ASSERT_TRUE(Load());
+    Npc* npc = Get<Npc>(300);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_EQ(npc->GetDefinition(), Get<NPCDef>(DefId));
+    ASSERT_NE(npc->GetModel(), nullptr);
+    EXPECT_EQ(Kept(*npc->GetModel(), "_BODY"), (std::vector<std::string>{"Mesh_BODY2"}));
+    EXPECT_EQ(Kept(*npc->GetModel(), "_HEAD"), (std::vector<std::string>{"Mesh_HEAD1"}));
+    EXPECT_FLOAT_EQ(npc->GetScale().z, 1.5f);
+    EXPECT_FLOAT_EQ(npc->GetTransform()->position.x, 3.0f);
+    const SceneNode* root = npc->GetModel()->GetNode(0);
+    EXPECT_FLOAT_EQ(root->GetScale().z, 1.5f);
+    EXPECT_EQ(npc->dayMaterials, (MaterialList{Get<MaterialDef>(Skin)}));
+}

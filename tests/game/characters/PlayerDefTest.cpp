@@ -2,7 +2,8 @@
 // table with its summed energy and health, and what a definition without the table gives.
 #include "game/characters/PlayerDef.h"
 #include "game/combat/WeaponDef.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/DefinitionKeySets.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ protected:
 } // namespace
 
 TEST_F(PlayerDefTest, StoresItsKeysAndTheLevelTable) {
-    Keys keys = PlayerKeys({{1000, 10, 100.0}, {2500, 5, 20.0}, {5000, 5, 30.5}});
+    Keys keys = PlayerKeys(PlainDefinitionKeys(), PlainType,
+                           {{1000, 10, 100.0}, {2500, 5, 20.0}, {5000, 5, 30.5}});
     keys.Int("DamageScreenStart", 40)
         .Int("RegenDelay", 3000)
         .Float("RegenSpeed", 12.5)
@@ -81,7 +83,7 @@ TEST_F(PlayerDefTest, ADefaultWeaponThatNamesNoWeaponIsNull) {
     for (int32_t id : {0, 999, DecoId}) {
         SCOPED_TRACE(id);
         DefinitionLevel one = level;
-        Keys keys = PlayerKeys({{100, 10, 80.0}});
+        Keys keys = PlayerKeys(PlainDefinitionKeys(), PlainType, {{100, 10, 80.0}});
         one.Add(PlayerDefType, PlayerDefId, "Hero",
                 keys.Link("WeaponDefault", id).Links("Weapon", {SecondWeaponId}));
         World other;
@@ -95,7 +97,7 @@ TEST_F(PlayerDefTest, ADefaultWeaponThatNamesNoWeaponIsNull) {
 
 // Without "Levels", or with an entry that is no object, the table reads as empty or zero.
 TEST_F(PlayerDefTest, AMissingLevelTableGivesZeros) {
-    Keys keys = PlayerKeys({});
+    Keys keys = PlayerKeys(PlainDefinitionKeys(), PlainType, {});
     const PlayerDef* player = LoadPlayer(keys.Erase("Levels"));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->levels.GetCount(), 0);

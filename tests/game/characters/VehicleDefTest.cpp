@@ -3,7 +3,8 @@
 #include "game/characters/VehicleDef.h"
 #include "fx/effects/Effect.h"
 #include "fx/particles/ParticleEffectPool.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/CharacterDefFixture.h"
+#include "tests/game/characters/DefinitionKeySets.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
 } // namespace
 
 TEST_F(VehicleDefTest, StoresItsKeysConverted) {
-    Keys keys = VehicleKeys();
+    Keys keys = VehicleKeys(PlainDefinitionKeys());
     keys.Int("VehicleType", 5)
         .Float("MaxSpeed", 14)
         .Float("Break", 6)
@@ -118,7 +119,7 @@ TEST_F(VehicleDefTest, ARestoreTimeNotAboveZeroRefillsAtOnce) {
         EXPECT_TRUE(std::isfinite(rate)) << c.stamina << " / " << c.restore;
         EXPECT_FLOAT_EQ(rate, c.rate) << c.stamina << " / " << c.restore;
     }
-    Keys keys = VehicleKeys();
+    Keys keys = VehicleKeys(PlainDefinitionKeys());
     const VehicleDef* vehicle =
         LoadVehicle(keys.Int("staminaTime", 8000).Int("staminaRestoreTime", 0));
     ASSERT_NE(vehicle, nullptr);
