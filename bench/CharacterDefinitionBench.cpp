@@ -3,7 +3,7 @@
 // tuning, once with the definitions' own models and materials and once through one shared NPC
 // template with body parts.
 #include "game/characters/NPCDef.h"
-#include "tests/game/characters/CharacterKeys.h"
+#include "tests/game/characters/BodyPartKeys.h"
 #include "tests/game/characters/DefinitionKeySets.h"
 #include "tests/game/combat/DefinitionLevel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Keys of the objects character definitions embed, for the tests, fuzz targets and benchmarks
-// that write definition levels.
+// The keys of a body part that character definitions and templates embed, for the tests and
+// benchmarks that write definition levels.
 #include "game/characters/BodyPartRecord.h"
 #include "tests/game/combat/DefinitionLevel.h"
 
