@@ -1,9 +1,10 @@
 // Reading 100 NPC definitions from a generated level: every key of the character definition (the
-// 33 surface effects, random state sounds, loot and weapons among them), once with the
-// definitions' own models and materials and once through one shared NPC template with body
-// parts.
+// 33 surface effects, random state sounds, loot and weapons among them) and of the NPC's own
+// tuning, once with the definitions' own models and materials and once through one shared NPC
+// template with body parts.
 #include "game/characters/NPCDef.h"
 #include "tests/game/characters/BodyPartKeys.h"
+#include "tests/game/characters/DefinitionKeySets.h"
 #include "tests/game/combat/DefinitionLevel.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ const char* const Surfaces[] = {"Sand",  "Snow", "Water", "Rock",  "Metal", "Gla
                                 "Flesh", "Wood", "Ice",   "Grass", "Gravel"};
 
 Keys DefinitionKeys(int32_t i, bool withTemplate) {
-    Keys keys;
+    Keys keys = character_level::NpcKeys(Keys());
     if (withTemplate) {
         keys.Link("Template", TemplateId);
     } else {

@@ -145,7 +145,6 @@ void CharacterDef::LoadProperties() {
     PropagateTransform();
     ReadLoot();
     ReadBodyPartList();
-    if (readsWeaponList) LoadWeaponList();
 }
 
 bool CharacterDef::ReadLook() {

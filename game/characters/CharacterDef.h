@@ -124,8 +124,6 @@ public:
 protected:
     // Reads "Weapon" (the NPC and player loaders call it where their keys place it).
     void LoadWeaponList();
-    // Set by the definitions whose loaders leave "Weapon" to the base: it reads the list last.
-    bool readsWeaponList = false;
     bool loaded = false;
 
 private:

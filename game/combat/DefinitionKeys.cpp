@@ -2,10 +2,12 @@
 
 #include "engine/core/FilePath.h"
 #include "engine/core/Log.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "game/ai/paths/PolyLine.h"
 #include "game/combat/Damage.h"
 #include "world/Entity.h"
 #include "world/EntityProperty.h"
+#include "world/LevelScene.h"
 
 bool DefinitionKeys::Int(const char* key, int32_t& out) const {
     return Found(object.GetIntProperty(PooledString(key), out), key);
@@ -21,6 +23,20 @@ bool DefinitionKeys::Bool(const char* key, bool& out) const {
 
 bool DefinitionKeys::String(const char* key, PooledString& out) const {
     return Found(object.GetStringProperty(PooledString(key), out), key);
+}
+
+bool DefinitionKeys::Percent(const char* key, float& out) const {
+    constexpr float Fraction = 0.01f;
+    if (!Float(key, out)) return false;
+    out *= Fraction;
+    return true;
+}
+
+void DefinitionKeys::BaseAndRandom(const char* base, const char* random, int32_t& min,
+                                   int32_t& max) const {
+    Int(base, min);
+    int32_t spread = 0;
+    if (Int(random, spread)) max = int32_t(int64_t(min) + spread);
 }
 
 bool DefinitionKeys::ResourceName(const char* key, PooledString& out) const {
@@ -41,6 +57,13 @@ Entity* DefinitionKeys::LinkedEntity(const char* key) const {
     uint32_t id = 0;
     if (!Found(object.GetLinkProperty(PooledString(key), id), key)) return nullptr;
     return FindLevelObject(id);
+}
+
+ParticleEffectPool* DefinitionKeys::ParticleTemplate(const char* key) const {
+    uint32_t id = 0;
+    if (!Found(object.GetLinkProperty(PooledString(key), id), key)) return nullptr;
+    LevelScene* scene = LevelScene::GetCurrent();
+    return scene ? scene->particleTemplates.FindById(id) : nullptr;
 }
 
 const EntityProperty* DefinitionKeys::Property(const char* key) const {

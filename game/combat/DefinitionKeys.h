@@ -10,6 +10,7 @@
 class Damage;
 class Entity;
 class EntityProperty;
+class ParticleEffectPool;
 
 class DefinitionKeys {
 public:
@@ -21,6 +22,11 @@ public:
     // An int, true when nonzero.
     bool Bool(const char* key, bool& out) const;
     bool String(const char* key, PooledString& out) const;
+    // A percentage, kept as a fraction.
+    bool Percent(const char* key, float& out) const;
+    // A "...Base" key and its "...Random" key as the shortest and the longest value (base plus
+    // random); a missing random key leaves the longest as it is.
+    void BaseAndRandom(const char* base, const char* random, int32_t& min, int32_t& max) const;
     // A model or animation file name: one that is absolute or holds ".." is refused with a log
     // line and leaves out as it is.
     bool ResourceName(const char* key, PooledString& out) const;
@@ -31,6 +37,9 @@ public:
         return dynamic_cast<T*>(LinkedEntity(key));
     }
     Entity* LinkedEntity(const char* key) const;
+    // The level's particle template that the link names; null for id 0, an id that names none
+    // or a missing key (only the last is logged).
+    ParticleEffectPool* ParticleTemplate(const char* key) const;
     // The property itself, for lists and embedded objects.
     const EntityProperty* Property(const char* key) const;
     // A fresh copy of the damage embedded as the property's first value, or null (logged).

@@ -115,13 +115,7 @@ void WeaponDef::LoadProperties() {
     keys.String("DrawSoundLabel", drawSound);
     keys.String("AimEnter", aimEnterSound);
     keys.String("AimExit", aimExitSound);
-    uint32_t emitterId = 0;
-    if (GetLinkProperty(PooledString("Emmiter"), emitterId)) {
-        LevelScene* scene = LevelScene::GetCurrent();
-        emitter = scene ? scene->particleTemplates.FindById(emitterId) : nullptr;
-    } else {
-        keys.ReportMissing("Emmiter");
-    }
+    emitter = keys.ParticleTemplate("Emmiter");
     keys.String("EmmiterDummy", emitterDummy);
 
     damage = keys.DamageCopy("Damage");

@@ -1,8 +1,9 @@
 // A level of character definitions and characters made from the input and loaded whole through
 // the World, then stepped: definition links of any kind to any object, collision volume scales,
 // "State" pairs naming the character machine, another or none, health, name lists and the
-// death switches as the input makes them. Each object is a type byte, an id byte and a count
-// byte followed by that many value bytes, read in the order of the keys below.
+// death switches, the relation and effect lists, the level ramp, the stamina and the embedded
+// ally and level entries as the input makes them. Each object is a type byte, an id byte and a
+// count byte followed by that many value bytes, read in the order of the keys below.
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/characters/actor/ActorStateCollection.h"
@@ -22,13 +23,15 @@
 
 namespace {
 
-constexpr int FloatProperty = 0, IntLabelProperty = 1, IntProperty = 2, LabelPairProperty = 5,
-              VectorProperty = 6;
+constexpr int FloatProperty = 0, IntLabelProperty = 1, IntProperty = 2, ObjectProperty = 4,
+              LabelPairProperty = 5, VectorProperty = 6;
 constexpr size_t MaxObjects = 32;
 constexpr int MaxSteps = 200;
 constexpr int UpdateSteps = 8;
 const char* const TypeNames[] = {"NPCDef", "VehicleDef", "PlayerDef", "npc", "vehicle", "player"};
 constexpr int TypeCount = int(std::size(TypeNames));
+// The type of the embedded entries (courage allies, levels): a plain entity.
+constexpr int EntryType = TypeCount + 1;
 const char* const Labels[] = {"character", "Idle", "Walk", "Death", "Corpse", "", "other"};
 constexpr const char* LevelPath = "levels/fuzz.bquarn";
 
@@ -56,6 +59,7 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
     level.strings.Index("");
     for (int t = 0; t < TypeCount; ++t)
         level.types.push_back({t + 1, level.strings.Index(TypeNames[t]), 0});
+    level.types.push_back({EntryType, level.strings.Index("entry"), 0});
     for (const char* label : Labels) level.strings.Index(label);
     const auto S = [&](const char* text) { return level.strings.Index(text); };
     const auto label = [&](uint8_t byte) { return S(Labels[byte % std::size(Labels)]); };
@@ -102,6 +106,38 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
             p.push_back(
                 Property(S("replaceModelByEffect"), IntProperty, {IntValue(bits >> 1 & 1)}));
             p.push_back(Property(S("hideOnDieEffect"), IntProperty, {IntValue(bits >> 2)}));
+        }
+        // The NPC's relation lists and the vehicle's effects: a count byte, then the links.
+        for (const char* list :
+             {"JoinAttackType", "Preys", "IncludeToTargets", "ExplosionEffect"}) {
+            if (i >= count) break;
+            std::vector<PropertyValueDesc> ids;
+            for (size_t n = v[i++] % 5; n > 0 && i < count; --n)
+                ids.push_back(IntValue(v[i++] % 34));
+            p.push_back(Property(S(list), IntProperty, ids));
+        }
+        // The level ramp, the stamina and an emitter link, signed.
+        for (const char* key : {"IdleAI", "StartLevel", "EndLevel", "healthMult", "staminaTime",
+                                "staminaRestoreTime", "DamageEmmiter50"})
+            if (i < count) p.push_back(Property(S(key), IntProperty, {IntValue(int8_t(v[i++]))}));
+        // Courage allies and player levels: a count byte, then one byte per entry.
+        if (i < count) {
+            std::vector<PropertyValueDesc> entries;
+            for (size_t n = v[i++] % 4; n > 0 && i < count; --n) {
+                const uint8_t b = v[i++];
+                auto entry = std::make_shared<EntityRecordDesc>();
+                entry->properties = {
+                    Property(S("CourageAllyBonus"), FloatProperty, {FloatValue(float(int8_t(b)))}),
+                    Property(S("CourageAlly"), IntProperty, {IntValue(b % 34)}),
+                    Property(S("energy"), IntProperty, {IntValue(int8_t(b) * 1000000)}),
+                    Property(S("health"), FloatProperty, {FloatValue(float(b) - 8.0f)})};
+                PropertyValueDesc value;
+                value.typeId = EntryType;
+                value.object = entry;
+                entries.push_back(value);
+            }
+            p.push_back(Property(S("CourageAlliesList"), ObjectProperty, entries));
+            p.push_back(Property(S("Levels"), ObjectProperty, entries));
         }
         folder.children.push_back(child);
     }

@@ -595,6 +595,19 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "character_level" / "hostile",
          std::vector<uint8_t>{1, 1, 12, 0,   0, 0,   0, 0, 0, 6, 5,   0, 0, 7, 3, 2, 12,
                               2, 2, 2,  255, 1, 128, 0, 3, 1, 0, 255, 2, 3, 3, 3, 3, 3});
+    // An NPC and a player definition with relation lists naming each other, no object and a
+    // later id, an effect list, a ramp without length, a stamina restore time of 0 and two
+    // ally and level entries; an NPC and the player linking them.
+    {
+        const std::vector<uint8_t> lists = {0, 0, 0, 0, 0, 0, 0, 1, 80,  0, 0, 2, 2, 33, 1,
+                                            1, 0, 1, 0, 6, 2, 2, 3, 100, 0, 5, 2, 2, 200};
+        std::vector<uint8_t> level = {0, 1, uint8_t(lists.size())};
+        level.insert(level.end(), lists.begin(), lists.end());
+        level.insert(level.end(), {2, 2, uint8_t(lists.size())});
+        level.insert(level.end(), lists.begin(), lists.end());
+        level.insert(level.end(), {3, 3, 1, 1, 5, 4, 3, 0, 0, 2});
+        Save(seeds / "character_level" / "relation_lists", level);
+    }
 
     // A deco's record with its animation, then the entity's flags and placement bits.
     StreamWriter deco;

@@ -227,7 +227,7 @@ TEST_F(ActorDeathTest, AShortOrDamagedRecordFailsAndChangesNothing) {
         EXPECT_EQ(actor->calls, "");
         EXPECT_FALSE(actor->dying);
         EXPECT_FLOAT_EQ(actor->health, 10.0f);
-        EXPECT_TRUE(AndroidLogContains("KESTRIN", "character save record"));
+        EXPECT_TRUE(AndroidLogContains("KESTRIN", "health"));
     }
 }
 
