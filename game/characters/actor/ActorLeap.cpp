@@ -6,6 +6,7 @@
 #include "game/ai/GroupManager.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
@@ -107,9 +108,18 @@ void SetRotation(Actor& a, const Quat& q) {
     a.SetTransform(PositionOf(a), q, a.GetScale());
 }
 
+// A non-player character ignores bumps from one whose definition counts it among its allies.
+bool IsAllyOf(const Actor& victim, const Actor& bumper) {
+    if (victim.GetKind() != Actor::Kind::Npc || !victim.GetDefinition()) return false;
+    const auto* relations = dynamic_cast<const NPCDef*>(bumper.GetDefinition());
+    return relations && relations->relations.Has(victim.GetDefinition()->GetDefinitionIndex(),
+                                                 RelationTable::FriendFire);
+}
+
 // States a bump does not interrupt: melee attacks, hurt and uncontrolled states, being thrown
-// from a mount, crawling and a clip's own movement.
-bool IgnoresBumps(const Actor& victim) {
+// from a mount, crawling and a clip's own movement; nor does a bump from an ally.
+bool IgnoresBumps(const Actor& victim, const Actor& bumper) {
+    if (IsAllyOf(victim, bumper)) return true;
     if (victim.IsClipDriven() || victim.GetMoveMode() == Actor::ModeCrawl) return true;
     const ActorStateDef* s = victim.currentState;
     if (!s) return false;
@@ -414,7 +424,7 @@ void Actor::SeparateFromCharacters() {
              LengthSquared(mo) < LengthSquared(mr));
         Actor& victim = selfIsVictim ? *this : r;
         if (selfIsVictim) n = Scale(n, -1.0f);
-        if (IgnoresBumps(victim)) continue;
+        if (IgnoresBumps(victim, selfIsVictim ? r : *this)) continue;
 
         const bool fromBehind = Dot(n, victim.facingDir) < 0.0f;
         int32_t action = NudgeAction;

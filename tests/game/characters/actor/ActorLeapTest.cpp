@@ -674,6 +674,26 @@ TEST_F(ActorBumpTest, NoBumpOnTheFirstUpdateOrInStatesThatIgnoreIt) {
     }
 }
 
+TEST_F(ActorBumpTest, ACharacterIgnoresBumpsFromOnesThatCountItAnAlly) {
+    struct Case {
+        const char* what;
+        uint8_t relation;
+        const char* victimState;
+    } cases[] = {
+        {"an ally", RelationTable::FriendFire, "Idle"},
+        {"another relation", RelationTable::JoinAttack, "Action46"},
+    };
+    for (const Case& k : cases) {
+        auto bumper = Make<TestActor>({0.5f, 0.0f, 0.0f}, {-0.1f, 0.0f, 0.0f}, {0, 1, 0});
+        auto victim = Make<TestActor>({0.0f, 0.0f, 0.0f}, {}, {0, 1, 0});
+        bumper->def.relations.Mark(victim->def.GetDefinitionIndex(), k.relation);
+        bumper->SeparateFromCharacters();
+        EXPECT_EQ(StateOf(*victim), k.victimState) << k.what;
+        // The push between the two is the same either way.
+        EXPECT_GT(bumper->pushVelocity.x, 0.0f) << k.what;
+    }
+}
+
 TEST_F(ActorBumpTest, ACharacterGivingWayIsPushedOnlyByVehicles) {
     auto self = Make<TestActor>({0.5f, 0.0f, 0.0f}, {}, {0, 1, 0});
     Start(*self, "GiveWay");
