@@ -79,13 +79,24 @@ protected:
 
 using V = ScriptValue;
 
+// Byte strings in lexicographic order; a hand loop, since GCC 12 warns falsely on the
+// vectors' own three-way comparison in optimised builds.
+void SortPairs(std::vector<Bytes>& pairs) {
+    std::sort(pairs.begin(), pairs.end(), [](const Bytes& x, const Bytes& y) {
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != y[i]) return x[i] < y[i];
+        return x.size() < y.size();
+    });
+}
+
 } // namespace
 
 TEST_F(ScriptGlobalsTest, SavesPlainGlobalsAndOneLevelOfTables) {
     ASSERT_TRUE(
         host.RunChunk("a = 1.5 b = true s = 'text' t = {1, 'two'} f = function() end", "g"));
     std::vector<Bytes> pairs = SplitPairs(Save());
-    std::sort(pairs.begin(), pairs.end());
+    SortPairs(pairs);
     std::vector<Bytes> expected = {
         ScriptGlobalsWriter::Pair(V::String("a"), V::Number(1.5)),
         ScriptGlobalsWriter::Pair(V::String("b"), V::Bool(true)),
@@ -94,7 +105,7 @@ TEST_F(ScriptGlobalsTest, SavesPlainGlobalsAndOneLevelOfTables) {
                                                             {V::Number(2), V::String("two")}})),
         ScriptGlobalsWriter::Pair(V::String("_VERSION"), V::String(LUA_VERSION)),
     };
-    std::sort(expected.begin(), expected.end());
+    SortPairs(expected);
     EXPECT_EQ(pairs, expected);
 
     // Below the first level nothing is written; neither are keys that are not strings, values
@@ -107,14 +118,14 @@ TEST_F(ScriptGlobalsTest, SavesPlainGlobalsAndOneLevelOfTables) {
     int entity = 0;
     host.SetThis(reinterpret_cast<Entity*>(&entity));
     pairs = SplitPairs(Save());
-    std::sort(pairs.begin(), pairs.end());
+    SortPairs(pairs);
     expected = {
         ScriptGlobalsWriter::Pair(V::String("n"), V::Table({{V::Bool(true), V::String("yes")}})),
         ScriptGlobalsWriter::Pair(V::String("z"), V::String("ab")),
         ScriptGlobalsWriter::Pair(V::String("long"), V::String(std::string(65535, 'x'))),
         ScriptGlobalsWriter::Pair(V::String("_VERSION"), V::String(LUA_VERSION)),
     };
-    std::sort(expected.begin(), expected.end());
+    SortPairs(expected);
     EXPECT_EQ(pairs, expected);
 }
 
