@@ -3,5 +3,7 @@
 float LevelScalingFactor(int32_t level, int32_t startLevel, int32_t endLevel, float factor) {
     if (level < startLevel) return 1.0f;
     if (level > endLevel || endLevel <= startLevel) return factor;
-    return 1.0f + ((factor - 1.0f) / float(endLevel - startLevel)) * float(level - startLevel);
+    // In 64 bits: level data may span more than the int range.
+    const float span = float(int64_t(endLevel) - startLevel);
+    return 1.0f + ((factor - 1.0f) / span) * float(int64_t(level) - startLevel);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace character_level;
 
 TEST(LevelScalingTest, TheRampRunsFromStartToEndAndAnEmptyRampIsAStep) {
@@ -27,6 +29,8 @@ TEST(LevelScalingTest, TheRampRunsFromStartToEndAndAnEmptyRampIsAStep) {
         {5, 4, 4, 3.0f, 3.0f},
         {5, 6, 2, 3.0f, 1.0f},
         {6, 6, 2, 3.0f, 3.0f},
+        // A ramp wider than the int range stays defined: halfway gives half the factor's rise.
+        {0, INT32_MIN, INT32_MAX, 3.0f, 2.0f},
     };
     for (const auto& k : cases)
         EXPECT_FLOAT_EQ(LevelScalingFactor(k.level, k.start, k.end, k.factor), k.expected)
