@@ -83,7 +83,7 @@ public:
     virtual void Heal(float amount) { DamageReceiver::AddHealth(amount); }
     void AddHealth(float delta) override { Heal(delta); }
     // A shot of the player hit nothing.
-    virtual void OnShotMissed() {}
+    void OnShotMissed() override {}
 
     // The outfit: a random part per slot; one part for one slot (slots outside 0..4 and parts
     // below 0 are ignored); the model rebuilt from the definition's model with the outfit on.
