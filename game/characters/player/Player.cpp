@@ -5,6 +5,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/objects/camera/Camera.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/ModelData.h"
@@ -115,6 +116,9 @@ void Player::LoadProperties() {
     static const PooledString highName("CoverCamera");
     coverCameraLow = FindLevelEntity(lowName);
     coverCamera = FindLevelEntity(highName);
+    // The cover cameras follow the player's camera target.
+    for (Entity* found : {coverCameraLow, coverCamera})
+        if (auto* camera = dynamic_cast<Camera*>(found)) camera->settings.target1 = this;
     chargeHeld = false;
     InstallAimController();
 
