@@ -110,7 +110,7 @@ void Player::LoadProperties() {
                   -PlayerStepHeight * gravityDir.z};
     InitFromDefinition(nullptr);
     if (AnimatedModelInstance* m = GetModel())
-        m->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
+        m->deferredEvaluation = AnimatedModelInstance::EvaluateAtOnce;
 
     static const PooledString lowName("CoverCameraLow");
     static const PooledString highName("CoverCamera");
@@ -212,7 +212,7 @@ void Player::RebuildOutfitModel() {
         }
     }
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->AddRenderable(fresh);
-    fresh->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
+    fresh->deferredEvaluation = AnimatedModelInstance::EvaluateAtOnce;
 
     if (definition) LoadHitParts(definition->bodyParts);
     InstallAimController();

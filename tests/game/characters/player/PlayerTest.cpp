@@ -135,7 +135,7 @@ TEST_F(PlayerTest, ConstructionAndLoadPropertiesSetThePlayersOwnDefaults) {
         EXPECT_TRUE(player->applyMotionToTransform);
         ASSERT_NE(player->GetModel(), nullptr);
         // The player poses its model itself, through the bone aim controller installed on it.
-        EXPECT_EQ(player->GetModel()->deferredEvaluation, AnimatedModelInstance::EvaluateByOwner);
+        EXPECT_EQ(player->GetModel()->deferredEvaluation, AnimatedModelInstance::EvaluateAtOnce);
         EXPECT_NE(player->aimController, nullptr);
         // The level has only the high cover camera, which follows the player.
         EXPECT_EQ(player->coverCamera, high);
@@ -203,6 +203,21 @@ TEST_F(PlayerTest, AWornPartKeepsTheNodesThatContainItsNumber) {
     }
     EXPECT_EQ(player->outfitParts[2], 9);
     EXPECT_EQ(ModelManager::GetInstance()->GetInstanceCount(), 1u);
+}
+
+TEST_F(PlayerTest, TheRebuiltModelKeepsTheLoopFlagAndTheLodDistances) {
+    Definition(1);
+    Player* player = MakePlayer(1, true);
+    player->GetModel()->lodDistances = {1.0f, 2.0f, 3.0f, 4.0f};
+    player->GetModel()->EnsurePlayer()->looping = false;
+    player->SetOutfitPart(2, 1);
+    const AnimatedModelInstance* m = player->GetModel();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->lodDistances[3], 4.0f);
+    ASSERT_NE(m->player, nullptr);
+    EXPECT_FALSE(m->player->looping);
+    EXPECT_EQ(m->deferredEvaluation, AnimatedModelInstance::EvaluateAtOnce);
+    EXPECT_EQ(player->aimController.use_count(), 2);
 }
 
 TEST_F(PlayerTest, ARandomOutfitDrawsWithinEachSlotsParts) {
