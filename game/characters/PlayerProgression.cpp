@@ -163,7 +163,7 @@ void Player::UpdateRegeneration() {
     // that goes back) counts as this frame.
     const int64_t seconds = SaturatingDifference(now, lastRegenTime);
     int64_t elapsedMs =
-        std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()) * MsPerSecond;
+        std::clamp<int64_t>(seconds, -1, std::numeric_limits<int32_t>::max()) * MsPerSecond;
     if (elapsedMs <= 1) elapsedMs = std::max<int64_t>(TruncateSaturated(frameMs), 0);
     const int64_t accum = std::min<int64_t>(std::max(regenAccumMs, 0) + elapsedMs,
                                             std::numeric_limits<int32_t>::max());

@@ -183,3 +183,168 @@ TEST_F(PlayerProgressionTest, TimeAwayFillsTheRestedPool) {
         EXPECT_EQ(player.bonusXpPool, c.poolAfter) << Now - c.since << " " << c.pool;
     }
 }
+
+TEST_F(PlayerProgressionTest, RegenerationHealsInWallClockTimeAfterTheDelay) {
+    player.health = 50.0f;
+    player.frameMs = 33.6f;
+    // Six seconds since the last look: 1000 ms beyond the 5000 ms delay at 10 per second.
+    player.lastRegenTime = Now - 6;
+    player.UpdateRegeneration();
+    EXPECT_FLOAT_EQ(player.health, 60.0f);
+    EXPECT_EQ(player.regenAccumMs, 5000);
+    EXPECT_EQ(player.lastRegenTime, Now);
+    EXPECT_TRUE(player.IsRegenerating());
+
+    // Within the same second each call counts the frame; the next second counts 1000 ms.
+    player.regenAccumMs = 0;
+    player.UpdateRegeneration();
+    player.UpdateRegeneration();
+    EXPECT_EQ(player.regenAccumMs, 66);
+    EXPECT_FALSE(player.IsRegenerating());
+    clock.Set(Now + 1, 0);
+    player.UpdateRegeneration();
+    EXPECT_EQ(player.regenAccumMs, 1066);
+    EXPECT_FLOAT_EQ(player.health, 60.0f);
+    // A clock set back counts as one frame.
+    clock.Set(Now - 500, 0);
+    player.UpdateRegeneration();
+    EXPECT_EQ(player.regenAccumMs, 1099);
+    EXPECT_EQ(player.lastRegenTime, Now - 500);
+
+    // A suspended minute heals on resume for all of it beyond the delay.
+    clock.Set(Now + 60, 0);
+    player.regenAccumMs = 0;
+    player.lastRegenTime = Now;
+    player.maxHealth = 1000.0f;
+    player.health = 10.0f;
+    player.UpdateRegeneration();
+    EXPECT_FLOAT_EQ(player.health, 560.0f);
+}
+
+TEST_F(PlayerProgressionTest, HostileClocksAndDefinitionsNeitherWrapNorHurt) {
+    constexpr int32_t Unchanged = -1;
+    const struct {
+        const char* what;
+        int64_t lastRegenTime;
+        int32_t delay;
+        float speed, frameMs;
+        int32_t questLevelState;
+        float healthAfter;
+        int32_t accumAfter;
+    } cases[] = {
+        {"a save time from before the clock's range", std::numeric_limits<int64_t>::min(), 5000,
+         10.0f, 16.0f, QuestLinker::QuestLevelNone, 100.0f, 5000},
+        {"fifty years away", Now - 50LL * 365 * 86400, 5000, 10.0f, 16.0f,
+         QuestLinker::QuestLevelNone, 100.0f, 5000},
+        {"a clock far ahead of the save", std::numeric_limits<int64_t>::max(), 5000, 10.0f, 16.0f,
+         QuestLinker::QuestLevelNone, 50.0f, 16},
+        {"no speed", Now - 60, 5000, 0.0f, 16.0f, QuestLinker::QuestLevelNone, 50.0f, 5000},
+        {"a negative speed", Now - 60, 5000, -10.0f, 16.0f, QuestLinker::QuestLevelNone, 50.0f,
+         5000},
+        {"a negative delay", Now - 1, -300, 10.0f, 16.0f, QuestLinker::QuestLevelNone, 60.0f, 0},
+        {"a frame time that is no number", Now, 5000, 10.0f,
+         std::numeric_limits<float>::quiet_NaN(), QuestLinker::QuestLevelNone, 50.0f, 0},
+        {"a quest level in play", Now - 60, 5000, 10.0f, 16.0f, QuestLinker::QuestLevelPlaying,
+         50.0f, Unchanged},
+    };
+    for (const auto& c : cases) {
+        def.regenDelayMs = c.delay;
+        def.regenSpeed = c.speed;
+        QuestLinker::questLevelState = c.questLevelState;
+        player.frameMs = c.frameMs;
+        player.health = 50.0f;
+        player.regenAccumMs = 0;
+        player.lastRegenTime = c.lastRegenTime;
+        player.UpdateRegeneration();
+        EXPECT_FLOAT_EQ(player.health, c.healthAfter) << c.what;
+        EXPECT_EQ(player.regenAccumMs, c.accumAfter == Unchanged ? 0 : c.accumAfter) << c.what;
+        EXPECT_EQ(player.lastRegenTime, Now) << c.what;
+    }
+    QuestLinker::questLevelState = QuestLinker::QuestLevelPlaying;
+    EXPECT_FALSE(player.IsRegenerating());
+}
+
+TEST_F(PlayerProgressionTest, TheTimeToFullHealthCountsTheRestOfTheDelay) {
+    const struct {
+        float health, speed;
+        int32_t accum, ms;
+    } cases[] = {
+        {50.0f, 10.0f, 2000, 8000}, // 3000 ms of delay left, then 5 s of healing
+        {50.0f, 10.0f, 5000, 5000},
+        {100.0f, 10.0f, 5000, 0},
+        // Health that never regenerates reports nothing.
+        {50.0f, 0.0f, 0, 0},
+        {50.0f, -1.0f, 0, 0},
+        {50.0f, 1e-30f, 0, std::numeric_limits<int32_t>::max()},
+    };
+    for (const auto& c : cases) {
+        player.health = c.health;
+        def.regenSpeed = c.speed;
+        player.regenAccumMs = c.accum;
+        EXPECT_EQ(player.GetMsToFullHealth(), c.ms) << c.health << " " << c.speed << " " << c.accum;
+    }
+}
+
+TEST_F(PlayerProgressionTest, BoughtHealthRaisesTheMaximumOfTheLevelAndHeals) {
+    controller.healthGaugeValue = 0.4f;
+    player.health = 40.0f;
+    player.level = 1;
+    player.AddMaxHealth(25);
+    EXPECT_EQ(player.maxHealthBonus, 25);
+    EXPECT_FLOAT_EQ(player.maxHealth, 145.0f);
+    EXPECT_FLOAT_EQ(player.health, 145.0f);
+    EXPECT_FLOAT_EQ(controller.healthGaugeStart, 0.4f);
+    EXPECT_EQ(controller.healthGaugeAnimMs, 700);
+    // Before the first level nothing of the table counts.
+    player.level = -1;
+    player.AddMaxHealth(5);
+    EXPECT_FLOAT_EQ(player.maxHealth, 30.0f);
+    EXPECT_FLOAT_EQ(player.health, 30.0f);
+    // The bonus saturates.
+    player.AddMaxHealth(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(player.maxHealthBonus, std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(PlayerProgressionTest, HealingStaysWithinZeroAndTheMaximum) {
+    const struct {
+        float amount, health;
+    } cases[] = {{-30.0f, 70.0f},
+                 {-500.0f, 0.0f},
+                 {500.0f, 100.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 100.0f}};
+    for (const auto& c : cases) {
+        player.health = 100.0f;
+        // The receiver's change of health is the player's heal.
+        static_cast<DamageReceiver&>(player).AddHealth(c.amount);
+        EXPECT_FLOAT_EQ(player.health, c.health) << c.amount;
+    }
+}
+
+TEST_F(PlayerProgressionTest, OnlyWornOutfitItemsGiveTheirBonus) {
+    struct Item {
+        int32_t type, slot, part, owned;
+        float bonus;
+    };
+    const Item items[] = {
+        {ItemDef::TypeOutfit, 0, 3, 1, 10.5f}, // worn
+        {ItemDef::TypeOutfit, 4, 1, 2, 5.7f},  // worn
+        {ItemDef::TypeOutfit, 0, 2, 1, 40.0f}, // another hat
+        {ItemDef::TypeOutfit, 2, 0, 0, 40.0f}, // none owned
+        {ItemDef::TypeAmmunition, 1, 0, 1, 40.0f},
+        {ItemDef::TypeOutfit, 5, 0, 1, 40.0f}, // slots the player has not
+        {ItemDef::TypeOutfit, -1, 0, 1, 40.0f},
+    };
+    std::vector<std::unique_ptr<ItemDef>> defs;
+    for (const Item& item : items) {
+        auto& def = defs.emplace_back(std::make_unique<ItemDef>());
+        def->itemType = item.type;
+        def->outfitSlot = item.slot;
+        def->outfitPart = item.part;
+        def->bonus = item.bonus;
+        inventory.AddEntry({def.get(), item.owned});
+    }
+    player.outfitParts[0] = 3;
+    player.outfitParts[4] = 1;
+    // Each addition truncates: 10 after the first, 15 after the second.
+    EXPECT_EQ(player.GetOutfitBonus(), 15);
+}
