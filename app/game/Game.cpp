@@ -14,7 +14,7 @@
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameMenuServices.h"
-#include "app/game/GamePlayerServices.h"
+#include "app/game/GamePlayerHooks.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -261,7 +261,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
-    PlayerServices::Install(std::make_unique<GamePlayerServices>());
+    InstallPlayerLevelUpHooks();
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -303,7 +303,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
-    PlayerServices::Install(nullptr);
+    RemovePlayerLevelUpHooks();
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();

@@ -1,21 +1,111 @@
 #pragma once
-// The player's character (type "player"). Each step the World makes the interaction found during
-// the previous step the current one and clears the candidate slot.
+// The player's character (type "player"), one per level. Its visible model is built from
+// interchangeable outfit parts: for every outfit slot, nodes named exactly like the slot word
+// count the parts, and nodes whose names contain the slot word carry them, numbered from 1.
+// It saves two records: the level pass keeps the controller's and the character's state, the
+// common pass the progression shared by every level. Each step the World makes the interaction
+// found during the previous step the current one and clears the candidate slot.
+#include "engine/core/Quat.h"
+#include "engine/core/Vec3.h"
 #include "game/characters/Actor.h"
+#include "game/characters/Rider.h"
 
+#include <cstdint>
+
+class Entity;
+class PlayerDef;
 class WeaponDef;
 
-class Player : public Actor {
+class Player;
+
+// What the game above provides: whether the Game runs the common save pass, whether the
+// common data has not yet been loaded or saved in this run, and the starting loot, the
+// inventory's record and the level-up timer. Unset hooks mean: level pass, not first, none.
+struct PlayerHooks {
+    bool (*isCommonPass)() = nullptr;
+    bool (*isFirstCommonLoad)() = nullptr;
+    void (*giveStartingLoot)(Player& player) = nullptr;
+    void (*saveInventory)(WritableStream& stream) = nullptr;
+    bool (*loadInventory)(Stream& stream) = nullptr;
+    void (*ensureLevelUpTimer)() = nullptr;
+    // The level pass's controller record and getting the player off a vehicle.
+    void (*saveController)(WritableStream& stream) = nullptr;
+    bool (*loadController)(Stream& stream) = nullptr;
+    void (*dismountAndReset)(Player& player) = nullptr;
+    // A level-up: the gameplay state's level-up screen, the common save, the whole seconds of
+    // the level-up timer (restarted; 0 without the timer) and the tracking queue (zero values
+    // left out).
+    void (*announceLevelUp)() = nullptr;
+    void (*saveCommon)() = nullptr;
+    int32_t (*restartLevelUpTimer)() = nullptr;
+    void (*sendTrackingEvent)(int32_t type, int32_t first, int32_t second, int32_t third) = nullptr;
+};
+
+class Player : public Actor, public Rider {
 public:
-    explicit Player(const LevelTypeDesc* typeRecord = nullptr) : Actor(typeRecord, Kind::Player) {}
+    static constexpr int32_t OutfitSlotCount = 5;
+    // The node-name word of each outfit slot, in slot order.
+    static constexpr const char* OutfitSlotWords[OutfitSlotCount] = {"_BOOTS", "_COAT", "_HAT",
+                                                                     "_PANTS", "_HEAD"};
+    static constexpr int32_t EnergyRefillPeriodMs = 240000;
+    static constexpr int32_t CombatDurationMs = 3000;
+    // The slide acceleration of the player on steep ground (other characters have 1).
+    static constexpr float PlayerSlideAcceleration = 0.7f;
+    // The step height of the player against gravity (other characters start at 1/3).
+    static constexpr float PlayerStepHeight = 0.5f;
+    // The size of the common record before the horse name.
+    static constexpr uint32_t ProgressRecordSize = 60;
+
+    explicit Player(const LevelTypeDesc* typeRecord = nullptr);
+    ~Player() override;
 
     int GetTypeIndex() const override { return typeIndex; }
-    void LoadProperties() override { InitFromDefinition(nullptr); }
+    const PooledString* GetTypeName() const override;
+    void LoadProperties() override;
+    void FinishInit() override;
+    int Save(WritableStream& stream) override;
+    bool Load(Stream& stream) override;
+
+    // While riding, the ridden vehicle's placement; otherwise the player's own (zero and
+    // identity without a transform).
+    const Vec3& GetNodePosition() const;
+    const Quat& GetNodeRotation() const;
+    const Vec3& GetEffectivePosition() const override { return GetNodePosition(); }
+    const Quat& GetEffectiveRotation() const override { return GetNodeRotation(); }
+    bool IsInCombat() const override { return inCombat; }
+
+    // Rider.
+    void Mount(Vehicle* vehicle) override { OnMounted(vehicle); }
+    void Dismount() override { OnDismounted(); }
+    void FallBackDismount() override {}
+
+    // The camera target the cover cameras follow.
+    const Vec3& GetTargetPosition() const override { return GetCameraTargetPosition(); }
+    const Quat& GetTargetRotation() const override { return GetCameraTargetRotation(); }
+    const Vec3& GetTargetScale() const override { return GetCameraTargetScale(); }
+    virtual const Vec3& GetCameraTargetPosition() const { return GetNodePosition(); }
+    virtual const Quat& GetCameraTargetRotation() const { return GetNodeRotation(); }
+    virtual const Vec3& GetCameraTargetScale() const { return CameraTarget::GetTargetScale(); }
+    // Changes the health within [0, maximum] and restarts the HUD gauge's change animation; the
+    // damage receiver's change of health comes here.
+    virtual void Heal(float amount);
+    void AddHealth(float delta) override { Heal(delta); }
+    // A shot of the player hit nothing.
+    void OnShotMissed() override {}
+
+    // The outfit: a random part per slot; one part for one slot (slots outside 0..4 and parts
+    // below 0 are ignored); the model rebuilt from the definition's model with the outfit on.
+    void RandomizeOutfit();
+    void SetOutfitPart(int32_t slot, int32_t part);
+    void RebuildOutfitModel();
+    // Hides the meshes of the nodes of one slot that do not carry the worn part.
+    void RemoveOtherOutfitParts(const char* slotWord, int32_t part);
+    // The number of model nodes named exactly like the slot word, compared case-insensitively.
+    static int32_t CountOutfitParts(const ModelInstance* instance, const char* slotWord);
 
     // In aim mode on foot or while riding.
     bool IsAimViewActive() const { return aimViewActive; }
     // Progression, health and energy (PlayerProgression.cpp).
-    static constexpr int32_t OutfitSlotCount = 5;
     // Experience gained: with usePool the rested pool doubles as much of it as it covers.
     // Completed levels carry the rest into the next one; the last level keeps a full bar.
     void AddExperience(int32_t amount, bool usePool);
@@ -26,9 +116,6 @@ public:
     void AddRestedBonus(int64_t sinceSeconds);
     // A bought rise of the maximum health; the player is healed up to it.
     void AddMaxHealth(int32_t amount);
-    // Health by amount within [0, maximum]; restarts the HUD gauge's change animation.
-    void Heal(float amount);
-    void AddHealth(float delta) override { Heal(delta); }
     // Heals in wall-clock time once the delay since the last hit has passed.
     void UpdateRegeneration();
     bool IsRegenerating() const;
@@ -36,20 +123,61 @@ public:
     // The summed bonus percent of the worn outfit items that the inventory holds.
     int32_t GetOutfitBonus() const;
 
-    bool aimViewActive = false;
-    int32_t level = 0;      // 0-based
-    int32_t experience = 0; // within the level
-    int32_t bonusXpPool = 0;
-    int32_t maxHealthBonus = 0;
+    // The player's definition, or null.
+    const PlayerDef* GetPlayerDef() const;
+
+    static inline PlayerHooks hooks;
+    // The player's position for everyone who follows it; published every step, at the end of
+    // the level's start and after a level-pass load.
+    static inline Vec3 globalPosition;
+    void PublishPosition() { globalPosition = GetNodePosition(); }
+
+    bool applyMotionToTransform = true;
+    Entity* coverHint = nullptr; // not owned, nor the cameras
+    Entity* savedCoverCamera = nullptr;
+    Entity* savedAimCamera = nullptr;
+    Entity* coverCameraLow = nullptr;
+    Entity* coverCamera = nullptr;
+    uint8_t coverSide = 0; // 0 none, 1 and 2 the two sides
+    int32_t coverTurnReturnState = 0;
+    float inputStrength = 0.0f;
+    Vec3 inputDirection;
+    Entity* savedHoldCamera = nullptr;
+    bool inCombat = false;
+    int32_t combatTimerMs = 0;
+    int32_t regenAccumMs = 0;
+    int32_t lastRegenTime = 0; // wall-clock seconds
+    Vec3 aimPoint;
+    bool animFinished = false;
     int32_t energy = 0;
     int32_t maxEnergy = 0;
-    int32_t energyRefillMs = 0;
-    int32_t regenAccumMs = 0;  // since the last hit, at most the regeneration delay
-    int64_t lastRegenTime = 0; // wall-clock seconds
+    int32_t energyRefillMs = EnergyRefillPeriodMs;
+    int32_t maxHealthBonus = 0;
+    int32_t bonusXpPool = 0;
+    int32_t experience = 0;
+    int32_t level = 0; // 0-based index into the definition's levels
+    bool outfitReady = false;
     int32_t outfitParts[OutfitSlotCount] = {};
+    int32_t outfitPartCounts[OutfitSlotCount] = {};
+    SceneNode* barrelNode = nullptr;
+    bool aiming = false;
+    int32_t idleSoundTimerMs = 0;
+    int32_t idleSoundDelayMs = 0;
+    int32_t onFootMs = 0;
+    float weaponDamageEstimate[3] = {};
+    int32_t returnWeaponSlot = -1;
+
+    bool aimViewActive = false;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;
 
     static inline int32_t typeIndex = 0;
+
+private:
+    // The common record: progression, the horse, then inventory, weapons and health.
+    void SaveProgress(WritableStream& stream);
+    bool LoadProgress(Stream& stream);
+    void InstallAimController();
+    void CountOutfitSlots();
 };

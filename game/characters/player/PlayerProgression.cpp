@@ -2,7 +2,6 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
-#include "game/characters/PlayerServices.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/QuestLinker.h"
@@ -18,7 +17,6 @@ namespace {
 constexpr int32_t LevelUpEvent = 2697;
 // The level-up event names the level by this offset from the 0-based level.
 constexpr int32_t LevelUpEventLevelBase = 3625;
-constexpr int32_t EnergyRefillAfterLevelUpMs = 240000;
 constexpr int32_t XpGainDisplayMs = 2000;
 constexpr int32_t HealthGaugeAnimMs = 700;
 // The rested bonus: nothing for the first hour away, then 2500 experience a day, a fixed amount
@@ -50,13 +48,9 @@ int64_t SaturatingDifference(int64_t a, int64_t b) {
     return d;
 }
 
-const PlayerDef* DefinitionOf(const Player& player) {
-    return dynamic_cast<const PlayerDef*>(player.GetDefinition());
-}
-
 const PlayerLevelTable& LevelsOf(const Player& player) {
     static const PlayerLevelTable none;
-    const PlayerDef* def = DefinitionOf(player);
+    const PlayerDef* def = player.GetPlayerDef();
     return def ? def->levels : none;
 }
 
@@ -116,13 +110,13 @@ void Player::LevelUp(int32_t levels) {
     Heal(maxHealth - health);
     const int32_t before = energy;
     energy = maxEnergy = table.GetMaxEnergy(level);
-    if (energy > before) energyRefillMs = EnergyRefillAfterLevelUpMs;
+    if (energy > before) energyRefillMs = EnergyRefillPeriodMs;
     if (Inventory* inventory = Inventory::GetInstance()) inventory->AddMoney(1, Inventory::Cash);
-    PlayerServices& services = PlayerServices::Get();
-    services.AnnounceLevelUp();
-    services.SaveCommon();
-    const int32_t timerSeconds = services.RestartLevelUpTimer();
-    services.SendTrackingEvent(LevelUpEvent, level + LevelUpEventLevelBase, timerSeconds, 1);
+    if (hooks.announceLevelUp) hooks.announceLevelUp();
+    if (hooks.saveCommon) hooks.saveCommon();
+    const int32_t timerSeconds = hooks.restartLevelUpTimer ? hooks.restartLevelUpTimer() : 0;
+    if (hooks.sendTrackingEvent)
+        hooks.sendTrackingEvent(LevelUpEvent, level + LevelUpEventLevelBase, timerSeconds, 1);
 }
 
 void Player::AddRestedBonus(int64_t sinceSeconds) {
@@ -151,12 +145,13 @@ void Player::Heal(float amount) {
 }
 
 void Player::UpdateRegeneration() {
-    const int64_t now = ReadWallClock().seconds;
+    // The saved record keeps the time in 32 bits.
+    const int32_t now = ClampToInt32(ReadWallClock().seconds);
     if (RegenerationSuspended() || GetHealthRatio() >= 1.0f) {
         lastRegenTime = now;
         return;
     }
-    const PlayerDef* def = DefinitionOf(*this);
+    const PlayerDef* def = GetPlayerDef();
     const int64_t delay = def ? std::max(def->regenDelayMs, 0) : 0;
     const float speed = def ? def->regenSpeed : 0.0f;
     // Days away or a clock set back: the gap saturates, and a gap of no whole second (also one
@@ -178,13 +173,13 @@ void Player::UpdateRegeneration() {
 }
 
 bool Player::IsRegenerating() const {
-    const PlayerDef* def = DefinitionOf(*this);
+    const PlayerDef* def = GetPlayerDef();
     const int32_t delay = def ? def->regenDelayMs : 0;
     return !RegenerationSuspended() && GetHealthRatio() < 1.0f && regenAccumMs >= delay;
 }
 
 int32_t Player::GetMsToFullHealth() const {
-    const PlayerDef* def = DefinitionOf(*this);
+    const PlayerDef* def = GetPlayerDef();
     // Health that never regenerates has no time to full health.
     if (!def || !(def->regenSpeed > 0.0f)) return 0;
     const int64_t healMs =

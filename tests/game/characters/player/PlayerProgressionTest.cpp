@@ -4,7 +4,6 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
-#include "game/characters/PlayerServices.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/QuestLinker.h"
@@ -21,22 +20,17 @@ namespace {
 
 constexpr int64_t Now = 1700000000;
 
-// Records what a level-up asks of the game.
-struct RecordingServices : PlayerServices {
+// Records what a level-up asks of the game through the player's hooks.
+struct LevelUpRecord {
     struct Event {
         int32_t type, first, second, third;
     };
-    void AnnounceLevelUp() override { ++announced; }
-    void SaveCommon() override { ++saves; }
-    int32_t RestartLevelUpTimer() override { return timerSeconds; }
-    void SendTrackingEvent(int32_t type, int32_t first, int32_t second, int32_t third) override {
-        events.push_back({type, first, second, third});
-    }
     int32_t announced = 0;
     int32_t saves = 0;
     int32_t timerSeconds = 0;
     std::vector<Event> events;
 };
+LevelUpRecord* record = nullptr;
 
 class PlayerProgressionTest : public ::testing::Test {
 protected:
@@ -47,12 +41,17 @@ protected:
         def.regenSpeed = 10.0f;
         player.definition = &def;
         player.maxHealth = player.health = 100.0f;
-        auto owned = std::make_unique<RecordingServices>();
-        services = owned.get();
-        PlayerServices::Install(std::move(owned));
+        record = &levelUps;
+        Player::hooks.announceLevelUp = [] { ++record->announced; };
+        Player::hooks.saveCommon = [] { ++record->saves; };
+        Player::hooks.restartLevelUpTimer = [] { return record->timerSeconds; };
+        Player::hooks.sendTrackingEvent = [](int32_t type, int32_t a, int32_t b, int32_t c) {
+            record->events.push_back({type, a, b, c});
+        };
     }
     ~PlayerProgressionTest() override {
-        PlayerServices::Install(nullptr);
+        Player::hooks = PlayerHooks{};
+        record = nullptr;
         QuestLinker::questLevelState = QuestLinker::QuestLevelNone;
     }
 
@@ -61,7 +60,7 @@ protected:
     Player player;
     PlayerController controller{&player};
     Inventory inventory;
-    RecordingServices* services = nullptr;
+    LevelUpRecord levelUps;
 };
 
 } // namespace
@@ -93,7 +92,7 @@ TEST_F(PlayerProgressionTest, ThePoolDoublesWhatItCovers) {
 
 TEST_F(PlayerProgressionTest, ALevelUpCarriesTheRestUndoubledAndRefillsEverything) {
     inventory.AddMoney(5, Inventory::Cash);
-    services->timerSeconds = 321;
+    levelUps.timerSeconds = 321;
     player.experience = 90;
     player.health = 40.0f;
     player.energy = 1;
@@ -109,13 +108,13 @@ TEST_F(PlayerProgressionTest, ALevelUpCarriesTheRestUndoubledAndRefillsEverythin
     EXPECT_EQ(player.maxEnergy, 3);
     EXPECT_EQ(player.energyRefillMs, 240000);
     EXPECT_EQ(inventory.GetCash(), 6);
-    EXPECT_EQ(services->announced, 1);
-    EXPECT_EQ(services->saves, 1);
-    ASSERT_EQ(services->events.size(), 1u);
-    EXPECT_EQ(services->events[0].type, 2697);
-    EXPECT_EQ(services->events[0].first, 3626);
-    EXPECT_EQ(services->events[0].second, 321);
-    EXPECT_EQ(services->events[0].third, 1);
+    EXPECT_EQ(levelUps.announced, 1);
+    EXPECT_EQ(levelUps.saves, 1);
+    ASSERT_EQ(levelUps.events.size(), 1u);
+    EXPECT_EQ(levelUps.events[0].type, 2697);
+    EXPECT_EQ(levelUps.events[0].first, 3626);
+    EXPECT_EQ(levelUps.events[0].second, 321);
+    EXPECT_EQ(levelUps.events[0].third, 1);
 
     // A pooled gain that completes the level: only the gain is doubled, not the rest carried.
     player.bonusXpPool = 150;
@@ -127,11 +126,11 @@ TEST_F(PlayerProgressionTest, ALevelUpCarriesTheRestUndoubledAndRefillsEverythin
     EXPECT_EQ(controller.xpGainValue, 130);
     // Level 2 adds no energy: no refill.
     EXPECT_EQ(player.energyRefillMs, 0);
-    EXPECT_EQ(services->events.size(), 2u);
+    EXPECT_EQ(levelUps.events.size(), 2u);
     // The last level keeps a full bar.
     player.AddExperience(1000, false);
     EXPECT_EQ(player.experience, 300);
-    EXPECT_EQ(services->events.size(), 2u);
+    EXPECT_EQ(levelUps.events.size(), 2u);
 }
 
 TEST_F(PlayerProgressionTest, LevelUpStaysWithinTheTable) {
@@ -225,19 +224,19 @@ TEST_F(PlayerProgressionTest, HostileClocksAndDefinitionsNeitherWrapNorHurt) {
     constexpr int32_t Unchanged = -1;
     const struct {
         const char* what;
-        int64_t lastRegenTime;
+        int32_t lastRegenTime;
         int32_t delay;
         float speed, frameMs;
         int32_t questLevelState;
         float healthAfter;
         int32_t accumAfter;
     } cases[] = {
-        {"a save time from before the clock's range", std::numeric_limits<int64_t>::min(), 5000,
-         10.0f, 16.0f, QuestLinker::QuestLevelNone, 100.0f, 5000},
-        {"fifty years away", Now - 50LL * 365 * 86400, 5000, 10.0f, 16.0f,
+        {"a save time long before the clock", std::numeric_limits<int32_t>::min(), 5000, 10.0f,
+         16.0f, QuestLinker::QuestLevelNone, 100.0f, 5000},
+        {"fifty years away", int32_t(Now - 50LL * 365 * 86400), 5000, 10.0f, 16.0f,
          QuestLinker::QuestLevelNone, 100.0f, 5000},
-        {"a clock far ahead of the save", std::numeric_limits<int64_t>::max(), 5000, 10.0f, 16.0f,
-         QuestLinker::QuestLevelNone, 50.0f, 16},
+        {"a save time far ahead of the clock", std::numeric_limits<int32_t>::max(), 5000, 10.0f,
+         16.0f, QuestLinker::QuestLevelNone, 50.0f, 16},
         {"no speed", Now - 60, 5000, 0.0f, 16.0f, QuestLinker::QuestLevelNone, 50.0f, 5000},
         {"a negative speed", Now - 60, 5000, -10.0f, 16.0f, QuestLinker::QuestLevelNone, 50.0f,
          5000},
