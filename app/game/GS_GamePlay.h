@@ -112,6 +112,8 @@ public:
     uint8_t noDeath = 0;
     // Passed inverted to the World's update.
     bool worldFrozen = false;
+    // Set by the player's level-up: the next step shows the level-up screen with its sound.
+    bool levelUpPending = false;
     std::array<std::unique_ptr<PostEffect>, PostEffectSlots> postEffects;
 
     static constexpr size_t MarkerCount = 5;

@@ -8,12 +8,14 @@
 #include "game/characters/Actor.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
+#include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/LevelUpMenu.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "gui/menus/Popup.h"
@@ -108,6 +110,14 @@ bool GS_GamePlay::UpdateStoreOrPopup() {
 }
 
 void GS_GamePlay::UpdateMode() {
+    if (levelUpPending) {
+        levelUpPending = false;
+        SetHudMode(HudLevelUp);
+        if (InterfaceManager* menus = InterfaceManager::GetInstance())
+            menus->RequestPush(LevelUpMenu::Id);
+        if (SoundManager* sound = SoundManager::GetInstance())
+            sound->PlaySound("sfx_ui_quest_level_up", 0.0f, 0.0f, 0.0f);
+    }
     PlayerController* controller = PlayerController::GetInstance();
     if (controller && hudMode == HudPlaying && !questPanelActive) {
         if (!tutorialShowing || tutorialKeepsPlaying) controller->Update();

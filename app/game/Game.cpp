@@ -14,6 +14,7 @@
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameMenuServices.h"
+#include "app/game/GamePlayerHooks.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -260,6 +261,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
+    InstallPlayerLevelUpHooks();
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -301,6 +303,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
+    RemovePlayerLevelUpHooks();
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();
@@ -396,6 +399,8 @@ void Game::Step() {
     if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
         if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
             playTime->AddTime(GetStepTime().seconds);
+        if (NamedTimer* sinceLevelUp = timers->Find(LevelUpTimer))
+            sinceLevelUp->AddTime(GetStepTime().seconds);
     }
     if (SNSManager* social = SNSManager::GetInstance())
         social->Update(static_cast<uint32_t>(GetStepTime().ms));

@@ -38,6 +38,8 @@ public:
     static constexpr const char* HiddenQuestsFile = "save_hiddenquests";
     static constexpr const char* FirstLevelPath = "levels/a04.bquarn";
     static constexpr const char* PlayTimeTimer = "playTimeSession";
+    // The play time since the player's last level-up.
+    static constexpr const char* LevelUpTimer = "PlayerLevelUp";
     static constexpr const char* GameVersion = "1.0.3";
 
     // Sets the instance, then reads the device configuration and applies the device quirks.

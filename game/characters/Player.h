@@ -32,6 +32,13 @@ struct PlayerHooks {
     void (*saveController)(WritableStream& stream) = nullptr;
     bool (*loadController)(Stream& stream) = nullptr;
     void (*dismountAndReset)(Player& player) = nullptr;
+    // A level-up: the gameplay state's level-up screen, the common save, the whole seconds of
+    // the level-up timer (restarted; 0 without the timer) and the tracking queue (zero values
+    // left out).
+    void (*announceLevelUp)() = nullptr;
+    void (*saveCommon)() = nullptr;
+    int32_t (*restartLevelUpTimer)() = nullptr;
+    void (*sendTrackingEvent)(int32_t type, int32_t first, int32_t second, int32_t third) = nullptr;
 };
 
 class Player : public Actor, public Rider {
@@ -79,8 +86,9 @@ public:
     virtual const Vec3& GetCameraTargetPosition() const { return GetNodePosition(); }
     virtual const Quat& GetCameraTargetRotation() const { return GetNodeRotation(); }
     virtual const Vec3& GetCameraTargetScale() const { return CameraTarget::GetTargetScale(); }
-    // Changes the health; the damage receiver's change of health comes here.
-    virtual void Heal(float amount) { DamageReceiver::AddHealth(amount); }
+    // Changes the health within [0, maximum] and restarts the HUD gauge's change animation; the
+    // damage receiver's change of health comes here.
+    virtual void Heal(float amount);
     void AddHealth(float delta) override { Heal(delta); }
     // Leaves cover (at once when immediate); it acts only in cover, which comes with taking
     // cover.
@@ -102,18 +110,23 @@ public:
 
     // In aim mode on foot or while riding.
     bool IsAimViewActive() const { return aimViewActive; }
-    // The bonus for the time away from the game; it grows with the player's stats.
-    void AddRestedBonus(int64_t /*secondsAway*/) {}
-    // Health and energy regained over time; it grows with the player's stats.
-    void UpdateRegeneration() {}
-    // The bonus doubling applies to experience earned in play, not to experience bought.
-    void AddExperience(int32_t amount, bool withBonus) {
-        experience += withBonus ? 2 * amount : amount;
-    }
-    // The summed bonus percent of the outfit items worn; the outfits come with the inventory.
-    float GetOutfitBonus() const { return outfitBonus; }
-    // A permanent rise of the maximum health.
-    void AddMaxHealth(int32_t amount) { maxHealth += static_cast<float>(amount); }
+    // Progression, health and energy (PlayerProgression.cpp).
+    // Experience gained: with usePool the rested pool doubles as much of it as it covers.
+    // Completed levels carry the rest into the next one; the last level keeps a full bar.
+    void AddExperience(int32_t amount, bool usePool);
+    // Moves the level by levels within the table, refills health and energy to the new level's
+    // maxima and announces the level-up.
+    void LevelUp(int32_t levels);
+    // Fills the rested pool for the wall-clock time since sinceSeconds.
+    void AddRestedBonus(int64_t sinceSeconds);
+    // A bought rise of the maximum health; the player is healed up to it.
+    void AddMaxHealth(int32_t amount);
+    // Heals in wall-clock time once the delay since the last hit has passed.
+    void UpdateRegeneration();
+    bool IsRegenerating() const;
+    int32_t GetMsToFullHealth() const;
+    // The summed bonus percent of the worn outfit items that the inventory holds.
+    int32_t GetOutfitBonus() const;
 
     // The player's definition, or null.
     const PlayerDef* GetPlayerDef() const;
@@ -160,7 +173,6 @@ public:
     int32_t returnWeaponSlot = -1;
 
     bool aimViewActive = false;
-    float outfitBonus = 0.0f;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;

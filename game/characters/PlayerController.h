@@ -66,6 +66,14 @@ public:
     Vec3 lastHitFrom;
     float lastHitAmount = 0.0f;
     int32_t hitIndicatorCount = 0;
+    // The HUD's experience-gain display: the last gain, how long it shows and how long it has.
+    int32_t xpGainValue = 0;
+    int32_t xpGainDisplayMs = 0;
+    int32_t xpGainElapsedMs = 0;
+    // The HUD health gauge: the value it shows and its change animation from the start value.
+    float healthGaugeValue = 0.0f;
+    float healthGaugeStart = 0.0f;
+    int32_t healthGaugeAnimMs = 0;
     // The HUD's common colour (ARGB); a hit sets it and the HUD fades it back.
     static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
     uint32_t hudRgb = HudNeutralRgb;

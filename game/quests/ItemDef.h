@@ -8,6 +8,7 @@
 class ItemDef : public Entity {
 public:
     static constexpr int32_t TypeAmmunition = 4;
+    static constexpr int32_t TypeOutfit = 7;
     static constexpr int32_t TypePack = 10;
 
     explicit ItemDef(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
@@ -15,6 +16,11 @@ public:
     int32_t itemType = 0;
     // Ammunition (itemType 4): the kind of rounds, 0..8, that weapons of that ammo type load.
     int32_t ammoType = 0;
+    // An outfit item (itemType 7): the slot it is worn in (0..4), its model part there and the
+    // armour percent it gives while worn.
+    int32_t outfitSlot = 0;
+    int32_t outfitPart = 0;
+    float bonus = 0.0f;
     // A pack (itemType 10): its row of the store's product table, the money it gives and its
     // items (null slots are empty).
     int32_t packProductRow = -1;

@@ -1,3 +1,4 @@
+#include "game/characters/PlayerDef.h"
 #include "game/quests/ItemDef.h"
 #include "tests/store/StoreTestBed.h"
 
@@ -72,6 +73,10 @@ TEST_F(DeliveryTest, CoinsGoIntoTheWalletAndTheEventReportsThem) {
 }
 
 TEST_F(DeliveryTest, EachKindGrantsItsGoods) {
+    // One level that the bought experience does not complete.
+    PlayerDef def;
+    def.levels.levels = {{10000, 0, 0.0f}};
+    player->definition = &def;
     ApplyList();
     Result(HealthRow, PurchaseResult::Succeeded, "h");
     Result(XpRow, PurchaseResult::Succeeded, "x");

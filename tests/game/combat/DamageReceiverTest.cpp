@@ -14,6 +14,8 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/combat/projectileDef.h"
 #include "game/quests/AchievementManager.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/Minimap.h"
@@ -161,7 +163,15 @@ TEST_F(DamageReceiverTest, AHostileNumberTextShowsTheBareNumber) {
 }
 
 TEST_F(DamageReceiverTest, TheOutfitBonusLowersThePlayersLoss) {
-    player.outfitBonus = 25.0f;
+    // The hat worn in slot 1 as part 2 gives its bonus.
+    Inventory inventory;
+    ItemDef hat;
+    hat.itemType = ItemDef::TypeOutfit;
+    hat.outfitSlot = 1;
+    hat.outfitPart = 2;
+    hat.bonus = 25.0f;
+    inventory.AddEntry({&hat, 1});
+    player.outfitParts[1] = 2;
     Hit(player, 40.0f);
     EXPECT_FLOAT_EQ(player.health, 70.0f);
     EXPECT_EQ(controller.hitIndicatorCount, 1);

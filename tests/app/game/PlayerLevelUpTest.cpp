@@ -1,0 +1,77 @@
+// A level-up in the demo level: the gameplay state shows the level-up screen in its next step,
+// and the level-up event reaches the tracking queue with the level, the play time since the
+// previous level-up and the count, under the names the tracking manager gives its type.
+#include "app/game/TimerRegistry.h"
+#include "game/characters/Player.h"
+#include "gui/InterfaceManager.h"
+#include "tests/app/game/DemoGameTest.h"
+
+#include <json/reader.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class PlayerLevelUpTest : public DemoGameTest {
+protected:
+    void SetUp() override {
+        DemoGameTest::SetUp();
+        ASSERT_GT(RunToPlay(), 0);
+        gameplay = GS_GamePlay::GetInstance();
+        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+        ASSERT_NE(player, nullptr);
+        tracking = tralo::TrackingManager::GetInstance();
+        tracking->ParseEventParameters("2697;level;seconds;count");
+        tracking->ClearQueuedEvents();
+    }
+    // The data members of the last level-up event, "ver" left out; empty when there is none.
+    std::map<std::string, int32_t> LastLevelUpData() {
+        std::map<std::string, int32_t> data;
+        for (const std::string& text : tracking->GetQueuedEvents()) {
+            std::istringstream in(text);
+            Json::Value root;
+            std::string errors;
+            EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors))
+                << errors;
+            if (root["type"].asInt() != 2697) continue;
+            EXPECT_EQ(root["data"]["ver"].asString(), tracking->GetGameVersion());
+            data.clear();
+            for (const std::string& name : root["data"].getMemberNames())
+                if (name != "ver") data[name] = root["data"][name].asInt();
+        }
+        return data;
+    }
+
+    GS_GamePlay* gameplay = nullptr;
+    Player* player = nullptr;
+    tralo::TrackingManager* tracking = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerLevelUpTest, TheScreenFollowsAndTheEventCountsThePlayTimeSinceTheLastOne) {
+    TimerRegistry::GetInstance()->Remove(Game::LevelUpTimer);
+    player->LevelUp(1);
+    // The first level-up has no timer to read: its 0 is left out and the count takes its name.
+    const int32_t firstLevel = player->level + 3625;
+    EXPECT_EQ(LastLevelUpData(),
+              (std::map<std::string, int32_t>{{"level", firstLevel}, {"seconds", 1}}));
+    // The level's start makes the timer.
+    TimerRegistry::GetInstance()->GetOrCreate(Game::LevelUpTimer)->Restart();
+    EXPECT_TRUE(gameplay->levelUpPending);
+    Frame();
+    EXPECT_FALSE(gameplay->levelUpPending);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+
+    // Play goes on for 50 steps of 40 ms: the next level-up reports 2 seconds.
+    InterfaceManager::GetInstance()->RequestCloseAll();
+    gameplay->SetHudMode(GS_GamePlay::HudPlaying);
+    for (int i = 0; i < 50; ++i) Frame();
+    player->LevelUp(1);
+    EXPECT_EQ(LastLevelUpData(),
+              (std::map<std::string, int32_t>{
+                  {"level", player->level + 3625}, {"seconds", 2}, {"count", 1}}));
+    EXPECT_FLOAT_EQ(TimerRegistry::GetInstance()->Find(Game::LevelUpTimer)->GetElapsed(), 0.0f);
+}
