@@ -413,3 +413,31 @@ TEST_F(PlayerUpdateTest, AttackStatesFireUnlessARaceRunsOrTheFireZoneFiresByItse
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerUpdateTest, AnUninterruptibleStateRunsNeitherTheWeaponsNorLocomotion) {
+    StandOnGround(player, {});
+    Equip({&Fists(), &Fists()});
+    player.SetOwner(&player);
+    Def("Busy").flags |= ActorStateDef::NotInterruptible;
+    struct Case {
+        const char* state;
+        bool runs;
+    } cases[] = {{"Stand", true}, {"Busy", false}};
+    for (const Case& c : cases) {
+        player.SetState(Index(c.state), true);
+        ASSERT_EQ(player.currentState, &Def(c.state));
+        StandOnGround(player, {});
+        player.pushVelocity = {0.0f, 1.0f, 0.0f};
+        player.RequestWeaponSwitch(1, false);
+        const int32_t onFoot = player.onFootMs;
+        player.Update(40);
+        EXPECT_EQ(player.committedMotion.position.y > 0.1f, c.runs) << c.state;
+        EXPECT_EQ(player.GetSwitchState() != WeaponHandler::SwitchRequested, c.runs) << c.state;
+        EXPECT_EQ(player.onFootMs, onFoot + 40);
+        player.CompleteSwitch();
+    }
+}
+
+} // namespace
