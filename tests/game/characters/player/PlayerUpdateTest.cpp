@@ -441,3 +441,33 @@ TEST_F(PlayerUpdateTest, AnUninterruptibleStateRunsNeitherTheWeaponsNorLocomotio
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerUpdateTest, ADeathOnFootCompletesAndASaddleDeathTellsTheController) {
+    StandOnGround(player, {});
+    player.dying = true;
+    player.Update(40);
+    EXPECT_TRUE(player.dead);
+
+    // Dying in the saddle: the fall state hears the event, the player is not dead yet.
+    RecordingController recorder(&player);
+    player.controller = &recorder;
+    TestActor horse;
+    horse.SetTransform({3.0f, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    player.ridden = &horse;
+    player.dead = false;
+    Def("Stand").stateType = ActorStateDef::Drive;
+    Def("Stand").action = 42;
+    player.SetState(Index("Stand"), true);
+    player.Update(40);
+    EXPECT_TRUE(recorder.Sent(42));
+    EXPECT_FALSE(player.dead);
+    // Riding, the player's own transform stays at the mount's dummy.
+    ExpectNear(player.GetTransform()->position, {});
+    ExpectNear(player.GetNodePosition(), {3.0f, 0.0f, 0.0f});
+    player.ridden = nullptr;
+    player.controller = nullptr;
+}
+
+} // namespace
