@@ -82,6 +82,11 @@ public:
     // Changes the health; the damage receiver's change of health comes here.
     virtual void Heal(float amount) { DamageReceiver::AddHealth(amount); }
     void AddHealth(float delta) override { Heal(delta); }
+    // Leaves cover (at once when immediate); it acts only in cover, which comes with taking
+    // cover.
+    void ExitCover(bool /*immediate*/) {}
+    // Matches the attack animation's speed to the weapon in hand.
+    virtual void SyncAttackAnimSpeed() {}
     // A shot of the player hit nothing.
     void OnShotMissed() override {}
 

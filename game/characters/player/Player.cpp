@@ -5,6 +5,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/objects/camera/Camera.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/ModelData.h"
@@ -109,12 +110,15 @@ void Player::LoadProperties() {
                   -PlayerStepHeight * gravityDir.z};
     InitFromDefinition(nullptr);
     if (AnimatedModelInstance* m = GetModel())
-        m->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
+        m->deferredEvaluation = AnimatedModelInstance::EvaluateAtOnce;
 
     static const PooledString lowName("CoverCameraLow");
     static const PooledString highName("CoverCamera");
     coverCameraLow = FindLevelEntity(lowName);
     coverCamera = FindLevelEntity(highName);
+    // The cover cameras follow the player's camera target.
+    for (Entity* found : {coverCameraLow, coverCamera})
+        if (auto* camera = dynamic_cast<Camera*>(found)) camera->settings.target1 = this;
     chargeHeld = false;
     InstallAimController();
 
@@ -208,7 +212,7 @@ void Player::RebuildOutfitModel() {
         }
     }
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->AddRenderable(fresh);
-    fresh->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
+    fresh->deferredEvaluation = AnimatedModelInstance::EvaluateAtOnce;
 
     if (definition) LoadHitParts(definition->bodyParts);
     InstallAimController();

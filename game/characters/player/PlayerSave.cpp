@@ -74,6 +74,7 @@ bool Player::Load(Stream& stream) {
     }
     if (hooks.loadController && !hooks.loadController(stream)) return false;
     const bool loaded = Actor::Load(stream);
+    ExitCover(true);
     PlayAction(1);
     CancelLeap();
     PublishPosition();

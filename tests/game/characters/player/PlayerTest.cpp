@@ -3,6 +3,7 @@
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerDef.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/camera/Camera.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionWorld.h"
@@ -118,6 +119,7 @@ protected:
 };
 
 TEST_F(PlayerTest, ConstructionAndLoadPropertiesSetThePlayersOwnDefaults) {
+    Camera* high = Make<Camera>({}, 800, "CoverCamera");
     struct Case {
         Vec3 volume;
         float step;
@@ -133,8 +135,12 @@ TEST_F(PlayerTest, ConstructionAndLoadPropertiesSetThePlayersOwnDefaults) {
         EXPECT_TRUE(player->applyMotionToTransform);
         ASSERT_NE(player->GetModel(), nullptr);
         // The player poses its model itself, through the bone aim controller installed on it.
-        EXPECT_EQ(player->GetModel()->deferredEvaluation, AnimatedModelInstance::EvaluateByOwner);
+        EXPECT_EQ(player->GetModel()->deferredEvaluation, AnimatedModelInstance::EvaluateAtOnce);
         EXPECT_NE(player->aimController, nullptr);
+        // The level has only the high cover camera, which follows the player.
+        EXPECT_EQ(player->coverCamera, high);
+        EXPECT_EQ(player->coverCameraLow, nullptr);
+        EXPECT_EQ(high->settings.target1, static_cast<CameraTarget*>(player));
     }
 }
 
@@ -197,6 +203,21 @@ TEST_F(PlayerTest, AWornPartKeepsTheNodesThatContainItsNumber) {
     }
     EXPECT_EQ(player->outfitParts[2], 9);
     EXPECT_EQ(ModelManager::GetInstance()->GetInstanceCount(), 1u);
+}
+
+TEST_F(PlayerTest, TheRebuiltModelKeepsTheLoopFlagAndTheLodDistances) {
+    Definition(1);
+    Player* player = MakePlayer(1, true);
+    player->GetModel()->lodDistances = {1.0f, 2.0f, 3.0f, 4.0f};
+    player->GetModel()->EnsurePlayer()->looping = false;
+    player->SetOutfitPart(2, 1);
+    const AnimatedModelInstance* m = player->GetModel();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->lodDistances[3], 4.0f);
+    ASSERT_NE(m->player, nullptr);
+    EXPECT_FALSE(m->player->looping);
+    EXPECT_EQ(m->deferredEvaluation, AnimatedModelInstance::EvaluateAtOnce);
+    EXPECT_EQ(player->aimController.use_count(), 2);
 }
 
 TEST_F(PlayerTest, ARandomOutfitDrawsWithinEachSlotsParts) {
@@ -311,6 +332,38 @@ TEST_F(PlayerTest, ACutRecordFailsAndChangesNothing) {
         EXPECT_EQ(player->experience, 99) << cut;
         EXPECT_EQ(player->outfitParts[2], 0) << cut;
     }
+}
+
+// The level pass: the controller's record first, then the character's; a load while riding gets
+// the player off the vehicle first.
+TEST_F(PlayerTest, TheLevelRecordPutsTheControllersRecordFirst) {
+    static int dismounts = 0;
+    static int32_t controllerWord = 0;
+    dismounts = 0;
+    Player::hooks.saveController = [](WritableStream& out) { out.Write("CTRL", 4); };
+    Player::hooks.loadController = [](Stream& in) { return in.Read(&controllerWord, 4) == 4; };
+    Player::hooks.dismountAndReset = [](Player& p) {
+        ++dismounts;
+        p.ridden = nullptr;
+    };
+    Definition(1);
+    Player* player = MakePlayer(1, true);
+    MemoryStream out;
+    player->Save(out);
+    const ByteBuffer& bytes = out.GetBuffer();
+    ASSERT_GT(bytes.Size(), 4u);
+    EXPECT_EQ(std::memcmp(bytes.Data(), "CTRL", 4), 0);
+
+    Deco* horse = Make<Deco>({}, 902);
+    player->ridden = horse;
+    MemoryStream in(bytes.Data(), bytes.Size(), PooledString());
+    EXPECT_TRUE(player->Load(in));
+    EXPECT_EQ(dismounts, 1);
+    EXPECT_FALSE(player->IsRiding());
+    EXPECT_EQ(std::memcmp(&controllerWord, "CTRL", 4), 0);
+    // A controller record cut short stops the load.
+    MemoryStream cut(bytes.Data(), 2, PooledString());
+    EXPECT_FALSE(player->Load(cut));
 }
 
 TEST_F(PlayerTest, WhileRidingThePlayerStandsWhereItsVehicleIs) {
