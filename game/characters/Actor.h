@@ -197,6 +197,13 @@ public:
     // Whether the character means to climb the wall of that normal.
     virtual bool WantsToClimb(const Vec3& /*wallNormal*/) { return false; }
     virtual void OnClimbStarted() {}
+    // Run after each animation step of the player and the NPCs (ended: the state's animation
+    // has just ended); mounting, dismounting and the cover entry finish here once taking cover
+    // comes. True when it handled the step.
+    virtual bool AfterAnimationStep(bool /*ended*/) { return false; }
+    // The body rotation that brings the line of fire from barrel along direction onto target;
+    // until the cover aiming comes, the actor's own rotation.
+    Quat ComputeAimRotation(const Vec3& barrel, const Vec3& direction, const Vec3& target) const;
 
     virtual bool IsRiding() const { return ridden != nullptr; }
     bool IsDying() const { return dying; }
@@ -208,9 +215,10 @@ public:
     const Vec3& GetTargetAuxVector() const override { return GetVelocity(); }
     // Health over maximum health; 0 before the damage receiver is set up.
     float GetHealthRatio() const { return maxHealth > 0.0f ? health / maxHealth : 0.0f; }
-    bool StateFlagBit6() const;
-    bool StateFlagBit5() const;
-    bool StateFlagBit4() const;
+    // The player answers these from its input keys.
+    virtual bool StateFlagBit6() const;
+    virtual bool StateFlagBit5() const;
+    virtual bool StateFlagBit4() const;
     // The kind bit a collision object must carry to stop this actor.
     uint32_t CharacterCollisionBit() const;
     virtual bool IgnoresCollisionWith(uint32_t objectCollisionFlags) const;

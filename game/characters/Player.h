@@ -179,6 +179,65 @@ public:
 
     static inline int32_t typeIndex = 0;
 
+    // The per-step update (PlayerUpdate.cpp): the player steps its own animation, aims, moves,
+    // fires and keeps its combat and energy timers, its aim layer and its weapon supply.
+    void Update(uint32_t elapsedMs) override;
+    // The point aimed at along the camera's view, at least 5 units ahead of the player.
+    void UpdateAimPoint();
+    // A shot when the state attacks, unless a race runs or the fire control fires by itself.
+    void UpdateFire();
+    void UpdateCombatTimer();
+    void RefillEnergy();
+    // What the head and spine aim at, and how.
+    void UpdateAimController();
+    // An empty firearm gives way to the default weapon until its ammunition is back.
+    void UpdateWeaponFallback();
+    // Ground locomotion (PlayerGroundMove.cpp): the turn, then the move by input or root motion
+    // through the probes.
+    int32_t MoveGround(int32_t ms) override;
+    void ComputeMoveVelocity();
+    // The controller's aim state, its charge, and whether the player means to climb that wall:
+    // the input points at it and the pad has not been held long.
+    bool IsAiming() override;
+    float GetChargeRatio() const override;
+    bool WantsToClimb(const Vec3& wallNormal) override;
+    // The run key, the walk key and neither.
+    bool StateFlagBit6() const override;
+    bool StateFlagBit5() const override;
+    bool StateFlagBit4() const override;
+    // Cover follow-ups of the ground and aim steps; they come with taking cover.
+    void UpdateCoverPoseFromCamera() {}
+    void UpdateCoverHint() {}
+
+    // Weapon types of the current weapon as the movement reads them.
+    static constexpr int32_t NoWeaponType = 5;
+    static constexpr int32_t ThrownWeaponType = 11;
+    static constexpr uint32_t AimRayMask = 0x1FFF;
+    static bool IsMeleeOrNone(int32_t weaponType);
+    // The type of the weapon in hand; NoWeaponType without one.
+    int32_t HeldWeaponType() const;
+    static bool HasAmmunitionFor(const WeaponDef* weapon);
+
+    // What the game above answers each step: the play time toward the next level-up, and
+    // whether the fire control's touch fires by itself (no hardware pad, touch mode 1, a touch
+    // in the fire key's zone). Unset (null, as static storage starts): no timer, and the step
+    // fires.
+    struct FrameHooks {
+        void (*addPlayTime)(float frameMs);
+        bool (*fireZoneTouched)();
+    };
+    static inline FrameHooks frameHooks{};
+
+private:
+    void ReadMovementInput();
+    void HoldPlaceOnMount();
+    void UpdateIdleSound(int32_t ms);
+    int32_t ChooseAimMode() const;
+    void FinishDeathWhileRiding();
+    void TurnForGroundMove();
+    // The heading toward the aim point, corrected so that the weapon points at it.
+    bool AimedHeading(Quat& out);
+
 private:
     // The common record: progression, the horse, then inventory, weapons and health.
     void SaveProgress(WritableStream& stream);

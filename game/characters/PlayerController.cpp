@@ -1,5 +1,6 @@
 #include "game/characters/PlayerController.h"
 
+#include "game/characters/Actor.h"
 #include "gui/Minimap.h"
 #include "world/Entity.h"
 
@@ -13,6 +14,12 @@ bool PlayerController::CanSavePlayer() const {
     const bool inClip =
         binding && binding->clip && (controlledPlayer->GetFlags() & Entity::FlagClipPlaying) != 0;
     return !inClip;
+}
+
+bool PlayerController::IsAiming() const {
+    if (aiming) return true;
+    const auto* actor = dynamic_cast<const Actor*>(controlledPlayer);
+    return ridingAim && actor && actor->IsRiding();
 }
 
 void PlayerController::AddHitIndicator(const Entity* attacker, float amount) {

@@ -58,6 +58,22 @@ public:
     int32_t aimModeEntries = 0;
     int32_t aimModeExits = 0;
 
+    // The movement input of this step: its strength (0 without input) and world direction.
+    float GetMoveStrength(int32_t /*kind*/) const { return moveStrength; }
+    const Vec3& GetMoveDirection() const { return moveDirection; }
+    // The aim control is held, or the controlled character rides with riding aim on.
+    bool IsAiming() const;
+    float moveStrength = 0.0f;
+    Vec3 moveDirection;
+    // The target locked on to, and the one auto-aim found while the aim control is released;
+    // not owned.
+    Entity* lockTarget = nullptr;
+    Entity* autoAimTarget = nullptr;
+    int32_t chargeTimeMs = 0;
+    int32_t fullChargeTimeMs = 0;
+    // The aim heading is not corrected toward the weapon's muzzle.
+    bool noAimCorrection = false;
+
     // A hit on the player side: the HUD's damage indicators point toward the attacker (null for
     // damage over time). They come with the HUD; until then the last hit is kept, the attacker
     // by its place (it may be gone by the next step).

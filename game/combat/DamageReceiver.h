@@ -56,6 +56,9 @@ public:
     void RememberHit(int32_t hitId) {
         if (hitId >= 0 && hitId < HitIdCount) hitSet[hitId >> 6] |= uint64_t(1) << (hitId & 63);
     }
+    void ForgetHit(int32_t hitId) {
+        if (hitId >= 0 && hitId < HitIdCount) hitSet[hitId >> 6] &= ~(uint64_t(1) << (hitId & 63));
+    }
     void ClearHits() { hitSet[0] = hitSet[1] = 0; }
 
     // One hit: 1 when it killed the receiver. The damage's hit id and duration are consumed (the

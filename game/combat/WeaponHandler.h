@@ -14,6 +14,7 @@
 #include <vector>
 
 class Actor;
+class ActorStateDef;
 class Entity;
 class ModelInstance;
 class SceneNode;
@@ -142,6 +143,11 @@ public:
     // Firing's calls, counted until firing comes.
     void UpdateFireState() { ++fireStateCalls; }
     void SyncAttackSpeed() { ++attackSpeedCalls; }
+    // A shot of the state's attack at the target (null for none), aimed or from the hip.
+    void TryFire(const ActorStateDef* /*state*/, Entity* /*target*/, bool aiming) {
+        ++tryFireCalls;
+        lastShotAimed = aiming;
+    }
 
     // The weapon in hand as the state machine sees it (its type, custom id and subtype choose
     // the state variants); selecting a slot sets it.
@@ -167,6 +173,8 @@ public:
     };
     int32_t fireStateCalls = 0;
     int32_t attackSpeedCalls = 0;
+    int32_t tryFireCalls = 0;
+    bool lastShotAimed = false;
     int32_t outOfAmmoCalls = 0;
     int32_t holsterCalls = 0;
     int32_t drawCalls = 0;

@@ -11,4 +11,6 @@ public:
     int GetTypeIndex() const override { return typeIndex; }
 
     static inline int32_t typeIndex = 0;
+    // Set while a race runs: the player does not shoot then.
+    static inline bool raceRunning = false;
 };

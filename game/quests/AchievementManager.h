@@ -48,6 +48,8 @@ public:
 
     int32_t GetLoadCount() const { return loadCount; }
     int32_t GetResetCount() const { return resetCount; }
+    // The distance the player has walked, in units.
+    float walkedDistance = 0.0f;
 
 private:
     // The statistics counters; there are none until the achievements come.

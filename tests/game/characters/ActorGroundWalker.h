@@ -19,48 +19,60 @@ namespace ground_fixture {
 inline const Vec3 BodySize{0.4f, 0.4f, 0.9f};
 constexpr float FrameMs = 40.0f;
 
+// Gives the actor its two bodies (the one in the level's world and the trial one), its probe
+// query and caches, and the fixture's frame time. The actor has its transform.
+inline void GiveGroundBodies(Actor& actor) {
+    for (std::unique_ptr<CollisionBody>* body : {&actor.capsuleBody, &actor.probeBody}) {
+        *body = std::make_unique<CollisionBody>(CollisionBody::KindBox, 0x20000, Vec3{}, Quat{},
+                                                BodySize);
+        (*body)->isStatic = false;
+        (*body)->owner = &actor;
+    }
+    actor.probeQuery = std::make_unique<CollisionQuery>();
+    actor.contactResult = std::make_unique<CollisionResult>();
+    actor.groundProbeCache = std::make_unique<CollisionQueryCache>();
+    actor.placementCache = std::make_unique<CollisionQueryCache>();
+    actor.collisionWorld = CollisionWorld::GetInstance();
+    if (actor.collisionWorld) actor.collisionWorld->AddObject(actor.capsuleBody.get());
+    actor.frameMs = FrameMs;
+    actor.frameSeconds = FrameMs * 0.001f;
+}
+inline void RemoveGroundBodies(Actor& actor) {
+    if (actor.collisionWorld && actor.capsuleBody &&
+        actor.capsuleBody->world == actor.collisionWorld)
+        actor.collisionWorld->RemoveObject(actor.capsuleBody.get());
+}
+// Stands the actor at position (the transform, both motion records and the body) with the
+// ground below it as its committed ground.
+inline void StandOnGround(Actor& actor, const Vec3& position, const Quat& rotation = Quat{}) {
+    actor.SetTransform(position, rotation, actor.GetScale());
+    actor.SyncSceneNode(0);
+    ActorMotion& committed = actor.committedMotion;
+    committed.displacement = committed.fallVelocity = {};
+    if (actor.FindGround(position)) {
+        committed.groundPoint = actor.contactResult->point;
+        committed.groundObject = actor.contactResult->nearestObject;
+        committed.groundHit = actor.contactResult->nearestHit;
+    } else {
+        committed.groundHit.Reset();
+    }
+    actor.pendingMotion = committed;
+    actor.PlaceCapsule(actor.capsuleBody.get(), position, rotation);
+}
+
 // A character with its two bodies in the level's world, moving on the ground in the order the
 // ground locomotion modes use.
 class GroundWalker : public Actor {
 public:
     explicit GroundWalker(Kind kind = Kind::Npc) : Actor(nullptr, kind) {
         EnsureTransform();
-        for (std::unique_ptr<CollisionBody>* body : {&capsuleBody, &probeBody}) {
-            *body = std::make_unique<CollisionBody>(CollisionBody::KindBox, 0x20000, Vec3{}, Quat{},
-                                                    BodySize);
-            (*body)->isStatic = false;
-            (*body)->owner = this;
-        }
-        probeQuery = std::make_unique<CollisionQuery>();
-        contactResult = std::make_unique<CollisionResult>();
-        groundProbeCache = std::make_unique<CollisionQueryCache>();
-        placementCache = std::make_unique<CollisionQueryCache>();
-        collisionWorld = CollisionWorld::GetInstance();
-        if (collisionWorld) collisionWorld->AddObject(capsuleBody.get());
-        frameMs = FrameMs;
-        frameSeconds = FrameMs * 0.001f;
+        GiveGroundBodies(*this);
     }
-    ~GroundWalker() override {
-        if (collisionWorld && capsuleBody && capsuleBody->world == collisionWorld)
-            collisionWorld->RemoveObject(capsuleBody.get());
-    }
+    ~GroundWalker() override { RemoveGroundBodies(*this); }
     AnimationPlayer* GetAnimationPlayer() override { return &player; }
 
-    // Stands the actor at position (the transform, both motion records and the body) with the
-    // ground below it as its committed ground.
     void Place(const Vec3& position, const Quat& rotation = Quat{}) {
-        SetTransform(position, rotation, GetScale());
-        SyncSceneNode(0);
-        committedMotion.displacement = committedMotion.fallVelocity = {};
-        if (FindGround(position)) {
-            committedMotion.groundPoint = contactResult->point;
-            committedMotion.groundObject = contactResult->nearestObject;
-            committedMotion.groundHit = contactResult->nearestHit;
-        } else {
-            committedMotion.groundHit.Reset();
-        }
-        pendingMotion = committedMotion;
-        PlaceCapsule(capsuleBody.get(), position, rotation);
+        StandOnGround(*this, position, rotation);
     }
 
     // One step of ground locomotion with this displacement: BeginStep, Probe, FinishStep.

@@ -1,0 +1,274 @@
+// The player's per-step update: its own animation step, the aim point, locomotion, firing, the
+// combat and energy timers, what the head and spine aim at, the fallback to the default weapon
+// and a death while riding.
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/BoneAimController.h"
+#include "game/characters/player/PlayerAimPoint.h"
+#include "game/characters/player/PlayerStepHelpers.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
+#include "game/objects/RaceDef.h"
+#include "game/quests/Inventory.h"
+#include "game/sound/SoundManager.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationPlayer.h"
+
+using player_step::InActions;
+using player_step::Is;
+using player_step::NearlyEqual;
+
+namespace {
+
+constexpr int32_t IdleAction = 0;
+constexpr int32_t CoverEntryFirstAction = 20;
+constexpr int32_t CoverEntryLastAction = 24;
+constexpr int32_t StandUpAction = 9;
+constexpr int32_t CameraHeadingAction = 22;
+constexpr int32_t RideShootAction = 49;
+constexpr int32_t SaddleDeathAction = 42;
+constexpr int32_t SaddleDeathEvent = 42;
+
+bool SameRotation(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// Where a target stands for aiming: its own position; the point at the origin without one.
+Vec3 TargetPointOf(const Entity* target) {
+    const Vec3* p = target ? target->GetPosition() : nullptr;
+    return p ? *p : Vec3{};
+}
+
+} // namespace
+
+bool Player::IsMeleeOrNone(int32_t weaponType) {
+    return WeaponDef::IsMeleeType(weaponType);
+}
+
+int32_t Player::HeldWeaponType() const {
+    const WeaponInstance* slot = GetCurrent();
+    return slot && slot->definition ? slot->definition->weaponType : NoWeaponType;
+}
+
+void Player::Update(uint32_t elapsedMs) {
+    const int32_t ms = int32_t(elapsedMs);
+    Entity::Update(elapsedMs);
+    if (frameHooks.addPlayTime) frameHooks.addPlayTime(float(elapsedMs));
+    PublishPosition();
+    ApplyMaterialSet(daySeen);
+
+    // The model's own per-frame update is off: the player steps its animation here.
+    AnimatedModelInstance* m = GetModel();
+    if (m) {
+        const AnimationPlayer* primary = m->player.get();
+        const AnimationPlayer* material = m->materialPlayer.get();
+        if ((m->GetAnimation() && primary && primary->playing) ||
+            (m->GetMaterialAnimation() && material && material->playing))
+            m->AdvanceTime(ms);
+    }
+    animFinished = m && m->player && m->player->finished;
+
+    const ActorStateDef* s = currentState;
+    const bool coverEntry =
+        InActions(s, ActorStateDef::Cover, CoverEntryFirstAction, CoverEntryLastAction);
+    if (s && s->Has(ActorStateDef::NotInterruptible) && !coverEntry &&
+        !Is(s, ActorStateDef::Navigation, StandUpAction)) {
+        // The state's animation leads: no weapon step and no locomotion this frame.
+        UpdateAimPoint();
+        ReadMovementInput();
+        AfterAnimationStep(animFinished);
+    } else {
+        UpdateAimPoint();
+        UpdateWeapons(ms);
+        ReadMovementInput();
+        if (IsRiding())
+            HoldPlaceOnMount();
+        else
+            UpdateMovement(ms);
+    }
+    if (!IsRiding()) onFootMs += ms;
+
+    Actor::Update(elapsedMs);
+    UpdateIdleSound(ms);
+    UpdateFire();
+    UpdateShadow();
+    UpdateBounds();
+    UpdateCombatTimer();
+    RefillEnergy();
+    UpdateAimController();
+    UpdateWeaponFallback();
+    FinishDeathWhileRiding();
+}
+
+void Player::ReadMovementInput() {
+    const PlayerController* pc = PlayerController::GetInstance();
+    inputStrength = pc ? pc->GetMoveStrength(1) : 0.0f;
+    inputDirection = pc ? pc->GetMoveDirection() : Vec3{};
+}
+
+void Player::HoldPlaceOnMount() {
+    // The model hangs on the mount's ride dummy: its root and the player's own transform stay
+    // at the dummy's origin.
+    const Quat identity{};
+    if (AnimatedModelInstance* m = GetModel())
+        if (SceneNode* root = m->GetNode(0)) {
+            const Vec3 position = root->GetPosition();
+            if (!NearlyEqual(position, Vec3{})) {
+                root->SetPosition(Vec3{});
+                OnTransformChanged(true);
+            }
+            if (!SameRotation(root->rotation, identity)) {
+                root->SetRotation(identity);
+                OnTransformChanged(true);
+            }
+        }
+    if (Transform* t = GetTransform()) {
+        if (!NearlyEqual(t->position, Vec3{})) {
+            t->position = Vec3{};
+            OnTransformChanged(true);
+        }
+        if (!SameRotation(t->rotation, identity)) {
+            t->rotation = identity;
+            OnTransformChanged(true);
+        }
+    }
+}
+
+void Player::UpdateIdleSound(int32_t ms) {
+    if (!Is(currentState, ActorStateDef::Navigation, IdleAction)) {
+        idleSoundTimerMs = 0;
+        return;
+    }
+    idleSoundTimerMs += ms;
+    if (idleSoundTimerMs < idleSoundDelayMs) return;
+    const PlayerDef* def = GetPlayerDef();
+    idleSoundDelayMs = def ? RandomInt(def->minIdleSoundTime, def->maxIdleSoundTime) : 0;
+    idleSoundTimerMs = 0;
+    if (SoundManager* sounds = SoundManager::GetInstance(); sounds && def)
+        sounds->PlaySound(def->idleSound, GetNodePosition(), 0);
+}
+
+void Player::UpdateFire() {
+    const ActorStateDef* s = currentState;
+    if (!s || !s->Has(ActorStateDef::Attack) || RaceDef::raceRunning) {
+        if (IsAiming() && IsRiding() && !Is(s, ActorStateDef::Drive, RideShootAction))
+            UpdateCoverPoseFromCamera();
+        else
+            coverPose = -1;
+        return;
+    }
+    bool shieldMount = false;
+    if (IsMeleeOrNone(HeldWeaponType())) {
+        shieldMount = IsRiding();
+    } else if (GetMoveMode() == ModeCover) {
+        coverPose = -1;
+    } else {
+        UpdateCoverPoseFromCamera();
+    }
+    const PlayerController* pc = PlayerController::GetInstance();
+    const bool aimHeld = pc && pc->IsAiming();
+    Entity* target = pc ? (aimHeld ? pc->lockTarget : pc->autoAimTarget) : nullptr;
+
+    // The shot must not hit the player's own mount.
+    auto* mount = shieldMount ? dynamic_cast<DamageReceiver*>(ridden) : nullptr;
+    const int32_t id = mount ? GetHitId() : -1;
+    const bool shielded = mount && id >= 0 && id < DamageReceiver::HitIdCount;
+    if (shielded) mount->RememberHit(id);
+    if (!frameHooks.fireZoneTouched || !frameHooks.fireZoneTouched())
+        TryFire(currentState, target, aimHeld);
+    if (shielded) mount->ForgetHit(id);
+}
+
+void Player::UpdateCombatTimer() {
+    if (!inCombat || (currentState && currentState->Has(ActorStateDef::Attack)) || IsAiming())
+        return;
+    combatTimerMs -= int32_t(frameMs);
+    if (combatTimerMs > 0) return;
+    inCombat = false;
+    combatTimerMs = 0;
+}
+
+void Player::RefillEnergy() {
+    if (energy >= maxEnergy) return;
+    energyRefillMs = int32_t(float(energyRefillMs) - frameMs);
+    if (energyRefillMs > 0) return;
+    energyRefillMs = EnergyRefillPeriodMs;
+    energy = std::min(energy + 1, maxEnergy);
+}
+
+int32_t Player::ChooseAimMode() const {
+    const ActorStateDef* s = currentState;
+    if ((cinematicHold && cinematicHold() != 0) || IsClipDriven() ||
+        Is(s, ActorStateDef::Navigation, CameraHeadingAction))
+        return BoneAimController::ModeOff;
+    // IsAiming only reads the controller; the handler's hook is not const.
+    const bool aimingNow = const_cast<Player*>(this)->IsAiming();
+    const bool inCover = coverSource && GetMoveMode() == ModeCover;
+    const bool ranged = !IsMeleeOrNone(HeldWeaponType());
+    const bool attacking = s && s->Has(ActorStateDef::Attack);
+    const bool riding = IsRiding();
+    const bool shooting = !inCover && ranged && (riding ? aimingNow : (attacking || aimingNow));
+    if (shooting) return BoneAimController::ModeAim;
+    const bool busy =
+        inCover || (!riding && aimingNow) ||
+        (s && !s->directionalRightAnimation.IsEmpty() && !s->directionalLeftAnimation.IsEmpty()) ||
+        (attacking && !ranged) || reloadInCoverPending || (s && s->Has(ActorStateDef::Reload));
+    return busy ? BoneAimController::ModeOff : BoneAimController::ModeLook;
+}
+
+void Player::UpdateAimController() {
+    if (!aimController) return;
+    Vec3 target = aimPoint;
+    const PlayerController* pc = PlayerController::GetInstance();
+    if (pc && pc->autoAimTarget && !IsAiming())
+        target = player_aim::PushLookPointOut(GetNodePosition(), TargetPointOf(pc->autoAimTarget));
+    aimController->SetMode(ChooseAimMode());
+    aimController->target = target;
+}
+
+bool Player::HasAmmunitionFor(const WeaponDef* weapon) {
+    Inventory* inventory = Inventory::GetInstance();
+    const Inventory::Entry* entry =
+        inventory && weapon ? inventory->FindAmmoEntry(weapon->ammoType) : nullptr;
+    return entry && entry->owned > 0;
+}
+
+void Player::UpdateWeaponFallback() {
+    const PlayerDef* def = GetPlayerDef();
+    const WeaponDef* fallback = def ? def->defaultWeapon : nullptr;
+    const WeaponInstance* slot = GetCurrent();
+    const WeaponDef* held = slot ? slot->definition : nullptr;
+    // Only weapons that fire ammunition run dry; a melee weapon has none to run out of.
+    const bool dry =
+        held && !IsMeleeOrNone(held->weaponType) && !HasAmmunitionFor(held) && slot->rounds <= 0;
+    if (dry && held != fallback) {
+        const int32_t fallbackSlot = fallback ? FindSlot(fallback) : -1;
+        if (fallbackSlot < 0) return;
+        // A switch already on its way is left to finish: asking again would restart it.
+        if (GetSwitchState() != SwitchIdle && GetRequestedIndex() == fallbackSlot) return;
+        const int32_t own = FindSlot(held);
+        returnWeaponSlot = own >= 0 ? own : 0;
+        RequestWeaponSwitch(fallbackSlot, false);
+        return;
+    }
+    if (returnWeaponSlot < 0) return;
+    const WeaponInstance* back = GetSlot(returnWeaponSlot);
+    if (!back || !HasAmmunitionFor(back->definition)) return;
+    RequestWeaponSwitch(returnWeaponSlot, false);
+    returnWeaponSlot = -1;
+}
+
+void Player::FinishDeathWhileRiding() {
+    if (!dying || dead) return;
+    if (!IsRiding()) {
+        dead = true;
+    } else if (Is(currentState, ActorStateDef::Drive, SaddleDeathAction)) {
+        TriggerControllerEvent(SaddleDeathEvent);
+    } else if (animFinished && hooks.dismountAndReset) {
+        hooks.dismountAndReset(*this);
+    }
+}
