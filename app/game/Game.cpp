@@ -14,6 +14,7 @@
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameMenuServices.h"
+#include "app/game/GameQuestServices.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -260,6 +261,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
+    QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -301,6 +303,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
+    QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();

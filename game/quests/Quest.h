@@ -6,7 +6,9 @@
 
 #include <vector>
 
+class Entity;
 class LevelFolder;
+class QuestLinker;
 class LevelScene;
 class QuestStep;
 class Stream;
@@ -36,6 +38,34 @@ public:
 
     static constexpr uint8_t EnabledBit = 0x1;
     static constexpr uint8_t VisibleBit = 0x2;
+
+    static constexpr int32_t StateInactive = 0;
+    static constexpr int32_t StateAvailable = 1;
+    static constexpr int32_t StateRunning = 2;
+    static constexpr int32_t StateFinished = 3;
+    static constexpr int32_t StateStopped = 4;
+
+    // Least forms: a running quest stays running; a quest left with a result is available.
+    void Enable() {
+        if (state != StateRunning) state = StateAvailable;
+    }
+    void OnLeftQuestLevel() {
+        if (state >= StateRunning) Enable();
+    }
+
+    Entity* location = nullptr;
+    int32_t state = StateInactive;
+    int32_t level = 0;
+    uint64_t completedLevels = 0;
+    uint64_t unlockedLevels = 0;
+    int32_t numLevels = 1;
+    bool allLevelsDone = false;
+    bool isNew = false;
+    bool completionsInitialized = false;
+    bool offered = false;
+    int32_t completions = 0;
+    QuestLinker* linker = nullptr;
+    static inline Quest* runningMainQuest = nullptr;
 
     std::vector<QuestStep*> steps;
     bool enabled = true;
