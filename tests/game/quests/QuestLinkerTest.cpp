@@ -343,9 +343,9 @@ TEST_F(QuestLinkerTest, AQuestLevelLeftUnfinishedFailsAndMakesTheQuestAvailableA
         Quest& quest = *quests.back();
         linker.FinishInit();
         EXPECT_EQ(QuestLinker::ReturnFromQuestLevel(), QuestLinker::AfterReturn::SaveProgress);
-        EXPECT_EQ(linker.state, won ? QuestLinker::StateCompleted : QuestLinker::StateStopped);
-        // Left with a result, the quest is enabled again.
+        // Left with its result (3 or 4), the quest is enabled again, and its linker with it.
         EXPECT_EQ(quest.state, Quest::StateAvailable) << won;
+        EXPECT_EQ(linker.state, QuestLinker::StateAvailable) << won;
         EXPECT_EQ(QuestLinker::questLevelState, QuestLinker::QuestLevelNone);
         EXPECT_EQ(QuestLinker::questLevelLinker, nullptr);
         EXPECT_TRUE(QuestLinker::returnLinkerName.empty());
