@@ -368,4 +368,45 @@ TEST_F(QuestLinkerTest, WithoutAReturnLevelTheLastLevelIsTakenOrThePlayerStays) 
     EXPECT_EQ(QuestLinker::questLevelState, QuestLinker::QuestLevelWon);
 }
 
+// The offers among the linked quests: colour 1 is limited to two, and a quest seen for the
+// first time is sorted just before the least-completed quests of its colour.
+TEST_F(QuestLinkerTest, OffersHoldAtMostTwoOfColourOneAndSeedNewQuestsBelowTheLeast) {
+    Entity location;
+    auto Offerable = [&](const char* name, int32_t colour) -> Quest& {
+        Quest& quest = *Linked(name).quest;
+        quest.location = &location;
+        quest.state = Quest::StateAvailable;
+        quest.mapIcon = 0;
+        quest.questColor = colour;
+        return quest;
+    };
+    Quest* limited[] = {&Offerable("A", 1), &Offerable("B", 1), &Offerable("C", 1)};
+    Quest& other = Offerable("D", 0);
+    // Every draw of the tie-break keeps the limit.
+    for (int round = 0; round < 20; ++round) {
+        for (Quest* quest : limited) quest->offered = false;
+        other.offered = false;
+        Quest::PickRandomAvailableQuest();
+        int32_t colourOne = 0;
+        for (const Quest* quest : limited) colourOne += quest->offered ? 1 : 0;
+        EXPECT_EQ(colourOne, 2) << round;
+        EXPECT_TRUE(other.offered) << round;
+    }
+
+    for (const auto& [least, seeded] : {std::pair{4, 3}, std::pair{0, 0}}) {
+        for (Quest* quest : limited) {
+            quest->completions = least + 2;
+            quest->offered = false;
+        }
+        limited[1]->completions = least;
+        Quest& fresh = Offerable(least ? "E" : "F", 1);
+        fresh.completions = 7;
+        Quest::PickRandomAvailableQuest();
+        EXPECT_TRUE(fresh.completionsInitialized);
+        EXPECT_EQ(fresh.completions, seeded) << least;
+        EXPECT_TRUE(fresh.isNew);
+        fresh.state = Quest::StateInactive; // out of the next round
+    }
+}
+
 } // namespace
