@@ -4,7 +4,12 @@
 // per-update counter paces the map's work over the steps of play.
 #include "engine/core/InstanceHolder.h"
 
+#include "engine/core/Vec3.h"
+
 #include <cstdint>
+#include <vector>
+
+class Entity;
 
 class Minimap : public InstanceHolder<Minimap> {
 public:
@@ -13,6 +18,16 @@ public:
     // Steps without the HUD, and a level's progress read, start the count again.
     void ResetUpdateCounter() { updateCounter = 0; }
     int32_t GetUpdateCounter() const { return updateCounter; }
+    // No quest route is shown.
+    void ClearQuestRoute() {
+        questRouteTargetNode = nullptr;
+        questRoutePoints.clear();
+        questRouteActive = false;
+    }
+
+    Entity* questRouteTargetNode = nullptr; // not owned
+    std::vector<Vec3> questRoutePoints;
+    bool questRouteActive = false;
 
 private:
     int32_t updateCounter = 0;

@@ -15,6 +15,7 @@
 #include "app/game/GS_SelectLanguage.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
+#include "app/game/GameQuestServices.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -262,6 +263,7 @@ void Game::Init() {
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
     InstallPlayerLevelUpHooks();
+    QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -304,6 +306,7 @@ void Game::Shutdown() {
     }
     MenuServices::Install(nullptr);
     RemovePlayerLevelUpHooks();
+    QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();

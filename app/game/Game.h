@@ -104,6 +104,9 @@ public:
     // text. Without the file every save is deleted first; a missing, damaged or empty file
     // gives the first level.
     std::string LoadLastLevel();
+    // The level name (no folder, no suffix) that "save_llvl" holds, or "" when it holds none;
+    // unlike LoadLastLevel it changes no save.
+    std::string ReadLastLevelName() const;
     // The per-level saves of the known levels and of the "level" property's level, the common
     // progress, the last level, the achievements, the settings and the price cache.
     void DeleteAllSaves();

@@ -57,6 +57,13 @@ std::string Game::LoadLastLevel() {
     return value.type == KeyValue::TypeString ? value.text : std::string();
 }
 
+std::string Game::ReadLastLevelName() const {
+    KeyValueTable table(LastLevelFile);
+    if (table.Load(GetSaveFolder()) != 1) return std::string();
+    const KeyValue& value = table.GetValue(PooledString(LastLevelKey));
+    return value.type == KeyValue::TypeString ? LevelNameOfPath(value.text) : std::string();
+}
+
 void Game::DeleteSaveFile(const std::string& name) {
     const std::string text = GetSaveFolder() + "/" + name;
     const PooledString path(text.c_str());

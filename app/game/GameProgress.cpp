@@ -177,6 +177,7 @@ void Game::LoadProgress() {
         break;
     case QuestLinker::AfterReturn::SaveProgress:
         saveRequested = true;
+        saveRequestFlag = 1;
         break;
     case QuestLinker::AfterReturn::Nothing:
         break;

@@ -2,6 +2,8 @@
 // A non-player character (type "npc").
 #include "game/ai/AICharacter.h"
 
+class Quest;
+
 class Npc : public AICharacter {
 public:
     explicit Npc(const LevelTypeDesc* typeRecord = nullptr) : AICharacter(typeRecord) {}
@@ -17,6 +19,8 @@ public:
 
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
+    // The quest the character gives, or null.
+    Quest* questGiver = nullptr;
 
     static inline int32_t typeIndex = 0;
 };

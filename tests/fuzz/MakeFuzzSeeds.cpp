@@ -592,6 +592,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
                               3, 2, 3,  1, 0, 0, 4,  3,  3,  1, 0, 0,  5, 4, 0});
     // Definitions whose "State" names no machine or an empty label, a negative health and the
     // death switches all on; characters linking each other.
+    // A paid linker with its own quest level and two iterations, one of them at the int range's
+    // ends; a linker whose quest level is this level in capitals, with a negative tracking id.
+    Save(seeds / "quest_linker_level" / "paid_and_same_level",
+         std::vector<uint8_t>{1, 15,  2,   5,   0, 1, 9, 1, 2, 0, 0,   1, 2,
+                              0, 127, 255, 128, 2, 6, 1, 0, 0, 2, 255, 1});
     Save(seeds / "character_level" / "hostile",
          std::vector<uint8_t>{1, 1, 12, 0,   0, 0,   0, 0, 0, 6, 5,   0, 0, 7, 3, 2, 12,
                               2, 2, 2,  255, 1, 128, 0, 3, 1, 0, 255, 2, 3, 3, 3, 3, 3});

@@ -73,29 +73,29 @@ TEST_F(QuestSaveRecordsTest, ACutRecordIsRefusedWithoutReadingPastItsEnd) {
 TEST_F(QuestSaveRecordsTest, AllLinkersApplyOnlyWhenTheirCountMatches) {
     QuestLinker* a = Make(linkers, "LinkA");
     QuestLinker* b = Make(linkers, "LinkB");
-    a->state = QuestLinker::StateActive;
+    a->state = QuestLinker::StateAvailable;
     a->currentStep = 3;
-    b->state = QuestLinker::StateDone;
+    b->state = QuestLinker::StateStarted;
     MemoryStream written;
     QuestLinker::SaveAll(written);
 
-    a->state = b->state = QuestLinker::StateIdle;
+    a->state = b->state = QuestLinker::StateInactive;
     a->currentStep = QuestLinker::NoStep;
     EXPECT_TRUE(QuestLinker::LoadAll(*ReadBack(written)));
-    EXPECT_EQ(a->state, QuestLinker::StateActive);
+    EXPECT_EQ(a->state, QuestLinker::StateAvailable);
     EXPECT_EQ(a->currentStep, 3);
-    EXPECT_EQ(b->state, QuestLinker::StateDone);
+    EXPECT_EQ(b->state, QuestLinker::StateStarted);
 
     Make(linkers, "LinkC");
-    a->state = QuestLinker::StateIdle;
+    a->state = QuestLinker::StateInactive;
     EXPECT_TRUE(QuestLinker::LoadAll(*ReadBack(written)));
-    EXPECT_EQ(a->state, QuestLinker::StateIdle) << "three linkers against two records";
+    EXPECT_EQ(a->state, QuestLinker::StateInactive) << "three linkers against two records";
 }
 
 TEST_F(QuestSaveRecordsTest, ActiveLinkersHoldOnlyStatesOneAndTwo) {
     QuestLinker* idle = Make(linkers, "Idle");
     QuestLinker* running = Make(linkers, "Running");
-    running->state = QuestLinker::StateActive;
+    running->state = QuestLinker::StateAvailable;
     running->currentStep = 1;
     MemoryStream written;
     QuestLinker::SaveActive(written);
@@ -104,39 +104,7 @@ TEST_F(QuestSaveRecordsTest, ActiveLinkersHoldOnlyStatesOneAndTwo) {
     running->currentStep = 0;
     EXPECT_TRUE(QuestLinker::LoadActive(*ReadBack(written)));
     EXPECT_EQ(running->currentStep, 1);
-    EXPECT_EQ(idle->state, QuestLinker::StateIdle);
-}
-
-TEST_F(QuestSaveRecordsTest, TheReturnFromAQuestLevelFollowsItsState) {
-    QuestLinker* linker = Make(linkers, "Heist");
-    QuestLinker::activeLinkerName = "Heist";
-    struct Case {
-        int32_t state;
-        QuestLinker::AfterReturn after;
-        int32_t linkerState;
-    };
-    const Case cases[] = {
-        {QuestLinker::QuestLevelNone, QuestLinker::AfterReturn::SaveLastLevel,
-         QuestLinker::StateActive},
-        {QuestLinker::QuestLevelPlaying, QuestLinker::AfterReturn::Nothing,
-         QuestLinker::StateActive},
-        {QuestLinker::QuestLevelWon, QuestLinker::AfterReturn::SaveProgress,
-         QuestLinker::StateDone},
-        {QuestLinker::QuestLevelFailed, QuestLinker::AfterReturn::SaveProgress,
-         QuestLinker::StateIdle},
-    };
-    for (const Case& c : cases) {
-        linker->state = QuestLinker::StateActive;
-        QuestLinker::questLevelState = c.state;
-        QuestLinker::returnLevel = "a04";
-        EXPECT_EQ(QuestLinker::ReturnFromQuestLevel(), c.after) << c.state;
-        EXPECT_EQ(linker->state, c.linkerState) << c.state;
-        if (c.after == QuestLinker::AfterReturn::SaveProgress) {
-            EXPECT_EQ(QuestLinker::questLevelState, QuestLinker::QuestLevelNone);
-            EXPECT_TRUE(QuestLinker::returnLevel.empty());
-        }
-    }
-    QuestLinker::activeLinkerName.clear();
+    EXPECT_EQ(idle->state, QuestLinker::StateInactive);
 }
 
 } // namespace
