@@ -206,10 +206,10 @@ void Quest::Update(uint32_t /*elapsedMs*/) {
     }
     if (!initialStep || !location) return;
     const Player* player = CurrentPlayer();
-    const Vec3* at = player ? player->GetPosition() : nullptr;
-    if (!at) return;
+    if (!player) return;
+    const Vec3 at = PositionOf(*player);
     const Vec3 from = GetLocationPosition();
-    const float dx = from.x - at->x, dy = from.y - at->y, dz = from.z - at->z;
+    const float dx = from.x - at.x, dy = from.y - at.y, dz = from.z - at.z;
     if (dx * dx + dy * dy + dz * dz > NearDistanceSquared) return;
     if (type == TypeByProximity && state == StateInactive)
         Enable();
