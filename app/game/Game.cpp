@@ -16,6 +16,7 @@
 #include "app/game/GameMenuServices.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
+#include "app/game/QuestGameHooks.h"
 #include "app/game/SNSRequestResultGameEvent.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TouchSpace.h"
@@ -257,6 +258,7 @@ void Game::Init() {
         ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
     InitSpriteBatch();
     InstallDebugTextHooks();
+    InstallQuestGameHooks();
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
@@ -289,6 +291,7 @@ void Game::Shutdown() {
     delete StateDataRegistry::GetInstance();
     AchievementManager::DestroyInstance();
     RemoveDebugTextHooks();
+    RemoveQuestGameHooks();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
