@@ -122,6 +122,8 @@ Quest::~Quest() {
     if (runningMainQuest == this) runningMainQuest = nullptr;
     if (currentAmbushQuest == this) currentAmbushQuest = nullptr;
     std::erase(offerCandidates, this);
+    for (Interactible* interactible : Interactible::interactibles.Items())
+        if (interactible->quest == this) interactible->quest = nullptr;
     if (scriptHooks) scriptHooks->Clear();
 }
 

@@ -5,10 +5,13 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "tests/game/combat/DefinitionLevel.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/TextPackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +297,31 @@ TEST_F(QuestTest, TheProgressRecordComesBackAndDamagedOnesChangeNothing) {
     }
 }
 
-TEST(QuestLabel, ALockedLevelShowsTheBareNumberWithoutAFormat) {
+TEST(QuestLabel, TheLockedLevelTextFormatsOneNumberOrTheNumberShowsBare) {
+    TempDir dir;
+    const struct {
+        const char* text;
+        const char* label;
+    } cases[] = {
+        {"Level %d", "Level 3"},
+        {"%03d+", "003+"},
+        {"Level", "Level"},
+        // Texts that would read what was never passed are not formats here.
+        {"%s", "3"},
+        {"%d %d", "3"},
+        {"%n", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextPackWriter pack(1);
+        pack.SetText(0, 696, c.text);
+        ASSERT_TRUE(pack.Save(dir.File("texts")));
+        TextTable table;
+        table.SetPackName(dir.File("texts").c_str());
+        ASSERT_TRUE(table.Load(0));
+        EXPECT_EQ(Quest::LevelLabel(2), c.label);
+    }
+    // No text table at all.
     EXPECT_EQ(Quest::LevelLabel(2), "3");
 }
 
