@@ -54,12 +54,17 @@ QuestLinker* LinkedLinker() {
     return gameplay ? gameplay->linkedQuestLinker : nullptr;
 }
 
+int32_t StepMs() {
+    const Game* game = Game::GetInstance();
+    return game ? game->GetStepMs() : 0;
+}
+
 } // namespace
 
 void InstallQuestGameHooks() {
     Quest::gameHooks = {
         TimerFor,   AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
-        SaveQuests, SaveHiddenQuests, CurrentGameStep, LinkedLinker};
+        SaveQuests, SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs};
 }
 
 void RemoveQuestGameHooks() {

@@ -18,9 +18,13 @@
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "game/script/EntityScriptHooks.h"
+#include "gui/Font.h"
+#include "gui/GlesSprite.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/Minimap.h"
 #include "gui/SpriteAnimPlayer.h"
+#include "gui/SpriteBank.h"
+#include "gui/TextRenderer.h"
 #include "world/LevelFolder.h"
 #include "world/LevelScene.h"
 #include "world/World.h"
@@ -45,6 +49,20 @@ constexpr int32_t NoCompletions = 9999;
 constexpr int32_t FinishIconFrame = 27;
 constexpr int32_t LockedLevelText = 696;
 constexpr const char* NoLinkerName = "none";
+
+// The map marker: sprite bank entry, frames, and the label's font, colour and place.
+constexpr int32_t MarkerSpriteEntry = 1;
+constexpr int32_t MarkerBackgroundBase = 211;
+constexpr int32_t LockedBackgroundFrame = 188;
+constexpr int32_t DayIconFrame = 75;
+constexpr int32_t NightIconFrame = 74;
+constexpr int32_t NewBadgeFrame = 76;
+constexpr int32_t NoFrame = -1;
+constexpr float RestScale = 0.5f;
+constexpr int32_t LabelFont = 3;
+constexpr int32_t LabelColor = 8;
+constexpr float LabelRise = 19.0f;
+constexpr int32_t LabelAnchor = 3; // centred both ways
 
 bool IsOfType(const Entity* object, int32_t index) {
     return object && index != 0 && object->GetTypeIndex() == index;
@@ -478,7 +496,64 @@ std::string Quest::LevelLabel(int32_t locationLevel) {
     return std::to_string(shown);
 }
 
-void Quest::DrawMapMarker(float /*x*/, float /*y*/, float /*scale*/, bool /*compact*/) {}
+void Quest::DrawMapMarker(float x, float y, float scale, bool compact) {
+    if (!CanStart()) return;
+    const bool interactible = IsLocationInteractible();
+    const auto* place = static_cast<const WorldObject*>(location);
+    if (interactible && (!location->IsAvailable() || (location->GetFlags() & FlagHidden) ||
+                         (!location->IsEnabled() && place->IsActiveAtTimeOfDay())))
+        return;
+    int32_t animation = 3 * mapIcon + 1;
+    int32_t background = mapIconBG + MarkerBackgroundBase;
+    int32_t dayIcon = NoFrame;
+    std::string label;
+    if (interactible) {
+        const Player* player = CurrentPlayer();
+        const int32_t locationLevel = static_cast<const Interactible*>(location)->level;
+        if (locationLevel > (player ? player->level : 0)) {
+            animation = 3 * mapIcon + 2;
+            background = LockedBackgroundFrame;
+            if (!compact) label = LevelLabel(locationLevel);
+        }
+        if (!place->IsActiveAtTimeOfDay()) {
+            const LensFlare* flare = LensFlare::GetInstance();
+            dayIcon = flare && flare->IsDay() ? DayIconFrame : NightIconFrame;
+        }
+    }
+    SpriteBank* bank = SpriteBank::GetInstance();
+    GlesSprite* sprite = bank ? bank->GetSprite(MarkerSpriteEntry) : nullptr;
+    auto paint = [&](int32_t frame) {
+        if (!sprite) return;
+        sprite->SetScale(scale, scale, 1.0f);
+        sprite->PaintFrameF(frame, x, y, 0);
+        sprite->SetScale(RestScale, RestScale, 1.0f);
+    };
+    if (!compact) {
+        if (markerAnim && markerAnim->GetAnimation() != animation)
+            markerAnim->SetAnim(animation, true);
+        paint(background);
+    }
+    if (isNew) paint(NewBadgeFrame);
+    if (markerAnim) {
+        markerAnim->Update(gameHooks.stepMs ? gameHooks.stepMs() : 0);
+        markerAnim->SetPosition(x, y);
+        if (sprite) sprite->SetScale(scale, scale, 1.0f);
+        markerAnim->Draw(x, y);
+        if (sprite) sprite->SetScale(RestScale, RestScale, 1.0f);
+    }
+    if (!label.empty()) {
+        TextRenderer* text = TextRenderer::GetInstance();
+        Font* font = text ? text->GetFont(LabelFont) : nullptr;
+        if (!font) return;
+        const int32_t saved = font->GetColor();
+        font->SetColor(LabelColor);
+        text->DrawString(label.c_str(), int32_t(x), int32_t(y - LabelRise), LabelAnchor, LabelFont,
+                         0, 0, 1);
+        font->SetColor(saved);
+    } else if (!compact && dayIcon != NoFrame) {
+        paint(dayIcon);
+    }
+}
 
 int Quest::Save(WritableStream& stream) {
     WriteProgress(stream);

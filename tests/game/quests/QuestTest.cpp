@@ -7,8 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
+#include "game/objects/Interactible.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
+#include "gui/TextRenderer.h"
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/TextPackWriter.h"
@@ -29,6 +31,7 @@ constexpr int QuestType = 7;
 constexpr int LinkerType = 8;
 constexpr int StepType = 9;
 constexpr int PlayerType = 10;
+constexpr int InteractibleType = 11;
 constexpr int32_t LocationId = 50;
 constexpr int32_t LinkerId = 60;
 
@@ -295,6 +298,34 @@ TEST_F(QuestTest, TheProgressRecordComesBackAndDamagedOnesChangeNothing) {
         EXPECT_EQ(quest->level, 1);
         EXPECT_EQ(quest->unlockedLevels & 1u, 1u);
     }
+}
+
+TEST_F(QuestTest, AMarkerAtAnInteractibleAboveThePlayersLevelShowsTheLevelNeeded) {
+    level.AddType(InteractibleType, "interactible");
+    level.Add(InteractibleType, 80, "Board", Keys(), ", \"position\": [10, 0, 0]");
+    Keys keys = OfferKeys();
+    AddQuest(101, "Hunt", keys.Link("location", 80));
+    Load();
+    Quest* quest = QuestById(101);
+    auto* board = Find<Interactible>(world, 80);
+    ASSERT_TRUE(quest && board);
+    ASSERT_TRUE(quest->IsLocationInteractible());
+    board->level = 4;
+    EXPECT_FALSE(quest->IsLevelRequirementMet());
+    TextRenderer text;
+    quest->DrawMapMarker(40.6f, 60.0f, 1.0f, false);
+    ASSERT_EQ(text.GetDrawnTexts().size(), 1u);
+    const TextRenderer::DrawnText& label = text.GetDrawnTexts().front();
+    EXPECT_EQ(label.text, "5");
+    EXPECT_EQ(label.x, 40);
+    EXPECT_EQ(label.y, 41);
+    EXPECT_EQ(label.font, 3);
+    // Compact markers carry no label; a met level carries none either.
+    quest->DrawMapMarker(40.0f, 60.0f, 1.0f, true);
+    player.level = 4;
+    EXPECT_TRUE(quest->IsLevelRequirementMet());
+    quest->DrawMapMarker(40.0f, 60.0f, 1.0f, false);
+    EXPECT_EQ(text.GetDrawnTexts().size(), 1u);
 }
 
 TEST(QuestLabel, TheLockedLevelTextFormatsOneNumberOrTheNumberShowsBare) {
