@@ -18,6 +18,7 @@ class PostEffect;
 class KeyValue;
 class KeyValueTable;
 class QuestLinker;
+class QuestStep;
 class Stream;
 class WritableStream;
 class World;
@@ -100,6 +101,10 @@ public:
 
     // The quest the quest screen or the mission-complete screen shows, or null.
     QuestLinker* questPanelLinker = nullptr;
+    // The quest step the play follows and the linker the play is tied to, or null: a quest
+    // starts only when it owns both.
+    QuestStep* currentQuestStep = nullptr;
+    QuestLinker* linkedQuestLinker = nullptr;
     // The modal layers: the quest panel, the tutorial panel and the product store.
     bool questPanelActive = false;
     bool questOfferMode = false;

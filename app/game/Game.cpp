@@ -18,6 +18,7 @@
 #include "app/game/GameQuestServices.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
+#include "app/game/QuestGameHooks.h"
 #include "app/game/SNSRequestResultGameEvent.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TouchSpace.h"
@@ -259,6 +260,7 @@ void Game::Init() {
         ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
     InitSpriteBatch();
     InstallDebugTextHooks();
+    InstallQuestGameHooks();
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
@@ -293,6 +295,7 @@ void Game::Shutdown() {
     delete StateDataRegistry::GetInstance();
     AchievementManager::DestroyInstance();
     RemoveDebugTextHooks();
+    RemoveQuestGameHooks();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();

@@ -18,9 +18,13 @@
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "game/script/EntityScriptHooks.h"
+#include "gui/Font.h"
+#include "gui/GlesSprite.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/Minimap.h"
 #include "gui/SpriteAnimPlayer.h"
+#include "gui/SpriteBank.h"
+#include "gui/TextRenderer.h"
 #include "world/LevelFolder.h"
 #include "world/LevelScene.h"
 #include "world/World.h"
@@ -45,6 +49,20 @@ constexpr int32_t NoCompletions = 9999;
 constexpr int32_t FinishIconFrame = 27;
 constexpr int32_t LockedLevelText = 696;
 constexpr const char* NoLinkerName = "none";
+
+// The map marker: sprite bank entry, frames, and the label's font, colour and place.
+constexpr int32_t MarkerSpriteEntry = 1;
+constexpr int32_t MarkerBackgroundBase = 211;
+constexpr int32_t LockedBackgroundFrame = 188;
+constexpr int32_t DayIconFrame = 75;
+constexpr int32_t NightIconFrame = 74;
+constexpr int32_t NewBadgeFrame = 76;
+constexpr int32_t NoFrame = -1;
+constexpr float RestScale = 0.5f;
+constexpr int32_t LabelFont = 3;
+constexpr int32_t LabelColor = 8;
+constexpr float LabelRise = 19.0f;
+constexpr int32_t LabelAnchor = 3; // centred both ways
 
 bool IsOfType(const Entity* object, int32_t index) {
     return object && index != 0 && object->GetTypeIndex() == index;
@@ -122,6 +140,8 @@ Quest::~Quest() {
     if (runningMainQuest == this) runningMainQuest = nullptr;
     if (currentAmbushQuest == this) currentAmbushQuest = nullptr;
     std::erase(offerCandidates, this);
+    for (Interactible* interactible : Interactible::interactibles.Items())
+        if (interactible->quest == this) interactible->quest = nullptr;
     if (scriptHooks) scriptHooks->Clear();
 }
 
@@ -191,6 +211,7 @@ void Quest::LoadProperties() {
     ReadStateProperties();
     SetUpdating(true);
     unlockedLevels |= LevelBit(0);
+    QuestLinker::LinkQuest(linker, this);
 }
 
 void Quest::Update(uint32_t /*elapsedMs*/) {
@@ -206,10 +227,10 @@ void Quest::Update(uint32_t /*elapsedMs*/) {
     }
     if (!initialStep || !location) return;
     const Player* player = CurrentPlayer();
-    const Vec3* at = player ? player->GetPosition() : nullptr;
-    if (!at) return;
+    if (!player) return;
+    const Vec3 at = PositionOf(*player);
     const Vec3 from = GetLocationPosition();
-    const float dx = from.x - at->x, dy = from.y - at->y, dz = from.z - at->z;
+    const float dx = from.x - at.x, dy = from.y - at.y, dz = from.z - at.z;
     if (dx * dx + dy * dy + dz * dz > NearDistanceSquared) return;
     if (type == TypeByProximity && state == StateInactive)
         Enable();
@@ -245,6 +266,10 @@ void Quest::Start() {
     if (pathFinding)
         if (Minimap* map = Minimap::GetInstance()) map->ClearQuestRoute();
     if (type == TypeOffered) runningMainQuest = this;
+    if (linker) {
+        linker->isNew = false;
+        linker->OnQuestStarted();
+    }
     SetLinkerState(StateRunning);
     if (!currentStep)
         for (QuestStep* step : steps)
@@ -272,6 +297,7 @@ void Quest::Stop() {
     if (type == TypeOffered && runningMainQuest == this) runningMainQuest = nullptr;
     Reset();
     Enable();
+    if (linker) linker->OnQuestStopped();
 }
 
 void Quest::Finish() {
@@ -288,6 +314,7 @@ void Quest::Finish() {
     level = std::min(finished + 1, numLevels);
     completions += 1;
     for (QuestStep* step : steps) step->OnQuestFinished();
+    if (linker) linker->GiveReward();
     if (level < numLevels || loopLevel) {
         if (level >= numLevels) allLevelsDone = true;
         level = std::min(numLevels - 1, level);
@@ -311,6 +338,11 @@ void Quest::Finish() {
     if (type == TypeOffered) {
         if (runningMainQuest == this) runningMainQuest = nullptr;
         offered = false;
+        if (linker) {
+            linker->offered = false;
+            linker->progressDone = level;
+            linker->progressTotal = numLevels;
+        }
         StoreActiveLinkerName(this);
         PickRandomAvailableQuest();
     }
@@ -425,6 +457,7 @@ void Quest::PickRandomAvailableQuest() {
 
     auto offer = [&](Quest* quest) {
         quest->offered = true;
+        if (quest->linker) quest->linker->offered = true;
         ++offers;
     };
     bool added = true;
@@ -476,7 +509,64 @@ std::string Quest::LevelLabel(int32_t locationLevel) {
     return std::to_string(shown);
 }
 
-void Quest::DrawMapMarker(float /*x*/, float /*y*/, float /*scale*/, bool /*compact*/) {}
+void Quest::DrawMapMarker(float x, float y, float scale, bool compact) {
+    if (!CanStart()) return;
+    const bool interactible = IsLocationInteractible();
+    const auto* place = static_cast<const WorldObject*>(location);
+    if (interactible && (!location->IsAvailable() || (location->GetFlags() & FlagHidden) ||
+                         (!location->IsEnabled() && place->IsActiveAtTimeOfDay())))
+        return;
+    int32_t animation = 3 * mapIcon + 1;
+    int32_t background = mapIconBG + MarkerBackgroundBase;
+    int32_t dayIcon = NoFrame;
+    std::string label;
+    if (interactible) {
+        const Player* player = CurrentPlayer();
+        const int32_t locationLevel = static_cast<const Interactible*>(location)->level;
+        if (locationLevel > (player ? player->level : 0)) {
+            animation = 3 * mapIcon + 2;
+            background = LockedBackgroundFrame;
+            if (!compact) label = LevelLabel(locationLevel);
+        }
+        if (!place->IsActiveAtTimeOfDay()) {
+            const LensFlare* flare = LensFlare::GetInstance();
+            dayIcon = flare && flare->IsDay() ? DayIconFrame : NightIconFrame;
+        }
+    }
+    SpriteBank* bank = SpriteBank::GetInstance();
+    GlesSprite* sprite = bank ? bank->GetSprite(MarkerSpriteEntry) : nullptr;
+    auto paint = [&](int32_t frame) {
+        if (!sprite) return;
+        sprite->SetScale(scale, scale, 1.0f);
+        sprite->PaintFrameF(frame, x, y, 0);
+        sprite->SetScale(RestScale, RestScale, 1.0f);
+    };
+    if (!compact) {
+        if (markerAnim && markerAnim->GetAnimation() != animation)
+            markerAnim->SetAnim(animation, true);
+        paint(background);
+    }
+    if (isNew) paint(NewBadgeFrame);
+    if (markerAnim) {
+        markerAnim->Update(gameHooks.stepMs ? gameHooks.stepMs() : 0);
+        markerAnim->SetPosition(x, y);
+        if (sprite) sprite->SetScale(scale, scale, 1.0f);
+        markerAnim->Draw(x, y);
+        if (sprite) sprite->SetScale(RestScale, RestScale, 1.0f);
+    }
+    if (!label.empty()) {
+        TextRenderer* text = TextRenderer::GetInstance();
+        Font* font = text ? text->GetFont(LabelFont) : nullptr;
+        if (!font) return;
+        const int32_t saved = font->GetColor();
+        font->SetColor(LabelColor);
+        text->DrawString(label.c_str(), int32_t(x), int32_t(y - LabelRise), LabelAnchor, LabelFont,
+                         0, 0, 1);
+        font->SetColor(saved);
+    } else if (!compact && dayIcon != NoFrame) {
+        paint(dayIcon);
+    }
+}
 
 int Quest::Save(WritableStream& stream) {
     WriteProgress(stream);
@@ -530,13 +620,13 @@ bool Quest::ReadProgress(DataReader& in) {
     return true;
 }
 
-// The linker's name text comes with the linker's own texts; until then the note names none.
+// Text 0 without a linker.
 int32_t Quest::LinkerNameText() const {
-    return 0;
+    return linker ? linker->nameTextID : 0;
 }
 
 void Quest::SetLinkerState(int32_t linkerState) {
-    if (linker) linker->state = linkerState;
+    QuestLinker::SetState(linker, linkerState);
 }
 
 void Quest::ClearLocationQuestGiver() {

@@ -46,6 +46,8 @@ struct QuestGameHooks {
     // The gameplay state's current step and linked quest linker, or null.
     QuestStep* (*currentGameStep)() = nullptr;
     QuestLinker* (*linkedLinker)() = nullptr;
+    // The application's step time in milliseconds.
+    int32_t (*stepMs)() = nullptr;
 };
 
 class Quest : public WorldObject {

@@ -1,6 +1,7 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "game/quests/Quest.h"
 #include "tests/fuzz/LevelSettingsKeys.h"
 #include "tools/lib/AdpcmEncoder.h"
 #include "tools/lib/AnimationWriter.h"
@@ -494,6 +495,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "purchase_save" / "consumables", ConsumablesSeed());
     Save(seeds / "purchase_save" / "pending", std::vector<uint8_t>{1, 3, 0, 0, 0, 0, 0, 0});
     Save(seeds / "state_data" / "one_machine", OneMachine().Build());
+    // A quest running its third level with the first two done, offered, seen once.
+    std::vector<uint8_t> progress(Quest::ProgressRecordSize);
+    progress[0] = 2, progress[4] = 2, progress[8] = 0b011, progress[16] = 0b111;
+    progress[24] = 1, progress[25] = 2, progress[30] = 1;
+    Save(seeds / "quest_progress" / "running", progress);
 
     DeviceConfigWriter device;
     device.SetManufacturer("HTC");

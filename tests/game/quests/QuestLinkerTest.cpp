@@ -200,6 +200,36 @@ TEST_F(QuestLinkerTest, EachLevelPaysItsIterationAndThePastTheEndOnePaysTheFirst
     world.SetPlayer(nullptr);
 }
 
+TEST_F(QuestLinkerTest, TheQuestStartsStopsAndPaysThroughItsLinker) {
+    World world;
+    Player player;
+    PlayerDef def;
+    def.levels.levels = {{10000, 0, 0.0f}};
+    player.definition = &def;
+    world.SetPlayer(&player);
+    Inventory inventory;
+    QuestLinker& linker = Linked("L");
+    Quest& quest = *linker.quest;
+    Pay(linker, {{0, 0, 10, 5}});
+    linker.isNew = true;
+
+    quest.Start();
+    EXPECT_TRUE(linker.IsStarted());
+    EXPECT_TRUE(linker.tracked);
+    EXPECT_FALSE(linker.isNew);
+    quest.Stop();
+    EXPECT_FALSE(linker.tracked);
+    EXPECT_EQ(linker.state, quest.state);
+
+    quest.Start();
+    quest.Finish();
+    EXPECT_EQ(player.experience, 10);
+    EXPECT_EQ(inventory.GetCoins(), 5);
+    EXPECT_FALSE(linker.tracked);
+    EXPECT_EQ(linker.state, quest.state);
+    world.SetPlayer(nullptr);
+}
+
 TEST_F(QuestLinkerTest, TrackingEventsOpenOnceAndCloseOnce) {
     QuestLinker& linker = Linked("L");
     Pay(linker, {{0, 0, 10, 5}});

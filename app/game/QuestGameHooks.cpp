@@ -1,0 +1,72 @@
+#include "app/game/QuestGameHooks.h"
+
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "app/game/NamedTimer.h"
+#include "app/game/TimerRegistry.h"
+#include "game/quests/Quest.h"
+
+namespace {
+
+constexpr float MsPerSecond = 1000.0f;
+
+NamedTimer* TimerFor(const std::string& name) {
+    TimerRegistry* timers = TimerRegistry::GetInstance();
+    return timers ? timers->GetOrCreate(name) : nullptr;
+}
+
+// The registry keeps seconds; the frame time is the game's logic time of the frame.
+void AddFrameTime(NamedTimer& timer) {
+    if (const Game* game = Game::GetInstance())
+        timer.AddTime(float(game->GetFrameLogicMs()) / MsPerSecond);
+}
+
+void RemoveTimer(const std::string& name) {
+    if (TimerRegistry* timers = TimerRegistry::GetInstance()) timers->Remove(name);
+}
+
+void CountCompletedQuest() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) ++gameplay->missionsCompleted;
+}
+
+void RequestProgressSave() {
+    if (Game* game = Game::GetInstance()) {
+        game->saveRequested = true;
+        game->saveRequestFlag = 1;
+    }
+}
+
+void SaveQuests() {
+    if (Game* game = Game::GetInstance()) game->SaveQuests();
+}
+
+void SaveHiddenQuests() {
+    if (Game* game = Game::GetInstance()) game->SaveHiddenQuests();
+}
+
+QuestStep* CurrentGameStep() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->currentQuestStep : nullptr;
+}
+
+QuestLinker* LinkedLinker() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->linkedQuestLinker : nullptr;
+}
+
+int32_t StepMs() {
+    const Game* game = Game::GetInstance();
+    return game ? game->GetStepMs() : 0;
+}
+
+} // namespace
+
+void InstallQuestGameHooks() {
+    Quest::gameHooks = {
+        TimerFor,   AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
+        SaveQuests, SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs};
+}
+
+void RemoveQuestGameHooks() {
+    Quest::gameHooks = {};
+}
