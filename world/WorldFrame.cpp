@@ -10,6 +10,7 @@
 #include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleManager.h"
+#include "game/ai/AICharacter.h"
 #include "game/ai/GroupManager.h"
 #include "game/ai/Npc.h"
 #include "game/ai/ProcQuest.h"
@@ -302,6 +303,8 @@ void World::ForgetObject(Entity* object) {
     for (Entity* character : characters) {
         if (auto* actor = dynamic_cast<Actor*>(character); actor && actor->ridden == object)
             actor->ridden = nullptr;
+        if (auto* ai = dynamic_cast<AICharacter*>(character); ai && ai->aiTarget == object)
+            ai->SetAiTarget(nullptr);
     }
     for (Entity* other : vehicles) {
         if (auto* vehicle = dynamic_cast<Vehicle*>(other); vehicle && vehicle->driver == object)

@@ -90,6 +90,9 @@ public:
     // A new display name text drawn from the definition's list; -1 for an empty list.
     void RollNameTextId();
     void FinishInit() override;
+    // A character made at run time: a unique name "<baseName>_<id>", the definition, finished,
+    // on the ground below point with a random heading.
+    void PlaceSpawned(const PooledString& baseName, const CharacterDef* given, const Vec3& point);
     void SetEnabled(bool on) override;
     void SetHidden(bool hidden) override;
     void PlayAnimation(const PooledString& name, bool loop) override;
@@ -199,6 +202,8 @@ public:
     virtual void OnClimbStarted() {}
 
     virtual bool IsRiding() const { return ridden != nullptr; }
+    // Where the character is for others: its mount's position while riding, else its own.
+    virtual Vec3 GetNodePosition() const { return *(ridden ? ridden : this)->GetPosition(); }
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
     Kind GetKind() const { return kind; }
@@ -469,6 +474,8 @@ public:
     int32_t deadTimeMs = 0;
 
 private:
+    // The name storage of a character made at run time.
+    PooledString spawnName;
     // The pose a state switch hands over from the old animation's root motion.
     struct RootMotionCapture {
         Vec3 position;

@@ -35,6 +35,7 @@ constexpr float DefaultCapsuleHalfWidth = 0.4f;
 constexpr float LargeCharacterWidth = 1.0f;
 constexpr float LargeCharacterStep = 0.6f;
 constexpr uint32_t CapsuleCollisionFlags = 0x20000;
+constexpr float FullTurn = 6.2831855f;
 
 bool NearZero(const Vec3& v) {
     return std::fabs(v.x) <= ZeroVolumeTolerance && std::fabs(v.y) <= ZeroVolumeTolerance &&
@@ -241,6 +242,18 @@ void Actor::FinishInit() {
     if (const AnimatedModelInstance* m = GetModel())
         for (uint32_t i = 0; i < m->GetMaterialCount(); ++i)
             ambientParamIds.push_back(AmbientParameterIndex(m->GetMaterial(i), ambient));
+}
+
+void Actor::PlaceSpawned(const PooledString& baseName, const CharacterDef* given,
+                         const Vec3& point) {
+    SetUniqueName(spawnName, baseName);
+    InitFromDefinition(given);
+    FinishInit();
+    PlaceOnGround(point);
+    Quat heading;
+    QuaternionFromEuler(heading, 0.0f, 0.0f, RandomFloat(0.0f, FullTurn));
+    SetTransform(*GetPosition(), heading, GetScale());
+    ResetMotion();
 }
 
 void Actor::SetEnabled(bool on) {
