@@ -3,11 +3,13 @@
 // the minimap; the pointer is cleared when it goes. Drawing comes with the HUD code; the
 // per-update counter paces the map's work over the steps of play.
 #include "engine/core/InstanceHolder.h"
+
 #include "engine/core/Vec3.h"
 
 #include <cstdint>
 #include <vector>
 
+class Entity;
 class PathNode;
 
 class Minimap : public InstanceHolder<Minimap> {
@@ -17,16 +19,17 @@ public:
     // Steps without the HUD, and a level's progress read, start the count again.
     void ResetUpdateCounter() { updateCounter = 0; }
     int32_t GetUpdateCounter() const { return updateCounter; }
+    // No quest route is shown.
+    void ClearQuestRoute() {
+        questRouteTargetNode = nullptr;
+        questRoutePoints.clear();
+        questRouteActive = false;
+    }
 
     // The quest route leads to p.
     void SetRouteTarget(const Vec3& p) {
         questRouteTarget = p;
         questRouteActive = true;
-    }
-    void ClearQuestRoute() {
-        questRouteTargetNode = nullptr;
-        questRoutePoints.clear();
-        questRouteActive = false;
     }
     // The route the world map set.
     void ClearMapRoute() {
@@ -36,9 +39,9 @@ public:
     bool HasMapRouteTarget() const { return mapRouteTargetNode != nullptr; }
 
     Vec3 questRouteTarget;
-    const PathNode* questRouteTargetNode = nullptr;
+    Entity* questRouteTargetNode = nullptr; // not owned
     std::vector<Vec3> questRoutePoints;
-    bool questRouteActive = true;
+    bool questRouteActive = false;
     Vec3 mapRouteTarget;
     const PathNode* mapRouteTargetNode = nullptr;
     std::vector<Vec3> mapRoutePoints;

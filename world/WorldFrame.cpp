@@ -28,7 +28,7 @@
 #include "game/objects/SoulPool.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
-#include "game/quests/QuestAmbush.h"
+#include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
@@ -316,7 +316,7 @@ void World::ForgetObject(Entity* object) {
         if (hero->interactionCandidate == object) hero->interactionCandidate = nullptr;
         if (hero->ridden == object) hero->ridden = nullptr;
     }
-    for (QuestAmbush* ambush : QuestAmbush::all.Items()) ambush->Forget(object);
+    for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

@@ -3,6 +3,7 @@
 #include "game/ai/AICharacter.h"
 
 class NPCDef;
+class Quest;
 
 class Npc : public AICharacter {
 public:
@@ -22,6 +23,8 @@ public:
 
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
+    // The quest the character gives, or null.
+    Quest* questGiver = nullptr;
 
     static inline int32_t typeIndex = 0;
 };

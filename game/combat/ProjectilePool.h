@@ -22,6 +22,8 @@ public:
     void RemoveStuckTo(const Entity* object);
     bool IsLive(const Projectile* projectile) const;
     size_t GetLiveCount() const { return live.size(); }
+    // Frees every live projectile.
+    void ClearAll() { live.clear(); }
 
 private:
     std::vector<std::unique_ptr<Projectile>> live;

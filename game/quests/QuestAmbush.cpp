@@ -7,6 +7,7 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/quests/Quest.h"
 #include "gui/Minimap.h"
 #include "scene/collision/CollisionMath.h"
 #include "world/EntityProperty.h"
@@ -62,10 +63,26 @@ int32_t IdOf(const Entity* entity) {
     return entity ? entity->GetId() : 0;
 }
 
+// Inactive or available, and no ambush current: a running quest, or a second ambush while one
+// is current, would spawn its roles again and orphan the first ones.
+bool CanTrigger(const Quest& quest) {
+    return Quest::currentAmbushQuest == nullptr &&
+           (quest.state == Quest::StateInactive || quest.state == Quest::StateAvailable);
+}
+
+// Near the player in the area, else around the quest's location.
+Vec3 SpawnPoint(const Quest& quest) {
+    if (quest.procQuest) return quest.procQuest->RandomPointNear(PlayerPosition());
+    const Vec3 location = quest.GetLocationPosition();
+    const float d = RandomFloat(QuestAmbushKind::SpawnRadiusMin, QuestAmbushKind::SpawnRadiusMax);
+    const float theta = RandomFloat(0.0f, FullTurn);
+    return {location.x + d * std::sin(theta), location.y + d * std::cos(theta), location.z};
+}
+
 } // namespace
 
 // V D H P T R O L VP | VL VR DL HL TA W VK
-const std::array<QuestAmbush::Kind, QuestAmbush::KindCount> QuestAmbush::Kinds = {{
+const std::array<QuestAmbushKind, QuestAmbushKind::Count> QuestAmbushKind::Kinds = {{
     {true, false, false, false, false, false, true, true, false, true, true, false, false, false,
      true, false},
     {true, false, true, false, false, true, false, false, true, false, false, false, false, false,
@@ -80,44 +97,30 @@ const std::array<QuestAmbush::Kind, QuestAmbush::KindCount> QuestAmbush::Kinds =
      true, false},
 }};
 
-const QuestAmbush::Kind* QuestAmbush::KindOf(int32_t opportunityType) {
-    if (opportunityType < 0 || opportunityType >= KindCount) return nullptr;
+const QuestAmbushKind* QuestAmbushKind::Of(int32_t opportunityType) {
+    if (opportunityType < 0 || opportunityType >= Count) return nullptr;
     return &Kinds[size_t(opportunityType)];
 }
 
-QuestAmbush::~QuestAmbush() {
-    all.Remove(this);
-    if (current == this) current = nullptr;
-}
-
-bool QuestAmbush::CanTrigger() const {
-    const int32_t state = quest.GetQuestState();
-    return current == nullptr && (state == StateInactive || state == StateAvailable);
-}
-
-void QuestAmbush::TryTriggerAmbush() {
-    // A running quest, or a second ambush while one is current, would spawn its
-    // roles again and orphan the first ones.
-    if (!CanTrigger()) return;
-    ProcQuest* area = quest.GetProcQuest();
+void Quest::TryTriggerAmbush() {
+    if (!CanTrigger(*this)) return;
+    ProcQuest* area = procQuest;
     if (area && IsPlayerNear() && area->EvaluateConditions() && area->CheckTick()) StartAmbush();
 }
 
-void QuestAmbush::StartAmbush() {
-    if (!CanTrigger()) return;
-    const int32_t count = RandomInt(CountKey(quest.GetQuestObject(), MinAttackersKey),
-                                    CountKey(quest.GetQuestObject(), MaxAttackersKey) + 1);
+void Quest::StartAmbush() {
+    if (!CanTrigger(*this)) return;
+    const int32_t count =
+        RandomInt(CountKey(*this, MinAttackersKey), CountKey(*this, MaxAttackersKey) + 1);
     victim = nullptr;
     desperate = nullptr;
     vehicle = nullptr;
     Actor* player = PlayerActor();
-    if (const Kind* kind = KindOf(quest.GetOpportunityType())) {
-        if (kind->victim) victim = SpawnAmbushNpc(RandomEntry(quest.GetQuestObject(), VictimKey));
-        if (kind->desperate)
-            desperate = SpawnAmbushNpc(RandomEntry(quest.GetQuestObject(), DesperateKey));
+    if (const QuestAmbushKind* kind = QuestAmbushKind::Of(opportunityType)) {
+        if (kind->victim) victim = SpawnAmbushNpc(RandomEntry(*this, VictimKey));
+        if (kind->desperate) desperate = SpawnAmbushNpc(RandomEntry(*this, DesperateKey));
         if (kind->vehicle)
-            vehicle = SpawnAmbushVehicle(RandomEntry(quest.GetQuestObject(), VehicleKey),
-                                         kind->vehicleNearPlayer);
+            vehicle = SpawnAmbushVehicle(RandomEntry(*this, VehicleKey), kind->vehicleNearPlayer);
         if (kind->taxi && ProcTaxiDestination::PickRandom(destination)) {
             if (victim) victim->AttackTarget(player);
             if (Minimap* minimap = Minimap::GetInstance()) minimap->SetRouteTarget(destination);
@@ -125,10 +128,10 @@ void QuestAmbush::StartAmbush() {
         }
         if (kind->randomAttackers)
             for (int32_t i = 0; i < count; ++i)
-                if (Npc* npc = SpawnAmbushNpc(RandomEntry(quest.GetQuestObject(), AttackersKey)))
+                if (Npc* npc = SpawnAmbushNpc(RandomEntry(*this, AttackersKey)))
                     attackers.push_back(npc);
         if (kind->oneTemplate) {
-            Entity* npcTemplate = RandomEntry(quest.GetQuestObject(), AttackersKey);
+            Entity* npcTemplate = RandomEntry(*this, AttackersKey);
             for (int32_t i = 0; i < count; ++i)
                 if (Npc* npc = SpawnAmbushNpc(npcTemplate)) attackers.push_back(npc);
         }
@@ -139,14 +142,14 @@ void QuestAmbush::StartAmbush() {
             }
         if (kind->victimTargetsPlayer && victim) victim->SetAiTarget(player);
     }
-    current = this;
-    quest.Enable();
-    quest.Start();
-    if (quest.GetProcQuest()) quest.GetProcQuest()->OnQuestStarted(quest.GetOpportunityType());
+    currentAmbushQuest = this;
+    Enable();
+    Start();
+    if (procQuest) procQuest->OnQuestStarted(opportunityType);
 }
 
-void QuestAmbush::UpdateAmbush() {
-    const Kind* kind = KindOf(quest.GetOpportunityType());
+void Quest::UpdateAmbush() {
+    const QuestAmbushKind* kind = QuestAmbushKind::Of(opportunityType);
     if (kind == nullptr) return;
     if ((kind->victimMustLive && IsGone(victim)) ||
         (kind->desperateMustLive && IsGone(desperate)) ||
@@ -157,7 +160,7 @@ void QuestAmbush::UpdateAmbush() {
     // Without a taxi destination there is nothing to arrive at.
     if (kind->winOnArrival && routeSet && victim &&
         collision::DistanceSquared(victim->GetNodePosition(), destination) <=
-            ArrivalDistanceSquared) {
+            QuestAmbushKind::ArrivalDistanceSquared) {
         victim->AttackTarget(nullptr);
         WinAmbush();
         return;
@@ -179,23 +182,24 @@ void QuestAmbush::UpdateAmbush() {
     }
 }
 
-void QuestAmbush::WinAmbush() {
-    quest.Finish();
+void Quest::WinAmbush() {
+    Finish();
     ClearAmbush();
 }
 
-void QuestAmbush::FailAmbush() {
-    quest.Stop();
+void Quest::FailAmbush() {
+    Stop();
     ClearAmbush();
 }
 
-void QuestAmbush::ReleaseAmbush() {
+void Quest::ReleaseAmbush() {
     if (IsPlayerNear()) return;
-    if (current == this) current = nullptr;
-    quest.Deactivate();
+    if (currentAmbushQuest == this) currentAmbushQuest = nullptr;
+    state = StateInactive;
+    SetLinkerState(StateInactive);
 }
 
-void QuestAmbush::ClearAmbush() {
+void Quest::ClearAmbush() {
     std::vector<Entity*> going;
     going.swap(spawned);
     if (World* world = World::GetInstance())
@@ -210,64 +214,45 @@ void QuestAmbush::ClearAmbush() {
     }
 }
 
-Npc* QuestAmbush::SpawnAmbushNpc(Entity* npcTemplate) {
+Npc* Quest::SpawnAmbushNpc(Entity* npcTemplate) {
     const auto* definition = dynamic_cast<const NPCDef*>(npcTemplate);
     // Spawned characters belong to the World, which destroys them.
     if (definition == nullptr || World::GetInstance() == nullptr) return nullptr;
     auto* npc = new Npc();
-    npc->SpawnAt(definition, SpawnPoint());
+    npc->SpawnAt(definition, SpawnPoint(*this));
     spawned.push_back(npc);
     return npc;
 }
 
-Vehicle* QuestAmbush::SpawnAmbushVehicle(Entity* definition, bool nearPlayer) {
+Vehicle* Quest::SpawnAmbushVehicle(Entity* definition, bool nearPlayer) {
     const auto* vehicleDef = dynamic_cast<const VehicleDef*>(definition);
     if (vehicleDef == nullptr || World::GetInstance() == nullptr) return nullptr;
     Vec3 point;
     if (nearPlayer)
-        point = SpawnPoint();
-    else if (quest.GetProcQuest())
-        point = *quest.GetProcQuest()->GetPosition();
+        point = SpawnPoint(*this);
+    else if (procQuest)
+        point = *procQuest->GetPosition();
     else
-        point = quest.GetLocationPosition();
+        point = GetLocationPosition();
     auto* made = new Vehicle();
     made->SpawnAt(vehicleDef, point);
     return made;
 }
 
-bool QuestAmbush::IsPlayerNear() const {
+bool Quest::IsPlayerNear() const {
     if (PlayerActor() == nullptr) return false;
     const Vec3 player = PlayerPosition();
-    if (quest.GetProcQuest()) return quest.GetProcQuest()->IsInside(player);
-    return collision::DistanceSquared(player, quest.GetLocationPosition()) <= NearDistanceSquared;
+    if (procQuest) return procQuest->IsInside(player);
+    return collision::DistanceSquared(player, GetLocationPosition()) <=
+           QuestAmbushKind::NearDistanceSquared;
 }
 
-Vec3 QuestAmbush::SpawnPoint() const {
-    if (quest.GetProcQuest()) return quest.GetProcQuest()->RandomPointNear(PlayerPosition());
-    const Vec3 location = quest.GetLocationPosition();
-    const float d = RandomFloat(SpawnRadiusMin, SpawnRadiusMax);
-    const float theta = RandomFloat(0.0f, FullTurn);
-    return {location.x + d * std::sin(theta), location.y + d * std::cos(theta), location.z};
-}
-
-int32_t QuestAmbush::GetAttackerId(int32_t n) const {
+int32_t Quest::GetAttackerId(int32_t n) const {
     if (n < 0 || n >= GetAttackerCount()) return 0;
     return IdOf(attackers[size_t(n)]);
 }
 
-int32_t QuestAmbush::GetVictim() const {
-    return IdOf(victim);
-}
-
-int32_t QuestAmbush::GetDesperate() const {
-    return IdOf(desperate);
-}
-
-int32_t QuestAmbush::GetVehicle() const {
-    return IdOf(vehicle);
-}
-
-void QuestAmbush::Forget(const Entity* object) {
+void Quest::ForgetAmbushRole(const Entity* object) {
     // A gone attacker keeps its slot as null, which counts as dead.
     for (Npc*& attacker : attackers)
         if (attacker == object) attacker = nullptr;

@@ -3,6 +3,12 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 
+void QuestStep::Activate() {
+    if (state != StateInactive) return;
+    state = StateActive;
+    if (quest) quest->Start();
+}
+
 void QuestStep::ResetLists() {
     Quest::quests.ClearAll();
     QuestLinker::linkers.ClearAll();

@@ -12,7 +12,18 @@ public:
     // Empties the process-wide lists of all quests and quest linkers before a level loads.
     static void ResetLists();
 
+    static constexpr int32_t StateInactive = 0;
+    static constexpr int32_t StateActive = 1;
+
+    // An inactive step becomes active and starts its quest; nothing for any other step.
+    void Activate();
+    // The step is inactive again.
+    void Reset() { state = StateInactive; }
+    // The quest finished a level: the step is reset.
+    void OnQuestFinished() { Reset(); }
+
     Quest* quest = nullptr;
+    int32_t state = StateInactive;
 
     static inline int32_t typeIndex = 0;
 };

@@ -209,8 +209,10 @@ TEST(ObjectFactory, ALevelFileMakesItsObjectsThroughTheFactory) {
         };
         auto* rock = dynamic_cast<Deco*>(named("Rock"));
         ASSERT_NE(rock, nullptr);
+        // Quests step every frame for their proximity and timers.
+        auto* hunted = dynamic_cast<WorldObject*>(named("Hunt"));
         EXPECT_EQ(std::vector<WorldObject*>(world.updateList.begin(), world.updateList.end()),
-                  (std::vector<WorldObject*>{rock}));
+                  (std::vector<WorldObject*>{hunted, rock}));
         EXPECT_EQ(world.drawList.size(), 1u);
         EXPECT_EQ(world.mapIcons, (std::vector<Entity*>{named("Icon1"), named("Icon2")}));
         auto* hunt = dynamic_cast<Quest*>(named("Hunt"));

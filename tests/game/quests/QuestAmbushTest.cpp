@@ -1,4 +1,3 @@
-#include "game/quests/QuestAmbush.h"
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
 #include "game/ai/ProcQuest.h"
@@ -10,6 +9,7 @@
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LostRoomRegistry.h"
+#include "game/quests/Quest.h"
 #include "gui/Minimap.h"
 #include "world/EntityProperty.h"
 #include "world/TypeIndexMap.h"
@@ -31,34 +31,27 @@ bool MakeRegistries() {
     return true;
 }
 
-// A quest object with the role keys as level properties; its state changes are recorded the
-// way the quest makes them (a stop or a finish with levels left leaves it available).
-class TestQuest : public Entity, public AmbushQuest {
+// A quest with the role keys as level properties and levels left, so that a win leaves it
+// available again.
+class TestQuest : public Quest {
 public:
-    const Entity& GetQuestObject() const override { return *this; }
-    int32_t GetQuestState() const override { return state; }
-    int32_t GetOpportunityType() const override { return kind; }
-    ProcQuest* GetProcQuest() const override { return area; }
-    Vec3 GetLocationPosition() const override { return location; }
-    void Enable() override {
-        log += "enable ";
-        if (state != 2) state = 1;
+    TestQuest() {
+        type = TypeAmbush;
+        opportunityType = 0;
+        numLevels = 5;
+        SetTransform({50.0f, 0.0f, 0.0f}, IdentityRotation, UnitScale);
     }
-    void Start() override {
-        log += "start ";
-        state = 2;
+    ~TestQuest() override {
+        if (currentAmbushQuest == this) currentAmbushQuest = nullptr;
     }
-    void Stop() override {
-        log += "stop ";
-        state = 1;
-    }
-    void Finish() override {
-        log += "finish ";
-        state = 1;
-    }
-    void Deactivate() override {
-        log += "deactivate ";
-        state = 0;
+
+    // "running", "won" (the level was completed), "failed" (stopped, available again) or the
+    // state otherwise.
+    std::string Outcome() const {
+        if (state == StateRunning) return "running";
+        if (completedLevels & 1) return "won";
+        if (state == StateAvailable) return "failed";
+        return std::to_string(state);
     }
 
     void Ids(const char* key, const std::vector<int32_t>& ids) {
@@ -73,12 +66,6 @@ public:
         Number("minAttackers", min);
         Number("maxAttackers", max);
     }
-
-    int32_t state = 0;
-    int32_t kind = 0;
-    ProcQuest* area = nullptr;
-    Vec3 location{50.0f, 0.0f, 0.0f};
-    std::string log;
 
 private:
     EntityProperty& Add(const char* key, EntityPropertyType type, uint32_t count) {
@@ -112,7 +99,7 @@ struct AmbushFixture : ::testing::Test {
         Own(new VehicleDef(), 21, {});
         RandomSeed(7);
     }
-    ~AmbushFixture() override { QuestAmbush::current = nullptr; }
+    ~AmbushFixture() override { Quest::currentAmbushQuest = nullptr; }
 
     template <class T>
     T* Own(T* object, int32_t id, const Vec3& at) {
@@ -133,8 +120,8 @@ TEST_F(AmbushFixture, KindZeroSpawnsMinToMaxAttackersOfOneTemplateLinkedToTheVic
         TestQuest quest;
         quest.Ids("victim", {11});
         quest.Attackers({12, 13}, 2.0f, 4.9f); // truncated to 4
-        QuestAmbush ambush(quest);
-        QuestAmbush::current = nullptr;
+        Quest& ambush = quest;
+        Quest::currentAmbushQuest = nullptr;
         ambush.StartAmbush();
         ASSERT_NE(ambush.victim, nullptr);
         EXPECT_EQ(DefinitionOf(ambush.victim), world.entities.FindById(11));
@@ -147,12 +134,12 @@ TEST_F(AmbushFixture, KindZeroSpawnsMinToMaxAttackersOfOneTemplateLinkedToTheVic
         templates.insert(DefinitionOf(ambush.attackers[0]));
         EXPECT_EQ(ambush.victim->aiTarget, ambush.attackers.back());
         EXPECT_EQ(ambush.spawned.size(), n + 1);
-        EXPECT_EQ(QuestAmbush::current, &ambush);
-        EXPECT_EQ(quest.log, "enable start ");
+        EXPECT_EQ(Quest::currentAmbushQuest, &ambush);
+        EXPECT_EQ(quest.Outcome(), "running");
         EXPECT_EQ(ambush.GetAttackerId(int32_t(n) - 1), ambush.attackers.back()->GetId());
         EXPECT_EQ(ambush.GetAttackerId(int32_t(n)), 0);
         EXPECT_EQ(ambush.GetAttackerId(-1), 0);
-        EXPECT_EQ(ambush.GetVehicle(), 0);
+        EXPECT_EQ(ambush.GetVehicle(), nullptr);
         // Spawned around the location of a quest without an area.
         for (Entity* npc : ambush.spawned) {
             const Vec3 p = *npc->GetPosition();
@@ -171,7 +158,7 @@ TEST_F(AmbushFixture, KindZeroRetargetsTheVictimAndIsWonWhenEveryAttackerIsDead)
     TestQuest quest;
     quest.Ids("victim", {11});
     quest.Attackers({12}, 3.0f, 3.0f);
-    QuestAmbush ambush(quest);
+    Quest& ambush = quest;
     ambush.StartAmbush();
     ASSERT_EQ(ambush.attackers.size(), 3u);
     Npc* victim = ambush.victim;
@@ -185,7 +172,7 @@ TEST_F(AmbushFixture, KindZeroRetargetsTheVictimAndIsWonWhenEveryAttackerIsDead)
 
     Kill(attackers[1]);
     ambush.UpdateAmbush();
-    EXPECT_EQ(quest.log, "enable start finish ");
+    EXPECT_EQ(quest.Outcome(), "won");
     EXPECT_TRUE(ambush.spawned.empty());
     EXPECT_TRUE(ambush.attackers.empty());
     EXPECT_EQ(ambush.victim, nullptr);
@@ -195,9 +182,9 @@ TEST_F(AmbushFixture, KindZeroRetargetsTheVictimAndIsWonWhenEveryAttackerIsDead)
 TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestination) {
     auto* destination = Own(new ProcTaxiDestination(), 31, {200.0f, 40.0f, 0.0f});
     TestQuest quest;
-    quest.kind = 2;
+    quest.opportunityType = 2;
     quest.Ids("victim", {11});
-    QuestAmbush ambush(quest);
+    Quest& ambush = quest;
     ambush.StartAmbush();
     Npc* victim = ambush.victim;
     ASSERT_NE(victim, nullptr);
@@ -213,7 +200,7 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
     EXPECT_EQ(quest.state, 2) << "5.02 units away";
     victim->SetTransform({203.0f, 44.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
     ambush.UpdateAmbush();
-    EXPECT_EQ(quest.log, "enable start finish ");
+    EXPECT_EQ(quest.Outcome(), "won");
     EXPECT_EQ(victim->aiTarget, nullptr);
     EXPECT_EQ(victim->aiState, AICharacter::AiStateIdle);
     EXPECT_FALSE(ambush.routeSet);
@@ -225,9 +212,9 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
 
 TEST_F(AmbushFixture, KindTwoWithoutATaxiDestinationNeverWinsOnArrival) {
     TestQuest quest;
-    quest.kind = 2;
+    quest.opportunityType = 2;
     quest.Ids("victim", {11});
-    QuestAmbush ambush(quest);
+    Quest& ambush = quest;
     ambush.StartAmbush();
     ASSERT_NE(ambush.victim, nullptr);
     EXPECT_FALSE(ambush.routeSet);
@@ -239,12 +226,12 @@ TEST_F(AmbushFixture, KindTwoWithoutATaxiDestinationNeverWinsOnArrival) {
 TEST_F(AmbushFixture, KindFourFailsOnceWhenTheVictimOrTheDesperateDies) {
     for (bool victimDies : {true, false}) {
         TestQuest quest;
-        quest.kind = 4;
+        quest.opportunityType = 4;
         quest.Ids("victim", {11});
         quest.Ids("desperate", {12});
         quest.Attackers({13}, 1.0f, 1.0f);
-        QuestAmbush ambush(quest);
-        QuestAmbush::current = nullptr;
+        Quest& ambush = quest;
+        Quest::currentAmbushQuest = nullptr;
         ambush.StartAmbush();
         ASSERT_NE(ambush.desperate, nullptr);
         ASSERT_EQ(ambush.attackers.size(), 1u);
@@ -253,7 +240,7 @@ TEST_F(AmbushFixture, KindFourFailsOnceWhenTheVictimOrTheDesperateDies) {
         EXPECT_EQ(quest.state, 2);
         Kill(victimDies ? ambush.victim : ambush.desperate);
         ambush.UpdateAmbush();
-        EXPECT_EQ(quest.log, "enable start stop ") << victimDies;
+        EXPECT_EQ(quest.Outcome(), "failed") << victimDies;
         EXPECT_EQ(ambush.desperate, nullptr);
         world.DestroyAllQueued();
     }
@@ -261,11 +248,11 @@ TEST_F(AmbushFixture, KindFourFailsOnceWhenTheVictimOrTheDesperateDies) {
 
 TEST_F(AmbushFixture, KindFourIsWonWhenItsAttackersAreDead) {
     TestQuest quest;
-    quest.kind = 4;
+    quest.opportunityType = 4;
     quest.Ids("victim", {11});
     quest.Ids("desperate", {12});
     quest.Attackers({13, 12}, 2.0f, 2.0f);
-    QuestAmbush ambush(quest);
+    Quest& ambush = quest;
     ambush.StartAmbush();
     ASSERT_EQ(ambush.attackers.size(), 2u);
     Kill(ambush.attackers[0]);
@@ -273,22 +260,22 @@ TEST_F(AmbushFixture, KindFourIsWonWhenItsAttackersAreDead) {
     EXPECT_EQ(quest.state, 2);
     Kill(ambush.attackers[1]);
     ambush.UpdateAmbush();
-    EXPECT_EQ(quest.log, "enable start finish ");
+    EXPECT_EQ(quest.Outcome(), "won");
 }
 
 TEST_F(AmbushFixture, MissingListsAndUnknownKindsSpawnNothingAndNeverEnd) {
     for (int32_t kind : {-1, 6, 0}) {
         TestQuest quest;
-        quest.kind = kind;
+        quest.opportunityType = kind;
         quest.Ids("victim", {});
         quest.Ids("attackerNPCs", {99}); // resolves to nothing
         quest.Number("maxAttackers", 3.0f);
-        QuestAmbush ambush(quest);
-        QuestAmbush::current = nullptr;
+        Quest& ambush = quest;
+        Quest::currentAmbushQuest = nullptr;
         ambush.StartAmbush();
         EXPECT_EQ(ambush.victim, nullptr);
         EXPECT_TRUE(ambush.spawned.empty());
-        EXPECT_EQ(quest.log, "enable start ");
+        EXPECT_EQ(quest.Outcome(), "running");
         ambush.UpdateAmbush();
         // Kind 0 fails at once: its victim must live.
         EXPECT_EQ(quest.state, kind == 0 ? 1 : 2) << kind;
@@ -299,12 +286,11 @@ TEST_F(AmbushFixture, OnlyAnIdleQuestTriggersWhileNoAmbushIsCurrentAndLeavingRel
     auto* area = Own(new ProcQuest(), 41, {10.0f, 0.0f, 0.0f});
     area->distance = 20.0f;
     TestQuest quest;
-    quest.kind = 5;
-    quest.area = area;
-    QuestAmbush ambush(quest);
-    TestQuest rival;
-    rival.area = area;
-    QuestAmbush other(rival);
+    quest.opportunityType = 5;
+    quest.procQuest = area;
+    Quest& ambush = quest;
+    TestQuest other;
+    other.procQuest = area;
 
     struct Case {
         const char* what;
@@ -324,36 +310,32 @@ TEST_F(AmbushFixture, OnlyAnIdleQuestTriggersWhileNoAmbushIsCurrentAndLeavingRel
     };
     for (const Case& c : cases) {
         quest.state = c.state;
-        quest.log.clear();
-        QuestAmbush::current = c.otherCurrent ? &other : nullptr;
+        Quest::currentAmbushQuest = c.otherCurrent ? &other : nullptr;
         area->checkTimerMs = c.ticked ? ProcQuest::CheckIntervalMs + 1 : 0;
         player->SetTransform(c.playerAt, Entity::IdentityRotation, Entity::UnitScale);
         ambush.TryTriggerAmbush();
-        EXPECT_EQ(quest.log == "enable start ", c.starts) << c.what;
-        EXPECT_EQ(QuestAmbush::current == &ambush, c.starts) << c.what;
+        EXPECT_EQ(Quest::currentAmbushQuest == &ambush, c.starts) << c.what;
     }
 
     // Started and stopped: the quest stays current while the player is near.
-    QuestAmbush::current = &ambush;
+    Quest::currentAmbushQuest = &ambush;
     quest.state = 1;
     player->SetTransform({25.0f, 0.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
     ambush.ReleaseAmbush();
-    EXPECT_EQ(QuestAmbush::current, &ambush);
+    EXPECT_EQ(Quest::currentAmbushQuest, &ambush);
     player->SetTransform({31.0f, 0.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
-    quest.log.clear();
     ambush.ReleaseAmbush();
-    EXPECT_EQ(QuestAmbush::current, nullptr);
-    EXPECT_EQ(quest.log, "deactivate ");
-    EXPECT_EQ(quest.state, 0);
+    EXPECT_EQ(Quest::currentAmbushQuest, nullptr);
+    EXPECT_EQ(quest.state, Quest::StateInactive);
 }
 
 TEST_F(AmbushFixture, RolesThatGoAreForgottenAndNoLongerTargeted) {
     TestQuest quest;
-    quest.kind = 1;
+    quest.opportunityType = 1;
     quest.Ids("victim", {11});
     quest.Ids("vehicle", {21});
     quest.Attackers({12}, 2.0f, 2.0f);
-    QuestAmbush ambush(quest);
+    Quest& ambush = quest;
     ambush.StartAmbush();
     ASSERT_NE(ambush.vehicle, nullptr);
     ASSERT_EQ(ambush.attackers.size(), 2u);
@@ -376,7 +358,7 @@ TEST_F(AmbushFixture, RolesThatGoAreForgottenAndNoLongerTargeted) {
     EXPECT_EQ(quest.state, 2);
     Kill(first);
     ambush.UpdateAmbush();
-    EXPECT_EQ(quest.log, "enable start finish ");
+    EXPECT_EQ(quest.Outcome(), "won");
 }
 
 } // namespace
