@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
+#include "game/ai/paths/PolyLine.h"
+#include "game/quests/Quest.h"
 #include "scene/collision/CollisionMath.h"
 
 #include <cmath>
@@ -12,6 +14,28 @@ namespace {
 constexpr float FullTurn = 6.2831855f;
 
 } // namespace
+
+void ProcQuest::LoadProperties() {
+    WorldObject::LoadProperties();
+    static const PooledString questKey("Quest");
+    static const PooledString distanceKey("distance");
+    uint32_t id = 0;
+    quest = GetLinkProperty(questKey, id) ? dynamic_cast<Quest*>(FindLevelObject(id)) : nullptr;
+    if (quest) quest->procQuest = this;
+    GetFloatProperty(distanceKey, distance);
+}
+
+void ProcQuest::FinishInit() {
+    WorldObject::FinishInit();
+    SetUpdating(true);
+}
+
+void ProcQuest::Update(uint32_t elapsedMs) {
+    waitingTimeMs += int32_t(elapsedMs);
+    if (quest == nullptr || Quest::currentAmbushQuest) return;
+    quest->procQuest = this;
+    quest->TryTriggerAmbush();
+}
 
 bool ProcQuest::IsInside(const Vec3& p) const {
     return collision::DistanceSquared(p, *GetPosition()) <= distance * distance;

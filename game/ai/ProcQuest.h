@@ -19,6 +19,13 @@ public:
 
     explicit ProcQuest(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
 
+    // "Quest" (the linked quest, told its area) and "distance".
+    void LoadProperties() override;
+    // Joins the World's update list.
+    void FinishInit() override;
+    // Adds the step to the waiting time; while no ambush is current, the quest may trigger one.
+    void Update(uint32_t elapsedMs) override;
+
     // Whether p lies within distance of the object.
     bool IsInside(const Vec3& p) const;
     // Whether the zone's trigger conditions hold; an empty list holds.

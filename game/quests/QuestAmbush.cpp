@@ -260,4 +260,5 @@ void Quest::ForgetAmbushRole(const Entity* object) {
     if (victim == object) victim = nullptr;
     if (desperate == object) desperate = nullptr;
     if (vehicle == object) vehicle = nullptr;
+    if (procQuest == object) procQuest = nullptr;
 }

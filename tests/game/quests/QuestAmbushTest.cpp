@@ -317,6 +317,17 @@ TEST_F(AmbushFixture, OnlyAnIdleQuestTriggersWhileNoAmbushIsCurrentAndLeavingRel
         EXPECT_EQ(Quest::currentAmbushQuest == &ambush, c.starts) << c.what;
     }
 
+    // The area's own step triggers its quest once, while no ambush is current.
+    Quest::currentAmbushQuest = nullptr;
+    quest.state = Quest::StateAvailable;
+    area->quest = &quest;
+    area->checkTimerMs = ProcQuest::CheckIntervalMs + 1;
+    player->SetTransform({}, Entity::IdentityRotation, Entity::UnitScale);
+    area->Update(40);
+    EXPECT_EQ(Quest::currentAmbushQuest, &ambush);
+    EXPECT_EQ(quest.state, Quest::StateRunning);
+    EXPECT_EQ(area->waitingTimeMs, 0) << "restarted by the start";
+
     // Started and stopped: the quest stays current while the player is near.
     Quest::currentAmbushQuest = &ambush;
     quest.state = 1;
