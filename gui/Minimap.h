@@ -10,6 +10,7 @@
 #include <vector>
 
 class Entity;
+class PathNode;
 
 class Minimap : public InstanceHolder<Minimap> {
 public:
@@ -25,9 +26,25 @@ public:
         questRouteActive = false;
     }
 
+    // The quest route leads to p.
+    void SetRouteTarget(const Vec3& p) {
+        questRouteTarget = p;
+        questRouteActive = true;
+    }
+    // The route the world map set.
+    void ClearMapRoute() {
+        mapRouteTargetNode = nullptr;
+        mapRoutePoints.clear();
+    }
+    bool HasMapRouteTarget() const { return mapRouteTargetNode != nullptr; }
+
+    Vec3 questRouteTarget;
     Entity* questRouteTargetNode = nullptr; // not owned
     std::vector<Vec3> questRoutePoints;
     bool questRouteActive = false;
+    Vec3 mapRouteTarget;
+    const PathNode* mapRouteTargetNode = nullptr;
+    std::vector<Vec3> mapRoutePoints;
 
 private:
     int32_t updateCounter = 0;

@@ -10,6 +10,7 @@
 #include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleManager.h"
+#include "game/ai/AICharacter.h"
 #include "game/ai/GroupManager.h"
 #include "game/ai/Npc.h"
 #include "game/ai/ProcQuest.h"
@@ -27,6 +28,7 @@
 #include "game/objects/SoulPool.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
@@ -302,6 +304,8 @@ void World::ForgetObject(Entity* object) {
     for (Entity* character : characters) {
         if (auto* actor = dynamic_cast<Actor*>(character); actor && actor->ridden == object)
             actor->ridden = nullptr;
+        if (auto* ai = dynamic_cast<AICharacter*>(character); ai && ai->aiTarget == object)
+            ai->SetAiTarget(nullptr);
     }
     for (Entity* other : vehicles) {
         if (auto* vehicle = dynamic_cast<Vehicle*>(other); vehicle && vehicle->driver == object)
@@ -312,6 +316,7 @@ void World::ForgetObject(Entity* object) {
         if (hero->interactionCandidate == object) hero->interactionCandidate = nullptr;
         if (hero->ridden == object) hero->ridden = nullptr;
     }
+    for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

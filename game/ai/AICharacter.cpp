@@ -3,6 +3,11 @@
 #include "game/ai/paths/PathWait.h"
 #include "game/ai/paths/RouteDef.h"
 
+void AICharacter::AttackTarget(Entity* target) {
+    SetAiTarget(target);
+    if (target == nullptr) aiState = AiStateIdle;
+}
+
 void AICharacter::ReleaseWait() {
     if (activitySpot) activitySpot->occupied = 0;
 }

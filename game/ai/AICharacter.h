@@ -11,6 +11,7 @@ class PathWait;
 
 class AICharacter : public Actor {
 public:
+    static constexpr int32_t AiStateIdle = 0;
     // The AI state of a character following points.
     static constexpr int32_t AiStateFollowPoints = 5;
     // The 1-based number of the first point steered to: the first point is where it stands.
@@ -29,7 +30,19 @@ public:
     // "OnExit", and the character follows it no longer.
     void FinishFollowingPoints();
 
+    // The entity the AI acts on; the value stored with it is cleared.
+    void SetAiTarget(Entity* target) {
+        aiTarget = target;
+        aiTargetValue = 0;
+    }
+    // Attacks target; null returns the AI to idle.
+    void AttackTarget(Entity* target);
+    // The AI starts over from idle.
+    void ResetAi() { aiState = AiStateIdle; }
+
     PathWait* activitySpot = nullptr;
+    Entity* aiTarget = nullptr;
+    int32_t aiTargetValue = 0;
     Entity* pathOwner = nullptr;
     Entity* followPointsTarget = nullptr;
     std::vector<Vec3> path;

@@ -1,6 +1,14 @@
 #include "game/ai/Npc.h"
 
 #include "game/characters/NPCDef.h"
+#include "world/World.h"
+
+void Npc::SpawnAt(const NPCDef* definition, const Vec3& point) {
+    static const PooledString baseName("SPAWNEDNPC_ID");
+    PlaceSpawned(baseName, definition, point);
+    ResetAi();
+    if (World* world = World::GetInstance()) world->AddNpc(this);
+}
 
 void Npc::Despawn() {
     SetUpdating(false);

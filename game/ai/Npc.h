@@ -2,6 +2,7 @@
 // A non-player character (type "npc").
 #include "game/ai/AICharacter.h"
 
+class NPCDef;
 class Quest;
 
 class Npc : public AICharacter {
@@ -12,6 +13,9 @@ public:
     void LoadProperties() override { InitFromDefinition(nullptr); }
     // The weapon handler's step, then the actor's; the AI's own steps come with it.
     void Update(uint32_t elapsedMs) override;
+    // Brings a character made at run time into play at point (a unique "SPAWNEDNPC_ID" name,
+    // a random heading), its AI reset, in the World's NPC list.
+    void SpawnAt(const NPCDef* definition, const Vec3& point);
     // Takes the character out of play; the caller deletes it afterwards.
     void Despawn();
     // What the definition's "EnableImpaler" says.

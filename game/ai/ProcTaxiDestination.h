@@ -13,5 +13,8 @@ public:
     ~ProcTaxiDestination() override { registry.Remove(this); }
 
     static void ClearRegistry() { registry.ClearAll(); }
+    // A random destination of the registry and its position; null, leaving position, when
+    // there is none.
+    static ProcTaxiDestination* PickRandom(Vec3& position);
     static inline ClassWideList<ProcTaxiDestination> registry;
 };

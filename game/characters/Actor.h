@@ -90,6 +90,9 @@ public:
     // A new display name text drawn from the definition's list; -1 for an empty list.
     void RollNameTextId();
     void FinishInit() override;
+    // A character made at run time: a unique name "<baseName>_<id>", the definition, finished,
+    // on the ground below point with a random heading.
+    void PlaceSpawned(const PooledString& baseName, const CharacterDef* given, const Vec3& point);
     void SetEnabled(bool on) override;
     void SetHidden(bool hidden) override;
     void PlayAnimation(const PooledString& name, bool loop) override;
@@ -206,6 +209,9 @@ public:
     Quat ComputeAimRotation(const Vec3& barrel, const Vec3& direction, const Vec3& target) const;
 
     virtual bool IsRiding() const { return ridden != nullptr; }
+    // Where the character is for others: its mount's position while riding, else its own (zero
+    // without a transform).
+    const Vec3& GetNodePosition() const;
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
     Kind GetKind() const { return kind; }
@@ -477,6 +483,8 @@ public:
     int32_t deadTimeMs = 0;
 
 private:
+    // The name storage of a character made at run time.
+    PooledString spawnName;
     // The pose a state switch hands over from the old animation's root motion.
     struct RootMotionCapture {
         Vec3 position;

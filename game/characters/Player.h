@@ -66,9 +66,8 @@ public:
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
 
-    // While riding, the ridden vehicle's placement; otherwise the player's own (zero and
-    // identity without a transform).
-    const Vec3& GetNodePosition() const;
+    // While riding, the ridden vehicle's rotation; otherwise the player's own (identity without
+    // a transform). The position is the Actor's GetNodePosition.
     const Quat& GetNodeRotation() const;
     const Vec3& GetEffectivePosition() const override { return GetNodePosition(); }
     const Quat& GetEffectiveRotation() const override { return GetNodeRotation(); }

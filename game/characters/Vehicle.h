@@ -4,6 +4,8 @@
 #include "game/characters/Actor.h"
 #include "world/ClassWideList.h"
 
+class VehicleDef;
+
 class Vehicle : public Actor {
 public:
     explicit Vehicle(const LevelTypeDesc* typeRecord = nullptr);
@@ -11,6 +13,9 @@ public:
 
     int GetTypeIndex() const override { return typeIndex; }
     void LoadProperties() override { InitFromDefinition(nullptr); }
+    // Brings a vehicle made at run time into play at point (a unique "SPAWNEDVEHICLE_ID" name,
+    // a random heading), in the World's vehicle list.
+    void SpawnAt(const VehicleDef* definition, const Vec3& point);
     // Takes the vehicle out of play; the caller deletes it afterwards.
     void Despawn();
     // Only another vehicle pushes a vehicle back.

@@ -139,6 +139,14 @@ public:
     void WinAmbush();
     void FailAmbush();
     void ClearAmbush();
+    // Null for a template that is no NPC definition, or a definition that is no vehicle's.
+    Npc* SpawnAmbushNpc(Entity* npcTemplate);
+    Vehicle* SpawnAmbushVehicle(Entity* definition, bool nearPlayer);
+    int32_t GetAttackerCount() const { return int32_t(attackers.size()); }
+    // 0 when n is out of range or the attacker is gone.
+    int32_t GetAttackerId(int32_t n) const;
+    // An object that goes is no longer a role of the ambush.
+    void ForgetAmbushRole(const Entity* object);
     Npc* GetVictim() const { return victim; }
     Npc* GetDesperate() const { return desperate; }
     Vehicle* GetVehicle() const { return vehicle; }

@@ -35,6 +35,7 @@ constexpr float DefaultCapsuleHalfWidth = 0.4f;
 constexpr float LargeCharacterWidth = 1.0f;
 constexpr float LargeCharacterStep = 0.6f;
 constexpr uint32_t CapsuleCollisionFlags = 0x20000;
+constexpr float FullTurn = 6.2831855f;
 
 bool NearZero(const Vec3& v) {
     return std::fabs(v.x) <= ZeroVolumeTolerance && std::fabs(v.y) <= ZeroVolumeTolerance &&
@@ -132,6 +133,12 @@ const CharacterDef* Actor::FindLinkedDefinition() {
         return static_cast<const CharacterDef*>(found);
     }
     return nullptr;
+}
+
+const Vec3& Actor::GetNodePosition() const {
+    const Entity* source = IsRiding() ? ridden : this;
+    const Transform* t = source->GetTransform();
+    return t ? t->position : Entity::ZeroVector;
 }
 
 void Actor::InitFromDefinition(const CharacterDef* given) {
@@ -241,6 +248,18 @@ void Actor::FinishInit() {
     if (const AnimatedModelInstance* m = GetModel())
         for (uint32_t i = 0; i < m->GetMaterialCount(); ++i)
             ambientParamIds.push_back(AmbientParameterIndex(m->GetMaterial(i), ambient));
+}
+
+void Actor::PlaceSpawned(const PooledString& baseName, const CharacterDef* given,
+                         const Vec3& point) {
+    SetUniqueName(spawnName, baseName);
+    InitFromDefinition(given);
+    FinishInit();
+    PlaceOnGround(point);
+    Quat heading;
+    QuaternionFromEuler(heading, 0.0f, 0.0f, RandomFloat(0.0f, FullTurn));
+    SetTransform(*GetPosition(), heading, GetScale());
+    ResetMotion();
 }
 
 void Actor::SetEnabled(bool on) {

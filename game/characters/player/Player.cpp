@@ -73,12 +73,6 @@ const PlayerDef* Player::GetPlayerDef() const {
     return dynamic_cast<const PlayerDef*>(definition);
 }
 
-const Vec3& Player::GetNodePosition() const {
-    const Entity* source = IsRiding() ? ridden : this;
-    const Transform* t = source->GetTransform();
-    return t ? t->position : Entity::ZeroVector;
-}
-
 const Quat& Player::GetNodeRotation() const {
     static const Quat identity;
     const Entity* source = IsRiding() ? ridden : this;
