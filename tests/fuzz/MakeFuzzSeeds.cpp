@@ -672,13 +672,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     // The player's common record: level, experience, rested pool, save time, energy, maximum
     // energy, refill time, health bonus, regeneration time, return slot, five outfit parts, the
     // horse name, then the weapons' and the health's records.
-    StreamWriter progress;
+    StreamWriter common;
     for (int32_t value : {2, 40, 7, 1700000000, 3, 5, 1000, 20, 1234, -1, 0, 1, 2, 0, 0})
-        progress.U32(uint32_t(value));
-    progress.String("Horse1");
-    progress.F32(100.0f);
-    progress.F32(60.0f);
-    Save(seeds / "player_progress" / "horse", progress.Data());
+        common.U32(uint32_t(value));
+    common.String("Horse1");
+    common.F32(100.0f);
+    common.F32(60.0f);
+    Save(seeds / "player_progress" / "horse", common.Data());
 }
 
 } // namespace
