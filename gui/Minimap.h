@@ -41,7 +41,8 @@ public:
     Vec3 questRouteTarget;
     Entity* questRouteTargetNode = nullptr; // not owned
     std::vector<Vec3> questRoutePoints;
-    bool questRouteActive = false;
+    // True from construction; SetRouteTarget sets it, ClearQuestRoute clears it.
+    bool questRouteActive = true;
     Vec3 mapRouteTarget;
     const PathNode* mapRouteTargetNode = nullptr;
     std::vector<Vec3> mapRoutePoints;
