@@ -1,6 +1,7 @@
 #include "audio/NativeSubDecoder.h"
 
 #include "audio/StreamInterface.h"
+#include "engine/core/Saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,10 +19,6 @@ constexpr int32_t NextFurtherCueSync = 5;
 constexpr int32_t ExitCueSync = 6;
 constexpr int32_t LayerPlaces = 3;
 
-int32_t ClampToInt32(int64_t value) {
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 } // namespace
 
 NativeSubDecoder::NativeSubDecoder(StreamCursorInterface* streamCursor, const NativeMusicFile& file,

@@ -1,6 +1,7 @@
 #include "game/characters/NPCDef.h"
 
 #include "engine/core/PooledString.h"
+#include "engine/core/Saturate.h"
 #include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
 #include "game/characters/Actor.h"
@@ -41,16 +42,6 @@ int32_t PlayerLevel() {
     const World* world = World::GetInstance();
     const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
     return player ? player->level : 0;
-}
-
-// Truncation toward zero that stays defined for values an int cannot hold.
-int32_t Truncated(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= float(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= float(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
 }
 
 } // namespace
@@ -213,7 +204,7 @@ float NPCDef::GetDamageMultiplier() const {
 }
 
 int32_t NPCDef::GetExperienceForLevel() const {
-    return Truncated(float(experience) * CurrentLevelFactor(experienceMult));
+    return TruncateToInt32(float(experience) * CurrentLevelFactor(experienceMult));
 }
 
 bool NPCDef::OnHeadShot(Actor& character) const {

@@ -1,4 +1,5 @@
 // The player's levels, rested bonus, health regeneration and outfit bonus.
+#include "engine/core/Saturate.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -27,11 +28,6 @@ constexpr double RestedXpPerSecond = 0.028935185;
 constexpr float RestedFullXp = 4895.833f;
 constexpr float RestedPoolMax = 5000.0f;
 constexpr int64_t MsPerSecond = 1000;
-
-int32_t ClampToInt32(int64_t value) {
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 
 // A float truncated toward zero, saturated far inside int64; not a number gives 0.
 int64_t TruncateSaturated(double value) {
