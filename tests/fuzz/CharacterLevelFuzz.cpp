@@ -7,18 +7,12 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/characters/actor/ActorStateCollection.h"
-#include "game/objects/BuiltinObjectClasses.h"
-#include "tests/fuzz/FuzzInput.h"
-#include "tests/support/TempDir.h"
+#include "tests/fuzz/FuzzLevel.h"
 #include "tests/world/LevelFixture.h"
-#include "tools/lib/LevelWriter.h"
 #include "tools/lib/StatesGameWriter.h"
-#include "tools/lib/StreamWriter.h"
 #include "world/World.h"
 
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,7 +27,6 @@ constexpr int TypeCount = int(std::size(TypeNames));
 // The type of the embedded entries (courage allies, levels): a plain entity.
 constexpr int EntryType = TypeCount + 1;
 const char* const Labels[] = {"character", "Idle", "Walk", "Death", "Corpse", "", "other"};
-constexpr const char* LevelPath = "levels/fuzz.bquarn";
 
 std::vector<uint8_t> MachineBytes() {
     using W = StatesGameWriter;
@@ -141,33 +134,21 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
         }
         folder.children.push_back(child);
     }
-    RootRecordDesc root;
-    root.folder = std::move(folder);
-    level.roots = {std::move(root)};
-    StreamWriter out;
-    WriteLevel(out, level);
-    return out.Data();
+    return WriteFuzzLevel(level, std::move(folder));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The World opens the level by its path under the working folder: a folder of the target's
-    // own for each input, and back after it, since libFuzzer's corpus paths are relative.
-    static const bool registered = (RegisterBuiltinObjectClasses(), true);
-    (void)registered;
     static const std::vector<uint8_t> machine = MachineBytes();
-    static TempDir folder;
-    static const int home = open(".", O_RDONLY | O_DIRECTORY);
-    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
-    const std::vector<uint8_t> bytes = LevelOf(data, size);
-    folder.Write(LevelPath, std::string(bytes.begin(), bytes.end()));
+    const FuzzLevelFolder level(LevelOf(data, size));
+    if (!level.Entered()) return 0;
     {
         StateDataRegistry registry;
         MemoryStream stream(machine.data(), uint32_t(machine.size()), PooledString());
         registry.LoadStream(stream);
         World world;
-        world.LoadLevel(LevelPath);
+        world.LoadLevel(FuzzLevelPath);
         world.Init();
         for (int i = 0; i < MaxSteps && !world.InitLevelStep(); ++i) {
         }
@@ -176,7 +157,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < UpdateSteps; ++i) world.Update(true);
     }
     ActorStateCollection::DestroyAll();
-    EndFuzzInput();
-    if (fchdir(home) != 0) __builtin_trap();
     return 0;
 }

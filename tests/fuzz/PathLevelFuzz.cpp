@@ -7,20 +7,14 @@
 // points; all of it must end.
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
-#include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Cover.h"
 #include "game/objects/CoverWayPoint.h"
-#include "tests/fuzz/FuzzInput.h"
-#include "tests/support/TempDir.h"
+#include "tests/fuzz/FuzzLevel.h"
 #include "tests/world/LevelFixture.h"
-#include "tools/lib/LevelWriter.h"
-#include "tools/lib/StreamWriter.h"
 #include "world/World.h"
 
-#include <fcntl.h>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +30,6 @@ const char* const ColliderSettings[] = {
     "CollisionShape", "ImpactMaterial", "canClimb", "vehicle", "npc", "player", "camera"};
 constexpr int TypeCount = int(std::size(TypeNames));
 constexpr int RouteTypeId = 5, CoverTypeId = 6, ColliderTypeId = 8;
-constexpr const char* LevelPath = "levels/fuzz.bquarn";
 
 // A value byte as a cover value: small steps either side of 0, and a few that no level means.
 float CoverValue(uint8_t byte) {
@@ -99,12 +92,7 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
         }
         folder.children.push_back(child);
     }
-    RootRecordDesc root;
-    root.folder = std::move(folder);
-    level.roots = {std::move(root)};
-    StreamWriter out;
-    WriteLevel(out, level);
-    return out.Data();
+    return WriteFuzzLevel(level, std::move(folder));
 }
 
 // The queries of play between every pair of nodes, and between way points of the covers.
@@ -134,18 +122,11 @@ void AskTheNetwork(World& world) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The World opens the level by its path under the working folder: a folder of the target's
-    // own for each input, and back after it, since libFuzzer's corpus paths are relative.
-    static const bool registered = (RegisterBuiltinObjectClasses(), true);
-    (void)registered;
-    static TempDir folder;
-    static const int home = open(".", O_RDONLY | O_DIRECTORY);
-    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
-    const std::vector<uint8_t> bytes = LevelOf(data, size);
-    folder.Write(LevelPath, std::string(bytes.begin(), bytes.end()));
+    const FuzzLevelFolder level(LevelOf(data, size));
+    if (!level.Entered()) return 0;
     {
         World world;
-        world.LoadLevel(LevelPath);
+        world.LoadLevel(FuzzLevelPath);
         world.Init();
         for (int i = 0; i < MaxSteps && !world.InitLevelStep(); ++i) {
         }
@@ -153,7 +134,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         AskTheNetwork(world);
     }
-    EndFuzzInput();
-    if (fchdir(home) != 0) __builtin_trap();
     return 0;
 }

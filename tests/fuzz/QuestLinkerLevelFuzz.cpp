@@ -3,18 +3,12 @@
 // iteration lists of any length, tracking ids, types and quest-level names of every kind (empty,
 // the level itself in other letter case, climbing out of the folder, absolute). Each object is
 // an id byte and a count byte followed by that many value bytes, read in the order below.
-#include "game/objects/BuiltinObjectClasses.h"
 #include "game/quests/QuestLinker.h"
-#include "tests/fuzz/FuzzInput.h"
-#include "tests/support/TempDir.h"
+#include "tests/fuzz/FuzzLevel.h"
 #include "tests/world/LevelFixture.h"
-#include "tools/lib/LevelWriter.h"
-#include "tools/lib/StreamWriter.h"
 #include "world/World.h"
 
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,7 +17,6 @@ constexpr int IntLabelProperty = 1, IntProperty = 2, ObjectProperty = 4;
 constexpr int LinkerType = 1, EntryType = 2;
 constexpr size_t MaxObjects = 32;
 const char* const Labels[] = {"", "FUZZ", "mine", "../x", "/abs", "NAME_A", "a04"};
-constexpr const char* LevelPath = "levels/fuzz.bquarn";
 
 std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
     LevelDesc level;
@@ -70,29 +63,17 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
         }
         folder.children.push_back(child);
     }
-    RootRecordDesc root;
-    root.folder = std::move(folder);
-    level.roots = {std::move(root)};
-    StreamWriter out;
-    WriteLevel(out, level);
-    return out.Data();
+    return WriteFuzzLevel(level, std::move(folder));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The World opens the level by its path under the working folder: a folder of the target's
-    // own for each input, and back after it, since libFuzzer's corpus paths are relative.
-    static const bool registered = (RegisterBuiltinObjectClasses(), true);
-    (void)registered;
-    static TempDir folder;
-    static const int home = open(".", O_RDONLY | O_DIRECTORY);
-    if (home < 0 || chdir(folder.Path().c_str()) != 0) return 0;
-    const std::vector<uint8_t> bytes = LevelOf(data, size);
-    folder.Write(LevelPath, std::string(bytes.begin(), bytes.end()));
+    const FuzzLevelFolder level(LevelOf(data, size));
+    if (!level.Entered()) return 0;
     {
         World world;
-        world.LoadLevel(LevelPath);
+        world.LoadLevel(FuzzLevelPath);
         world.InitAllObjects();
         for (QuestLinker* linker : QuestLinker::linkers.Items()) {
             linker->OnQuestStarted();
@@ -112,7 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QuestLinker::returnLevelName.clear();
         QuestLinker::returnLinkerName.clear();
     }
-    EndFuzzInput();
-    if (fchdir(home) != 0) __builtin_trap();
     return 0;
 }

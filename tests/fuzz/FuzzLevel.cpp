@@ -1,0 +1,44 @@
+#include "tests/fuzz/FuzzLevel.h"
+
+#include "game/objects/BuiltinObjectClasses.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/StreamWriter.h"
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The folder the target started in, opened once before the first input changes it.
+int StartFolder() {
+    static const int home = open(".", O_RDONLY | O_DIRECTORY);
+    return home;
+}
+
+} // namespace
+
+std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder) {
+    RootRecordDesc root;
+    root.folder = std::move(folder);
+    level.roots = {std::move(root)};
+    StreamWriter out;
+    WriteLevel(out, level);
+    return out.Data();
+}
+
+FuzzLevelFolder::FuzzLevelFolder(const std::vector<uint8_t>& levelBytes) {
+    static const bool registered = (RegisterBuiltinObjectClasses(), true);
+    (void)registered;
+    static TempDir folder;
+    if (StartFolder() < 0 || chdir(folder.Path().c_str()) != 0) return;
+    folder.Write(FuzzLevelPath, std::string(levelBytes.begin(), levelBytes.end()));
+    entered = true;
+}
+
+FuzzLevelFolder::~FuzzLevelFolder() {
+    EndFuzzInput();
+    // Staying in the temporary folder would turn every later corpus path into a wrong one.
+    if (entered && fchdir(StartFolder()) != 0) __builtin_trap();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the level targets share: the level they build written as a level file, and a folder of
+// the target's own holding it as the working folder while the World loads it, since the World
+// opens levels by their path under the working folder.
+#include "tools/lib/LevelWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+// Where the World finds the written level, relative to the working folder.
+constexpr const char* FuzzLevelPath = "levels/fuzz.bquarn";
+
+// The level with the folder as its only root, as a level file's bytes.
+std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder);
+
+// Writes the level at FuzzLevelPath in the target's folder (the same for every input) and makes
+// that the working folder; the built-in object classes are registered once. The destructor
+// ends the input and goes back to the folder the target started in, which libFuzzer's relative
+// corpus paths need.
+class FuzzLevelFolder {
+public:
+    explicit FuzzLevelFolder(const std::vector<uint8_t>& levelBytes);
+    ~FuzzLevelFolder();
+    FuzzLevelFolder(const FuzzLevelFolder&) = delete;
+    FuzzLevelFolder& operator=(const FuzzLevelFolder&) = delete;
+
+    // False when the folder could not be entered: the input is skipped.
+    bool Entered() const { return entered; }
+
+private:
+    bool entered = false;
+};
