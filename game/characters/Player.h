@@ -69,6 +69,9 @@ public:
     // While riding, the ridden vehicle's rotation; otherwise the player's own (identity without
     // a transform). The position is the Actor's GetNodePosition.
     const Quat& GetNodeRotation() const;
+    // Where the player is for everyone else: on its vehicle while riding.
+    const Vec3* GetPosition() const override { return &GetNodePosition(); }
+    const Quat* GetRotation() const override { return &GetNodeRotation(); }
     const Vec3& GetEffectivePosition() const override { return GetNodePosition(); }
     const Quat& GetEffectiveRotation() const override { return GetNodeRotation(); }
     bool IsInCombat() const override { return inCombat; }

@@ -198,7 +198,9 @@ TEST_F(PlayerRidingTest, GettingOnSitsThePlayerOnTheRideDummy) {
     ASSERT_NE(seat, nullptr);
     ExpectNear(WorldPosition(model->GetNode(0)), WorldPosition(seat));
     ExpectNear(WorldPosition(seat), {10.0f, 0.0f, 1.2f});
-    ExpectNear(player->GetNodePosition(), HorseAt);
+    // Everyone else finds the player where the horse is.
+    ExpectNear(*player->GetPosition(), HorseAt);
+    EXPECT_EQ(player->GetRotation(), v.GetRotation());
     EXPECT_EQ(v.Fired(), std::vector<int32_t>{0});
 }
 
@@ -239,7 +241,7 @@ TEST_F(PlayerRidingTest, GettingOffJumpsOnByTheVehiclesSpeed) {
     };
     for (const Case& k : cases) {
         const std::string what = std::to_string(k.speed) + " " + std::to_string(k.leapMs);
-        TestVehicle& v = MakeMount("horse.zor");
+        TestVehicle& v = MakeMount("horse.zor", 0.7f);
         player->CancelLeap();
         player->Mount(&v);
         v.speed = k.speed;
@@ -255,6 +257,22 @@ TEST_F(PlayerRidingTest, GettingOffJumpsOnByTheVehiclesSpeed) {
             const float seconds = 0.001f * float(k.leapMs);
             EXPECT_NEAR(0.5f * player->leapHorizontalSpeed * seconds, k.distance, 1e-4f) << what;
             EXPECT_EQ(player->leapVerticalSpeed, 0.0f) << what;
+            // Stepped through, the leap carries the player that far on the way the vehicle
+            // faced, staying level.
+            Vec3 along;
+            QuaternionRotateVector(along, player->leapRotation, Vec3{0.0f, -1.0f, 0.0f});
+            ExpectNear(along, v.facingDir, what);
+            const Vec3 start = player->GetTransform()->position;
+            player->pendingMotion.position = start;
+            player->frameMs = 20.0f;
+            player->frameSeconds = 0.02f;
+            while (!player->UpdateLeap()) {
+            }
+            const Vec3 end = player->pendingMotion.position;
+            ExpectNear(end,
+                       {start.x + k.distance * v.facingDir.x, start.y + k.distance * v.facingDir.y,
+                        start.z},
+                       what);
         } else {
             EXPECT_EQ(player->leapTimeMs, 0) << what;
         }
