@@ -5,6 +5,7 @@
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "online/tracking/TrackingManager.h"
 
 #include <algorithm>
@@ -40,7 +41,24 @@ void SendLevelUpEvent(int32_t type, int32_t first, int32_t second, int32_t third
     SendTrackingEvent(tralo::TrackingManager::GetInstance(), type, first, second, third, 0, 0);
 }
 
+// The controller gets its own player off; any other player gets off by itself.
+void DismountAndReset(Player& player) {
+    PlayerController* controller = PlayerController::GetInstance();
+    if (controller && controller->GetControlledPlayer() == &player)
+        controller->DismountAndReset(false);
+    else
+        player.OnDismounted();
+}
+
 } // namespace
+
+void InstallPlayerRidingHooks() {
+    Player::hooks.dismountAndReset = DismountAndReset;
+}
+
+void RemovePlayerRidingHooks() {
+    Player::hooks.dismountAndReset = nullptr;
+}
 
 void InstallPlayerLevelUpHooks() {
     Player::hooks.announceLevelUp = AnnounceLevelUp;

@@ -5,3 +5,7 @@
 // they are.
 void InstallPlayerLevelUpHooks();
 void RemovePlayerLevelUpHooks();
+// Getting the player off its vehicle through the player controller; installed and removed with
+// the level-up hooks.
+void InstallPlayerRidingHooks();
+void RemovePlayerRidingHooks();

@@ -69,6 +69,9 @@ public:
     // While riding, the ridden vehicle's rotation; otherwise the player's own (identity without
     // a transform). The position is the Actor's GetNodePosition.
     const Quat& GetNodeRotation() const;
+    // Where the player is for everyone else: on its vehicle while riding.
+    const Vec3* GetPosition() const override { return &GetNodePosition(); }
+    const Quat* GetRotation() const override { return &GetNodeRotation(); }
     const Vec3& GetEffectivePosition() const override { return GetNodePosition(); }
     const Quat& GetEffectiveRotation() const override { return GetNodeRotation(); }
     bool IsInCombat() const override { return inCombat; }
@@ -76,7 +79,21 @@ public:
     // Rider.
     void Mount(Vehicle* vehicle) override { OnMounted(vehicle); }
     void Dismount() override { OnDismounted(); }
-    void FallBackDismount() override {}
+    // No side is free to get off: the controller gets the player off at once.
+    void FallBackDismount() override;
+    // Riding (PlayerRiding.cpp). Getting on: the model hangs on the vehicle's "Ride_Dummy", or
+    // the player is hidden in a seat without one; the weapon is holstered and the shadow hidden.
+    void OnMounted(Vehicle* vehicle) override;
+    // Getting off: the player stands at the exit point with the vehicle's rotation and jumps
+    // off by the vehicle's speed (no jump and no get-off action from a dead or dying vehicle).
+    void OnDismounted() override;
+    // The state's animation has ended: the drive state follows the vehicle's, a melee or thrown
+    // weapon leaves the cover attack, and otherwise a random unconditioned follow-up.
+    void OnStateFinished() override;
+    // The distance of the jump off a vehicle at speed over durationMs, and the get-off action
+    // that distance plays.
+    static float DismountLeapDistance(float speed, int32_t durationMs);
+    static int32_t DismountAction(float leapDistance);
 
     // The camera target the cover cameras follow.
     const Vec3& GetTargetPosition() const override { return GetCameraTargetPosition(); }

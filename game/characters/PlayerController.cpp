@@ -22,6 +22,14 @@ bool PlayerController::IsAiming() const {
     return ridingAim && actor && actor->IsRiding();
 }
 
+void PlayerController::DismountAndReset(bool /*toSide*/) {
+    if (aiming || ridingAim) {
+        ExitAimMode(true);
+        ridingAim = false;
+    }
+    if (auto* actor = dynamic_cast<Actor*>(controlledPlayer)) actor->OnDismounted();
+}
+
 void PlayerController::AddHitIndicator(const Entity* attacker, float amount) {
     const Vec3* from = attacker ? attacker->GetPosition() : nullptr;
     lastHitHasAttacker = from != nullptr;

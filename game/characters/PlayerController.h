@@ -35,6 +35,12 @@ public:
         ++aimModeExits;
     }
 
+    // Gets the controlled player off its vehicle and gives back the on-foot controls: aiming,
+    // on foot or in the saddle, ends at once and the player gets off. The side exit (toSide)
+    // and the riding HUD and cameras come with the riding controls; until then the player
+    // always gets off at once.
+    void DismountAndReset(bool toSide);
+
     // The player under control, or null.
     Entity* GetControlledPlayer() const { return controlledPlayer; }
     // Whether the controlled player may be saved now: there is one, and it plays no bound

@@ -23,11 +23,27 @@ public:
         return otherKind == int32_t(Kind::Vehicle) ? 1.0f : 0.0f;
     }
 
+    // A rider has got on: the vehicle's controller hears event 10 and the driver takes the drive
+    // state of its own machine that matches the vehicle's. (The gaits come with the vehicle's
+    // movement.)
+    void OnDriverMounted();
+    // The driver leaves: the controller hears event 11 and the driver is released.
+    void OnDismounted() override;
+    // The state of the driver's machine that matches the vehicle's current drive type and
+    // action; -1 when it has none or the vehicle is in no state.
+    int32_t FindDriverState(const Actor& driver) const;
+    // Script events 0 ("OnEnter") and 1 ("OnExit") of the vehicle's hooks, when it has hooks.
+    void FireEnterHook();
+    void FireExitHook();
+
     // Emptied before a level loads.
     static inline ClassWideList<Vehicle> allVehicles;
 
     bool spawnedAtRunTime = false;
+    // The character on the vehicle; the player sets it when it sits on the ride dummy.
     Entity* driver = nullptr;
+    // Forward speed, units per second.
+    float speed = 0.0f;
 
     static inline int32_t typeIndex = 0;
 };

@@ -200,6 +200,7 @@ void Player::RebuildOutfitModel() {
     }
     if (SceneNode* root = fresh->GetNode(0)) {
         if (seat) {
+            fresh->isAttached = 1;
             root->AttachTo(seat);
         } else {
             root->SetPositionRotation(GetNodePosition(), GetNodeRotation());

@@ -1,6 +1,7 @@
 #pragma once
-// Small tests shared by the player's update and its ground movement: which state the player is
-// in, and whether a position moved enough to count.
+// Small tests shared by the player's update, its ground movement and its riding: which state
+// the player is in, and whether a position or a rotation moved enough to count.
+#include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/characters/actor/ActorStateDef.h"
 
@@ -21,6 +22,10 @@ inline bool InActions(const ActorStateDef* s, int32_t type, int32_t first, int32
 inline bool NearlyEqual(const Vec3& a, const Vec3& b) {
     return std::abs(a.x - b.x) <= PositionTolerance && std::abs(a.y - b.y) <= PositionTolerance &&
            std::abs(a.z - b.z) <= PositionTolerance;
+}
+// Rotations are compared exactly.
+inline bool SameRotation(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
 } // namespace player_step

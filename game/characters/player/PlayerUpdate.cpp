@@ -21,6 +21,7 @@
 using player_step::InActions;
 using player_step::Is;
 using player_step::NearlyEqual;
+using player_step::SameRotation;
 
 namespace {
 
@@ -32,10 +33,6 @@ constexpr int32_t CameraHeadingAction = 22;
 constexpr int32_t RideShootAction = 49;
 constexpr int32_t SaddleDeathAction = 42;
 constexpr int32_t SaddleDeathEvent = 42;
-
-bool SameRotation(const Quat& a, const Quat& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
 
 // Where a target stands for aiming: its own position; the point at the origin without one.
 Vec3 TargetPointOf(const Entity* target) {
