@@ -265,6 +265,7 @@ void Game::Init() {
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
     InstallPlayerLevelUpHooks();
+    InstallPlayerHitHooks();
     QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
@@ -309,6 +310,7 @@ void Game::Shutdown() {
     }
     MenuServices::Install(nullptr);
     RemovePlayerLevelUpHooks();
+    RemovePlayerHitHooks();
     QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();

@@ -40,7 +40,26 @@ void SendLevelUpEvent(int32_t type, int32_t first, int32_t second, int32_t third
     SendTrackingEvent(tralo::TrackingManager::GetInstance(), type, first, second, third, 0, 0);
 }
 
+void SetFocusTarget(Entity* target) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
+}
+
+HintTicker* GetHintTicker() {
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->GetHintTicker() : nullptr;
+}
+
 } // namespace
+
+void InstallPlayerHitHooks() {
+    Player::hooks.setFocusTarget = SetFocusTarget;
+    Player::hooks.hintTicker = GetHintTicker;
+}
+
+void RemovePlayerHitHooks() {
+    Player::hooks.setFocusTarget = nullptr;
+    Player::hooks.hintTicker = nullptr;
+}
 
 void InstallPlayerLevelUpHooks() {
     Player::hooks.announceLevelUp = AnnounceLevelUp;

@@ -5,3 +5,6 @@
 // they are.
 void InstallPlayerLevelUpHooks();
 void RemovePlayerLevelUpHooks();
+// The gameplay state's side of the player's death: its focus target and its hint ticker.
+void InstallPlayerHitHooks();
+void RemovePlayerHitHooks();

@@ -30,7 +30,6 @@ constexpr int32_t CoverEntryLastAction = 24;
 constexpr int32_t StandUpAction = 9;
 constexpr int32_t CameraHeadingAction = 22;
 constexpr int32_t RideShootAction = 49;
-constexpr int32_t SaddleDeathAction = 42;
 constexpr int32_t SaddleDeathEvent = 42;
 
 bool SameRotation(const Quat& a, const Quat& b) {
