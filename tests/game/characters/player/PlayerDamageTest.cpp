@@ -82,7 +82,9 @@ protected:
         Player::hooks.attackHeldOnPadTouch = [] { return padTouchHeld; };
     }
     void TearDown() override {
-        Player::hooks = PlayerHooks{};
+        Player::hooks.setFocusTarget = nullptr;
+        Player::hooks.hintTicker = nullptr;
+        Player::hooks.attackHeldOnPadTouch = nullptr;
         if (player.capsuleBody) world.RemoveObject(player.capsuleBody.get());
         player.AllocateSlots(0);
         AchievementManager::DestroyInstance();
@@ -204,8 +206,9 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         {"in the saddle", false, false, false, true, true, "SaddleFall", 3000},
         // No kill state of the part: a hit that reacts enters the collection's death state.
         {"melee, no part", true, false, false, false, false, "Death", 0},
-        // One that does not react runs the death sequence where it stands.
+        // One that does not react runs the death sequence where it stands, kill state or not.
         {"per second, no part", true, false, true, false, false, "Idle", 3000},
+        {"per second, with a part", false, false, true, false, true, "Idle", 3000},
     };
     for (const Case& c : cases) {
         player.dying = player.dead = false;
