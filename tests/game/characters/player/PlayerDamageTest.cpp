@@ -16,6 +16,8 @@
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/SceneNode.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "world/TypeIndexMap.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,13 @@
 namespace {
 
 constexpr float FullHealth = 100.0f;
+
+// A non-player character, as the World's type indices tell characters apart.
+class Attacker : public TestActor {
+public:
+    Attacker() : TestActor(Kind::Npc) {}
+    int GetTypeIndex() const override { return TypeIndexMap::Instance().Find(PooledString("npc")); }
+};
 // A rotation by half a turn about z: the character faces +y instead of -y.
 const Quat HalfTurn{0.0f, 0.0f, -1.0f, 0.0f};
 
@@ -51,7 +60,12 @@ protected:
               State("SaddleFall", {{"StateType", 2},
                                    {"driveTypeList", 0},
                                    {"driveActionList", 42},
-                                   {"StateLabel", 4}})});
+                                   {"StateLabel", 4}}),
+              // A running character throws the one it runs into (action 45).
+              State("Run", {{"navigationActionList", 18}, {"StateLabel", 5}}),
+              State("Thrown", {{"StateLabel", 45}})});
+        TypeIndexMap::Instance().ResetForTest();
+        World::RegisterBuiltinTypeIndices();
         new PlayerController(&player);
         new AchievementManager();
         player.definition = &definition;
@@ -73,6 +87,8 @@ protected:
 
         npcDefinition.maxHealth = 50.0f;
         attacker.definition = &npcDefinition;
+        attacker.InitStateMachine(registry.GetMachine(0));
+        attacker.SetState(Index("Idle"), true);
         focusCalls.clear();
         hintTicker = HintTicker();
         ticker = &hintTicker;
@@ -128,7 +144,7 @@ protected:
     PlayerDef definition;
     NPCDef npcDefinition;
     Player player;
-    TestActor attacker{Actor::Kind::Npc};
+    Attacker attacker;
     HintTicker hintTicker;
     Projectile shot;
     std::deque<Damage> blows;
@@ -198,6 +214,7 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         bool front, projectile, perSecond, riding, withPart;
         const char* state;
         int32_t deathTimerMs; // 3000 for the death sequence
+        bool rams = false;
     } cases[] = {
         // Melee from behind: the blow's reaction, then the part's kill state and the sequence.
         {"melee kill state", false, false, false, false, true, "MeleeBackDie", 3000},
@@ -209,6 +226,8 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         // One that does not react runs the death sequence where it stands, kill state or not.
         {"per second, no part", true, false, true, false, false, "Idle", 3000},
         {"per second, with a part", false, false, true, false, true, "Idle", 3000},
+        // A running attacker throws the player, and the throw is the only reaction.
+        {"rammed", false, false, false, false, true, "Thrown", 3000, true},
     };
     for (const Case& c : cases) {
         player.dying = player.dead = false;
@@ -221,6 +240,8 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         player.ridden = c.riding ? &horse : nullptr;
         if (InWorld() == 0) world.AddObject(player.capsuleBody.get());
         focusCalls.clear();
+        attacker.SetState(Index(c.rams ? "Run" : "Idle"), true);
+        ASSERT_EQ(attacker.stateIndex, Index(c.rams ? "Run" : "Idle")) << c.what;
         Strike(c.front, 10000.0f, c.perSecond, c.projectile);
 
         EXPECT_EQ(Current(), c.state) << c.what;
