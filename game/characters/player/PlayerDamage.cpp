@@ -88,7 +88,9 @@ void Player::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* so
 
     const ActorStateDef* deathState = nullptr;
     if (IsRiding()) {
-        deathState = GetStateDef(SaddleDeathState());
+        // Index -1 would name the current state: a collection without the fall has none.
+        const int32_t saddle = SaddleDeathState();
+        deathState = saddle >= 0 ? GetStateDef(saddle) : nullptr;
     } else {
         deathState = GetKillReaction(lastHitPart, bullet, !front);
     }

@@ -63,7 +63,11 @@ protected:
                                    {"StateLabel", 4}}),
               // A running character throws the one it runs into (action 45).
               State("Run", {{"navigationActionList", 18}, {"StateLabel", 5}}),
-              State("Thrown", {{"StateLabel", 45}})});
+              State("Thrown", {{"StateLabel", 45}}),
+              // A mount's walk of drive type 0, whose fall is SaddleFall, and a gallop of drive
+              // type 3, which has none.
+              State("MountWalk", {{"StateType", 2}, {"driveTypeList", 0}, {"StateLabel", 6}}),
+              State("MountGallop", {{"StateType", 2}, {"driveTypeList", 3}, {"StateLabel", 7}})});
         TypeIndexMap::Instance().ResetForTest();
         World::RegisterBuiltinTypeIndices();
         new PlayerController(&player);
@@ -215,6 +219,7 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         const char* state;
         int32_t deathTimerMs; // 3000 for the death sequence
         bool rams = false;
+        const char* mountState = "MountWalk";
     } cases[] = {
         // Melee from behind: the blow's reaction, then the part's kill state and the sequence.
         {"melee kill state", false, false, false, false, true, "MeleeBackDie", 3000},
@@ -226,6 +231,9 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         // One that does not react runs the death sequence where it stands, kill state or not.
         {"per second, no part", true, false, true, false, false, "Idle", 3000},
         {"per second, with a part", false, false, true, false, true, "Idle", 3000},
+        // A mount whose drive type has no fall: the collection's death.
+        {"no fall for the mount", false, false, false, true, true, "Death", 0, false,
+         "MountGallop"},
         // A running attacker throws the player, and the throw is the only reaction.
         {"rammed", false, false, false, false, true, "Thrown", 3000, true},
     };
@@ -238,6 +246,8 @@ TEST_F(PlayerDamageTest, AKillingHitChoosesTheDeathFromTheMountTheHitPartOrTheCo
         player.regenAccumMs = 4000;
         player.lastHitPart = c.withPart ? 0 : -1;
         player.ridden = c.riding ? &horse : nullptr;
+        // The mount's drive type is read from its state.
+        horse.currentState = player.GetStateDef(Index(c.mountState));
         if (InWorld() == 0) world.AddObject(player.capsuleBody.get());
         focusCalls.clear();
         attacker.SetState(Index(c.rams ? "Run" : "Idle"), true);
