@@ -74,7 +74,7 @@ int WorldObject::ReservedQuery() const {
     return 0;
 }
 
-void WorldObject::OnDamage(Entity*, float, int) {}
+void WorldObject::OnDamage(Entity*, Damage&, const WeaponInstance*) {}
 
 void WorldObject::OnHit(Entity*) {}
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+class Damage;
 class ModelInstance;
+class WeaponInstance;
 
 class WorldObject : public Entity {
 public:
@@ -35,7 +37,9 @@ public:
     virtual void Draw();
     virtual bool IsHidden() const;
     virtual int ReservedQuery() const;
-    virtual void OnDamage(Entity* attacker, float damage, int hit);
+    // A hit by attacker (may be null) with the weapon slot that dealt it (may be null); the
+    // characters answer it.
+    virtual void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* source);
     virtual void OnHit(Entity* other);
     virtual ModelInstance* GetModelInstance() const;
 

@@ -119,6 +119,9 @@ public:
     bool worldFrozen = false;
     // Set by the player's level-up: the next step shows the level-up screen with its sound.
     bool levelUpPending = false;
+    // What the HUD and the camera focus on (the player's killer), or null.
+    void SetFocusTarget(Entity* target) { focusTarget = target; }
+    Entity* GetFocusTarget() const { return focusTarget; }
     std::array<std::unique_ptr<PostEffect>, PostEffectSlots> postEffects;
 
     static constexpr size_t MarkerCount = 5;
@@ -176,6 +179,7 @@ private:
     bool storeOpen = false;
     bool firstWorldUpdate = true;
     std::unique_ptr<HintTicker> hintTicker;
+    Entity* focusTarget = nullptr;
     // The quest-teleport button. Its sprite and place come from HUD layout 0 (records 20 and
     // 70); until the HUD layouts are read it has no sprite and stays stopped.
     SpriteAnimPlayer questButtonAnim;

@@ -266,6 +266,7 @@ void Game::Init() {
     MenuServices::Install(std::make_unique<GameMenuServices>());
     InstallPlayerLevelUpHooks();
     InstallPlayerRidingHooks();
+    InstallPlayerHitHooks();
     QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
@@ -311,6 +312,7 @@ void Game::Shutdown() {
     MenuServices::Install(nullptr);
     RemovePlayerLevelUpHooks();
     RemovePlayerRidingHooks();
+    RemovePlayerHitHooks();
     QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();

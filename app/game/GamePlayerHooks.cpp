@@ -50,6 +50,15 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
+void SetFocusTarget(Entity* target) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
+}
+
+HintTicker* GetHintTicker() {
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->GetHintTicker() : nullptr;
+}
+
 } // namespace
 
 void InstallPlayerRidingHooks() {
@@ -58,6 +67,16 @@ void InstallPlayerRidingHooks() {
 
 void RemovePlayerRidingHooks() {
     Player::hooks.dismountAndReset = nullptr;
+}
+
+void InstallPlayerHitHooks() {
+    Player::hooks.setFocusTarget = SetFocusTarget;
+    Player::hooks.hintTicker = GetHintTicker;
+}
+
+void RemovePlayerHitHooks() {
+    Player::hooks.setFocusTarget = nullptr;
+    Player::hooks.hintTicker = nullptr;
 }
 
 void InstallPlayerLevelUpHooks() {

@@ -9,3 +9,6 @@ void RemovePlayerLevelUpHooks();
 // the level-up hooks.
 void InstallPlayerRidingHooks();
 void RemovePlayerRidingHooks();
+// The gameplay state's side of the player's death: its focus target and its hint ticker.
+void InstallPlayerHitHooks();
+void RemovePlayerHitHooks();

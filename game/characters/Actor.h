@@ -244,6 +244,20 @@ public:
     virtual void Die(int32_t kind);
     // Back to life with the definition's full health, in the collision world again.
     virtual void Revive();
+    // Puts the body back into the collision world, once whether it was out or not.
+    void RejoinCollisionWorld();
+    // Tells the characters within their detection ranges that this one attacked (1) or was hit
+    // (0), loudly or not. The AI answers come with the AI; until then the calls are counted.
+    static constexpr int32_t AlertHit = 0;
+    static constexpr int32_t AlertAttack = 1;
+    void AlertNearbyCharacters(int32_t attack, bool loud) {
+        ++alertCalls;
+        lastAlertAttack = attack;
+        lastAlertLoud = loud;
+    }
+    int32_t alertCalls = 0;
+    int32_t lastAlertAttack = -1;
+    bool lastAlertLoud = false;
     // The save record: death flags, health, then the deco's record (ActorSave.cpp). Load brings
     // the character to the saved life or death.
     int Save(WritableStream& stream) override;

@@ -12,9 +12,12 @@
 
 #include <cstdint>
 
+class Damage;
 class Entity;
+class HintTicker;
 class PlayerDef;
 class WeaponDef;
+class WeaponInstance;
 
 class Player;
 
@@ -39,6 +42,12 @@ struct PlayerHooks {
     void (*saveCommon)() = nullptr;
     int32_t (*restartLevelUpTimer)() = nullptr;
     void (*sendTrackingEvent)(int32_t type, int32_t first, int32_t second, int32_t third) = nullptr;
+    // Hits and death: the gameplay state's focus target (null clears it), the HUD's hint
+    // ticker, and whether the attack key is held on the touch pad while a hardware pad is in
+    // use (touch mode 1, a touch in the key's zone), which keeps an attack out of combat.
+    void (*setFocusTarget)(Entity* target) = nullptr;
+    HintTicker* (*hintTicker)() = nullptr;
+    bool (*attackHeldOnPadTouch)() = nullptr;
 };
 
 class Player : public Actor, public Rider {
@@ -55,6 +64,13 @@ public:
     static constexpr float PlayerStepHeight = 0.5f;
     // The size of the common record before the horse name.
     static constexpr uint32_t ProgressRecordSize = 60;
+    // Hit reactions: a melee blow from the front, from behind; the drive action of a death in
+    // the saddle.
+    static constexpr int32_t HitFrontAction = 11;
+    static constexpr int32_t HitBackAction = 10;
+    static constexpr int32_t SaddleDeathAction = 42;
+    static constexpr int32_t MissedShotsAchievement = 25;
+    static constexpr int32_t MissedShotsForAchievement = 10000;
 
     explicit Player(const LevelTypeDesc* typeRecord = nullptr);
     ~Player() override;
@@ -109,10 +125,20 @@ public:
     // Leaves cover (at once when immediate); it acts only in cover, which comes with taking
     // cover.
     void ExitCover(bool /*immediate*/) {}
-    // Matches the attack animation's speed to the weapon in hand.
-    virtual void SyncAttackAnimSpeed() {}
-    // A shot of the player hit nothing.
-    void OnShotMissed() override {}
+    // Hits, death and the weapon's answers (PlayerDamage.cpp).
+    // A hit reaches the player: the reaction, the damage and, when it kills, the death.
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* source) override;
+    // The Actor's death, kept at the dying stage (the next step or the fall from the mount
+    // completes it), with the death sound.
+    void Die(int32_t kind) override;
+    // Back with one point of health (at most the maximum), to regenerate from there.
+    void Revive() override;
+    // An attack was made: the player is in combat and the others hear it.
+    virtual void SyncAttackAnimSpeed();
+    // A shot of the player hit nothing: counted toward the missed-shots achievement.
+    void OnShotMissed() override;
+    // The menus' damage figures of the weapon in hand, per victim class.
+    void ComputeWeaponDamage() override;
 
     // The outfit: a random part per slot; one part for one slot (slots outside 0..4 and parts
     // below 0 are ignored); the model rebuilt from the definition's model with the outfit on.
@@ -260,4 +286,6 @@ private:
     bool LoadProgress(Stream& stream);
     void InstallAimController();
     void CountOutfitSlots();
+    // The collection's death in the saddle for the mount's drive type; -1 none.
+    int32_t SaddleDeathState() const;
 };

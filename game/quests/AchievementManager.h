@@ -50,6 +50,16 @@ public:
     int32_t GetResetCount() const { return resetCount; }
     // The distance the player has walked, in units.
     float walkedDistance = 0.0f;
+    // The player's shots that hit nothing.
+    int32_t missedShots = 0;
+    // Changed statistics are written once the countdown of steps runs out.
+    static constexpr int32_t StatsSaveCountdown = 200;
+    void MarkStatsChanged() {
+        statsChanged = true;
+        statsCountdown = StatsSaveCountdown;
+    }
+    bool statsChanged = false;
+    int32_t statsCountdown = 0;
 
 private:
     // The statistics counters; there are none until the achievements come.

@@ -46,12 +46,16 @@ void Actor::Revive() {
     PlayAction(ReviveAction);
     forceStateChange = false;
 
+    RejoinCollisionWorld();
+    randomSoundsMuted = false;
+    mountDummy = nullptr;
+}
+
+void Actor::RejoinCollisionWorld() {
     // Out and in again, so that the body is registered once whether it was out or not.
     if (CollisionWorld* world = CollisionWorld::GetInstance(); world && capsuleBody) {
         world->RemoveObject(capsuleBody.get());
         world->AddObject(capsuleBody.get());
         collisionWorld = world;
     }
-    randomSoundsMuted = false;
-    mountDummy = nullptr;
 }

@@ -31,7 +31,6 @@ constexpr int32_t CoverEntryLastAction = 24;
 constexpr int32_t StandUpAction = 9;
 constexpr int32_t CameraHeadingAction = 22;
 constexpr int32_t RideShootAction = 49;
-constexpr int32_t SaddleDeathAction = 42;
 constexpr int32_t SaddleDeathEvent = 42;
 
 // Where a target stands for aiming: its own position; the point at the origin without one.
