@@ -264,7 +264,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
-    InstallPlayerLevelUpHooks();
+    InstallPlayerHooks();
     QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
@@ -308,7 +308,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
-    RemovePlayerLevelUpHooks();
+    RemovePlayerHooks();
     QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
@@ -405,8 +405,6 @@ void Game::Step() {
     if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
         if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
             playTime->AddTime(GetStepTime().seconds);
-        if (NamedTimer* sinceLevelUp = timers->Find(LevelUpTimer))
-            sinceLevelUp->AddTime(GetStepTime().seconds);
     }
     if (SNSManager* social = SNSManager::GetInstance())
         social->Update(static_cast<uint32_t>(GetStepTime().ms));
