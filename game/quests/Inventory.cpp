@@ -75,7 +75,7 @@ Inventory::Entry* Inventory::FindAmmoEntry(int32_t ammoType) {
 }
 
 void Inventory::RegisterItem(ItemDef* item) {
-    if (!item) return;
+    if (!item || item->itemType == ItemDef::TypeCoins) return;
     for (const Entry& entry : entries)
         if (entry.item == item) return;
     entries.push_back({item, 0});

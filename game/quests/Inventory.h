@@ -56,7 +56,7 @@ public:
     void AddEntry(const Entry& entry) { entries.push_back(entry); }
     const std::vector<Entry>& GetEntries() const { return entries; }
     const std::vector<ItemDef*>& GetUsedItems() const { return used; }
-    // An entry with no units for an item that has none yet; null is ignored.
+    // An entry with no units for an item that has none yet; null and coin pick-ups are ignored.
     void RegisterItem(ItemDef* item);
 
     // Rolls each entry's chance and gives the winners only when every one of them fits; the

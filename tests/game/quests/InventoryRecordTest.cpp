@@ -125,6 +125,18 @@ TEST_F(InventoryRecordTest, StacksAreReadPastAndOutOfRangeValuesAreHeldIn) {
     }
 }
 
+TEST_F(InventoryRecordTest, ItemsRegisterOnceAsTheyLoadAndCoinsNever) {
+    ItemDef coins;
+    coins.itemType = ItemDef::TypeCoins;
+    rifle.LoadProperties(); // no inventory yet: nothing to register with
+    Inventory inventory;
+    for (ItemDef* item : {&rifle, &ammo, &coins, &rifle}) item->LoadProperties();
+    inventory.RegisterItem(nullptr);
+    ASSERT_EQ(inventory.GetEntries().size(), 2u);
+    EXPECT_EQ(inventory.GetEntries()[0].item, &rifle);
+    EXPECT_EQ(inventory.GetEntries()[1].item, &ammo);
+}
+
 class LootListTest : public InventoryRecordTest {
 protected:
     ItemLoot* Loot(const Entity* item, float chance) {
