@@ -264,9 +264,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
-    InstallPlayerLevelUpHooks();
-    InstallPlayerRidingHooks();
-    InstallPlayerHitHooks();
+    InstallPlayerHooks();
     QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
@@ -310,9 +308,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
-    RemovePlayerLevelUpHooks();
-    RemovePlayerRidingHooks();
-    RemovePlayerHitHooks();
+    RemovePlayerHooks();
     QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
@@ -409,8 +405,6 @@ void Game::Step() {
     if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
         if (NamedTimer* playTime = timers->Find(PlayTimeTimer))
             playTime->AddTime(GetStepTime().seconds);
-        if (NamedTimer* sinceLevelUp = timers->Find(LevelUpTimer))
-            sinceLevelUp->AddTime(GetStepTime().seconds);
     }
     if (SNSManager* social = SNSManager::GetInstance())
         social->Update(static_cast<uint32_t>(GetStepTime().ms));

@@ -185,6 +185,10 @@ public:
     bool shortReminders = false;
     bool remindersEnabled = true;
     bool padOption = false;
+    // Input flags the host sets: a hardware game pad is in use (the on-screen pad is not
+    // drawn), and the touch pad's input mode (1: the touch pad acts as pointer keys).
+    bool hardwarePadInUse = false;
+    int32_t touchPadMode = 0;
     bool versionCheckDone = false;
     bool postMissionPromptRequested = false;
 

@@ -4,8 +4,14 @@
 #include "app/game/Game.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
+#include "engine/core/DataReader.h"
+#include "engine/core/WritableStream.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/LootList.h"
+#include "gui/TouchManager.h"
 #include "online/tracking/TrackingManager.h"
 
 #include <algorithm>
@@ -13,6 +19,14 @@
 #include <limits>
 
 namespace {
+
+// The fire control's key zone, and the touch-pad mode in which a touch there fires by itself.
+constexpr int32_t FireKey = 5;
+constexpr int32_t PointerTouchPadMode = 1;
+constexpr float MsPerSecond = 1000.0f;
+constexpr double TruncationSlackSeconds = 0.0005;
+// The camera byte of a level record written without a controller: the outside camera.
+constexpr uint8_t OutsideCamera = 1;
 
 void AnnounceLevelUp() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->levelUpPending = true;
@@ -26,12 +40,14 @@ int32_t RestartLevelUpTimer() {
     TimerRegistry* timers = TimerRegistry::GetInstance();
     NamedTimer* timer = timers ? timers->Find(Game::LevelUpTimer) : nullptr;
     if (!timer) return 0;
-    // A timer from a damaged tracking save may hold anything: whole seconds within int32.
-    const float elapsed = timer->GetElapsed();
+    // A timer from a damaged tracking save may hold anything: whole seconds within int32. The
+    // steps' float seconds fall a little short of their sum (50 steps of 40 ms are 1.999999),
+    // so half a millisecond is allowed before the truncation.
+    const double elapsed = double(timer->GetElapsed()) + TruncationSlackSeconds;
     const int32_t seconds =
         std::isnan(elapsed)
             ? 0
-            : int32_t(std::clamp(double(elapsed), double(std::numeric_limits<int32_t>::min()),
+            : int32_t(std::clamp(elapsed, double(std::numeric_limits<int32_t>::min()),
                                  double(std::numeric_limits<int32_t>::max())));
     timer->Restart();
     return seconds;
@@ -39,6 +55,72 @@ int32_t RestartLevelUpTimer() {
 
 void SendLevelUpEvent(int32_t type, int32_t first, int32_t second, int32_t third) {
     SendTrackingEvent(tralo::TrackingManager::GetInstance(), type, first, second, third, 0, 0);
+}
+
+// The Game marks its common save and load as "restoring", and its common state as pending
+// until the common data was loaded or saved once in this run.
+bool IsCommonPass() {
+    const Game* game = Game::GetInstance();
+    return game && game->restoring;
+}
+
+bool IsFirstCommonLoad() {
+    const Game* game = Game::GetInstance();
+    return game && game->commonStatePending;
+}
+
+void GiveStartingLoot(Player& player) {
+    LootList loot;
+    loot.LoadFromTemplate(player.GetPlayerDef());
+    loot.Give(true, true, false, false);
+}
+
+// Without an inventory nothing is written, and nothing is read back.
+void SaveInventory(WritableStream& stream) {
+    if (const Inventory* inventory = Inventory::GetInstance()) inventory->Save(stream);
+}
+
+bool LoadInventory(Stream& stream) {
+    Inventory* inventory = Inventory::GetInstance();
+    return !inventory || inventory->Load(stream);
+}
+
+void EnsureLevelUpTimer() {
+    if (TimerRegistry* timers = TimerRegistry::GetInstance())
+        timers->GetOrCreate(Game::LevelUpTimer);
+}
+
+// The controller's byte is in every level record, so that the record reads the same with and
+// without a controller.
+void SaveController(WritableStream& stream) {
+    if (const PlayerController* controller = PlayerController::GetInstance()) {
+        controller->SaveCameraMode(stream);
+        return;
+    }
+    stream.Write(&OutsideCamera, 1);
+}
+
+bool LoadController(Stream& stream) {
+    if (PlayerController* controller = PlayerController::GetInstance())
+        return controller->LoadCameraMode(stream);
+    DataReader in(stream, "the player controller's record");
+    uint8_t ignored = 0;
+    return in.U8(ignored);
+}
+
+// Play time counts while the player steps, in the timer's seconds.
+void AddPlayTime(float frameMs) {
+    TimerRegistry* timers = TimerRegistry::GetInstance();
+    if (NamedTimer* timer = timers ? timers->Find(Game::LevelUpTimer) : nullptr)
+        timer->AddTime(frameMs / MsPerSecond);
+}
+
+bool FireZoneTouched() {
+    const Game* game = Game::GetInstance();
+    if (!game || game->hardwarePadInUse || game->touchPadMode != PointerTouchPadMode) return false;
+    TouchManager* touches = TouchManager::GetInstance();
+    const TouchKeyZone* zone = touches ? touches->FindKeyZoneByKey(FireKey) : nullptr;
+    return zone && touches->FindTouchInRect(zone->rect, TouchManager::AnyState);
 }
 
 // The controller gets its own player off; any other player gets off by itself.
@@ -50,6 +132,7 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
+// The gameplay state's side of the player's death: its focus target and its hint ticker.
 void SetFocusTarget(Entity* target) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
 }
@@ -61,34 +144,27 @@ HintTicker* GetHintTicker() {
 
 } // namespace
 
-void InstallPlayerRidingHooks() {
-    Player::hooks.dismountAndReset = DismountAndReset;
+void InstallPlayerHooks() {
+    PlayerHooks& h = Player::hooks;
+    h.isCommonPass = IsCommonPass;
+    h.isFirstCommonLoad = IsFirstCommonLoad;
+    h.giveStartingLoot = GiveStartingLoot;
+    h.saveInventory = SaveInventory;
+    h.loadInventory = LoadInventory;
+    h.ensureLevelUpTimer = EnsureLevelUpTimer;
+    h.saveController = SaveController;
+    h.loadController = LoadController;
+    h.announceLevelUp = AnnounceLevelUp;
+    h.saveCommon = SaveCommon;
+    h.restartLevelUpTimer = RestartLevelUpTimer;
+    h.sendTrackingEvent = SendLevelUpEvent;
+    h.dismountAndReset = DismountAndReset;
+    h.setFocusTarget = SetFocusTarget;
+    h.hintTicker = GetHintTicker;
+    Player::frameHooks = {AddPlayTime, FireZoneTouched};
 }
 
-void RemovePlayerRidingHooks() {
-    Player::hooks.dismountAndReset = nullptr;
-}
-
-void InstallPlayerHitHooks() {
-    Player::hooks.setFocusTarget = SetFocusTarget;
-    Player::hooks.hintTicker = GetHintTicker;
-}
-
-void RemovePlayerHitHooks() {
-    Player::hooks.setFocusTarget = nullptr;
-    Player::hooks.hintTicker = nullptr;
-}
-
-void InstallPlayerLevelUpHooks() {
-    Player::hooks.announceLevelUp = AnnounceLevelUp;
-    Player::hooks.saveCommon = SaveCommon;
-    Player::hooks.restartLevelUpTimer = RestartLevelUpTimer;
-    Player::hooks.sendTrackingEvent = SendLevelUpEvent;
-}
-
-void RemovePlayerLevelUpHooks() {
-    Player::hooks.announceLevelUp = nullptr;
-    Player::hooks.saveCommon = nullptr;
-    Player::hooks.restartLevelUpTimer = nullptr;
-    Player::hooks.sendTrackingEvent = nullptr;
+void RemovePlayerHooks() {
+    Player::hooks = {};
+    Player::frameHooks = {};
 }

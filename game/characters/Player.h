@@ -213,6 +213,8 @@ public:
     int32_t onFootMs = 0;
     float weaponDamageEstimate[3] = {};
     int32_t returnWeaponSlot = -1;
+    // Set by the level scripts ("SwimSpeed").
+    float swimSpeed = 0.0f;
 
     bool aimViewActive = false;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null

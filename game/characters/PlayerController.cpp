@@ -1,5 +1,7 @@
 #include "game/characters/PlayerController.h"
 
+#include "engine/core/DataReader.h"
+#include "engine/core/WritableStream.h"
 #include "game/characters/Actor.h"
 #include "gui/Minimap.h"
 #include "world/Entity.h"
@@ -14,6 +16,20 @@ bool PlayerController::CanSavePlayer() const {
     const bool inClip =
         binding && binding->clip && (controlledPlayer->GetFlags() & Entity::FlagClipPlaying) != 0;
     return !inClip;
+}
+
+void PlayerController::SaveCameraMode(WritableStream& stream) const {
+    const uint8_t outside = outsideCamera != 0 ? 1 : 0;
+    stream.Write(&outside, 1);
+}
+
+bool PlayerController::LoadCameraMode(Stream& stream) {
+    DataReader in(stream, "the player controller's record");
+    uint8_t outside = 0;
+    if (!in.U8(outside)) return false;
+    // The camera itself is chosen again when the cameras follow the player.
+    outsideCamera = outside & 1;
+    return true;
 }
 
 bool PlayerController::IsAiming() const {

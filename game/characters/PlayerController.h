@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class Entity;
+class Stream;
+class WritableStream;
 
 class PlayerController : public InstanceHolder<PlayerController> {
 public:
@@ -46,6 +48,10 @@ public:
     // Whether the controlled player may be saved now: there is one, and it plays no bound
     // clip (its movement comes from the clip, not from the player).
     bool CanSavePlayer() const;
+    // The controller's share of the player's level record: one byte, the outside-camera flag.
+    // Loading keeps its low bit; false when the byte is missing.
+    void SaveCameraMode(WritableStream& stream) const;
+    bool LoadCameraMode(Stream& stream);
 
     // The on-screen stick; the hardware direction keys 26 to 36 drive it too.
     VirtualPad pad;

@@ -7,11 +7,16 @@
 #include <vector>
 
 class ItemDef;
+class ItemLoot;
+class Stream;
+class WritableStream;
 
 class Inventory : public InstanceHolder<Inventory> {
 public:
     enum Currency : int32_t { Coins = 0, Cash = 1 };
     static constexpr int32_t AmmoTypeCount = 9;
+    // The number of stacks allowed before the capacity upgrade.
+    static constexpr int32_t StartCapacity = 5;
 
     // What the shop asks for one item definition: a coin or a cash price, and the discount it
     // shows.
@@ -51,6 +56,22 @@ public:
     void AddEntry(const Entry& entry) { entries.push_back(entry); }
     const std::vector<Entry>& GetEntries() const { return entries; }
     const std::vector<ItemDef*>& GetUsedItems() const { return used; }
+    // An entry with no units for an item that has none yet; null and coin pick-ups are ignored.
+    void RegisterItem(ItemDef* item);
+
+    // Rolls each entry's chance and gives the winners only when every one of them fits; the
+    // number of winners that did not fit. With useNow the winners that are not stackable are
+    // put to use. No entry is wanted by a quest step yet, so questItemsOnly gives nothing.
+    int32_t RollLoot(const std::vector<const ItemLoot*>& loot, bool includeAutopick, bool useNow,
+                     bool notify, bool questItemsOnly);
+
+    // The inventory's part of the player's common record: per entry, in entry order and with no
+    // count first, its units, free time left and stamp; the coins, the cash and the capacity;
+    // the stacks, each as the item's name and its units. Load reads one record per entry it
+    // holds and changes nothing unless the record was read whole.
+    void Save(WritableStream& stream) const;
+    bool Load(Stream& stream);
+    int32_t GetCapacity() const { return capacity; }
 
     void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }
     // The entry of the item definition with this id, or null.
@@ -64,6 +85,7 @@ private:
     std::vector<Entry> entries;
     std::vector<ItemDef*> used;
     int32_t upgradeBasePrice = 0;
+    int32_t capacity = StartCapacity;
     int32_t coins = 0;
     int32_t cash = 0;
     bool popupCreated = false;

@@ -7,11 +7,17 @@
 
 class ItemDef : public Entity {
 public:
+    // A coin pick-up adds to the coins and is never held.
+    static constexpr int32_t TypeCoins = 1;
     static constexpr int32_t TypeAmmunition = 4;
     static constexpr int32_t TypeOutfit = 7;
     static constexpr int32_t TypePack = 10;
 
     explicit ItemDef(const LevelTypeDesc* typeRecord = nullptr) : Entity(typeRecord) {}
+
+    // Registers the item with the inventory, so that the inventory holds one entry per item of
+    // the level, in the level's order, and its save record reads back the same way.
+    void LoadProperties() override;
 
     int32_t itemType = 0;
     // Ammunition (itemType 4): the kind of rounds, 0..8, that weapons of that ammo type load.

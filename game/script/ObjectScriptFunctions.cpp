@@ -6,9 +6,12 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "game/characters/Actor.h"
+#include "game/characters/Player.h"
+#include "game/objects/ParticleSystem.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
+#include "game/sound/SoundEmitter.h"
 #include "render/effects/TextureManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/SceneNode.h"
@@ -112,12 +115,33 @@ int Hide(lua_State* state) {
     return 0;
 }
 
+// Raises one of the flags that Actor::SetState reads for the length of a call, then puts it
+// back as it was.
+template <class Call>
+void WithFlagRaised(bool& flag, Call call) {
+    const bool was = flag;
+    flag = true;
+    call();
+    flag = was;
+}
+
+int SetGlobalParam(lua_State* state) {
+    const char* name = GetTextArg(state, 1);
+    if (!name || strcasecmp(name, "SwimSpeed") != 0) return 0;
+    const World* world = World::GetInstance();
+    if (auto* player = world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr)
+        player->swimSpeed = GetFloatArg(state, 2);
+    return 0;
+}
+
+// A script's state switch is forced: it leaves a state that refuses interruption.
 int SetState(lua_State* state) {
     auto* actor = dynamic_cast<Actor*>(GetEntityArg(state, 1));
     const char* label = GetTextArg(state, 2);
     if (!actor || !label) return 0;
     if (const char* dot = std::strchr(label, '.')) label = dot + 1;
-    actor->SetStateByLabel(PooledString(label));
+    const PooledString name(label);
+    WithFlagRaised(actor->forceStateChange, [&] { actor->SetStateByLabel(name); });
     return 0;
 }
 
@@ -139,6 +163,8 @@ int PlayAnim(lua_State* state) {
     return 1;
 }
 
+// A character is put on the ground below the point (at the point itself when there is none)
+// and starts its moved action afresh, even when it already plays it.
 void MoveOne(Entity* entity, const Vec3& target) {
     auto* actor = IsCharacter(entity) ? dynamic_cast<Actor*>(entity) : nullptr;
     if (!actor) {
@@ -147,24 +173,27 @@ void MoveOne(Entity* entity, const Vec3& target) {
     }
     if (actor->IsRiding()) return;
     actor->SetMoveMode(Actor::ModeGround);
-    Vec3 grounded = target;
-    float ground = 0.0f;
-    if (World* world = World::GetInstance();
-        world && world->ProbeGroundHeight(target.x, target.y, ground))
-        grounded.z = ground;
-    Place(actor, grounded, RotationOf(actor));
-    actor->PlayAction(MovedAction);
+    if (!actor->SnapToGroundBelow(target)) Place(actor, target, RotationOf(actor));
+    actor->ResetMotion();
+    WithFlagRaised(actor->restartSameState, [&] { actor->PlayAction(MovedAction); });
 }
 
 int Move(lua_State* state) {
-    if (!lua_isnumber(state, 2) || !lua_isnumber(state, 3) || !lua_isnumber(state, 4)) return 0;
-    const Vec3 target{GetFloatArg(state, 2), GetFloatArg(state, 3), GetFloatArg(state, 4)};
-    ForEntityOrGroup(state, 1, [&](Entity* entity) { MoveOne(entity, target); });
+    if (lua_isnumber(state, 2) && lua_isnumber(state, 3) && lua_isnumber(state, 4)) {
+        const Vec3 target{GetFloatArg(state, 2), GetFloatArg(state, 3), GetFloatArg(state, 4)};
+        ForEntityOrGroup(state, 1, [&](Entity* entity) { MoveOne(entity, target); });
+    }
+    // Whoever follows the player reads where it is now, also after a call that moved nothing.
+    const World* world = World::GetInstance();
+    if (auto* player = world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr)
+        player->PublishPosition();
     return 0;
 }
 
 void Turn(Entity* entity, const Quat& rotation) {
     Place(entity, PositionOf(entity), rotation);
+    if (auto* actor = IsCharacter(entity) ? dynamic_cast<Actor*>(entity) : nullptr)
+        actor->ResetMotion();
 }
 
 int Rotate(lua_State* state) {
@@ -208,19 +237,33 @@ int Align(lua_State* state) {
     return 0;
 }
 
+// The parent's model node of that name, or null.
+SceneNode* FindModelNode(Deco* parent, const char* nodeName) {
+    AnimatedModelInstance* model = parent && nodeName ? parent->GetModel() : nullptr;
+    if (!model) return nullptr;
+    const int32_t index = model->FindNodeIndex(PooledString(nodeName));
+    return index >= 0 ? model->GetNode(uint32_t(index)) : nullptr;
+}
+
 // The child's model follows the parent's node, placed at it; the scene node lets go of either
-// side when its node goes.
+// side when its node goes. A particle system or a sound emitter only follows the node.
 int Attach(lua_State* state) {
-    auto* child = dynamic_cast<Deco*>(GetEntityArg(state, 1));
+    Entity* childEntity = GetEntityArg(state, 1);
     auto* parent = dynamic_cast<Deco*>(GetEntityArg(state, 2));
     const char* nodeName = GetTextArg(state, 3);
-    if (!child || !parent || child == parent || !nodeName) return 0;
+    if (auto* particles = dynamic_cast<ParticleSystem*>(childEntity)) {
+        if (SceneNode* node = FindModelNode(parent, nodeName)) particles->AttachToNode(node);
+        return 0;
+    }
+    if (auto* emitter = dynamic_cast<SoundEmitter*>(childEntity)) {
+        if (SceneNode* node = FindModelNode(parent, nodeName)) emitter->AttachToNode(node);
+        return 0;
+    }
+    auto* child = dynamic_cast<Deco*>(childEntity);
+    if (!child || !parent || child == parent) return 0;
     AnimatedModelInstance* childModel = child->GetModel();
-    AnimatedModelInstance* parentModel = parent->GetModel();
-    if (!childModel || !parentModel) return 0;
-    const int32_t index = parentModel->FindNodeIndex(PooledString(nodeName));
-    SceneNode* target = index >= 0 ? parentModel->GetNode(uint32_t(index)) : nullptr;
-    SceneNode* root = childModel->GetNode(0);
+    SceneNode* target = FindModelNode(parent, nodeName);
+    SceneNode* root = childModel ? childModel->GetNode(0) : nullptr;
     if (!target || !root) return 0;
     Quat none;
     QuaternionFromEuler(none, 0.0f, 0.0f, 0.0f);
@@ -232,7 +275,16 @@ int Attach(lua_State* state) {
 }
 
 int Detach(lua_State* state) {
-    auto* deco = dynamic_cast<Deco*>(GetEntityArg(state, 1));
+    Entity* entity = GetEntityArg(state, 1);
+    if (auto* particles = dynamic_cast<ParticleSystem*>(entity)) {
+        particles->AttachToNode(nullptr);
+        return 0;
+    }
+    if (auto* emitter = dynamic_cast<SoundEmitter*>(entity)) {
+        emitter->AttachToNode(nullptr);
+        return 0;
+    }
+    auto* deco = dynamic_cast<Deco*>(entity);
     AnimatedModelInstance* model = deco ? deco->GetModel() : nullptr;
     if (!model) return 0;
     model->isAttached = 0;
@@ -297,6 +349,7 @@ int EnableAmbientMap(lua_State* state) {
 constexpr ScriptFunction ObjectFunctions[] = {
     {"Print", Print},
     {"GetRand", GetRand},
+    {"SetGlobalParam", SetGlobalParam},
     {"Enable", Enable},
     {"Disable", Disable},
     {"Show", Show},

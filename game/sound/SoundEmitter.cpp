@@ -70,6 +70,7 @@ void SoundEmitter::SetActive(bool enable, int32_t fadeMs) {
 }
 
 void SoundEmitter::FollowAttachedNode() {
+    SceneNode* attachedNode = anchor.GetAttachTarget();
     if (!attachedNode) return;
     attachedNode->RefreshWorldMatrix();
     const Matrix4& world = attachedNode->worldMatrix;

@@ -4,11 +4,10 @@
 // itself once the camera comes within earshot; without it it is disabled until a script turns
 // it on. It may follow a scene node it is attached to.
 #include "game/sound/SoundEventPlayer.h"
+#include "scene/graph/SceneNode.h"
 #include "world/WorldObject.h"
 
 #include <cstdint>
-
-class SceneNode;
 
 class SoundEmitter : public WorldObject {
 public:
@@ -26,7 +25,9 @@ public:
     // when the player does not replay it by itself.
     void SetActive(bool enable, int32_t fadeMs);
     // The emitter takes the node's world position and rotation on each update; null detaches.
-    void AttachToNode(SceneNode* node) { attachedNode = node; }
+    // The anchor is attached to the node, so the node's destruction lets go of it.
+    void AttachToNode(SceneNode* node) { anchor.AttachTo(node); }
+    SceneNode* GetFollowedNode() const { return anchor.GetAttachTarget(); }
 
     SoundEventPlayer& GetPlayer() { return player; }
     bool GetAutoPlay() const { return autoPlay; }
@@ -37,6 +38,6 @@ private:
     void FollowAttachedNode();
 
     SoundEventPlayer player;
-    SceneNode* attachedNode = nullptr;
+    SceneNode anchor;
     bool autoPlay = false;
 };

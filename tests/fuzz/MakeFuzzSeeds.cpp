@@ -679,6 +679,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     common.F32(100.0f);
     common.F32(60.0f);
     Save(seeds / "player_progress" / "horse", common.Data());
+    // The inventory's record: units, free time left and stamp of two entries; coins, cash,
+    // capacity; one stack by item name and units.
+    StreamWriter inventory;
+    for (int32_t value : {30, 0, 0, 1, 0, 0, 120, 4, 6, 1}) inventory.U32(uint32_t(value));
+    inventory.String("Ammo_Box");
+    inventory.U32(3);
+    Save(seeds / "inventory_record" / "stack", inventory.Data());
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
 #include "game/objects/MaterialDef.h"
+#include "game/objects/ParticleSystem.h"
 #include "game/script/EntityScriptHooks.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
+#include "game/sound/SoundEmitter.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
@@ -423,4 +425,36 @@ TEST_F(DecoTest, ScriptsAttachADecoToANodeOfAnotherAndDetachIt) {
     ASSERT_TRUE(host.RunChunk("Detach(602)", "attach"));
     EXPECT_EQ(root->GetAttachTarget(), nullptr);
     EXPECT_FALSE(child->GetModel()->isAttached);
+}
+
+TEST_F(DecoTest, ParticleSystemsAndSoundEmittersFollowANodeUntilItGoes) {
+    Deco* parent = Make({Label("Model", "crate.zor")}, 611);
+    parent->LoadProperties();
+    auto* particles = Make<ParticleSystem>({}, 612);
+    auto* emitter = Make<SoundEmitter>({}, 613);
+    SceneNode* body = parent->FindNode(PooledString("body"));
+    ASSERT_NE(body, nullptr);
+    LuaManager host;
+    RegisterScriptFunctions(host);
+    ASSERT_TRUE(host.RunChunk("Attach(612, 611, 'wing') Attach(613, 999, 'body')", "follow"));
+    EXPECT_EQ(particles->GetFollowedNode(), nullptr);
+    EXPECT_EQ(emitter->GetFollowedNode(), nullptr);
+    ASSERT_TRUE(host.RunChunk("Attach(612, 611, 'body') Attach(613, 611, 'body')", "follow"));
+    EXPECT_EQ(particles->GetFollowedNode(), body);
+    EXPECT_EQ(emitter->GetFollowedNode(), body);
+    // Following moves nothing of the parent's model.
+    EXPECT_FALSE(parent->GetModel()->isAttached);
+    ASSERT_TRUE(host.RunChunk("Detach(612)", "follow"));
+    EXPECT_EQ(particles->GetFollowedNode(), nullptr);
+    EXPECT_EQ(emitter->GetFollowedNode(), body);
+
+    // A node that goes lets its followers go: the next update follows nothing.
+    {
+        SceneNode passing;
+        particles->AttachToNode(&passing);
+        emitter->AttachToNode(&passing);
+    }
+    EXPECT_EQ(particles->GetFollowedNode(), nullptr);
+    EXPECT_EQ(emitter->GetFollowedNode(), nullptr);
+    emitter->Update(40);
 }
