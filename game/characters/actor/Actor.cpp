@@ -375,7 +375,8 @@ bool Actor::IgnoresCollisionWith(uint32_t objectCollisionFlags) const {
 }
 
 void Actor::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
-    ApplyDamage(attacker, damage, false, weapon);
+    // Until the character classes react to their hits, a killing hit starts the death.
+    if (ApplyDamage(attacker, damage, false, weapon) == 1 && !dying && !dead) Die(DieBySequence);
 }
 
 bool Actor::CanBeHitBy(int32_t hitId) const {
