@@ -38,7 +38,9 @@ Quat ClampYawToRange(const Quat& q, float minYaw, float maxYaw) {
         const float toMin = minYaw - (ShiftAbove(yaw, minYaw) - TwoPi);
         yaw = toMax <= toMin ? maxYaw : minYaw;
     }
-    if (std::fabs(e.x) <= AngleTolerance && std::fabs(yaw - e.z) <= AngleTolerance) return q;
+    // A roll just below a whole turn is none.
+    const bool rolled = std::fabs(std::remainder(e.x, TwoPi)) > AngleTolerance;
+    if (!rolled && std::fabs(yaw - e.z) <= AngleTolerance) return q;
     Quat out;
     QuaternionFromEuler(out, 0.0f, e.y, yaw);
     return out;
