@@ -256,4 +256,23 @@ TEST_F(AutoAimTest, AWallBetweenTheCameraAndTheTargetHidesIt) {
     }
 }
 
+TEST_F(AutoAimTest, TheCrosshairWidensWhileRidingOrOnceALockHasCharged) {
+    Character& t = At(0.7f, -5.0f, 0.0f); // size 0.25: within 0.5, or 1.0 at twice the scale
+    EXPECT_FALSE(t.IsUnderCrosshair());
+    pc.fullChargeTimeMs = 300;
+    pc.chargeTimeMs = 299;
+    EXPECT_FALSE(t.IsUnderCrosshair());
+    pc.chargeTimeMs = 300;
+    EXPECT_TRUE(t.IsUnderCrosshair());
+    pc.chargeTimeMs = 0;
+    pc.fullChargeTimeMs = 0;
+    EXPECT_FALSE(t.IsUnderCrosshair()) << "a lock needs at least 1 ms of charge";
+    Character horse{{0.0f, 0.0f, 0.0f}, Actor::Kind::Vehicle};
+    player.ridden = &horse;
+    EXPECT_TRUE(t.IsUnderCrosshair());
+    player.ridden = nullptr;
+    assist = {false, 0.5f};
+    EXPECT_FALSE(At(0.3f, -5.0f, 0.0f).IsUnderCrosshair()) << "the factor applies, switch or not";
+}
+
 } // namespace
