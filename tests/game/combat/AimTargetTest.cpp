@@ -7,6 +7,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
 #include "scene/models/ModelInstance.h"
 #include "tests/scene/graph/SquareLens.h"
 #include "tests/support/RecordingRenderer.h"
@@ -253,6 +254,40 @@ TEST_F(AutoAimTest, AWallBetweenTheCameraAndTheTargetHidesIt) {
         collision.AddTriangle({0, -2, 50}, {50, -2, -50}, {-50, -2, -50}, 1);
         collision.RebuildTree();
         EXPECT_EQ(Find(), nullptr);
+    }
+}
+
+// With a render scene the camera has its up and right axes: the sight rays aim 0.1 below, right
+// and left of the target point, and the first ray that hits anything decides.
+TEST_F(AutoAimTest, TheFirstSightRayThatHitsSomethingDecides) {
+    RenderScene scene;
+    const Vec3 up = camera.GetWorldUp(), right = camera.GetWorldRight();
+    ASSERT_NEAR(up.z, 1.0f, 1e-4f);
+    ASSERT_NEAR(std::fabs(right.x), 1.0f, 1e-4f);
+    Character& t = At(0.0f, -5.0f, 0.0f);
+    // A patch of wall at y = -2 (12 of the 15 units from the camera), facing either way, around
+    // where a ray toward point + 0.1 o passes: o scaled by 0.08 there.
+    auto patch = [](CollisionWorld& c, float x, float z) {
+        const Vec3 a{x - 0.02f, -2.0f, z - 0.02f}, b{x + 0.02f, -2.0f, z - 0.02f},
+            d{x, -2.0f, z + 0.02f};
+        c.AddTriangle(a, b, d, 1);
+        c.AddTriangle(d, b, a, 1);
+    };
+    const struct {
+        Vec3 o; // where the patch stands, in offsets
+        bool seen;
+        const char* what;
+    } cases[] = {
+        {{0, 0, -1}, false, "the first ray, below the point, is blocked"},
+        {right, false, "the first misses; the second, to the right, is blocked"},
+        {{-right.x, 0, 0}, false, "the third, to the left, is blocked"},
+        {{0, 0, 1}, true, "no ray passes above the point"},
+    };
+    for (const auto& k : cases) {
+        CollisionWorld collision;
+        patch(collision, 0.08f * k.o.x, 0.08f * k.o.z);
+        collision.RebuildTree();
+        EXPECT_EQ(Find() == &t, k.seen) << k.what;
     }
 }
 
