@@ -34,7 +34,7 @@ bool Npc::CanBeBashedFrom(const Vec3& from, const Vec3& direction) {
     query.direction = unit;
     query.length = length + ProbeBack;
     // The character's own body is not in the way.
-    query.ignore.assign(1, capsuleBody.get());
+    if (capsuleBody) query.ignore.assign(1, capsuleBody.get());
     const bool blocked = collisionWorld->SweepTest(query, *contactResult);
     query.ignore.clear();
     return !blocked;

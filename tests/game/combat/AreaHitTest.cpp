@@ -9,12 +9,14 @@
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/quests/AchievementManager.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/models/ModelInstance.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "world/WorldObject.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -221,6 +223,37 @@ TEST_F(AreaHitTest, AKickShovesOnlyTheNpcsInFrontAndNeverDamages) {
         EXPECT_EQ(r->health, Health);
     EXPECT_FALSE(ahead.burnEffect.IsBurning());
     EXPECT_EQ(player.leapTimeMs, 0) << "the player is never kicked";
+}
+
+TEST_F(AreaHitTest, AKickReachesWithinFiftyDegreesAndNotThroughAWall) {
+    Victim& kicker = At({0.0f, 0.0f, 0.0f});
+    const Vec3 centre{0.0f, -0.7f, 0.0f}; // 0.7 in front of the kicker, who faces -y
+    const struct {
+        float degrees;
+        bool wall, kicked;
+    } cases[] = {{0.0f, false, true},
+                 {45.0f, false, true},
+                 {55.0f, false, false},
+                 {0.0f, true, false},
+                 {-45.0f, false, true}};
+    for (const auto& k : cases) {
+        const float a = k.degrees * 0.017453292f;
+        Victim& v = At({centre.x + std::sin(a), centre.y - std::cos(a), 0.0f});
+        CollisionWorld collision;
+        if (k.wall) { // across the way, a quarter of a unit in front of the victim, both faces
+            const Vec3 p{-2.0f, -1.45f, -1.0f}, q{2.0f, -1.45f, -1.0f}, r{0.0f, -1.45f, 3.0f};
+            collision.AddTriangle(p, q, r, 1);
+            collision.AddTriangle(r, q, p, 1);
+        }
+        collision.RebuildTree();
+        v.collisionWorld = &collision;
+        v.probeQuery = std::make_unique<CollisionQuery>();
+        v.contactResult = std::make_unique<CollisionResult>();
+        ApplyKick(&kicker);
+        EXPECT_STREQ(StateOf(v), k.kicked ? "knocked" : "none") << k.degrees << " " << k.wall;
+        v.collisionWorld = nullptr;
+        victims.pop_back();
+    }
 }
 
 TEST_F(AreaHitTest, FiveKillsOfThePlayersBlastUnlockTheAchievementFourDoNot) {
