@@ -105,7 +105,9 @@ void SnapToModelRoot(Actor& o) {
     o.PropagateTransform();
 }
 
+// A character at the centre has no direction to turn to: it keeps its rotation.
 void TurnAlong(Actor& o, const Vec3& direction) {
+    if (direction.x == 0.0f && direction.y == 0.0f) return;
     Quat rotation;
     QuaternionLookRotation(rotation, direction, o.upDir);
     const Quat* now = o.GetRotation();

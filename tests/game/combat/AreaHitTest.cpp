@@ -112,6 +112,12 @@ TEST_F(AreaHitTest, TheExplosionFallsOffToTheRimWhereACharacterOnlyFlinches) {
         EXPECT_EQ(k.v->burnEffect.IsBurning(), k.burning);
         EXPECT_EQ(k.v->GetDamageOverTime() != nullptr, k.burning);
     }
+    // At the centre there is no direction to face: the rotation stays a rotation.
+    EXPECT_EQ(centre.GetRotation()->w, Quat{}.w);
+    // The rim victim turned to face the centre, toward -x.
+    Vec3 facing;
+    QuaternionRotateVector(facing, *rim.GetRotation(), Vec3{0.0f, -1.0f, 0.0f});
+    EXPECT_NEAR(facing.x, -1.0f, 1e-4f);
 }
 
 TEST_F(AreaHitTest, AHigherThresholdMakesANearCharacterFlinchAndTheDeadAreLeftUnlessForced) {
