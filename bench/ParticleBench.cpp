@@ -32,6 +32,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t Particles = ParticleManager::DefaultParticleCapacity;
@@ -254,6 +258,14 @@ void BM_GlmFastInverseSqrt(benchmark::State& state) {
     RunRoot(
         state, [](float x) { return glm::fastInverseSqrt(x); }, true);
 }
+#if defined(__SSE__)
+// The processor's reciprocal-square-root estimate, unrefined.
+void BM_SseInvSqrt(benchmark::State& state) {
+    RunRoot(
+        state, [](float x) { return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x))); }, true);
+}
+BENCHMARK(BM_SseInvSqrt);
+#endif
 BENCHMARK(BM_FastSqrt);
 BENCHMARK(BM_StdSqrt);
 BENCHMARK(BM_GlmFastSqrt);

@@ -40,6 +40,8 @@ public:
     // A hit by attacker (may be null) with the weapon slot that dealt it (may be null); the
     // characters answer it.
     virtual void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* source);
+    // Told of a hit without damage (a kick); nothing here.
+    virtual void OnWeaponHit() {}
     virtual void OnHit(Entity* other);
     virtual ModelInstance* GetModelInstance() const;
 

@@ -49,6 +49,7 @@ void Actor::Revive() {
     RejoinCollisionWorld();
     randomSoundsMuted = false;
     mountDummy = nullptr;
+    SetupAimTarget(this);
 }
 
 void Actor::RejoinCollisionWorld() {
