@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class Entity;
+struct CameraSettings;
 class PlayerDef;
 class WeaponDef;
 
@@ -82,16 +83,28 @@ public:
     const Vec3& GetTargetPosition() const override { return GetCameraTargetPosition(); }
     const Quat& GetTargetRotation() const override { return GetCameraTargetRotation(); }
     const Vec3& GetTargetScale() const override { return GetCameraTargetScale(); }
-    virtual const Vec3& GetCameraTargetPosition() const { return GetNodePosition(); }
-    virtual const Quat& GetCameraTargetRotation() const { return GetNodeRotation(); }
-    virtual const Vec3& GetCameraTargetScale() const { return CameraTarget::GetTargetScale(); }
+    // In cover the position eases toward the side the player leans out of; in camera hold
+    // both stay where leaving the hold put them. The scale mirrors the cover cameras for side
+    // 2 (PlayerCover.cpp).
+    virtual const Vec3& GetCameraTargetPosition() const;
+    virtual const Quat& GetCameraTargetRotation() const;
+    virtual const Vec3& GetCameraTargetScale() const;
     // Changes the health within [0, maximum] and restarts the HUD gauge's change animation; the
     // damage receiver's change of health comes here.
     virtual void Heal(float amount);
     void AddHealth(float delta) override { Heal(delta); }
-    // Leaves cover (at once when immediate); it acts only in cover, which comes with taking
-    // cover.
-    void ExitCover(bool /*immediate*/) {}
+    // Cover (PlayerCover.cpp). Takes the cover edge the player faces within 5 units.
+    bool TakeCover();
+    // Leaves cover, running on when run is set; nothing outside cover.
+    void ExitCover(bool run);
+    // The low or the high cover camera by the edge in use.
+    CameraSettings* GetCoverCamera() const;
+    void ClearCoverHint();
+    int32_t MoveCover(int32_t ms) override;
+    void SetMoveMode(int32_t mode) override;
+    int32_t SetState(int32_t index, bool force) override;
+    bool StartAiming() override;
+    bool StopAiming() override;
     // Matches the attack animation's speed to the weapon in hand.
     virtual void SyncAttackAnimSpeed() {}
     // A shot of the player hit nothing.
@@ -138,15 +151,15 @@ public:
 
     bool applyMotionToTransform = true;
     Entity* coverHint = nullptr; // not owned, nor the cameras
-    Entity* savedCoverCamera = nullptr;
-    Entity* savedAimCamera = nullptr;
+    CameraSettings* savedCoverCamera = nullptr;
+    CameraSettings* savedAimCamera = nullptr;
     Entity* coverCameraLow = nullptr;
     Entity* coverCamera = nullptr;
     uint8_t coverSide = 0; // 0 none, 1 and 2 the two sides
     int32_t coverTurnReturnState = 0;
     float inputStrength = 0.0f;
     Vec3 inputDirection;
-    Entity* savedHoldCamera = nullptr;
+    CameraSettings* savedHoldCamera = nullptr;
     bool inCombat = false;
     int32_t combatTimerMs = 0;
     int32_t regenAccumMs = 0;
@@ -204,9 +217,9 @@ public:
     bool StateFlagBit6() const override;
     bool StateFlagBit5() const override;
     bool StateFlagBit4() const override;
-    // Cover follow-ups of the ground and aim steps; they come with taking cover.
-    void UpdateCoverPoseFromCamera() {}
-    void UpdateCoverHint() {}
+    // The aim sector from the camera's view; the marker of the cover ahead within 2.5 units.
+    void UpdateCoverPoseFromCamera();
+    void UpdateCoverHint();
 
     // Weapon types of the current weapon as the movement reads them.
     static constexpr int32_t NoWeaponType = 5;
@@ -243,4 +256,12 @@ private:
     bool LoadProgress(Stream& stream);
     void InstallAimController();
     void CountOutfitSlots();
+    // Cover steps of MoveCover; false when the slide reached the end of the cover.
+    void FaceInCover(float minHeading, float maxHeading);
+    bool CheckCoverEdge(const Vec3& displacement);
+    void CheckCoverHeight(const Vec3& displacement);
+
+    // The camera target's position and rotation as the cover cameras follow them.
+    mutable Vec3 cameraTargetPosition;
+    mutable Quat cameraTargetRotation;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CollisionBody;
+class CollisionObject;
 class Cover;
 // The process-wide list of the level's covers, in construction order. It does not own them.
 using CoverList = ClassWideList<Cover>;
@@ -69,6 +70,8 @@ public:
                                 int statusMask, bool closer, const Cover* exclude,
                                 CoverSegment** outSegment);
 
+    // The listed cover whose body is object; null for any other object.
+    static Cover* FindByBody(const CollisionObject* object);
     // Empties the cover list before a level loads.
     static void ClearAll() { coverList.ClearAll(); }
     // Links the way points of neighbouring covers, each pair of covers once.
