@@ -105,6 +105,10 @@ public:
     int32_t SetState(int32_t index, bool force) override;
     bool StartAiming() override;
     bool StopAiming() override;
+    // The probes of a slide along the cover by displacement: whether the wall goes on (false,
+    // the controller told, at the end of the cover), and whether it is low there.
+    bool CheckCoverEdge(const Vec3& displacement);
+    void CheckCoverHeight(const Vec3& displacement);
     // Matches the attack animation's speed to the weapon in hand.
     virtual void SyncAttackAnimSpeed() {}
     // A shot of the player hit nothing.
@@ -256,10 +260,8 @@ private:
     bool LoadProgress(Stream& stream);
     void InstallAimController();
     void CountOutfitSlots();
-    // Cover steps of MoveCover; false when the slide reached the end of the cover.
+    // The turn of MoveCover within the heading limits.
     void FaceInCover(float minHeading, float maxHeading);
-    bool CheckCoverEdge(const Vec3& displacement);
-    void CheckCoverHeight(const Vec3& displacement);
 
     // The camera target's position and rotation as the cover cameras follow them.
     mutable Vec3 cameraTargetPosition;

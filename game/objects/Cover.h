@@ -72,6 +72,9 @@ public:
 
     // The listed cover whose body is object; null for any other object.
     static Cover* FindByBody(const CollisionObject* object);
+    // The listed cover at that address, or null: a kept pointer is checked before use, since
+    // covers go with their level (the pointer is compared, never followed).
+    static Cover* FindListed(const Entity* object);
     // Empties the cover list before a level loads.
     static void ClearAll() { coverList.ClearAll(); }
     // Links the way points of neighbouring covers, each pair of covers once.

@@ -44,6 +44,13 @@ Cover* Cover::FindByBody(const CollisionObject* object) {
     return nullptr;
 }
 
+Cover* Cover::FindListed(const Entity* object) {
+    if (object == nullptr) return nullptr;
+    for (Cover* cover : coverList.Items())
+        if (static_cast<const Entity*>(cover) == object) return cover;
+    return nullptr;
+}
+
 CoverSegment* Cover::GetActiveSegment(int side, int n) {
     for (CoverSegment& segment : segments[side])
         if (segment.active != 0 && n-- == 0) return &segment;

@@ -73,7 +73,7 @@ Quat NormalisedFast(const Quat& q) {
 } // namespace
 
 Cover* Actor::GetCover() const {
-    return dynamic_cast<Cover*>(coverSource);
+    return Cover::FindListed(coverSource);
 }
 
 Vec3 Actor::GetCoverEdgePoint() const {

@@ -160,7 +160,8 @@ CameraSettings* Player::GetCoverCamera() const {
 }
 
 void Player::ClearCoverHint() {
-    if (coverHint) coverHint->SetHidden(true);
+    // A cover that went with its level has no marker left to hide.
+    if (Cover* shown = Cover::FindListed(coverHint)) shown->SetHidden(true);
     coverHint = nullptr;
 }
 
