@@ -3,6 +3,7 @@
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/objects/Cover.h"
 #include "tests/game/characters/ActorGroundFixture.h"
+#include "tests/game/characters/Headings.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/game/objects/CoverFixture.h"
 
@@ -14,6 +15,8 @@ using namespace ground_fixture;
 
 namespace {
 
+using headings::AboutZ;
+
 constexpr uint32_t CoverFlag = 0x40000;
 
 void ExpectNear(const Quat& a, const Quat& b, float eps = 1e-5f) {
@@ -21,10 +24,6 @@ void ExpectNear(const Quat& a, const Quat& b, float eps = 1e-5f) {
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
     EXPECT_NEAR(a.w, b.w, eps);
-}
-
-Quat AboutZ(float angle) {
-    return {0.0f, 0.0f, -std::sin(angle / 2), std::cos(angle / 2)};
 }
 
 // The edge values of a cover whose side 1 (facing +y) has both corners, low or not.

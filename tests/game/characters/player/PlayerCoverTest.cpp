@@ -1,7 +1,6 @@
 // The player in cover: taking it within reach, the marker of a reachable cover, leaving it,
 // the end of a slide along the edge, the turn limits while aiming out, the camera switches and
 // the camera target the cover cameras follow.
-#include "game/characters/ClampRotationYaw.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -13,6 +12,7 @@
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/game/characters/ActorGroundFixture.h"
+#include "tests/game/characters/Headings.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/game/characters/player/TestPlayer.h"
 #include "tests/game/objects/CoverFixture.h"
@@ -25,25 +25,7 @@ using namespace ground_fixture;
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
-Quat AboutZ(float angle) {
-    return {0.0f, 0.0f, -std::sin(angle / 2), std::cos(angle / 2)};
-}
-
-float HeadingOf(const Quat& q) {
-    Vec3 angles;
-    QuaternionToEuler(q, angles);
-    return angles.z;
-}
-
-// a - b wrapped into (-pi, pi].
-float AngleBetween(float a, float b) {
-    float d = std::fmod(a - b, 2 * Pi);
-    if (d > Pi) d -= 2 * Pi;
-    if (d <= -Pi) d += 2 * Pi;
-    return d;
-}
+using namespace headings;
 
 // Edge values giving side 1 (the side facing +y) the corner bits start and end and the low bit.
 std::vector<float> SideOne(bool start, bool end, bool low) {
@@ -71,9 +53,11 @@ protected:
             return State(name,
                          {{"StateType", 1}, {"coverActionList", action}, {"StateLabel", label}});
         };
+        auto [stop, stopWindow] = TimedOn(9, "Idle", 0);
         Load({State("Stand"), State("Run"), cover("FarLowEntry", 27, 27), cover("FarEntry", 28, 28),
               cover("NearEntry", 26, 26), cover("Idle", 0, 60), cover("LeanOne", 2, 61),
-              cover("LeanTwo", 1, 62), cover("Other", 3, 63)});
+              cover("LeanTwo", 1, 62), cover("Other", 3, 63),
+              State("AimOut", {{"StateType", 1}, {"coverActionList", 40}}, {stopWindow}, {stop})});
         player.InitStateMachine(registry.GetMachine(0));
         player.SetState(Index("Stand"), true);
         for (Camera* c : {&lowCamera, &highCamera})
@@ -275,24 +259,6 @@ TEST_F(PlayerCoverTest, AimingOutOfCoverTurnsAtMostAQuarterTurnFromTheWall) {
     Controller().aiming = false;
 }
 
-TEST(ClampRotationYaw, HeadingsOutsideTheArcGoToTheNearerEnd) {
-    struct Case {
-        float heading, minimum, maximum, expected;
-    } cases[] = {
-        {0.5f, 0.0f, 1.0f, 0.5f},  // inside
-        {1.5f, 0.0f, 1.0f, 1.0f},  // past the end
-        {-0.2f, 0.0f, 1.0f, 0.0f}, // before the start
-        {-2.8f, 0.0f, 1.0f, 1.0f}, // nearer the end the other way round
-        {-2.0f, 0.0f, 1.0f, 0.0f},  {7.0f, 0.0f, 1.5f, 7.0f - 2 * Pi}, // a full turn more, inside
-        {1.0f, 0.0f, 2 * Pi, 1.0f}, // a full arc keeps everything
-    };
-    for (const Case& c : cases) {
-        const Quat q = ClampRotationYaw(AboutZ(c.heading), c.minimum, c.maximum);
-        EXPECT_NEAR(AngleBetween(HeadingOf(q), HeadingOf(AboutZ(c.expected))), 0.0f, 1e-4f)
-            << c.heading;
-    }
-}
-
 TEST_F(PlayerCoverTest, TheCoverSideFollowsTheCoverStatesActions) {
     Cover& cover = CoverAhead(2.5f, SideOne(true, true, false), 2.0f);
     InCover(cover, 0.0f);
@@ -360,6 +326,37 @@ TEST_F(PlayerCoverTest, AimingStartsOnFootOrInCoverAndRemembersTheCamera) {
     // Without a transition for the stop event aiming goes on.
     EXPECT_FALSE(player.StopAiming());
     EXPECT_TRUE(player.aiming);
+}
+
+TEST_F(PlayerCoverTest, StoppingToAimInCoverGoesBackToTheCoverPoseAndTheCamera) {
+    CameraRig camera;
+    CameraSettings before;
+    camera.manager.SetCamera(&before, 0, 1.0f, -1, false);
+    Cover& cover = CoverAhead(2.5f, SideOne(true, true, false), 2.0f);
+    InCover(cover, 0.0f);
+    ASSERT_TRUE(player.StartAiming());
+    camera.manager.SetCamera(&highCamera.settings, 0, 1.0f, -1, false);
+    player.forceStateChange = true;
+    player.SetState(Index("AimOut"), true);
+    player.forceStateChange = false;
+    // Not a state whose end records the pose itself.
+    player.GetStateDef(Index("AimOut"))->flags &= ~uint32_t(ActorStateDef::CoverLeaving);
+    player.preCoverPosition = {0.5f, -2.3f, 0.0f};
+    player.preCoverRotation = AboutZ(Pi);
+    StandOnGround(player, {0.9f, -2.0f, 0.0f}, AboutZ(2.5f));
+    // A state the animation leads refuses.
+    player.GetStateDef(Index("AimOut"))->flags |= ActorStateDef::NotInterruptible;
+    EXPECT_FALSE(player.StopAiming());
+    EXPECT_TRUE(player.aiming);
+    player.GetStateDef(Index("AimOut"))->flags &= ~uint32_t(ActorStateDef::NotInterruptible);
+    EXPECT_TRUE(player.StopAiming());
+    EXPECT_STREQ(Current(), "Idle");
+    EXPECT_FALSE(player.aiming);
+    EXPECT_EQ(player.savedAimCamera, nullptr);
+    EXPECT_EQ(camera.manager.GetActiveCamera(), &before);
+    EXPECT_EQ(player.GetMoveMode(), Actor::ModeCover);
+    EXPECT_NEAR(player.GetPosition()->x, 0.5f, 1e-6f);
+    EXPECT_NEAR(AngleBetween(HeadingOf(*player.GetRotation()), Pi), 0.0f, 1e-5f);
 }
 
 } // namespace
