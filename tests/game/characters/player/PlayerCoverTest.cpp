@@ -5,12 +5,15 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
 #include "game/objects/Cover.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneNode.h"
 #include "tests/game/characters/ActorGroundFixture.h"
 #include "tests/game/characters/Headings.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
@@ -57,7 +60,8 @@ protected:
         Load({State("Stand"), State("Run"), cover("FarLowEntry", 27, 27), cover("FarEntry", 28, 28),
               cover("NearEntry", 26, 26), cover("Idle", 0, 60), cover("LeanOne", 2, 61),
               cover("LeanTwo", 1, 62), cover("Other", 3, 63),
-              State("AimOut", {{"StateType", 1}, {"coverActionList", 40}}, {stopWindow}, {stop})});
+              State("AimOut", {{"StateType", 1}, {"coverActionList", 40}}, {stopWindow}, {stop}),
+              State("AimWalk", {{"navigationActionList", 28}})});
         player.InitStateMachine(registry.GetMachine(0));
         player.SetState(Index("Stand"), true);
         for (Camera* c : {&lowCamera, &highCamera})
@@ -68,6 +72,7 @@ protected:
         playerController = player.controller;
     }
     void TearDown() override {
+        player.AllocateSlots(0);
         player.controller = playerController;
         DestroyPlayerController();
         delete Inventory::GetInstance();
@@ -357,6 +362,39 @@ TEST_F(PlayerCoverTest, StoppingToAimInCoverGoesBackToTheCoverPoseAndTheCamera) 
     EXPECT_EQ(player.GetMoveMode(), Actor::ModeCover);
     EXPECT_NEAR(player.GetPosition()->x, 0.5f, 1e-6f);
     EXPECT_NEAR(AngleBetween(HeadingOf(*player.GetRotation()), Pi), 0.0f, 1e-5f);
+}
+
+TEST_F(PlayerCoverTest, AimingTurnsTheBodySoThatAnOffsetMuzzleFiresAtTheAimPoint) {
+    WeaponDef rifle;
+    rifle.weaponType = 1;
+    player.AllocateSlots(1);
+    player.SetWeapon(0, &rifle);
+    player.SelectWeapon(0, false, false);
+    // The muzzle to the player's right (-x) and ahead, pointing where the player faces.
+    SceneNode muzzle;
+    const Vec3 forward = scene.GetForwardAxis();
+    const Quat muzzleRotation = forward.y > 0.0f ? AboutZ(Pi) : Quat{};
+    muzzle.SetPositionRotation({-0.3f, -0.5f, 1.4f}, muzzleRotation);
+    muzzle.RefreshWorldMatrix();
+    Vec3 direction;
+    QuaternionRotateVector(direction, muzzle.GetWorldRotation(), forward);
+    ASSERT_NEAR(direction.y, -1.0f, 1e-5f);
+    player.GetSlot(0)->muzzleNodes.push_back(&muzzle);
+    player.SetState(Index("AimWalk"), true);
+    Controller().aiming = true;
+    StandOnGround(player, {});
+    player.aimPoint = {0.0f, -8.0f, 1.0f};
+    player.MoveGround(40);
+    // Half the turn in one step, from facing straight at the aim point.
+    const float turn = 2.0f * AngleBetween(HeadingOf(*player.GetRotation()), 0.0f);
+    EXPECT_GT(std::abs(turn), 0.01f);
+    const Vec3 b{-0.3f * std::cos(turn) + 0.5f * std::sin(turn),
+                 -0.3f * std::sin(turn) - 0.5f * std::cos(turn), 0.0f};
+    const Vec3 d{std::sin(turn), -std::cos(turn), 0.0f};
+    const float px = player.aimPoint.x - b.x, py = player.aimPoint.y - b.y;
+    EXPECT_NEAR(px * d.y - py * d.x, 0.0f, 1e-3f);
+    Controller().aiming = false;
+    player.GetSlot(0)->muzzleNodes.clear();
 }
 
 } // namespace
