@@ -134,7 +134,8 @@ int32_t Actor::ProbeCoverEdge(float offset, int32_t mask) {
     const Vec3 p = TransformPosition(*this);
     Quat r = TransformRotation(*this);
     Vec3 reference = sideDir;
-    if (coverSource && moveMode == ModeCover) {
+    // A cover that went with its level leaves the actor's own rotation to probe with.
+    if (GetCover() && moveMode == ModeCover) {
         QuaternionLookRotation(r, GetCoverEdgePoint(), upDir);
         reference = Rotate(r, Vec3{-1.0f, 0.0f, 0.0f});
     }

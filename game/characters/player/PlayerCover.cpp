@@ -445,7 +445,8 @@ void Player::CheckCoverHeight(const Vec3& displacement) {
 
 int32_t Player::MoveCover(int32_t) {
     pendingMotion = committedMotion;
-    if (!probeQuery || !collisionWorld || !contactResult) return 0;
+    // Without its cover (gone with its level) there is no edge to slide along.
+    if (!probeQuery || !collisionWorld || !contactResult || !GetCover()) return 0;
     Quat towardWall;
     QuaternionLookRotation(towardWall, Negated(GetCoverEdgePoint()), upDir);
     const float h = Heading(towardWall);
@@ -562,7 +563,7 @@ const Vec3& Player::GetCameraTargetPosition() const {
     };
     if (mode == ModeCover && ControllerAims()) {
         ease(p, AimTargetEase);
-    } else if (mode == ModeCover) {
+    } else if (mode == ModeCover && GetCover()) {
         Quat r;
         QuaternionLookRotation(r, GetCoverEdgePoint(), upDir);
         const Vec3 s = Rotate(r, Vec3{-1.0f, 0.0f, 0.0f});

@@ -190,6 +190,23 @@ TEST(ActorCoverProbe, InCoverTheEdgeDirectionReplacesTheActorsOwnRotation) {
     EXPECT_EQ(cover.GetEdgeByte(3), actor.GetCoverEdgeByte());
 }
 
+TEST(ActorCoverProbe, ACoverThatWentWithItsLevelLeavesTheActorsOwnRotation) {
+    GroundLevel level{WallBehind()};
+    GroundActor actor;
+    actor.Place({0.9f, 0.0f, 0.0f});
+    {
+        CoverFixture covers;
+        Cover& cover = covers.Add({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {}, {0.0f, 5.0f, 0.0f});
+        actor.coverSource = &cover;
+        actor.coverPointIndex = 3;
+        actor.SetMoveMode(Actor::ModeCover);
+    }
+    EXPECT_EQ(actor.GetCover(), nullptr);
+    EXPECT_EQ(actor.GetCoverEdgeByte(), 0);
+    EXPECT_EQ(actor.ProbeCoverEdge(1.0f, 3), 1);
+    EXPECT_EQ(actor.ProbeCoverEdge(-1.0f, 3), 0);
+}
+
 TEST(ActorCoverPose, TheViewFallsIntoEightSectorsFinelyOrCoarsely) {
     TestActor actor;
     const Vec3 facing{1.0f, 0.0f, 0.0f};
