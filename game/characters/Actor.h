@@ -28,6 +28,7 @@ class CharacterDef;
 class CollisionBody;
 class CollisionObject;
 class CollisionWorld;
+class Cover;
 class Projectile;
 struct CollisionQuery;
 struct CollisionQueryCache;
@@ -70,6 +71,8 @@ public:
     static constexpr int32_t ModeCrawl = 12;
     static constexpr int32_t ModeHover = 13;
 
+    // The collision flag of cover geometry, which the cover probes look for.
+    static constexpr uint32_t CoverProbeFilter = 0x40000;
     static constexpr int32_t DeathTimerMs = 3000;
     // The kinds of Die: the death sequence, or the collection's death state.
     static constexpr int32_t DieBySequence = 0;
@@ -200,13 +203,30 @@ public:
     // Whether the character means to climb the wall of that normal.
     virtual bool WantsToClimb(const Vec3& /*wallNormal*/) { return false; }
     virtual void OnClimbStarted() {}
+    // Taking cover and aiming from it (ActorCover.cpp).
     // Run after each animation step of the player and the NPCs (ended: the state's animation
-    // has just ended); mounting, dismounting and the cover entry finish here once taking cover
-    // comes. True when it handled the step.
-    virtual bool AfterAnimationStep(bool /*ended*/) { return false; }
-    // The body rotation that brings the line of fire from barrel along direction onto target;
-    // until the cover aiming comes, the actor's own rotation.
+    // has just ended): finishes mounting and dismounting, moves the cover entry on, releases a
+    // reload that waited in cover and keeps the shadow's ground point under the pivot. The
+    // answer of the ground probe under a moving pivot, else false.
+    virtual bool AfterAnimationStep(bool ended);
+    // Takes the pose prepared in coverPosition and coverRotation at edge coverPointIndex of
+    // coverSource: plays the entry action (near or from a unit or more away) and switches to
+    // the cover mode.
+    bool EnterCover();
+    // Glides from the pre-cover pose to the cover pose in step with the entry animation.
+    void CoverEntryStep();
+    // The aim sector (0 to 7) of the view relative to the facing into coverPose; true when it
+    // changed and a different state variant was entered.
+    bool SelectCoverPose(const Vec3& facing, const Vec3& viewDirection, const Vec3& viewSide,
+                         bool fine);
+    // The body rotation that brings the line of fire from barrel along direction onto target,
+    // turned about the vertical only; the actor's own rotation when the geometry gives none
+    // (barrel or target at the actor, or the target's circle out of the line's reach).
     Quat ComputeAimRotation(const Vec3& barrel, const Vec3& direction, const Vec3& target) const;
+    // The cover in use when it is a cover object, else null.
+    Cover* GetCover() const;
+    // The direction of the edge in use (the outward normal of its side); zero without a cover.
+    Vec3 GetCoverEdgePoint() const;
 
     virtual bool IsRiding() const { return ridden != nullptr; }
     // Where the character is for others: its mount's position while riding, else its own (zero
@@ -320,11 +340,11 @@ public:
     void UpdateWeaponTrails(int32_t t0, int32_t t1);
     // Situation remarks of the definition, replayed at random intervals.
     void UpdateRandomStateSounds();
-    // Which sides of the cover in use continue (bit 0 one way, bit 1 the other), probed at the
-    // offset along the cover edge; the cover probes come with taking cover.
-    virtual int32_t ProbeCoverEdge(float /*offset*/, int32_t /*mask*/) { return 0; }
-    // The edge byte of the cover point in use.
-    virtual int32_t GetCoverEdgeByte() const { return 0; }
+    // 0 when the wall behind the actor continues at offset along its side; else the side bit
+    // (1 for a positive offset, 2 for a negative one) ANDed with mask.
+    virtual int32_t ProbeCoverEdge(float offset, int32_t mask);
+    // The edge byte of the cover point in use; 0 without a cover.
+    virtual int32_t GetCoverEdgeByte() const;
     // The reload time of the weapon in hand, in ms.
     virtual float GetReloadTimeMs() const { return reloadTimeMs; }
 

@@ -15,6 +15,7 @@
 class Damage;
 class Entity;
 class HintTicker;
+struct CameraSettings;
 class PlayerDef;
 class WeaponDef;
 class WeaponInstance;
@@ -115,16 +116,32 @@ public:
     const Vec3& GetTargetPosition() const override { return GetCameraTargetPosition(); }
     const Quat& GetTargetRotation() const override { return GetCameraTargetRotation(); }
     const Vec3& GetTargetScale() const override { return GetCameraTargetScale(); }
-    virtual const Vec3& GetCameraTargetPosition() const { return GetNodePosition(); }
-    virtual const Quat& GetCameraTargetRotation() const { return GetNodeRotation(); }
-    virtual const Vec3& GetCameraTargetScale() const { return CameraTarget::GetTargetScale(); }
+    // In cover the position eases toward the side the player leans out of; in camera hold
+    // both stay where leaving the hold put them. The scale mirrors the cover cameras for side
+    // 2 (PlayerCover.cpp).
+    virtual const Vec3& GetCameraTargetPosition() const;
+    virtual const Quat& GetCameraTargetRotation() const;
+    virtual const Vec3& GetCameraTargetScale() const;
     // Changes the health within [0, maximum] and restarts the HUD gauge's change animation; the
     // damage receiver's change of health comes here.
     virtual void Heal(float amount);
     void AddHealth(float delta) override { Heal(delta); }
-    // Leaves cover (at once when immediate); it acts only in cover, which comes with taking
-    // cover.
-    void ExitCover(bool /*immediate*/) {}
+    // Cover (PlayerCover.cpp). Takes the cover edge the player faces within 5 units.
+    bool TakeCover();
+    // Leaves cover, running on when run is set; nothing outside cover.
+    void ExitCover(bool run);
+    // The low or the high cover camera by the edge in use.
+    CameraSettings* GetCoverCamera() const;
+    void ClearCoverHint();
+    int32_t MoveCover(int32_t ms) override;
+    void SetMoveMode(int32_t mode) override;
+    int32_t SetState(int32_t index, bool force) override;
+    bool StartAiming() override;
+    bool StopAiming() override;
+    // The probes of a slide along the cover by displacement: whether the wall goes on (false,
+    // the controller told, at the end of the cover), and whether it is low there.
+    bool CheckCoverEdge(const Vec3& displacement);
+    void CheckCoverHeight(const Vec3& displacement);
     // Hits, death and the weapon's answers (PlayerDamage.cpp).
     // A hit reaches the player: the reaction, the damage and, when it kills, the death.
     void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* source) override;
@@ -181,15 +198,15 @@ public:
 
     bool applyMotionToTransform = true;
     Entity* coverHint = nullptr; // not owned, nor the cameras
-    Entity* savedCoverCamera = nullptr;
-    Entity* savedAimCamera = nullptr;
+    CameraSettings* savedCoverCamera = nullptr;
+    CameraSettings* savedAimCamera = nullptr;
     Entity* coverCameraLow = nullptr;
     Entity* coverCamera = nullptr;
     uint8_t coverSide = 0; // 0 none, 1 and 2 the two sides
     int32_t coverTurnReturnState = 0;
     float inputStrength = 0.0f;
     Vec3 inputDirection;
-    Entity* savedHoldCamera = nullptr;
+    CameraSettings* savedHoldCamera = nullptr;
     bool inCombat = false;
     int32_t combatTimerMs = 0;
     int32_t regenAccumMs = 0;
@@ -249,9 +266,9 @@ public:
     bool StateFlagBit6() const override;
     bool StateFlagBit5() const override;
     bool StateFlagBit4() const override;
-    // Cover follow-ups of the ground and aim steps; they come with taking cover.
-    void UpdateCoverPoseFromCamera() {}
-    void UpdateCoverHint() {}
+    // The aim sector from the camera's view; the marker of the cover ahead within 2.5 units.
+    void UpdateCoverPoseFromCamera();
+    void UpdateCoverHint();
 
     // Weapon types of the current weapon as the movement reads them.
     static constexpr int32_t NoWeaponType = 5;
@@ -290,4 +307,11 @@ private:
     void CountOutfitSlots();
     // The collection's death in the saddle for the mount's drive type; -1 none.
     int32_t SaddleDeathState() const;
+
+    // The turn of MoveCover within the heading limits.
+    void FaceInCover(float minHeading, float maxHeading);
+
+    // The camera target's position and rotation as the cover cameras follow them.
+    mutable Vec3 cameraTargetPosition;
+    mutable Quat cameraTargetRotation;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CollisionBody;
+class CollisionObject;
 class Cover;
 // The process-wide list of the level's covers, in construction order. It does not own them.
 using CoverList = ClassWideList<Cover>;
@@ -69,6 +70,11 @@ public:
                                 int statusMask, bool closer, const Cover* exclude,
                                 CoverSegment** outSegment);
 
+    // The listed cover whose body is object; null for any other object.
+    static Cover* FindByBody(const CollisionObject* object);
+    // The listed cover at that address, or null: a kept pointer is checked before use, since
+    // covers go with their level (the pointer is compared, never followed).
+    static Cover* FindListed(const Entity* object);
     // Empties the cover list before a level loads.
     static void ClearAll() { coverList.ClearAll(); }
     // Links the way points of neighbouring covers, each pair of covers once.

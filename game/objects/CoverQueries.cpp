@@ -2,6 +2,7 @@
 // and the cover against a threat.
 #include "game/objects/Cover.h"
 
+#include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
 
 using namespace collision;
@@ -34,6 +35,20 @@ int Cover::ClassifySide(const Vec3& v, float tolerance) const {
     if (e > tolerance) return 3;
     if (e < -tolerance) return 1;
     return 0;
+}
+
+Cover* Cover::FindByBody(const CollisionObject* object) {
+    if (object == nullptr) return nullptr;
+    for (Cover* cover : coverList.Items())
+        if (static_cast<const CollisionObject*>(cover->GetBody()) == object) return cover;
+    return nullptr;
+}
+
+Cover* Cover::FindListed(const Entity* object) {
+    if (object == nullptr) return nullptr;
+    for (Cover* cover : coverList.Items())
+        if (static_cast<const Entity*>(cover) == object) return cover;
+    return nullptr;
 }
 
 CoverSegment* Cover::GetActiveSegment(int side, int n) {

@@ -90,8 +90,3 @@ bool Actor::IsWalkRequested() const {
 bool Actor::IsRunRequested() const {
     return currentState && currentState->Has(ActorStateDef::ClassC);
 }
-
-Quat Actor::ComputeAimRotation(const Vec3&, const Vec3&, const Vec3&) const {
-    const Quat* rotation = GetRotation();
-    return rotation ? *rotation : Quat{};
-}

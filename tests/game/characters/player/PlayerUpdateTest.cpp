@@ -20,6 +20,7 @@
 #include "scene/graph/RenderScene.h"
 #include "tests/game/characters/ActorGroundFixture.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "tests/game/characters/player/TestPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -72,16 +73,6 @@ TEST(PlayerAimGeometry, ANearLookTargetIsPushedOutAcrossTheGroundKeepingItsHeigh
     // Straight above gives no direction: it stays, and nothing divides by zero.
     ExpectNear(player_aim::PushLookPointOut(player, {1.0f, 1.0f, 3.0f}), {1.0f, 1.0f, 3.0f});
 }
-
-// The player with its two bodies in the level's world.
-class TestPlayer : public Player {
-public:
-    TestPlayer() {
-        EnsureTransform();
-        GiveGroundBodies(*this);
-    }
-    ~TestPlayer() override { RemoveGroundBodies(*this); }
-};
 
 class PlayerUpdateTest : public ActorStateTest {
 protected:
