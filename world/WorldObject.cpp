@@ -76,6 +76,8 @@ int WorldObject::ReservedQuery() const {
 
 void WorldObject::OnDamage(Entity*, float, int) {}
 
+void WorldObject::OnDamage(Entity*, Damage&, WeaponInstance*) {}
+
 void WorldObject::OnHit(Entity*) {}
 
 ModelInstance* WorldObject::GetModelInstance() const {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+class Damage;
 class ModelInstance;
+class WeaponInstance;
 
 class WorldObject : public Entity {
 public:
@@ -36,6 +38,9 @@ public:
     virtual bool IsHidden() const;
     virtual int ReservedQuery() const;
     virtual void OnDamage(Entity* attacker, float damage, int hit);
+    // The damage handler: the object takes a hit of damage from attacker's weapon (either may
+    // be null). Nothing in the base.
+    virtual void OnDamage(Entity* attacker, Damage& damage, WeaponInstance* weapon);
     virtual void OnHit(Entity* other);
     virtual ModelInstance* GetModelInstance() const;
 
