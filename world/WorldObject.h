@@ -38,9 +38,10 @@ public:
     virtual bool IsHidden() const;
     virtual int ReservedQuery() const;
     virtual void OnDamage(Entity* attacker, float damage, int hit);
-    // The damage handler: the object takes a hit of damage from attacker's weapon (either may
-    // be null). Nothing in the base.
-    virtual void OnDamage(Entity* attacker, Damage& damage, WeaponInstance* weapon);
+    // The damage handler of a hit that carries its definition and weapon; nothing here.
+    virtual void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon);
+    // Told of a hit without damage (a kick); nothing here.
+    virtual void OnWeaponHit() {}
     virtual void OnHit(Entity* other);
     virtual ModelInstance* GetModelInstance() const;
 

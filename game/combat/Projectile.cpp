@@ -7,6 +7,7 @@
 #include "fx/effects/TrailManager.h"
 #include "game/characters/Actor.h"
 #include "game/combat/AimTarget.h"
+#include "game/combat/AreaHit.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/combat/ImpactRotation.h"
@@ -90,15 +91,8 @@ Actor* AsActor(Entity* entity) {
     return dynamic_cast<Actor*>(entity);
 }
 
-// A target's point and the object it belongs to.
-Vec3 TargetPointOf(const AimTarget& target) {
-    const auto* character = dynamic_cast<const Actor*>(&target);
-    Vec3 point = character ? character->GetNodePosition() : Vec3{};
-    point.z += 1.3f;
-    return point;
-}
-Entity* TargetOwnerOf(AimTarget* target) {
-    return dynamic_cast<Actor*>(target);
+Entity* TargetOwnerOf(const AimTarget* target) {
+    return target ? target->GetAimOwner() : nullptr;
 }
 
 } // namespace
@@ -358,8 +352,20 @@ void Projectile::OnHit(Entity* object, const Vec3& point, const Quat& hitRotatio
                 rotation = shownRotation;
             }
         }
-        // The area hit comes with its own code.
-        (void)owner;
+        AreaHit blast;
+        blast.centre = at;
+        blast.radius = d.splashRadius;
+        blast.knockHeight = d.splashPushRadius;
+        blast.areaDamage = splash;
+        blast.attacker = owner;
+        blast.weapon = weapon;
+        blast.burnDamage = direct;
+        blast.burnMs = d.overTimeMs;
+        blast.knockThreshold = d.minDamagePctToBlast;
+        blast.hitId = hitId;
+        blast.attackerFactor = attackerFactor;
+        blast.force = true;
+        ApplyAreaHit(blast);
         rest(*splash);
     } else {
         // Told before the hit: the hit may take the target or the shooter away.
@@ -425,7 +431,7 @@ void Projectile::Move(int32_t frameMs) {
         travelled = arcStartDistance + Length(Sub(position, launchPosition));
         QuaternionLookRotation(rotation, direction, WorldUp);
     } else if (d.projectileType == ArcType) {
-        const Vec3 goal = TargetPointOf(*target);
+        const Vec3 goal = target->GetTargetPoint();
         Vec3 u = FastUnit(Sub(goal, position));
         if (homingMode1) {
             const float f = SideOffsetScale *

@@ -1,6 +1,7 @@
 #include "game/combat/ProjectilePool.h"
 
 #include "fx/effects/ModelInstancePool.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/combat/projectileDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -35,10 +36,16 @@ void DetachModel(ModelInstance* model) {
     if (SceneNode* root = model->GetNode(0)) root->AttachTo(nullptr);
 }
 
+// A target that leaves the aim list is forgotten by the pool's homing shots.
+void ForgetUnregisteredTarget(const AimTarget* target) {
+    if (ProjectilePool* pool = ProjectilePool::GetInstance()) pool->ForgetTarget(target);
+}
+
 } // namespace
 
 ProjectilePool::ProjectilePool() {
     for (auto& record : records) record = std::make_unique<Projectile>(&shared);
+    AimTarget::unregisteredHook = ForgetUnregisteredTarget;
 }
 
 ProjectilePool::~ProjectilePool() {

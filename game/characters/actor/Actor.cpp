@@ -151,6 +151,7 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
         InitDamage(definition->GetMaxHealth(), definition->impactMask, this);
     }
     Deco::LoadProperties();
+    SetupAimTarget(this);
     if (AnimatedModelInstance* m = GetModel()) {
         m->deferredEvaluation = DecoPoseMode;
         static const PooledString headName("Body_Head_Dummy");
@@ -371,6 +372,10 @@ uint32_t Actor::CharacterCollisionBit() const {
 
 bool Actor::IgnoresCollisionWith(uint32_t objectCollisionFlags) const {
     return (objectCollisionFlags & CharacterCollisionBit()) == 0;
+}
+
+void Actor::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
+    ApplyDamage(attacker, damage, false, weapon);
 }
 
 bool Actor::CanBeHitBy(int32_t hitId) const {

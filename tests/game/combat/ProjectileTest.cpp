@@ -58,12 +58,14 @@ public:
         SetEnabled(true);
     }
     using WorldObject::OnDamage;
-    void OnDamage(Entity* attacker, Damage& damage, WeaponInstance*) override {
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance*) override {
         hits.push_back({attacker, damage.hitId, damage.attackerFactor, damage.durationMs,
                         damage.sourceProjectile, damage.headshotEnabled});
-        RememberHit(damage.hitId);
+        if (remembers) RememberHit(damage.hitId);
     }
     std::vector<Hit> hits;
+    // Whether a hit's id keeps the same shot from hitting again.
+    bool remembers = true;
 };
 
 class ProjectileTest : public ::testing::Test {
@@ -188,6 +190,32 @@ TEST_F(ProjectileTest, ADelayedImpactRunsOnceAndWaitsForItsTimer) {
     EXPECT_EQ(victim.hits.size(), 1u);
 }
 
+TEST_F(ProjectileTest, ADelayedImpactSplashesOnce) {
+    GroundLevel level({Block(-5.0f, 4.0f, 1.0f)});
+    Victim near({1, -4, 1}, 0.5f);
+    near.remembers = false; // every splash that reaches it counts
+    shooter.AllocateSlots(1);
+    Straight(def, 50.0f).impactTimerMs = 200;
+    def.splashDamage = std::make_unique<Damage>();
+    def.splashRadius = 3.0f;
+    def.overTimeMs = 500;
+    Projectile* p =
+        pool.Fire(&shooter, &def, {0, 0, 1}, AlongMinusY, {}, shooter.GetSlot(0), nullptr, nullptr);
+    p->attackerFactor = 2.0f;
+    for (int i = 0; i < 20 && !p->IsFree(); ++i) Step();
+    EXPECT_TRUE(p->IsFree());
+    // One splash and its burn over time, both with the shot's factor.
+    ASSERT_EQ(near.hits.size(), 2u);
+    EXPECT_EQ(near.hits[0].durationMs, 0);
+    EXPECT_EQ(near.hits[1].durationMs, 500);
+    for (const Victim::Hit& hit : near.hits) {
+        EXPECT_FLOAT_EQ(hit.attackerFactor, 2.0f);
+        EXPECT_EQ(hit.attacker, &shooterEntity);
+    }
+    EXPECT_EQ(def.splashDamage->sourceProjectile, nullptr);
+    EXPECT_EQ(def.damage->durationMs, 0);
+}
+
 TEST_F(ProjectileTest, ATracerResolvesAtOnceAndEndsAtItsRangeWhenItMeetsNothing) {
     def.projectileType = Projectile::TracerType;
     def.travelDistance = 30.0f;
@@ -263,6 +291,7 @@ TEST_F(ProjectileTest, AModeOneShotBouncesOffAWallWhileItsTargetLives) {
     GroundLevel level({Block(-5.0f, 10.0f, 1.0f)});
     Npc prey;
     prey.SetTransform({0, -20, 0}, Quat{}, Vec3{1, 1, 1});
+    prey.SetupAimTarget(&prey);
     def.projectileType = Projectile::ArcType;
     def.homing = 1;
     def.initialSpeed = def.maxSpeed = 100.0f;
@@ -282,6 +311,7 @@ TEST_F(ProjectileTest, AModeOneShotBouncesOffAWallWhileItsTargetLives) {
 TEST_F(ProjectileTest, AHomingShotThatLosesItsTargetArcsOnFromWhereItIs) {
     Npc prey;
     prey.SetTransform({0, -50, 0}, Quat{}, Vec3{1, 1, 1});
+    prey.SetupAimTarget(&prey);
     def.projectileType = Projectile::ArcType;
     def.homing = 2;
     def.initialSpeed = def.maxSpeed = 10.0f;
