@@ -623,6 +623,6 @@ void Projectile::StickTo(const AimTarget* object, ModelInstance* model, SceneNod
     Quat world = node->GetWorldRotation();
     Quat inverse{-world.x, -world.y, -world.z, world.w};
     Quat local;
-    QuaternionMultiply(local, rotation, inverse);
+    QuaternionMultiply(local, inverse, rotation);
     root->SetPositionRotation(Vec3{}, local);
 }

@@ -12,6 +12,7 @@
 #include "game/combat/projectileDef.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/models/ModelInstance.h"
 #include "tests/game/characters/ActorGroundFixture.h"
 #include "world/WorldObject.h"
 
@@ -453,4 +454,54 @@ TEST(ImpactRotation, AVerticalShotThroughAReceiverGivesAUnitRotation) {
         &owner);
     EXPECT_NEAR(QuatLength(rotation), 1.0f, 1e-4f);
     DamageReceiver::receivers.ClearAll();
+}
+
+TEST_F(ProjectileTest, AStuckModelHangsOnTheNodeKeepingItsWorldRotation) {
+    SceneNode bone, arrowRoot;
+    Quat boneTurn;
+    QuaternionFromEuler(boneTurn, 0.4f, 1.1f, -0.7f);
+    bone.SetPositionRotation({2, 3, 4}, boneTurn);
+    ModelInstance body, arrow;
+    body.nodes.push_back(&bone);
+    arrow.nodes.push_back(&arrowRoot);
+    Straight(def, 1.0f);
+    Projectile* p = Fire(def, {2, 3, 4}, AlongMinusY);
+    p->modelInstance = &arrow;
+    QuaternionLookRotation(p->rotation, {0.3f, -0.8f, 0.52f}, {0, 0, 1});
+    Npc prey;
+    p->StickTo(&prey, &body, nullptr); // the node nearest to the projectile
+    EXPECT_EQ(arrowRoot.GetAttachTarget(), &bone);
+    EXPECT_TRUE(arrow.isAttached);
+    EXPECT_TRUE(p->IsStuckTo(&prey));
+    const Quat& world = arrowRoot.GetWorldRotation();
+    const float same = std::fabs(world.x * p->rotation.x + world.y * p->rotation.y +
+                                 world.z * p->rotation.z + world.w * p->rotation.w);
+    EXPECT_NEAR(same, 1.0f, 1e-4f);
+    pool.ReleaseModels(*p);
+    EXPECT_EQ(arrowRoot.GetAttachTarget(), nullptr);
+    EXPECT_EQ(p->modelInstance, nullptr);
+}
+
+TEST_F(ProjectileTest, ACharacterDestroyedWhileItsShotsFlyIsNeitherToldNorAsked) {
+    auto npc = std::make_unique<Npc>();
+    npc->SetTransform({0, 2, 1}, Quat{}, Vec3{1, 1, 1});
+    npc->SetOwner(npc.get());
+    npc->AllocateSlots(1);
+    Victim victim({0, -8, 1}, 0.5f);
+    Straight(def, 50.0f).travelDistance = 20.0f;
+    projectileDef tracer;
+    tracer.projectileType = Projectile::TracerType;
+    tracer.travelDistance = 20.0f;
+    tracer.impactTimerMs = 80;
+    WeaponHandler* handler = npc.get();
+    Projectile* shots[] = {
+        pool.Fire(handler, &def, {0, 0, 1}, AlongMinusY, {}, npc->GetSlot(0), nullptr, nullptr),
+        pool.Fire(handler, &tracer, {0.2f, 0, 1}, AlongMinusY, {}, npc->GetSlot(0), nullptr,
+                  nullptr),
+        pool.Fire(handler, &def, {5, 0, 1}, AlongMinusY, {}, npc->GetSlot(0), nullptr, nullptr)};
+    npc.reset();
+    for (int i = 0; i < 20; ++i) Step();
+    for (Projectile* p : shots) EXPECT_TRUE(p->IsFree());
+    ASSERT_FALSE(victim.hits.empty());
+    for (const Victim::Hit& hit : victim.hits) EXPECT_EQ(hit.attacker, nullptr);
 }
