@@ -3,6 +3,7 @@
 // collision world, beside 50 Bullet ray tests on a triangle-mesh shape of the same mesh: about
 // what one step's flights ask of the geometry. Shots that finish are fired again, so every step
 // flies 50.
+#include "bench/BulletGridMesh.h"
 #include "engine/core/MemoryStream.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
@@ -132,20 +133,7 @@ BENCHMARK(Engine_PoolUpdate)->Unit(benchmark::kMillisecond);
 // Bullet's world over the same triangles.
 struct BulletMesh {
     BulletMesh() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
-        for (uint32_t r = 0; r <= Cells; ++r)
-            for (uint32_t c = 0; c <= Cells; ++c)
-                vertices.insert(vertices.end(),
-                                {float(c) * CellSize, float(r) * CellSize, Height(c, r)});
-        auto at = [](uint32_t c, uint32_t r) { return int(r * (Cells + 1) + c); };
-        for (uint32_t r = 0; r < Cells; ++r)
-            for (uint32_t c = 0; c < Cells; ++c)
-                indices.insert(indices.end(), {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r),
-                                               at(c + 1, r + 1), at(c, r + 1)});
-        array = std::make_unique<btTriangleIndexVertexArray>(
-            int(indices.size() / 3), indices.data(), int(3 * sizeof(int)), int(vertices.size() / 3),
-            vertices.data(), int(3 * sizeof(float)));
-        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-        ground.setCollisionShape(shape.get());
+        ground.setCollisionShape(grid.shape.get());
         world.addCollisionObject(&ground);
         world.updateAabbs();
     }
@@ -155,10 +143,7 @@ struct BulletMesh {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    BulletGridMesh grid{Cells, CellSize, Height};
     btCollisionObject ground;
 };
 
@@ -168,7 +153,8 @@ void Bullet_FiftyRayTests(benchmark::State& state) {
     int step = 0, hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < ShotCount; ++i) {
-            const Vec3 at = Spread(i + step, 6.0f);
+            // From the launch height down the shots' slope, as the flights come down to the mesh.
+            const Vec3 at = Spread(i + step, 6.0f - float((i + step) % 8) * 0.48f);
             const float a = float(i + step) * 0.7f;
             const btVector3 from(at.x, at.y, at.z);
             const btVector3 to(at.x + std::cos(a) * 2.35f, at.y + std::sin(a) * 2.35f,

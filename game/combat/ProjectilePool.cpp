@@ -49,9 +49,12 @@ ProjectilePool::ProjectilePool() {
 }
 
 ProjectilePool::~ProjectilePool() {
-    // The models go back to their pool while it still exists.
-    if (ModelInstancePool::PeekInstance())
-        for (auto& record : records) ReleaseModels(*record);
+    // Shots still flying give their ids back to the shared set and their models to the model
+    // pool.
+    for (auto& record : records) {
+        if (!record->IsFree()) record->Finish();
+        ReleaseModels(*record);
+    }
 }
 
 int32_t ProjectilePool::FindFreeSlot() const {

@@ -505,3 +505,18 @@ TEST_F(ProjectileTest, ACharacterDestroyedWhileItsShotsFlyIsNeitherToldNorAsked)
     ASSERT_FALSE(victim.hits.empty());
     for (const Victim::Hit& hit : victim.hits) EXPECT_EQ(hit.attacker, nullptr);
 }
+
+TEST(ProjectilePool, APoolThatGoesGivesBackTheIdsOfItsShots) {
+    WeaponHandler::ResetHitIds();
+    projectileDef d;
+    d.projectileType = Projectile::StraightType;
+    d.travelDistance = 10.0f;
+    int32_t id = -1;
+    {
+        ProjectilePool pool;
+        id = pool.Fire(nullptr, &d, {}, AlongMinusY, {}, nullptr, nullptr, nullptr)->hitId;
+        ASSERT_TRUE(WeaponHandler::IsHitIdTaken(id));
+    }
+    EXPECT_FALSE(WeaponHandler::IsHitIdTaken(id));
+    EXPECT_EQ(ProjectilePool::GetInstance(), nullptr);
+}
