@@ -42,6 +42,7 @@ constexpr float SplashGroundReach = 10.0f;
 constexpr float MinHomingFactor = 0.3f;
 // How far a bounce turns the direction towards the wall's normal.
 constexpr float BounceShare = 0.5f;
+constexpr float MinBounceSquared = 0.01f;
 // Surface flags choosing the impact effect.
 constexpr int32_t FleshSurface = 0x20;
 constexpr int32_t RockSurface = 0x08;
@@ -76,6 +77,14 @@ Vec3 FastUnit(const Vec3& v) {
 
 float Length(const Vec3& v) {
     return std::sqrt(LengthSquared(v));
+}
+
+// The look along a direction with the world's up; a shot straight up or down takes the world's
+// y axis as its up instead, and without a direction the rotation stays as it is.
+void Face(Quat& rotation, const Vec3& direction) {
+    if (LengthSquared(direction) == 0.0f) return;
+    const bool vertical = impact_rotation::LooksAlongUp(direction, WorldUp);
+    QuaternionLookRotation(rotation, direction, vertical ? Vec3{0.0f, 1.0f, 0.0f} : WorldUp);
 }
 
 SceneNode* Root(ModelInstance* model) {
@@ -142,7 +151,7 @@ void Projectile::Launch(WeaponHandler* shooterHandler, const projectileDef* def,
     impactSoundPlayer.SetLabel(def->impactSound);
 
     direction = launchDirection;
-    QuaternionLookRotation(rotation, direction, WorldUp);
+    Face(rotation, direction);
     flightTime = 0.0f;
     impactElapsedMs = 0;
     travelled = 0.0f;
@@ -413,7 +422,7 @@ void Projectile::Move(int32_t frameMs) {
         position = Add(position, Scale(direction, s));
         speed = std::min(speed + d.acceleration * t, d.maxSpeed);
         travelled += Length(Sub(position, launchPosition));
-        QuaternionLookRotation(rotation, direction, WorldUp);
+        Face(rotation, direction);
     } else if (d.projectileType == ArcType && !(homingActive && target)) {
         if (homingActive && !arcRestarted) {
             // The target went: the arc starts where the projectile is, keeping what it flew.
@@ -429,7 +438,7 @@ void Projectile::Move(int32_t frameMs) {
         position.z -= d.gravity * 0.5f * time * time;
         speed = std::min(speed + d.acceleration * t, d.maxSpeed);
         travelled = arcStartDistance + Length(Sub(position, launchPosition));
-        QuaternionLookRotation(rotation, direction, WorldUp);
+        Face(rotation, direction);
     } else if (d.projectileType == ArcType) {
         const Vec3 goal = target->GetTargetPoint();
         Vec3 u = FastUnit(Sub(goal, position));
@@ -447,7 +456,7 @@ void Projectile::Move(int32_t frameMs) {
         const float s = (extraSpeed + speed + d.acceleration * homingFactor * 0.5f * t) * t;
         position = Add(position, Scale(direction, s));
         speed = std::min(speed + homingFactor * d.acceleration * t, homingFactor * d.maxSpeed);
-        QuaternionLookRotation(rotation, direction, WorldUp);
+        Face(rotation, direction);
         travelled += Length(Sub(position, launchPosition));
     }
 
@@ -501,8 +510,10 @@ void Projectile::CheckCollision() {
         if (homingMode1 && hit.geometry && character && !character->IsDying() &&
             !character->IsDead()) {
             stuck = false;
-            direction =
-                Add(direction, Scale(Sub(sweepResult.nearestHit.normal, direction), BounceShare));
+            const Vec3& n = sweepResult.nearestHit.normal;
+            direction = Add(direction, Scale(Sub(n, direction), BounceShare));
+            // Head-on the halfway direction vanishes: the shot flies back off the wall.
+            if (LengthSquared(direction) < MinBounceSquared) direction = n;
             return;
         }
     }

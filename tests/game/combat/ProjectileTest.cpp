@@ -520,3 +520,29 @@ TEST(ProjectilePool, APoolThatGoesGivesBackTheIdsOfItsShots) {
     EXPECT_FALSE(WeaponHandler::IsHitIdTaken(id));
     EXPECT_EQ(ProjectilePool::GetInstance(), nullptr);
 }
+
+TEST_F(ProjectileTest, AShotStraightUpOrHeadOnIntoAWallKeepsAUnitRotationAndFlies) {
+    Straight(def, 10.0f);
+    for (const Vec3& up : {Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+        Projectile* p = Fire(def, {0, 0, 50}, up);
+        Step(3);
+        EXPECT_NEAR(QuatLength(p->rotation), 1.0f, 1e-4f) << up.z;
+        EXPECT_NEAR(p->position.z, 50.0f + up.z * 0.8f, 1e-4f);
+    }
+    // A mode-1 shot meeting a wall head-on while its target lives flies back off it.
+    GroundLevel level({Block(-5.0f, 10.0f, 1.0f)});
+    Npc prey;
+    prey.SetTransform({0, -20, 0}, Quat{}, Vec3{1, 1, 1});
+    prey.SetupAimTarget(&prey);
+    projectileDef homing;
+    homing.damage = std::make_unique<Damage>();
+    homing.projectileType = Projectile::ArcType;
+    homing.homing = 1;
+    homing.initialSpeed = homing.maxSpeed = 100.0f;
+    homing.travelDistance = 100.0f;
+    Projectile* p = Fire(homing, {0, 0, 1.3f}, AlongMinusY, &prey);
+    p->direction = AlongMinusY;
+    Step(3);
+    EXPECT_EQ(p->state, Projectile::Flying);
+    EXPECT_GT(p->direction.y, 0.9f);
+}
