@@ -4,6 +4,7 @@
 // shots fly, and the pool's fixed records.
 #include "game/combat/Projectile.h"
 #include "game/ai/Npc.h"
+#include "game/characters/Player.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/combat/ImpactRotation.h"
@@ -545,4 +546,31 @@ TEST_F(ProjectileTest, AShotStraightUpOrHeadOnIntoAWallKeepsAUnitRotationAndFlie
     Step(3);
     EXPECT_EQ(p->state, Projectile::Flying);
     EXPECT_GT(p->direction.y, 0.9f);
+}
+
+TEST_F(ProjectileTest, ThePlayerBarelyLockedOnHomesAtAThirdOfTheSpeedLimit) {
+    Player player;
+    player.SetOwner(&player);
+    Npc prey;
+    prey.SetTransform({0, -200, 0}, Quat{}, Vec3{1, 1, 1});
+    prey.SetupAimTarget(&prey);
+    projectileDef rocket;
+    rocket.damage = std::make_unique<Damage>();
+    rocket.projectileType = Projectile::ArcType;
+    rocket.homing = 1;
+    rocket.acceleration = 100.0f;
+    rocket.maxSpeed = 10.0f;
+    rocket.travelDistance = 1000.0f;
+    Projectile* p =
+        pool.Fire(&player, &rocket, {0, 0, 1.3f}, AlongMinusY, {}, nullptr, &prey, nullptr);
+    EXPECT_FLOAT_EQ(p->homingFactor, 0.3f);
+    Step(20);
+    EXPECT_FLOAT_EQ(p->speed, 3.0f);
+
+    // Characters other than the player are fully locked on.
+    Npc hunter;
+    hunter.SetOwner(&hunter);
+    Projectile* q =
+        pool.Fire(&hunter, &rocket, {0, 0, 1.3f}, AlongMinusY, {}, nullptr, &prey, nullptr);
+    EXPECT_FLOAT_EQ(q->homingFactor, 1.0f);
 }
