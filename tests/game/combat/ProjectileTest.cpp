@@ -90,6 +90,19 @@ protected:
         d.maxSpeed = speed;
         return d;
     }
+    // A mode-1 homing definition of its own damage and a range of 1000.
+    static projectileDef& ModeOne(projectileDef& d) {
+        d.damage = std::make_unique<Damage>();
+        d.projectileType = Projectile::ArcType;
+        d.homing = 1;
+        d.travelDistance = 1000.0f;
+        return d;
+    }
+    // A living character standing at the point, aimed at 1.3 above it.
+    static void Stand(Npc& npc, const Vec3& at) {
+        npc.SetTransform(at, Quat{}, Vec3{1, 1, 1});
+        npc.SetupAimTarget(&npc);
+    }
     Projectile* Fire(const projectileDef& d, const Vec3& from, const Vec3& direction,
                      AimTarget* target = nullptr) {
         return pool.Fire(&shooter, &d, from, direction, {}, nullptr, target, nullptr);
@@ -292,8 +305,7 @@ TEST_F(ProjectileTest, AModeOneShotWithoutTargetFliesTheArcAndBanksLevel) {
 TEST_F(ProjectileTest, AModeOneShotBouncesOffAWallWhileItsTargetLives) {
     GroundLevel level({Block(-5.0f, 10.0f, 1.0f)});
     Npc prey;
-    prey.SetTransform({0, -20, 0}, Quat{}, Vec3{1, 1, 1});
-    prey.SetupAimTarget(&prey);
+    Stand(prey, {0, -20, 0});
     def.projectileType = Projectile::ArcType;
     def.homing = 1;
     def.initialSpeed = def.maxSpeed = 100.0f;
@@ -312,8 +324,7 @@ TEST_F(ProjectileTest, AModeOneShotBouncesOffAWallWhileItsTargetLives) {
 
 TEST_F(ProjectileTest, AHomingShotThatLosesItsTargetArcsOnFromWhereItIs) {
     Npc prey;
-    prey.SetTransform({0, -50, 0}, Quat{}, Vec3{1, 1, 1});
-    prey.SetupAimTarget(&prey);
+    Stand(prey, {0, -50, 0});
     def.projectileType = Projectile::ArcType;
     def.homing = 2;
     def.initialSpeed = def.maxSpeed = 10.0f;
@@ -533,14 +544,9 @@ TEST_F(ProjectileTest, AShotStraightUpOrHeadOnIntoAWallKeepsAUnitRotationAndFlie
     // A mode-1 shot meeting a wall head-on while its target lives flies back off it.
     GroundLevel level({Block(-5.0f, 10.0f, 1.0f)});
     Npc prey;
-    prey.SetTransform({0, -20, 0}, Quat{}, Vec3{1, 1, 1});
-    prey.SetupAimTarget(&prey);
+    Stand(prey, {0, -20, 0});
     projectileDef homing;
-    homing.damage = std::make_unique<Damage>();
-    homing.projectileType = Projectile::ArcType;
-    homing.homing = 1;
-    homing.initialSpeed = homing.maxSpeed = 100.0f;
-    homing.travelDistance = 100.0f;
+    ModeOne(homing).initialSpeed = homing.maxSpeed = 100.0f;
     Projectile* p = Fire(homing, {0, 0, 1.3f}, AlongMinusY, &prey);
     p->direction = AlongMinusY;
     Step(3);
@@ -552,15 +558,10 @@ TEST_F(ProjectileTest, ThePlayerBarelyLockedOnHomesAtAThirdOfTheSpeedLimit) {
     Player player;
     player.SetOwner(&player);
     Npc prey;
-    prey.SetTransform({0, -200, 0}, Quat{}, Vec3{1, 1, 1});
-    prey.SetupAimTarget(&prey);
+    Stand(prey, {0, -200, 0});
     projectileDef rocket;
-    rocket.damage = std::make_unique<Damage>();
-    rocket.projectileType = Projectile::ArcType;
-    rocket.homing = 1;
-    rocket.acceleration = 100.0f;
+    ModeOne(rocket).acceleration = 100.0f;
     rocket.maxSpeed = 10.0f;
-    rocket.travelDistance = 1000.0f;
     Projectile* p =
         pool.Fire(&player, &rocket, {0, 0, 1.3f}, AlongMinusY, {}, nullptr, &prey, nullptr);
     EXPECT_FLOAT_EQ(p->homingFactor, 0.3f);
