@@ -1,6 +1,7 @@
 // The collision world on one generated terrain of about 100,000 triangles with 500 boxes:
 // downward rays with and without the per-prober cache, horizontal sweeps, box overlaps and the
 // octree build, each beside Bullet's triangle-mesh world on the same triangles.
+#include "bench/BulletGridMesh.h"
 #include "bench/CollisionTerrain.h"
 #include "engine/core/MemoryStream.h"
 #include "scene/collision/CollisionBody.h"
@@ -69,8 +70,7 @@ struct BulletWorld {
     BulletWorld()
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration),
           boxShape(btVector3(BoxSize / 2, BoxSize / 2, BoxSize / 2)) {
-        BuildMesh();
-        ground.setCollisionShape(mesh.get());
+        ground.setCollisionShape(grid.shape.get());
         world.addCollisionObject(&ground);
         for (const auto& box : GetTerrain().boxes) {
             auto object = std::make_unique<btCollisionObject>();
@@ -88,32 +88,12 @@ struct BulletWorld {
         for (auto& box : boxes) world.removeCollisionObject(box.get());
         world.removeCollisionObject(&ground);
     }
-    void BuildMesh() {
-        vertices.clear();
-        indices.clear();
-        for (uint32_t r = 0; r <= Cells; ++r)
-            for (uint32_t c = 0; c <= Cells; ++c)
-                vertices.insert(vertices.end(),
-                                {float(c) * CellSize, float(r) * CellSize, Height(c, r)});
-        auto at = [](uint32_t c, uint32_t r) { return int(r * (Cells + 1) + c); };
-        for (uint32_t r = 0; r < Cells; ++r)
-            for (uint32_t c = 0; c < Cells; ++c)
-                indices.insert(indices.end(), {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r),
-                                               at(c + 1, r + 1), at(c, r + 1)});
-        array = std::make_unique<btTriangleIndexVertexArray>(
-            int(indices.size() / 3), indices.data(), int(3 * sizeof(int)), int(vertices.size() / 3),
-            vertices.data(), int(3 * sizeof(float)));
-        mesh = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-    }
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
     btBoxShape boxShape;
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> mesh;
+    BulletGridMesh grid{Cells, CellSize, Height};
     btCollisionObject ground;
     std::vector<std::unique_ptr<btCollisionObject>> boxes;
 };
@@ -256,7 +236,7 @@ BENCHMARK(Engine_OctreeBuild)->Unit(benchmark::kMillisecond);
 
 void Bullet_BvhBuild(benchmark::State& state) {
     BulletWorld b;
-    for (auto _ : state) b.BuildMesh();
+    for (auto _ : state) b.grid.Build();
 }
 BENCHMARK(Bullet_BvhBuild)->Unit(benchmark::kMillisecond);
 
