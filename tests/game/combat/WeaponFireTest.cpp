@@ -1,0 +1,240 @@
+#include "engine/core/Transform.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponFireRules.h"
+#include "tests/game/combat/WeaponFixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float Degree = 0.017453292f;
+
+class WeaponFireTest : public WeaponTest {
+protected:
+    // A selected firearm of that period with a round to launch.
+    WeaponDef& Revolver(int32_t periodMs) {
+        WeaponDef& gun = Gun();
+        gun.clipSize = 100;
+        gun.primaryFirePeriodMs = periodMs;
+        gun.primaryBulletNumber = 1;
+        gun.primaryProjectile = &round;
+        Equip({&gun});
+        owner.SelectWeapon(0, false, false);
+        return gun;
+    }
+    std::vector<int32_t> ShotSteps(int32_t steps) {
+        std::vector<int32_t> shots;
+        for (int32_t i = 0; i < steps; ++i)
+            if (owner.TryFire(nullptr, nullptr, false)) shots.push_back(i);
+        return shots;
+    }
+
+    projectileDef round;
+};
+
+TEST_F(WeaponFireTest, AHeldTriggerFiresInTheFirstStepBeginningAbove95PercentOfThePeriod) {
+    // 40 ms steps, the shot's step counting from 0: a 500 ms period fires again in the step
+    // that begins at 480 ms; an 800 ms one not in the step beginning at exactly 760 (95%) but
+    // in the next.
+    struct Case {
+        int32_t periodMs;
+        std::vector<int32_t> shots;
+    } cases[] = {{500, {0, 13, 26, 39}}, {800, {0, 21, 42}}};
+    for (const Case& c : cases) {
+        Revolver(c.periodMs);
+        owner.UpdateFireState();
+        EXPECT_EQ(ShotSteps(45), c.shots) << c.periodMs;
+        // Released (the owner leaves its attack), the next press fires at once.
+        owner.UpdateFireState();
+        EXPECT_EQ(owner.TryFire(nullptr, nullptr, false), 1) << c.periodMs;
+        EXPECT_EQ(owner.GetSlot(0)->rounds, 100 - int32_t(c.shots.size()) - 1);
+    }
+}
+
+TEST_F(WeaponFireTest, AnEmptyClipWaitsWhileTheTriggerIsHeldThenReloads) {
+    Revolver(500);
+    WeaponInstance& s = *owner.GetSlot(0);
+    owner.TryFire(nullptr, nullptr, false);
+    s.rounds = 0;
+    // The step's 40 ms come first: 200 ms after the shot it waits, at 260 it reloads.
+    s.sinceShotMs = 160;
+    EXPECT_EQ(owner.TryFire(nullptr, nullptr, false), 0);
+    EXPECT_EQ(s.rounds, 0);
+    EXPECT_EQ(s.sinceShotMs, 200);
+    s.sinceShotMs = 220;
+    EXPECT_EQ(owner.TryFire(nullptr, nullptr, false), 0);
+    EXPECT_EQ(s.rounds, 100) << "an NPC's clip refills from nothing";
+    // Released, an empty clip reloads at once.
+    s.rounds = 0;
+    s.sinceShotMs = 0;
+    owner.triggerHeld = false;
+    owner.TryFire(nullptr, nullptr, false);
+    EXPECT_EQ(s.rounds, 100);
+}
+
+TEST_F(WeaponFireTest, NothingFiresWithoutACurrentWeapon) {
+    Equip({&Gun()});
+    EXPECT_EQ(owner.TryFire(nullptr, nullptr, true), 0);
+    owner.FireNow(nullptr, false);
+    EXPECT_EQ(owner.GetSlot(0)->rounds, 6);
+    EXPECT_FALSE(owner.triggerHeld);
+}
+
+class Target : public WeaponOwner {
+public:
+    using WeaponOwner::WeaponOwner;
+    void Place(const Vec3& at) { EnsureTransform().position = at; }
+};
+
+// A laser that warns for 1000 ms and fires for 2000, selected; its target stands ahead.
+class LaserTest : public WeaponFireTest {
+protected:
+    WeaponDef& Laser(float shootSpeed) {
+        WeaponDef& laser = Gun(8);
+        laser.laserModel = PooledString("plain.zor");
+        laser.laserReloadTimeMs = 1000;
+        laser.laserFireTimeMs = 2000;
+        laser.laserShootSpeed = shootSpeed;
+        Equip({&laser});
+        owner.SelectWeapon(0, false, false);
+        target.Place(Vec3{0.0f, -10.0f, 0.0f});
+        return laser;
+    }
+    // The ticks after the start at which the beam turns visible and hidden again.
+    std::vector<int32_t> BeamChanges(AimTarget* aim, int32_t ticks) {
+        std::vector<int32_t> changes;
+        const ModelInstance* beam = owner.GetSlot(0)->laserModel;
+        bool shown = beam->visible;
+        for (int32_t i = 0; i < ticks; ++i) {
+            owner.TryFire(nullptr, aim, false);
+            if (bool(beam->visible) != shown) changes.push_back(i);
+            shown = beam->visible;
+        }
+        return changes;
+    }
+
+    Target target{Actor::Kind::Npc};
+};
+
+TEST_F(LaserTest, TheBeamShowsAfterTheWarningAndEndsOneStepAfterItsFiringTime) {
+    // Started at tick 0: shown at tick 25, hidden 51 ticks later; a beam that never grows
+    // (speed 0) ends as well. The held trigger starts the next attack at tick 77.
+    for (float speed : {0.01f, 0.0f}) {
+        Laser(speed);
+        EXPECT_EQ(BeamChanges(&target, 77), (std::vector<int32_t>{25, 76})) << speed;
+        EXPECT_EQ(owner.GetSlot(0)->laserState, 4);
+        owner.UpdateFireState();
+    }
+}
+
+TEST_F(LaserTest, WithoutATargetNoBeamStartsAndARunningOneEnds) {
+    Laser(0.01f);
+    WeaponInstance& s = *owner.GetSlot(0);
+    EXPECT_TRUE(BeamChanges(nullptr, 10).empty());
+    EXPECT_EQ(s.laserState, 4);
+    EXPECT_EQ(BeamChanges(&target, 30), (std::vector<int32_t>{25}));
+    EXPECT_EQ(s.laserState, 2);
+    EXPECT_EQ(BeamChanges(nullptr, 1), (std::vector<int32_t>{0}));
+    EXPECT_EQ(s.laserState, 4);
+}
+
+TEST_F(LaserTest, AnEmptyClipNeverAttacks) {
+    WeaponDef& laser = Laser(0.01f);
+    laser.clipSize = 0;
+    owner.SetWeapon(0, &laser);
+    owner.SelectWeapon(0, false, false);
+    EXPECT_TRUE(BeamChanges(&target, 100).empty());
+    EXPECT_EQ(owner.GetSlot(0)->laserState, 4);
+}
+
+TEST_F(LaserTest, AfterHalfASecondOfFiringTheBeamIsFiveUnitsLong) {
+    Laser(0.01f);
+    BeamChanges(&target, 26 + 13); // shown at tick 25, then 13 steps of 40 ms: 520 ms
+    const SceneNode* beam = owner.GetSlot(0)->laserModel->GetNode(0);
+    EXPECT_NEAR(beam->GetScale().y, 5.2f, 1e-4f);
+    EXPECT_NEAR(beam->GetScale().x, 2.0f, 1e-6f);
+}
+
+TEST(WeaponFireRules, PeriodFractionOfAnEmptyPeriodHasAlwaysRun) {
+    EXPECT_FLOAT_EQ(PeriodFraction(250, 500), 0.5f);
+    EXPECT_GT(PeriodFraction(0, 0), 1.0f);
+    EXPECT_GT(PeriodFraction(0, -5), 1.0f);
+}
+
+TEST(WeaponFireRules, AnNpcsAimErrorGrowsWithTheSquaredDistanceUpToItsDetectionRange) {
+    struct Case {
+        float distance, range, deviation, error;
+    } cases[] = {
+        {40.0f, 40.0f, 0.1f, 4.0f}, // at the range: the full error
+        {20.0f, 40.0f, 0.1f, 1.0f}, // at half the range: a quarter
+        {80.0f, 40.0f, 0.1f, 4.0f}, // beyond: still the full error
+        {0.0f, 40.0f, 0.1f, 0.0f},  {20.0f, 0.0f, 0.1f, 0.0f}, {0.0f, 0.0f, 0.1f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const float e = NpcAimError(c.distance * c.distance, c.range, c.deviation);
+        EXPECT_FALSE(std::isnan(e));
+        EXPECT_NEAR(e, c.error, 1e-5f) << c.distance << " of " << c.range;
+    }
+}
+
+TEST(WeaponFireRules, ComboHitsRaiseTheSwingsFactor) {
+    // "DamageInc" 25 is read as 0.25.
+    EXPECT_FLOAT_EQ(ComboHitFactor(16, 0.25f), 1.25f);
+    EXPECT_FLOAT_EQ(ComboHitFactor(17, 0.25f), 1.5f);
+    EXPECT_FLOAT_EQ(ComboHitFactor(21, 0.25f), 1.0f);
+    EXPECT_FLOAT_EQ(ComboHitFactor(0, 0.25f), 1.0f);
+}
+
+TEST(WeaponFireRules, APlayersShotAimsAtTheCameraRaysPointRangeAwayFromTheMuzzle) {
+    // Nothing to hit: the camera at the origin looks along x.
+    const Vec3 camera{}, forward{1.0f, 0.0f, 0.0f};
+    // A muzzle beside the ray: the point 10 away from it, beyond it.
+    const Vec3 a = PlayerAimPoint(camera, forward, Vec3{5.0f, 1.0f, 0.0f}, 10.0f, nullptr);
+    EXPECT_NEAR(a.x, 5.0f + std::sqrt(99.0f), 1e-4f);
+    EXPECT_NEAR(a.y, 0.0f, 1e-6f);
+    // A muzzle farther than the range from the ray: the segment's end.
+    const Vec3 b = PlayerAimPoint(camera, forward, Vec3{0.0f, 50.0f, 0.0f}, 10.0f, nullptr);
+    EXPECT_NEAR(b.x, 10.0f, 1e-5f);
+    EXPECT_FALSE(std::isnan(b.y));
+    // A muzzle far ahead: the segment starts at the range.
+    const Vec3 c = PlayerAimPoint(camera, forward, Vec3{30.0f, 0.0f, 0.0f}, 10.0f, nullptr);
+    EXPECT_NEAR(c.x, 20.0f, 1e-4f);
+}
+
+TEST(WeaponFireRules, TheBeamYawKeepsToTheNearerBound) {
+    struct Case {
+        float yaw, minYaw, maxYaw, result;
+    } cases[] = {
+        {350.0f, -30.0f, 30.0f, 350.0f}, // its shift -10 lies inside
+        {200.0f, 0.0f, 90.0f, 90.0f},    // 110 above the top, 160 below the bottom
+        {300.0f, 0.0f, 90.0f, 0.0f},     // 210 above, 60 below
+        {225.0f, 0.0f, 90.0f, 90.0f},    // a tie goes to the top
+        {60.0f, -36.0f, 36.0f, 36.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ClampBeamYaw(c.yaw * Degree, c.minYaw * Degree, c.maxYaw * Degree),
+                    c.result * Degree, 1e-5f)
+            << c.yaw;
+}
+
+// The horizontal angle of a rotation's forward axis from (0, -1, 0), and its rise.
+float YawOff(const Quat& q) {
+    const Vec3 f = ForwardOf(q);
+    return std::atan2(f.x, -f.y);
+}
+
+TEST(WeaponFireRules, TheBeamTurnsAtMost36DegreesFromTheFacingAndStillTilts) {
+    Quat side;
+    const float a = 60.0f * Degree;
+    QuaternionLookRotation(side, Vec3{std::sin(a), -std::cos(a), 0.0f}, Vec3{0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(YawOff(LimitBeamRotation(side, 0.0f)), 36.0f * Degree, 1e-4f);
+    // Straight ahead but high above: only the yaw is limited, the beam rises.
+    Quat high;
+    QuaternionLookRotation(high, Vec3{0.0f, -1.0f, 1.0f}, Vec3{0.0f, 0.0f, 1.0f});
+    const Vec3 f = ForwardOf(LimitBeamRotation(high, 0.0f));
+    EXPECT_NEAR(f.z, std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(f.x, 0.0f, 1e-4f);
+}
+
+} // namespace
