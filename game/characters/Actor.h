@@ -234,6 +234,8 @@ public:
     virtual float GetPushFactor(int32_t /*otherKind*/) const { return 1.0f; }
     virtual float GetChargeRatio() const { return 1.0f; }
     virtual bool IsLockOnTarget() const { return false; }
+    // Whether the player's auto-aim may pick the character; NPCs answer by their definition.
+    virtual bool IsAutoAimTarget() const { return true; }
     virtual bool CanBeImpaled() const { return false; }
     virtual bool SuppressesFalling() const { return false; }
     virtual void OnMounted(Vehicle* /*vehicle*/) {}

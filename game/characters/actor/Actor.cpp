@@ -151,6 +151,7 @@ void Actor::InitFromDefinition(const CharacterDef* given) {
         InitDamage(definition->GetMaxHealth(), definition->impactMask, this);
     }
     Deco::LoadProperties();
+    SetupAimTarget(this);
     if (AnimatedModelInstance* m = GetModel()) {
         m->deferredEvaluation = DecoPoseMode;
         static const PooledString headName("Body_Head_Dummy");

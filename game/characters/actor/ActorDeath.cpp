@@ -54,4 +54,5 @@ void Actor::Revive() {
     }
     randomSoundsMuted = false;
     mountDummy = nullptr;
+    SetupAimTarget(this);
 }
