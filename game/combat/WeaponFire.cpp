@@ -12,6 +12,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/AimTarget.h"
+#include "game/combat/AreaHit.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/combat/HitDamageScope.h"
@@ -68,11 +69,6 @@ constexpr int32_t ShotShakeType = 1;
 // The second model of a twin weapon turns its exhaust effects by 116.62 degrees about Z.
 constexpr float TwinExhaustCos = -0.44807363f;
 constexpr float TwinExhaustSin = 0.89399666f;
-// The kick's shove: 0.7 units in front of the owner, radius and knock height 2, burn 15 ms.
-constexpr float KickReach = 0.7f;
-constexpr float KickRadius = 2.0f;
-constexpr float KickHeight = 2.0f;
-constexpr int32_t KickBurnMs = 15;
 
 bool IsMelee(int32_t type) {
     return WeaponDef::IsMeleeType(type);
@@ -185,7 +181,7 @@ int32_t WeaponHandler::TryFire(const ActorStateDef* state, AimTarget* target, bo
             w0 = std::min(w1, MapOverlayTime(e - advance));
         }
         if (state->stateType == ActorStateDef::Navigation && state->action == KickAction) {
-            if (events->FindEvent(w0, w1)) Kick();
+            if (events->FindEvent(w0, w1)) ApplyKick(owner);
         } else if (type == BodyPartWeaponType) {
             for (int32_t i = 0; i < int32_t(d.attackBodyParts.size()); ++i) {
                 const StateEventTrack* track =
@@ -348,7 +344,7 @@ void WeaponHandler::AimPlayerShot(const WeaponInstance& s, AimTarget* target, bo
     // Without a camera the shot goes along the muzzle.
     if (LengthSquared(f) == 0.0f) QuaternionRotateVector(f, q, Vec3{0.0f, -1.0f, 0.0f});
     if (!aimed && target && d.useAutoAim && !(pc && pc->crosshairOnTarget)) {
-        const Vec3 toTarget = Unit(Sub(TargetPoint(*target), c));
+        const Vec3 toTarget = Unit(Sub(target->GetTargetPoint(), c));
         if (LengthSquared(toTarget) > 0.0f) f = toTarget;
     }
     const Vec3 aim = PlayerAimPoint(c, f, p, range, GetOwner());
@@ -378,7 +374,7 @@ void WeaponHandler::AimPlayerShot(const WeaponInstance& s, AimTarget* target, bo
 
 void WeaponHandler::AimAtTarget(AimTarget& target, bool /*aimed*/, const Vec3& p, Quat& q,
                                 Vec3 offset) {
-    const Vec3 dir = Unit(Add(Sub(TargetPoint(target), p), offset));
+    const Vec3 dir = Unit(Add(Sub(target.GetTargetPoint(), p), offset));
     if (LengthSquared(dir) > 0.0f) QuaternionLookRotation(q, dir, Vec3{0.0f, 0.0f, 1.0f});
 }
 
@@ -508,16 +504,6 @@ void WeaponHandler::MeleeImpactEffect(const WeaponDef& d, const Vec3& a, const V
             return;
         }
     }
-}
-
-void WeaponHandler::Kick() {
-    // The owner's front, shoved: no damage, no weapon, the owner itself left out.
-    Vec3 at;
-    Quat rotation;
-    if (owner) owner->GetPositionRotation(at, rotation);
-    Vec3 reach;
-    QuaternionRotateVector(reach, rotation, Vec3{0.0f, -KickReach, 0.0f});
-    KickAreaHit(Add(at, reach), KickRadius, KickHeight, owner, KickBurnMs);
 }
 
 void WeaponHandler::SyncAttackSpeed() {

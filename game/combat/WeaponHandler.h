@@ -235,7 +235,6 @@ private:
     int32_t TimedAttack(WeaponInstance& slot, const StateEventTrack& events, bool hasOverlay,
                         bool ready, int32_t w0, int32_t w1, AimTarget* target, bool aimed);
     void MeleeImpactEffect(const WeaponDef& definition, const Vec3& a, const Vec3& b);
-    void Kick();
     // The damage multiplier a hit of this handler carries: 1 for the player's.
     float ShooterMultiplier() const;
     // The owner's model dummies of the slot's body parts or hand, looked up again.

@@ -1,6 +1,6 @@
 #pragma once
-// What firing hands to the rest of combat: the point a shot aims at on a target, a hit on a
-// receiver, the kick's shove and the projectiles of a volley.
+// What firing hands to the rest of combat: where a target's owner stands, a hit on a receiver
+// and the projectiles of a volley.
 #include "engine/core/Vec3.h"
 
 #include <cstdint>
@@ -13,14 +13,10 @@ class WeaponHandler;
 class WeaponInstance;
 class projectileDef;
 
-// The point shots aim at on the target.
-Vec3 TargetPoint(const AimTarget& target);
 // Where the target's owner stands.
 Vec3 TargetOwnerPosition(const AimTarget& target);
 // One hit of the damage on the victim's receiver; nothing when the victim has none.
 void DeliverHit(Entity* victim, Entity* attacker, Damage& damage, const WeaponInstance* weapon);
-// The kick: a shove of everyone around centre but the kicker, without damage.
-void KickAreaHit(const Vec3& centre, float radius, float height, Entity* kicker, int32_t burnMs);
 
 // What every projectile of one muzzle's volley shares.
 struct ShotLaunch {

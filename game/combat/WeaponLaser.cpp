@@ -65,7 +65,7 @@ void WeaponHandler::LaserStart(WeaponInstance& s, AimTarget& target, bool aimed)
             s.warningEffect = effects->SpawnAtOrigin(*d.laserWarningEffect);
         if (s.warningEffect) effects->SetPosition(s.warningEffect, TargetOwnerPosition(target));
     }
-    s.laserTarget = TargetPoint(target);
+    s.laserTarget = target.GetTargetPoint();
     if (GetActorOwner()) lockOnShot = false;
 }
 
@@ -105,7 +105,7 @@ void WeaponHandler::LaserUpdateBeam(WeaponInstance& s, AimTarget* target) {
     }
     if (s.laserState == Firing && target) {
         // The aimed spot follows the target, without passing it.
-        const Vec3 to = Sub(TargetPoint(*target), s.laserTarget);
+        const Vec3 to = Sub(target->GetTargetPoint(), s.laserTarget);
         const float distance = std::sqrt(LengthSquared(to));
         const float move = d.laserFollowSpeed * MsToSeconds * float(StepMs());
         if (distance > 0.0f && move > 0.0f)

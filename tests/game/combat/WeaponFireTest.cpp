@@ -99,6 +99,7 @@ protected:
         Equip({&laser});
         owner.SelectWeapon(0, false, false);
         target.Place(Vec3{0.0f, -10.0f, 0.0f});
+        target.SetupAimTarget(&target);
         return laser;
     }
     // The ticks after the start at which the beam turns visible and hidden again.
