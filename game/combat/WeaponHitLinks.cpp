@@ -13,8 +13,15 @@ Vec3 TargetOwnerPosition(const AimTarget& target) {
 }
 
 void DeliverHit(Entity* victim, Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
-    if (auto* receiver = dynamic_cast<DamageReceiver*>(victim))
-        receiver->ApplyDamage(attacker, damage, true, weapon);
+    // A character is its own receiver; a prop's receiver is a part of it, found by its owner.
+    DamageReceiver* receiver = dynamic_cast<DamageReceiver*>(victim);
+    if (!receiver && victim)
+        for (DamageReceiver* r : DamageReceiver::receivers.Items())
+            if (r->owner == victim) {
+                receiver = r;
+                break;
+            }
+    if (receiver) receiver->ApplyDamage(attacker, damage, true, weapon);
 }
 
 void BeginVolley() {}

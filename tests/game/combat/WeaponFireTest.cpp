@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/Damage.h"
+#include "game/combat/DamageReceiver.h"
 #include "game/combat/WeaponFireRules.h"
 #include "tests/game/combat/WeaponFixture.h"
 
@@ -155,6 +157,70 @@ TEST_F(LaserTest, AfterHalfASecondOfFiringTheBeamIsFiveUnitsLong) {
     const SceneNode* beam = owner.GetSlot(0)->laserModel->GetNode(0);
     EXPECT_NEAR(beam->GetScale().y, 5.2f, 1e-4f);
     EXPECT_NEAR(beam->GetScale().x, 2.0f, 1e-6f);
+}
+
+// A receiver where the owner's swings reach: just above its hand and the blade, at the origin.
+class SwingTest : public WeaponFireTest {
+protected:
+    void SetUp() override {
+        WeaponFireTest::SetUp();
+        victim.InitDamage(100.0f, 1, &victimBody);
+        victim.boundCentre = Vec3{0.0f, 0.0f, 0.5f};
+        victim.boundRadius = 0.5f;
+    }
+    void TearDown() override {
+        DamageReceiver::receivers.ClearAll();
+        WeaponFireTest::TearDown();
+    }
+    WeaponDef& Sword(int32_t type) {
+        WeaponDef& sword = Gun(type);
+        sword.damage = std::make_unique<Damage>();
+        sword.damage->Kinetic = 10.0f;
+        sword.damageInc = 0.25f;
+        sword.cylinderLength = 2.0f;
+        sword.cylinderRadius = 0.2f;
+        return sword;
+    }
+
+    Entity victimBody;
+    DamageReceiver victim;
+};
+
+TEST_F(SwingTest, ComboHitsMultiplyTheSwingAndOneSwingHurtsOnce) {
+    ActorStateCollection* states = Load({State("Slash", {{"navigationActionList", 5}}),
+                                         State("ComboOne", {{"navigationActionList", 16}}),
+                                         State("ComboTwo", {{"navigationActionList", 17}})});
+    struct Case {
+        int32_t type, state;
+        float loss;
+    } cases[] = {
+        {0, 2, 10.0f}, // a plain swing keeps the factor 1 even in a combo state
+        {9, 0, 10.0f}, // a blade between its trail dummies
+        {9, 1, 12.5f}, // combo 16 with "DamageInc" 25
+        {9, 2, 15.0f}, // combo 17: x1.5
+    };
+    for (const Case& c : cases) {
+        WeaponDef& sword = Sword(c.type);
+        Equip({&sword});
+        owner.SelectWeapon(0, false, false);
+        owner.SetCurrentState(nullptr);
+        owner.UpdateFireState(); // the last case's attack ends
+        owner.SetCurrentState(states->GetState(c.state));
+        victim.health = 100.0f;
+        owner.FireNow(nullptr, false);
+        EXPECT_NEAR(100.0f - victim.health, c.loss, 1e-4f) << c.type << " " << c.state;
+        // The shared damage keeps no per-hit values.
+        EXPECT_FLOAT_EQ(sword.damage->hitFactor, 1.0f);
+        EXPECT_FLOAT_EQ(sword.damage->attackerFactor, 1.0f);
+        EXPECT_EQ(sword.damage->hitId, -1);
+        // The same attack hurts once; after it ends the next one hurts again.
+        owner.FireNow(nullptr, false);
+        EXPECT_NEAR(100.0f - victim.health, c.loss, 1e-4f);
+        owner.SetCurrentState(nullptr);
+        owner.UpdateFireState();
+        owner.FireNow(nullptr, false);
+        EXPECT_NEAR(100.0f - victim.health, c.loss + 10.0f, 1e-4f);
+    }
 }
 
 TEST(WeaponFireRules, PeriodFractionOfAnEmptyPeriodHasAlwaysRun) {

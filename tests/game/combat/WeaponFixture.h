@@ -47,6 +47,7 @@ public:
         return move < 0 ? Actor::IsWalkRequested() : move == 1;
     }
     bool IsRunRequested() const override { return move < 0 ? Actor::IsRunRequested() : move == 2; }
+    void SetCurrentState(ActorStateDef* state) { currentState = state; }
     int32_t move = -1;
 };
 
