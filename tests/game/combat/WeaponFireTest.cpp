@@ -2,6 +2,7 @@
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponFireRules.h"
 #include "tests/game/combat/WeaponFixture.h"
 
@@ -221,6 +222,91 @@ TEST_F(SwingTest, ComboHitsMultiplyTheSwingAndOneSwingHurtsOnce) {
         owner.FireNow(nullptr, false);
         EXPECT_NEAR(100.0f - victim.health, c.loss + 10.0f, 1e-4f);
     }
+}
+
+TEST_F(WeaponFireTest, AttackEventsNameTheBarrelAndOnesPastTheMuzzlesFireTheFirst) {
+    ActorStateCollection* states = Load(
+        {State("Shoot", {{"navigationActionList", 5}}, {Track("Attack", {Ev(100, 10, 1)})}),
+         State("ShootFar", {{"navigationActionList", 5}}, {Track("Attack", {Ev(100, 10, 7)})}),
+         State("ShootBelow", {{"navigationActionList", 5}}, {Track("Attack", {Ev(100, 10, -3)})})});
+    WeaponDef& gun = Revolver(500);
+    gun.useBarrel = 1;
+    WeaponInstance& s = *owner.GetSlot(0);
+    ASSERT_EQ(s.nodeCount, 2);
+    // Without events the barrels alternate.
+    owner.TryFire(nullptr, nullptr, false);
+    EXPECT_EQ(s.nextMuzzle, 1);
+    owner.triggerHeld = false;
+    owner.TryFire(nullptr, nullptr, false);
+    EXPECT_EQ(s.nextMuzzle, 0);
+    // The event's value names the barrel: 1 fires the second, so the first comes next; values
+    // past the muzzles fire the first.
+    struct Case {
+        int32_t state, next;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) {
+        owner.SetCurrentState(states->GetState(c.state));
+        owner.Step(90, 120);
+        const int32_t rounds = s.rounds;
+        EXPECT_EQ(owner.TryFire(states->GetState(c.state), nullptr, false), 1) << c.state;
+        EXPECT_EQ(s.rounds, rounds - 1);
+        EXPECT_EQ(s.nextMuzzle, c.next) << c.state;
+        // The window no longer holds the event: no attack.
+        owner.Step(120, 160);
+        EXPECT_EQ(owner.TryFire(states->GetState(c.state), nullptr, false), 0) << c.state;
+    }
+}
+
+TEST_F(WeaponFireTest, HostileDefinitionsFireWithoutHarm) {
+    // Firearms without projectiles, barrels or a hand to fire from, events past the muzzles,
+    // body parts the owner lacks, swings without damage and a laser without its models.
+    ActorStateCollection* states =
+        Load({State("Shoot", {{"navigationActionList", 5}}, {Track("Attack", {Ev(100, 10, 9)})}),
+              State("Kick", {{"navigationActionList", 22}}, {Track("Attack", {Ev(100, 10, 0)})})});
+    ProjectilePool pool;
+    Target target{Actor::Kind::Npc};
+    target.Place(Vec3{0.0f, -5.0f, 0.0f});
+    target.SetupAimTarget(&target);
+    std::vector<WeaponDef*> hostile;
+    for (int32_t useBarrel : {0, 1, 2}) {
+        WeaponDef& bare = Gun(1, "plain.zor"); // no barrels
+        bare.useBarrel = useBarrel;
+        bare.primaryBulletNumber = 3;
+        bare.primaryProjectile = useBarrel ? &round : nullptr;
+        bare.exhaustEffect = nullptr;
+        hostile.push_back(&bare);
+    }
+    WeaponDef& noModel = Gun(7, "missing.zor");
+    noModel.primaryProjectile = &round;
+    noModel.useBarrel = 2;
+    hostile.push_back(&noModel);
+    WeaponDef& claws = Gun(5, "");
+    claws.attackBodyParts.emplace_back();
+    claws.attackBodyParts.back().dummy = PooledString("Missing_Dummy");
+    claws.attackBodyPartCount = 1;
+    hostile.push_back(&claws);
+    for (int32_t type : {0, 9}) hostile.push_back(&Gun(type, "missing.zor")); // no damage
+    WeaponDef& laser = Gun(8, "missing.zor");
+    laser.laserReloadTimeMs = 40;
+    laser.laserFireTimeMs = 80;
+    laser.laserShootSpeed = 0.01f;
+    hostile.push_back(&laser);
+    for (WeaponDef* d : hostile) {
+        Equip({d});
+        owner.SelectWeapon(0, false, false);
+        for (int32_t i = 0; i < 12; ++i) {
+            const ActorStateDef* state = states->GetState(i % 3 == 2 ? 1 : 0);
+            owner.SetCurrentState(const_cast<ActorStateDef*>(state));
+            owner.Step(90, 120);
+            owner.TryFire(i % 3 ? state : nullptr, i % 2 ? &target : nullptr, i % 4 == 0);
+        }
+        owner.FireNow(&target, true);
+        owner.SyncAttackSpeed();
+        owner.SetCurrentState(nullptr);
+        owner.UpdateFireState();
+        EXPECT_GE(owner.GetSlot(0)->rounds, 0) << d->weaponType;
+    }
+    EXPECT_GT(pool.GetLiveCount(), 0u) << "the hand fires where barrels are missing";
 }
 
 TEST(WeaponFireRules, PeriodFractionOfAnEmptyPeriodHasAlwaysRun) {
