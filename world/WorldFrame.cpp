@@ -123,7 +123,8 @@ void World::Update(bool runLogic) {
         luaHost->UpdateThreads();
     }
     if (runLogic) {
-        if (ProjectilePool* projectiles = ProjectilePool::GetInstance()) projectiles->Update();
+        if (ProjectilePool* projectiles = ProjectilePool::GetInstance())
+            projectiles->Update(int32_t(logicStepMs));
     }
     UpdateDestroyQueue();
 }

@@ -75,6 +75,7 @@ int WorldObject::ReservedQuery() const {
 }
 
 void WorldObject::OnDamage(Entity*, float, int) {}
+void WorldObject::OnDamage(Entity*, Damage&, const WeaponInstance*) {}
 
 void WorldObject::OnHit(Entity*) {}
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+class Damage;
 class ModelInstance;
+class WeaponInstance;
 
 class WorldObject : public Entity {
 public:
@@ -36,6 +38,10 @@ public:
     virtual bool IsHidden() const;
     virtual int ReservedQuery() const;
     virtual void OnDamage(Entity* attacker, float damage, int hit);
+    // The damage handler of a hit that carries its definition and weapon; nothing here.
+    virtual void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon);
+    // Told of a hit without damage (a kick); nothing here.
+    virtual void OnWeaponHit() {}
     virtual void OnHit(Entity* other);
     virtual ModelInstance* GetModelInstance() const;
 

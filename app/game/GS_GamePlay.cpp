@@ -2,6 +2,7 @@
 
 #include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
 #include "gui/HintTicker.h"
@@ -23,6 +24,11 @@ GS_GamePlay::GS_GamePlay() {
     DamageReceiver::noDeathFlag = [] {
         const GS_GamePlay* state = GS_GamePlay::GetInstance();
         return state && state->noDeath != 0;
+    };
+    AimTarget::aimAssistHook = [] {
+        const Game* game = Game::GetInstance();
+        return game ? AimTarget::AimAssist{game->aimOption, game->aimOptionValue}
+                    : AimTarget::AimAssist{};
     };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());

@@ -98,6 +98,13 @@ public:
     int32_t missionsCompleted = -1;
     uint32_t tutorialsShown = 0;
     uint8_t tutorialMode = 0;
+    // Shows tutorial n and sets its bit, unless the bit is set; n outside 0..31 is none.
+    void ShowTutorialOnce(int32_t n);
+    // ShowTutorialOnce while the tutorial is new (tutorial 1 always is in tutorial mode); true
+    // when it asked.
+    bool ShowTutorialIfNew(int32_t n);
+    // The tutorial the panel shows, -1 none.
+    int32_t tutorialPage = -1;
 
     // The quest the quest screen or the mission-complete screen shows, or null.
     QuestLinker* questPanelLinker = nullptr;

@@ -6,6 +6,7 @@
 #include "app/game/Game.h"
 #include "engine/core/System.h"
 #include "game/characters/Actor.h"
+#include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
@@ -148,6 +149,19 @@ void GS_GamePlay::UpdateTutorial() {
     } else {
         ClearInput();
     }
+}
+
+void GS_GamePlay::ShowTutorialOnce(int32_t n) {
+    if (n < 0 || n >= 32 || (tutorialsShown >> n & 1u) != 0) return;
+    tutorialsShown |= 1u << n;
+    tutorialPage = n;
+    tutorialShowing = true;
+}
+
+bool GS_GamePlay::ShowTutorialIfNew(int32_t n) {
+    if (!IsTutorialNew(tutorialsShown, tutorialMode != 0, n)) return false;
+    ShowTutorialOnce(n);
+    return true;
 }
 
 bool GS_GamePlay::WorldRuns() const {

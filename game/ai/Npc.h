@@ -1,6 +1,7 @@
 #pragma once
 // A non-player character (type "npc").
 #include "game/ai/AICharacter.h"
+#include "game/ai/NpcAiController.h"
 
 class NPCDef;
 class Quest;
@@ -21,10 +22,16 @@ public:
     // What the definition's "EnableImpaler" says.
     bool CanBeImpaled() const override;
 
+    // Whether a kick from the point along the unit direction reaches the character: its
+    // definition allows bashing, it stands within 50 degrees of the direction and the probe
+    // from behind the point to it meets nothing.
+    bool CanBeBashedFrom(const Vec3& from, const Vec3& direction);
+
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
+    NpcAiController aiController{*this};
 
     static inline int32_t typeIndex = 0;
 };

@@ -233,6 +233,9 @@ public:
     virtual float GetGravity() const { return 20.0f; }
     virtual float GetPushFactor(int32_t /*otherKind*/) const { return 1.0f; }
     virtual float GetChargeRatio() const { return 1.0f; }
+    using WorldObject::OnDamage;
+    // The hit through the character's own receiver; the character classes add their reactions.
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
     virtual bool IsLockOnTarget() const { return false; }
     // Whether the player's auto-aim may pick the character; NPCs answer by their definition.
     virtual bool IsAutoAimTarget() const { return true; }

@@ -37,6 +37,9 @@ struct AreaHit {
     // Falloff above which a damaged character is knocked back, else it flinches.
     float knockThreshold = 0.0f;
     int32_t hitId = -1;
+    // The attacker's level multiplier, carried by a projectile from its launch (1 for the
+    // player).
+    float attackerFactor = 1.0f;
     // Also hits NPCs that are dying or dead.
     bool force = false;
 };

@@ -5,6 +5,7 @@
 #include "game/characters/BodyPartRecord.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/DamageReceiver.h"
+#include "game/combat/ImpactRotation.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/models/ModelInstance.h"
 #include "world/WorldObject.h"
@@ -187,8 +188,9 @@ Entity* DamageReceiver::FindFirstHit(const Vec3& start, const Vec3& end, Vec3& p
                                      Quat& rotation, int32_t& impactMask, const Entity* shooter,
                                      int32_t hitId) {
     const Segment s = Measure(start, end);
-    QuaternionLookRotation(rotation, Vec3{s.direction.x, s.direction.y, 0.0f},
-                           Scale(s.direction, -1.0f));
+    LookAlongHorizontal(rotation, s.direction, Scale(s.direction, -1.0f));
+    // A segment without length crosses nothing.
+    if (!(s.length > 0.0f)) return nullptr;
     const Vec3 middle = Mid(start, end);
     const float lengthSquared = s.length * s.length;
     float best = NoReceiverYet;

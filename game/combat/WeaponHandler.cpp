@@ -9,6 +9,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
 #include "game/quests/Inventory.h"
@@ -103,6 +104,9 @@ void SetDeferredPose(ModelInstance* model) {
 WeaponHandler::WeaponHandler() : currentSoundLabel("none") {}
 
 WeaponHandler::~WeaponHandler() {
+    // Shots in flight outlive their shooter and fly on without it.
+    if (ProjectilePool* projectiles = ProjectilePool::GetInstance())
+        projectiles->ForgetShooter(this);
     for (auto& slot : slots) DestroySlotModels(*slot);
     slots.clear();
     // An owner that goes while it holds a shot id would keep it from the shared set for good.
@@ -141,7 +145,11 @@ void WeaponHandler::AllocateSlots(int32_t n) {
         LogPrintf("weapon list of %d: the save keeps the ownership of the first %d only", n,
                   OwnedMaskSlots);
     }
-    for (auto& slot : slots) DestroySlotModels(*slot);
+    ProjectilePool* projectiles = ProjectilePool::GetInstance();
+    for (auto& slot : slots) {
+        if (projectiles) projectiles->ForgetWeapon(slot.get());
+        DestroySlotModels(*slot);
+    }
     slots.clear();
     for (int32_t i = 0; i < n; ++i) slots.push_back(std::make_unique<WeaponInstance>());
     current = nullptr;
@@ -395,6 +403,10 @@ void WeaponHandler::ReleaseHitId(int32_t id) {
     } else if (id == hitId) {
         hitId = -1;
     }
+    ReturnHitId(id);
+}
+
+void WeaponHandler::ReturnHitId(int32_t id) {
     if (id < 0 || id >= HitIdCount) return;
     hitIdSet[size_t(id / 32)] &= ~(1u << (id % 32));
 }

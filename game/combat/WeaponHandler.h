@@ -103,6 +103,8 @@ public:
     int32_t GetHitId();
     // -1 is the handler's own; ids outside 0..127 are ignored.
     void ReleaseHitId(int32_t id);
+    // The id back to the set without a handler (its shot outlived it).
+    static void ReturnHitId(int32_t id);
     // The player's character, the vehicle it rides or the turret it mans.
     bool IsOwnedByPlayer() const;
 

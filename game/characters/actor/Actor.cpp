@@ -374,6 +374,10 @@ bool Actor::IgnoresCollisionWith(uint32_t objectCollisionFlags) const {
     return (objectCollisionFlags & CharacterCollisionBit()) == 0;
 }
 
+void Actor::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
+    ApplyDamage(attacker, damage, false, weapon);
+}
+
 bool Actor::CanBeHitBy(int32_t hitId) const {
     if (IsClipDriven()) return false;
     if (currentState && currentState->stateType == ActorStateDef::Navigation &&

@@ -222,7 +222,7 @@ void Actor::RemoveStuckProjectiles() {
 void Actor::ImpaleByProjectile(Projectile* projectile, bool lethal) {
     RemoveStuckProjectiles();
     if (isInvulnerable || !CanBeImpaled() || !lethal) {
-        if (projectile && !isInvulnerable) projectile->StickTo(this, nullptr);
+        if (projectile && !isInvulnerable) projectile->StickTo(this, GetModel(), nullptr);
         return;
     }
     impalingProjectile = projectile;
@@ -282,7 +282,7 @@ void Actor::ImpaleByProjectile(Projectile* projectile, bool lethal) {
     forceStateChange = false;
 
     if (model && model->player) model->EvaluatePose(true);
-    projectile->StickTo(this, nullptr);
+    projectile->StickTo(this, GetModel(), nullptr);
 }
 
 int32_t Actor::MoveThrown(int32_t /*ms*/) {

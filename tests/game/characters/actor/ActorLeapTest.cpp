@@ -249,7 +249,8 @@ class ImpaleTest : public ActorThrowTest {
 protected:
     // A projectile of range 20 flying along heading (its rotation's facing).
     Projectile& Fire(float travelled, const Quat& heading = Quat{}) {
-        Projectile& p = pool.Launch(&bolt);
+        Projectile& p =
+            *pool.Fire(nullptr, &bolt, {}, {0.0f, -1.0f, 0.0f}, {}, nullptr, nullptr, nullptr);
         p.travelled = travelled;
         p.rotation = heading;
         return p;
@@ -351,8 +352,8 @@ TEST_F(ImpaleTest, EarlierProjectilesInTheCharacterGoAndNoPointerToThemStays) {
     Projectile& first = Fire(0.0f);
     npc.ImpaleByProjectile(&first, true);
     Placed<Npc> bystander;
-    Fire(0.0f).StickTo(&bystander, nullptr);
-    ASSERT_EQ(pool.GetLiveCount(), 2u);
+    Fire(0.0f).StickTo(&bystander, nullptr, nullptr);
+    ASSERT_EQ(pool.GetLiveCount(), 2);
 
     // A second, harmless hit frees the first projectile and forgets it.
     Projectile& second = Fire(0.0f);
@@ -360,14 +361,14 @@ TEST_F(ImpaleTest, EarlierProjectilesInTheCharacterGoAndNoPointerToThemStays) {
     EXPECT_FALSE(pool.IsLive(&first));
     EXPECT_EQ(npc.impalingProjectile, nullptr);
     EXPECT_TRUE(second.IsStuckTo(&npc));
-    EXPECT_EQ(pool.GetLiveCount(), 2u); // the bystander's and the second
+    EXPECT_EQ(pool.GetLiveCount(), 2); // the bystander's and the second
 
     // The projectiles in a character go with it.
     {
         Placed<Npc> gone;
-        Fire(0.0f).StickTo(&gone, nullptr);
+        Fire(0.0f).StickTo(&gone, nullptr, nullptr);
     }
-    EXPECT_EQ(pool.GetLiveCount(), 2u);
+    EXPECT_EQ(pool.GetLiveCount(), 2);
 }
 
 TEST_F(ImpaleTest, AnImpaledRiderGetsOffItsMount) {
@@ -439,7 +440,8 @@ protected:
         bolt.travelDistance = 20.0f;
     }
     Projectile& Fire(float travelled) {
-        Projectile& p = pool.Launch(&bolt);
+        Projectile& p =
+            *pool.Fire(nullptr, &bolt, {}, {0.0f, -1.0f, 0.0f}, {}, nullptr, nullptr, nullptr);
         p.travelled = travelled;
         return p;
     }
