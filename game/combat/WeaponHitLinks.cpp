@@ -2,8 +2,8 @@
 
 #include "game/characters/Actor.h"
 #include "game/combat/AimTarget.h"
-#include "game/combat/DamageReceiver.h"
 #include "game/combat/ProjectilePool.h"
+#include "world/WorldObject.h"
 
 Vec3 TargetOwnerPosition(const AimTarget& target) {
     const Entity* owner = target.GetAimOwner();
@@ -13,24 +13,22 @@ Vec3 TargetOwnerPosition(const AimTarget& target) {
 }
 
 void DeliverHit(Entity* victim, Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
-    // A character is its own receiver; a prop's receiver is a part of it, found by its owner.
-    DamageReceiver* receiver = dynamic_cast<DamageReceiver*>(victim);
-    if (!receiver && victim)
-        for (DamageReceiver* r : DamageReceiver::receivers.Items())
-            if (r->owner == victim) {
-                receiver = r;
-                break;
-            }
-    if (receiver) receiver->ApplyDamage(attacker, damage, true, weapon);
+    if (auto* handler = dynamic_cast<WorldObject*>(victim))
+        handler->OnDamage(attacker, damage, weapon);
 }
 
-void BeginVolley() {}
+void BeginVolley() {
+    if (ProjectilePool* pool = ProjectilePool::GetInstance()) pool->SetSpawnEffectAllowance(1);
+}
 
 void LaunchProjectile(const ShotLaunch& shot, const projectileDef* definition,
                       const Vec3& direction) {
     ProjectilePool* pool = ProjectilePool::GetInstance();
     if (!pool || !definition) return;
-    Projectile& p = pool->Launch(definition);
-    p.position = shot.position;
-    QuaternionLookRotation(p.rotation, direction, Vec3{0.0f, 0.0f, 1.0f});
+    Projectile* p = pool->Fire(shot.shooter, definition, shot.position, direction,
+                               shot.visualOffset, shot.weapon, shot.target, shot.effectParent);
+    // A full pool loses the shot.
+    if (!p) return;
+    p->extraSpeed = shot.extraSpeed;
+    p->attackerFactor = shot.damageMultiplier;
 }

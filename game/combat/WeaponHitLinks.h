@@ -15,7 +15,7 @@ class projectileDef;
 
 // Where the target's owner stands.
 Vec3 TargetOwnerPosition(const AimTarget& target);
-// One hit of the damage on the victim's receiver; nothing when the victim has none.
+// One hit of the damage through the victim's damage handler; nothing for other entities.
 void DeliverHit(Entity* victim, Entity* attacker, Damage& damage, const WeaponInstance* weapon);
 
 // What every projectile of one muzzle's volley shares.

@@ -165,7 +165,7 @@ class SwingTest : public WeaponFireTest {
 protected:
     void SetUp() override {
         WeaponFireTest::SetUp();
-        victim.InitDamage(100.0f, 1, &victimBody);
+        victim.InitDamage(100.0f, 1, &victim);
         victim.boundCentre = Vec3{0.0f, 0.0f, 0.5f};
         victim.boundRadius = 0.5f;
     }
@@ -180,11 +180,11 @@ protected:
         sword.damageInc = 0.25f;
         sword.cylinderLength = 2.0f;
         sword.cylinderRadius = 0.2f;
+        sword.extraDamage[0] = 1.0f; // full damage on NPCs of the first enemy group
         return sword;
     }
 
-    Entity victimBody;
-    DamageReceiver victim;
+    Target victim{Actor::Kind::Npc};
 };
 
 TEST_F(SwingTest, ComboHitsMultiplyTheSwingAndOneSwingHurtsOnce) {
