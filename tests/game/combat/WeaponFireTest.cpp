@@ -1,11 +1,18 @@
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/characters/PlayerController.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
+#include "game/combat/HitPart.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponFireRules.h"
+#include "game/objects/camera/CameraManager.h"
+#include "scene/graph/CameraNode.h"
 #include "tests/game/combat/WeaponFixture.h"
+#include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -307,6 +314,105 @@ TEST_F(WeaponFireTest, HostileDefinitionsFireWithoutHarm) {
         EXPECT_GE(owner.GetSlot(0)->rounds, 0) << d->weaponType;
     }
     EXPECT_GT(pool.GetLiveCount(), 0u) << "the hand fires where barrels are missing";
+}
+
+// The live projectiles in record order.
+std::vector<const Projectile*> Flying(ProjectilePool& pool) {
+    std::vector<const Projectile*> live;
+    for (int32_t i = 0; i < ProjectilePool::RecordCount; ++i)
+        if (pool.IsLive(&pool.GetRecord(i))) live.push_back(&pool.GetRecord(i));
+    return live;
+}
+
+TEST_F(WeaponFireTest, TheKthBulletOfAVolleyScattersWithinKTimesHalfTheSpreadOverTheCount) {
+    ProjectilePool pool;
+    RandomSeed(7);
+    WeaponDef& shotgun = Revolver(500);
+    shotgun.primaryBulletNumber = 6;
+    shotgun.primarySpread = 12.0f * Degree;
+    const float step = shotgun.primarySpread * 0.5f / 6.0f;
+    float largest[7] = {};
+    for (int32_t volley = 0; volley < 100; ++volley) {
+        pool.ClearAll();
+        owner.FireNow(nullptr, false);
+        const std::vector<const Projectile*> live = Flying(pool);
+        ASSERT_EQ(live.size(), 6u);
+        for (size_t k = 1; k <= 6; ++k) {
+            // The muzzle points along -y: the tilt and the turn of the bullet's direction.
+            const Vec3& d = live[k - 1]->direction;
+            const float tilt = std::fabs(std::asin(std::clamp(d.z, -1.0f, 1.0f)));
+            const float turn = std::fabs(std::atan2(d.x, -d.y));
+            largest[k] = std::max({largest[k], tilt, turn});
+        }
+    }
+    for (int32_t k = 1; k <= 6; ++k) {
+        EXPECT_LE(largest[k], float(k) * step + 1e-4f) << k;
+        EXPECT_GT(largest[k], float(k - 1) * step) << k;
+    }
+    // No primary bullets: only the secondary projectile flies, straight along the muzzle.
+    projectileDef rocket;
+    shotgun.primaryBulletNumber = 0;
+    shotgun.secondaryProjectile = &rocket;
+    pool.ClearAll();
+    owner.FireNow(nullptr, false);
+    const std::vector<const Projectile*> live = Flying(pool);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0]->definition, &rocket);
+    EXPECT_NEAR(live[0]->direction.y, -1.0f, 1e-5f);
+}
+
+TEST_F(WeaponFireTest, ABarrelWeaponWithoutBarrelsFiresFromTheHand) {
+    ProjectilePool pool;
+    WeaponDef& bare = Gun(1, "plain.zor");
+    bare.clipSize = 10;
+    bare.primaryBulletNumber = 1;
+    bare.primaryProjectile = &round;
+    Equip({&bare});
+    owner.EnsurePlaced(Vec3{3.0f, 4.0f, 0.0f});
+    owner.SelectWeapon(0, false, false);
+    const SceneNode* hand = owner.GetSlot(0)->handNode;
+    ASSERT_NE(hand, nullptr);
+    for (int32_t useBarrel : {0, 1, 2}) {
+        bare.useBarrel = useBarrel;
+        pool.ClearAll();
+        owner.FireNow(nullptr, false);
+        const std::vector<const Projectile*> live = Flying(pool);
+        ASSERT_EQ(live.size(), 1u) << useBarrel;
+        const Vec3 at = NodeWorldPosition(*hand);
+        EXPECT_NEAR(live[0]->launchPosition.x, at.x, 1e-5f) << useBarrel;
+        EXPECT_NEAR(live[0]->launchPosition.y, at.y, 1e-5f) << useBarrel;
+    }
+}
+
+TEST_F(WeaponFireTest, ThePlayersShotAutoAimsFromTheCameraKicksTheButtonAndAimedShakes) {
+    World world;
+    world.SetPlayer(&owner);
+    PlayerController controller(&owner);
+    CameraNode node(Vec3{0.0f, 5.0f, 0.0f}, Quat{});
+    CameraManager cameras(&node);
+    ProjectilePool pool;
+    // The camera, the weapon and the target's point lie on one line along -y.
+    Target target{Actor::Kind::Npc};
+    target.Place(Vec3{0.0f, -10.0f, -AimTarget::DefaultAimHeight});
+    target.SetupAimTarget(&target);
+    WeaponDef& gun = Revolver(500);
+    gun.useAutoAim = true;
+    round.travelDistance = 50.0f;
+    owner.FireNow(&target, false);
+    std::vector<const Projectile*> live = Flying(pool);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NEAR(live[0]->direction.y, -1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(controller.buttonScale, 4.0f);
+    EXPECT_EQ(controller.shotsFired, 1);
+    EXPECT_EQ(cameras.shakeTotalMs, 0) << "a shot from the hip does not shake";
+    owner.FireNow(&target, true);
+    EXPECT_EQ(cameras.shakeTotalMs, 100);
+    EXPECT_EQ(cameras.shakePositiveMs, 75);
+    EXPECT_EQ(controller.shotsFired, 2);
+    // The player's shots carry no character multiplier.
+    for (const Projectile* p : Flying(pool)) EXPECT_FLOAT_EQ(p->attackerFactor, 1.0f);
+    // The weapon models go before the world that holds the level's singletons.
+    owner.AllocateSlots(0);
 }
 
 TEST(WeaponFireRules, PeriodFractionOfAnEmptyPeriodHasAlwaysRun) {
