@@ -103,7 +103,7 @@ const AnimationPlayer* OwnerPlayer(Actor* actor) {
 
 bool FireKeyHeld() {
     const InputState* input = InputState::GetInstance();
-    return input && input->IsKeyDown(FireKey);
+    return input && input->IsFireKeyDown();
 }
 
 void SpawnEffect(const Effect* effect, const Vec3& position, const Quat& rotation) {

@@ -10,9 +10,6 @@ class ActorStateDef;
 class Entity;
 struct StateEventTrack;
 
-// The fire key of the input state.
-constexpr int32_t FireKey = 5;
-
 // The milliseconds since the last shot over the period; a period of 0 or less has always run.
 float PeriodFraction(int32_t sinceShotMs, int32_t periodMs);
 // An NPC's aim error at that squared distance from its target: the deviation (a fraction of the

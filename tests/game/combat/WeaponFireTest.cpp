@@ -150,6 +150,17 @@ TEST_F(LaserTest, WithoutATargetNoBeamStartsAndARunningOneEnds) {
     EXPECT_EQ(s.laserState, 4);
 }
 
+TEST_F(LaserTest, TheBeamTurnsAtMost36DegreesTowardATargetToTheSide) {
+    Laser(0.01f);
+    // 60 degrees to the side of the owner's facing (-y), level with the hand.
+    const float a = 60.0f * Degree;
+    target.Place(Vec3{10.0f * std::sin(a), -10.0f * std::cos(a), -AimTarget::DefaultAimHeight});
+    BeamChanges(&target, 30);
+    ASSERT_EQ(owner.GetSlot(0)->laserState, 2);
+    const Vec3 f = ForwardOf(owner.GetSlot(0)->laserModel->GetNode(0)->rotation);
+    EXPECT_NEAR(std::atan2(f.x, -f.y), 36.0f * Degree, 1e-3f);
+}
+
 TEST_F(LaserTest, AnEmptyClipNeverAttacks) {
     WeaponDef& laser = Laser(0.01f);
     laser.clipSize = 0;
@@ -413,6 +424,19 @@ TEST_F(WeaponFireTest, ThePlayersShotAutoAimsFromTheCameraKicksTheButtonAndAimed
     for (const Projectile* p : Flying(pool)) EXPECT_FLOAT_EQ(p->attackerFactor, 1.0f);
     // The weapon models go before the world that holds the level's singletons.
     owner.AllocateSlots(0);
+}
+
+TEST_F(WeaponFireTest, OneAttackAnimationLastsOneFirePeriod) {
+    WeaponDef& gun = Revolver(350);
+    gun.secondaryFirePeriodMs = 700;
+    owner.player.Restart(700);
+    owner.SyncAttackSpeed();
+    EXPECT_FLOAT_EQ(owner.player.speed, 2.0f);
+    // A period of 0 leaves the speed alone.
+    gun.primaryFirePeriodMs = 0;
+    owner.player.speed = 1.5f;
+    owner.SyncAttackSpeed();
+    EXPECT_FLOAT_EQ(owner.player.speed, 1.5f);
 }
 
 TEST(WeaponFireRules, PeriodFractionOfAnEmptyPeriodHasAlwaysRun) {
