@@ -305,7 +305,9 @@ void WeaponHandler::ShootFromMuzzle(WeaponInstance& s, AimTarget* target, bool a
     if (d.useBarrel != 0 && d.weaponType != TwinModelWeaponType && s.handNode)
         offset = Sub(p, NodePosition(*s.handNode));
 
-    float extraSpeed = 0.0f;
+    // The speed of the vehicle the player rides goes to the projectiles; vehicles report none
+    // until they move.
+    const float extraSpeed = 0.0f;
     if (player) {
         AimPlayerShot(s, target, aimed, p, q, visual, offset, range);
     } else if (target) {
@@ -325,7 +327,7 @@ void WeaponHandler::ShootFromMuzzle(WeaponInstance& s, AimTarget* target, bool a
                 error = Add(error, Vec3{r * std::cos(a), 0.0f, r * std::sin(a)});
             }
         }
-        AimAtTarget(*target, aimed, p, q, error);
+        AimAtTarget(*target, p, q, error);
     }
     LaunchVolley(s, target, aimed, pc ? muzzle : nullptr, p, q, visual, extraSpeed);
 }
@@ -372,8 +374,7 @@ void WeaponHandler::AimPlayerShot(const WeaponInstance& s, AimTarget* target, bo
                           ShotShakeType);
 }
 
-void WeaponHandler::AimAtTarget(AimTarget& target, bool /*aimed*/, const Vec3& p, Quat& q,
-                                Vec3 offset) {
+void WeaponHandler::AimAtTarget(AimTarget& target, const Vec3& p, Quat& q, Vec3 offset) {
     const Vec3 dir = Unit(Add(Sub(target.GetTargetPoint(), p), offset));
     if (LengthSquared(dir) > 0.0f) QuaternionLookRotation(q, dir, Vec3{0.0f, 0.0f, 1.0f});
 }

@@ -227,7 +227,7 @@ private:
     // Shot direction for the player: from the camera; for others: at the target.
     void AimPlayerShot(const WeaponInstance& slot, AimTarget* target, bool aimed, Vec3& p, Quat& q,
                        Vec3& visual, const Vec3& offset, float range);
-    void AimAtTarget(AimTarget& target, bool aimed, const Vec3& p, Quat& q, Vec3 offset);
+    void AimAtTarget(AimTarget& target, const Vec3& p, Quat& q, Vec3 offset);
     void LaunchVolley(WeaponInstance& slot, AimTarget* target, bool aimed, SceneNode* muzzle,
                       const Vec3& p, const Quat& q, const Vec3& visual, float extraSpeed);
     void SweepAndHit(WeaponInstance& slot, const Vec3& a, const Vec3& b, float radius,

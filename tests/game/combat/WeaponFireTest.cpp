@@ -372,6 +372,32 @@ TEST_F(WeaponFireTest, TheKthBulletOfAVolleyScattersWithinKTimesHalfTheSpreadOve
     EXPECT_NEAR(live[0]->direction.y, -1.0f, 1e-5f);
 }
 
+TEST_F(WeaponFireTest, AVolleyFliesOnWhenItsShooterGoes) {
+    ProjectilePool pool;
+    WeaponDef& gun = Revolver(500);
+    gun.primaryBulletNumber = 4;
+    round.travelDistance = 100.0f;
+    round.projectileType = 1; // flies over several steps
+    round.initialSpeed = 10.0f;
+    round.maxSpeed = 10.0f;
+    {
+        WeaponOwner shooter{Actor::Kind::Npc};
+        shooter.SetModel(Instance("owner.zor"));
+        shooter.SetOwner(&shooter);
+        shooter.AllocateSlots(1);
+        shooter.SetWeapon(0, &gun);
+        shooter.SelectWeapon(0, false, false);
+        shooter.FireNow(nullptr, false);
+        ASSERT_EQ(Flying(pool).size(), 4u);
+        shooter.SetModel(nullptr);
+    }
+    for (const Projectile* p : Flying(pool)) {
+        EXPECT_EQ(p->shooter, nullptr);
+        EXPECT_EQ(p->weapon, nullptr);
+    }
+    for (int32_t i = 0; i < 20; ++i) pool.Update(40);
+}
+
 TEST_F(WeaponFireTest, ABarrelWeaponWithoutBarrelsFiresFromTheHand) {
     ProjectilePool pool;
     WeaponDef& bare = Gun(1, "plain.zor");
