@@ -8,6 +8,7 @@
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponFireRules.h"
 #include "game/objects/camera/CameraManager.h"
+#include "gui/InputState.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/game/combat/WeaponFixture.h"
 #include "world/World.h"
@@ -81,6 +82,42 @@ TEST_F(WeaponFireTest, AnEmptyClipWaitsWhileTheTriggerIsHeldThenReloads) {
     owner.triggerHeld = false;
     owner.TryFire(nullptr, nullptr, false);
     EXPECT_EQ(s.rounds, 100);
+}
+
+TEST_F(WeaponFireTest, TheEmptyClickPlaysOncePerAttackCycle) {
+    InputState input;
+    input.SetKeyDown(InputState::FireKey);
+    input.Update();
+    WeaponDef& gun = Revolver(500);
+    gun.emptyShotSound = PooledString("click");
+    owner.ownerIsPlayerType = true; // nothing to reload from
+    WeaponInstance& s = *owner.GetSlot(0);
+    s.rounds = 0;
+    auto clicked = [&] {
+        const bool click = owner.GetCurrentSoundLabel() == PooledString("click");
+        owner.PlayWeaponSound(PooledString("none"));
+        return click;
+    };
+    // From the hip: once the period has passed with the fire key down, then a period later.
+    s.sinceShotMs = 600;
+    std::vector<int32_t> clicks;
+    for (int32_t i = 0; i < 30; ++i) {
+        owner.TryFire(nullptr, nullptr, false);
+        if (clicked()) clicks.push_back(i);
+    }
+    EXPECT_EQ(clicks, (std::vector<int32_t>{0, 13, 26}));
+    // Aiming: when the attack animation begins or wraps; a wrap onto its first millisecond
+    // waits for the next step's beginning.
+    owner.aims = true;
+    struct Case {
+        int32_t from, to;
+        bool click;
+    } cases[] = {{0, 40, true}, {100, 140, false}, {900, 20, true}, {900, 0, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        owner.Step(c.from, c.to);
+        owner.OnOutOfAmmo();
+        EXPECT_EQ(clicked(), c.click) << c.from << ".." << c.to;
+    }
 }
 
 TEST_F(WeaponFireTest, NothingFiresWithoutACurrentWeapon) {
