@@ -198,6 +198,36 @@ TEST_F(LaserTest, TheBeamTurnsAtMost36DegreesTowardATargetToTheSide) {
     EXPECT_NEAR(std::atan2(f.x, -f.y), 36.0f * Degree, 1e-3f);
 }
 
+TEST_F(LaserTest, TheBeamHurtsWhatItTouchesEveryStepAndRingsOncePerStay) {
+    WeaponDef& laser = Laser(0.01f);
+    laser.laserDamage = std::make_unique<Damage>();
+    laser.laserDamage->Kinetic = 1.0f;
+    laser.extraDamage[0] = 1.0f;
+    laser.laserImpactSound = PooledString("zap");
+    // A character 3 units along the beam, which reaches it after 300 ms of firing.
+    Target victim{Actor::Kind::Npc};
+    victim.InitDamage(100.0f, 1, &victim);
+    const Vec3 onBeam{0.0f, -3.0f, 0.3f * AimTarget::DefaultAimHeight};
+    victim.boundCentre = onBeam;
+    victim.boundRadius = 0.5f;
+    BeamChanges(&target, 26 + 10); // 400 ms of firing: 4 units
+    const float touched = 100.0f - victim.health;
+    EXPECT_GT(touched, 0.0f);
+    EXPECT_EQ(owner.laserHitSoundPlayed, 1);
+    const SceneNode* beam = owner.GetSlot(0)->laserModel->GetNode(0);
+    EXPECT_LT(beam->GetScale().y, 3.0f) << "the character ends the beam";
+    BeamChanges(&target, 3);
+    EXPECT_NEAR(100.0f - victim.health, touched + 3.0f, 1e-4f) << "one hit a step";
+    // Away and back: the sound may ring again.
+    victim.boundCentre = Vec3{20.0f, 0.0f, 0.0f};
+    BeamChanges(&target, 1);
+    EXPECT_EQ(owner.laserHitSoundPlayed, 0);
+    victim.boundCentre = onBeam;
+    BeamChanges(&target, 1);
+    EXPECT_EQ(owner.laserHitSoundPlayed, 1);
+    DamageReceiver::receivers.ClearAll();
+}
+
 TEST_F(LaserTest, AnEmptyClipNeverAttacks) {
     WeaponDef& laser = Laser(0.01f);
     laser.clipSize = 0;
