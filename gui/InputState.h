@@ -15,6 +15,8 @@ public:
     static constexpr int32_t KeyCount = 64;
     // A key down this long (or longer) is held.
     static constexpr int64_t HoldMs = 400;
+    // The key that fires the weapon in hand.
+    static constexpr int32_t FireKey = 5;
 
     // Requests a key down or up for the next Update; false for a key outside 0..63.
     bool SetKeyDown(int32_t key);
@@ -31,6 +33,7 @@ public:
     bool WasReleased(int32_t key) const { return Has(released, key); }
     bool IsShortPress(int32_t key) const { return Has(shortPress, key); }
     bool IsHeld(int32_t key) const { return Has(held, key); }
+    bool IsFireKeyDown() const { return IsKeyDown(FireKey); }
     // The requests not yet applied.
     KeySet GetKeyDownSet() const { return pendingDown.load(); }
     KeySet GetKeyUpSet() const { return pendingUp.load(); }

@@ -83,6 +83,13 @@ public:
     Entity* autoAimTarget = nullptr;
     int32_t chargeTimeMs = 0;
     int32_t fullChargeTimeMs = 0;
+    // The crosshair lies on a hit part of the auto target: auto-aim leaves the shot alone.
+    bool crosshairOnTarget = false;
+    // The weapon button's size; a shot kicks it to 4 and the HUD eases it back.
+    float buttonScale = 1.0f;
+    // A shot or swing of the player's weapon; the HUD and aim react to it.
+    virtual void OnPlayerFired() { ++shotsFired; }
+    int32_t shotsFired = 0;
     // The aim heading is not corrected toward the weapon's muzzle.
     bool noAimCorrection = false;
 

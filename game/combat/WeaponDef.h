@@ -87,6 +87,12 @@ public:
     const PooledString& GetStopShootingSound() const { return stopShootingSound; }
 
     // Melee swings (0, 9), body-part attacks (5), the laser (8); every other type is a firearm.
+    // 7 carries a second model in the off hand.
+    static constexpr int32_t MeleeType = 0;
+    static constexpr int32_t BodyPartType = 5;
+    static constexpr int32_t TwinModelType = 7;
+    static constexpr int32_t LaserType = 8;
+    static constexpr int32_t BladeType = 9;
     static bool IsMeleeType(int32_t type) { return type == 0 || type == 5 || type == 9; }
     bool IsFirearm() const { return !IsMeleeType(weaponType) && weaponType != 8; }
 

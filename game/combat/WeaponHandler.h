@@ -2,9 +2,10 @@
 // The weapon component of everything that carries weapons (characters and turrets): its weapon
 // slots with their models, which slot is current, which hangs holstered on the body and which
 // one a pending switch asks for; the weapon sounds, reloading from the inventory, the save
-// record and the shot ids that keep one shot from hurting a receiver twice. Firing comes with
-// the combat code; its calls are only counted until then.
+// record and the shot ids that keep one shot from hurting a receiver twice; firing and its hits
+// (WeaponFire.cpp) and the beam of the laser weapon (WeaponLaser.cpp).
 #include "engine/core/PooledString.h"
+#include "engine/core/Quat.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/sound/SoundEventPlayer.h"
 
@@ -15,10 +16,13 @@
 
 class Actor;
 class ActorStateDef;
+class AimTarget;
+class Damage;
 class Entity;
 class ModelInstance;
 class SceneNode;
 class Stream;
+struct StateEventTrack;
 class WeaponDef;
 class WritableStream;
 
@@ -140,16 +144,39 @@ public:
     virtual int32_t GetShootOverlayStart() { return 0; }
     virtual void OnShotOverlayFired() {}
     virtual void StartReload() {}
-    virtual void OnOutOfAmmo() { ++outOfAmmoCalls; }
+    // The empty click of a character's weapon, at most once per attack cycle.
+    virtual void OnOutOfAmmo();
+    // The damage the AI picked from the weapon's attack ranges for its next swing; null for the
+    // weapon's own.
+    virtual Damage* GetSelectedAttackDamage() { return nullptr; }
 
-    // Firing's calls, counted until firing comes.
-    void UpdateFireState() { ++fireStateCalls; }
-    void SyncAttackSpeed() { ++attackSpeedCalls; }
-    // A shot of the state's attack at the target (null for none), aimed or from the hip.
-    void TryFire(const ActorStateDef* /*state*/, Entity* /*target*/, bool aiming) {
-        ++tryFireCalls;
-        lastShotAimed = aiming;
-    }
+    // Firing. Once per step while the owner wants to attack: the state's attack (null for none)
+    // at the target (null for none), aimed with the secondary fire settings. 1 when an attack
+    // began this step; 0 without a current slot.
+    int32_t TryFire(const ActorStateDef* state, AimTarget* target, bool aimed);
+    // An attack now, without timing; nothing without a current slot.
+    void FireNow(AimTarget* target, bool aimed);
+    void Shoot(WeaponInstance& slot, AimTarget* target, bool aimed);
+    // The projectiles of one muzzle (null: nothing to fire from).
+    void ShootFromMuzzle(WeaponInstance& slot, AimTarget* target, bool aimed, SceneNode* muzzle);
+    void MeleeSwing(WeaponInstance& slot);
+    void BodyPartAttack(WeaponInstance& slot, int32_t part);
+    // A receiver a sweep touched.
+    void OnSweepHit(Entity* victim, const WeaponDef& definition, Damage& damage, const Vec3& point,
+                    const Quat& rotation, const WeaponInstance& slot);
+    // Entering an attacking state: one attack animation lasts one fire period.
+    void SyncAttackSpeed();
+    // Leaving an attacking state: the trigger, the shot id, the automatic reload and the beam.
+    void UpdateFireState();
+
+    // The laser weapon's attack: a warning, then a beam that grows, follows and fades.
+    void LaserStart(WeaponInstance& slot, AimTarget& target, bool aimed);
+    void LaserTick(WeaponInstance& slot, AimTarget* target, bool aimed);
+    void LaserUpdateBeam(WeaponInstance& slot, AimTarget* target);
+    // Hides the current slot's beam and removes its effects.
+    void LaserStop();
+    // The beam hidden, its effects removed and the slot idle.
+    void StopLaser(WeaponInstance& slot);
 
     // The weapon in hand as the state machine sees it (its type, custom id and subtype choose
     // the state variants); selecting a slot sets it.
@@ -167,8 +194,10 @@ public:
     bool consumesAmmo = true;
     bool ownerIsPlayerType = false;
     int32_t laserHitSoundPlayed = 0;
+    // A character's lock-on shot: a shot clears it.
+    bool lockOnShot = false;
 
-    // Calls counted: the character's tests read them, and firing's calls do nothing else yet.
+    // Calls counted: the character's tests read them.
     struct WeaponAnimCall {
         int32_t animation;
         bool looping;
@@ -191,6 +220,25 @@ private:
     ModelInstance* GetOwnerModel() const;
     SceneNode* FindOwnerDummy(const PooledString& name) const;
     bool IsOwnerVisible() const;
+    // The logic step's milliseconds.
+    static int32_t StepMs();
+    // The fire period of the current slot, aimed or not.
+    int32_t FirePeriod(const WeaponInstance& slot, bool aimed) const;
+    // Shot direction for the player: from the camera; for others: at the target.
+    void AimPlayerShot(const WeaponInstance& slot, AimTarget* target, bool aimed, Vec3& p, Quat& q,
+                       Vec3& visual, const Vec3& offset, float range);
+    void AimAtTarget(AimTarget& target, const Vec3& p, Quat& q, Vec3 offset);
+    void LaunchVolley(WeaponInstance& slot, AimTarget* target, bool aimed, SceneNode* muzzle,
+                      const Vec3& p, const Quat& q, const Vec3& visual, float extraSpeed);
+    void SweepAndHit(WeaponInstance& slot, const Vec3& a, const Vec3& b, float radius,
+                     Damage& damage);
+    void AutoReload();
+    // An attack timed by the state's attack events (firearms and swings).
+    int32_t TimedAttack(WeaponInstance& slot, const StateEventTrack& events, bool hasOverlay,
+                        bool ready, int32_t w0, int32_t w1, AimTarget* target, bool aimed);
+    void MeleeImpactEffect(const WeaponDef& definition, const Vec3& a, const Vec3& b);
+    // The damage multiplier a hit of this handler carries: 1 for the player's.
+    float ShooterMultiplier() const;
     // The owner's model dummies of the slot's body parts or hand, looked up again.
     void BindOwnerNodes(WeaponInstance& slot);
     void BindMuzzles(WeaponInstance& slot);

@@ -175,7 +175,7 @@ void Player::UpdateFire() {
     const bool shielded = mount && id >= 0 && id < DamageReceiver::HitIdCount;
     if (shielded) mount->RememberHit(id);
     if (!frameHooks.fireZoneTouched || !frameHooks.fireZoneTouched())
-        TryFire(currentState, target, aimHeld);
+        TryFire(currentState, dynamic_cast<AimTarget*>(target), aimHeld);
     if (shielded) mount->ForgetHit(id);
 }
 

@@ -47,6 +47,10 @@ public:
         return move < 0 ? Actor::IsWalkRequested() : move == 1;
     }
     bool IsRunRequested() const override { return move < 0 ? Actor::IsRunRequested() : move == 2; }
+    void SetCurrentState(ActorStateDef* state) { currentState = state; }
+    void EnsurePlaced(const Vec3& at) { EnsureTransform().position = at; }
+    bool IsAiming() override { return aims; }
+    bool aims = false;
     int32_t move = -1;
 };
 
