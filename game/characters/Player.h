@@ -151,7 +151,7 @@ public:
     // Back with one point of health (at most the maximum), to regenerate from there.
     void Revive() override;
     // An attack was made: the player is in combat and the others hear it.
-    virtual void SyncAttackAnimSpeed();
+    void SyncAttackAnimSpeed() override;
     // A shot of the player hit nothing: counted toward the missed-shots achievement.
     void OnShotMissed() override;
     // The menus' damage figures of the weapon in hand, per victim class.

@@ -507,7 +507,7 @@ void WeaponHandler::MeleeImpactEffect(const WeaponDef& d, const Vec3& a, const V
     }
 }
 
-void WeaponHandler::SyncAttackSpeed() {
+void WeaponHandler::SyncAttackAnimSpeed() {
     ++attackSpeedCalls;
     Actor* actor = GetActorOwner();
     const WeaponInstance* s = current;

@@ -165,7 +165,7 @@ public:
     void OnSweepHit(Entity* victim, const WeaponDef& definition, Damage& damage, const Vec3& point,
                     const Quat& rotation, const WeaponInstance& slot);
     // Entering an attacking state: one attack animation lasts one fire period.
-    void SyncAttackSpeed();
+    virtual void SyncAttackAnimSpeed();
     // Leaving an attacking state: the trigger, the shot id, the automatic reload and the beam.
     void UpdateFireState();
 

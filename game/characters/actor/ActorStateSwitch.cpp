@@ -202,7 +202,7 @@ int32_t Actor::SetState(int32_t index, bool force) {
 
     if (old) {
         if (old->Has(ActorStateDef::Attack)) UpdateFireState();
-        if (n->Has(ActorStateDef::Attack)) SyncAttackSpeed();
+        if (n->Has(ActorStateDef::Attack)) SyncAttackAnimSpeed();
         if (old->Has(ActorStateDef::Hurting) && !n->Has(ActorStateDef::Hurting))
             hitSet[0] = hitSet[1] = 0;
         // A reload plays over the weapon's reload time; a time of 0 or less plays at speed 1.

@@ -146,7 +146,7 @@ void Player::SyncAttackAnimSpeed() {
     if (!turningToCamera && !heldOnPad) {
         inCombat = true;
         combatTimerMs = CombatDurationMs;
-        SyncAttackSpeed();
+        WeaponHandler::SyncAttackAnimSpeed();
     }
     const int32_t type = HeldWeaponType();
     AlertNearbyCharacters(AlertAttack, !WeaponDef::IsMeleeType(type));

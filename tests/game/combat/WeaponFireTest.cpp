@@ -386,7 +386,7 @@ TEST_F(WeaponFireTest, HostileDefinitionsFireWithoutHarm) {
             owner.TryFire(i % 3 ? state : nullptr, i % 2 ? &target : nullptr, i % 4 == 0);
         }
         owner.FireNow(&target, true);
-        owner.SyncAttackSpeed();
+        owner.SyncAttackAnimSpeed();
         owner.SetCurrentState(nullptr);
         owner.UpdateFireState();
         EXPECT_GE(owner.GetSlot(0)->rounds, 0) << d->weaponType;
@@ -523,12 +523,12 @@ TEST_F(WeaponFireTest, OneAttackAnimationLastsOneFirePeriod) {
     WeaponDef& gun = Revolver(350);
     gun.secondaryFirePeriodMs = 700;
     owner.player.Restart(700);
-    owner.SyncAttackSpeed();
+    owner.SyncAttackAnimSpeed();
     EXPECT_FLOAT_EQ(owner.player.speed, 2.0f);
     // A period of 0 leaves the speed alone.
     gun.primaryFirePeriodMs = 0;
     owner.player.speed = 1.5f;
-    owner.SyncAttackSpeed();
+    owner.SyncAttackAnimSpeed();
     EXPECT_FLOAT_EQ(owner.player.speed, 1.5f);
 }
 

@@ -67,7 +67,9 @@ protected:
               // A mount's walk of drive type 0, whose fall is SaddleFall, and a gallop of drive
               // type 3, which has none.
               State("MountWalk", {{"StateType", 2}, {"driveTypeList", 0}, {"StateLabel", 6}}),
-              State("MountGallop", {{"StateType", 2}, {"driveTypeList", 3}, {"StateLabel", 7}})});
+              State("MountGallop", {{"StateType", 2}, {"driveTypeList", 3}, {"StateLabel", 7}}),
+              // An attacking state: its range track makes it one.
+              State("Shoot", {{"navigationActionList", 15}}, {Track("Range", {Ev(0, 1000)})})});
         TypeIndexMap::Instance().ResetForTest();
         World::RegisterBuiltinTypeIndices();
         new PlayerController(&player);
@@ -190,8 +192,9 @@ TEST_F(PlayerDamageTest, AHitThatLeavesThePlayerAlivePlaysTheReactionOfItsKind) 
         GoTo("Idle");
         player.health = FullHealth;
         player.regenAccumMs = 4000;
-        player.alertCalls = 0;
         if (c.setUp) c.setUp(player, horse, coverObject);
+        // Entering an attacking state (the camera turn is one) alerts the others too.
+        player.alertCalls = 0;
         Strike(c.front, 10.0f, c.perSecond, c.projectile);
 
         EXPECT_EQ(Current(), c.state) << c.what;
@@ -382,6 +385,17 @@ TEST_F(PlayerDamageTest, AnAttackPutsThePlayerInCombatUnlessItTurnsToTheCameraOr
         EXPECT_EQ(player.lastAlertAttack, Actor::AlertAttack) << c.what;
         EXPECT_EQ(player.lastAlertLoud, c.loud) << c.what;
     }
+}
+
+TEST_F(PlayerDamageTest, EnteringAnAttackingStateIsThePlayersAttack) {
+    player.SetHolstered(false);
+    player.inCombat = false;
+    player.attackSpeedCalls = 0;
+    GoTo("Shoot");
+    EXPECT_TRUE(player.inCombat);
+    EXPECT_EQ(player.combatTimerMs, Player::CombatDurationMs);
+    EXPECT_EQ(player.attackSpeedCalls, 1);
+    EXPECT_EQ(player.lastAlertAttack, Actor::AlertAttack);
 }
 
 TEST_F(PlayerDamageTest, TheTenThousandthMissedShotUnlocksTheAchievementOnce) {
