@@ -142,6 +142,15 @@ HintTicker* GetHintTicker() {
     return gameplay ? gameplay->GetHintTicker() : nullptr;
 }
 
+bool IsCinematic() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->cinematic;
+}
+
+void SetCinematic(bool on) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->cinematic = on;
+}
+
 } // namespace
 
 void InstallPlayerHooks() {
@@ -162,9 +171,12 @@ void InstallPlayerHooks() {
     h.setFocusTarget = SetFocusTarget;
     h.hintTicker = GetHintTicker;
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
+    PlayerController::hooks.isCinematic = IsCinematic;
+    PlayerController::hooks.setCinematic = SetCinematic;
 }
 
 void RemovePlayerHooks() {
     Player::hooks = {};
     Player::frameHooks = {};
+    PlayerController::hooks = {};
 }
