@@ -154,7 +154,11 @@ void PlayerController::UpdatePad(int32_t stepMs) {
     } else {
         pad.Update(stepMs);
     }
-    if (pad.shortTap) RecentreCamera();
+    // The pad keeps its tap until the next release: one recentring per tap.
+    if (pad.shortTap) {
+        pad.shortTap = false;
+        RecentreCamera();
+    }
     float sectorAngle = pad.angle;
     if (actor && actor->GetMoveMode() == Actor::ModeCover) {
         Vec3 euler;
