@@ -182,8 +182,10 @@ TEST_F(PlayerControllerStepTest, ATouchOnTheStickWalksAndALockedStickIgnoresIt) 
     Step();
     EXPECT_FALSE(controller->stickTouched);
     EXPECT_EQ(controller->GetPadSpeed(true), 0.0f);
-    controller->SetControlsLocked(false);
+    EXPECT_EQ(controller->aimModeExits, 0);
+    controller->SetControlsLocked(false); // and leaves aim mode
     EXPECT_TRUE(touches.FindKeyZoneByKey(VirtualPad::PadZoneKey)->enabled);
+    EXPECT_EQ(controller->aimModeExits, 1);
 }
 
 TEST_F(PlayerControllerStepTest, KeySevenIsReleasedOnceNoTouchHoldsItsZone) {
