@@ -11,6 +11,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/LootList.h"
+#include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "online/tracking/TrackingManager.h"
 
@@ -123,6 +124,19 @@ bool FireZoneTouched() {
     return zone && touches->FindTouchInRect(zone->rect, TouchManager::AnyState);
 }
 
+// With a hardware pad in use, the fire key held by a touch in its zone (touch mode 1) is not an
+// attack that puts the player in combat.
+bool AttackHeldOnPadTouch() {
+    const Game* game = Game::GetInstance();
+    const InputState* input = InputState::GetInstance();
+    if (!game || !game->hardwarePadInUse || game->touchPadMode != PointerTouchPadMode || !input ||
+        !input->IsKeyDown(FireKey))
+        return false;
+    TouchManager* touches = TouchManager::GetInstance();
+    const TouchKeyZone* zone = touches ? touches->FindKeyZoneByKey(FireKey) : nullptr;
+    return zone && touches->FindTouchInRect(zone->rect, TouchManager::AnyState);
+}
+
 // The controller gets its own player off; any other player gets off by itself.
 void DismountAndReset(Player& player) {
     PlayerController* controller = PlayerController::GetInstance();
@@ -140,6 +154,15 @@ void SetFocusTarget(Entity* target) {
 HintTicker* GetHintTicker() {
     GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
     return gameplay ? gameplay->GetHintTicker() : nullptr;
+}
+
+bool IsCinematic() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->cinematic;
+}
+
+void SetCinematic(bool on) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->cinematic = on;
 }
 
 } // namespace
@@ -161,10 +184,14 @@ void InstallPlayerHooks() {
     h.dismountAndReset = DismountAndReset;
     h.setFocusTarget = SetFocusTarget;
     h.hintTicker = GetHintTicker;
+    h.attackHeldOnPadTouch = AttackHeldOnPadTouch;
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
+    PlayerController::hooks.isCinematic = IsCinematic;
+    PlayerController::hooks.setCinematic = SetCinematic;
 }
 
 void RemovePlayerHooks() {
     Player::hooks = {};
     Player::frameHooks = {};
+    PlayerController::hooks = {};
 }

@@ -402,6 +402,8 @@ public:
     // The state machines the actor can use; entry 0 is its definition's.
     std::vector<ActorStateCollection*> stateCollections;
     ActorController* controller = nullptr;
+    // A controller that goes before the character: the plain one takes over again.
+    void DetachController(const ActorController* gone);
     int32_t collectionIndex = 0;
     // The collection at collectionIndex.
     ActorStateCollection* stateCollection = nullptr;

@@ -1,26 +1,77 @@
 #pragma once
-// The player's controller: input, HUD and the controlled player. Constructing it makes it the
-// player controller; the pointer is cleared when it goes. Input, the HUD and aiming come with
-// the player: until then each step and draw does nothing.
+// The player's controller: it turns the on-screen pad and the HUD's key zones into events of
+// the player's state machine, once per logic step, and feeds the HUD. It is the player's actor
+// controller; constructing it makes it the player controller, and the pointer is cleared when
+// it goes. Aiming, the camera, riding and the HUD's drawing and buttons hook into the step at
+// the points Update names; until they come, those steps do nothing.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
+#include "game/characters/actor/ActorController.h"
 #include "gui/VirtualPad.h"
 
 #include <cstdint>
 
+class CameraManager;
 class Entity;
+class GuiLevel;
 class Stream;
 class WritableStream;
 
-class PlayerController : public InstanceHolder<PlayerController> {
+// What the gameplay state above provides: its cinematic flag (read and set) and whether the
+// tutorial lets the stick move the player. Unset hooks mean: no cinematic, the stick allowed.
+struct PlayerControllerHooks {
+    bool (*isCinematic)() = nullptr;
+    void (*setCinematic)(bool on) = nullptr;
+    bool (*stickAllowed)() = nullptr;
+};
+
+class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
 public:
+    static constexpr int32_t HudModeCount = 4;
+    // Asks the next step to set HUD mode 0.
+    static constexpr int32_t HudModeResetRequest = -1;
+    static constexpr int32_t IdleEventPeriodMs = 2000;
+    static constexpr int32_t IdleTimedEvent = 47;
+    // Key 7 stays down only while a touch still holds its zone.
+    static constexpr int32_t ClaimedHoldKey = 7;
+    static constexpr int32_t PadAngleRingSize = 10;
+    // The scripted walk's speed on foot and in the saddle.
+    static constexpr float WalkToTargetSpeed = 1.0f;
+    static constexpr float WalkToTargetRidingSpeed = 0.8f;
+    // With the run key down the stick runs from 0.4 up, with only the stick touched it walks
+    // below 0.4: each range is stretched to 0..1.
+    static constexpr float WalkRunSplit = 0.4f;
+    static constexpr float RunRangeScale = 1.6666666f;
+    static constexpr float WalkRangeScale = 2.5f;
+    // A quick tap on the pad turns the camera to look this far behind it.
+    static constexpr float RecentreDistance = 999.0f;
+    static constexpr int32_t RecentreMs = 100;
+    static constexpr float RecentreBlend = 0.05f;
+    // The zoom slider's layout element.
+    static constexpr int32_t ZoomSliderElement = 36;
+
+    static inline PlayerControllerHooks hooks;
+
     // The HUD's minimap comes with the controller; the World deletes it with the level's other
     // singletons.
     explicit PlayerController(Entity* player = nullptr);
-    virtual ~PlayerController() = default;
+    ~PlayerController() override;
 
-    // One logic step of the player's input.
-    virtual void Update() {}
+    // One logic step of the player's input; nothing while disabled.
+    void Update() override;
+    void OnActorDestroyed() override;
+    // Stores the mode modulo 4 and puts the on-foot layout's zones up; -1 is kept and makes the
+    // next step set mode 0.
+    void SetHudMode(int32_t mode);
+    // Locks the stick (its zone, key 8, goes off); unlocking leaves aim mode.
+    void SetControlsLocked(bool locked);
+    // The stick's speed this step (kept in speedFactor). With withRanges the run key (36) and
+    // the stick-touched key (34) pick the run or the walk part of the stick's strength.
+    float GetPadSpeed(bool withRanges);
+    // The unit direction in the ground plane the stick (or the scripted walk) points.
+    void GetPadDirection(Vec3& out) const;
+    // The camera follows the outside flag again (with the camera controls).
+    void ResetCamera() {}
     // The HUD's controls, drawn over the scene.
     virtual void DrawControls() {}
     // Places the held weapon's aim model.
@@ -45,6 +96,30 @@ public:
 
     // The player under control, or null.
     Entity* GetControlledPlayer() const { return controlledPlayer; }
+
+    CameraManager* cameraManager = nullptr;
+    // The on-foot layout while the HUD shows.
+    GuiLevel* hudLayout = nullptr;
+    int32_t hudMode = 0;
+    float padAngleRing[PadAngleRingSize] = {};
+    int32_t padAngleIndex = 0;
+    float speedFactor = 0.0f;
+    // Keys 34 (stick touched) and 36 (run range) in this step.
+    bool stickTouched = false;
+    bool runKeyDown = false;
+    // Off: the on-foot input is skipped and a ridden vehicle is held.
+    bool footInputEnabled = true;
+    // The zoom slider owns the left thumb.
+    bool controlsSuspended = false;
+    // While set the player walks toward it, not where the stick points; not owned.
+    Entity* walkToTarget = nullptr;
+    int32_t idleEventTimer = 0;
+    // The low-health warning holds the idle event back (the HUD sets it).
+    bool lowHealthWarning = false;
+    // The viewport's centre in HUD units; the crosshair.
+    float screenCentre[2] = {};
+    // The zoom slider in HUD units: x0, x1, y0, y1.
+    int32_t zoomSliderRect[4] = {};
     // Whether the controlled player may be saved now: there is one, and it plays no bound
     // clip (its movement comes from the clip, not from the player).
     bool CanSavePlayer() const;
@@ -70,13 +145,8 @@ public:
     int32_t aimModeEntries = 0;
     int32_t aimModeExits = 0;
 
-    // The movement input of this step: its strength (0 without input) and world direction.
-    float GetMoveStrength(int32_t /*kind*/) const { return moveStrength; }
-    const Vec3& GetMoveDirection() const { return moveDirection; }
     // The aim control is held, or the controlled character rides with riding aim on.
     bool IsAiming() const;
-    float moveStrength = 0.0f;
-    Vec3 moveDirection;
     // The target locked on to, and the one auto-aim found while the aim control is released;
     // not owned.
     Entity* lockTarget = nullptr;
@@ -114,6 +184,33 @@ public:
     uint32_t hudRgb = HudNeutralRgb;
 
 private:
+    // The steps of Update that come with aiming, the camera, riding and the HUD buttons.
+    void UpdateFootInput() {}
+    void UpdateRiding() {}
+    void UpdateTargetHighlight() {}
+    void UpdateWeaponSelector() {}
+    void HandleHudTouches() {}
+    void UpdateLockOn() {}
+    void UpdateLook() {}
+    void UpdateWeaponAndCamera() {}
+    void UpdateHudTimers() {}
+    // True while riding or mounting; the on-foot steps wait.
+    bool UpdateMountPrompt();
+    // True while a turret is manned.
+    bool UpdateTurretInput() const { return turret != nullptr; }
+
+    void RunScriptedWalk();
+    void UpdateIdleEvent(int32_t stepMs);
+    void UpdatePad(int32_t stepMs);
+    void RecentreCamera();
+    void UpdateInputKeys();
+    bool IsRiding() const;
+    bool IsCinematic() const { return hooks.isCinematic && hooks.isCinematic(); }
+    void SetCinematic(bool on) {
+        if (hooks.setCinematic) hooks.setCinematic(on);
+    }
+    void ReadLayout();
+
     Entity* controlledPlayer;
 };
 

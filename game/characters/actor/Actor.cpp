@@ -90,6 +90,14 @@ Actor::~Actor() {
     RemoveStuckProjectiles();
     DestroyShadowModel();
     allActors.Remove(this);
+    // A controller that outlives the character (the player's) lets go of it.
+    if (controller && controller != ownController.get()) controller->OnActorDestroyed();
+    if (ownController) ownController->actor = nullptr;
+}
+
+void Actor::DetachController(const ActorController* gone) {
+    if (controller == gone)
+        controller = gone == ownController.get() ? nullptr : ownController.get();
 }
 
 Vec3 Actor::CapsuleExtents(const Vec3& volumeScale, float modelHeight, const Vec3& gravity,

@@ -14,6 +14,10 @@ ActorController::ActorController(Actor* actor) : actor(actor) {
     if (actor) actor->controller = this;
 }
 
+ActorController::~ActorController() {
+    if (actor) actor->DetachController(this);
+}
+
 void ActorController::ApplyTransition(const StateTransition& record) {
     if (!actor || actor->IsClipDriven() || !record.hasTarget) return;
     actor->SetState(record.target, true);

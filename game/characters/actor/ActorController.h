@@ -14,7 +14,8 @@ public:
     explicit ActorController(Actor* actor);
     ActorController(const ActorController&) = delete;
     ActorController& operator=(const ActorController&) = delete;
-    virtual ~ActorController() = default;
+    // Unlinks itself from the actor it still drives.
+    virtual ~ActorController();
 
     virtual void Update() {}
     // Switches to the record's target unless a level clip drives the actor or the record is
@@ -34,6 +35,8 @@ public:
     virtual void RaiseEvent5();
     virtual void RaiseEvent6();
     virtual void SetEnabled(bool on) { enabled = on; }
+    // The actor is being destroyed before its controller.
+    virtual void OnActorDestroyed() { actor = nullptr; }
     virtual void BeginAim() {}
     virtual void EndAim() {}
 

@@ -101,9 +101,10 @@ void Player::Update(uint32_t elapsedMs) {
 }
 
 void Player::ReadMovementInput() {
-    const PlayerController* pc = PlayerController::GetInstance();
-    inputStrength = pc ? pc->GetMoveStrength(1) : 0.0f;
-    inputDirection = pc ? pc->GetMoveDirection() : Vec3{};
+    PlayerController* pc = PlayerController::GetInstance();
+    inputStrength = pc ? pc->GetPadSpeed(true) : 0.0f;
+    inputDirection = Vec3{};
+    if (pc) pc->GetPadDirection(inputDirection);
 }
 
 void Player::HoldPlaceOnMount() {

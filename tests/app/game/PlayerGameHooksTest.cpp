@@ -7,6 +7,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Inventory.h"
+#include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "tests/app/game/DemoGameTest.h"
 
@@ -114,5 +115,40 @@ TEST_F(PlayerGameHooksTest, TheFireTouchFiresByItselfOnlyOnAPointerTouchPad) {
         game->touchPadMode = c.mode;
         EXPECT_EQ(Player::frameHooks.fireZoneTouched(), c.fires)
             << c.pad << " " << c.mode << " " << c.touched;
+    }
+}
+
+TEST_F(PlayerGameHooksTest, TheFireKeyHeldByATouchWithAHardwarePadKeepsAnAttackOutOfCombat) {
+    Start();
+    TouchManager* touches = TouchManager::GetInstance();
+    InputState* input = InputState::GetInstance();
+    ASSERT_NE(touches, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(Player::hooks.attackHeldOnPadTouch, nullptr);
+    if (!touches->FindKeyZoneByKey(5))
+        touches->AddKeyZone(TouchRect{10.0f, 10.0f, 40.0f, 40.0f}, 5);
+    const TouchRect fire = touches->FindKeyZoneByKey(5)->rect;
+    const int32_t inside[2] = {int32_t((fire.left + fire.right) / 2),
+                               int32_t((fire.top + fire.bottom) / 2)};
+    struct Case {
+        bool pad;
+        int32_t mode;
+        bool keyDown, touched;
+        bool held;
+    } cases[] = {
+        {true, 1, true, true, true},   {false, 1, true, true, false}, {true, 0, true, true, false},
+        {true, 1, false, true, false}, {true, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        touches->Reset();
+        if (c.touched) touches->PushTouchDown(1, inside[0], inside[1]);
+        touches->Update();
+        input->Clear();
+        if (c.keyDown) input->SetKeyDown(InputState::FireKey);
+        input->Update();
+        game->hardwarePadInUse = c.pad;
+        game->touchPadMode = c.mode;
+        EXPECT_EQ(Player::hooks.attackHeldOnPadTouch(), c.held)
+            << c.pad << " " << c.mode << " " << c.keyDown << " " << c.touched;
     }
 }
