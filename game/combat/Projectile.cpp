@@ -32,7 +32,6 @@ using collision::Sub;
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
 constexpr float HalfPi = 1.5707963f;
 constexpr Vec3 WorldUp{0.0f, 0.0f, 1.0f};
 // The model flies this far ahead of the launch point along the direction.

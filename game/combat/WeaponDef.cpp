@@ -22,8 +22,6 @@ constexpr float DegreesToRadians = 0.017453292f;
 constexpr float Percent = 0.01f;
 constexpr int32_t NameTextOffset = -1;
 constexpr int32_t IconFrameOffset = 90;
-constexpr int32_t LaserType = 8;
-constexpr int32_t BodyPartType = 5;
 
 const char* const SurfaceNames[WeaponDef::SurfaceCount] = {"Sand",  "Snow",  "Water", "Rock",
                                                            "Metal", "Glass", "Flesh", "Wood",

@@ -9,7 +9,6 @@ namespace {
 
 constexpr float Percent = 0.01f;
 constexpr float MsPerSecond = 1000.0f;
-constexpr int32_t LaserType = 8;
 constexpr int CodesPerKind = WeaponDef::UpgradeLevels;
 
 bool InTable(int kind, int levelIndex) {

@@ -88,7 +88,6 @@ constexpr int32_t FirstMirroredAction = 40;
 constexpr int32_t LastMirroredAction = 49;
 constexpr int32_t MeleeWeaponType = 0;
 constexpr int32_t SecondMeleeWeaponType = 9;
-constexpr int32_t ThrownWeaponType = 11;
 
 // The camera target eases toward the point it follows: slowly in cover, faster while aiming.
 constexpr float CoverTargetEase = 0.1f;
