@@ -10,6 +10,7 @@
 
 class Entity;
 class Stream;
+class TriggerTimer;
 class WritableStream;
 
 class PlayerController : public InstanceHolder<PlayerController> {
@@ -105,6 +106,45 @@ public:
     // The HUD's common colour (ARGB); a hit sets it and the HUD fades it back.
     static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
     uint32_t hudRgb = HudNeutralRgb;
+
+    // The gameplay HUD (PlayerControllerHud.cpp), drawn over the scene by the gameplay state;
+    // the part drawers also serve tutorial screens. Layouts by index: on foot, riding, turret.
+    static constexpr int32_t OnFootLayout = 0;
+    static constexpr int32_t RidingLayout = 1;
+    static constexpr int32_t TurretLayout = 4;
+    // Damage indicators: 0 front, 1 left, 2 back, 3 right; AllDirections raises every one.
+    static constexpr int32_t HitDirections = 4;
+    static constexpr int32_t AllDirections = -1;
+    void DrawGameplayHud();
+    void DrawHud(bool showWeapon);
+    void DrawFireButton();
+    void DrawActionButton();
+    void DrawVirtualPad();
+    void DrawAimButton();
+    void DrawDamageIndicators();
+    void DrawShownTimer();
+    // An arrow toward an objective at that screen point (behind: behind the camera); the busy
+    // frame for a character in a flagged state.
+    void DrawOffscreenArrow(float x, float y, bool behind, bool busy);
+    void RaiseHitIndicators(int32_t direction, float amount, float maxHealth);
+    // The per-step fade of the indicators without the low-health warning.
+    void FadeHitIndicators(int32_t stepMs);
+    // The timer whose countdown shows; null hides it. Not owned.
+    void SetShownTimer(const TriggerTimer* timer) { shownTimer = timer; }
+    // Queues an in-game interface tracking event; the game installs it.
+    static inline void (*trackUiEvent)(int32_t id) = nullptr;
+    float hitIndicators[HitDirections] = {};
+    uint32_t buttonColour = HudNeutralRgb;
+    uint32_t crosshairColour = HudNeutralRgb;
+    float buttonScale = 1.0f;
+    bool crosshairKick = false;
+    const TriggerTimer* shownTimer = nullptr;
+    int32_t msCounter = 0;
+    bool horseCallAllowed = false;
+    bool promotionsOff = false;
+    bool controlsSuspended = false;
+    // The layout being drawn for the player's state.
+    int32_t CurrentLayout() const;
 
 private:
     Entity* controlledPlayer;

@@ -1,0 +1,321 @@
+// The gameplay HUD of the player controller: the damage indicators, the buttons with their
+// pressed states, the layout's own records, the stick, the panel and counters' buttons, the
+// shown timer and the arrows toward off-screen objectives.
+#include "engine/core/TextTable.h"
+#include "game/characters/Actor.h"
+#include "game/characters/HudReadouts.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/TriggerTimer.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/GuiSettings.h"
+#include "gui/InputState.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpriteBatch.h"
+#include "gui/TouchManager.h"
+#include "render/driver/Renderer.h"
+
+#include <algorithm>
+
+namespace {
+
+// On-foot layout records.
+constexpr int32_t PanelRecord = 0;
+constexpr int32_t HitIndicatorRecord = 1;
+constexpr int32_t MapPressedRecord = 3;
+constexpr int32_t BagRecord = 6;
+constexpr int32_t BagPressedRecord = 7;
+constexpr int32_t PromotionRecord = 10;
+constexpr int32_t PromotionPressedRecord = 11;
+constexpr int32_t PauseRecord = 12;
+constexpr int32_t PausePressedRecord = 13;
+constexpr int32_t ActionRecord = 14;
+constexpr int32_t ActionPressedRecord = 15;
+constexpr int32_t ArrowBankRecord = 20;
+constexpr int32_t AimRecord = 27;
+constexpr int32_t AimPressedRecord = 28;
+constexpr int32_t HorseCallRecord = 29;
+constexpr int32_t HorseCallPressedRecord = 30;
+constexpr int32_t WeaponFrameRecord = 31;
+constexpr int32_t WeaponIconRecord = 32;
+constexpr int32_t FireRecord = 33;
+constexpr int32_t FireKickRecord = 34;
+constexpr int32_t FirePressedRecord = 35;
+constexpr int32_t CaptionRecord = 41;
+constexpr int32_t CountdownRecord = 42;
+constexpr int32_t TabOneRecord = 46;
+constexpr int32_t PanelExtraRecord = 48;
+constexpr int32_t HeartRecord = 50;
+constexpr int32_t LevelRecord = 52;
+constexpr int32_t ArrowRecord = 55;
+// Riding layout records.
+constexpr int32_t RidingAimRecord = 4;
+constexpr int32_t RidingAimPressedRecord = 5;
+constexpr int32_t RidingFireRecord = 6;
+constexpr int32_t RidingFireKickRecord = 7;
+constexpr int32_t RidingFirePressedRecord = 8;
+constexpr int32_t DismountRecord = 16;
+constexpr int32_t DismountPressedRecord = 17;
+// Turret layout records.
+constexpr int32_t TurretFireRecord = 3;
+constexpr int32_t TurretFireKickRecord = 4;
+constexpr int32_t TurretFirePressedRecord = 5;
+
+// Keys of the buttons.
+constexpr int32_t PauseKey = 2;
+constexpr int32_t MapKey = 3;
+constexpr int32_t FireKey = 5;
+constexpr int32_t AimKey = 6;
+constexpr int32_t ActionKey = 7;
+constexpr int32_t BagKey = 23;
+constexpr int32_t HorseCallKey = 24;
+constexpr int32_t PromotionKey = 25;
+// Zones whose pressed state the HUD body shows, and the record showing it.
+struct PressedZone {
+    int32_t key;
+    int32_t record;
+};
+constexpr PressedZone MenuZones[] = {{21, 47}, {22, 49}, {17, 53}, {18, 51}};
+constexpr PressedZone WeaponSelectorZone = {13, 5};
+
+constexpr int32_t BagFirstLanguageFrame = 257;
+constexpr int32_t ArrowFrame = 154;
+constexpr int32_t BusyArrowFrame = 44;
+constexpr float IndicatorFadePerMs = 0.02f;
+constexpr float IndicatorBase = 50.0f;
+constexpr float IndicatorMax = 100.0f;
+constexpr float IndicatorAlphaPerUnit = 2.55f;
+constexpr float HalfScale = 0.5f;
+
+GuiLevel* Layout(int32_t index) {
+    GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    return layouts ? layouts->GetLevel(index) : nullptr;
+}
+
+bool KeyDown(int32_t key) {
+    const InputState* input = InputState::GetInstance();
+    return input && input->IsKeyDown(key);
+}
+
+// The key is down through a touch of its zone (not a hardware key).
+bool KeyTouched(int32_t key) {
+    TouchManager* touches = TouchManager::GetInstance();
+    return KeyDown(key) && touches &&
+           touches->FindClaimedTouch(key, TouchManager::Down | TouchManager::Move, 0);
+}
+
+void DrawIf(GuiLevel* layout, int32_t record, bool on) {
+    if (layout && on) layout->DrawRecord(record, 0, 0);
+}
+
+uint32_t WithAlpha(float alpha) {
+    const auto a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
+    return a << 24 | (Sprite::DefaultColour & 0x00FFFFFFu);
+}
+
+} // namespace
+
+int32_t PlayerController::CurrentLayout() const {
+    if (turret) return TurretLayout;
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    return actor && actor->IsRiding() ? RidingLayout : OnFootLayout;
+}
+
+void PlayerController::RaiseHitIndicators(int32_t direction, float amount, float maxHealth) {
+    if (!(maxHealth > 0.0f)) return;
+    const float share = IndicatorBase * amount / maxHealth;
+    for (int32_t d = 0; d < HitDirections; ++d) {
+        if (direction != AllDirections && d != direction) continue;
+        float value = hitIndicators[d] + share;
+        // A fresh hit shows at half strength at least.
+        if (value <= IndicatorBase) value = IndicatorBase + share;
+        hitIndicators[d] = std::min(value, IndicatorMax);
+    }
+}
+
+void PlayerController::FadeHitIndicators(int32_t stepMs) {
+    for (float& value : hitIndicators)
+        value = std::max(0.0f, value - IndicatorFadePerMs * static_cast<float>(stepMs));
+}
+
+void PlayerController::DrawDamageIndicators() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Renderer* renderer = GetSpriteRenderer();
+    if (!layout || !bank || !renderer || !renderer->GetViewport()) return;
+    int32_t index = 0, frame = 0, x = 0, y = 0;
+    layout->GetSpriteInfo(HitIndicatorRecord, &index, &frame, &x, &y);
+    Sprite* sprite = bank->GetSprite(index + 1);
+    if (!sprite) return;
+    const Rect& viewport = *renderer->GetViewport();
+    const float hudScale = GetGuiSettings().uiPositionScale;
+    for (int32_t d = 0; d < HitDirections; ++d) {
+        if (!(hitIndicators[d] > 0.0f)) continue;
+        const int32_t shown = frame + 1 + d;
+        SpriteRect bounds;
+        sprite->ComputeFrameBounds(&bounds, shown);
+        const float w = static_cast<float>(bounds.right - bounds.left);
+        const float h = static_cast<float>(bounds.bottom - bounds.top);
+        if (w <= 0.0f || h <= 0.0f) continue;
+        sprite->SetScale(static_cast<float>(viewport.Width()) / w * hudScale,
+                         static_cast<float>(viewport.Height()) / h * hudScale, 1.0f);
+        sprite->colour = WithAlpha(hitIndicators[d] * IndicatorAlphaPerUnit);
+        sprite->PaintFrameF(shown, 0.0f, 0.0f, 0);
+    }
+    sprite->SetScale(HalfScale, HalfScale, HalfScale);
+    sprite->colour = Sprite::DefaultColour;
+}
+
+void PlayerController::DrawFireButton() {
+    if (!GetControlledPlayer()) return;
+    const int32_t current = CurrentLayout();
+    const bool fireDown = KeyDown(FireKey);
+    if (current == TurretLayout) {
+        GuiLevel* layout = Layout(TurretLayout);
+        DrawIf(layout, TurretFireRecord, true);
+        DrawIf(layout, TurretFireKickRecord, true);
+        DrawIf(layout, TurretFirePressedRecord, fireDown);
+    } else if (current == RidingLayout) {
+        // Riding shows the fire button only with the weapon raised.
+        if (!ridingAim) return;
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, RidingFireRecord, true);
+        DrawIf(layout, RidingFireKickRecord, true);
+        DrawIf(layout, RidingFirePressedRecord, fireDown);
+    } else {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, FireRecord, true);
+        DrawIf(layout, FireKickRecord, true);
+        DrawIf(layout, FirePressedRecord, fireDown);
+    }
+}
+
+void PlayerController::DrawActionButton() {
+    const int32_t current = CurrentLayout();
+    if (current == RidingLayout) {
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, DismountRecord, true);
+        DrawIf(layout, DismountPressedRecord, KeyTouched(ActionKey));
+    } else if (current == OnFootLayout && !controlsLocked && !controlsSuspended && !aiming) {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, ActionRecord, true);
+        DrawIf(layout, ActionPressedRecord, KeyTouched(ActionKey));
+    }
+}
+
+void PlayerController::DrawVirtualPad() {
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (controlsLocked || !sprite || !(pad.alpha > 0.0f)) return;
+    constexpr int32_t BaseFrame = 0;
+    constexpr int32_t KnobFrame = 6;
+    sprite->colour = WithAlpha(pad.alpha * 255.0f);
+    sprite->PaintFrameF(BaseFrame, pad.centre[0], pad.centre[1], 0);
+    sprite->PaintFrameF(KnobFrame, pad.knobPos[0], pad.knobPos[1], 0);
+    sprite->colour = Sprite::DefaultColour;
+}
+
+void PlayerController::DrawAimButton() {
+    if (!GetControlledPlayer() || controlsSuspended) return;
+    const bool aimDown = KeyDown(AimKey);
+    const int32_t current = CurrentLayout();
+    if (current == RidingLayout) {
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, RidingAimRecord, true);
+        DrawIf(layout, RidingAimPressedRecord, aimDown);
+    } else if (current == OnFootLayout) {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, AimRecord, true);
+        DrawIf(layout, AimPressedRecord, aimDown);
+    }
+}
+
+void PlayerController::DrawHud(bool showWeapon) {
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout) return;
+    layout->DrawRecord(PanelRecord, 0, 0);
+    layout->DrawRecord(HeartRecord, 0, 0);
+    layout->DrawRecord(TabOneRecord, 0, 0);
+    layout->DrawRecord(PanelExtraRecord, 0, 0);
+    layout->DrawRecord(BagRecord, 0, 0);
+    DrawIf(layout, BagPressedRecord, KeyTouched(BagKey));
+    layout->DrawRecord(LevelRecord, 0, 0);
+    for (const PressedZone& zone : MenuZones) DrawIf(layout, zone.record, KeyTouched(zone.key));
+    if (showWeapon) DrawIf(layout, WeaponSelectorZone.record, KeyTouched(WeaponSelectorZone.key));
+    if (!promotionsOff) {
+        layout->DrawRecord(PromotionRecord, 0, 0);
+        DrawIf(layout, PromotionPressedRecord, KeyTouched(PromotionKey));
+    }
+}
+
+void PlayerController::DrawShownTimer() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout || !shownTimer || !shownTimer->IsRunning()) return;
+    const std::string text = FormatShownTimer(shownTimer->GetRemainingMs());
+    layout->DrawTextInBox(text.c_str(), CountdownRecord, nullptr);
+    const TextTable* texts = TextTable::GetInstance();
+    if (texts && shownTimer->captionTextId != TriggerTimer::NoCaption)
+        layout->DrawTextInBox(texts->GetText(shownTimer->captionTextId), CaptionRecord, nullptr);
+}
+
+void PlayerController::DrawOffscreenArrow(float x, float y, bool behind, bool busy) {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Renderer* renderer = GetSpriteRenderer();
+    if (!layout || !bank || !renderer || !renderer->GetViewport()) return;
+    const Rect& viewport = *renderer->GetViewport();
+    EdgeArrow arrow;
+    if (!PlaceEdgeArrow(x, y, behind, static_cast<float>(viewport.Width()),
+                        static_cast<float>(viewport.Height()), &arrow))
+        return;
+    int32_t index = 0, frame = 0, ax = 0, ay = 0;
+    layout->GetSpriteInfo(ArrowBankRecord, &index, &frame, &ax, &ay);
+    GlesSprite* sprite = bank->GetSprite(index + 1);
+    if (!sprite) return;
+    // The record's position words are layout units, twice the painted ones.
+    layout->SetWord(ArrowRecord, GuiLevel::XWord, static_cast<int16_t>(arrow.x * 2.0f));
+    layout->SetWord(ArrowRecord, GuiLevel::YWord, static_cast<int16_t>(arrow.y * 2.0f));
+    layout->SetWord(ArrowRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(busy ? BusyArrowFrame : ArrowFrame));
+    sprite->SetRotation(0.0f, 0.0f, arrow.angle);
+    layout->DrawRecord(ArrowRecord, 0, 0);
+    sprite->SetRotation(0.0f, 0.0f, 0.0f);
+}
+
+void PlayerController::DrawGameplayHud() {
+    DrawDamageIndicators();
+    DrawFireButton();
+    DrawActionButton();
+    if (!controlsLocked) DrawAimButton();
+
+    const int32_t current = CurrentLayout();
+    if (current == TurretLayout) {
+        // Manning a turret: only its weapon button and the layout.
+        GuiLevel* layout = Layout(OnFootLayout);
+        if (layout) {
+            layout->DrawRecordEx(WeaponIconRecord, 0, 0, buttonColour, buttonScale);
+            layout->DrawRecordEx(WeaponFrameRecord, 0, 0, buttonColour, buttonScale);
+        }
+        if (GuiLevel* own = Layout(TurretLayout)) own->Draw();
+        return;
+    }
+    if (GuiLevel* own = Layout(current)) own->Draw();
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const bool inCover = actor && actor->GetMoveMode() == Actor::ModeCover;
+    if (!controlsSuspended && !(aiming && inCover)) DrawVirtualPad();
+
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout) return;
+    DrawHud(true);
+    layout->DrawRecord(PauseRecord, 0, 0);
+    DrawIf(layout, PausePressedRecord, KeyTouched(PauseKey));
+    const TextTable* texts = TextTable::GetInstance();
+    const int32_t language = texts ? texts->GetLanguage() : 0;
+    layout->SetWord(BagRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(BagFirstLanguageFrame + language));
+    if (horseCallAllowed && current == OnFootLayout && !controlsSuspended) {
+        layout->DrawRecord(HorseCallRecord, 0, 0);
+        DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
+    }
+    DrawShownTimer();
+    DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
+}
