@@ -126,6 +126,14 @@ public:
     // An arrow toward an objective at that screen point (behind: behind the camera); the busy
     // frame for a character in a flagged state.
     void DrawOffscreenArrow(float x, float y, bool behind, bool busy);
+    // The riding HUD's stamina bar and horse icon at that share of the mount's stamina.
+    void DrawRidingHud(float staminaRatio);
+    // The HUD's share of a logic step: colour fades toward the auto target's, the weapon
+    // button's scale eases back, the shared clock runs and the indicators pulse while the
+    // low-health warning is up (else fade).
+    void UpdateHud(int32_t stepMs, bool lowHealthWarning);
+    // The player fired: the crosshair kicks and the weapon button swells.
+    void OnPlayerFired();
     void RaiseHitIndicators(int32_t direction, float amount, float maxHealth);
     // The per-step fade of the indicators without the low-health warning.
     void FadeHitIndicators(int32_t stepMs);
@@ -143,6 +151,10 @@ public:
     bool horseCallAllowed = false;
     bool promotionsOff = false;
     bool controlsSuspended = false;
+    float warningPhase = 0.0f;
+    // The bar's screen correction of the device profile: offset (units) and width factor.
+    float staminaBarOffset = 0.0f;
+    float staminaBarFactor = 1.0f;
     // The layout being drawn for the player's state.
     int32_t CurrentLayout() const;
 

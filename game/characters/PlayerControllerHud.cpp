@@ -11,10 +11,12 @@
 #include "gui/InputState.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
+#include "gui/SpriteClip.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,6 +55,15 @@ constexpr int32_t RidingAimPressedRecord = 5;
 constexpr int32_t RidingFireRecord = 6;
 constexpr int32_t RidingFireKickRecord = 7;
 constexpr int32_t RidingFirePressedRecord = 8;
+constexpr int32_t StaminaAreaRecord = 10;
+constexpr int32_t StaminaFrameRecord = 11;
+constexpr int32_t HorseIconRecord = 12;
+constexpr int32_t StaminaFrameRecord2 = 13;
+constexpr int32_t StaminaFillRecord = 14;
+constexpr int16_t ExhaustedAnimation = 41;
+constexpr int16_t FreshAnimation = 42;
+constexpr int32_t StaminaCapFrame = 170;
+constexpr float StaminaFillInset = 5.0f;
 constexpr int32_t DismountRecord = 16;
 constexpr int32_t DismountPressedRecord = 17;
 // Turret layout records.
@@ -85,6 +96,16 @@ constexpr float IndicatorBase = 50.0f;
 constexpr float IndicatorMax = 100.0f;
 constexpr float IndicatorAlphaPerUnit = 2.55f;
 constexpr float HalfScale = 0.5f;
+// Per step ms: the colours' share of the way to their goal and the weapon button's easing.
+constexpr float FadePerMs = 0.005f;
+constexpr float FiredButtonScale = 4.0f;
+constexpr float WarningTurnPerMs = 0.0062831854f;
+constexpr float TwoPi = 6.2831853f;
+constexpr float WarningPulse = 70.0f;
+constexpr uint32_t RedRgb = 0x00FF0000u;
+constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
+constexpr float OpaqueAlpha = 255.0f;
+constexpr float FaintAlpha = 13.0f;
 
 GuiLevel* Layout(int32_t index) {
     GuiLevelManager* layouts = GuiLevelManager::GetInstance();
@@ -105,6 +126,21 @@ bool KeyTouched(int32_t key) {
 
 void DrawIf(GuiLevel* layout, int32_t record, bool on) {
     if (layout && on) layout->DrawRecord(record, 0, 0);
+}
+
+// Each byte of from moves share of the way toward the same byte of to.
+uint32_t FadeBytes(uint32_t from, uint32_t to, float share, uint32_t mask) {
+    uint32_t out = from & ~mask;
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+        if (((mask >> shift) & 0xFFu) == 0) continue;
+        const float a = static_cast<float>((from >> shift) & 0xFFu);
+        const float b = static_cast<float>((to >> shift) & 0xFFu);
+        const float value = std::clamp(a + (b - a) * share, 0.0f, 255.0f);
+        // Rounded toward the goal, so a fade always arrives.
+        const auto byte = static_cast<uint32_t>(b > a ? std::ceil(value) : std::floor(value));
+        out |= byte << shift;
+    }
+    return out;
 }
 
 uint32_t WithAlpha(float alpha) {
@@ -129,6 +165,39 @@ void PlayerController::RaiseHitIndicators(int32_t direction, float amount, float
         // A fresh hit shows at half strength at least.
         if (value <= IndicatorBase) value = IndicatorBase + share;
         hitIndicators[d] = std::min(value, IndicatorMax);
+    }
+}
+
+void PlayerController::OnPlayerFired() {
+    crosshairKick = true;
+    buttonScale = FiredButtonScale;
+}
+
+void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
+    const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
+    const bool target = autoAimTarget != nullptr;
+    hudRgb = FadeBytes(hudRgb, target ? RedRgb : WhiteRgb, share, WhiteRgb);
+    // Without the aim control, a target beside the crosshair fades the button and shows the
+    // crosshair.
+    const bool beside = lockTarget && !target && !aiming;
+    const float buttonGoal = beside ? FaintAlpha : OpaqueAlpha;
+    const float crosshairGoal = beside ? OpaqueAlpha : FaintAlpha;
+    const uint32_t buttonRgb = target ? hudRgb : WhiteRgb;
+    buttonColour =
+        (FadeBytes(buttonColour, static_cast<uint32_t>(buttonGoal) << 24, share, 0xFF000000u) &
+         0xFF000000u) |
+        buttonRgb;
+    crosshairColour = FadeBytes(
+        crosshairColour, static_cast<uint32_t>(crosshairGoal) << 24 | WhiteRgb, share, 0xFF000000u);
+    if (buttonScale > 1.0f)
+        buttonScale = std::max(1.0f, buttonScale - share * (buttonScale - 1.0f));
+    msCounter += stepMs;
+    if (lowHealthWarning) {
+        warningPhase =
+            std::fmod(warningPhase + static_cast<float>(stepMs) * WarningTurnPerMs, TwoPi);
+        for (float& value : hitIndicators) value = std::fabs(std::cos(warningPhase)) * WarningPulse;
+    } else {
+        FadeHitIndicators(stepMs);
     }
 }
 
@@ -212,6 +281,51 @@ void PlayerController::DrawVirtualPad() {
     sprite->PaintFrameF(BaseFrame, pad.centre[0], pad.centre[1], 0);
     sprite->PaintFrameF(KnobFrame, pad.knobPos[0], pad.knobPos[1], 0);
     sprite->colour = Sprite::DefaultColour;
+}
+
+void PlayerController::DrawRidingHud(float staminaRatio) {
+    GuiLevel* layout = Layout(RidingLayout);
+    if (!layout) return;
+    layout->DrawRecord(StaminaFrameRecord, 0, 0);
+    layout->DrawRecord(StaminaFrameRecord2, 0, 0);
+    const float offset = staminaBarOffset;
+    const auto showIcon = [&](int16_t animation) {
+        if (layout->GetWord(HorseIconRecord, GuiLevel::AnimWord) != animation) {
+            layout->SetWord(HorseIconRecord, GuiLevel::AnimWord, animation);
+            layout->SetWord(HorseIconRecord, GuiLevel::FrameWord, 0);
+        }
+        layout->DrawRecord(HorseIconRecord, offset, 0);
+    };
+    if (!(staminaRatio > 0.0f)) {
+        showIcon(ExhaustedAnimation);
+        return;
+    }
+    if (staminaRatio >= 1.0f) {
+        showIcon(FreshAnimation);
+        return;
+    }
+    const float areaX = layout->GetX(StaminaAreaRecord) + offset;
+    const float areaW = layout->GetWord(StaminaAreaRecord, GuiLevel::WidthWord) * HalfScale;
+    const float areaH = layout->GetWord(StaminaAreaRecord, GuiLevel::HeightWord) * HalfScale;
+    const float areaY = layout->GetWord(StaminaAreaRecord, GuiLevel::YWord) * HalfScale;
+    const float fill = areaW * staminaRatio * staminaBarFactor - StaminaFillInset;
+    if (fill > 0.0f) {
+        SetClipRectXYWH(static_cast<int32_t>(areaX), static_cast<int32_t>(areaY),
+                        static_cast<int32_t>(fill), static_cast<int32_t>(areaH));
+        layout->DrawRecord(StaminaFillRecord, offset, 0);
+        ClearClipRect();
+    }
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (!sprite) return;
+    // The bar's cap at the fill's end, kept inside the whole bar.
+    SetClipRectXYWH(static_cast<int32_t>(areaX), static_cast<int32_t>(areaY),
+                    static_cast<int32_t>(areaW), static_cast<int32_t>(areaH));
+    sprite->PaintFrameF(StaminaCapFrame,
+                        layout->GetX(StaminaFillRecord) + offset - StaminaFillInset +
+                            std::max(0.0f, fill),
+                        layout->GetWord(StaminaFillRecord, GuiLevel::YWord) * HalfScale, 0);
+    ClearClipRect();
 }
 
 void PlayerController::DrawAimButton() {
@@ -305,13 +419,14 @@ void PlayerController::DrawGameplayHud() {
 
     GuiLevel* layout = Layout(OnFootLayout);
     if (!layout) return;
-    DrawHud(true);
-    layout->DrawRecord(PauseRecord, 0, 0);
-    DrawIf(layout, PausePressedRecord, KeyTouched(PauseKey));
+    // The bag button's face is in the player's language.
     const TextTable* texts = TextTable::GetInstance();
     const int32_t language = texts ? texts->GetLanguage() : 0;
     layout->SetWord(BagRecord, GuiLevel::FrameWord,
                     static_cast<int16_t>(BagFirstLanguageFrame + language));
+    DrawHud(true);
+    layout->DrawRecord(PauseRecord, 0, 0);
+    DrawIf(layout, PausePressedRecord, KeyTouched(PauseKey));
     if (horseCallAllowed && current == OnFootLayout && !controlsSuspended) {
         layout->DrawRecord(HorseCallRecord, 0, 0);
         DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
