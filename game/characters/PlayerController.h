@@ -135,6 +135,9 @@ public:
     // The player fired: the crosshair kicks and the weapon button swells.
     void OnPlayerFired();
     void RaiseHitIndicators(int32_t direction, float amount, float maxHealth);
+    // The indicators of a hit on the controlled player: toward the attacker as the camera sees
+    // it, all four without an attacker (or without a camera).
+    void RaiseHitIndicatorsFrom(const Entity* attacker, float amount);
     // The per-step fade of the indicators without the low-health warning.
     void FadeHitIndicators(int32_t stepMs);
     // The timer whose countdown shows; null hides it. Not owned.

@@ -6,6 +6,7 @@
 #include "game/characters/HudReadouts.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/TriggerTimer.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
@@ -14,6 +15,8 @@
 #include "gui/SpriteClip.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
+#include "scene/graph/CameraNode.h"
+#include "world/Entity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +169,23 @@ void PlayerController::RaiseHitIndicators(int32_t direction, float amount, float
         if (value <= IndicatorBase) value = IndicatorBase + share;
         hitIndicators[d] = std::min(value, IndicatorMax);
     }
+}
+
+void PlayerController::RaiseHitIndicatorsFrom(const Entity* attacker, float amount) {
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    if (!actor) return;
+    const CameraManager* cameras = CameraManager::GetInstance();
+    const CameraNode* camera = cameras ? cameras->GetCameraNode() : nullptr;
+    const Vec3* from = attacker ? attacker->GetPosition() : nullptr;
+    const Vec3* at = actor->GetPosition();
+    int32_t direction = AllDirections;
+    if (from && at && camera) {
+        const Vec3 forward = camera->GetWorldForward();
+        const Vec3 right = camera->GetWorldRight();
+        direction = ClassifyHitDirection(from->x - at->x, from->y - at->y, forward.x, forward.y,
+                                         right.x, right.y);
+    }
+    RaiseHitIndicators(direction, amount, actor->maxHealth);
 }
 
 void PlayerController::OnPlayerFired() {
