@@ -121,6 +121,9 @@ public:
     void DrawActionButton();
     void DrawVirtualPad();
     void DrawAimButton();
+    // The weapon button (its frame, or the weapon's icon while aiming or riding) and the
+    // crosshair at the screen's centre.
+    void DrawWeaponButton();
     void DrawDamageIndicators();
     void DrawShownTimer();
     // An arrow toward an objective at that screen point (behind: behind the camera); the busy

@@ -5,6 +5,8 @@
 #include "game/characters/Actor.h"
 #include "game/characters/HudReadouts.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
 #include "game/objects/TriggerTimer.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevelManager.h"
@@ -58,6 +60,8 @@ constexpr int32_t RidingAimPressedRecord = 5;
 constexpr int32_t RidingFireRecord = 6;
 constexpr int32_t RidingFireKickRecord = 7;
 constexpr int32_t RidingFirePressedRecord = 8;
+constexpr int32_t RidingWeaponIconRecord = 3;
+constexpr int32_t RidingWeaponFrameRecord = 9;
 constexpr int32_t StaminaAreaRecord = 10;
 constexpr int32_t StaminaFrameRecord = 11;
 constexpr int32_t HorseIconRecord = 12;
@@ -93,6 +97,8 @@ constexpr PressedZone WeaponSelectorZone = {13, 5};
 
 constexpr int32_t BagFirstLanguageFrame = 257;
 constexpr int32_t ArrowFrame = 154;
+constexpr int32_t CrosshairFrame = 201;
+constexpr int32_t FirstWeaponIconFrame = 130;
 constexpr int32_t BusyArrowFrame = 44;
 constexpr float IndicatorFadePerMs = 0.02f;
 constexpr float IndicatorBase = 50.0f;
@@ -348,6 +354,45 @@ void PlayerController::DrawRidingHud(float staminaRatio) {
     ClearClipRect();
 }
 
+void PlayerController::DrawWeaponButton() {
+    const int32_t current = CurrentLayout();
+    GuiLevel* layout = current == TurretLayout ? nullptr : Layout(current);
+    if (!layout) return;
+    const bool riding = current == RidingLayout;
+    const int32_t frameRecord = riding ? RidingWeaponFrameRecord : WeaponFrameRecord;
+    const int32_t iconRecord = riding ? RidingWeaponIconRecord : WeaponIconRecord;
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const WeaponInstance* weapon = actor ? actor->GetCurrent() : nullptr;
+    const WeaponDef* definition = weapon ? weapon->definition : nullptr;
+    const bool drawn = actor && !actor->IsHolstered();
+    const bool aimingNow = IsAiming();
+    const auto drawCrosshair = [&] {
+        int32_t index = 0, frame = 0, x = 0, y = 0;
+        layout->GetSpriteInfo(frameRecord, &index, &frame, &x, &y);
+        SpriteBank* bank = SpriteBank::GetInstance();
+        Sprite* sprite = bank ? bank->GetSprite(index + 1) : nullptr;
+        Renderer* renderer = GetSpriteRenderer();
+        if (!sprite || !renderer || !renderer->GetViewport()) return;
+        const Rect& viewport = *renderer->GetViewport();
+        const float unit = GetSpriteUnitScale();
+        sprite->colour = crosshairColour;
+        sprite->PaintFrameF(CrosshairFrame, viewport.Width() * HalfScale / unit,
+                            viewport.Height() * HalfScale / unit, 0);
+        sprite->colour = Sprite::DefaultColour;
+    };
+    if (!definition || (!riding && !aimingNow)) {
+        if (!drawn) return;
+        layout->DrawRecordEx(frameRecord, 0, 0, buttonColour, buttonScale);
+        if (!aimingNow) drawCrosshair();
+        return;
+    }
+    layout->SetWord(iconRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(definition->iconFrame + FirstWeaponIconFrame));
+    if (!drawn) return;
+    layout->DrawRecordEx(riding ? frameRecord : iconRecord, 0, 0, buttonColour, buttonScale);
+    drawCrosshair();
+}
+
 void PlayerController::DrawAimButton() {
     if (!GetControlledPlayer() || controlsSuspended) return;
     const bool aimDown = KeyDown(AimKey);
@@ -421,6 +466,7 @@ void PlayerController::DrawGameplayHud() {
     DrawActionButton();
     if (!controlsLocked) DrawAimButton();
 
+    DrawWeaponButton();
     const int32_t current = CurrentLayout();
     if (current == TurretLayout) {
         // Manning a turret: only its weapon button and the layout.

@@ -1,7 +1,9 @@
 // The gameplay HUD over a loaded sprite bank and HUD layouts, read back from the recorded sprite
 // paints: which records paint (each layout record paints its own frame), in which colour and
 // scale, and the damage indicators' values.
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/WeaponDef.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
@@ -259,6 +261,51 @@ TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarnin
     for (float value : controller.hitIndicators) EXPECT_NEAR(value, 70.0f, 0.01f);
     controller.UpdateHud(500, false); // then they fade by 0.02 a millisecond
     for (float value : controller.hitIndicators) EXPECT_NEAR(value, 60.0f, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+// The weapon button of an armed player on foot: the frame with the crosshair while the weapon is
+// drawn and not aimed, the weapon's icon while aiming, nothing while holstered.
+TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
+    constexpr int32_t IconIndex = 60, CrosshairFrame = 201;
+    WeaponDef rifle;
+    rifle.iconFrame = IconIndex;
+    Player armed;
+    armed.AllocateSlots(1);
+    armed.SetWeapon(0, &rifle);
+    armed.SelectWeaponDef(&rifle, false);
+    ASSERT_NE(armed.GetCurrent(), nullptr);
+    PlayerController hud{&armed};
+    hud.buttonColour = 0x80FFFFFFu;
+    hud.crosshairColour = 0x40FFFFFFu;
+    armed.SetHolstered(false);
+
+    hud.DrawWeaponButton();
+    ASSERT_NE(Paint(OnFoot(31)), nullptr);
+    EXPECT_EQ(Paint(OnFoot(31))->colour, 0x80FFFFFFu);
+    ASSERT_NE(Paint(CrosshairFrame), nullptr);
+    EXPECT_EQ(Paint(CrosshairFrame)->colour, 0x40FFFFFFu);
+    EXPECT_FALSE(Painted(OnFoot(32)));
+
+    paints.clear();
+    hud.buttonScale = 2.0f;
+    hud.EnterAimMode();
+    hud.DrawWeaponButton();
+    GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
+    EXPECT_EQ(onFoot->GetWord(32, GuiLevel::FrameWord), 130 + IconIndex);
+    ASSERT_NE(Paint(130 + IconIndex), nullptr);
+    EXPECT_FLOAT_EQ(Paint(130 + IconIndex)->scaleX, 1.0f); // twice the records' half scale
+    EXPECT_FALSE(Painted(OnFoot(31)));
+
+    paints.clear();
+    armed.SetHolstered(true);
+    hud.DrawWeaponButton();
+    hud.ExitAimMode(true);
+    hud.DrawWeaponButton();
+    EXPECT_TRUE(paints.empty());
 }
 
 } // namespace
