@@ -137,6 +137,11 @@ public:
     void UpdateHud(int32_t stepMs, bool lowHealthWarning);
     // The player fired: the crosshair kicks and the weapon button swells.
     void OnPlayerFired();
+    // Leaves aim mode and stops the low-health sound (the gameplay state's focus moved).
+    void StopAimAndWarning();
+    static constexpr int32_t NoSound = -1;
+    // The looping low-health sound's play id.
+    int32_t warningSound = NoSound;
     void RaiseHitIndicators(int32_t direction, float amount, float maxHealth);
     // The indicators of a hit on the controlled player: toward the attacker as the camera sees
     // it, all four without an attacker (or without a camera).

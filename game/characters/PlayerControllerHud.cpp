@@ -4,11 +4,14 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/Actor.h"
 #include "game/characters/HudReadouts.h"
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/TriggerTimer.h"
 #include "game/objects/camera/CameraManager.h"
+#include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
@@ -194,6 +197,22 @@ void PlayerController::RaiseHitIndicatorsFrom(const Entity* attacker, float amou
     RaiseHitIndicators(direction, amount, actor->maxHealth);
 }
 
+namespace {
+
+void StopWarningSound(int32_t& playId) {
+    if (playId == PlayerController::NoSound) return;
+    SoundManager* sounds = SoundManager::GetInstance();
+    if (sounds && sounds->IsPlaying(playId)) sounds->StopSound(playId, 0.0f);
+    playId = PlayerController::NoSound;
+}
+
+} // namespace
+
+void PlayerController::StopAimAndWarning() {
+    if (IsAiming()) ExitAimMode(true);
+    StopWarningSound(warningSound);
+}
+
 void PlayerController::OnPlayerFired() {
     crosshairKick = true;
     buttonScale = FiredButtonScale;
@@ -219,10 +238,18 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
         buttonScale = std::max(1.0f, buttonScale - share * (buttonScale - 1.0f));
     msCounter += stepMs;
     if (lowHealthWarning) {
+        const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+        const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;
+        SoundManager* sounds = SoundManager::GetInstance();
+        const Vec3* at = player ? player->GetPosition() : nullptr;
+        if (definition && sounds && at &&
+            (warningSound == NoSound || !sounds->IsPlaying(warningSound)))
+            warningSound = sounds->PlaySound(definition->warningSound, *at, 0);
         warningPhase =
             std::fmod(warningPhase + static_cast<float>(stepMs) * WarningTurnPerMs, TwoPi);
         for (float& value : hitIndicators) value = std::fabs(std::cos(warningPhase)) * WarningPulse;
     } else {
+        StopWarningSound(warningSound);
         FadeHitIndicators(stepMs);
     }
 }

@@ -261,6 +261,16 @@ TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarnin
     for (float value : controller.hitIndicators) EXPECT_NEAR(value, 70.0f, 0.01f);
     controller.UpdateHud(500, false); // then they fade by 0.02 a millisecond
     for (float value : controller.hitIndicators) EXPECT_NEAR(value, 60.0f, 0.01f);
+
+    // A focus change leaves aim mode and forgets the warning sound.
+    controller.EnterAimMode();
+    controller.warningSound = 3;
+    controller.StopAimAndWarning();
+    EXPECT_FALSE(controller.aiming);
+    EXPECT_EQ(controller.aimModeExits, 1);
+    EXPECT_EQ(controller.warningSound, PlayerController::NoSound);
+    controller.StopAimAndWarning(); // not aiming: no second exit
+    EXPECT_EQ(controller.aimModeExits, 1);
 }
 
 } // namespace
