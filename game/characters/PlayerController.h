@@ -137,6 +137,9 @@ public:
     void UpdateHud(int32_t stepMs, bool lowHealthWarning);
     // The player fired: the crosshair kicks and the weapon button swells.
     void OnPlayerFired();
+    // The step's crosshair kick: while the fire key is down after a shot, the fire button's
+    // kicking record swings out and back.
+    void UpdateCrosshairKick();
     // Leaves aim mode and stops the low-health sound (the gameplay state's focus moved).
     void StopAimAndWarning();
     static constexpr int32_t NoSound = -1;

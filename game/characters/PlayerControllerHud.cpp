@@ -18,6 +18,7 @@
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
+#include "gui/SpriteTween.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
@@ -114,6 +115,10 @@ constexpr float FiredButtonScale = 4.0f;
 constexpr float WarningTurnPerMs = 0.0062831854f;
 constexpr float TwoPi = 6.2831853f;
 constexpr float WarningPulse = 70.0f;
+// The crosshair kick: out and back by 30 degrees, 50 ms each; past 72 degrees it ends.
+constexpr float KickAngle = 0.5235988f;
+constexpr float KickSeconds = 0.05f;
+constexpr float KickEndAngle = 1.2566371f;
 constexpr uint32_t RedRgb = 0x00FF0000u;
 constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
 constexpr float OpaqueAlpha = 255.0f;
@@ -213,9 +218,31 @@ void PlayerController::StopAimAndWarning() {
     StopWarningSound(warningSound);
 }
 
+namespace {
+
+SpriteTween* KickTween(int32_t layoutIndex) {
+    GuiLevel* layout = Layout(layoutIndex);
+    if (!layout) return nullptr;
+    return layout->GetTween(layoutIndex == PlayerController::RidingLayout ? RidingFireKickRecord
+                                                                          : FireKickRecord);
+}
+
+} // namespace
+
 void PlayerController::OnPlayerFired() {
     crosshairKick = true;
     buttonScale = FiredButtonScale;
+    if (SpriteTween* tween = KickTween(CurrentLayout())) tween->SetAngle(0.0f);
+}
+
+void PlayerController::UpdateCrosshairKick() {
+    SpriteTween* tween = KickTween(CurrentLayout());
+    if (!tween) return;
+    if (KeyDown(FireKey) && crosshairKick && !tween->HasKeyframes()) {
+        tween->AddRotation(KickAngle, KickSeconds, 0);
+        tween->AddRotation(-KickAngle, KickSeconds, 0);
+    }
+    if (tween->GetAngle() > KickEndAngle) crosshairKick = false;
 }
 
 void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {

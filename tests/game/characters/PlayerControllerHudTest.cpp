@@ -8,6 +8,7 @@
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
 #include "gui/SpritePaintLog.h"
+#include "gui/SpriteTween.h"
 #include "render/driver/Renderer.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int16_t OnFootFirstFrame = 100;
 constexpr int16_t TurretFirstFrame = 200;
 constexpr int16_t RidingFirstFrame = 250;
+constexpr int32_t KickRecord = 34;
+constexpr int16_t TweenedInFile = 1;
 constexpr int16_t IndicatorFrame = 10;
 constexpr int32_t OnFootRecords = 78;
 constexpr int32_t FrameCount = 300;
@@ -49,7 +52,9 @@ std::vector<uint8_t> Layout(int32_t records, int16_t firstFrame) {
         // Drawn only by the HUD code, never with the layout.
         writer.SetWord(at, GuiLevel::VisibleWord, 0);
         writer.SetWord(at, GuiLevel::TextureWord, -1);
-        writer.SetWord(at, GuiLevel::TweenWord, GuiLevel::NoTween);
+        // The fire button's kicking record swings by its tween.
+        const bool kicks = firstFrame == OnFootFirstFrame && r == KickRecord;
+        writer.SetWord(at, GuiLevel::TweenWord, kicks ? TweenedInFile : GuiLevel::NoTween);
         writer.SetWord(at, GuiLevel::AlphaWord, 255);
         if (firstFrame == RidingFirstFrame && r == StaminaAreaRecord) {
             writer.SetWord(at, GuiLevel::WidthWord, StaminaAreaWidth);
@@ -316,6 +321,33 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     hud.ExitAimMode(true);
     hud.DrawWeaponButton();
     EXPECT_TRUE(paints.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
+    SpriteTween* tween = layouts.GetLevel(PlayerController::OnFootLayout)->GetTween(KickRecord);
+    ASSERT_NE(tween, nullptr);
+    Press(5);
+    controller.UpdateCrosshairKick(); // no shot yet
+    EXPECT_FALSE(tween->HasKeyframes());
+
+    tween->SetAngle(0.9f);
+    controller.OnPlayerFired();
+    EXPECT_FLOAT_EQ(tween->GetAngle(), 0.0f);
+    controller.UpdateCrosshairKick();
+    controller.UpdateCrosshairKick(); // queued once while the swing runs
+    EXPECT_EQ(tween->GetKeyframeCount(), 2u);
+    tween->Advance(0.05f);
+    EXPECT_NEAR(tween->GetAngle(), 0.5235988f, 1e-4f);
+    EXPECT_TRUE(controller.crosshairKick);
+
+    // Swung past 72 degrees, the kick ends.
+    tween->SetAngle(1.3f);
+    controller.UpdateCrosshairKick();
+    EXPECT_FALSE(controller.crosshairKick);
 }
 
 } // namespace
