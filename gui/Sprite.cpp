@@ -1,6 +1,7 @@
 #include "gui/Sprite.h"
 
 #include "engine/core/DataReader.h"
+#include "gui/SpritePaintLog.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -289,11 +290,13 @@ void Sprite::PaintFrameModule(int32_t frame, int32_t index, Coord x, Coord y, ui
 
 void Sprite::PaintFrameNoBegin(int32_t frame, int32_t x, int32_t y, uint32_t flags, int32_t a,
                                int32_t b) {
+    if (IsFrame(frame)) NoteSpritePaint(*this, frame, float(x), float(y));
     PaintFrameModules(frame, x, y, flags, a, b);
 }
 
 void Sprite::PaintFrameNoBeginF(int32_t frame, float x, float y, uint32_t flags, int32_t a,
                                 int32_t b) {
+    if (IsFrame(frame)) NoteSpritePaint(*this, frame, x, y);
     PaintFrameModules(frame, x, y, flags, a, b);
 }
 

@@ -48,6 +48,7 @@ public:
     float GetX() const { return x; }
     float GetY() const { return y; }
     float GetAngle() const { return angle; }
+    void SetAngle(float value) { angle = value; }
     float GetFade() const { return fade; }
     size_t GetKeyframeCount() const { return keyframes.size(); }
 

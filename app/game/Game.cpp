@@ -265,6 +265,7 @@ void Game::Init() {
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
     InstallPlayerHooks();
+    PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
@@ -309,6 +310,7 @@ void Game::Shutdown() {
     }
     MenuServices::Install(nullptr);
     RemovePlayerHooks();
+    PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();

@@ -80,3 +80,11 @@ void SendTrackingEvent(tralo::TrackingManager* manager, int32_t eventType, int32
 void SendSimpleTrackingEvent(int32_t eventType, int32_t value) {
     SendTrackingEvent(tralo::TrackingManager::GetInstance(), eventType, value, 0, 0, 0, 0);
 }
+
+void TrackUiEvent(tralo::TrackingManager* manager, int32_t id) {
+    SendTrackingEvent(manager, UiTrackingEventType, id, 0, 0, 0, 0);
+}
+
+void TrackUiEvent(int32_t id) {
+    TrackUiEvent(tralo::TrackingManager::GetInstance(), id);
+}

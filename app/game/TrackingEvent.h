@@ -48,3 +48,10 @@ void SendTrackingEvent(tralo::TrackingManager* manager, int32_t eventType, int32
                        int32_t p3, int32_t p4, int32_t p5);
 // SendTrackingEvent on the manager's instance with one value.
 void SendSimpleTrackingEvent(int32_t eventType, int32_t value);
+
+// The in-game interface event: one id under the first parameter name of its type (no datum for
+// id 0); nothing without a manager.
+constexpr int32_t UiTrackingEventType = 2696;
+void TrackUiEvent(tralo::TrackingManager* manager, int32_t id);
+// TrackUiEvent on the manager's instance.
+void TrackUiEvent(int32_t id);

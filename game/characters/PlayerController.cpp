@@ -296,6 +296,7 @@ void PlayerController::AddHitIndicator(const Entity* attacker, float amount) {
     lastHitFrom = from ? *from : Vec3{};
     lastHitAmount = amount;
     ++hitIndicatorCount;
+    RaiseHitIndicatorsFrom(attacker, amount);
 }
 
 void DestroyPlayerController() {

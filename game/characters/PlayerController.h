@@ -15,6 +15,7 @@ class CameraManager;
 class Entity;
 class GuiLevel;
 class Stream;
+class TriggerTimer;
 class WritableStream;
 
 // What the gameplay state above provides: its cinematic flag (read and set) and whether the
@@ -157,8 +158,9 @@ public:
     bool crosshairOnTarget = false;
     // The weapon button's size; a shot kicks it to 4 and the HUD eases it back.
     float buttonScale = 1.0f;
-    // A shot or swing of the player's weapon; the HUD and aim react to it.
-    virtual void OnPlayerFired() { ++shotsFired; }
+    // A shot or swing of the player's weapon: counted, the crosshair kicks and the weapon
+    // button swells.
+    void OnPlayerFired();
     int32_t shotsFired = 0;
     // The aim heading is not corrected toward the weapon's muzzle.
     bool noAimCorrection = false;
@@ -182,6 +184,67 @@ public:
     // The HUD's common colour (ARGB); a hit sets it and the HUD fades it back.
     static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
     uint32_t hudRgb = HudNeutralRgb;
+
+    // The gameplay HUD (PlayerControllerHud.cpp), drawn over the scene by the gameplay state;
+    // the part drawers also serve tutorial screens. Layouts by index: on foot, riding, turret.
+    static constexpr int32_t OnFootLayout = 0;
+    static constexpr int32_t RidingLayout = 1;
+    static constexpr int32_t TurretLayout = 4;
+    // Damage indicators: 0 front, 1 left, 2 back, 3 right; AllDirections raises every one.
+    static constexpr int32_t HitDirections = 4;
+    static constexpr int32_t AllDirections = -1;
+    void DrawGameplayHud();
+    void DrawHud(bool showWeapon);
+    void DrawFireButton();
+    void DrawActionButton();
+    void DrawVirtualPad();
+    void DrawAimButton();
+    // The weapon button (its frame, or the weapon's icon while aiming or riding) and the
+    // crosshair at the screen's centre.
+    void DrawWeaponButton();
+    void DrawDamageIndicators();
+    void DrawShownTimer();
+    // An arrow toward an objective at that screen point (behind: behind the camera); the busy
+    // frame for a character in a flagged state.
+    void DrawOffscreenArrow(float x, float y, bool behind, bool busy);
+    // The riding HUD's stamina bar and horse icon at that share of the mount's stamina.
+    void DrawRidingHud(float staminaRatio);
+    // The HUD's share of a logic step: colour fades toward the auto target's, the weapon
+    // button's scale eases back, the shared clock runs and the indicators pulse while the
+    // low-health warning is up (else fade).
+    void UpdateHud(int32_t stepMs, bool lowHealthWarning);
+    // The step's crosshair kick: while the fire key is down after a shot, the fire button's
+    // kicking record swings out and back.
+    void UpdateCrosshairKick();
+    // Leaves aim mode and stops the low-health sound (the gameplay state's focus moved).
+    void StopAimAndWarning();
+    static constexpr int32_t NoSound = -1;
+    // The looping low-health sound's play id.
+    int32_t warningSound = NoSound;
+    void RaiseHitIndicators(int32_t direction, float amount, float maxHealth);
+    // The indicators of a hit on the controlled player: toward the attacker as the camera sees
+    // it, all four without an attacker (or without a camera).
+    void RaiseHitIndicatorsFrom(const Entity* attacker, float amount);
+    // The per-step fade of the indicators without the low-health warning.
+    void FadeHitIndicators(int32_t stepMs);
+    // The timer whose countdown shows; null hides it. Not owned.
+    void SetShownTimer(const TriggerTimer* timer) { shownTimer = timer; }
+    // Queues an in-game interface tracking event; the game installs it.
+    static inline void (*trackUiEvent)(int32_t id) = nullptr;
+    float hitIndicators[HitDirections] = {};
+    uint32_t buttonColour = HudNeutralRgb;
+    uint32_t crosshairColour = HudNeutralRgb;
+    bool crosshairKick = false;
+    const TriggerTimer* shownTimer = nullptr;
+    int32_t msCounter = 0;
+    bool horseCallAllowed = false;
+    bool promotionsOff = false;
+    float warningPhase = 0.0f;
+    // The bar's screen correction of the device profile: offset (units) and width factor.
+    float staminaBarOffset = 0.0f;
+    float staminaBarFactor = 1.0f;
+    // The layout being drawn for the player's state.
+    int32_t CurrentLayout() const;
 
 private:
     // The steps of Update that come with aiming, the camera, riding and the HUD buttons.

@@ -5,6 +5,7 @@
 #include "tests/support/TestClock.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include <cstring>
 #include <fstream>
@@ -90,6 +91,33 @@ TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) 
 
     // No manager: nothing happens.
     SendTrackingEvent(nullptr, 2, 1, 0, 0, 0, 0);
+}
+
+// The interface event read back as JSON: the id goes under the first of the type's names only;
+// id 0 leaves "data" with the version alone.
+TEST_F(TrackingEventTest, UiEventCarriesItsIdUnderTheFirstNameOnly) {
+    manager.ParseEventParameters("2696;first;second");
+    const auto parsed = [this] {
+        Json::Value root;
+        std::istringstream text(Last());
+        std::string errors;
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &root, &errors))
+            << errors;
+        return root;
+    };
+    TrackUiEvent(&manager, 4260);
+    Json::Value root = parsed();
+    EXPECT_EQ(root["type"].asInt(), UiTrackingEventType);
+    EXPECT_EQ(root["data"].getMemberNames(), (std::vector<std::string>{"first", "ver"}));
+    EXPECT_EQ(root["data"]["first"].asInt(), 4260);
+    EXPECT_EQ(root["data"]["ver"].asString(), "1.0.3");
+    EXPECT_EQ(root["ts"].asString(), "1700000000");
+
+    TrackUiEvent(0); // the manager's instance
+    root = parsed();
+    EXPECT_EQ(root["data"].getMemberNames(), std::vector<std::string>{"ver"});
+
+    TrackUiEvent(nullptr, 5); // no manager: nothing
 }
 
 TEST(FindNextSemicolonTest, Cases) {

@@ -176,6 +176,9 @@ TEST_F(DamageReceiverTest, TheOutfitBonusLowersThePlayersLoss) {
     EXPECT_FLOAT_EQ(player.health, 70.0f);
     EXPECT_EQ(controller.hitIndicatorCount, 1);
     EXPECT_FLOAT_EQ(controller.lastHitAmount, 30.0f);
+    // No attacker: every damage indicator, at 50 plus the loss's share of the maximum health.
+    for (float value : controller.hitIndicators)
+        EXPECT_FLOAT_EQ(value, 50.0f + 50.0f * 30.0f / player.maxHealth);
     // An NPC wears no outfit of the player's.
     Hit(npc, 40.0f);
     EXPECT_FLOAT_EQ(npc.health, 60.0f);

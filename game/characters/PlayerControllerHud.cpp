@@ -1,0 +1,557 @@
+// The gameplay HUD of the player controller: the damage indicators, the buttons with their
+// pressed states, the layout's own records, the stick, the panel and counters' buttons, the
+// shown timer and the arrows toward off-screen objectives.
+#include "engine/core/TextTable.h"
+#include "game/characters/Actor.h"
+#include "game/characters/HudReadouts.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
+#include "game/objects/TriggerTimer.h"
+#include "game/objects/camera/CameraManager.h"
+#include "game/sound/SoundManager.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/GuiSettings.h"
+#include "gui/InputState.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpriteBatch.h"
+#include "gui/SpriteClip.h"
+#include "gui/SpriteTween.h"
+#include "gui/TouchManager.h"
+#include "render/driver/Renderer.h"
+#include "scene/graph/CameraNode.h"
+#include "world/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// On-foot layout records.
+constexpr int32_t PanelRecord = 0;
+constexpr int32_t HitIndicatorRecord = 1;
+constexpr int32_t MapPressedRecord = 3;
+constexpr int32_t BagRecord = 6;
+constexpr int32_t BagPressedRecord = 7;
+constexpr int32_t PromotionRecord = 10;
+constexpr int32_t PromotionPressedRecord = 11;
+constexpr int32_t PauseRecord = 12;
+constexpr int32_t PausePressedRecord = 13;
+constexpr int32_t ActionRecord = 14;
+constexpr int32_t ActionPressedRecord = 15;
+constexpr int32_t ArrowBankRecord = 20;
+constexpr int32_t AimRecord = 27;
+constexpr int32_t AimPressedRecord = 28;
+constexpr int32_t HorseCallRecord = 29;
+constexpr int32_t HorseCallPressedRecord = 30;
+constexpr int32_t WeaponFrameRecord = 31;
+constexpr int32_t WeaponIconRecord = 32;
+constexpr int32_t FireRecord = 33;
+constexpr int32_t FireKickRecord = 34;
+constexpr int32_t FirePressedRecord = 35;
+constexpr int32_t CaptionRecord = 41;
+constexpr int32_t CountdownRecord = 42;
+constexpr int32_t TabOneRecord = 46;
+constexpr int32_t PanelExtraRecord = 48;
+constexpr int32_t HeartRecord = 50;
+constexpr int32_t LevelRecord = 52;
+constexpr int32_t ArrowRecord = 55;
+// Riding layout records.
+constexpr int32_t RidingAimRecord = 4;
+constexpr int32_t RidingAimPressedRecord = 5;
+constexpr int32_t RidingFireRecord = 6;
+constexpr int32_t RidingFireKickRecord = 7;
+constexpr int32_t RidingFirePressedRecord = 8;
+constexpr int32_t RidingWeaponIconRecord = 3;
+constexpr int32_t RidingWeaponFrameRecord = 9;
+constexpr int32_t StaminaAreaRecord = 10;
+constexpr int32_t StaminaFrameRecord = 11;
+constexpr int32_t HorseIconRecord = 12;
+constexpr int32_t StaminaFrameRecord2 = 13;
+constexpr int32_t StaminaFillRecord = 14;
+constexpr int16_t ExhaustedAnimation = 41;
+constexpr int16_t FreshAnimation = 42;
+constexpr int32_t StaminaCapFrame = 170;
+constexpr float StaminaFillInset = 5.0f;
+constexpr int32_t DismountRecord = 16;
+constexpr int32_t DismountPressedRecord = 17;
+// Turret layout records.
+constexpr int32_t TurretFireRecord = 3;
+constexpr int32_t TurretFireKickRecord = 4;
+constexpr int32_t TurretFirePressedRecord = 5;
+
+// Keys of the buttons.
+constexpr int32_t PauseKey = 2;
+constexpr int32_t MapKey = 3;
+constexpr int32_t FireKey = 5;
+constexpr int32_t AimKey = 6;
+constexpr int32_t ActionKey = 7;
+constexpr int32_t BagKey = 23;
+constexpr int32_t HorseCallKey = 24;
+constexpr int32_t PromotionKey = 25;
+// Zones whose pressed state the HUD body shows, and the record showing it.
+struct PressedZone {
+    int32_t key;
+    int32_t record;
+};
+constexpr PressedZone MenuZones[] = {{21, 47}, {22, 49}, {17, 53}, {18, 51}};
+constexpr PressedZone WeaponSelectorZone = {13, 5};
+
+constexpr int32_t BagFirstLanguageFrame = 257;
+constexpr int32_t ArrowFrame = 154;
+constexpr int32_t CrosshairFrame = 201;
+constexpr int32_t FirstWeaponIconFrame = 130;
+constexpr int32_t BusyArrowFrame = 44;
+constexpr float IndicatorFadePerMs = 0.02f;
+constexpr float IndicatorBase = 50.0f;
+constexpr float IndicatorMax = 100.0f;
+constexpr float IndicatorAlphaPerUnit = 2.55f;
+constexpr float HalfScale = 0.5f;
+// Per step ms: the colours' share of the way to their goal and the weapon button's easing.
+constexpr float FadePerMs = 0.005f;
+constexpr float FiredButtonScale = 4.0f;
+constexpr float WarningTurnPerMs = 0.0062831854f;
+constexpr float TwoPi = 6.2831853f;
+constexpr float WarningPulse = 70.0f;
+// The crosshair kick: out and back by 30 degrees, 50 ms each; past 72 degrees it ends.
+constexpr float KickAngle = 0.5235988f;
+constexpr float KickSeconds = 0.05f;
+constexpr float KickEndAngle = 1.2566371f;
+constexpr uint32_t RedRgb = 0x00FF0000u;
+constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
+constexpr float OpaqueAlpha = 255.0f;
+constexpr float FaintAlpha = 13.0f;
+
+GuiLevel* Layout(int32_t index) {
+    GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    return layouts ? layouts->GetLevel(index) : nullptr;
+}
+
+bool KeyDown(int32_t key) {
+    const InputState* input = InputState::GetInstance();
+    return input && input->IsKeyDown(key);
+}
+
+// The key is down through a touch of its zone (not a hardware key).
+bool KeyTouched(int32_t key) {
+    TouchManager* touches = TouchManager::GetInstance();
+    return KeyDown(key) && touches &&
+           touches->FindClaimedTouch(key, TouchManager::Down | TouchManager::Move, 0);
+}
+
+void DrawIf(GuiLevel* layout, int32_t record, bool on) {
+    if (layout && on) layout->DrawRecord(record, 0, 0);
+}
+
+// Each byte of from moves share of the way toward the same byte of to.
+uint32_t FadeBytes(uint32_t from, uint32_t to, float share, uint32_t mask) {
+    uint32_t out = from & ~mask;
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+        if (((mask >> shift) & 0xFFu) == 0) continue;
+        const float a = static_cast<float>((from >> shift) & 0xFFu);
+        const float b = static_cast<float>((to >> shift) & 0xFFu);
+        const float value = std::clamp(a + (b - a) * share, 0.0f, 255.0f);
+        // Rounded toward the goal, so a fade always arrives.
+        const auto byte = static_cast<uint32_t>(b > a ? std::ceil(value) : std::floor(value));
+        out |= byte << shift;
+    }
+    return out;
+}
+
+uint32_t WithAlpha(float alpha) {
+    const auto a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
+    return a << 24 | (Sprite::DefaultColour & 0x00FFFFFFu);
+}
+
+} // namespace
+
+int32_t PlayerController::CurrentLayout() const {
+    if (turret) return TurretLayout;
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    return actor && actor->IsRiding() ? RidingLayout : OnFootLayout;
+}
+
+void PlayerController::RaiseHitIndicators(int32_t direction, float amount, float maxHealth) {
+    if (!(maxHealth > 0.0f)) return;
+    const float share = IndicatorBase * amount / maxHealth;
+    for (int32_t d = 0; d < HitDirections; ++d) {
+        if (direction != AllDirections && d != direction) continue;
+        float value = hitIndicators[d] + share;
+        // A fresh hit shows at half strength at least.
+        if (value <= IndicatorBase) value = IndicatorBase + share;
+        hitIndicators[d] = std::min(value, IndicatorMax);
+    }
+}
+
+void PlayerController::RaiseHitIndicatorsFrom(const Entity* attacker, float amount) {
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    if (!actor) return;
+    const CameraManager* cameras = CameraManager::GetInstance();
+    const CameraNode* camera = cameras ? cameras->GetCameraNode() : nullptr;
+    const Vec3* from = attacker ? attacker->GetPosition() : nullptr;
+    const Vec3* at = actor->GetPosition();
+    int32_t direction = AllDirections;
+    if (from && at && camera) {
+        const Vec3 forward = camera->GetWorldForward();
+        const Vec3 right = camera->GetWorldRight();
+        direction = ClassifyHitDirection(from->x - at->x, from->y - at->y, forward.x, forward.y,
+                                         right.x, right.y);
+    }
+    RaiseHitIndicators(direction, amount, actor->maxHealth);
+}
+
+namespace {
+
+void StopWarningSound(int32_t& playId) {
+    if (playId == PlayerController::NoSound) return;
+    SoundManager* sounds = SoundManager::GetInstance();
+    if (sounds && sounds->IsPlaying(playId)) sounds->StopSound(playId, 0.0f);
+    playId = PlayerController::NoSound;
+}
+
+} // namespace
+
+void PlayerController::StopAimAndWarning() {
+    if (IsAiming()) ExitAimMode(true);
+    StopWarningSound(warningSound);
+}
+
+namespace {
+
+SpriteTween* KickTween(int32_t layoutIndex) {
+    GuiLevel* layout = Layout(layoutIndex);
+    if (!layout) return nullptr;
+    return layout->GetTween(layoutIndex == PlayerController::RidingLayout ? RidingFireKickRecord
+                                                                          : FireKickRecord);
+}
+
+} // namespace
+
+void PlayerController::OnPlayerFired() {
+    ++shotsFired;
+    crosshairKick = true;
+    buttonScale = FiredButtonScale;
+    if (SpriteTween* tween = KickTween(CurrentLayout())) tween->SetAngle(0.0f);
+}
+
+void PlayerController::UpdateCrosshairKick() {
+    SpriteTween* tween = KickTween(CurrentLayout());
+    if (!tween) return;
+    if (KeyDown(FireKey) && crosshairKick && !tween->HasKeyframes()) {
+        tween->AddRotation(KickAngle, KickSeconds, 0);
+        tween->AddRotation(-KickAngle, KickSeconds, 0);
+    }
+    if (tween->GetAngle() > KickEndAngle) crosshairKick = false;
+}
+
+void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
+    const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
+    const bool target = autoAimTarget != nullptr;
+    hudRgb = FadeBytes(hudRgb, target ? RedRgb : WhiteRgb, share, WhiteRgb);
+    // Without the aim control, a target beside the crosshair fades the button and shows the
+    // crosshair.
+    const bool beside = lockTarget && !target && !aiming;
+    const float buttonGoal = beside ? FaintAlpha : OpaqueAlpha;
+    const float crosshairGoal = beside ? OpaqueAlpha : FaintAlpha;
+    const uint32_t buttonRgb = target ? hudRgb : WhiteRgb;
+    buttonColour =
+        (FadeBytes(buttonColour, static_cast<uint32_t>(buttonGoal) << 24, share, 0xFF000000u) &
+         0xFF000000u) |
+        buttonRgb;
+    crosshairColour = FadeBytes(
+        crosshairColour, static_cast<uint32_t>(crosshairGoal) << 24 | WhiteRgb, share, 0xFF000000u);
+    if (buttonScale > 1.0f)
+        buttonScale = std::max(1.0f, buttonScale - share * (buttonScale - 1.0f));
+    msCounter += stepMs;
+    if (lowHealthWarning) {
+        const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+        const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;
+        SoundManager* sounds = SoundManager::GetInstance();
+        const Vec3* at = player ? player->GetPosition() : nullptr;
+        if (definition && sounds && at &&
+            (warningSound == NoSound || !sounds->IsPlaying(warningSound)))
+            warningSound = sounds->PlaySound(definition->warningSound, *at, 0);
+        warningPhase =
+            std::fmod(warningPhase + static_cast<float>(stepMs) * WarningTurnPerMs, TwoPi);
+        for (float& value : hitIndicators) value = std::fabs(std::cos(warningPhase)) * WarningPulse;
+    } else {
+        StopWarningSound(warningSound);
+        FadeHitIndicators(stepMs);
+    }
+}
+
+void PlayerController::FadeHitIndicators(int32_t stepMs) {
+    for (float& value : hitIndicators)
+        value = std::max(0.0f, value - IndicatorFadePerMs * static_cast<float>(stepMs));
+}
+
+void PlayerController::DrawDamageIndicators() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Renderer* renderer = GetSpriteRenderer();
+    if (!layout || !bank || !renderer || !renderer->GetViewport()) return;
+    int32_t index = 0, frame = 0, x = 0, y = 0;
+    layout->GetSpriteInfo(HitIndicatorRecord, &index, &frame, &x, &y);
+    Sprite* sprite = bank->GetSprite(index + 1);
+    if (!sprite) return;
+    const Rect& viewport = *renderer->GetViewport();
+    const float hudScale = GetGuiSettings().uiPositionScale;
+    for (int32_t d = 0; d < HitDirections; ++d) {
+        if (!(hitIndicators[d] > 0.0f)) continue;
+        const int32_t shown = frame + 1 + d;
+        SpriteRect bounds;
+        sprite->ComputeFrameBounds(&bounds, shown);
+        const float w = static_cast<float>(bounds.right - bounds.left);
+        const float h = static_cast<float>(bounds.bottom - bounds.top);
+        if (w <= 0.0f || h <= 0.0f) continue;
+        sprite->SetScale(static_cast<float>(viewport.Width()) / w * hudScale,
+                         static_cast<float>(viewport.Height()) / h * hudScale, 1.0f);
+        sprite->colour = WithAlpha(hitIndicators[d] * IndicatorAlphaPerUnit);
+        sprite->PaintFrameF(shown, 0.0f, 0.0f, 0);
+    }
+    sprite->SetScale(HalfScale, HalfScale, HalfScale);
+    sprite->colour = Sprite::DefaultColour;
+}
+
+void PlayerController::DrawFireButton() {
+    if (!GetControlledPlayer()) return;
+    const int32_t current = CurrentLayout();
+    const bool fireDown = KeyDown(FireKey);
+    if (current == TurretLayout) {
+        GuiLevel* layout = Layout(TurretLayout);
+        DrawIf(layout, TurretFireRecord, true);
+        DrawIf(layout, TurretFireKickRecord, true);
+        DrawIf(layout, TurretFirePressedRecord, fireDown);
+    } else if (current == RidingLayout) {
+        // Riding shows the fire button only with the weapon raised.
+        if (!ridingAim) return;
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, RidingFireRecord, true);
+        DrawIf(layout, RidingFireKickRecord, true);
+        DrawIf(layout, RidingFirePressedRecord, fireDown);
+    } else {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, FireRecord, true);
+        DrawIf(layout, FireKickRecord, true);
+        DrawIf(layout, FirePressedRecord, fireDown);
+    }
+}
+
+void PlayerController::DrawActionButton() {
+    const int32_t current = CurrentLayout();
+    if (current == RidingLayout) {
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, DismountRecord, true);
+        DrawIf(layout, DismountPressedRecord, KeyTouched(ActionKey));
+    } else if (current == OnFootLayout && !controlsLocked && !controlsSuspended && !aiming) {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, ActionRecord, true);
+        DrawIf(layout, ActionPressedRecord, KeyTouched(ActionKey));
+    }
+}
+
+void PlayerController::DrawVirtualPad() {
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (controlsLocked || !sprite || !(pad.alpha > 0.0f)) return;
+    constexpr int32_t BaseFrame = 0;
+    constexpr int32_t KnobFrame = 6;
+    sprite->colour = WithAlpha(pad.alpha * 255.0f);
+    sprite->PaintFrameF(BaseFrame, pad.centre[0], pad.centre[1], 0);
+    sprite->PaintFrameF(KnobFrame, pad.knobPos[0], pad.knobPos[1], 0);
+    sprite->colour = Sprite::DefaultColour;
+}
+
+void PlayerController::DrawRidingHud(float staminaRatio) {
+    GuiLevel* layout = Layout(RidingLayout);
+    if (!layout) return;
+    layout->DrawRecord(StaminaFrameRecord, 0, 0);
+    layout->DrawRecord(StaminaFrameRecord2, 0, 0);
+    const float offset = staminaBarOffset;
+    const auto showIcon = [&](int16_t animation) {
+        if (layout->GetWord(HorseIconRecord, GuiLevel::AnimWord) != animation) {
+            layout->SetWord(HorseIconRecord, GuiLevel::AnimWord, animation);
+            layout->SetWord(HorseIconRecord, GuiLevel::FrameWord, 0);
+        }
+        layout->DrawRecord(HorseIconRecord, offset, 0);
+    };
+    if (!(staminaRatio > 0.0f)) {
+        showIcon(ExhaustedAnimation);
+        return;
+    }
+    if (staminaRatio >= 1.0f) {
+        showIcon(FreshAnimation);
+        return;
+    }
+    const float areaX = layout->GetX(StaminaAreaRecord) + offset;
+    const float areaW = layout->GetWord(StaminaAreaRecord, GuiLevel::WidthWord) * HalfScale;
+    const float areaH = layout->GetWord(StaminaAreaRecord, GuiLevel::HeightWord) * HalfScale;
+    const float areaY = layout->GetWord(StaminaAreaRecord, GuiLevel::YWord) * HalfScale;
+    const float fill = areaW * staminaRatio * staminaBarFactor - StaminaFillInset;
+    if (fill > 0.0f) {
+        SetClipRectXYWH(static_cast<int32_t>(areaX), static_cast<int32_t>(areaY),
+                        static_cast<int32_t>(fill), static_cast<int32_t>(areaH));
+        layout->DrawRecord(StaminaFillRecord, offset, 0);
+        ClearClipRect();
+    }
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (!sprite) return;
+    // The bar's cap at the fill's end, kept inside the whole bar.
+    SetClipRectXYWH(static_cast<int32_t>(areaX), static_cast<int32_t>(areaY),
+                    static_cast<int32_t>(areaW), static_cast<int32_t>(areaH));
+    sprite->PaintFrameF(StaminaCapFrame,
+                        layout->GetX(StaminaFillRecord) + offset - StaminaFillInset +
+                            std::max(0.0f, fill),
+                        layout->GetWord(StaminaFillRecord, GuiLevel::YWord) * HalfScale, 0);
+    ClearClipRect();
+}
+
+void PlayerController::DrawWeaponButton() {
+    const int32_t current = CurrentLayout();
+    GuiLevel* layout = current == TurretLayout ? nullptr : Layout(current);
+    if (!layout) return;
+    const bool riding = current == RidingLayout;
+    const int32_t frameRecord = riding ? RidingWeaponFrameRecord : WeaponFrameRecord;
+    const int32_t iconRecord = riding ? RidingWeaponIconRecord : WeaponIconRecord;
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const WeaponInstance* weapon = actor ? actor->GetCurrent() : nullptr;
+    const WeaponDef* definition = weapon ? weapon->definition : nullptr;
+    const bool drawn = actor && !actor->IsHolstered();
+    const bool aimingNow = IsAiming();
+    const auto drawCrosshair = [&] {
+        int32_t index = 0, frame = 0, x = 0, y = 0;
+        layout->GetSpriteInfo(frameRecord, &index, &frame, &x, &y);
+        SpriteBank* bank = SpriteBank::GetInstance();
+        Sprite* sprite = bank ? bank->GetSprite(index + 1) : nullptr;
+        Renderer* renderer = GetSpriteRenderer();
+        if (!sprite || !renderer || !renderer->GetViewport()) return;
+        const Rect& viewport = *renderer->GetViewport();
+        const float unit = GetSpriteUnitScale();
+        sprite->colour = crosshairColour;
+        sprite->PaintFrameF(CrosshairFrame, viewport.Width() * HalfScale / unit,
+                            viewport.Height() * HalfScale / unit, 0);
+        sprite->colour = Sprite::DefaultColour;
+    };
+    if (!definition || (!riding && !aimingNow)) {
+        if (!drawn) return;
+        layout->DrawRecordEx(frameRecord, 0, 0, buttonColour, buttonScale);
+        if (!aimingNow) drawCrosshair();
+        return;
+    }
+    layout->SetWord(iconRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(definition->iconFrame + FirstWeaponIconFrame));
+    if (!drawn) return;
+    layout->DrawRecordEx(riding ? frameRecord : iconRecord, 0, 0, buttonColour, buttonScale);
+    drawCrosshair();
+}
+
+void PlayerController::DrawAimButton() {
+    if (!GetControlledPlayer() || controlsSuspended) return;
+    const bool aimDown = KeyDown(AimKey);
+    const int32_t current = CurrentLayout();
+    if (current == RidingLayout) {
+        GuiLevel* layout = Layout(RidingLayout);
+        DrawIf(layout, RidingAimRecord, true);
+        DrawIf(layout, RidingAimPressedRecord, aimDown);
+    } else if (current == OnFootLayout) {
+        GuiLevel* layout = Layout(OnFootLayout);
+        DrawIf(layout, AimRecord, true);
+        DrawIf(layout, AimPressedRecord, aimDown);
+    }
+}
+
+void PlayerController::DrawHud(bool showWeapon) {
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout) return;
+    layout->DrawRecord(PanelRecord, 0, 0);
+    layout->DrawRecord(HeartRecord, 0, 0);
+    layout->DrawRecord(TabOneRecord, 0, 0);
+    layout->DrawRecord(PanelExtraRecord, 0, 0);
+    layout->DrawRecord(BagRecord, 0, 0);
+    DrawIf(layout, BagPressedRecord, KeyTouched(BagKey));
+    layout->DrawRecord(LevelRecord, 0, 0);
+    for (const PressedZone& zone : MenuZones) DrawIf(layout, zone.record, KeyTouched(zone.key));
+    if (showWeapon) DrawIf(layout, WeaponSelectorZone.record, KeyTouched(WeaponSelectorZone.key));
+    if (!promotionsOff) {
+        layout->DrawRecord(PromotionRecord, 0, 0);
+        DrawIf(layout, PromotionPressedRecord, KeyTouched(PromotionKey));
+    }
+}
+
+void PlayerController::DrawShownTimer() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout || !shownTimer || !shownTimer->IsRunning()) return;
+    const std::string text = FormatShownTimer(shownTimer->GetRemainingMs());
+    layout->DrawTextInBox(text.c_str(), CountdownRecord, nullptr);
+    const TextTable* texts = TextTable::GetInstance();
+    if (texts && shownTimer->captionTextId != TriggerTimer::NoCaption)
+        layout->DrawTextInBox(texts->GetText(shownTimer->captionTextId), CaptionRecord, nullptr);
+}
+
+void PlayerController::DrawOffscreenArrow(float x, float y, bool behind, bool busy) {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Renderer* renderer = GetSpriteRenderer();
+    if (!layout || !bank || !renderer || !renderer->GetViewport()) return;
+    const Rect& viewport = *renderer->GetViewport();
+    EdgeArrow arrow;
+    if (!PlaceEdgeArrow(x, y, behind, static_cast<float>(viewport.Width()),
+                        static_cast<float>(viewport.Height()), &arrow))
+        return;
+    int32_t index = 0, frame = 0, ax = 0, ay = 0;
+    layout->GetSpriteInfo(ArrowBankRecord, &index, &frame, &ax, &ay);
+    GlesSprite* sprite = bank->GetSprite(index + 1);
+    if (!sprite) return;
+    // The record's position words are layout units, twice the painted ones.
+    layout->SetWord(ArrowRecord, GuiLevel::XWord, static_cast<int16_t>(arrow.x * 2.0f));
+    layout->SetWord(ArrowRecord, GuiLevel::YWord, static_cast<int16_t>(arrow.y * 2.0f));
+    layout->SetWord(ArrowRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(busy ? BusyArrowFrame : ArrowFrame));
+    sprite->SetRotation(0.0f, 0.0f, arrow.angle);
+    layout->DrawRecord(ArrowRecord, 0, 0);
+    sprite->SetRotation(0.0f, 0.0f, 0.0f);
+}
+
+void PlayerController::DrawGameplayHud() {
+    DrawDamageIndicators();
+    DrawFireButton();
+    DrawActionButton();
+    if (!controlsLocked) DrawAimButton();
+
+    DrawWeaponButton();
+    const int32_t current = CurrentLayout();
+    if (current == TurretLayout) {
+        // Manning a turret: only its weapon button and the layout.
+        GuiLevel* layout = Layout(OnFootLayout);
+        if (layout) {
+            layout->DrawRecordEx(WeaponIconRecord, 0, 0, buttonColour, buttonScale);
+            layout->DrawRecordEx(WeaponFrameRecord, 0, 0, buttonColour, buttonScale);
+        }
+        if (GuiLevel* own = Layout(TurretLayout)) own->Draw();
+        return;
+    }
+    if (GuiLevel* own = Layout(current)) own->Draw();
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const bool inCover = actor && actor->GetMoveMode() == Actor::ModeCover;
+    if (!controlsSuspended && !(aiming && inCover)) DrawVirtualPad();
+
+    GuiLevel* layout = Layout(OnFootLayout);
+    if (!layout) return;
+    // The bag button's face is in the player's language.
+    const TextTable* texts = TextTable::GetInstance();
+    const int32_t language = texts ? texts->GetLanguage() : 0;
+    layout->SetWord(BagRecord, GuiLevel::FrameWord,
+                    static_cast<int16_t>(BagFirstLanguageFrame + language));
+    DrawHud(true);
+    layout->DrawRecord(PauseRecord, 0, 0);
+    DrawIf(layout, PausePressedRecord, KeyTouched(PauseKey));
+    if (horseCallAllowed && current == OnFootLayout && !controlsSuspended) {
+        layout->DrawRecord(HorseCallRecord, 0, 0);
+        DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
+    }
+    DrawShownTimer();
+    DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
+}

@@ -1,0 +1,353 @@
+// The gameplay HUD over a loaded sprite bank and HUD layouts, read back from the recorded sprite
+// paints: which records paint (each layout record paints its own frame), in which colour and
+// scale, and the damage indicators' values.
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/combat/WeaponDef.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/GuiSettings.h"
+#include "gui/InputState.h"
+#include "gui/SpritePaintLog.h"
+#include "gui/SpriteTween.h"
+#include "render/driver/Renderer.h"
+#include "tests/gui/SpriteBankBed.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/DataPackWriter.h"
+#include "tools/lib/LayoutWriter.h"
+#include "world/Entity.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Layout record r paints frame FirstFrame[layout] + r, so a paint names its record.
+constexpr int16_t OnFootFirstFrame = 100;
+constexpr int16_t TurretFirstFrame = 200;
+constexpr int16_t RidingFirstFrame = 250;
+constexpr int32_t KickRecord = 34;
+constexpr int16_t TweenedInFile = 1;
+constexpr int16_t IndicatorFrame = 10;
+constexpr int32_t OnFootRecords = 78;
+constexpr int32_t FrameCount = 300;
+constexpr uint16_t FrameSide = 8;
+
+int32_t OnFoot(int32_t record) {
+    return OnFootFirstFrame + record;
+}
+
+// The riding layout's stamina area: 200 x 20 units painted.
+constexpr int16_t StaminaAreaRecord = 10;
+constexpr int16_t StaminaAreaWidth = 400;
+
+std::vector<uint8_t> Layout(int32_t records, int16_t firstFrame) {
+    LayoutWriter writer;
+    for (int32_t r = 0; r < records; ++r) {
+        const size_t at = writer.Add(GuiLevel::SpriteRecordType, int16_t(r * 10), 40);
+        writer.SetWord(at, GuiLevel::SpriteWord, 0);
+        writer.SetWord(at, GuiLevel::FrameWord,
+                       r == 1 && firstFrame == OnFootFirstFrame ? IndicatorFrame
+                                                                : int16_t(firstFrame + r));
+        writer.SetWord(at, GuiLevel::AnimWord, -1);
+        // Drawn only by the HUD code, never with the layout.
+        writer.SetWord(at, GuiLevel::VisibleWord, 0);
+        writer.SetWord(at, GuiLevel::TextureWord, -1);
+        // The fire button's kicking record swings by its tween.
+        const bool kicks = firstFrame == OnFootFirstFrame && r == KickRecord;
+        writer.SetWord(at, GuiLevel::TweenWord, kicks ? TweenedInFile : GuiLevel::NoTween);
+        writer.SetWord(at, GuiLevel::AlphaWord, 255);
+        if (firstFrame == RidingFirstFrame && r == StaminaAreaRecord) {
+            writer.SetWord(at, GuiLevel::WidthWord, StaminaAreaWidth);
+            writer.SetWord(at, GuiLevel::HeightWord, 40);
+        }
+    }
+    return writer.Build();
+}
+
+class PlayerControllerHudTest : public SpriteBankBed {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(1, PlainFrames(FrameCount, FrameSide, FrameSide));
+        LoadBank(1);
+        DataPackWriter pack;
+        pack.Add("gui_level1.level", Layout(OnFootRecords, OnFootFirstFrame));
+        pack.Add("gui_level2.level", Layout(22, RidingFirstFrame));
+        for (const char* name : {"gui_level3.level", "gui_level4.level"})
+            pack.Add(name, Layout(2, 0));
+        pack.Add("gui_level5.level", Layout(6, TurretFirstFrame));
+        ASSERT_TRUE(pack.Save(dir.File("gui")));
+        ASSERT_TRUE(layouts.Load(dir.File("gui").c_str()));
+        SetSpritePaintLog(&paints);
+    }
+    void TearDown() override {
+        SetSpritePaintLog(nullptr);
+        SpriteBankBed::TearDown();
+    }
+    std::vector<int32_t> Frames() const {
+        std::vector<int32_t> frames;
+        for (const SpritePaint& p : paints) frames.push_back(p.frame);
+        return frames;
+    }
+    bool Painted(int32_t frame) const {
+        const std::vector<int32_t> frames = Frames();
+        return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    }
+    const SpritePaint* Paint(int32_t frame) const {
+        for (const SpritePaint& p : paints)
+            if (p.frame == frame) return &p;
+        return nullptr;
+    }
+    void Press(int32_t key) {
+        input.SetKeyDown(key);
+        input.Update();
+    }
+
+    TempDir dir;
+    GuiLevelManager layouts;
+    InputState input;
+    Entity player;
+    PlayerController controller{&player};
+    std::vector<SpritePaint> paints;
+};
+
+TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
+    controller.DrawGameplayHud();
+    for (int32_t record : {0, 6, 12, 14, 27, 33, 34, 46, 48, 50, 52, 10})
+        EXPECT_EQ(Painted(OnFoot(record)), record != 6) << record;
+    // The bag button shows its face for the language (0 here).
+    EXPECT_TRUE(Painted(257));
+    for (int32_t pressed : {28, 35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
+    // No damage taken: no indicator; no timer, no horse call, no turret layout.
+    for (int32_t frame : {11, 12, 13, 14, OnFoot(29), TurretFirstFrame + 3})
+        EXPECT_FALSE(Painted(frame)) << frame;
+
+    paints.clear();
+    Press(5);
+    Press(6);
+    controller.DrawGameplayHud();
+    EXPECT_TRUE(Painted(OnFoot(35)));
+    EXPECT_TRUE(Painted(OnFoot(28)));
+    // Keys held by hardware, not through a touch of their zone, show no pressed menu buttons.
+    input.SetKeyDown(2);
+    input.Update();
+    paints.clear();
+    controller.DrawGameplayHud();
+    EXPECT_FALSE(Painted(OnFoot(13)));
+}
+
+TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
+    controller.promotionsOff = true;
+    controller.horseCallAllowed = true;
+    controller.controlsLocked = true;
+    controller.DrawGameplayHud();
+    EXPECT_FALSE(Painted(OnFoot(10)));
+    EXPECT_TRUE(Painted(OnFoot(29)));
+    EXPECT_FALSE(Painted(OnFoot(27))); // locked controls: no aim button
+    EXPECT_FALSE(Painted(OnFoot(14))); // nor the context button
+
+    // Manning a turret: its fire button and the weapon button, none of the on-foot HUD.
+    Entity turret;
+    controller.turret = &turret;
+    controller.controlsLocked = false;
+    paints.clear();
+    Press(5);
+    controller.DrawGameplayHud();
+    for (int32_t record : {3, 4, 5}) EXPECT_TRUE(Painted(TurretFirstFrame + record)) << record;
+    EXPECT_TRUE(Painted(OnFoot(31)));
+    EXPECT_TRUE(Painted(OnFoot(32)));
+    EXPECT_FALSE(Painted(OnFoot(33)));
+    EXPECT_FALSE(Painted(OnFoot(0)));
+}
+
+TEST_F(PlayerControllerHudTest, DamageIndicatorsRiseCapAndPaintOverTheViewport) {
+    // A hit from behind at 0: 50 plus the share; a second adds the share; never above 100.
+    controller.RaiseHitIndicators(2, 10.0f, 100.0f);
+    EXPECT_FLOAT_EQ(controller.hitIndicators[2], 55.0f);
+    controller.RaiseHitIndicators(2, 10.0f, 100.0f);
+    EXPECT_FLOAT_EQ(controller.hitIndicators[2], 60.0f);
+    controller.RaiseHitIndicators(2, 90.0f, 100.0f);
+    EXPECT_FLOAT_EQ(controller.hitIndicators[2], 100.0f);
+    EXPECT_FLOAT_EQ(controller.hitIndicators[0], 0.0f);
+    // No attacker: all four. A fading indicator below 50 comes back at 50 plus the share.
+    controller.FadeHitIndicators(3000); // 60 units
+    EXPECT_FLOAT_EQ(controller.hitIndicators[2], 40.0f);
+    controller.RaiseHitIndicators(PlayerController::AllDirections, 4.0f, 100.0f);
+    for (float value : controller.hitIndicators) EXPECT_FLOAT_EQ(value, 52.0f);
+    controller.RaiseHitIndicators(1, 5.0f, 0.0f); // no maximum health yet: nothing
+    EXPECT_FLOAT_EQ(controller.hitIndicators[1], 52.0f);
+
+    controller.FadeHitIndicators(3000);
+    controller.hitIndicators[0] = 100.0f;
+    controller.hitIndicators[3] = 20.0f;
+    controller.DrawDamageIndicators();
+    ASSERT_EQ(Frames(), (std::vector<int32_t>{IndicatorFrame + 1, IndicatorFrame + 4}));
+    const Rect& viewport = *GetSpriteRenderer()->GetViewport();
+    EXPECT_EQ(paints[0].colour >> 24, 255u);
+    EXPECT_EQ(paints[1].colour >> 24, 51u);
+    EXPECT_FLOAT_EQ(paints[0].scaleX, float(viewport.Width()) / FrameSide);
+    EXPECT_FLOAT_EQ(paints[0].scaleY, float(viewport.Height()) / FrameSide);
+    // The sprite is left as the layout records expect it.
+    EXPECT_EQ(paints[0].sprite->colour, Sprite::DefaultColour);
+    EXPECT_FLOAT_EQ(paints[0].sprite->scale[0], 0.5f);
+}
+
+TEST_F(PlayerControllerHudTest, OffscreenArrowTakesTheEdgeAndItsFrame) {
+    const Rect& viewport = *GetSpriteRenderer()->GetViewport();
+    const float width = float(viewport.Width()), height = float(viewport.Height());
+    controller.DrawOffscreenArrow(width + 100.0f, height / 2, true, false);
+    ASSERT_EQ(Frames(), std::vector<int32_t>{154});
+    EXPECT_NEAR(paints[0].x, 50.0f, 0.51f); // mirrored onto the left edge
+    paints.clear();
+    controller.DrawOffscreenArrow(width + 100.0f, height / 2, false, true);
+    ASSERT_EQ(Frames(), std::vector<int32_t>{44});
+    EXPECT_NEAR(paints[0].x, width - 20.0f, 0.51f);
+    paints.clear();
+    controller.DrawOffscreenArrow(width / 4, height / 4, false, false); // on screen: none
+    EXPECT_TRUE(paints.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Stamina bar on the riding layout (record r paints frame 250 + r there).
+TEST_F(PlayerControllerHudTest, StaminaBarEndsShowTheHorseIconAndTheMiddleTheFill) {
+    GuiLevel* riding = layouts.GetLevel(PlayerController::RidingLayout);
+    ASSERT_NE(riding, nullptr);
+    constexpr int32_t FillFrame = RidingFirstFrame + 14, CapFrame = 170;
+    const struct {
+        float ratio;
+        int16_t animation; // of the horse icon, -1 left as it was
+        bool fill;
+    } cases[] = {{0.0f, 41, false}, {-0.5f, 41, false}, {1.0f, 42, false}, {0.5f, -1, true}};
+    for (const auto& c : cases) {
+        riding->SetWord(12, GuiLevel::AnimWord, -1);
+        paints.clear();
+        controller.DrawRidingHud(c.ratio);
+        EXPECT_EQ(riding->GetWord(12, GuiLevel::AnimWord), c.animation) << c.ratio;
+        EXPECT_EQ(Painted(FillFrame), c.fill) << c.ratio;
+        EXPECT_EQ(Painted(CapFrame), c.fill) << c.ratio;
+        // The cap sits at the fill's end: the fill record's x (70) - 5 + (200 x 0.5 - 5).
+        if (c.fill) {
+            EXPECT_FLOAT_EQ(Paint(CapFrame)->x, 160.0f);
+        }
+        EXPECT_TRUE(Painted(RidingFirstFrame + 11) && Painted(RidingFirstFrame + 13)) << c.ratio;
+    }
+}
+
+TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarning) {
+    Entity target;
+    controller.autoAimTarget = &target;
+    controller.OnPlayerFired();
+    EXPECT_TRUE(controller.crosshairKick);
+    controller.UpdateHud(100, false); // half the way
+    EXPECT_FLOAT_EQ(controller.buttonScale, 2.5f);
+    EXPECT_EQ(controller.hudRgb & 0xFFFFFFu, 0xFF7F7Fu); // rounded toward red
+    // The button takes the faded colour while auto-aim has a target; the crosshair fades out.
+    EXPECT_EQ(controller.buttonColour, 0xFFFF7F7Fu);
+    EXPECT_EQ(controller.crosshairColour >> 24, 134u);
+    for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
+    EXPECT_EQ(controller.hudRgb & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_NEAR(controller.buttonScale, 1.0f, 0.001f);
+    EXPECT_EQ(controller.msCounter, 1700);
+
+    // A gauge target beside the crosshair, not aiming: the button fades and the crosshair shows.
+    controller.autoAimTarget = nullptr;
+    controller.lockTarget = &target;
+    for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
+    EXPECT_EQ(controller.buttonColour, 0x0DFFFFFFu);
+    EXPECT_EQ(controller.crosshairColour, 0xFFFFFFFFu);
+
+    // The low-health warning: a quarter turn in 250 ms, the indicators at |cos| x 70.
+    controller.UpdateHud(250, true);
+    for (float value : controller.hitIndicators) EXPECT_NEAR(value, 0.0f, 0.01f);
+    controller.UpdateHud(250, true);
+    for (float value : controller.hitIndicators) EXPECT_NEAR(value, 70.0f, 0.01f);
+    controller.UpdateHud(500, false); // then they fade by 0.02 a millisecond
+    for (float value : controller.hitIndicators) EXPECT_NEAR(value, 60.0f, 0.01f);
+
+    // A focus change leaves aim mode and forgets the warning sound.
+    controller.EnterAimMode();
+    controller.warningSound = 3;
+    controller.StopAimAndWarning();
+    EXPECT_FALSE(controller.aiming);
+    EXPECT_EQ(controller.aimModeExits, 1);
+    EXPECT_EQ(controller.warningSound, PlayerController::NoSound);
+    controller.StopAimAndWarning(); // not aiming: no second exit
+    EXPECT_EQ(controller.aimModeExits, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The weapon button of an armed player on foot: the frame with the crosshair while the weapon is
+// drawn and not aimed, the weapon's icon while aiming, nothing while holstered.
+TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
+    constexpr int32_t IconIndex = 60, CrosshairFrame = 201;
+    WeaponDef rifle;
+    rifle.iconFrame = IconIndex;
+    Player armed;
+    armed.AllocateSlots(1);
+    armed.SetWeapon(0, &rifle);
+    armed.SelectWeaponDef(&rifle, false);
+    ASSERT_NE(armed.GetCurrent(), nullptr);
+    PlayerController hud{&armed};
+    hud.buttonColour = 0x80FFFFFFu;
+    hud.crosshairColour = 0x40FFFFFFu;
+    armed.SetHolstered(false);
+
+    hud.DrawWeaponButton();
+    ASSERT_NE(Paint(OnFoot(31)), nullptr);
+    EXPECT_EQ(Paint(OnFoot(31))->colour, 0x80FFFFFFu);
+    ASSERT_NE(Paint(CrosshairFrame), nullptr);
+    EXPECT_EQ(Paint(CrosshairFrame)->colour, 0x40FFFFFFu);
+    EXPECT_FALSE(Painted(OnFoot(32)));
+
+    paints.clear();
+    hud.buttonScale = 2.0f;
+    hud.EnterAimMode();
+    hud.DrawWeaponButton();
+    GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
+    EXPECT_EQ(onFoot->GetWord(32, GuiLevel::FrameWord), 130 + IconIndex);
+    ASSERT_NE(Paint(130 + IconIndex), nullptr);
+    EXPECT_FLOAT_EQ(Paint(130 + IconIndex)->scaleX, 1.0f); // twice the records' half scale
+    EXPECT_FALSE(Painted(OnFoot(31)));
+
+    paints.clear();
+    armed.SetHolstered(true);
+    hud.DrawWeaponButton();
+    hud.ExitAimMode(true);
+    hud.DrawWeaponButton();
+    EXPECT_TRUE(paints.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
+    SpriteTween* tween = layouts.GetLevel(PlayerController::OnFootLayout)->GetTween(KickRecord);
+    ASSERT_NE(tween, nullptr);
+    Press(5);
+    controller.UpdateCrosshairKick(); // no shot yet
+    EXPECT_FALSE(tween->HasKeyframes());
+
+    tween->SetAngle(0.9f);
+    controller.OnPlayerFired();
+    EXPECT_FLOAT_EQ(tween->GetAngle(), 0.0f);
+    controller.UpdateCrosshairKick();
+    controller.UpdateCrosshairKick(); // queued once while the swing runs
+    EXPECT_EQ(tween->GetKeyframeCount(), 2u);
+    tween->Advance(0.05f);
+    EXPECT_NEAR(tween->GetAngle(), 0.5235988f, 1e-4f);
+    EXPECT_TRUE(controller.crosshairKick);
+
+    // Swung past 72 degrees, the kick ends.
+    tween->SetAngle(1.3f);
+    controller.UpdateCrosshairKick();
+    EXPECT_FALSE(controller.crosshairKick);
+}
+
+} // namespace
