@@ -110,7 +110,7 @@ void PlayerController::Update() {
         if (footInputEnabled) UpdateFootInput();
         UpdateWeaponAndCamera();
     }
-    UpdateHudTimers();
+    UpdateHud(stepMs, lowHealthWarning);
     if (hudLayout) hudLayout->UpdateAnimations();
 }
 

@@ -256,7 +256,6 @@ private:
     void UpdateLockOn() {}
     void UpdateLook() {}
     void UpdateWeaponAndCamera() {}
-    void UpdateHudTimers() {}
     // True while riding or mounting; the on-foot steps wait.
     bool UpdateMountPrompt();
     // True while a turret is manned.

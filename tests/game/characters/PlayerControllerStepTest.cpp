@@ -123,6 +123,22 @@ TEST_F(PlayerControllerStepTest, ADisabledControllerDoesNothing) {
     EXPECT_NE(controller->pad.touch, nullptr);
 }
 
+TEST_F(PlayerControllerStepTest, EachStepRunsTheHudsShare) {
+    // A shot swells the weapon button; the steps ease it back, and a disabled controller's
+    // steps do not.
+    controller->OnPlayerFired();
+    const float fired = controller->buttonScale;
+    ASSERT_GT(fired, 1.0f);
+    controller->SetEnabled(false);
+    Step(5);
+    EXPECT_FLOAT_EQ(controller->buttonScale, fired);
+    controller->SetEnabled(true);
+    Step();
+    EXPECT_LT(controller->buttonScale, fired);
+    Step(200);
+    EXPECT_NEAR(controller->buttonScale, 1.0f, 0.001f);
+}
+
 TEST_F(PlayerControllerStepTest, HudModesWrapAndMinusOneResetsOnTheNextStep) {
     struct Case {
         int32_t given, stored;
