@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float StepMs = 40.0f;
+constexpr float CrowdStepMs = 40.0f;
 constexpr float Spacing = 0.7f;
 
 class CrowdMember : public Actor {
@@ -25,8 +25,8 @@ public:
         capsuleBody = std::make_unique<CollisionBody>(0, 0x20000u, Vec3{at.x, at.y, at.z + 0.9f},
                                                       Quat{}, Vec3{0.8f, 0.8f, 1.8f});
         SetEnabled(true);
-        frameMs = StepMs;
-        frameSeconds = StepMs * 0.001f;
+        frameMs = CrowdStepMs;
+        frameSeconds = CrowdStepMs * 0.001f;
         pendingMotion.displacement = {0.04f, 0.0f, 0.0f};
     }
 };
