@@ -4,6 +4,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/sound/SoundManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
@@ -358,6 +359,25 @@ TEST_F(PlayerControllerButtonsTest, ABadgeBlinksWhenItsCountdownPassesOneSecondW
         }
     }
     EXPECT_TRUE(recorded.tabs.empty());
+}
+
+TEST_F(PlayerControllerButtonsTest, TheHorseButtonWhileRidingCallsWithoutTheCallSound) {
+    SoundManager sounds;
+    Player player;
+    controller = std::make_unique<HorseCallingController>(&player);
+    controller->horseCallAllowed = true;
+    Tap(24);
+    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_mc_call_horse"});
+    Player horse;
+    player.ridden = &horse;
+    sounds.ClearPlayedSounds();
+    Tap(24);
+    EXPECT_TRUE(sounds.GetPlayedSounds().empty());
+    EXPECT_EQ(controller->horseCalls.size(), 2u);
+    player.ridden = nullptr;
+    Tap(2);
+    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_ui_confirm"});
+    controller.reset();
 }
 
 TEST_F(PlayerControllerButtonsTest, TheGaugesShowHealthAndExperienceTowardTheNextLevel) {
