@@ -2,6 +2,7 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "app/game/HudButtonGameHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/DataReader.h"
@@ -188,10 +189,12 @@ void InstallPlayerHooks() {
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;
+    InstallHudButtonHooks();
 }
 
 void RemovePlayerHooks() {
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};
+    RemoveHudButtonHooks();
 }

@@ -110,6 +110,7 @@ void PlayerController::Update() {
         if (footInputEnabled) UpdateFootInput();
         UpdateWeaponAndCamera();
     }
+    UpdateHudButtons();
     UpdateHud(stepMs, lowHealthWarning);
     if (hudLayout) hudLayout->UpdateAnimations();
 }

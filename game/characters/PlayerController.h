@@ -6,8 +6,10 @@
 // the points Update names; until they come, those steps do nothing.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
+#include "game/characters/HudButtonHooks.h"
 #include "game/characters/actor/ActorController.h"
 #include "gui/VirtualPad.h"
+#include "gui/menus/AnimatedGauge.h"
 
 #include <cstdint>
 
@@ -52,6 +54,7 @@ public:
     static constexpr int32_t ZoomSliderElement = 36;
 
     static inline PlayerControllerHooks hooks;
+    static inline HudButtonHooks buttonHooks;
 
     // The HUD's minimap comes with the controller; the World deletes it with the level's other
     // singletons.
@@ -246,13 +249,34 @@ public:
     // The layout being drawn for the player's state.
     int32_t CurrentLayout() const;
 
+    // The HUD's buttons (PlayerControllerButtons.cpp). The menu shortcuts and the gauges' values
+    // run in every step; menus that stay over the game call HandleHudTouches themselves.
+    void HandleHudTouches();
+    // The badge buttons of in-game menu tabs 1 and 2: their timers run and a release opens the
+    // tab.
+    void UpdateTabBadge1(int32_t stepMs);
+    void UpdateTabBadge2(int32_t stepMs);
+    // The horse call comes with riding; until then there is no horse to call.
+    virtual bool CallHorse(bool /*playCall*/, bool /*force*/) { return false; }
+    // A badge's countdown, its count of new items and its blink, in ms; others set them.
+    struct TabBadge {
+        int32_t countdownMs = 0;
+        int32_t newItems = 0;
+        int32_t blinkMs = 0;
+    };
+    TabBadge tabBadges[2];
+    // When the promotion's wait ends (wall-clock ms), or NoDeadline.
+    static constexpr int64_t NoDeadline = -1;
+    int64_t promotionDeadlineMs = NoDeadline;
+    AnimatedGauge healthGauge;
+    AnimatedGauge experienceGauge;
+
 private:
     // The steps of Update that come with aiming, the camera, riding and the HUD buttons.
     void UpdateFootInput() {}
     void UpdateRiding() {}
     void UpdateTargetHighlight() {}
     void UpdateWeaponSelector() {}
-    void HandleHudTouches() {}
     void UpdateLockOn() {}
     void UpdateLook() {}
     void UpdateWeaponAndCamera() {}
@@ -272,6 +296,16 @@ private:
         if (hooks.setCinematic) hooks.setCinematic(on);
     }
     void ReadLayout();
+    // The button step of Update, only while the gameplay state exists.
+    void UpdateHudButtons();
+    // True when the touch claimed by zone key is released inside the zone (or anywhere, when
+    // not inZone).
+    static bool ReleasedInZone(int32_t key, bool inZone = true);
+    void UpdateTabBadge(int32_t index, int32_t stepMs, int32_t key, bool inZone, int32_t tab,
+                        int32_t trackingId);
+    void UseBagButtonInMenu();
+    void UpdatePromotionWait();
+    void UpdateGauges();
 
     Entity* controlledPlayer;
 };

@@ -8,6 +8,10 @@ public:
     static constexpr int32_t Id = 7;
     static constexpr int32_t LevelIndex = 8;
     InventoryMenu() : Menu(Id, LevelIndex) {}
+    // The page shown: the first one, or a sub-page such as the item list.
+    static constexpr int32_t FirstPage = 0;
+    static constexpr int32_t ItemListPage = 4;
+    static constexpr int32_t NoSelection = -1;
 
     // Builds the list again from the inventory, after prices or items changed.
     void RebuildItemList() { ++listBuilds; }
@@ -17,7 +21,8 @@ public:
     }
 
     ClothesPreview clothesPreview;
+    int32_t shownPage = FirstPage;
     int32_t listBuilds = 0;
-    int32_t selectedItem = -1;
-    int32_t selectedPage = -1;
+    int32_t selectedItem = NoSelection;
+    int32_t selectedPage = NoSelection;
 };
