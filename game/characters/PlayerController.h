@@ -26,6 +26,9 @@ struct PlayerControllerHooks {
     bool (*isCinematic)() = nullptr;
     void (*setCinematic)(bool on) = nullptr;
     bool (*stickAllowed)() = nullptr;
+    // The gameplay state's focus entity, which the renderer outlines in that colour (ARGB);
+    // null clears it.
+    void (*setFocus)(Entity* entity, uint32_t argb) = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -219,6 +222,11 @@ public:
     Quat lockOffsetSmoothed;
     TouchManager::Slot* zoomSliderTouch = nullptr;
     int32_t aimTouchTimer = 0;
+    static constexpr uint32_t AimingHighlight = 0x4cffffffu;
+    static constexpr uint32_t LockCompleteHighlight = 0x4cff0000u;
+    // The charged lock was used; the next shot is the charged one until the firing clears it.
+    bool lockChargeFired = false;
+    bool chargedShot = false;
     // The aiming zoom (a field-of-view divisor) and the aiming camera's unzoomed field of view.
     float zoom = 1.0f;
     float aimBaseFov = 0.7853982f;
@@ -292,7 +300,8 @@ private:
     // The steps of Update that come with aiming, the camera, riding and the HUD buttons.
     void UpdateFootInput() {}
     void UpdateRiding() {}
-    void UpdateTargetHighlight() {}
+    void UpdateTargetHighlight();
+    void ResetLockCharge();
     void UpdateWeaponSelector() {}
     void HandleHudTouches() {}
     void UpdateLockOn();

@@ -103,6 +103,10 @@ void ApplyZoom(CameraSettings* camera, float baseFov, float zoom) {
     if (camera && zoom > 0.0f) camera->fov = baseFov / zoom;
 }
 
+void SetFocus(Entity* entity, uint32_t argb) {
+    if (PlayerController::hooks.setFocus) PlayerController::hooks.setFocus(entity, argb);
+}
+
 } // namespace
 
 void PlayerController::UpdateLook() {
@@ -283,8 +287,46 @@ void PlayerController::SetLockTarget(Entity* target) {
     lockTarget = target;
     lockBlendTimer = LockBlendMs;
     lockOffset = Quat{};
-    chargeTimeMs = 0;
+    ResetLockCharge();
     lockFresh = true;
+    if (!target) SetFocus(nullptr, AimingHighlight);
+}
+
+void PlayerController::ResetLockCharge() {
+    chargeTimeMs = 0;
+    lockChargeFired = false;
+}
+
+void PlayerController::UpdateTargetHighlight() {
+    const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
+    const bool aimingNow = IsAiming();
+    const bool drawn = actor && !actor->IsHolstered();
+    if (!aimingNow || !lockTarget || !AimTarget::GetAimAssist().on) {
+        ResetLockCharge();
+        const bool shown = !aimingNow && autoAimTarget && drawn && weapon && weapon->enableLockOn;
+        SetFocus(shown ? autoAimTarget : nullptr, AimingHighlight);
+        return;
+    }
+    if (!weapon || weapon->lockOnTimeMs <= 0) {
+        ResetLockCharge();
+        SetFocus(nullptr, AimingHighlight);
+        return;
+    }
+    // The firing consumed the charged shot: the lock charges again.
+    if (lockChargeFired && !chargedShot) ResetLockCharge();
+    fullChargeTimeMs = weapon->lockOnTimeMs;
+    chargeTimeMs += LookStepMs();
+    uint32_t colour = AimingHighlight;
+    if (chargeTimeMs >= fullChargeTimeMs) {
+        chargeTimeMs = fullChargeTimeMs;
+        colour = LockCompleteHighlight;
+        const InputState* input = InputState::GetInstance();
+        if (!lockChargeFired && input && input->WasPressed(FireZoneKey)) {
+            lockChargeFired = true;
+            chargedShot = true;
+        }
+    }
+    SetFocus(lockTarget, colour);
 }
 
 void PlayerController::UpdateLockOn() {

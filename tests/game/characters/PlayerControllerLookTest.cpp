@@ -220,6 +220,106 @@ TEST_F(PlayerControllerLookTest, APinchMeasuresOnItsFirstStepAndZoomsByItsSpread
     EXPECT_EQ(controller->lookTouch, nullptr) << "the pinch's end forgets the look touch";
 }
 
+struct Focus {
+    Entity* entity = nullptr;
+    uint32_t argb = 0;
+    int32_t calls = 0;
+};
+Focus focus;
+
+class TargetHighlightTest : public PlayerControllerLookTest {
+protected:
+    void SetUp() override {
+        PlayerControllerLookTest::SetUp();
+        focus = {};
+        PlayerController::hooks.setFocus = [](Entity* e, uint32_t argb) {
+            focus.entity = e;
+            focus.argb = argb;
+            ++focus.calls;
+        };
+        player.currentWeapon = &gun;
+    }
+    void TearDown() override {
+        PlayerController::hooks = {};
+        AimTarget::aimAssistHook = nullptr;
+        PlayerControllerLookTest::TearDown();
+    }
+    Character target{{0.0f, -5.0f, 0.0f}};
+};
+
+TEST_F(TargetHighlightTest, TheFocusIsTheAutoTargetWithoutAimAndTheLockOnlyWithALockCharge) {
+    static bool assistOn;
+    AimTarget::aimAssistHook = [] { return AimTarget::AimAssist{assistOn, 1.0f}; };
+    const struct {
+        bool aiming, drawn, highlights, assist;
+        int32_t lockOnMs;
+        bool focused;
+        const char* what;
+    } cases[] = {
+        {false, true, true, true, 0, true, "a drawn highlighting weapon shows the auto target"},
+        {false, false, true, true, 0, false, "holstered"},
+        {false, true, false, true, 0, false, "a weapon that does not highlight"},
+        {true, true, true, true, 0, false, "locked without a lock charge"},
+        {true, true, true, false, 200, false, "the auto-aim option off"},
+        {true, true, true, true, 200, true, "locked with a lock charge"},
+    };
+    for (const auto& k : cases) {
+        assistOn = k.assist;
+        player.SetHolstered(!k.drawn);
+        gun.enableLockOn = k.highlights;
+        gun.lockOnTimeMs = k.lockOnMs;
+        controller->aiming = k.aiming;
+        controller->autoAimTarget = &target;
+        controller->SetLockTarget(&target);
+        focus = {};
+        Step();
+        EXPECT_EQ(focus.entity, k.focused ? &target : nullptr) << k.what;
+        EXPECT_EQ(focus.argb, PlayerController::AimingHighlight) << k.what;
+        controller->SetLockTarget(nullptr);
+    }
+}
+
+TEST_F(TargetHighlightTest, AFullLockChargeTurnsRedAndTheFireKeyUsesItOncePerCharge) {
+    gun.lockOnTimeMs = 100;
+    controller->aiming = true;
+    controller->SetLockTarget(&target);
+    Step(2);
+    EXPECT_EQ(focus.argb, PlayerController::AimingHighlight);
+    EXPECT_EQ(controller->chargeTimeMs, 80);
+    Step();
+    EXPECT_EQ(focus.entity, &target);
+    EXPECT_EQ(focus.argb, PlayerController::LockCompleteHighlight);
+    EXPECT_EQ(controller->chargeTimeMs, 100) << "held at the limit";
+    input.SetKeyDown(PlayerController::FireZoneKey);
+    Step();
+    EXPECT_TRUE(controller->chargedShot);
+    EXPECT_TRUE(controller->lockChargeFired);
+    input.SetKeyUp(PlayerController::FireZoneKey);
+    Step();
+    controller->chargedShot = false; // the shot went
+    input.SetKeyDown(PlayerController::FireZoneKey);
+    Step();
+    EXPECT_FALSE(controller->chargedShot) << "the lock charges again first";
+    EXPECT_EQ(controller->chargeTimeMs, 40);
+    controller->SetLockTarget(nullptr);
+    EXPECT_EQ(focus.entity, nullptr) << "dropping the lock clears the focus";
+}
+
+TEST_F(TargetHighlightTest, TheAutoTargetIsWhatAutoAimFindsUnlessAnAimModelIsRaised) {
+    Entity model;
+    controller->crosshairOnTarget = true;
+    controller->UpdateAutoTarget(false);
+    EXPECT_EQ(controller->autoAimTarget, &target);
+    EXPECT_FALSE(controller->crosshairOnTarget) << "a target without hit parts";
+    gun.aimModel = &model;
+    controller->UpdateAutoTarget(false);
+    EXPECT_EQ(controller->autoAimTarget, &target) << "the aim model counts only while aiming";
+    controller->aiming = true;
+    controller->UpdateAutoTarget(false);
+    EXPECT_EQ(controller->autoAimTarget, nullptr);
+    gun.aimModel = nullptr;
+}
+
 TEST_F(PlayerControllerLookTest, GoingInsideWhileAimingLeavesAimFirst) {
     controller->aiming = true;
     controller->SetOutsideCamera(false);
