@@ -6,6 +6,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/VehicleDef.h"
 #include "game/combat/AimScreen.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
@@ -103,6 +104,13 @@ void ApplyZoom(CameraSettings* camera, float baseFov, float zoom) {
     if (camera && zoom > 0.0f) camera->fov = baseFov / zoom;
 }
 
+// The ridden vehicle's camera speed (1 without a vehicle definition).
+float RidingLookSpeed(const Actor& rider) {
+    const auto* vehicle = dynamic_cast<const Actor*>(rider.ridden);
+    const auto* def = vehicle ? dynamic_cast<const VehicleDef*>(vehicle->definition) : nullptr;
+    return def ? def->cameraInterp : 1.0f;
+}
+
 void SetFocus(Entity* entity, uint32_t argb) {
     if (PlayerController::hooks.setFocus) PlayerController::hooks.setFocus(entity, argb);
 }
@@ -153,7 +161,7 @@ void PlayerController::UpdateLook() {
     const bool aimingNow = IsAiming();
     float s = DefaultSensitivity;
     if (!aimingNow && !lockTarget)
-        s = IsRiding() ? RidingSensitivity : OnFootSensitivity;
+        s = IsRiding() ? RidingLookSpeed(*actor) * RidingSensitivity : OnFootSensitivity;
     else if (aimingNow && Zooms(weapon) && zoom > 0.0f)
         s = ZoomedSensitivity / zoom;
 
