@@ -5,9 +5,11 @@
 // it goes. Aiming, the camera, riding and the HUD's drawing and buttons hook into the step at
 // the points Update names; until they come, those steps do nothing.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/characters/HudButtonHooks.h"
 #include "game/characters/actor/ActorController.h"
+#include "gui/TouchManager.h"
 #include "gui/VirtualPad.h"
 #include "gui/menus/AnimatedGauge.h"
 
@@ -26,6 +28,9 @@ struct PlayerControllerHooks {
     bool (*isCinematic)() = nullptr;
     void (*setCinematic)(bool on) = nullptr;
     bool (*stickAllowed)() = nullptr;
+    // The gameplay state's focus entity, which the renderer outlines in that colour (ARGB);
+    // null clears it.
+    void (*setFocus)(Entity* entity, uint32_t argb) = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -74,8 +79,10 @@ public:
     float GetPadSpeed(bool withRanges);
     // The unit direction in the ground plane the stick (or the scripted walk) points.
     void GetPadDirection(Vec3& out) const;
-    // The camera follows the outside flag again (with the camera controls).
-    void ResetCamera() {}
+    // Leaves aim mode and has the next step reselect the follow camera (riding: the vehicle's).
+    void ResetCamera();
+    // Stores the outside flag and resets the camera (the scripts' outside and inside calls).
+    void SetOutsideCamera(bool outside);
     // The HUD's controls, drawn over the scene.
     virtual void DrawControls() {}
     // Places the held weapon's aim model.
@@ -184,6 +191,49 @@ public:
     float healthGaugeValue = 0.0f;
     float healthGaugeStart = 0.0f;
     int32_t healthGaugeAnimMs = 0;
+    // The camera look, lock-on and zoom (PlayerControllerLook.cpp).
+    static constexpr int32_t LookZoneKey = 19;
+    static constexpr int32_t FireZoneKey = 5;
+    static constexpr int32_t AimZoneKey = 6;
+    static constexpr int32_t LockOnZoneKey = 20;
+    static constexpr int32_t LockBlendMs = 200;
+    // Sets the lock (null clears it): the lock's turn blends in again and the offset restarts.
+    void SetLockTarget(Entity* target);
+    // The auto-aim target under the crosshair and whether the crosshair lies on one of its hit
+    // parts; lockCheck also asks whether it may be locked.
+    void UpdateAutoTarget(bool lockCheck);
+    // Zooms the aiming camera by delta within the weapon's range; else moves the follow camera.
+    void AdjustZoom(float delta);
+    void AdjustCameraDistance(float delta);
+    // The aim touch as a zoom slider while aiming with a zooming weapon.
+    void UpdateZoomSlider();
+    bool followCameraPending = false;
+    bool cameraSwitchInstant = true;
+    bool lookAtOnSwitch = false;
+    float cameraDistanceBlend = 0.5f;
+    // The look and pinch touches (slots of the touch manager) and the pointers they held.
+    TouchManager::Slot* lookTouch = nullptr;
+    int32_t lookPointer = TouchManager::NoPointer;
+    float lookSmoothed[2] = {};
+    float lookLast[2] = {};
+    TouchManager::Slot* pinchTouch = nullptr;
+    float pinchDistance = 0.0f;
+    bool autoTargetLockable = false;
+    int32_t lockBlendTimer = 0;
+    bool lockFresh = false;
+    Quat lockOffset;
+    Quat lockOffsetSmoothed;
+    TouchManager::Slot* zoomSliderTouch = nullptr;
+    int32_t aimTouchTimer = 0;
+    static constexpr uint32_t AimingHighlight = 0x4cffffffu;
+    static constexpr uint32_t LockCompleteHighlight = 0x4cff0000u;
+    // The charged lock was used; the next shot is the charged one until the firing clears it.
+    bool lockChargeFired = false;
+    bool chargedShot = false;
+    // The aiming zoom (a field-of-view divisor) and the aiming camera's unzoomed field of view.
+    float zoom = 1.0f;
+    float aimBaseFov = 0.7853982f;
+
     // The HUD's common colour (ARGB); a hit sets it and the HUD fades it back.
     static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
     uint32_t hudRgb = HudNeutralRgb;
@@ -275,10 +325,11 @@ private:
     // The steps of Update that come with aiming, the camera, riding and the HUD buttons.
     void UpdateFootInput() {}
     void UpdateRiding() {}
-    void UpdateTargetHighlight() {}
+    void UpdateTargetHighlight();
+    void ResetLockCharge();
     void UpdateWeaponSelector() {}
-    void UpdateLockOn() {}
-    void UpdateLook() {}
+    void UpdateLockOn();
+    void UpdateLook();
     void UpdateWeaponAndCamera() {}
     // True while riding or mounting; the on-foot steps wait.
     bool UpdateMountPrompt();
