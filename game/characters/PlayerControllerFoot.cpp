@@ -12,6 +12,7 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
+#include "gui/TouchManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "world/Entity.h"
 
@@ -130,7 +131,8 @@ bool PlayerController::CanUseWeapon() const {
 
 int32_t PlayerController::HandleEvent(int32_t event, int32_t time, int32_t param) {
     if (ActorController::HandleEvent(event, time, param)) return 1;
-    if ((event != PressEvent && event != DownEvent) || !actor || !actor->switchRequested) return 0;
+    if ((event != PressEvent && event != DownEvent) || !actor || actor->GetRequestedIndex() < 0)
+        return 0;
     if (param == FireParam) {
         actor->CompleteSwitch();
         actor->PlayAction(SwitchAction);
@@ -334,7 +336,8 @@ void PlayerController::UpdateWeaponAndCamera() {
     }
 
     // Weapon readiness: a threat or a fight draws the weapon, calm holsters it.
-    if (!actor->switchRequested && actor->GetSwitchState() == WeaponHandler::SwitchIdle) {
+    // A draw or holster under way counts as pending too: it is not asked for again each step.
+    if (actor->GetRequestedIndex() < 0 && actor->GetSwitchState() == WeaponHandler::SwitchIdle) {
         const Actor* target = AsCharacter(autoAimTarget);
         const Actor* targetsTarget = target ? AsCharacter(target->attackTarget) : nullptr;
         const bool threatened = target && target->GetKind() == Actor::Kind::Npc && targetsTarget &&
@@ -342,10 +345,11 @@ void PlayerController::UpdateWeaponAndCamera() {
         const bool attacking = state && state->Has(ActorStateDef::Attack);
         if (inCover && actor->IsHolstered()) {
             actor->SetHolstered(false);
-        } else if (!inCover && !reloading && !actor->IsHolstered()) {
+        } else if (reloading) {
+            // The weapon stays as it is through the reload.
+        } else if (!actor->IsHolstered()) {
             if (!attacking && !actor->IsInCombat() && !actor->IsAiming()) actor->BeginHolster();
-        } else if (!inCover && !reloading &&
-                   (attacking || start || actor->IsAiming() ||
+        } else if ((attacking || start || actor->IsAiming() ||
                     ((threatened || actor->IsInCombat()) &&
                      !IsState(state, ActorStateDef::Navigation, 9, 9)))) {
             actor->BeginDraw();
@@ -392,10 +396,12 @@ void PlayerController::ExitAimMode(bool force) {
         ClearPending();
     }
     aimExitRequest = false;
-    if (!controlsLocked) {
-        // The stick's zone comes back with aim mode's end (the zoom slider may have taken it).
-        controlsSuspended = false;
-    }
+    if (aimResume) return;
+    // The zoom slider may have taken the left thumb: the stick comes back.
+    controlsSuspended = false;
+    if (TouchManager* touches = TouchManager::GetInstance())
+        if (TouchKeyZone* zone = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey))
+            zone->enabled = !controlsLocked;
 }
 
 void PlayerController::FaceAndInteract(Entity* target) {

@@ -14,6 +14,7 @@
 #include "tools/lib/LayoutWriter.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
 class PlacedActor : public TestActor {
 public:
     PlacedActor(Kind kind, Vec3 at) : TestActor(kind) { EnsureTransform().position = at; }
+    // Whether its state lets it stop aiming.
+    bool StopAiming() override { return stopAllowed; }
+    bool stopAllowed = true;
 };
 
 // An object to use.
@@ -88,7 +92,8 @@ protected:
         ASSERT_TRUE(pack.Save(dir.File("gui")));
         ASSERT_TRUE(layouts.Load(dir.File("gui").c_str()));
         Load({State("Idle"), State("Use", {{"StateLabel", 94}}),
-              State("Greet", {{"StateLabel", 93}}), State("Talk", {{"StateLabel", 92}})});
+              State("Greet", {{"StateLabel", 93}}), State("Talk", {{"StateLabel", 92}}),
+              State("Switch", {{"StateLabel", 7}}), State("Draw", {{"StateLabel", 6}})});
         actor.InitStateMachine(registry.GetMachine(0));
         ASSERT_EQ(actor.SetStateByLabel(PooledString("Idle")), 1);
         actor.SetHolstered(true);
@@ -223,6 +228,99 @@ TEST_F(PlayerControllerFootTest, AShortAimTapLatchesAimModeAndALongerHoldEndsOnR
         Tap(PlayerController::AimKey, 1); // a second tap ends the latched aim
         EXPECT_FALSE(controller->aiming) << c.heldSteps;
     }
+}
+
+TEST_F(PlayerControllerFootTest, TheStickWalksOrRunsAndItsReleaseStops) {
+    constexpr int32_t WalkEvent = 4, RunEvent = 5;
+    touches.AddKeyZone({0.0f, 200.0f, 100.0f, 300.0f}, VirtualPad::PadZoneKey);
+    struct Case {
+        float reach;
+        int32_t event;
+    } cases[] = {{21.0f, WalkEvent}, {60.0f, RunEvent}};
+    for (const Case& c : cases) {
+        controller->events.clear();
+        touches.PushTouchDown(0, 50, 250);
+        Step();
+        touches.PushTouchMove(0, 50 + c.reach, 250);
+        Step(3);
+        EXPECT_GE(controller->Count(c.event, 0), 2) << c.reach;
+        EXPECT_EQ(controller->Count(ReleaseEvent, 0), 0) << c.reach;
+        touches.PushTouchUp(0, 50 + c.reach, 250);
+        controller->events.clear();
+        Step(3);
+        EXPECT_EQ(controller->Count(c.event, 0), 0) << c.reach;
+        EXPECT_EQ(controller->Count(ReleaseEvent, 0), 1) << c.reach;
+        EXPECT_GE(controller->Count(NeutralEvent, 0), 2) << c.reach;
+    }
+}
+
+TEST_F(PlayerControllerFootTest, ARefusedAimExitIsRetriedEachStepAndForceLeavesAtOnce) {
+    Tap(PlayerController::AimKey, 1);
+    ASSERT_TRUE(controller->aiming);
+    actor.stopAllowed = false;
+    Step(15);
+    Tap(PlayerController::AimKey, 1);
+    EXPECT_TRUE(controller->aiming);
+    EXPECT_TRUE(controller->aimExitRequest);
+    Step(5);
+    EXPECT_TRUE(controller->aiming);
+    actor.stopAllowed = true;
+    Step();
+    EXPECT_FALSE(controller->aiming);
+    EXPECT_FALSE(controller->aimExitRequest);
+
+    Tap(PlayerController::AimKey, 1);
+    ASSERT_TRUE(controller->aiming);
+    actor.stopAllowed = false;
+    controller->ExitAimMode(true);
+    EXPECT_FALSE(controller->aiming);
+    EXPECT_FALSE(controller->aimExitRequest);
+}
+
+TEST_F(PlayerControllerFootTest, AReloadInterruptsAimModeWhichComesBackAfterIt) {
+    Tap(PlayerController::AimKey, 1);
+    ASSERT_TRUE(controller->aiming);
+    actor.currentState->flags |= ActorStateDef::Reload;
+    Step();
+    EXPECT_FALSE(controller->aiming);
+    EXPECT_TRUE(controller->aimResume);
+    Step(3); // no restart during the reload
+    EXPECT_FALSE(controller->aiming);
+    actor.currentState->flags &= ~uint32_t(ActorStateDef::Reload);
+    Step();
+    EXPECT_TRUE(controller->aiming);
+    EXPECT_FALSE(controller->aimResume);
+}
+
+TEST_F(PlayerControllerFootTest, AnUntakenFireOrHoldEventCompletesAPendingWeaponSwitch) {
+    constexpr int32_t DownEvent = 12;
+    struct Case {
+        int32_t event, param, weaponType;
+        const char* state;
+    } cases[] = {
+        {PressEvent, FireParam, 6, "Switch"},
+        {DownEvent, FireParam, 0, "Switch"},
+        {DownEvent, 2, 6, "Draw"},
+        {PressEvent, 2, 0, "Idle"}, // may not use it
+        {ReleaseEvent, FireParam, 6, "Idle"},
+        {PressEvent, ContextParam, 6, "Idle"},
+    };
+    actor.AllocateSlots(2);
+    for (const Case& c : cases) {
+        actor.SetStateByLabel(PooledString("Idle"));
+        actor.weaponType = c.weaponType;
+        actor.RequestWeaponSwitch(1, false);
+        EXPECT_EQ(controller->HandleEvent(c.event, 0, c.param), 0) << c.event << "/" << c.param;
+        EXPECT_EQ(actor.stateIndex, Index(c.state)) << c.event << "/" << c.param;
+        const bool completed = std::string(c.state) != "Idle";
+        EXPECT_EQ(actor.GetRequestedIndex() < 0, completed) << c.event << "/" << c.param;
+        actor.CompleteSwitch();
+    }
+    // Without a pending request nothing happens.
+    actor.SetStateByLabel(PooledString("Idle"));
+    EXPECT_EQ(controller->HandleEvent(PressEvent, 0, FireParam), 0);
+    EXPECT_EQ(actor.stateIndex, Index("Idle"));
+    actor.AllocateSlots(0);
 }
 
 TEST_F(PlayerControllerFootTest, OnlyAimableWeaponsEnterAimMode) {
