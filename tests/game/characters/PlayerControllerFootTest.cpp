@@ -2,6 +2,7 @@
 // the buttons send, the hip-fire hold, the context button's frame, aim mode by tap and hold,
 // and the player turning toward what it uses.
 #include "engine/core/System.h"
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
@@ -207,6 +208,38 @@ TEST_F(PlayerControllerFootTest, TheContextKeyIsAButtonOnlyWhileTheContextButton
     PlayerController::hooks.tutorialAllows = nullptr;
     Tap(PlayerController::ContextKey, 1);
     EXPECT_EQ(controller->Count(PressEvent, ContextParam), 1);
+}
+
+TEST_F(PlayerControllerFootTest, NearOrInCoverTheContextKeyIsNoButton) {
+    constexpr int32_t CoverFireTimedEvent = 26;
+    Player player;
+    RecordingController near(&player);
+    Marker cover({0.0f, 2.0f, 0.0f});
+    player.coverHint = &cover;
+    auto step = [&] {
+        touches.Update();
+        near.Update();
+    };
+    input.SetKeyDown(PlayerController::ContextKey);
+    step();
+    EXPECT_EQ(OnFoot()->GetWord(PlayerController::ContextButtonElement, GuiLevel::FrameWord),
+              PlayerController::TakeCoverFrame);
+    EXPECT_EQ(near.Count(PressEvent, ContextParam), 0);
+    input.SetKeyUp(PlayerController::ContextKey);
+    step();
+
+    // In cover the button leaves it, and the fire key fires from cover.
+    player.coverSource = &cover;
+    player.SetMoveMode(Actor::ModeCover);
+    input.SetKeyDown(FireKey);
+    step();
+    EXPECT_EQ(OnFoot()->GetWord(PlayerController::ContextButtonElement, GuiLevel::FrameWord),
+              PlayerController::LeaveCoverFrame);
+    EXPECT_EQ(near.Count(PressEvent, FireParam), 0);
+    EXPECT_EQ(std::count(near.timedEvents.begin(), near.timedEvents.end(), CoverFireTimedEvent), 1);
+    input.SetKeyUp(FireKey);
+    player.SetMoveMode(Actor::ModeGround);
+    player.coverSource = nullptr;
 }
 
 TEST_F(PlayerControllerFootTest, AShortAimTapLatchesAimModeAndALongerHoldEndsOnRelease) {
