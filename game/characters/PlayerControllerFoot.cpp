@@ -63,6 +63,9 @@ constexpr int32_t UseAction = 94;
 // A cover state that lets the player aim out.
 constexpr uint32_t CoverAimFlag = 0x8;
 constexpr int32_t LockOnElement = 16;
+// The aim button's element in the on-foot and the riding layouts.
+constexpr int32_t OnFootAimElement = 58;
+constexpr int32_t RidingAimElement = 21;
 constexpr int32_t RidingContextFrame = 13;
 
 int32_t StepMs() {
@@ -397,11 +400,27 @@ void PlayerController::ExitAimMode(bool force) {
     }
     aimExitRequest = false;
     if (aimResume) return;
+    TouchManager* touches = TouchManager::GetInstance();
+    if (!touches) {
+        controlsSuspended = false;
+        return;
+    }
+    // The aim button's zone may have followed the thumb: it gets its layout rectangle back.
+    const bool riding = IsRiding();
+    const GuiLevel* layout = Layout(riding ? RidingLayout : OnFootLayout);
+    const int32_t element = riding ? RidingAimElement : OnFootAimElement;
+    TouchKeyZone* aimZone = touches->FindKeyZoneByKey(AimKey);
+    if (aimZone && HasElement(layout, element)) {
+        const float x = float(layout->GetWord(element, GuiLevel::XWord) / 2);
+        const float y = float(layout->GetWord(element, GuiLevel::YWord) / 2);
+        const float w = float(layout->GetWord(element, GuiLevel::WidthWord) / 2);
+        const float h = float(layout->GetWord(element, GuiLevel::HeightWord) / 2);
+        aimZone->rect = {x, y, x + w, y + h};
+    }
     // The zoom slider may have taken the left thumb: the stick comes back.
     controlsSuspended = false;
-    if (TouchManager* touches = TouchManager::GetInstance())
-        if (TouchKeyZone* zone = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey))
-            zone->enabled = !controlsLocked;
+    if (TouchKeyZone* zone = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey))
+        zone->enabled = !controlsLocked;
 }
 
 void PlayerController::FaceAndInteract(Entity* target) {

@@ -29,7 +29,9 @@ constexpr int32_t NeutralEvent = 13;
 constexpr int32_t AimingTimedEvent = 8;
 constexpr int32_t FireParam = 1;
 constexpr int32_t ContextParam = 4;
-constexpr int32_t OnFootRecords = 20;
+constexpr int32_t OnFootRecords = 60;
+// The aim button's element: at x 580, y 40 (doubled units), 120 by 80.
+constexpr int32_t AimElement = 58;
 
 std::vector<uint8_t> Layout(int32_t records) {
     LayoutWriter writer;
@@ -42,6 +44,10 @@ std::vector<uint8_t> Layout(int32_t records) {
         writer.SetWord(at, GuiLevel::TextureWord, -1);
         writer.SetWord(at, GuiLevel::TweenWord, GuiLevel::NoTween);
         writer.SetWord(at, GuiLevel::AlphaWord, 255);
+        if (r == AimElement) {
+            writer.SetWord(at, GuiLevel::WidthWord, 120);
+            writer.SetWord(at, GuiLevel::HeightWord, 80);
+        }
     }
     return writer.Build();
 }
@@ -354,6 +360,32 @@ TEST_F(PlayerControllerFootTest, AnUntakenFireOrHoldEventCompletesAPendingWeapon
     EXPECT_EQ(controller->HandleEvent(PressEvent, 0, FireParam), 0);
     EXPECT_EQ(actor.stateIndex, Index("Idle"));
     actor.AllocateSlots(0);
+}
+
+TEST_F(PlayerControllerFootTest, LeavingAimModeGivesTheAimZoneItsRectangleBackUnlessItResumes) {
+    touches.AddKeyZone({0.0f, 0.0f, 10.0f, 10.0f}, PlayerController::AimKey);
+    TouchKeyZone* zone = touches.FindKeyZoneByKey(PlayerController::AimKey);
+    auto expectRect = [&](TouchRect r) {
+        EXPECT_EQ(zone->rect.left, r.left);
+        EXPECT_EQ(zone->rect.top, r.top);
+        EXPECT_EQ(zone->rect.right, r.right);
+        EXPECT_EQ(zone->rect.bottom, r.bottom);
+    };
+    controller->controlsSuspended = true;
+    controller->EnterAimMode();
+    zone->rect = {100.0f, 100.0f, 150.0f, 150.0f}; // moved with the thumb
+    controller->ExitAimMode(true);
+    expectRect({290.0f, 20.0f, 350.0f, 60.0f});
+    EXPECT_FALSE(controller->controlsSuspended);
+
+    // A reload's interruption keeps the zone where it is for the resume.
+    Tap(PlayerController::AimKey, 1);
+    ASSERT_TRUE(controller->aiming);
+    zone->rect = {100.0f, 100.0f, 150.0f, 150.0f};
+    actor.currentState->flags |= ActorStateDef::Reload;
+    Step();
+    ASSERT_TRUE(controller->aimResume);
+    expectRect({100.0f, 100.0f, 150.0f, 150.0f});
 }
 
 TEST_F(PlayerControllerFootTest, OnlyAimableWeaponsEnterAimMode) {
