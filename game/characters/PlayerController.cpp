@@ -167,8 +167,6 @@ void PlayerController::UpdatePad(int32_t stepMs) {
         const float cameraYaw = cameraManager ? cameraManager->angleZ : 0.0f;
         sectorAngle = TwoPi - cameraYaw - pad.angle + euler.z;
     }
-    padAngleRing[padAngleIndex] = pad.angle;
-    padAngleIndex = (padAngleIndex + 1) % PadAngleRingSize;
     pad.UpdateDirection(sectorAngle);
 }
 
@@ -200,7 +198,10 @@ bool PlayerController::IsRiding() const {
 }
 
 bool PlayerController::UpdateMountPrompt() {
-    if (!IsRiding()) return false;
+    if (!IsRiding()) {
+        UpdateContextAction();
+        return false;
+    }
     UpdateRiding();
     return true;
 }

@@ -31,6 +31,12 @@ struct PlayerControllerHooks {
     // The gameplay state's focus entity, which the renderer outlines in that colour (ARGB);
     // null clears it.
     void (*setFocus)(Entity* entity, uint32_t argb) = nullptr;
+    // The tutorial's permissions for the fire button, the weapon, the context action and the
+    // lock-on button (unset: all allowed); whether a race runs; whether a character offers
+    // dialogue (unset: none does).
+    bool (*tutorialAllows)(int32_t permission) = nullptr;
+    bool (*raceRunning)() = nullptr;
+    bool (*hasDialogue)(const Entity* character) = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -88,16 +94,47 @@ public:
     // Places the held weapon's aim model.
     virtual void PlaceAimModel() {}
     virtual void StopAiming() { aiming = false; }
-    // Aim mode on foot: entering and leaving it (leaving clears the zoom-slider latch first).
-    virtual void EnterAimMode() {
-        aiming = true;
-        ++aimModeEntries;
-    }
-    virtual void ExitAimMode(bool /*instant*/) {
-        zoomSliderLatched = false;
-        aiming = false;
-        ++aimModeExits;
-    }
+    // Aim mode on foot (PlayerControllerFoot.cpp): entering needs a firearm and the player's
+    // consent; leaving clears the zoom-slider latch and, when the player's state refuses and
+    // force is off, is retried each step.
+    virtual void EnterAimMode();
+    virtual void ExitAimMode(bool force);
+    // The base search of the current state's transitions, then a pending weapon switch
+    // completes on a fire or hold event nobody took.
+    int32_t HandleEvent(int32_t event, int32_t time, int32_t param) override;
+    bool CanFireNow() const;
+    bool CanUseWeapon() const;
+    // Turns the player toward target in the ground plane and plays the interaction action;
+    // nothing for null.
+    void FaceAndInteract(Entity* target);
+
+    // Tutorial permissions the on-foot input asks for.
+    enum Permission : int32_t {
+        FirePermission,
+        WeaponPermission,
+        ContextPermission,
+        LockOnPermission
+    };
+    // A shot from the hip keeps the fire input alive this long.
+    static constexpr int32_t HipFireHoldMs = 3000;
+    // An aim key released later than this after aim mode started ends it; sooner latches it.
+    static constexpr int32_t AimLatchMs = 500;
+    static constexpr int32_t AimKey = 6;
+    static constexpr int32_t ContextKey = 7;
+    // The context button (element 14 of the on-foot layout) shows this frame when key 7 is a
+    // plain button; 86 and 87 mean take and leave cover.
+    static constexpr int32_t ContextButtonElement = 14;
+    static constexpr int32_t PlainContextFrame = 171;
+    static constexpr int32_t TakeCoverFrame = 86;
+    static constexpr int32_t LeaveCoverFrame = 87;
+    static constexpr int32_t NoIcon = -1;
+    bool aimResume = false;
+    bool aimExitRequest = false;
+    int32_t aimTimer = 0;
+    int32_t hipFireHold = 0;
+    int32_t interactIcon = NoIcon;
+    bool interactUsed = false;
+    bool interactTutorialArmed = false;
 
     // Gets the controlled player off its vehicle and gives back the on-foot controls: aiming,
     // on foot or in the saddle, ends at once and the player gets off. The side exit (toSide)
@@ -151,7 +188,7 @@ public:
     bool interactionOffered = false;
     // The turret the player mans, or null; not owned.
     Entity* turret = nullptr;
-    // The zoom slider holds the touch that moved it.
+    // A short tap latched aim mode on (the zoom slider sets it).
     bool zoomSliderLatched = false;
     int32_t aimModeEntries = 0;
     int32_t aimModeExits = 0;
@@ -323,14 +360,20 @@ public:
 
 private:
     // The steps of Update that come with aiming, the camera, riding and the HUD buttons.
-    void UpdateFootInput() {}
+    void UpdateFootInput();
+    void UpdateCoverInput();
+    // True when it used the step: took or left cover, used an object.
+    bool UpdateContextAction();
     void UpdateRiding() {}
     void UpdateTargetHighlight();
     void ResetLockCharge();
     void UpdateWeaponSelector() {}
     void UpdateLockOn();
     void UpdateLook();
-    void UpdateWeaponAndCamera() {}
+    void UpdateWeaponAndCamera();
+    // Step 5 of the foot input: the fire, context and lock-on buttons; true when one moved.
+    bool UpdateButtons(int32_t time, int32_t stepMs);
+    int32_t AnimationTime() const;
     // True while riding or mounting; the on-foot steps wait.
     bool UpdateMountPrompt();
     // True while a turret is manned.

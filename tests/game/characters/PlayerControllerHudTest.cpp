@@ -288,6 +288,7 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     constexpr int32_t IconIndex = 60, CrosshairFrame = 201;
     WeaponDef rifle;
     rifle.iconFrame = IconIndex;
+    rifle.weaponType = 1; // a firearm: only those aim
     Player armed;
     armed.AllocateSlots(1);
     armed.SetWeapon(0, &rifle);

@@ -1,0 +1,447 @@
+// The player controller's on-foot half: the stick and the HUD keys become events of the
+// player's state machine, and the controller decides when the player aims, draws or holsters
+// the weapon, takes or leaves cover.
+#include "engine/core/Application.h"
+#include "engine/core/Quat.h"
+#include "engine/core/System.h"
+#include "game/characters/Actor.h"
+#include "game/characters/ControllerMath.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "gui/GuiLevel.h"
+#include "gui/GuiLevelManager.h"
+#include "gui/InputState.h"
+#include "gui/TouchManager.h"
+#include "scene/animation/AnimationPlayer.h"
+#include "world/Entity.h"
+
+namespace {
+
+// Events of the player's state machine.
+constexpr int32_t HoldEvent = 1;
+constexpr int32_t PressEvent = 2;
+constexpr int32_t ReleaseEvent = 3;
+constexpr int32_t WalkEvent = 4;
+constexpr int32_t RunEvent = 5;
+constexpr int32_t CoverRightEvent = 6;
+constexpr int32_t CoverLeftEvent = 7;
+constexpr int32_t CoverUpEvent = 8;
+constexpr int32_t DownEvent = 12;
+constexpr int32_t NeutralEvent = 13;
+constexpr int32_t StickTurnTimedEvent = 7;
+constexpr int32_t AimingTimedEvent = 8;
+constexpr int32_t CoverFireTimedEvent = 26;
+constexpr int32_t CoverHoldTimedEvent = 27;
+// Keys of the HUD's zones and the pad.
+constexpr int32_t FireKey = 5;
+constexpr int32_t SecondUseKey = 14;
+constexpr int32_t LockOnKey = 20;
+constexpr int32_t CoverRightKey = 26;
+constexpr int32_t CoverUpKey = 28;
+constexpr int32_t CoverLeftKey = 30;
+constexpr int32_t WalkKey = 35;
+constexpr int32_t RunKey = 36;
+// Button parameters.
+constexpr int32_t FireParam = 1;
+constexpr int32_t ContextParam = 4;
+constexpr int32_t LockOnParam = 7;
+// Weapon types.
+constexpr int32_t MeleeType = 0;
+constexpr int32_t NoWeaponType = 5;
+constexpr int32_t SecondMeleeType = 9;
+constexpr int32_t ThrownType = 11;
+constexpr int32_t UnaimedType = 10;
+// Actions played directly.
+constexpr int32_t MoveAction = 1;
+constexpr int32_t StopAction = 13;
+constexpr int32_t DrawAction = 6;
+constexpr int32_t SwitchAction = 7;
+constexpr int32_t GreetAction = 93;
+constexpr int32_t TalkAction = 92;
+constexpr int32_t UseAction = 94;
+// A cover state that lets the player aim out.
+constexpr uint32_t CoverAimFlag = 0x8;
+constexpr int32_t LockOnElement = 16;
+// The aim button's element in the on-foot and the riding layouts.
+constexpr int32_t OnFootAimElement = 58;
+constexpr int32_t RidingAimElement = 21;
+constexpr int32_t RidingContextFrame = 13;
+
+int32_t StepMs() {
+    const Application* application = System::GetApplication();
+    return application ? int32_t(application->GetStepTime().ms) : 0;
+}
+
+bool In(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+
+bool IsState(const ActorStateDef* state, int32_t type, int32_t low, int32_t high) {
+    return state && state->stateType == type && In(state->action, low, high);
+}
+
+bool NotAimable(int32_t type) {
+    return type == NoWeaponType || type == SecondMeleeType || type == MeleeType;
+}
+
+bool Allows(int32_t permission) {
+    const auto& hooks = PlayerController::hooks;
+    return !hooks.tutorialAllows || hooks.tutorialAllows(permission);
+}
+
+GuiLevel* Layout(int32_t index) {
+    GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    return layouts ? layouts->GetLevel(index) : nullptr;
+}
+
+bool HasElement(const GuiLevel* layout, int32_t element) {
+    return layout && element < layout->GetRecordCount();
+}
+
+void ShowFrame(GuiLevel* layout, int32_t element, int32_t frame) {
+    if (HasElement(layout, element)) layout->SetWord(element, GuiLevel::FrameWord, int16_t(frame));
+}
+
+const Actor* AsCharacter(const Entity* entity) {
+    return dynamic_cast<const Actor*>(entity);
+}
+
+bool SameRotation(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+} // namespace
+
+int32_t PlayerController::AnimationTime() const {
+    const AnimationPlayer* player = actor ? actor->GetAnimationPlayer() : nullptr;
+    return player ? player->time : 0;
+}
+
+bool PlayerController::CanFireNow() const {
+    if (!Allows(FirePermission)) return false;
+    return !(IsRiding() && actor->weaponType == NoWeaponType);
+}
+
+bool PlayerController::CanUseWeapon() const {
+    if (!Allows(WeaponPermission) || !actor) return false;
+    const int32_t type = actor->weaponType;
+    if (NotAimable(type)) return false;
+    const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    if (inCover && type == ThrownType) return false;
+    return !(actor->currentState && actor->currentState->stateType == ActorStateDef::Uncontrolled);
+}
+
+int32_t PlayerController::HandleEvent(int32_t event, int32_t time, int32_t param) {
+    if (ActorController::HandleEvent(event, time, param)) return 1;
+    if ((event != PressEvent && event != DownEvent) || !actor || actor->GetRequestedIndex() < 0)
+        return 0;
+    if (param == FireParam) {
+        actor->CompleteSwitch();
+        actor->PlayAction(SwitchAction);
+    } else if (param == 2 && CanUseWeapon()) {
+        actor->CompleteSwitch();
+        actor->PlayAction(DrawAction);
+    }
+    return 0;
+}
+
+void PlayerController::UpdateFootInput() {
+    const InputState* input = InputState::GetInstance();
+    if (!actor || !input) return;
+    const int32_t t = AnimationTime();
+    const int32_t stepMs = StepMs();
+    const ActorStateDef* state = actor->currentState;
+    const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    if (walkToTarget) {
+        if (inCover) {
+            if (auto* player = dynamic_cast<Player*>(actor)) player->ExitCover(false);
+        } else {
+            HandleEvent(WalkEvent, t, 0);
+        }
+    } else if (inCover || IsState(state, ActorStateDef::Cover, 25, 29)) {
+        UpdateCoverInput();
+    } else {
+        bool moving = true;
+        if (input->WasPressed(WalkKey)) {
+            HandleEvent(WalkEvent, t, 0);
+        } else if (input->WasPressed(RunKey)) {
+            HandleEvent(RunEvent, t, 0);
+        } else if (input->IsKeyDown(WalkKey)) {
+            HandleEvent(WalkEvent, t, 0);
+        } else if (input->IsKeyDown(RunKey)) {
+            HandleEvent(RunEvent, t, 0);
+        } else {
+            moving = false;
+            if (input->WasReleased(WalkKey) || input->WasReleased(RunKey))
+                HandleEvent(ReleaseEvent, t, 0);
+            HandleEvent(NeutralEvent, t, 0);
+        }
+        const bool racing = hooks.raceRunning && hooks.raceRunning();
+        if (!racing && UpdateButtons(t, stepMs)) moving = true;
+        state = actor ? actor->currentState : nullptr;
+        if (moving && (IsState(state, ActorStateDef::Navigation, MoveAction, MoveAction) ||
+                       IsState(state, ActorStateDef::Navigation, StopAction, StopAction)))
+            actor->PlayAction(MoveAction);
+    }
+    // A turn of the stick against ten steps ago.
+    if (padAngleRing[padAngleIndex] != pad.angle) HandleTimedEvent(StickTurnTimedEvent, t);
+    padAngleRing[padAngleIndex] = pad.angle;
+    padAngleIndex = (padAngleIndex + 1) % PadAngleRingSize;
+}
+
+bool PlayerController::UpdateButtons(int32_t t, int32_t stepMs) {
+    const InputState* input = InputState::GetInstance();
+    const GuiLevel* onFoot = Layout(OnFootLayout);
+    const bool contextPlain =
+        HasElement(onFoot, ContextButtonElement) &&
+        onFoot->GetWord(ContextButtonElement, GuiLevel::FrameWord) == PlainContextFrame;
+    const bool lockOnShown = HasElement(onFoot, LockOnElement) && onFoot->GetVisible(LockOnElement);
+    const struct {
+        int32_t key, param;
+        bool counts;
+    } buttons[] = {
+        {FireKey, FireParam, CanFireNow()},
+        {ContextKey, ContextParam,
+         !IsRiding() && contextPlain && !controlsLocked && !controlsSuspended &&
+             Allows(ContextPermission)},
+        {LockOnKey, LockOnParam, lockOnShown && Allows(LockOnPermission)},
+    };
+    bool moving = false;
+    for (const auto& b : buttons) {
+        if (!b.counts || !actor) continue;
+        const int32_t type = actor->weaponType;
+        if (input->WasPressed(b.key)) {
+            HandleEvent(PressEvent, t, b.param);
+            if (b.param == FireParam && !NotAimable(type) && !aiming && !IsRiding())
+                hipFireHold = HipFireHoldMs;
+            moving = true;
+        } else if (input->IsKeyDown(b.key)) {
+            if (input->IsHeld(b.key)) HandleEvent(HoldEvent, t, b.param);
+            HandleEvent(DownEvent, t, b.param);
+            moving = true;
+        } else if (b.param == FireParam && hipFireHold > 0 && !aiming && !IsRiding() &&
+                   type != ThrownType) {
+            hipFireHold -= stepMs;
+        } else {
+            if (input->WasReleased(b.key)) HandleEvent(ReleaseEvent, t, b.param);
+            HandleEvent(NeutralEvent, t, b.param);
+        }
+    }
+    return moving;
+}
+
+void PlayerController::UpdateCoverInput() {
+    const InputState* input = InputState::GetInstance();
+    if (!actor || !input) return;
+    const int32_t t = AnimationTime();
+    bool sector = false;
+    const struct {
+        int32_t key, event;
+    } sectors[] = {{CoverRightKey, CoverRightEvent},
+                   {CoverLeftKey, CoverLeftEvent},
+                   {CoverUpKey, CoverUpEvent}};
+    for (const auto& s : sectors) {
+        if (!input->IsKeyDown(s.key)) continue;
+        HandleEvent(s.event, t, 0);
+        sector = true;
+    }
+    if (!sector) HandleEvent(NeutralEvent, t, 0);
+    const ActorStateDef* state = actor ? actor->currentState : nullptr;
+    if (!actor) return;
+    const int32_t type = actor->weaponType;
+    // A melee weapon in cover fires only from the cover-fire poses, which the player does not
+    // flag yet: no cover fire with it.
+    if (IsState(state, ActorStateDef::Cover, 20, 34) &&
+        (type == SecondMeleeType || type == MeleeType))
+        return;
+    if (input->IsKeyDown(FireKey))
+        HandleTimedEvent(CoverFireTimedEvent, t);
+    else if (state && state->Has(ActorStateDef::Attack))
+        HandleTimedEvent(CoverHoldTimedEvent, t);
+}
+
+bool PlayerController::UpdateContextAction() {
+    interactUsed = false;
+    interactIcon = NoIcon;
+    if (!actor) return false;
+    const ActorStateDef* state = actor->currentState;
+    if (!turret && state &&
+        (state->stateType == ActorStateDef::Uncontrolled ||
+         state->Has(ActorStateDef::NotInterruptible)))
+        return false;
+    const InputState* input = InputState::GetInstance();
+    auto* player = dynamic_cast<Player*>(actor);
+    const bool riding = IsRiding();
+    const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    const bool coverNear = player && player->coverHint;
+    const bool pressed = input && input->WasPressed(ContextKey);
+    if ((!inCover && !coverNear) || riding) {
+        // The nearby object counts on foot; from the saddle only objects that allow it, and
+        // none does yet.
+        Entity* object = player && !riding ? player->currentInteraction : nullptr;
+        if (riding)
+            ShowFrame(Layout(RidingLayout), LockOnElement, RidingContextFrame);
+        else
+            ShowFrame(Layout(OnFootLayout), ContextButtonElement, PlainContextFrame);
+        interactionOffered = object != nullptr;
+        if (!object) interactTutorialArmed = true;
+        if (object && input && input->WasPressed(SecondUseKey)) {
+            interactUsed = true;
+            return true;
+        }
+        return false;
+    }
+    if (!inCover) {
+        ShowFrame(Layout(OnFootLayout), ContextButtonElement, TakeCoverFrame);
+        if (!pressed) return false;
+        player->TakeCover();
+        return true;
+    }
+    ShowFrame(Layout(OnFootLayout), ContextButtonElement, LeaveCoverFrame);
+    if (!pressed || (state && state->Has(ActorStateDef::NotInterruptible)) || !player) return false;
+    player->ExitCover(true);
+    return true;
+}
+
+void PlayerController::UpdateWeaponAndCamera() {
+    const InputState* input = InputState::GetInstance();
+    if (!actor || !input) return;
+    const ActorStateDef* state = actor->currentState;
+    if (IsState(state, ActorStateDef::Cover, 40, 44)) return;
+    const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    const bool reloading = state && state->Has(ActorStateDef::Reload);
+    bool start = false;
+    bool stop = false;
+    if (!aiming) {
+        const bool wanted = input->WasPressed(AimKey) || (aimResume && !reloading) ||
+                            (controlsLocked && !reloading);
+        start = wanted && CanUseWeapon() && !IsState(state, ActorStateDef::Uncontrolled, 0, 0) &&
+                !IsState(state, ActorStateDef::Navigation, 9, 9) && !reloading;
+        if (start && inCover && !(state && state->Has(CoverAimFlag))) start = false;
+        if (start) {
+            aimTimer = 0;
+            aimExitRequest = false;
+        }
+    } else {
+        aimTimer += StepMs();
+        if (!zoomSliderLatched)
+            stop = (input->WasReleased(AimKey) && aimTimer > AimLatchMs && !controlsLocked) ||
+                   aimExitRequest;
+        if (reloading) {
+            stop = true;
+            aimResume = !inCover;
+            ClearPending();
+        } else if (state && IsBusyState(*state)) {
+            stop = true;
+            ClearPending();
+        }
+    }
+
+    // Weapon readiness: a threat or a fight draws the weapon, calm holsters it.
+    // A draw or holster under way counts as pending too: it is not asked for again each step.
+    if (actor->GetRequestedIndex() < 0 && actor->GetSwitchState() == WeaponHandler::SwitchIdle) {
+        const Actor* target = AsCharacter(autoAimTarget);
+        const Actor* targetsTarget = target ? AsCharacter(target->attackTarget) : nullptr;
+        const bool threatened = target && target->GetKind() == Actor::Kind::Npc && targetsTarget &&
+                                targetsTarget->GetKind() == Actor::Kind::Player;
+        const bool attacking = state && state->Has(ActorStateDef::Attack);
+        if (inCover && actor->IsHolstered()) {
+            actor->SetHolstered(false);
+        } else if (reloading) {
+            // The weapon stays as it is through the reload.
+        } else if (!actor->IsHolstered()) {
+            if (!attacking && !actor->IsInCombat() && !actor->IsAiming()) actor->BeginHolster();
+        } else if ((attacking || start || actor->IsAiming() ||
+                    ((threatened || actor->IsInCombat()) &&
+                     !IsState(state, ActorStateDef::Navigation, 9, 9)))) {
+            actor->BeginDraw();
+        }
+    }
+
+    if (start)
+        EnterAimMode();
+    else if (stop)
+        ExitAimMode(false);
+    state = actor ? actor->currentState : nullptr;
+    if (aiming && !IsState(state, ActorStateDef::Navigation, 27, 32) &&
+        !IsState(state, ActorStateDef::Cover, 35, 54))
+        HandleTimedEvent(AimingTimedEvent, AnimationTime());
+}
+
+void PlayerController::EnterAimMode() {
+    if (aiming) return;
+    if (actor) {
+        const int32_t type = actor->weaponType;
+        if (NotAimable(type) || type == UnaimedType || !actor->StartAiming()) return;
+    }
+    ++aimModeEntries;
+    aimResume = false;
+    aiming = true;
+}
+
+void PlayerController::ExitAimMode(bool force) {
+    ++aimModeExits;
+    zoomSliderLatched = false;
+    lockTarget = nullptr;
+    if (actor && !actor->StopAiming()) {
+        const ActorStateDef* state = actor->currentState;
+        const bool busy = (state && (IsBusyState(*state) || state->stateType == 6 ||
+                                     state->Has(ActorStateDef::Reload))) ||
+                          IsCinematic();
+        if (!force && !busy) {
+            aimExitRequest = aiming;
+            return;
+        }
+    }
+    if (aiming) {
+        aiming = false;
+        ClearPending();
+    }
+    aimExitRequest = false;
+    if (aimResume) return;
+    TouchManager* touches = TouchManager::GetInstance();
+    if (!touches) {
+        controlsSuspended = false;
+        return;
+    }
+    // The aim button's zone may have followed the thumb: it gets its layout rectangle back.
+    const bool riding = IsRiding();
+    const GuiLevel* layout = Layout(riding ? RidingLayout : OnFootLayout);
+    const int32_t element = riding ? RidingAimElement : OnFootAimElement;
+    TouchKeyZone* aimZone = touches->FindKeyZoneByKey(AimKey);
+    if (aimZone && HasElement(layout, element)) {
+        const float x = float(layout->GetWord(element, GuiLevel::XWord) / 2);
+        const float y = float(layout->GetWord(element, GuiLevel::YWord) / 2);
+        const float w = float(layout->GetWord(element, GuiLevel::WidthWord) / 2);
+        const float h = float(layout->GetWord(element, GuiLevel::HeightWord) / 2);
+        aimZone->rect = {x, y, x + w, y + h};
+    }
+    // The zoom slider may have taken the left thumb: the stick comes back.
+    controlsSuspended = false;
+    if (TouchKeyZone* zone = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey))
+        zone->enabled = !controlsLocked;
+}
+
+void PlayerController::FaceAndInteract(Entity* target) {
+    if (!target || !actor) return;
+    const Vec3* to = target->GetPosition();
+    if (!to) return;
+    const Vec3& from = actor->GetNodePosition();
+    Vec3 direction{to->x - from.x, to->y - from.y, 0.0f};
+    if (direction.x != 0.0f || direction.y != 0.0f) {
+        Vec3Normalize(direction);
+        Quat facing;
+        QuaternionLookRotation(facing, direction, Vec3{0.0f, 0.0f, 1.0f});
+        Transform* transform = actor->GetTransform();
+        if (transform && !SameRotation(transform->rotation, facing)) {
+            transform->rotation = facing;
+            actor->PropagateTransform();
+        }
+    }
+    const Actor* character = AsCharacter(target);
+    int32_t action = UseAction;
+    if (character && character->GetKind() == Actor::Kind::Npc)
+        action = hooks.hasDialogue && hooks.hasDialogue(target) ? TalkAction : GreetAction;
+    actor->PlayAction(action);
+}
