@@ -184,6 +184,7 @@ void PlayerController::UpdateFootInput() {
                        IsState(state, ActorStateDef::Navigation, StopAction, StopAction)))
             actor->PlayAction(MoveAction);
     }
+    UpdateCrosshairKick();
     // A turn of the stick against ten steps ago.
     if (padAngleRing[padAngleIndex] != pad.angle) HandleTimedEvent(StickTurnTimedEvent, t);
     padAngleRing[padAngleIndex] = pad.angle;

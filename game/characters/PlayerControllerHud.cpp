@@ -86,7 +86,6 @@ constexpr int32_t TurretFirePressedRecord = 5;
 constexpr int32_t PauseKey = 2;
 constexpr int32_t MapKey = 3;
 constexpr int32_t FireKey = 5;
-constexpr int32_t AimKey = 6;
 constexpr int32_t ActionKey = 7;
 constexpr int32_t BagKey = 23;
 constexpr int32_t HorseCallKey = 24;

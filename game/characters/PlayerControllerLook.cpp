@@ -32,7 +32,6 @@ constexpr float OnFootSensitivity = 0.7f;
 constexpr float RidingSensitivity = 0.7f;
 constexpr float ZoomedSensitivity = 0.2f;
 constexpr float DefaultSensitivity = 0.5f;
-constexpr float TurretTurnScale = 0.5f;
 // A swipe turns at most this many degrees per step.
 constexpr float MaxLookStep = 30.0f;
 // Tall screens have twice the pixels per swipe: the look turns twice as far.
