@@ -73,14 +73,6 @@ int32_t StepMs() {
     return application ? int32_t(application->GetStepTime().ms) : 0;
 }
 
-bool In(int32_t value, int32_t low, int32_t high) {
-    return value >= low && value <= high;
-}
-
-bool IsState(const ActorStateDef* state, int32_t type, int32_t low, int32_t high) {
-    return state && state->stateType == type && In(state->action, low, high);
-}
-
 bool NotAimable(int32_t type) {
     return type == NoWeaponType || type == SecondMeleeType || type == MeleeType;
 }
@@ -159,7 +151,7 @@ void PlayerController::UpdateFootInput() {
         } else {
             HandleEvent(WalkEvent, t, 0);
         }
-    } else if (inCover || IsState(state, ActorStateDef::Cover, 25, 29)) {
+    } else if (inCover || InStateActions(state, ActorStateDef::Cover, 25, 29)) {
         UpdateCoverInput();
     } else {
         bool moving = true;
@@ -180,8 +172,8 @@ void PlayerController::UpdateFootInput() {
         const bool racing = hooks.raceRunning && hooks.raceRunning();
         if (!racing && UpdateButtons(t, stepMs)) moving = true;
         state = actor ? actor->currentState : nullptr;
-        if (moving && (IsState(state, ActorStateDef::Navigation, MoveAction, MoveAction) ||
-                       IsState(state, ActorStateDef::Navigation, StopAction, StopAction)))
+        if (moving && (InStateActions(state, ActorStateDef::Navigation, MoveAction, MoveAction) ||
+                       InStateActions(state, ActorStateDef::Navigation, StopAction, StopAction)))
             actor->PlayAction(MoveAction);
     }
     UpdateCrosshairKick();
@@ -253,7 +245,7 @@ void PlayerController::UpdateCoverInput() {
     const int32_t type = actor->weaponType;
     // A melee weapon in cover fires only from the cover-fire poses, which the player does not
     // flag yet: no cover fire with it.
-    if (IsState(state, ActorStateDef::Cover, 20, 34) &&
+    if (InStateActions(state, ActorStateDef::Cover, 20, 34) &&
         (type == SecondMeleeType || type == MeleeType))
         return;
     if (input->IsKeyDown(FireKey))
@@ -309,7 +301,7 @@ void PlayerController::UpdateWeaponAndCamera() {
     const InputState* input = InputState::GetInstance();
     if (!actor || !input) return;
     const ActorStateDef* state = actor->currentState;
-    if (IsState(state, ActorStateDef::Cover, 40, 44)) return;
+    if (InStateActions(state, ActorStateDef::Cover, 40, 44)) return;
     const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
     const bool reloading = state && state->Has(ActorStateDef::Reload);
     bool start = false;
@@ -317,8 +309,9 @@ void PlayerController::UpdateWeaponAndCamera() {
     if (!aiming) {
         const bool wanted = input->WasPressed(AimKey) || (aimResume && !reloading) ||
                             (controlsLocked && !reloading);
-        start = wanted && CanUseWeapon() && !IsState(state, ActorStateDef::Uncontrolled, 0, 0) &&
-                !IsState(state, ActorStateDef::Navigation, 9, 9) && !reloading;
+        start = wanted && CanUseWeapon() &&
+                !InStateActions(state, ActorStateDef::Uncontrolled, 0, 0) &&
+                !InStateActions(state, ActorStateDef::Navigation, 9, 9) && !reloading;
         if (start && inCover && !(state && state->Has(CoverAimFlag))) start = false;
         if (start) {
             aimTimer = 0;
@@ -355,7 +348,7 @@ void PlayerController::UpdateWeaponAndCamera() {
             if (!attacking && !actor->IsInCombat() && !actor->IsAiming()) actor->BeginHolster();
         } else if ((attacking || start || actor->IsAiming() ||
                     ((threatened || actor->IsInCombat()) &&
-                     !IsState(state, ActorStateDef::Navigation, 9, 9)))) {
+                     !InStateActions(state, ActorStateDef::Navigation, 9, 9)))) {
             actor->BeginDraw();
         }
     }
@@ -365,8 +358,8 @@ void PlayerController::UpdateWeaponAndCamera() {
     else if (stop)
         ExitAimMode(false);
     state = actor ? actor->currentState : nullptr;
-    if (aiming && !IsState(state, ActorStateDef::Navigation, 27, 32) &&
-        !IsState(state, ActorStateDef::Cover, 35, 54))
+    if (aiming && !InStateActions(state, ActorStateDef::Navigation, 27, 32) &&
+        !InStateActions(state, ActorStateDef::Cover, 35, 54))
         HandleTimedEvent(AimingTimedEvent, AnimationTime());
 }
 

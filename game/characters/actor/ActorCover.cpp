@@ -42,10 +42,6 @@ constexpr float AcrossLimit = 0.25f;
 constexpr float FineLimit = 0.75f;
 constexpr float CoarseLimit = 0.5f;
 
-bool InActions(const ActorStateDef* s, int32_t type, int32_t first, int32_t last) {
-    return s && s->stateType == type && s->action >= first && s->action <= last;
-}
-
 Vec3 TransformPosition(const Actor& a) {
     const Vec3* p = a.GetPosition();
     return p ? *p : Vec3{};
@@ -158,10 +154,11 @@ bool Actor::AfterAnimationStep(bool ended) {
         if (ended) {
             const bool savedForce = forceStateChange;
             forceStateChange = true;
-            if (InActions(currentState, ActorStateDef::Drive, FirstMountAction, LastMountAction))
+            if (InStateActions(currentState, ActorStateDef::Drive, FirstMountAction,
+                               LastMountAction))
                 OnMounted(mountTarget);
-            else if (InActions(currentState, ActorStateDef::Drive, FirstDismountAction,
-                               LastDismountAction))
+            else if (InStateActions(currentState, ActorStateDef::Drive, FirstDismountAction,
+                                    LastDismountAction))
                 OnDismounted();
             forceStateChange = savedForce;
         }

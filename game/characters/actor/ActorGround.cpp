@@ -66,13 +66,9 @@ constexpr int32_t UncontrolledLeapAction = 18;
 constexpr int32_t DriveHoldAction = 37;
 constexpr int32_t DriveJumpAction = 3;
 
-bool Is(const ActorStateDef* s, int16_t type, int32_t action) {
-    return s && s->stateType == type && s->action == action;
-}
-
 bool IsUncontrolledSlide(const ActorStateDef* s) {
-    return Is(s, ActorStateDef::Uncontrolled, UncontrolledSlideAction) ||
-           Is(s, ActorStateDef::Uncontrolled, UncontrolledSlideVariantAction);
+    return IsStateAction(s, ActorStateDef::Uncontrolled, UncontrolledSlideAction) ||
+           IsStateAction(s, ActorStateDef::Uncontrolled, UncontrolledSlideVariantAction);
 }
 
 // v turned by angle about axis (a quaternion of half the angle about the axis).
@@ -187,11 +183,11 @@ int32_t Actor::UpdateGroundContact() {
         return code;
     }
 
-    if (Is(st, ActorStateDef::Drive, DriveHoldAction) ||
-        (Is(st, ActorStateDef::Uncontrolled, UncontrolledLeapAction) && IsLeaping()))
+    if (IsStateAction(st, ActorStateDef::Drive, DriveHoldAction) ||
+        (IsStateAction(st, ActorStateDef::Uncontrolled, UncontrolledLeapAction) && IsLeaping()))
         return code;
     if (e > 0.0f) {
-        const float threshold = Is(st, ActorStateDef::Drive, DriveJumpAction)
+        const float threshold = IsStateAction(st, ActorStateDef::Drive, DriveJumpAction)
                                     ? RidingLandingThreshold
                                     : LandingThreshold;
         if (f >= threshold) return code;
@@ -205,7 +201,7 @@ int32_t Actor::UpdateGroundContact() {
         (st && st->stateType == ActorStateDef::Navigation &&
          std::find(std::begin(NavigationLandingActions), std::end(NavigationLandingActions),
                    st->action) != std::end(NavigationLandingActions));
-    if (Is(st, ActorStateDef::Navigation, NavigationKeepsHeightAction)) {
+    if (IsStateAction(st, ActorStateDef::Navigation, NavigationKeepsHeightAction)) {
         committedMotion.position.z = g.z;
     } else if (!quietLanding) {
         const float height = std::fabs(Dot(Sub(p, fallStartPosition), gravityDir));
@@ -469,7 +465,8 @@ void Actor::AlignToGround(Vec3& position) {
     slideVelocity = Sub(slideVelocity, Scale(slideVelocity, frameSeconds));
 
     const bool uncontrolled = IsUncontrolledSlide(st);
-    if (!uncontrolled && !Is(st, ActorStateDef::Navigation, NavigationSlideAction)) return;
+    if (!uncontrolled && !IsStateAction(st, ActorStateDef::Navigation, NavigationSlideAction))
+        return;
     // Level ground has no downhill heading to turn to.
     if (slideNormal.x != 0.0f || slideNormal.y != 0.0f) {
         Quat look;

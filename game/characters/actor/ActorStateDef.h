@@ -141,3 +141,12 @@ private:
 
 // The flag bits that the state type and action give.
 uint32_t ActorStateFlags(int32_t stateType, int32_t stateLabel, int32_t action);
+
+// Whether a state (null: none) is of the type with that action, or with an action in
+// first..last.
+inline bool IsStateAction(const ActorStateDef* s, int32_t type, int32_t action) {
+    return s && s->stateType == type && s->action == action;
+}
+inline bool InStateActions(const ActorStateDef* s, int32_t type, int32_t first, int32_t last) {
+    return s && s->stateType == type && s->action >= first && s->action <= last;
+}

@@ -32,7 +32,6 @@
 #include <cmath>
 
 using namespace collision;
-using player_step::InActions;
 using player_step::NearlyEqual;
 
 namespace {
@@ -100,7 +99,8 @@ constexpr float StopAimRayLength = 100.0f;
 constexpr float StopAimMinLookDistance = 3.0f;
 
 const ActorStateDef* CoverStepOut(const ActorStateDef* s) {
-    return InActions(s, ActorStateDef::Cover, FirstStepOutAction, LastStepOutAction) ? s : nullptr;
+    return InStateActions(s, ActorStateDef::Cover, FirstStepOutAction, LastStepOutAction) ? s
+                                                                                          : nullptr;
 }
 
 Vec3 Negated(const Vec3& v) {
@@ -602,7 +602,7 @@ const Vec3& Player::GetCameraTargetScale() const {
     const ActorStateDef* s = currentState;
     if (GetMoveMode() == ModeCover &&
         (ControllerAims() ||
-         InActions(s, ActorStateDef::Cover, FirstMirroredAction, LastMirroredAction)))
+         InStateActions(s, ActorStateDef::Cover, FirstMirroredAction, LastMirroredAction)))
         return mirrored;
     return CameraTarget::GetTargetScale();
 }

@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <limits>
 
-using player_step::Is;
-
 namespace {
 
 // The navigation state that turns the player to the camera's heading takes no hit reaction
@@ -75,7 +73,7 @@ void Player::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* so
         if (bullet || inCover || IsAiming() || IsRiding() || dying || dead) {
             reacts = true;
         } else if (!ReactToRammingCharacter(attacker) &&
-                   !Is(currentState, ActorStateDef::Navigation, CameraHeadingAction)) {
+                   !IsStateAction(currentState, ActorStateDef::Navigation, CameraHeadingAction)) {
             PlayAction(front ? HitFrontAction : HitBackAction);
             reacts = true;
         }
@@ -141,7 +139,8 @@ void Player::Revive() {
 }
 
 void Player::SyncAttackAnimSpeed() {
-    const bool turningToCamera = Is(currentState, ActorStateDef::Navigation, CameraHeadingAction);
+    const bool turningToCamera =
+        IsStateAction(currentState, ActorStateDef::Navigation, CameraHeadingAction);
     const bool heldOnPad = hooks.attackHeldOnPadTouch && hooks.attackHeldOnPadTouch();
     if (!turningToCamera && !heldOnPad) {
         inCombat = true;

@@ -24,8 +24,6 @@
 
 #include <cmath>
 
-using player_step::InActions;
-using player_step::Is;
 using player_step::NearlyEqual;
 
 namespace {
@@ -51,7 +49,7 @@ constexpr int32_t FreeTurnUncontrolledAction = 28;
 
 // The finishing blows of a melee combo keep their own speed and heading.
 bool IsComboFinish(const ActorStateDef* s) {
-    return InActions(s, 0, 18, 20);
+    return InStateActions(s, 0, 18, 20);
 }
 
 Vec3 Sub(const Vec3& a, const Vec3& b) {
@@ -171,8 +169,8 @@ bool Player::AimedHeading(Quat& out) {
     out = look;
     const ActorStateDef* s = currentState;
     const PlayerController* pc = PlayerController::GetInstance();
-    const bool aimPose = InActions(s, ActorStateDef::Cover, 35, 54) ||
-                         InActions(s, ActorStateDef::Navigation, 27, 32);
+    const bool aimPose = InStateActions(s, ActorStateDef::Cover, 35, 54) ||
+                         InStateActions(s, ActorStateDef::Navigation, 27, 32);
     const WeaponInstance* slot = GetCurrent();
     if (!s || s->Has(ActorStateDef::Attack) || !aimPose || (pc && pc->noAimCorrection) || !slot)
         return true;
@@ -211,9 +209,9 @@ void Player::TurnForGroundMove() {
     const bool holdsHeading = (s && s->stateType == ActorStateDef::Hurt) ||
                               (s && s->stateType == ActorStateDef::Uncontrolled &&
                                s->action != FreeTurnUncontrolledAction) ||
-                              InActions(s, ActorStateDef::Drive, 44, 46);
+                              InStateActions(s, ActorStateDef::Drive, 44, 46);
     if (holdsHeading) return;
-    if (Is(s, ActorStateDef::Navigation, CameraHeadingAction)) {
+    if (IsStateAction(s, ActorStateDef::Navigation, CameraHeadingAction)) {
         if (!CameraHeading(target)) return;
     } else if (IsAiming() || (weapon == ThrownWeaponType && attacking)) {
         AimedHeading(target);
@@ -227,7 +225,7 @@ void Player::TurnForGroundMove() {
         return;
     } else if (inputStrength > 0.0f &&
                (!s || !s->Has(ActorStateDef::NotInterruptible) ||
-                Is(s, ActorStateDef::Navigation, StandUpAction)) &&
+                IsStateAction(s, ActorStateDef::Navigation, StandUpAction)) &&
                !(weapon == ThrownWeaponType &&
                  (reloadInCoverPending || (s && s->Has(ActorStateDef::Reload))))) {
         QuaternionLookRotation(target, inputDirection,
@@ -249,10 +247,10 @@ void Player::ComputeMoveVelocity() {
     if ((f & ActorStateDef::Attack) && IsMeleeOrNone(weapon) &&
         !(s->stateType == ActorStateDef::Navigation && IsComboFinish(s)))
         speed = MeleeAttackSpeed;
-    const bool crouchWalk = Is(s, ActorStateDef::Uncontrolled, CrouchWalkAction);
+    const bool crouchWalk = IsStateAction(s, ActorStateDef::Uncontrolled, CrouchWalkAction);
     float inputScale = 1.0f;
-    if (!Is(s, ActorStateDef::Navigation, StandUpAction) &&
-        !Is(s, ActorStateDef::Navigation, CameraHeadingAction) &&
+    if (!IsStateAction(s, ActorStateDef::Navigation, StandUpAction) &&
+        !IsStateAction(s, ActorStateDef::Navigation, CameraHeadingAction) &&
         (f & (ActorStateDef::ClassB | ActorStateDef::ClassC)))
         inputScale = inputStrength;
     const float k = rootMotionScale * inputScale * speed;

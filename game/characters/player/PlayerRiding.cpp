@@ -13,8 +13,6 @@
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelDummy.h"
 
-using player_step::InActions;
-using player_step::Is;
 using player_step::NearlyEqual;
 using player_step::SameRotation;
 
@@ -177,7 +175,7 @@ void Player::FallBackDismount() {
 
 void Player::OnStateFinished() {
     const auto* vehicle = dynamic_cast<const Vehicle*>(ridden);
-    if (vehicle && Is(currentState, ActorStateDef::Drive, DriveFollowAction)) {
+    if (vehicle && IsStateAction(currentState, ActorStateDef::Drive, DriveFollowAction)) {
         const int32_t drive = vehicle->FindDriverState(*this);
         if (drive >= 0) {
             SetState(drive, true);
@@ -187,8 +185,8 @@ void Player::OnStateFinished() {
     const int32_t weapon = HeldWeaponType();
     const bool cannotAimOut =
         weapon == MeleeWeaponType || weapon == SecondMeleeWeaponType || weapon == ThrownWeaponType;
-    if (cannotAimOut && InActions(currentState, ActorStateDef::Cover, CoverAttackFirstAction,
-                                  CoverAttackLastAction)) {
+    if (cannotAimOut && InStateActions(currentState, ActorStateDef::Cover, CoverAttackFirstAction,
+                                       CoverAttackLastAction)) {
         forceStateChange = true;
         PlayAction(StandAction);
         forceStateChange = false;

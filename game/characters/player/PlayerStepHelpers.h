@@ -1,6 +1,6 @@
 #pragma once
-// Small tests shared by the player's update, its ground movement and its riding: which state
-// the player is in, and whether a position or a rotation moved enough to count.
+// Small tests shared by the player's update, its ground movement and its riding: whether a
+// position or a rotation moved enough to count.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/characters/actor/ActorStateDef.h"
@@ -13,12 +13,6 @@ namespace player_step {
 // Positions closer than this per component count as unchanged.
 constexpr float PositionTolerance = 5e-5f;
 
-inline bool Is(const ActorStateDef* s, int32_t type, int32_t action) {
-    return s && s->stateType == type && s->action == action;
-}
-inline bool InActions(const ActorStateDef* s, int32_t type, int32_t first, int32_t last) {
-    return s && s->stateType == type && s->action >= first && s->action <= last;
-}
 inline bool NearlyEqual(const Vec3& a, const Vec3& b) {
     return std::abs(a.x - b.x) <= PositionTolerance && std::abs(a.y - b.y) <= PositionTolerance &&
            std::abs(a.z - b.z) <= PositionTolerance;

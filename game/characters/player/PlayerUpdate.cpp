@@ -18,8 +18,6 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 
-using player_step::InActions;
-using player_step::Is;
 using player_step::NearlyEqual;
 using player_step::SameRotation;
 
@@ -70,9 +68,9 @@ void Player::Update(uint32_t elapsedMs) {
 
     const ActorStateDef* s = currentState;
     const bool coverEntry =
-        InActions(s, ActorStateDef::Cover, CoverEntryFirstAction, CoverEntryLastAction);
+        InStateActions(s, ActorStateDef::Cover, CoverEntryFirstAction, CoverEntryLastAction);
     if (s && s->Has(ActorStateDef::NotInterruptible) && !coverEntry &&
-        !Is(s, ActorStateDef::Navigation, StandUpAction)) {
+        !IsStateAction(s, ActorStateDef::Navigation, StandUpAction)) {
         // The state's animation leads: no weapon step and no locomotion this frame.
         UpdateAimPoint();
         ReadMovementInput();
@@ -136,7 +134,7 @@ void Player::HoldPlaceOnMount() {
 }
 
 void Player::UpdateIdleSound(int32_t ms) {
-    if (!Is(currentState, ActorStateDef::Navigation, IdleAction)) {
+    if (!IsStateAction(currentState, ActorStateDef::Navigation, IdleAction)) {
         idleSoundTimerMs = 0;
         return;
     }
@@ -152,7 +150,7 @@ void Player::UpdateIdleSound(int32_t ms) {
 void Player::UpdateFire() {
     const ActorStateDef* s = currentState;
     if (!s || !s->Has(ActorStateDef::Attack) || RaceDef::raceRunning) {
-        if (IsAiming() && IsRiding() && !Is(s, ActorStateDef::Drive, RideShootAction))
+        if (IsAiming() && IsRiding() && !IsStateAction(s, ActorStateDef::Drive, RideShootAction))
             UpdateCoverPoseFromCamera();
         else
             coverPose = -1;
@@ -200,7 +198,7 @@ void Player::RefillEnergy() {
 int32_t Player::ChooseAimMode() const {
     const ActorStateDef* s = currentState;
     if ((cinematicHold && cinematicHold() != 0) || IsClipDriven() ||
-        Is(s, ActorStateDef::Navigation, CameraHeadingAction))
+        IsStateAction(s, ActorStateDef::Navigation, CameraHeadingAction))
         return BoneAimController::ModeOff;
     // IsAiming only reads the controller; the handler's hook is not const.
     const bool aimingNow = const_cast<Player*>(this)->IsAiming();
@@ -263,7 +261,7 @@ void Player::FinishDeathWhileRiding() {
     if (!dying || dead) return;
     if (!IsRiding()) {
         dead = true;
-    } else if (Is(currentState, ActorStateDef::Drive, SaddleDeathAction)) {
+    } else if (IsStateAction(currentState, ActorStateDef::Drive, SaddleDeathAction)) {
         TriggerControllerEvent(SaddleDeathEvent);
     } else if (animFinished && hooks.dismountAndReset) {
         hooks.dismountAndReset(*this);
