@@ -117,12 +117,17 @@ void AddPlayTime(float frameMs) {
         timer->AddTime(frameMs / MsPerSecond);
 }
 
-bool FireZoneTouched() {
-    const Game* game = Game::GetInstance();
-    if (!game || game->hardwarePadInUse || game->touchPadMode != PointerTouchPadMode) return false;
+// A touch of any state inside the fire control's key zone.
+bool FireZoneHasTouch() {
     TouchManager* touches = TouchManager::GetInstance();
     const TouchKeyZone* zone = touches ? touches->FindKeyZoneByKey(FireKey) : nullptr;
     return zone && touches->FindTouchInRect(zone->rect, TouchManager::AnyState);
+}
+
+bool FireZoneTouched() {
+    const Game* game = Game::GetInstance();
+    if (!game || game->hardwarePadInUse || game->touchPadMode != PointerTouchPadMode) return false;
+    return FireZoneHasTouch();
 }
 
 // With a hardware pad in use, the fire key held by a touch in its zone (touch mode 1) is not an
@@ -133,9 +138,7 @@ bool AttackHeldOnPadTouch() {
     if (!game || !game->hardwarePadInUse || game->touchPadMode != PointerTouchPadMode || !input ||
         !input->IsKeyDown(FireKey))
         return false;
-    TouchManager* touches = TouchManager::GetInstance();
-    const TouchKeyZone* zone = touches ? touches->FindKeyZoneByKey(FireKey) : nullptr;
-    return zone && touches->FindTouchInRect(zone->rect, TouchManager::AnyState);
+    return FireZoneHasTouch();
 }
 
 // The controller gets its own player off; any other player gets off by itself.
