@@ -1,7 +1,6 @@
 #pragma once
 // A non-player character (type "npc").
 #include "game/ai/AICharacter.h"
-#include "game/ai/NpcAiController.h"
 
 class NPCDef;
 class Quest;
@@ -31,7 +30,6 @@ public:
     bool killedByHeadshot = false;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
-    NpcAiController aiController{*this};
 
     static inline int32_t typeIndex = 0;
 };

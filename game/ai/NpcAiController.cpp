@@ -1,6 +1,6 @@
 #include "game/ai/NpcAiController.h"
 
-#include "game/characters/Actor.h"
+#include "game/ai/AICharacter.h"
 
 void NpcAiController::ReleaseCover() {
     if (character.coverSource && character.GetMoveMode() == Actor::ModeCover)

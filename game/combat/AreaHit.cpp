@@ -82,7 +82,7 @@ void BreakOff(Actor& o) {
         player->ExitCover(false);
         if (player->IsRiding()) player->Dismount();
     } else if (auto* npc = dynamic_cast<Npc*>(&o)) {
-        npc->aiController.ReleaseCover();
+        npc->ai.ReleaseCover();
         const World* world = World::GetInstance();
         GroupManager* groups = world ? world->GetGroupManager() : nullptr;
         if (auto* mount = dynamic_cast<Actor*>(npc->ridden); mount && groups && npc->IsRiding())
