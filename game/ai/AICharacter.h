@@ -15,6 +15,7 @@
 class ActorStateDef;
 class ConvoyMember;
 class ParticleEffect;
+struct EffectSlot;
 class PathActivity;
 class PathNetwork;
 class PathNode;
@@ -62,6 +63,20 @@ public:
 
     // The behaviour state machine.
     NpcAiController ai{*this};
+
+    // Used by NpcAiController.cpp: locomotion, perception and cover services.
+    void MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour);
+    void SetMoveAction(int32_t action);
+    void ChooseNextMoveAction();
+    void UpdateMoveAction();
+    void StopMoving();
+    void PlayIdleState();
+    bool ThreatNearestEnemy();
+    void LeaveCover();
+    // Used by Actor::AlertNearbyCharacters (ActorAlerts.cpp).
+    void JoinAttack(Actor& other);
+    void JoinDefense(Actor& other);
+    bool IsInCombat() const override;
 
     // Courage.
     float courage = 0.0f;
@@ -179,7 +194,7 @@ public:
     PathActivity* pathActivity = nullptr; // the activity done at a path node
     PathWait* activitySpot = nullptr;
     int32_t activityMs = 0;
-    ParticleEffect* attachedEffect = nullptr;
+    EffectSlot* attachedEffect = nullptr;
 
     // Least forms the behaviour states replace.
     Entity* aiTarget = nullptr;

@@ -272,15 +272,13 @@ public:
     virtual void Revive();
     // Puts the body back into the collision world, once whether it was out or not.
     void RejoinCollisionWorld();
-    // Tells the characters within their detection ranges that this one attacked (1) or was hit
-    // (0), loudly or not. The AI answers come with the AI; until then the calls are counted.
+    // Tells the AI characters around that this one attacked (1) or was hit (0), loudly or not:
+    // those whose definitions join it, or that heard or saw it within their detection range,
+    // adopt its target (attack) or its threat (hit). Only an AI character's choice is adopted.
+    // The calls are counted (ActorAlerts.cpp).
     static constexpr int32_t AlertHit = 0;
     static constexpr int32_t AlertAttack = 1;
-    void AlertNearbyCharacters(int32_t attack, bool loud) {
-        ++alertCalls;
-        lastAlertAttack = attack;
-        lastAlertLoud = loud;
-    }
+    void AlertNearbyCharacters(int32_t attack, bool loud);
     int32_t alertCalls = 0;
     int32_t lastAlertAttack = -1;
     bool lastAlertLoud = false;
