@@ -58,8 +58,8 @@ public:
     }
     // Attacks target; null returns the AI to idle.
     void AttackTarget(Entity* target);
-    // The AI starts over from idle.
-    void ResetAi() { aiState = AiStateIdle; }
+    // The AI starts over from idle, at home where the character stands.
+    void ResetAi() { ai.Reset(); }
 
     // The behaviour state machine.
     NpcAiController ai{*this};
@@ -77,6 +77,8 @@ public:
     void JoinAttack(Actor& other);
     void JoinDefense(Actor& other);
     bool IsInCombat() const override;
+    // Used by the ambush quests: follows the entity; null stops and returns to idle.
+    void FollowEntity(Entity* entity);
 
     // Courage.
     float courage = 0.0f;

@@ -85,6 +85,10 @@ void AICharacter::JoinDefense(Actor& other) {
     if (auto* ai = dynamic_cast<AICharacter*>(&other)) Adopt(*this, other, ai->threat);
 }
 
+void AICharacter::FollowEntity(Entity* entity) {
+    ai.SetFollowTarget(entity, -1);
+}
+
 bool AICharacter::IsInCombat() const {
     return ai.state == NpcAiController::StateDanger || ai.state == NpcAiController::StateRoute;
 }

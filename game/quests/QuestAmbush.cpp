@@ -122,7 +122,7 @@ void Quest::StartAmbush() {
         if (kind->vehicle)
             vehicle = SpawnAmbushVehicle(RandomEntry(*this, VehicleKey), kind->vehicleNearPlayer);
         if (kind->taxi && ProcTaxiDestination::PickRandom(destination)) {
-            if (victim) victim->AttackTarget(player);
+            if (victim) victim->FollowEntity(player);
             if (Minimap* minimap = Minimap::GetInstance()) minimap->SetRouteTarget(destination);
             routeSet = true;
         }
@@ -137,10 +137,10 @@ void Quest::StartAmbush() {
         }
         if (kind->link)
             for (Npc* attacker : attackers) {
-                attacker->SetAiTarget(victim);
-                if (victim) victim->SetAiTarget(attacker);
+                attacker->threat = victim;
+                if (victim) victim->threat = attacker;
             }
-        if (kind->victimTargetsPlayer && victim) victim->SetAiTarget(player);
+        if (kind->victimTargetsPlayer && victim) victim->threat = player;
     }
     currentAmbushQuest = this;
     Enable();
@@ -161,17 +161,17 @@ void Quest::UpdateAmbush() {
     if (kind->winOnArrival && routeSet && victim &&
         collision::DistanceSquared(victim->GetNodePosition(), destination) <=
             QuestAmbushKind::ArrivalDistanceSquared) {
-        victim->AttackTarget(nullptr);
+        victim->FollowEntity(nullptr);
         WinAmbush();
         return;
     }
     if (kind->retargetVictim && victim) {
-        const auto* target = dynamic_cast<const Actor*>(victim->aiTarget);
-        if (victim->aiTarget == nullptr || (target && (target->IsDead() || target->IsDying()))) {
+        const auto* target = dynamic_cast<const Actor*>(victim->threat);
+        if (victim->threat == nullptr || (target && (target->IsDead() || target->IsDying()))) {
             victim->ResetAi();
             auto live = std::find_if(attackers.begin(), attackers.end(),
                                      [](const Npc* attacker) { return !IsGone(attacker); });
-            if (live != attackers.end()) victim->SetAiTarget(*live);
+            if (live != attackers.end()) victim->threat = *live;
         }
     }
     if (kind->winWhenAllDead) {

@@ -129,10 +129,10 @@ TEST_F(AmbushFixture, KindZeroSpawnsMinToMaxAttackersOfOneTemplateLinkedToTheVic
         counts.insert(n);
         for (Npc* attacker : ambush.attackers) {
             EXPECT_EQ(DefinitionOf(attacker), DefinitionOf(ambush.attackers[0])) << seed;
-            EXPECT_EQ(attacker->aiTarget, ambush.victim);
+            EXPECT_EQ(attacker->threat, ambush.victim);
         }
         templates.insert(DefinitionOf(ambush.attackers[0]));
-        EXPECT_EQ(ambush.victim->aiTarget, ambush.attackers.back());
+        EXPECT_EQ(ambush.victim->threat, ambush.attackers.back());
         EXPECT_EQ(ambush.spawned.size(), n + 1);
         EXPECT_EQ(Quest::currentAmbushQuest, &ambush);
         EXPECT_EQ(quest.Outcome(), "running");
@@ -167,7 +167,7 @@ TEST_F(AmbushFixture, KindZeroRetargetsTheVictimAndIsWonWhenEveryAttackerIsDead)
     Kill(attackers[2]);
     Kill(attackers[0]);
     ambush.UpdateAmbush();
-    EXPECT_EQ(victim->aiTarget, attackers[1]) << "the first live attacker";
+    EXPECT_EQ(victim->threat, attackers[1]) << "the first live attacker";
     EXPECT_EQ(quest.state, 2);
 
     Kill(attackers[1]);
@@ -189,7 +189,7 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
     Npc* victim = ambush.victim;
     ASSERT_NE(victim, nullptr);
     EXPECT_TRUE(ambush.routeSet);
-    EXPECT_EQ(victim->aiTarget, player);
+    EXPECT_EQ(victim->ai.followTarget, player);
     EXPECT_EQ(minimap->questRouteTarget.x, 200.0f);
     EXPECT_TRUE(ambush.attackers.empty());
     minimap->mapRoutePoints = {{1.0f, 2.0f, 3.0f}};
@@ -201,8 +201,8 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
     victim->SetTransform({203.0f, 44.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
     ambush.UpdateAmbush();
     EXPECT_EQ(quest.Outcome(), "won");
-    EXPECT_EQ(victim->aiTarget, nullptr);
-    EXPECT_EQ(victim->aiState, AICharacter::AiStateIdle);
+    EXPECT_EQ(victim->ai.followTarget, nullptr);
+    EXPECT_EQ(victim->ai.state, NpcAiController::StateIdle);
     EXPECT_FALSE(ambush.routeSet);
     EXPECT_TRUE(minimap->mapRoutePoints.empty());
     EXPECT_EQ(minimap->mapRouteTargetNode, nullptr);
@@ -235,7 +235,7 @@ TEST_F(AmbushFixture, KindFourFailsOnceWhenTheVictimOrTheDesperateDies) {
         ambush.StartAmbush();
         ASSERT_NE(ambush.desperate, nullptr);
         ASSERT_EQ(ambush.attackers.size(), 1u);
-        EXPECT_EQ(ambush.victim->aiTarget, player);
+        EXPECT_EQ(ambush.victim->threat, player);
         ambush.UpdateAmbush();
         EXPECT_EQ(quest.state, 2);
         Kill(victimDies ? ambush.victim : ambush.desperate);
@@ -352,7 +352,7 @@ TEST_F(AmbushFixture, RolesThatGoAreForgottenAndNoLongerTargeted) {
     ASSERT_EQ(ambush.attackers.size(), 2u);
     Npc* victim = ambush.victim;
     Npc* first = ambush.attackers[0];
-    first->SetAiTarget(victim);
+    first->threat = victim;
     world.QueueDestroy(victim);
     world.QueueDestroy(ambush.attackers[1]);
     world.QueueDestroy(ambush.vehicle);
@@ -361,7 +361,7 @@ TEST_F(AmbushFixture, RolesThatGoAreForgottenAndNoLongerTargeted) {
     EXPECT_EQ(ambush.vehicle, nullptr);
     EXPECT_EQ(ambush.attackers[1], nullptr);
     EXPECT_EQ(ambush.spawned, std::vector<Entity*>{first});
-    EXPECT_EQ(first->aiTarget, nullptr);
+    EXPECT_EQ(first->threat, nullptr);
     EXPECT_EQ(ambush.GetAttackerId(1), 0);
     // Kind 1 counts the victim among the attackers: a gone victim and a gone attacker leave
     // one live attacker.
