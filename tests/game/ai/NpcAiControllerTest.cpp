@@ -4,6 +4,7 @@
 #include "game/ai/NpcAiController.h"
 #include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
+#include "game/ai/GroupManager.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/CoverSegment.h"
@@ -347,6 +348,24 @@ TEST_F(NpcAiControllerTest, ADriverWalksToTheVehicleAndGetsOnWithinItsRadius) {
     EXPECT_EQ(guard.ai.followTarget, nullptr);
     EXPECT_EQ(guard.ai.state, C::StateStartDriving);
     guard.Dismount();
+}
+
+TEST_F(NpcAiControllerTest, AConvoyDriverInDangerTakesItsVehicleOutOfTheConvoyUnlessItHunts) {
+    world.Init();
+    GroupManager& groups = *world.GetGroupManager();
+    Vehicle car;
+    guard.isDriver = true;
+    guard.def.driverAi = 2;
+    for (int32_t kind : {1, C::DangerHuntNearest, C::DangerHuntNearestAway}) {
+        SCOPED_TRACE(kind);
+        groups.AddMember(0, &car);
+        Start(C::StanceTarget, kind);
+        guard.ridden = &car;
+        guard.ai.SetState(C::StateDanger);
+        EXPECT_EQ(groups.IsMember(&car), kind != 1);
+        groups.Forget(&car);
+        guard.ridden = nullptr;
+    }
 }
 
 TEST_F(NpcAiControllerTest, EveryStateChangeGivesUpTheCoverAndItsPoint) {
