@@ -124,7 +124,8 @@ void AICharacter::UpdatePerception() {
         if (other->GetKind() == Kind::Player) seesPlayer = true;
 
         const CharacterDef* theirs = other->GetDefinition();
-        const NPCDef* theirNpc = dynamic_cast<const NPCDef*>(theirs);
+        // Only another AI character's definition adds to or takes from the courage rate.
+        const NPCDef* theirNpc = aiTeam ? dynamic_cast<const NPCDef*>(theirs) : nullptr;
         const int32_t theirIndex = theirs ? theirs->GetDefinitionIndex() : -1;
         bool ally = false;
         for (size_t e = 0; theirs && e < own->courageAllies.size(); ++e) {
@@ -132,7 +133,7 @@ void AICharacter::UpdatePerception() {
             ally = true;
             seenAllies.push_back(other);
             // The bonus is the other's own entry at the same place in its list.
-            if (aiTeam && theirNpc && e < theirNpc->courageAllies.size())
+            if (theirNpc && e < theirNpc->courageAllies.size())
                 courageRecoveryRate += theirNpc->courageAllies[e].bonus;
             break;
         }
@@ -141,13 +142,14 @@ void AICharacter::UpdatePerception() {
                                    RelationTable::Preys | RelationTable::IncludeToTargets) ||
                 FindThreat(other) >= 0) {
                 seenEnemies.push_back(other);
-                if (aiTeam && theirNpc) courageRecoveryRate -= theirNpc->courageSightMalus;
+                if (theirNpc) courageRecoveryRate -= theirNpc->courageSightMalus;
             }
         }
-        // Fear spreads from those who flee in fear or terror.
-        const auto* scared = aiTeam ? dynamic_cast<const AICharacter*>(other) : nullptr;
-        if (scared && ai.state != AiStateDanger && ai.state != AiStateRoute &&
-            (scared->ai.state == AiStateDanger || scared->ai.state == AiStateRoute)) {
+        // Fear spreads from those who flee in fear or terror, to the calm.
+        const bool fearful = (own->fearDetected || own->terrorDetected) &&
+                             ai.state != AiStateDanger && ai.state != AiStateRoute;
+        const auto* scared = aiTeam && fearful ? dynamic_cast<const AICharacter*>(other) : nullptr;
+        if (scared && (scared->ai.state == AiStateDanger || scared->ai.state == AiStateRoute)) {
             if ((own->fearDetected && scared->ai.dangerKind == DangerKindFear) ||
                 (own->terrorDetected && scared->ai.dangerKind == DangerKindTerror))
                 JoinDefense(*scared);

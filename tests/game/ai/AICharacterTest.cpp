@@ -1,5 +1,6 @@
 #include "game/ai/AICharacter.h"
 #include "engine/core/MemoryStream.h"
+#include "fx/particles/ParticleEffect.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
@@ -236,6 +237,19 @@ TEST_F(AICharacterTest, OnlyMeleeWeaponsGetRangeBandTimers) {
         EXPECT_EQ(c.meleeBandTimers.size(), k.bands);
         for (int32_t t : c.meleeBandTimers) EXPECT_EQ(t, 0);
     }
+}
+
+TEST_F(AICharacterTest, TheAttachedEffectIsShownAndHiddenWithTheCharacter) {
+    NPCDef& def = Definition();
+    TestAi& c = Character(def, {});
+    c.SetVisibleWithEffect(false); // without an effect
+    ParticleEffect effect;
+    c.attachedEffect = &effect;
+    c.SetVisibleWithEffect(false);
+    EXPECT_EQ(effect.active, 0);
+    c.SetVisibleWithEffect(true);
+    EXPECT_EQ(effect.active, 1);
+    c.attachedEffect = nullptr;
 }
 
 TEST_F(AICharacterTest, AnAttackAlertsTheCharactersAroundQuietlyOnlyForMelee) {
