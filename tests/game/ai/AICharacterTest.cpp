@@ -9,6 +9,7 @@
 #include "scene/collision/CollisionQuery.h"
 #include "tests/game/ai/AiCharacterFixture.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "world/LevelClip.h"
 
 #include <gtest/gtest.h>
 
@@ -281,26 +282,34 @@ TEST_F(AICharacterTest, AHitStopsTheMoveActionUnlessTheCharacterIsShooting) {
     }
 }
 
-TEST_F(AICharacterTest, TheAiStepWaitsWhileOffOrDead) {
+TEST_F(AICharacterTest, TheAiStepWaitsWhileOffDeadOrDrivenByAClip) {
     NPCDef& def = Definition();
     def.courageRecoverBase = 0.5f;
     TestAi& c = Character(def, {});
     c.courage = 10.0f;
     c.courageWindowMs = 500;
-    for (int off = 0; off < 2; ++off) {
-        c.aiEnabled = off != 0;
-        c.dead = off != 0;
+    LevelClip clip;
+    clip.frameRate = 30;
+    for (int k = 0; k < 3; ++k) {
+        c.aiEnabled = k != 0;
+        c.dead = k == 1;
+        if (k == 2) {
+            c.BindClip(&clip);
+            c.SetClipPlaying(true);
+        }
         c.UpdateAi();
-        EXPECT_EQ(c.courage, 10.0f);
-        EXPECT_EQ(c.courageWindowMs, 500);
+        EXPECT_EQ(c.courage, 10.0f) << k;
+        EXPECT_EQ(c.courageWindowMs, 500) << k;
     }
-    // Dying still thinks.
+    // A bound clip that does not play holds nothing; dying still thinks.
+    c.SetClipPlaying(false);
     c.dead = false;
     c.dying = true;
     c.UpdateAi();
     EXPECT_EQ(c.courageWindowMs, 460);
     // The rate of the perception pass: 50 % of 100 per second, 2 in a 40 ms frame.
     EXPECT_FLOAT_EQ(c.courage, 12.0f);
+    c.BindClip(nullptr);
 }
 
 TEST_F(AICharacterTest, CourageRecoversUpToItsCapAndDrainsBelowZeroAtANegativeRate) {
