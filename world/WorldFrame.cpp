@@ -305,12 +305,9 @@ void World::ForgetObject(Entity* object) {
     for (Entity* character : characters) {
         if (auto* actor = dynamic_cast<Actor*>(character); actor && actor->ridden == object)
             actor->ridden = nullptr;
-        if (auto* ai = dynamic_cast<AICharacter*>(character)) {
-            if (ai->threat == object) ai->threat = nullptr;
-            if (ai->ai.followTarget == object) ai->ai.followTarget = nullptr;
-            if (ai->ai.vehicleToMount == object) ai->ai.vehicleToMount = nullptr;
-        }
     }
+    // Targets, threats, seen lists and follow links of every AI character.
+    AICharacter::ForgetCharacter(object);
     for (Entity* other : vehicles) {
         if (auto* vehicle = dynamic_cast<Vehicle*>(other); vehicle && vehicle->driver == object)
             vehicle->driver = nullptr;

@@ -33,8 +33,97 @@ public:
     static constexpr float DefaultDodgeChance = 50.0f;
     static constexpr int32_t LineOfSightProbeMs = 300;
 
+    // Threat values fade by this fraction per second and are forgotten at ForgetThreatValue.
+    static constexpr float ThreatFadePerSecond = 0.1f;
+    static constexpr float ForgetThreatValue = 0.01f;
+    // The camera distance per skipped perception pass, as a fraction of the activation range.
+    static constexpr float PerceptionDistanceFraction = 0.1f;
+    // Behaviour states the character's own rules ask about.
+    static constexpr int32_t AiStateDanger = 1;
+    static constexpr int32_t AiStateRoute = 4;
+    // The danger kinds whose sight frightens (6) or terrifies (7) others.
+    static constexpr int32_t DangerKindFear = 6;
+    static constexpr int32_t DangerKindTerror = 7;
+    // Move actions: stand, shoot, interrupted by the state machine.
+    static constexpr int32_t MoveActionStand = 1;
+    static constexpr int32_t MoveActionShoot = 8;
+    static constexpr int32_t MoveActionInterrupted = 9;
+
     explicit AICharacter(const LevelTypeDesc* typeRecord = nullptr)
         : Actor(typeRecord, Kind::Npc) {}
+
+    // Set-up (once, from the character's initialisation): the definition, state machine and
+    // bodies, home, the level's "ActivationRange", "PatrolPathProcNPC" and "CantReturnIdleAi",
+    // the behaviour controller and full courage.
+    void InitAi(const CharacterDef* given = nullptr);
+    // The actor's finish, then one melee range-band timer per range selector of its melee
+    // weapons.
+    void FinishInit() override;
+    // Once per movement step: perception, behaviour, courage and the move timers; nothing while
+    // the AI is off, the character is dead or a level clip drives it.
+    void UpdateAi();
+    void SetAiEnabled(bool on) { aiEnabled = on; }
+    void FollowEntity(Entity* entity);
+    void StartDriving(Entity* vehicle);
+    void SetForceMove() { forceMove = true; }
+    void SetIdleKind(int32_t kind) { idleKind = kind; }
+    // One byte of aiEnabled before the actor's record.
+    int Save(WritableStream& stream) override;
+    bool Load(Stream& stream) override;
+    // Not a level type of its own: an empty name.
+    const PooledString* GetTypeName() const override;
+    // A hit stops the character's movement unless it is shooting.
+    using Actor::OnDamage;
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
+    // States that take the body out of the AI's hands interrupt its movement.
+    int32_t SetState(int32_t index, bool force) override;
+    void PrepareCollisionProbe() override;
+    bool IgnoresCollisionWith(uint32_t objectCollisionFlags) const override;
+    // The pushable answer of the separation step: also never while crawling on a route.
+    bool IsSolidForCharacters() const override;
+    bool IsAiming() override { return aimedShot; }
+    bool IsInCombat() const override;
+    bool IsAiIdle() const override { return ai.state == AiStateIdle; }
+    bool HasEnteredDanger() const override { return ai.enteredDanger != 0; }
+    bool HasLeftDanger() const override { return ai.leftDanger != 0; }
+    bool SeesPlayer() const override { return seesPlayer; }
+    // No climbing while idle or fleeing in fear or terror.
+    bool TryClimbObstacle(const Vec3& to, const Vec3& from) override;
+    void SetVisibleWithEffect(bool visible) override;
+    void OnShotFired() override { --burstShotsLeft; }
+    void OnShotMissed() override { ++missedShots; }
+    void OnShotHit() override { missedShots = 0; }
+    // Each attack also alerts the characters around, quietly for melee weapons.
+    void SyncAttackAnimSpeed() override;
+
+    // Perception, threats and courage (AICharacterPerception.cpp).
+    // Threats fade every call; the rest runs every n-th call by the camera distance.
+    void UpdatePerception();
+    void AddThreat(Actor* attacker, float amount);
+    void LoseCourage(int32_t damage);
+    // True when some seen enemy scored: hostileOnly picks the preferred prey, else the target.
+    bool SelectTarget(bool hostileOnly);
+    bool ThreatNearestEnemy();
+    bool CanSeeTarget(bool useCone) const;
+    bool HasShot() const;
+    void JoinAttack(const Actor& other);
+    void JoinDefense(const Actor& other);
+    // Both joins: joined becomes threat and target, unless it is none, already the threat,
+    // this character or a friend; only another AI character calls to join.
+    void JoinAgainst(const AICharacter& other, Entity* joined);
+    bool HasCourage() const;
+    bool IsCourageShaken() const;
+    // Every character of the world forgets the one leaving, wherever it refers to it.
+    static void ForgetCharacter(const Entity* leaving);
+    // This character's references to the one leaving are cleared.
+    void ForgetReferencesTo(const Entity* leaving);
+    // The entry of who in threats, or -1.
+    int32_t FindThreat(const Actor* who) const;
+
+    // Locomotion (AICharacterMove*.cpp).
+    void MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour);
+    void SetMoveAction(int32_t action);
+    void StopMoving();
 
     // Rider: the character rides the vehicle, or gets off it.
     void Mount(Vehicle* vehicle) override { LinkVehicle(*this, vehicle); }
@@ -58,27 +147,17 @@ public:
     }
     // Attacks target; null returns the AI to idle.
     void AttackTarget(Entity* target);
-    // The AI starts over from idle, at home where the character stands.
-    void ResetAi() { ai.Reset(); }
+    // The AI starts over from idle at the current place.
+    void ResetAi();
 
     // The behaviour state machine.
     NpcAiController ai{*this};
 
-    // Used by NpcAiController.cpp: locomotion, perception and cover services.
-    void MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour);
-    void SetMoveAction(int32_t action);
+    // Used by NpcAiController.cpp: locomotion and cover services.
     void ChooseNextMoveAction();
     void UpdateMoveAction();
-    void StopMoving();
     void PlayIdleState();
-    bool ThreatNearestEnemy();
     void LeaveCover();
-    // Used by Actor::AlertNearbyCharacters (ActorAlerts.cpp).
-    void JoinAttack(Actor& other);
-    void JoinDefense(Actor& other);
-    bool IsInCombat() const override;
-    // Used by the ambush quests: follows the entity; null stops and returns to idle.
-    void FollowEntity(Entity* entity);
 
     // Courage.
     float courage = 0.0f;
@@ -203,3 +282,6 @@ public:
     int32_t aiTargetValue = 0;
     int32_t aiState = 0;
 };
+
+// Whether another character is there for the AI: not flagged hidden, and available.
+bool IsCharacterAvailable(const Entity* entity);

@@ -232,6 +232,8 @@ public:
     // Where the character is for others: its mount's position while riding, else its own (zero
     // without a transform).
     const Vec3& GetNodePosition() const;
+    // Likewise its mount's rotation while riding, else its own (identity without a transform).
+    const Quat& GetNodeRotation() const;
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
     Kind GetKind() const { return kind; }
@@ -371,10 +373,10 @@ public:
     virtual void ComputeWeaponDamage() {}
 
     // Conditions of the random state sounds, answered by the AI.
-    virtual bool SoundConditionA() const { return false; }
-    virtual bool SoundConditionB() const { return false; }
+    virtual bool HasEnteredDanger() const { return false; }
+    virtual bool HasLeftDanger() const { return false; }
     virtual bool SoundConditionC() const { return false; }
-    virtual bool SoundConditionD() const { return false; }
+    virtual bool SeesPlayer() const { return false; }
     virtual bool IsInCombat() const { return false; }
     virtual bool IsAiIdle() const { return false; }
 

@@ -149,6 +149,12 @@ const Vec3& Actor::GetNodePosition() const {
     return t ? t->position : Entity::ZeroVector;
 }
 
+const Quat& Actor::GetNodeRotation() const {
+    const Entity* source = IsRiding() ? ridden : this;
+    const Transform* t = source->GetTransform();
+    return t ? t->rotation : Entity::IdentityRotation;
+}
+
 void Actor::InitFromDefinition(const CharacterDef* given) {
     definition = given ? given : FindLinkedDefinition();
     if (definition) {

@@ -235,13 +235,13 @@ void Actor::UpdateRandomStateSounds() {
         bool holds = false;
         switch (k) {
         case 0:
-            holds = SoundConditionA();
+            holds = HasEnteredDanger();
             break;
         case 1:
-            holds = !SoundConditionA() && IsInCombat() && alive;
+            holds = !HasEnteredDanger() && IsInCombat() && alive;
             break;
         case 2:
-            holds = SoundConditionB();
+            holds = HasLeftDanger();
             break;
         case 3:
             holds = IsAiIdle();
@@ -253,7 +253,7 @@ void Actor::UpdateRandomStateSounds() {
             holds = reloadInCoverPending;
             break;
         case 6:
-            holds = SoundConditionD() && alive;
+            holds = SeesPlayer() && alive;
             break;
         case 7:
             holds = currentState && currentState->stateType == record.stateType &&

@@ -108,8 +108,8 @@ TEST_F(ActorTimelineTest, StateGroups) {
 
 class TalkingActor : public TestActor {
 public:
-    bool SoundConditionA() const override { return true; }
-    bool SoundConditionB() const override { return true; }
+    bool HasEnteredDanger() const override { return true; }
+    bool HasLeftDanger() const override { return true; }
 };
 
 // An actor whose model has one node, "foot", at x = 4.
