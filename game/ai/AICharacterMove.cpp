@@ -1,0 +1,402 @@
+// The AI character's goal and the move actions that stand, turn, back away, walk and wait; the
+// steering of a ridden mount; detours around walls and the handling of blocked moves.
+#include "engine/core/Random.h"
+#include "game/ai/AICharacter.h"
+#include "game/ai/AICharacterSteering.h"
+#include "game/characters/NPCDef.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
+#include "game/characters/actor/ActorStateCollection.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/projectileDef.h"
+#include "scene/collision/CollisionBody.h"
+#include "scene/collision/CollisionMath.h"
+#include "scene/collision/CollisionQuery.h"
+#include "scene/collision/CollisionWorld.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using namespace ai_steering;
+using collision::Add;
+using collision::Dot;
+using collision::Scale;
+using collision::Sub;
+
+namespace {
+
+// A pause this short lets a new action stop the character at once.
+constexpr int32_t ShortPauseMs = 500;
+constexpr int32_t DetourMs = 1000;
+constexpr int32_t StuckPauseMs = 2000;
+constexpr int32_t MovePauseMs = 2000;
+constexpr float NearBand = 0.5f;
+constexpr float AwayFactor = 1.2f;
+constexpr float FacingCos = 0.9f;
+constexpr float ClassifyFacingCos = 0.99f;
+constexpr float StoredGoalRadius = 0.2f;
+constexpr float WanderRadius = 1.0f;
+constexpr float LastSeenRadius = 0.5f;
+constexpr float ChaseSightRadius = 4.0f;
+constexpr float FarBandStart = 3.0f;
+constexpr float BandNearCap = 4.0f;
+constexpr float BandNearShare = 0.4f;
+constexpr float BandMargin = 0.5f;
+constexpr float SightReachExtra = 2.0f;
+constexpr int32_t SightProbeMinMs = 100;
+constexpr int32_t SightProbeMaxMs = 300;
+constexpr float HoverLift = 0.5f;
+constexpr float FleeRadiusFactor = 1.2f;
+constexpr int32_t BallisticProjectile = 2;
+
+// Blocked-move handling.
+constexpr int32_t BlockedMovesLimit = 15;
+constexpr int32_t GiveUpsLimit = 4;
+constexpr int32_t StuckScoreLimit = 100;
+constexpr int32_t ObstacleScoreStep = 5;
+constexpr int32_t RunningAction = 18;
+constexpr int32_t SprintingAction = 20;
+constexpr int32_t BlockedRunEvent = 23;
+constexpr float WallNormalZ = 0.5f;
+constexpr float DetourProbeRadii = 1.5f;
+constexpr float DetourStep = 2.0f;
+
+bool IsMoveDetouring(int32_t action) {
+    return action == AICharacter::MoveBackAway || action == AICharacter::MoveWalk ||
+           action == AICharacter::MoveToCover;
+}
+
+void ChaseTarget(AICharacter& c);
+void DetourAroundWall(AICharacter& c);
+
+} // namespace
+
+void AICharacter::DirectionTo(const Vec3& from, const Vec3& to, Vec3& direction,
+                              float& distance) const {
+    Vec3 d = Sub(to, from);
+    const int32_t mode = GetMoveMode();
+    if (mode != ModeCrawl && mode != ModeHover) d.z = 0.0f;
+    distance = std::sqrt(Dot(d, d));
+    direction = distance > 0.0f ? Scale(d, 1.0f / distance) : d;
+}
+
+Vec3 AICharacter::ProjectToCharacterPlane(const Vec3& point) const {
+    const Quat& q = BodyRotation(*this);
+    const Vec3 normal = collision::Cross(Rotate(q, ForwardAxis), Rotate(q, RightAxis));
+    const Vec3& at = GetNodePosition();
+    return Sub(point, Scale(normal, Dot(Sub(point, at), normal)));
+}
+
+void AICharacter::MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour) {
+    if (busy && (!flag || busyMs > 0)) {
+        moveFlag = false;
+        return;
+    }
+    moveFlag = flag;
+    const Vec3 at = GetNodePosition();
+    Vec3 d;
+    float length = 0.0f;
+    if (asDetour) {
+        detourActive = true;
+        DirectionTo(at, point, d, length);
+        detourPoint = Add(point, Scale(d, offset));
+        detourMs = DetourMs;
+        savedMoveFlag = moveFlag;
+        savedRadius = arrivalRadius;
+        goalDirection = d;
+        arrivalRadius = radius;
+        moveFlag = true;
+        lastGoalDistance = ApproxDistance(at, detourPoint);
+        SetMoveAction(ClassifyMove());
+        return;
+    }
+    goalPoint = point;
+    const int32_t mode = GetMoveMode();
+    if (mode == ModeHover) {
+        // Over ground a hovering character keeps a random height above the point.
+        if (FindGround(point)) {
+            const NPCDef* own = NpcDefinition(*this);
+            const float lo = own ? std::min(own->flyHeightMin, own->flyHeightMax) : 0.0f;
+            const float hi = own ? std::max(own->flyHeightMin, own->flyHeightMax) : 0.0f;
+            busy = true;
+            goalPoint.z = point.z + HoverLift * RandomFloat(lo, hi);
+        }
+    } else if (mode != ModeCrawl) {
+        goalPoint.z = at.z;
+    }
+    if (detourActive) {
+        goalOffset = offset;
+        return;
+    }
+    DirectionTo(at, goalPoint, d, length);
+    goalPoint = Add(goalPoint, Scale(d, offset));
+    goalDirection = d;
+    arrivalRadius = radius;
+    lastGoalDistance = ApproxDistance(at, goalPoint);
+}
+
+void AICharacter::SetMoveAction(int32_t action) {
+    moveAction = action;
+    moveActionDone = false;
+    moveActionStep = 0;
+    if (pauseMs > 0 && pauseMs < ShortPauseMs && IsStateInGroups(GroupMoving)) StopMoving();
+}
+
+void AICharacter::ChooseNextMoveAction() {
+    if (IsAwayFromGoal()) {
+        const int32_t action = ClassifyMove();
+        SetMoveAction(action == 0 ? MoveStand : action);
+    } else {
+        SetMoveAction(ShouldDodge() ? MoveDodge : MoveStand);
+    }
+}
+
+bool AICharacter::IsAwayFromGoal() {
+    if (pauseMs >= 1) return false;
+    Vec3 d;
+    float distance = 0.0f;
+    DirectionTo(GetNodePosition(), goalPoint, d, distance);
+    if (coverSource) return GetMoveMode() != ModeCover && distance > AwayFactor * arrivalRadius;
+    if ((target && distance > AwayFactor * arrivalRadius) || moveFlag ||
+        std::fabs(distance - arrivalRadius) > NearBand)
+        return true;
+    return Dot(goalDirection, Rotate(BodyRotation(*this), ForwardAxis)) < FacingCos;
+}
+
+int32_t AICharacter::ClassifyMove() {
+    if (pauseMs >= 1) return MoveStand;
+    const Vec3& toward = detourActive      ? detourPoint
+                         : goingToLastSeen ? lastSeenPosition
+                                           : goalPoint;
+    Vec3 d;
+    float distance = 0.0f;
+    DirectionTo(GetNodePosition(), toward, d, distance);
+    if (coverSource && GetMoveMode() == ModeCover) return 0;
+    if (!detourActive && std::fabs(distance - arrivalRadius) <= NearBand) {
+        const Vec3 forward = Rotate(SteeringRotation(*this), ForwardAxis);
+        if (distance > 0.0f && Dot(goalDirection, forward) < ClassifyFacingCos)
+            return MoveTurnToGoal;
+        goingToLastSeen = false;
+        return 0;
+    }
+    return distance < arrivalRadius ? MoveBackAway : MoveWalk;
+}
+
+bool AICharacter::WantsToShoot() {
+    return moveAction != MoveToCover && !IsAwayFromGoal();
+}
+
+bool AICharacter::CanAttackNow() const {
+    return moveAction == MoveStand || moveAction == MoveBackAway || moveAction == MoveWalk ||
+           moveAction == MoveToCover;
+}
+
+void AICharacter::StopMoving() {
+    if (IsRiding()) {
+        if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
+            mount->brakeRequest = true;
+            mount->throttle = 0.0f;
+            mount->requestedSpeed = 0.0f;
+        }
+        return;
+    }
+    // (The actor keeps no model rotation override to end.)
+    if (IsStateInGroups(GroupMoving)) PlayIdleState();
+}
+
+void AICharacter::PlayIdleState() {
+    if (stateCollection && stateCollection->idleState >= 0)
+        SetState(stateCollection->idleState, true);
+}
+
+void AICharacter::UpdateGoal() {
+    if (pauseMs > 0 || detourActive) return;
+    const NPCDef* own = NpcDefinition(*this);
+    switch (goalKind) {
+    case GoalStored:
+        MoveTo(goalPoint, StoredGoalRadius, true, 0.0f, false);
+        return;
+    case GoalWander:
+        if (moveAction == MoveStand || sidestepPending) {
+            sidestepPending = false;
+            Vec3 offset{RandomFloat(-1.0f, 1.0f), RandomFloat(-1.0f, 1.0f), 0.0f};
+            const float length = std::sqrt(Dot(offset, offset));
+            if (length > 0.0f) offset = Scale(offset, (own ? own->patrolRadius : 0.0f) / length);
+            MoveTo(Add(homePosition, offset), WanderRadius, true, 0.0f, false);
+        } else {
+            MoveTo(goalPoint, WanderRadius, true, 0.0f, false);
+        }
+        return;
+    case GoalFlee:
+        if (!threat) {
+            moveActionDone = true;
+            return;
+        }
+        MoveTo(sidestepActive ? sidestepPoint : threatPosition,
+               FleeRadiusFactor * (own ? own->detectionRange : 0.0f), true, 0.0f, false);
+        return;
+    case GoalTarget:
+        ChaseTarget(*this);
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
+
+// The chase of goal kind 2: toward where the target was last seen while it is out of sight,
+// else to the distance band of the weapon in hand.
+void ChaseTarget(AICharacter& c) {
+    if (!c.target || c.target->IsDead() || c.target->IsDying()) {
+        c.moveActionDone = true;
+        return;
+    }
+    c.lineOfSightMs -= int32_t(c.frameMs);
+    if (c.lineOfSightMs < 1) {
+        c.lineOfSightMs = RandomInt(SightProbeMinMs, SightProbeMaxMs);
+        if (SeesTarget(c, ReachDistance(c) + SightReachExtra)) {
+            c.lastSeenPosition = c.targetPosition;
+            c.targetVisible = true;
+        } else if (!c.goingToLastSeen) {
+            const bool wasVisible = c.targetVisible;
+            c.goingToLastSeen = wasVisible;
+            c.targetVisible = false;
+            if (wasVisible) c.MoveTo(c.lastSeenPosition, LastSeenRadius, true, 0.0f, false);
+        }
+    }
+    if (c.goingToLastSeen) {
+        Vec3 d;
+        float distance = 0.0f;
+        c.DirectionTo(c.GetNodePosition(), c.lastSeenPosition, d, distance);
+        if (distance <= LastSeenRadius || c.targetVisible)
+            c.goingToLastSeen = false;
+        else
+            c.MoveTo(c.lastSeenPosition, LastSeenRadius, false, 0.0f, false);
+        if (c.targetVisible) c.MoveTo(c.targetPosition, ChaseSightRadius, true, 0.0f, false);
+        return;
+    }
+    Vec3 direction;
+    float band = 0.0f;
+    const int32_t move = c.EngageBand(c.targetPosition, direction, band);
+    const Vec3& at = c.GetNodePosition();
+    const float h = std::hypot(c.targetPosition.x - at.x, c.targetPosition.y - at.y);
+    const bool closeBand = FightsAtCloseBand(c);
+    const float lo = closeBand ? band - 1.0f : FarBandStart;
+    if (h < lo || h > band)
+        c.MoveTo(c.targetPosition, closeBand ? band : ChaseSightRadius, move > 0, 0.0f, false);
+    else
+        c.MoveTo(c.targetPosition, band, false, 0.0f, false);
+}
+
+} // namespace
+
+int32_t AICharacter::EngageBand(const Vec3& point, Vec3& direction, float& distance) const {
+    const Vec3& at = GetNodePosition();
+    Vec3 toward{point.x - at.x, point.y - at.y, 0.0f};
+    const float d = std::sqrt(Dot(toward, toward));
+    if (d > 0.0f) toward = Scale(toward, 1.0f / d);
+    direction = toward;
+    const float reach = ReachDistance(*this);
+    float nearEdge = std::min(BandNearShare * reach, BandNearCap);
+    float farEdge = reach + BandMargin;
+    if (const WeaponDef* w = currentWeapon) {
+        if (WeaponDef::IsMeleeType(w->weaponType)) {
+            nearEdge = w->minAttackRangeOfSelectors;
+            farEdge = w->maxAttackRangeOfSelectors;
+        } else if (w->primaryProjectile &&
+                   w->primaryProjectile->projectileType == BallisticProjectile) {
+            nearEdge = w->primaryProjectile->npcMinRangeDst;
+            farEdge = w->primaryProjectile->npcMaxRangeDst;
+        }
+    }
+    nearEdge = std::min(nearEdge, farEdge);
+    if (coverSource || (d <= farEdge && d >= nearEdge)) {
+        distance = d;
+        return -1;
+    }
+    if (d > farEdge) {
+        distance = farEdge - BandMargin;
+        return 1;
+    }
+    distance = nearEdge + BandMargin;
+    direction = Scale(toward, -1.0f);
+    return 1;
+}
+
+namespace {
+
+// Turns a walk into a wall into a detour along it.
+void DetourAroundWall(AICharacter& c) {
+    if (!c.capsuleBody || !c.probeQuery || !c.collisionWorld || !c.contactResult) return;
+    const CollisionBody& body = *c.capsuleBody;
+    const Vec3 forward = Rotate(BodyRotation(c), ForwardAxis);
+    const float radius = 0.5f * std::max(body.scale.x, body.scale.y);
+    c.PrepareCollisionProbe();
+    CollisionQuery& query = *c.probeQuery;
+    query.cache = nullptr;
+    query.origin = Sub(body.position, Scale(c.upDir, 0.5f * body.scale.z));
+    query.direction = forward;
+    query.length = DetourProbeRadii * radius;
+    query.ignore.assign(1, c.capsuleBody.get());
+    const bool hit = c.collisionWorld->SweepTest(query, *c.contactResult);
+    query.ignore.clear();
+    if (!hit || !(c.contactResult->normal.z < WallNormalZ)) return;
+    const Vec3& n = c.contactResult->normal;
+    const float horizontal = std::hypot(n.x, n.y);
+    if (!(horizontal > 0.0f)) return;
+    Vec3 side{n.y / horizontal, -n.x / horizontal, 0.0f};
+    if (c.detourMs > 0) {
+        if (c.detourSide) side = Scale(side, -1.0f);
+    } else {
+        c.detourSide = Dot(side, forward) < 0.0f;
+        if (c.detourSide) side = Scale(side, -1.0f);
+    }
+    c.MoveTo(Add(c.GetNodePosition(), Scale(side, DetourStep)), 0.0f, true, 0.0f, true);
+}
+
+} // namespace
+
+void AICharacter::OnMoveBlocked(bool moveBlocked, bool hitObstacle) {
+    if (moveBlocked || hitObstacle) {
+        if (currentState && currentState->stateType == ActorStateDef::Navigation &&
+            (currentState->action == RunningAction || currentState->action == SprintingAction))
+            TriggerControllerEvent(BlockedRunEvent);
+        ai.RequestTurnBack();
+    }
+    if (hitObstacle) {
+        // Saturates instead of overflowing while the character keeps pushing a wall.
+        const int64_t raised = (int64_t(stuckScore) + ObstacleScoreStep) * 2;
+        stuckScore = int32_t(std::min<int64_t>(raised, INT32_MAX));
+    } else {
+        stuckScore /= 2;
+    }
+    if (moveBlocked) {
+        if (++blockedCount > BlockedMovesLimit) OnStuck();
+        if (IsDead() || IsDying()) return;
+    } else {
+        blockedCount = 0;
+        blocked = false;
+    }
+    if (GetMoveMode() != ModeCrawl && IsMoveDetouring(moveAction) && obstacleTriangle.HoldsHit())
+        DetourAroundWall(*this);
+}
+
+void AICharacter::OnStuck() {
+    if (++stuckCount > GiveUpsLimit) {
+        Die(DieByState);
+        SetHidden(true);
+        SetEnabled(false);
+        if (World* world = World::GetInstance()) world->QueueDestroy(this);
+        return;
+    }
+    // Every give-up takes a new run of blocked moves, also while the last one still waits.
+    blockedCount = 0;
+    if (blocked) return;
+    stuckScore = 0;
+    pauseMs = StuckPauseMs;
+    blocked = true;
+}
