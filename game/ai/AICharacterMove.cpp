@@ -344,8 +344,8 @@ void DetourAroundWall(AICharacter& c) {
     query.ignore.assign(1, c.capsuleBody.get());
     const bool hit = c.collisionWorld->SweepTest(query, *c.contactResult);
     query.ignore.clear();
-    if (!hit || !(c.contactResult->normal.z < WallNormalZ)) return;
-    const Vec3& n = c.contactResult->normal;
+    const Vec3& n = c.contactResult->nearestHit.normal;
+    if (!hit || !(n.z < WallNormalZ)) return;
     const float horizontal = std::hypot(n.x, n.y);
     if (!(horizontal > 0.0f)) return;
     Vec3 side{n.y / horizontal, -n.x / horizontal, 0.0f};

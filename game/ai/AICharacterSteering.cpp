@@ -11,6 +11,7 @@
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/SceneNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -123,7 +124,7 @@ bool SeesTarget(AICharacter& c, float length) {
     query.cache = nullptr;
     query.origin = from;
     query.direction = d;
-    query.length = length;
+    query.length = std::min(length, span);
     query.ignore.clear();
     if (c.capsuleBody) query.ignore.push_back(c.capsuleBody.get());
     if (target->capsuleBody) query.ignore.push_back(target->capsuleBody.get());

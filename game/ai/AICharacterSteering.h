@@ -42,8 +42,9 @@ float ReachDistance(const AICharacter& c);
 // A melee weapon, or one whose primary projectile flies ballistic or homing: such weapons
 // fight at a band of their own.
 bool FightsAtCloseBand(const AICharacter& c);
-// Whether a ray of that length from the character toward its target meets nothing, or the
-// target first.
+// Whether a ray from the character toward its target, of that length but not past the target
+// (the target's own body is left out, so geometry behind it must not hide it), meets nothing,
+// or the target first.
 bool SeesTarget(AICharacter& c, float length);
 
 } // namespace ai_steering
