@@ -1,38 +1,25 @@
-// The AI character's goal and the move actions that stand, turn, back away, walk and wait; the
-// steering of a ridden mount; detours around walls and the handling of blocked moves.
+// The AI character's goal: setting it, refreshing it from the goal kind (the chase with its line
+// of sight and the weapon's distance band), and classifying the move toward it.
 #include "engine/core/Random.h"
 #include "game/ai/AICharacter.h"
 #include "game/ai/AICharacterSteering.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
-#include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
-#include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
-#include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
-#include "scene/collision/CollisionQuery.h"
-#include "scene/collision/CollisionWorld.h"
-#include "world/World.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 using namespace ai_steering;
-using collision::Add;
-using collision::Dot;
-using collision::Scale;
-using collision::Sub;
 
 namespace {
 
 // A pause this short lets a new action stop the character at once.
 constexpr int32_t ShortPauseMs = 500;
 constexpr int32_t DetourMs = 1000;
-constexpr int32_t StuckPauseMs = 2000;
-constexpr int32_t MovePauseMs = 2000;
 constexpr float NearBand = 0.5f;
 constexpr float AwayFactor = 1.2f;
 constexpr float FacingCos = 0.9f;
@@ -52,25 +39,7 @@ constexpr float HoverLift = 0.5f;
 constexpr float FleeRadiusFactor = 1.2f;
 constexpr int32_t BallisticProjectile = 2;
 
-// Blocked-move handling.
-constexpr int32_t BlockedMovesLimit = 15;
-constexpr int32_t GiveUpsLimit = 4;
-constexpr int32_t StuckScoreLimit = 100;
-constexpr int32_t ObstacleScoreStep = 5;
-constexpr int32_t RunningAction = 18;
-constexpr int32_t SprintingAction = 20;
-constexpr int32_t BlockedRunEvent = 23;
-constexpr float WallNormalZ = 0.5f;
-constexpr float DetourProbeRadii = 1.5f;
-constexpr float DetourStep = 2.0f;
-
-bool IsMoveDetouring(int32_t action) {
-    return action == AICharacter::MoveBackAway || action == AICharacter::MoveWalk ||
-           action == AICharacter::MoveToCover;
-}
-
 void ChaseTarget(AICharacter& c);
-void DetourAroundWall(AICharacter& c);
 
 } // namespace
 
@@ -325,78 +294,4 @@ int32_t AICharacter::EngageBand(const Vec3& point, Vec3& direction, float& dista
     distance = nearEdge + BandMargin;
     direction = Scale(toward, -1.0f);
     return 1;
-}
-
-namespace {
-
-// Turns a walk into a wall into a detour along it.
-void DetourAroundWall(AICharacter& c) {
-    if (!c.capsuleBody || !c.probeQuery || !c.collisionWorld || !c.contactResult) return;
-    const CollisionBody& body = *c.capsuleBody;
-    const Vec3 forward = Rotate(BodyRotation(c), ForwardAxis);
-    const float radius = 0.5f * std::max(body.scale.x, body.scale.y);
-    c.PrepareCollisionProbe();
-    CollisionQuery& query = *c.probeQuery;
-    query.cache = nullptr;
-    query.origin = Sub(body.position, Scale(c.upDir, 0.5f * body.scale.z));
-    query.direction = forward;
-    query.length = DetourProbeRadii * radius;
-    query.ignore.assign(1, c.capsuleBody.get());
-    const bool hit = c.collisionWorld->SweepTest(query, *c.contactResult);
-    query.ignore.clear();
-    const Vec3& n = c.contactResult->nearestHit.normal;
-    if (!hit || !(n.z < WallNormalZ)) return;
-    const float horizontal = std::hypot(n.x, n.y);
-    if (!(horizontal > 0.0f)) return;
-    Vec3 side{n.y / horizontal, -n.x / horizontal, 0.0f};
-    if (c.detourMs > 0) {
-        if (c.detourSide) side = Scale(side, -1.0f);
-    } else {
-        c.detourSide = Dot(side, forward) < 0.0f;
-        if (c.detourSide) side = Scale(side, -1.0f);
-    }
-    c.MoveTo(Add(c.GetNodePosition(), Scale(side, DetourStep)), 0.0f, true, 0.0f, true);
-}
-
-} // namespace
-
-void AICharacter::OnMoveBlocked(bool moveBlocked, bool hitObstacle) {
-    if (moveBlocked || hitObstacle) {
-        if (currentState && currentState->stateType == ActorStateDef::Navigation &&
-            (currentState->action == RunningAction || currentState->action == SprintingAction))
-            TriggerControllerEvent(BlockedRunEvent);
-        ai.RequestTurnBack();
-    }
-    if (hitObstacle) {
-        // Saturates instead of overflowing while the character keeps pushing a wall.
-        const int64_t raised = (int64_t(stuckScore) + ObstacleScoreStep) * 2;
-        stuckScore = int32_t(std::min<int64_t>(raised, INT32_MAX));
-    } else {
-        stuckScore /= 2;
-    }
-    if (moveBlocked) {
-        if (++blockedCount > BlockedMovesLimit) OnStuck();
-        if (IsDead() || IsDying()) return;
-    } else {
-        blockedCount = 0;
-        blocked = false;
-    }
-    if (GetMoveMode() != ModeCrawl && IsMoveDetouring(moveAction) && obstacleTriangle.HoldsHit())
-        DetourAroundWall(*this);
-}
-
-void AICharacter::OnStuck() {
-    if (++stuckCount > GiveUpsLimit) {
-        Die(DieByState);
-        SetHidden(true);
-        SetEnabled(false);
-        if (World* world = World::GetInstance()) world->QueueDestroy(this);
-        return;
-    }
-    // Every give-up takes a new run of blocked moves, also while the last one still waits.
-    blockedCount = 0;
-    if (blocked) return;
-    stuckScore = 0;
-    pauseMs = StuckPauseMs;
-    blocked = true;
 }

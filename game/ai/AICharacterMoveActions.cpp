@@ -12,10 +12,6 @@
 #include <cmath>
 
 using namespace ai_steering;
-using collision::Add;
-using collision::Dot;
-using collision::Scale;
-using collision::Sub;
 
 namespace {
 

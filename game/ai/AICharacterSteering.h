@@ -3,6 +3,7 @@
 // character's and its mount's axes, turning the body, and the reach and sight of its weapon.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "scene/collision/CollisionMath.h"
 
 #include <cstdint>
 
@@ -11,6 +12,12 @@ class NPCDef;
 class Vehicle;
 
 namespace ai_steering {
+
+// The vector helpers the locomotion files use.
+using collision::Add;
+using collision::Dot;
+using collision::Scale;
+using collision::Sub;
 
 // The forward and right axes of a rotation are the images of these.
 inline constexpr Vec3 ForwardAxis{0.0f, -1.0f, 0.0f};

@@ -222,11 +222,47 @@ TEST_F(AICharacterMoveTest, RidingWalksAtAFifthOfTheMountsTopSpeedAndRunsAtSeven
         EXPECT_FLOAT_EQ(horse.throttle, 1.0f);
         EXPECT_FLOAT_EQ(horse.targetDirection.y, -1.0f);
     }
+    // A goal behind turns the mount on the spot first.
+    npc.MoveTo({0, 8.0f, 0}, 1.0f, true, 0.0f, false);
+    npc.SetMoveAction(AICharacter::MoveWalk);
+    npc.UpdateMoveAction();
+    EXPECT_EQ(npc.moveAction, AICharacter::MoveTurnToGoal);
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(horse.turnInPlaceRequest);
+    EXPECT_FLOAT_EQ(horse.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(horse.targetDirection.y, 1.0f);
+    EXPECT_FLOAT_EQ(npc.Forward().y, -1.0f); // the rider does not turn by itself
     npc.StopMoving();
     EXPECT_TRUE(horse.brakeRequest);
     EXPECT_FLOAT_EQ(horse.throttle, 0.0f);
     EXPECT_FLOAT_EQ(horse.requestedSpeed, 0.0f);
     npc.ridden = nullptr;
+}
+
+TEST_F(AICharacterMoveTest, ApproachingAVehicleOrFollowingPicksTheGaitByDistance) {
+    // VitalRadius 2: farther runs, nearer than 1 walks, in between keeps the gait.
+    struct Case {
+        int32_t aiState;
+        int32_t followSlot;
+        float goal;
+        const char* state;
+    } cases[] = {
+        {7, -1, 3.0f, "Run"}, {7, -1, 1.4f, "Walk"}, {2, -1, 3.0f, "Run"},
+        {2, 0, 3.0f, "Walk"}, {0, -1, 3.0f, "Walk"}, {7, -1, 0.8f, "Walk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aiState << " " << c.followSlot << " " << c.goal);
+        npc.Place({0, 0, 0});
+        npc.Enter("Idle");
+        npc.aiState = c.aiState;
+        npc.ai.followSlot = c.followSlot;
+        npc.MoveTo({0, -c.goal, 0}, 0.5f, true, 0.0f, false);
+        npc.SetMoveAction(AICharacter::MoveWalk);
+        npc.UpdateMoveAction();
+        EXPECT_STREQ(npc.StateName(), c.state);
+        EXPECT_EQ(npc.moveRuns, std::string(c.state) == "Run");
+    }
+    npc.aiState = 0;
 }
 
 TEST_F(AICharacterMoveTest, EngageBandByWeapon) {
@@ -301,6 +337,45 @@ TEST_F(AICharacterMoveTest, WanderPicksAPointOnThePatrolCircleAndFleeingNeedsATh
     npc.threat = nullptr;
 }
 
+TEST_F(AICharacterMoveTest, ChaseKeepsToTheBandOfTheWeapon) {
+    MoveNpc target{machine};
+    WeaponDef melee;
+    melee.weaponType = 0;
+    melee.minAttackRangeOfSelectors = 1.0f;
+    melee.maxAttackRangeOfSelectors = 2.0f;
+    struct Case {
+        const char* name;
+        const WeaponDef* weapon;
+        float d;
+        float radius;
+        bool flag;
+    } cases[] = {
+        // Bare hands: band [4, 10.5], moved inside it to 4.0 of the target.
+        {"bare far", nullptr, 20.0f, 4.0f, true},
+        {"bare inside stands", nullptr, 6.0f, 6.0f, false},
+        {"bare too close backs off", nullptr, 2.0f, 4.0f, true},
+        // Melee: the band is [distance - 1, distance] of the wanted distance itself.
+        {"melee far", &melee, 6.0f, 1.5f, true},
+        {"melee inside stands", &melee, 1.5f, 1.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc.Place({0, 0, 0});
+        npc.currentWeapon = c.weapon;
+        npc.target = &target;
+        npc.goalKind = AICharacter::GoalTarget;
+        npc.goingToLastSeen = false;
+        npc.lineOfSightMs = 1000; // no sight probe this frame
+        npc.targetPosition = {0, -c.d, 0};
+        npc.UpdateGoal();
+        EXPECT_NEAR(npc.arrivalRadius, c.radius, 1e-4f);
+        EXPECT_EQ(npc.moveFlag, c.flag);
+        EXPECT_FLOAT_EQ(npc.goalPoint.y, -c.d);
+    }
+    npc.currentWeapon = nullptr;
+    npc.target = nullptr;
+}
+
 TEST_F(AICharacterMoveTest, ShortPauseStopsTheWalkWhenTheActionChanges) {
     for (int32_t pause : {300, 600}) {
         SCOPED_TRACE(pause);
@@ -328,9 +403,20 @@ TEST_F(AICharacterMoveTest, StuckScoreSaturatesAgainstAWallAndHalvesWhenFree) {
     EXPECT_EQ(npc.stuckScore, INT32_MAX / 2);
 }
 
+TEST_F(AICharacterMoveTest, ABlockedRunTellsTheController) {
+    ground_fixture::RecordingController recorder(&npc);
+    for (const char* state : {"Walk", "Sprint"}) {
+        SCOPED_TRACE(state);
+        recorder.events.clear();
+        npc.Enter(state);
+        npc.OnMoveBlocked(false, false);
+        npc.OnMoveBlocked(true, false);
+        EXPECT_EQ(recorder.Sent(23), std::string(state) == "Sprint");
+    }
+}
+
 TEST_F(AICharacterMoveTest, FiveGiveUpsKill) {
     npc.Place({0, 0, 0});
-    npc.Enter("Sprint");
     for (int giveUp = 1; giveUp <= 5; ++giveUp) {
         SCOPED_TRACE(giveUp);
         // A give-up takes more than 15 blocked moves, also while the last one still waits.
