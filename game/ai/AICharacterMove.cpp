@@ -64,17 +64,22 @@ void AICharacter::MoveTo(const Vec3& point, float radius, bool flag, float offse
         moveFlag = false;
         return;
     }
+    const bool goalFlag = moveFlag;
     moveFlag = flag;
     const Vec3 at = GetNodePosition();
     Vec3 d;
     float length = 0.0f;
     if (asDetour) {
+        // The goal's own flag and radius are kept for the detour's end; a detour that replaces
+        // a running one keeps them too, instead of saving the first detour's.
+        if (!detourActive) {
+            savedMoveFlag = goalFlag;
+            savedRadius = arrivalRadius;
+        }
         detourActive = true;
         DirectionTo(at, point, d, length);
         detourPoint = Add(point, Scale(d, offset));
         detourMs = DetourMs;
-        savedMoveFlag = moveFlag;
-        savedRadius = arrivalRadius;
         goalDirection = d;
         arrivalRadius = radius;
         moveFlag = true;

@@ -467,11 +467,15 @@ TEST_F(ThinWallTest, WalkingIntoTheWallDetoursAlongIt) {
     EXPECT_NEAR(npc.detourPoint.y, npc.Position().y, 0.05f);
     const bool side = npc.detourSide;
     const float sign = npc.detourPoint.x > npc.Position().x ? 1.0f : -1.0f;
-    // While the detour's time runs the next wall contact keeps the side.
+    EXPECT_FLOAT_EQ(npc.savedRadius, 0.2f);
+    EXPECT_TRUE(npc.savedMoveFlag);
+    // While the detour's time runs the next wall contact keeps the side, and the goal's radius
+    // stays saved for the detour's end.
     npc.moveAction = AICharacter::MoveWalk;
     npc.OnMoveBlocked(false, true);
     EXPECT_EQ(npc.detourSide, side);
     EXPECT_EQ(npc.detourPoint.x > npc.Position().x ? 1.0f : -1.0f, sign);
+    EXPECT_FLOAT_EQ(npc.savedRadius, 0.2f);
 }
 
 TEST_F(ThinWallTest, ChaseGoesToWhereTheTargetWasLastSeen) {
