@@ -23,7 +23,10 @@ const Vec3 East{1.0f, 0.0f, 0.0f};
 
 class AICharacterMoveTest : public ::testing::Test {
 protected:
-    AICharacterMoveTest() { RandomSeed(7); }
+    AICharacterMoveTest() {
+        RandomSeed(7);
+        EXPECT_TRUE(machine.loaded);
+    }
 
     GroundLevel level{FlatGround()};
     MoveMachine machine;
@@ -116,7 +119,7 @@ TEST_F(AICharacterMoveTest, WalksToTheGoalAndStops) {
     npc.Place({0, 0, 0});
     npc.MoveTo({0, -3.0f, 0}, 0.5f, false, 0.0f, false);
     npc.SetMoveAction(AICharacter::MoveWalk);
-    EXPECT_TRUE(npc.RunAction("Walk"));
+    EXPECT_TRUE(RunAction(npc, "Walk"));
     EXPECT_STREQ(npc.StateName(), "Idle");
     EXPECT_NEAR(npc.Position().y, -2.6f, 0.25f);
 }
@@ -174,7 +177,7 @@ TEST_F(AICharacterMoveTest, BacksAwayUntilFarEnough) {
     npc.Place({0, 0, 0});
     npc.MoveTo({0, -0.5f, 0}, 2.0f, false, 0.0f, false); // ahead, too close
     npc.SetMoveAction(AICharacter::MoveBackAway);
-    EXPECT_TRUE(npc.RunAction("Walk_Back"));
+    EXPECT_TRUE(RunAction(npc, "Walk_Back"));
     EXPECT_GE(HorizontalDistance(npc.Position(), npc.goalPoint), 2.0f);
     EXPECT_NEAR(npc.Forward().y, -1.0f, 1e-3f); // still facing the goal
 }
