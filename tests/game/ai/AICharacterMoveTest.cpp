@@ -4,7 +4,10 @@
 #include "game/characters/VehicleDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
+#include "game/objects/CampsiteRegistry.h"
+#include "game/objects/LostRoomRegistry.h"
 #include "tests/game/ai/AICharacterMoveFixture.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +422,10 @@ TEST_F(AICharacterMoveTest, ABlockedRunTellsTheController) {
 }
 
 TEST_F(AICharacterMoveTest, FiveGiveUpsKill) {
+    // The registries a level load makes; the World deletes them when it goes.
+    if (!CampsiteRegistry::GetInstance()) new CampsiteRegistry();
+    if (!LostRoomRegistry::GetInstance()) new LostRoomRegistry();
+    World world;
     npc.Place({0, 0, 0});
     for (int giveUp = 1; giveUp <= 5; ++giveUp) {
         SCOPED_TRACE(giveUp);
@@ -436,6 +443,9 @@ TEST_F(AICharacterMoveTest, FiveGiveUpsKill) {
     }
     EXPECT_FALSE(npc.IsEnabled());
     EXPECT_NE(npc.GetFlags() & 0x40, 0u); // hidden
+    ASSERT_EQ(world.destroyQueue.size(), 1u);
+    EXPECT_EQ(world.destroyQueue[0], &npc);
+    world.destroyQueue.clear(); // the test owns the character
     // A free move in between starts the count again.
     MoveNpc other{machine};
     for (int i = 0; i < 15; ++i) other.OnMoveBlocked(true, false);
