@@ -45,6 +45,52 @@ TEST(AICharacterSteering, ApproxSqrtHalvesTheExponentOnBothSidesOfOne) {
     EXPECT_NEAR(ApproxSqrt(100.0f), 10.0f, 0.7f);
 }
 
+TEST_F(AICharacterMoveTest, DirectionsAreFlatUnlessCrawlingOrHovering) {
+    npc.Place({1.0f, 1.0f, 0});
+    struct Case {
+        int32_t mode;
+        Vec3 to;
+        float distance;
+        Vec3 direction;
+    } cases[] = {
+        {Actor::ModeGround, {4.0f, 5.0f, 7.0f}, 5.0f, {0.6f, 0.8f, 0.0f}},
+        {Actor::ModeHover, {1.0f, 1.0f, 3.0f}, 3.0f, {0.0f, 0.0f, 1.0f}},
+        {Actor::ModeCrawl, {1.0f, 4.0f, 4.0f}, 5.0f, {0.0f, 0.6f, 0.8f}},
+        {Actor::ModeGround, {1.0f, 1.0f, 3.0f}, 0.0f, {0.0f, 0.0f, 0.0f}}, // straight above
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        npc.SetMoveMode(c.mode);
+        Vec3 d;
+        float distance = -1.0f;
+        npc.DirectionTo({1.0f, 1.0f, 0}, c.to, d, distance);
+        EXPECT_NEAR(distance, c.distance, 1e-5f);
+        EXPECT_NEAR(d.x, c.direction.x, 1e-5f);
+        EXPECT_NEAR(d.y, c.direction.y, 1e-5f);
+        EXPECT_NEAR(d.z, c.direction.z, 1e-5f);
+        npc.SetMoveMode(Actor::ModeGround);
+    }
+    // Standing upright, the plane of forward and right is the horizontal through the body.
+    const Vec3 p = npc.ProjectToCharacterPlane({3.0f, -2.0f, 5.0f});
+    EXPECT_NEAR(p.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(p.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(p.z, npc.Position().z, 1e-5f);
+}
+
+TEST_F(AICharacterMoveTest, BusyTimeRunsDownInTheMoveActionUpdateOnlyWhileTheAiRuns) {
+    npc.busy = true;
+    npc.busyMs = 50;
+    npc.aiEnabled = false;
+    npc.UpdateMoveAction();
+    EXPECT_EQ(npc.busyMs, 50);
+    npc.aiEnabled = true;
+    npc.UpdateMoveAction(); // 40 ms frames
+    EXPECT_EQ(npc.busyMs, 10);
+    EXPECT_TRUE(npc.busy);
+    npc.UpdateMoveAction();
+    EXPECT_FALSE(npc.busy);
+}
+
 TEST_F(AICharacterMoveTest, NearForClassifyMoveYetAwayWithATarget) {
     MoveNpc other{machine};
     struct Case {
