@@ -120,11 +120,6 @@ public:
     // The entry of who in threats, or -1.
     int32_t FindThreat(const Actor* who) const;
 
-    // Locomotion (AICharacterMove*.cpp).
-    void MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour);
-    void SetMoveAction(int32_t action);
-    void StopMoving();
-
     // Rider: the character rides the vehicle, or gets off it.
     void Mount(Vehicle* vehicle) override { LinkVehicle(*this, vehicle); }
     void Dismount() override { UnlinkVehicle(*this); }
@@ -150,13 +145,58 @@ public:
     // The AI starts over from idle at the current place.
     void ResetAi();
 
+    // Locomotion (AICharacterMove.cpp): the goal, the move actions that walk and turn toward
+    // it, and what the character does when its moves are blocked.
+    static constexpr int32_t MoveStand = 1;
+    static constexpr int32_t MoveTurnOnFoot = 2;
+    static constexpr int32_t MoveTurnToGoal = 3;
+    static constexpr int32_t MoveBackAway = 4;
+    static constexpr int32_t MoveWalk = 5;
+    static constexpr int32_t MoveToCover = 6;
+    static constexpr int32_t MoveDodge = 7;
+    static constexpr int32_t MoveShoot = 8;
+    static constexpr int32_t MoveWait = 9;
+    static constexpr int32_t GoalStored = 0;
+    static constexpr int32_t GoalWander = 1;
+    static constexpr int32_t GoalTarget = 2;
+    static constexpr int32_t GoalFlee = 3;
+    // Sets the goal, or with asDetour a detour that replaces it for a while; a busy character
+    // refuses a goal it is not asked to move to.
+    void MoveTo(const Vec3& point, float radius, bool flag, float offset, bool asDetour);
+    void SetMoveAction(int32_t action);
+    void ChooseNextMoveAction();
+    // 1 stand, 0 in place, 3 turn, 4 back away or 5 move.
+    int32_t ClassifyMove();
+    bool IsAwayFromGoal();
+    bool WantsToShoot();
+    bool CanAttackNow() const;
+    // Refreshes the goal from goalKind; the behaviour states call it each frame.
+    void UpdateGoal();
+    // Runs the current move action one frame.
+    void UpdateMoveAction();
+    void StopMoving();
+    void PlayIdleState();
+    // The NPC's locomotion reports each capsule move: blocked, or against an obstacle.
+    void OnMoveBlocked(bool moveBlocked, bool hitObstacle);
+    // A give-up after a long block; the fifth kills the character and removes it.
+    void OnStuck();
+    // The difference to - from (horizontal unless crawling or hovering), its length, and its
+    // direction when the length is above 0.
+    void DirectionTo(const Vec3& from, const Vec3& to, Vec3& direction, float& distance) const;
+    // The point projected onto the plane of the character's forward and right vectors.
+    Vec3 ProjectToCharacterPlane(const Vec3& point) const;
+    // The distance band toward point: 1 with the direction and distance to move to, -1 (the
+    // distance as it is) inside the band or in cover.
+    int32_t EngageBand(const Vec3& point, Vec3& direction, float& distance) const;
+    // Whether to dodge an incoming projectile; the dodge comes with the combat actions.
+    bool ShouldDodge() const { return false; }
+    // The walk's run flag: a riding character runs at its mount's run speed.
+    bool moveRuns = false;
+
     // The behaviour state machine.
     NpcAiController ai{*this};
 
-    // Used by NpcAiController.cpp: locomotion and cover services.
-    void ChooseNextMoveAction();
-    void UpdateMoveAction();
-    void PlayIdleState();
+    // Used by NpcAiController.cpp: leaves cover and frees the cover point.
     void LeaveCover();
 
     // Courage.

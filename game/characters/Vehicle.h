@@ -45,5 +45,13 @@ public:
     // Forward speed, units per second.
     float speed = 0.0f;
 
+    // What an AI rider asks of the vehicle (AICharacterMove.cpp): a heading, a drive amount
+    // 0..1, a speed (0: none), a stop and a turn on the spot.
+    Vec3 targetDirection;
+    float throttle = 0.0f;
+    float requestedSpeed = 0.0f;
+    bool brakeRequest = false;
+    bool turnInPlaceRequest = false;
+
     static inline int32_t typeIndex = 0;
 };

@@ -315,6 +315,8 @@ TEST_F(NpcAiControllerTest, FollowingApproachesStopsInRangeAndStartsOverWhenLeft
 
 TEST_F(NpcAiControllerTest, StoppingToFollowStopsAtOnceAndReturnsToIdle) {
     Start(C::StanceTarget, 1);
+    // Facing the enemy (+y), so that following walks at once instead of turning first.
+    guard.SetTransform(*guard.GetPosition(), Quat{0.0f, 0.0f, 1.0f, 0.0f}, Vec3{1.0f, 1.0f, 1.0f});
     guard.ai.SetFollowTarget(&enemy, -1);
     guard.ai.Update();
     EXPECT_EQ(guard.moveAction, 5);

@@ -20,6 +20,7 @@ class Guard : public Npc {
 public:
     explicit Guard(const Vec3& at) {
         definition = &def;
+        def.turnSpeed = 1.0f; // turns to its goal in one step
         SetTransform(at, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
         SetEnabled(true);
         frameMs = FrameStepMs;
