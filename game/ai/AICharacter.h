@@ -14,6 +14,7 @@
 
 class ActorStateDef;
 class ConvoyMember;
+class NPCDef;
 class ParticleEffect;
 class PathActivity;
 class PathNetwork;
@@ -59,6 +60,16 @@ public:
     void AttackTarget(Entity* target);
     // The AI starts over from idle.
     void ResetAi() { aiState = AiStateIdle; }
+
+    // Used by Npc (NpcGroundMove.cpp): the AI step of one movement step (perception, the
+    // behaviour controller, courage and timers).
+    void UpdateAi();
+    // Used by Npc (NpcGroundMove.cpp): what the capsule move of a step met (no ground, an
+    // obstacle).
+    void OnMoveBlocked(bool moveBlocked, bool hitObstacle);
+    // Used by Npc (Npc.cpp): the definition (the level template's when null), the AI keys and
+    // the behaviour controller.
+    void InitAi(const NPCDef* given);
 
     // The behaviour state machine.
     NpcAiController ai{*this};

@@ -10,6 +10,9 @@ public:
     // Leaves the cover the character is in and frees its cover point.
     void ReleaseCover();
 
+    // Used by Npc (NpcGroundMove.cpp): one step of the behaviour states, right after a jump.
+    void Update();
+
 private:
     AICharacter& character;
 };
