@@ -2,7 +2,7 @@
 // of one frame of their updates at 24, 30 and 60 frames per second with camera distances spread
 // from the camera to half again the draw cut-off, beside the same crowd forced to a full update
 // every frame. The counters give the update steps and the full steps per frame.
-#include "engine/core/MemoryStream.h"
+#include "bench/GridMeshWorld.h"
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -34,25 +34,8 @@ float Height(uint32_t c, uint32_t r) {
     return 3.0f * std::sin(float(c) * 0.21f) * std::cos(float(r) * 0.17f);
 }
 
-struct GroundMesh {
-    GroundMesh() {
-        CollisionWriter writer;
-        writer.AddGrid({0, 0, 0}, Cells, Cells, CellSize, 0x1, Height);
-        bytes = writer.Bytes();
-        stream = std::make_unique<MemoryStream>(bytes.data(), uint32_t(bytes.size()),
-                                                PooledString("ground"));
-        stream->Open();
-        mesh.SetStream(stream.get());
-        mesh.Load();
-        mesh.Refresh();
-        world.AddObject(&mesh);
-        world.RebuildTree();
-    }
-    ~GroundMesh() { stream->Close(); }
-    CollisionWorld world;
-    std::vector<uint8_t> bytes;
-    std::unique_ptr<MemoryStream> stream;
-    CollisionGeometry mesh;
+struct GroundMesh : GridMeshWorld {
+    GroundMesh() : GridMeshWorld(Cells, CellSize, Height) {}
 };
 
 class CrowdNpc : public Npc {
