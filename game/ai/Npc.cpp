@@ -52,7 +52,7 @@ void Npc::Init(const NPCDef* given) {
     InteractionComponent::Init(this, given == nullptr);
     LoadFromTemplate(definition);
     hideWeaponAction = HideWeaponByDefinition;
-    if (GetPropertyCount() > 0) {
+    if (HasTemplateProperties()) {
         ReadStateProperties();
         float radius = 0.0f;
         if (GetFloatProperty(PooledString("TriggerRadius"), radius))
@@ -103,7 +103,7 @@ void Npc::SetEnabled(bool on) {
 
 int Npc::Save(WritableStream& stream) {
     // Spawned characters are made again by their spawner, not restored.
-    if (GetPropertyCount() == 0) return 0;
+    if (!HasTemplateProperties()) return 0;
     const uint8_t bytes[2] = {canInteract, autoAimEnabled};
     stream.Write(bytes, sizeof bytes);
     Rider::SaveRecord(stream, ridden);

@@ -55,6 +55,9 @@ public:
     bool Load(Stream& stream) override;
     // Disabling forgets that the player was inside the trigger radii.
     void SetEnabled(bool on) override;
+    // A character read from the level has its template's property list (spawned ones have
+    // none); the list stays after the unkept properties were dropped, even when empty.
+    bool HasTemplateProperties() const { return GetProperties() != nullptr; }
 
     // Brings a character made at run time into play at point (a unique "SPAWNEDNPC_ID" name,
     // a random heading), its AI reset, in the World's NPC list.

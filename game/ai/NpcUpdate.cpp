@@ -104,7 +104,7 @@ void Npc::Update(uint32_t elapsedMs) {
     fullUpdateRequested = (isPlayerAimTarget && isPlayerAimTarget(this)) || IsClipDriven() ||
                           GetMoveMode() == ModeThrown || IsHostile() ||
                           (!path.empty() && pathIndex <= int32_t(path.size())) ||
-                          (own && own->classType == 0 && GetPropertyCount() > 0 && !IsHidden() &&
+                          (own && own->classType == 0 && HasTemplateProperties() && !IsHidden() &&
                            IsAvailable() && m && m->cullState != Renderable::Culled);
 }
 
