@@ -53,6 +53,8 @@ public:
     // rider record and the AI character's record.
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
+    // Nothing while the debug switches freeze or hide the NPCs.
+    void Draw() override;
     // Disabling forgets that the player was inside the trigger radii.
     void SetEnabled(bool on) override;
     // A character read from the level has its template's property list (spawned ones have

@@ -2,7 +2,6 @@
 // (the jump, the walk onto a target point, the rise and the surface alignments) and its rules
 // for changing and finishing states.
 #include "engine/core/Quat.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Vec3.h"
 #include "game/ai/Npc.h"
 #include "game/characters/CharacterDef.h"
@@ -25,7 +24,6 @@ using State = ActorStateDef;
 
 // Shared with the player's and the vehicles' movement.
 constexpr float PushFactor = 3.0f;
-constexpr float PositionTolerance = 0.00005f;
 // Navigation actions: running, the rise, the walks onto a target point, the surface moves and
 // the jump.
 constexpr int32_t RunAction = 18;
@@ -58,13 +56,6 @@ constexpr int32_t NoGround = 4;
 // The speed of a one-second rise when the animation has no range.
 constexpr float EmptyRangeSpeed = 0.001f;
 
-bool Moved(const Vec3& a, const Vec3& b) {
-    return std::abs(a.x - b.x) > PositionTolerance || std::abs(a.y - b.y) > PositionTolerance ||
-           std::abs(a.z - b.z) > PositionTolerance;
-}
-bool SameRotation(const Quat& a, const Quat& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
 }
@@ -86,22 +77,12 @@ float Npc::AnimationProgress() {
     return float(t - p->rangeStart) / float(length);
 }
 
-// Writes the position (the transform's, local when attached) when it moved enough and the
-// rotation when it changed, propagating each change.
+// Writes the position when it moved by more than the tolerance and the rotation when it
+// changed (the local ones when attached to a parent), propagating the change.
 static void WritePlacement(Actor& a, const Vec3& position, const Quat* rotation = nullptr) {
-    Transform* t = a.GetTransform();
-    if (!t) {
-        a.SetTransform(position, rotation ? *rotation : Entity::IdentityRotation, a.GetScale());
-        return;
-    }
-    if (Moved(t->position, position)) {
-        t->position = position;
-        a.PropagateTransform();
-    }
-    if (rotation && !SameRotation(t->rotation, *rotation)) {
-        t->rotation = *rotation;
-        a.PropagateTransform();
-    }
+    const Quat* current = a.GetRotation();
+    a.SetTransform(position, rotation ? *rotation : (current ? *current : Entity::IdentityRotation),
+                   a.GetScale());
 }
 
 int32_t Npc::MoveGround(int32_t) {

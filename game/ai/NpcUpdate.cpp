@@ -169,7 +169,12 @@ void Npc::MoveOffScreen() {
     const float step = (own ? own->outScreenSpeed : 0.0f) * accumulatedSeconds;
     const Vec3 next{at->x + offset.x * step, at->y + offset.y * step, at->z + offset.z * step};
     if (!Moved(next, *at)) return;
-    Transform* t = GetTransform();
-    t->position = next;
-    PropagateTransform();
+    // The local position when attached to a parent; the change is propagated.
+    const Quat* rotation = GetRotation();
+    SetTransform(next, rotation ? *rotation : IdentityRotation, GetScale());
+}
+
+void Npc::Draw() {
+    if (npcFreeze || npcHide) return;
+    AICharacter::Draw();
 }

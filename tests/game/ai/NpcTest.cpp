@@ -3,6 +3,7 @@
 // record.
 #include "game/ai/Npc.h"
 #include "engine/core/MemoryStream.h"
+#include "game/ai/paths/PathNode.h"
 #include "tests/game/ai/NpcFixture.h"
 #include "world/Entity.h"
 
@@ -111,6 +112,35 @@ TEST_F(NpcSchedulerTest, AtTheCutOffACharacterStandsStillUnlessAskedCrawlingOrMo
         EXPECT_EQ(npc.needsGroundSnap, k.offScreen ? 1 : 0) << k.what;
         EXPECT_FLOAT_EQ(npc.accumulatedMs, k.offScreen ? 40.0f : 0.0f) << k.what;
     }
+}
+
+TEST_F(NpcSchedulerTest, BeyondTheDrawRangeACharacterWalksItsNodePathWithoutCollision) {
+    PathNode near, far;
+    near.SetTransform({0.5f, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    far.SetTransform({10.0f, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    TestNpc npc;
+    npc.SetRatio(2.0f);
+    npc.def.updateOutScreenPosition = true;
+    npc.def.outScreenSpeed = 5.0f;
+    npc.nodePath = {&near, &far};
+    const struct {
+        float x;
+        uint32_t index;
+    } frames[] = {
+        {0.0f, 1}, // the first node is within a unit: reached
+        {0.2f, 1}, // 5 units a second for 40 ms
+        {0.4f, 1},
+    };
+    for (const auto& k : frames) {
+        npc.Update(40);
+        EXPECT_NEAR(npc.GetPosition()->x, k.x, 1e-5f);
+        EXPECT_EQ(npc.nodePathIndex, k.index);
+    }
+    EXPECT_EQ(Npc::npcUpdateStepCount, 0) << "no update step runs";
+    // At the end of the path the character stays on its last node.
+    npc.nodePathIndex = 2;
+    npc.Update(40);
+    EXPECT_EQ(npc.nodePathIndex, 1u);
 }
 
 TEST_F(NpcSchedulerTest, ACutOffOfZeroCountsAsRatioOne) {
