@@ -49,6 +49,8 @@ public:
     // The update scheduler (NpcUpdate.cpp): full or light steps by the camera distance and the
     // frame rate, or nothing (off-screen movement only) beyond the draw range.
     void Update(uint32_t elapsedMs) override;
+    // The interaction component's update (the player's distance) stays callable beside it.
+    using InteractionComponent::Update;
     // Nothing for a spawned character (returns 0); else the interaction and auto-aim bytes, the
     // rider record and the AI character's record.
     int Save(WritableStream& stream) override;
