@@ -115,6 +115,9 @@ public:
 
     // The full or light step of the scheduler (NpcUpdate.cpp); public for the benchmarks.
     void UpdateStep(bool light);
+    // Points the bone aim controller: at the target in combat or riding (aiming only for an
+    // aimed shot outside cover), else at the head of a player within 10 units, else off.
+    void UpdateAimController();
     // Fires the enter and exit events of the two trigger radii by the player's distance.
     void UpdateTriggers();
     // Along the node path without collision, by the definition's off-screen speed.

@@ -6,8 +6,11 @@
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/BoneAimController.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/graph/SceneNode.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +22,11 @@ constexpr float SecondsPerMs = 0.001f;
 // Off-screen movement: a node this near (squared) is reached; smaller moves are not written.
 constexpr float NodeReachedSq = 1.0f;
 constexpr float PositionTolerance = 0.00005f;
+// The aim controller's modes, and how near (squared) the player must be to be looked at.
+constexpr int32_t AimModeOff = 0;
+constexpr int32_t AimModeTarget = 1;
+constexpr int32_t AimModeLookAtPlayer = 2;
+constexpr float LookAtPlayerRangeSq = 100.0f;
 
 const NPCDef* NpcDefinition(const Actor& a) {
     return dynamic_cast<const NPCDef*>(a.definition);
@@ -134,6 +142,34 @@ void Npc::UpdateStep(bool light) {
         UpdateDistance();
     }
     hitByFriendlyPlayer = 0;
+    if (dying || dead) return;
+    UpdateAimController();
+}
+
+void Npc::UpdateAimController() {
+    if (!aimController) return;
+    const bool inCover = coverSource && GetMoveMode() == ModeCover;
+    int32_t mode = AimModeOff;
+    const World* world = World::GetInstance();
+    const auto* player = world ? dynamic_cast<const Actor*>(world->GetPlayer()) : nullptr;
+    if ((IsInCombat() || IsRiding()) && target) {
+        mode = aimedShot && !inCover ? AimModeTarget : AimModeOff;
+        aimController->target = target->GetTargetPoint();
+    } else if (player && !inCover) {
+        const Vec3 a = player->GetTargetPoint(), b = GetTargetPoint();
+        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        if (dx * dx + dy * dy + dz * dz < LookAtPlayerRangeSq) {
+            mode = AimModeLookAtPlayer;
+            aimController->target = a;
+            if (SceneNode* head = player->headNode) {
+                head->RefreshWorldMatrix();
+                const float* m = head->worldMatrix.m;
+                aimController->target = {m[12], m[13], m[14]};
+            }
+        }
+    }
+    // A new mode starts its blend from straight ahead.
+    aimController->SetMode(mode);
 }
 
 void Npc::UpdateTriggers() {

@@ -4,8 +4,11 @@
 #include "game/ai/Npc.h"
 #include "engine/core/MemoryStream.h"
 #include "game/ai/paths/PathNode.h"
+#include "game/characters/Player.h"
+#include "game/characters/bones/BoneAimController.h"
 #include "tests/game/ai/NpcFixture.h"
 #include "world/Entity.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,46 @@ TEST(NpcTriggerTest, ACharacterWithoutHooksOrInteractionDoesNotTestItsRadii) {
     npc.Update(40);
     // Without a player the distance is far, and far is inside only an endless radius.
     EXPECT_EQ(npc.Fired(), (std::vector<int32_t>{Npc::OnEnterEvent}));
+}
+
+TEST(NpcAimTest, TheAimControllerAimsAtTheTargetLooksAtANearPlayerOrRests) {
+    World world;
+    Player player;
+    player.SetupAimTarget(&player);
+    world.SetPlayer(&player);
+    Entity mount;
+    TestNpc target;
+    const struct {
+        const char* what;
+        float playerDistance;
+        bool riding, aimed, inCover;
+        int32_t mode;
+    } cases[] = {
+        {"player near", 5.0f, false, false, false, 2},
+        {"player far", 15.0f, false, false, false, 0},
+        {"player near, in cover", 5.0f, false, false, true, 0},
+        {"riding, aimed shot", 50.0f, true, true, false, 1},
+        {"riding, no aimed shot", 5.0f, true, false, false, 0},
+    };
+    for (const auto& k : cases) {
+        TestNpc npc;
+        npc.SetupAimTarget(&npc);
+        npc.aimController = std::make_shared<BoneAimController>(&npc);
+        player.SetTransform({k.playerDistance, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+        npc.target = &target;
+        if (k.riding) npc.ridden = &mount;
+        npc.aimedShot = k.aimed;
+        if (k.inCover) {
+            npc.coverSource = &mount;
+            npc.SetMoveMode(Actor::ModeCover);
+        }
+        npc.fullUpdateRequested = true;
+        npc.Update(40);
+        EXPECT_EQ(npc.aimController->GetMode(), k.mode) << k.what;
+        npc.ridden = nullptr;
+        npc.coverSource = nullptr;
+    }
+    world.SetPlayer(nullptr);
 }
 
 TEST(NpcSaveTest, ALevelCharacterWritesItsBytesTheRiderRecordThenTheAiRecord) {
