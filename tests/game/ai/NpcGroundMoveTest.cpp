@@ -50,7 +50,19 @@ public:
     int32_t animationMs = 1000;
 };
 
-// A machine of one state per navigation action the moves here know.
+std::vector<std::pair<std::string, int32_t>> Drive(int32_t action) {
+    return {{"StateType", 2}, {"driveTypeList", 3}, {"driveActionList", action}};
+}
+W::Transition Unconditioned(const char* target) {
+    W::Transition t;
+    t.event = -1;
+    t.parameter = -1;
+    t.target = std::string(target);
+    return t;
+}
+
+// A machine of one state per navigation action the moves here know, and drive states of one
+// drive type (getting on, two gaits, the second with a follow-up).
 class NpcMoveTest : public ::testing::Test {
 protected:
     NpcMoveTest() {
@@ -60,7 +72,10 @@ protected:
                        {},
                        {GroundState("Walk"), GroundState("Rise", {{"navigationActionList", 43}}),
                         GroundState("WalkOnto", {{"navigationActionList", 55}}),
-                        GroundState("Jump", {{"navigationActionList", 63}})}});
+                        GroundState("Jump", {{"navigationActionList", 63}}),
+                        GroundState("MountUp", Drive(50)), GroundState("Gallop", Drive(40)),
+                        GroundState("Trot", Drive(41), {Unconditioned("Walk")}),
+                        GroundState("MountUpThenWalk", Drive(50), {Unconditioned("Walk")})}});
         bytes = writer.Build();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
         EXPECT_TRUE(registry.LoadStream(stream));
@@ -170,6 +185,35 @@ TEST_F(NpcMoveTest, TheRisePlaysItsAnimationInOneSecond) {
         npc.InitStateMachine(registry.GetMachine(0));
         npc.SetState(registry.GetMachine(0)->FindState(PooledString("Rise")), true);
         EXPECT_FLOAT_EQ(npc.model.player->speed, k.speed) << k.length;
+    }
+}
+
+TEST_F(NpcMoveTest, AFinishedStateFollowsOnOrTakesTheMountsGait) {
+    const struct {
+        const char* state;
+        bool riding;
+        const char* mountState;
+        const char* next;
+    } cases[] = {
+        {"MountUp", true, "Gallop", "Gallop"},         // got on: the mount's gait
+        {"MountUp", true, "Walk", "MountUp"},          // no drive state matches: stays
+        {"MountUpThenWalk", true, "Gallop", "Gallop"}, // the gait goes before a follow-up
+        {"MountUpThenWalk", true, "Walk", "Walk"},     // unless none matches
+        {"Trot", true, "Gallop", "Walk"},              // a follow-up goes first
+        {"Walk", true, "Gallop", "Gallop"},            // none: the mount's gait
+        {"Trot", false, "Gallop", "Walk"},
+        {"Walk", false, "Gallop", "Walk"},
+    };
+    for (const auto& k : cases) {
+        WalkingNpc mount;
+        Start(mount, k.mountState);
+        WalkingNpc npc;
+        Start(npc, k.state);
+        if (k.riding) npc.ridden = &mount;
+        npc.OnStateFinished();
+        EXPECT_EQ(npc.stateIndex, registry.GetMachine(0)->FindState(PooledString(k.next)))
+            << k.state << " riding " << k.riding;
+        npc.ridden = nullptr;
     }
 }
 
