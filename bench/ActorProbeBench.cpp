@@ -2,7 +2,7 @@
 // time of one 40 ms logic step for 50 and 200 walkers, with the share spent in the ground and
 // obstacle probes, and the worst case of the push-out search (all 30 tries blocked).
 #include "bench/CollisionTerrain.h"
-#include "bench/MeshWorld.h"
+#include "bench/GridMeshWorld.h"
 #include "engine/core/MemoryStream.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionGeometry.h"
@@ -29,14 +29,8 @@ constexpr int TurnEvery = 50;
 constexpr float PrisonSize = 300.0f;
 
 // The terrain's mesh in a collision world of its own.
-struct TerrainWorld : MeshWorld {
-    TerrainWorld() : MeshWorld(Grid(), "terrain") {}
-    static CollisionWriter Grid() {
-        CollisionWriter writer;
-        writer.AddGrid({0, 0, 0}, terrain::Cells, terrain::Cells, terrain::CellSize, 0x1,
-                       terrain::Height);
-        return writer;
-    }
+struct TerrainWorld : GridMeshWorld {
+    TerrainWorld() : GridMeshWorld(terrain::Cells, terrain::CellSize, terrain::Height) {}
 };
 
 // Heading i of eight.

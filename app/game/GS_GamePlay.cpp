@@ -1,6 +1,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "game/ai/Npc.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
@@ -30,6 +31,15 @@ GS_GamePlay::GS_GamePlay() {
         return game ? AimTarget::AimAssist{game->aimOption, game->aimOptionValue}
                     : AimTarget::AimAssist{};
     };
+    Npc::frameRate = [] {
+        const Game* game = Game::GetInstance();
+        return game ? game->GetFrameRate() : 0;
+    };
+    Npc::isPlayerAimTarget = [](const Entity* entity) {
+        const PlayerController* controller = PlayerController::GetInstance();
+        return controller && entity &&
+               (controller->autoAimTarget == entity || controller->lockTarget == entity);
+    };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
     hintTicker = std::make_unique<HintTicker>();
@@ -48,6 +58,8 @@ GS_GamePlay::GS_GamePlay() {
 GS_GamePlay::~GS_GamePlay() {
     // The pricing database goes first: nothing may deliver prices to a half-gone state.
     pricing.reset();
+    Npc::frameRate = nullptr;
+    Npc::isPlayerAimTarget = nullptr;
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
         if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
             inventory->clothesPreview.Release();

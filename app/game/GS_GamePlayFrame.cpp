@@ -5,6 +5,7 @@
 #include "app/android/HostCalls.h"
 #include "app/game/Game.h"
 #include "engine/core/System.h"
+#include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
@@ -173,6 +174,8 @@ bool GS_GamePlay::WorldRuns() const {
 void GS_GamePlay::UpdateWorldAndPanels() {
     if (WorldRuns()) {
         firstWorldUpdate = false;
+        // The NPCs count their update steps of each frame afresh.
+        Npc::npcUpdateStepCount = 0;
         if (World* world = World::GetInstance()) world->Update(!worldFrozen);
     } else if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {

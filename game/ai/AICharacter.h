@@ -14,6 +14,7 @@
 
 class ActorStateDef;
 class ConvoyMember;
+class NPCDef;
 class ParticleEffect;
 struct EffectSlot;
 class PathActivity;

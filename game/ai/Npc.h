@@ -1,18 +1,68 @@
 #pragma once
-// A non-player character (type "npc").
+// A non-player character (type "npc"), placed in the level or spawned at run time. Beside its AI
+// it can be talked to and fire its template's trigger scripts when the player comes near; it
+// chooses how often it is updated from its distance to the camera and the frame rate, so a
+// far-away crowd costs little; and it walks by its animations' root motion.
 #include "game/ai/AICharacter.h"
+#include "game/objects/InteractionComponent.h"
+#include "game/quests/LootList.h"
 
 class NPCDef;
+class ProcTaxiDestination;
 class Quest;
 
-class Npc : public AICharacter {
+class Npc : public AICharacter, public InteractionComponent, public LootList {
 public:
-    explicit Npc(const LevelTypeDesc* typeRecord = nullptr) : AICharacter(typeRecord) {}
+    // Script events of the two trigger radii.
+    static constexpr int32_t OnEnterEvent = 0;
+    static constexpr int32_t OnExitEvent = 1;
+    static constexpr int32_t OnEnter2Event = 27;
+    static constexpr int32_t OnExit2Event = 28;
+    // The update interval's base by the averaged frame rate: below the first rate, below the
+    // second, else.
+    static constexpr int32_t SlowFrameRate = 25;
+    static constexpr int32_t MediumFrameRate = 30;
+    static constexpr int32_t SlowBaseMs = 600;
+    static constexpr int32_t MediumBaseMs = 300;
+    static constexpr int32_t FastBaseMs = 100;
+    static constexpr int32_t MaxCountdownMs = 200;
+    static constexpr int32_t RidingCountdownMs = 25;
+    // Every other countdown-driven update is light.
+    static constexpr int32_t LightUpdatePeriod = 2;
+    static constexpr int32_t ClimbDelayLimitMs = 99;
+    // "hideWeaponAction": follow the definition, holster at start; other values keep it drawn.
+    static constexpr int32_t HideWeaponByDefinition = 0;
+    static constexpr int32_t HideWeaponAlways = 1;
+
+    explicit Npc(const LevelTypeDesc* typeRecord = nullptr);
 
     int GetTypeIndex() const override { return typeIndex; }
-    void LoadProperties() override { InitFromDefinition(nullptr); }
-    // The weapon handler's step, then the actor's; the AI's own steps come with it.
+    const PooledString* GetTypeName() const override;
+    void LoadProperties() override { Init(nullptr); }
+    // A level character (definition null: its "Template" names it) or one spawned with its
+    // definition: the trigger and interaction hooks of a level character, the AI, the
+    // template's trigger radii and weapon rule.
+    void Init(const NPCDef* given);
+    // The AI character's finish, then a random weapon drawn or holstered by "hideWeaponAction"
+    // and the definition.
+    void FinishInit() override;
+    // The update scheduler (NpcUpdate.cpp): full or light steps by the camera distance and the
+    // frame rate, or nothing (off-screen movement only) beyond the draw range.
     void Update(uint32_t elapsedMs) override;
+    // The interaction component's update (the player's distance) stays callable beside it.
+    using InteractionComponent::Update;
+    // Nothing for a spawned character (returns 0); else the interaction and auto-aim bytes, the
+    // rider record and the AI character's record.
+    int Save(WritableStream& stream) override;
+    bool Load(Stream& stream) override;
+    // Nothing while the debug switches freeze or hide the NPCs.
+    void Draw() override;
+    // Disabling forgets that the player was inside the trigger radii.
+    void SetEnabled(bool on) override;
+    // A character read from the level has its template's property list (spawned ones have
+    // none); the list stays after the unkept properties were dropped, even when empty.
+    bool HasTemplateProperties() const { return GetProperties() != nullptr; }
+
     // Brings a character made at run time into play at point (a unique "SPAWNEDNPC_ID" name,
     // a random heading), its AI reset, in the World's NPC list.
     void SpawnAt(const NPCDef* definition, const Vec3& point);
@@ -20,16 +70,101 @@ public:
     void Despawn();
     // What the definition's "EnableImpaler" says.
     bool CanBeImpaled() const override;
+    bool IsAutoAimTarget() const override { return autoAimEnabled != 0; }
+    // The player's lock-on picks what its auto-aim may pick.
+    bool IsLockOnTarget() const override { return autoAimEnabled != 0; }
+    bool WasHitByFriendlyPlayer() const { return hitByFriendlyPlayer != 0; }
+    // Neither dying nor dead and flying.
+    bool IsAirborne() const { return !dying && !dead && flightStage > 1; }
+    // Time spent blocked since the last climb: true once it passed the limit.
+    bool TickClimbDelay();
+    void ResetClimbDelay() { climbDelayMs = 0; }
+    // Whether the character is hostile to the player; the hostility rules come with spawning.
+    bool IsHostile() const { return false; }
+    // The script event "OnHit".
+    void OnWeaponHit() override { FireOnHit(); }
+
+    // Ground movement and animation-driven moves (NpcGroundMove.cpp).
+    int32_t MoveGround(int32_t ms) override;
+    int32_t MoveCover(int32_t ms) override;
+    // The move of a state flagged animation-driven; ended: its animation has finished.
+    void UpdateAnimatedMove(bool ended);
+    int32_t SetState(int32_t index, bool force) override;
+    void OnStateFinished() override;
+    // The primary animation player's time within its range, 0..1; 0 without a player.
+    float AnimationProgress();
+    // The way from the committed to the pending position when the step is at least as long
+    // as the body is wide: a hit keeps the character in place.
+    void GuardAgainstTunnelling();
+    // The drive state of the current collection that matches what the mount does; -1 for none.
+    int32_t MatchingDriveState() const;
+
+    // Where the surface moves of crawlers and flyers go: the rotation they start from, the
+    // target point and the target surface's normal (the crawling and flying modes fill them).
+    struct SurfaceMove {
+        Quat rotation;
+        Vec3 point;
+        Vec3 normal{0.0f, 0.0f, 1.0f};
+    };
+    SurfaceMove surfaceMove;
 
     // Whether a kick from the point along the unit direction reaches the character: its
     // definition allows bashing, it stands within 50 degrees of the direction and the probe
     // from behind the point to it meets nothing.
     bool CanBeBashedFrom(const Vec3& from, const Vec3& direction);
 
+    // The full or light step of the scheduler (NpcUpdate.cpp); public for the benchmarks.
+    void UpdateStep(bool light);
+    // Points the bone aim controller: at the target in combat or riding (aiming only for an
+    // aimed shot outside cover), else at the head of a player within 10 units, else off.
+    void UpdateAimController();
+    // Fires the enter and exit events of the two trigger radii by the player's distance.
+    void UpdateTriggers();
+    // Along the node path without collision, by the definition's off-screen speed.
+    void MoveOffScreen();
+    // The camera distance over the model's draw cut-off; 1 when that is not a number (no
+    // cut-off) and 0 without a model.
+    float CameraDistanceRatio() const;
+    // The model is not nearer to the camera than its draw cut-off.
+    bool IsBeyondDrawRange() const;
+    // The base interval of the update scheduler at the averaged frame rate.
+    static int32_t BaseIntervalMs(int32_t frameRate);
+
+    float heightAboveGround = 0.0f;
+    uint8_t canInteract = 1;
+    uint8_t hasTriggerHooks = 0;
+    int32_t deathRideTimerMs = 0;
+    uint8_t hitByFriendlyPlayer = 0;
+    int32_t updateCountdownMs = 0;
+    int32_t lightUpdateCounter = 0;
+    float hoverDistance = 0.0f;
+    float accumulatedMs = 0.0f;
+    float accumulatedSeconds = 0.0f;
+    // The traffic destination whose convoy group spawned the character.
+    ProcTaxiDestination* spawnSource = nullptr;
+    uint8_t needsGroundSnap = 0;
+    float triggerRadiusSq = 0.0f;
+    uint8_t insideTrigger = 0;
+    float triggerRadius2Sq = 0.0f;
+    uint8_t insideTrigger2 = 0;
+    int32_t climbDelayMs = 0;
+    int32_t hideWeaponAction = HideWeaponByDefinition;
+    float weaponDamage = 0.0f;
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
+    uint8_t autoAimEnabled = 0;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
 
     static inline int32_t typeIndex = 0;
+    // Debug switches: skip every NPC's update and draw; make every NPC invisible.
+    static inline bool npcFreeze = false;
+    static inline bool npcHide = false;
+    // Update steps (full or light) of every NPC this frame; the world's update resets it.
+    static inline int32_t npcUpdateStepCount = 0;
+    // The game's averaged frames per second; installed by the game (none: counted as fast).
+    static inline int32_t (*frameRate)() = nullptr;
+    // Whether the entity is the player controller's current or locked aim target; installed by
+    // the game.
+    static inline bool (*isPlayerAimTarget)(const Entity* entity) = nullptr;
 };

@@ -643,6 +643,21 @@ void WriteMadeSeeds(const fs::path& seeds) {
     dead.F32(0.0f);
     dead.Bytes(deco.Data().data(), deco.Data().size());
     Save(seeds / "character_save" / "dead", dead.Data());
+    // NPCs' records: standing, and riding a named mount, each before a character's record.
+    StreamWriter standing;
+    standing.U8(1);
+    standing.U8(0);
+    standing.U8(0);
+    standing.Bytes(alive.Data().data(), alive.Data().size());
+    Save(seeds / "npc_save" / "standing", standing.Data());
+    StreamWriter riding;
+    riding.U8(0);
+    riding.U8(1);
+    riding.U8(3);
+    for (float f : {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f}) riding.F32(f);
+    riding.String("Horse1");
+    riding.Bytes(dead.Data().data(), dead.Data().size());
+    Save(seeds / "npc_save" / "riding_named", riding.Data());
 
     // Three weapon slots (rounds and five levels each), the owned mask, current and previous.
     StreamWriter weapons;
