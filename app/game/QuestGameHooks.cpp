@@ -59,12 +59,24 @@ int32_t StepMs() {
     return game ? game->GetStepMs() : 0;
 }
 
+// The request alone: a save flag asked for earlier stays.
+void RequestSave() {
+    if (Game* game = Game::GetInstance()) game->saveRequested = true;
+}
+
+// The Game marks its quest saves and loads as "restoring".
+bool QuestSaving() {
+    const Game* game = Game::GetInstance();
+    return game && game->restoring;
+}
+
 } // namespace
 
 void InstallQuestGameHooks() {
     Quest::gameHooks = {
-        TimerFor,   AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
-        SaveQuests, SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs};
+        TimerFor,    AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
+        SaveQuests,  SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs,
+        RequestSave, QuestSaving};
 }
 
 void RemoveQuestGameHooks() {
