@@ -36,12 +36,22 @@ void RequestProgressSave() {
     }
 }
 
+// A quest that starts while the game reads its quest files (a step re-activated by the saved
+// list) would write them over before they are read: the write waits for the deferred save.
 void SaveQuests() {
-    if (Game* game = Game::GetInstance()) game->SaveQuests();
+    Game* game = Game::GetInstance();
+    if (game && game->restoring)
+        game->saveRequested = true;
+    else if (game)
+        game->SaveQuests();
 }
 
 void SaveHiddenQuests() {
-    if (Game* game = Game::GetInstance()) game->SaveHiddenQuests();
+    Game* game = Game::GetInstance();
+    if (game && game->restoring)
+        game->saveRequested = true;
+    else if (game)
+        game->SaveHiddenQuests();
 }
 
 QuestStep* CurrentGameStep() {

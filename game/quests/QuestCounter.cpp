@@ -10,6 +10,7 @@
 #include "game/quests/QuestStepCondition.h"
 #include "gui/Font.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/InterfaceLevel.h"
 #include "gui/TextLayout.h"
 #include "gui/TextRenderer.h"
 
@@ -85,6 +86,17 @@ bool FormatQuestCounter(const QuestCounterSet& set, std::string& text, bool& rea
     return FormatLine(text, TextOf(set.labelTextId), reached ? target : value, target);
 }
 
+QuestCounterBox QuestCounterBoxOf(const InterfaceLevel& hud, bool alternate) {
+    const int32_t record = alternate ? RightRecord : LeftRecord;
+    QuestCounterBox box;
+    box.width = hud.GetWord(record, WidthWord) / 2;
+    box.x = hud.GetWord(record, InterfaceLevel::XWord) / 2 + (alternate ? box.width : 0);
+    box.y = hud.GetWord(record, InterfaceLevel::YWord) / 2;
+    box.height = hud.GetWord(record, HeightWord) / 2;
+    box.anchor = alternate ? RightAnchor : LeftAnchor;
+    return box;
+}
+
 void DrawQuestCounter() {
     if (!current.step) return;
     const PlayerController* controller = PlayerController::GetInstance();
@@ -94,21 +106,16 @@ void DrawQuestCounter() {
     TextRenderer* renderer = TextRenderer::GetInstance();
     Font* font = renderer ? renderer->GetFont(CounterFont) : nullptr;
     if (hud && renderer && font) {
-        const int32_t record = right ? RightRecord : LeftRecord;
-        const int32_t width = hud->GetWord(record, WidthWord) / 2;
-        const int32_t x = hud->GetWord(record, InterfaceLevel::XWord) / 2 + (right ? width : 0);
-        const int32_t y = hud->GetWord(record, InterfaceLevel::YWord) / 2;
-        const int32_t boxHeight = hud->GetWord(record, HeightWord) / 2;
+        const QuestCounterBox box = QuestCounterBoxOf(*hud, right);
         std::string text;
         bool reached = false;
         const bool formatted = FormatQuestCounter(current, text, reached);
         // An empty collection shows no text but counts as reached.
         font->SetColor(reached ? ReachedColor : PlainColor);
         if (formatted) {
-            renderer->WrapText(text.c_str(), width, &layout, CounterFont, true, LinesShown);
-            renderer->DrawWrappedText(text.c_str(), x, y, boxHeight,
-                                      right ? RightAnchor : LeftAnchor, &layout, CounterFont, 0,
-                                      LinesShown, true);
+            renderer->WrapText(text.c_str(), box.width, &layout, CounterFont, true, LinesShown);
+            renderer->DrawWrappedText(text.c_str(), box.x, box.y, box.height, box.anchor, &layout,
+                                      CounterFont, 0, LinesShown, true);
         }
         font->SetColor(PlainColor);
     }

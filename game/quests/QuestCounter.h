@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class InterfaceLevel;
 class QuestStep;
 
 struct QuestCounterSet {
@@ -14,6 +15,15 @@ struct QuestCounterSet {
     int32_t counterIndex = -1;
     // Milliseconds left; 0 or less shows the counter until it is replaced or hidden.
     int32_t remainingMs = 0;
+};
+
+// Where the counter is drawn, in HUD units.
+struct QuestCounterBox {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t anchor = 0;
 };
 
 // The counter shown now becomes the previous one. Hiding passes a null step and -1 for the
@@ -28,6 +38,9 @@ const QuestCounterSet& GetPreviousQuestCounter();
 // The counter's text, from text 748 as a format of a name and two counts, and whether it shows
 // as reached. False when there is nothing to show (no step, no items, an unusable format).
 bool FormatQuestCounter(const QuestCounterSet& set, std::string& text, bool& reached);
+// The counter's box of the first HUD layout: record 25 anchored left, or with the alternate HUD
+// record 26 anchored right at its right edge; the words are halved.
+QuestCounterBox QuestCounterBoxOf(const InterfaceLevel& hud, bool alternate);
 // The step no longer appears in either set.
 void ForgetQuestCounterStep(const QuestStep* step);
 // Both sets are empty.

@@ -8,6 +8,8 @@
 #include "engine/core/SaveFileSettings.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
+#include "game/quests/QuestStep.h"
+#include "game/quests/QuestStepCollection.h"
 #include "tests/support/GameTestBed.h"
 #include "tools/lib/QuestSaveWriter.h"
 
@@ -115,6 +117,34 @@ TEST_F(GameQuestSaveTest, DamagedQuestFilesChangeNothingAndStayOnDisk) {
     Write(Game::HiddenQuestsFile, hidden);
     game->LoadHiddenQuests();
     EXPECT_EQ(quest.state, Quest::StateFinished);
+}
+
+TEST_F(GameQuestSaveTest, AStepStartedByTheQuestFileLeavesTheHiddenFileUnreadUntilItIsRead) {
+    PooledString name("Gather");
+    QuestStepCollection nothingWanted;
+    QuestStep gather;
+    gather.SetName(&name);
+    gather.collection = &nothingWanted;
+    gather.quest = &quest;
+    quest.steps.push_back(&gather);
+
+    QuestLinkerRecordValues record;
+    record.cooldownEnds = {0};
+    QuestSaveWriter quests;
+    quests.Linker(record);
+    quests.ActiveStep("Gather");
+    record.state = Quest::StateFinished;
+    record.level = 1;
+    QuestSaveWriter hidden;
+    hidden.Linker(record);
+    Write(Game::QuestsFile, quests.QuestBlock());
+    Write(Game::HiddenQuestsFile, hidden.HiddenBlock());
+    game->saveRequested = false;
+    game->LoadQuests();
+    EXPECT_EQ(gather.state, QuestStep::StateDone) << "activated, and its collection is complete";
+    EXPECT_EQ(quest.state, Quest::StateFinished) << "the hidden file was read as saved";
+    EXPECT_EQ(quest.level, 1);
+    EXPECT_TRUE(game->saveRequested) << "the quest's start saves later";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Quest steps, their conditions, counters and collections: loading, counting, the collections'
 // checks against the inventory, the objective reminder and the HUD's quest counter.
+#include "engine/core/MemoryStream.h"
 #include "engine/core/TextTable.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
@@ -14,9 +15,11 @@
 #include "game/script/EntityScriptHooks.h"
 #include "game/sound/SoundManager.h"
 #include "gui/HudNotificationQueue.h"
+#include "gui/InterfaceLevel.h"
 #include "gui/Minimap.h"
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/support/TempDir.h"
+#include "tools/lib/LayoutWriter.h"
 #include "tools/lib/TextPackWriter.h"
 #include "world/LevelFolder.h"
 #include "world/LevelScene.h"
@@ -516,6 +519,23 @@ TEST_F(StepFixture, TheCounterTextShowsTheTargetOnceReached) {
     badTable.SetPackName(dir.File("bad").c_str());
     ASSERT_TRUE(badTable.Load(0));
     EXPECT_FALSE(FormatQuestCounter({step, 9, 0, 0, 0}, text, reached));
+}
+
+TEST(QuestCounterBox, TheAlternateHudMovesTheCounterRightAndEveryWordIsHalved) {
+    LayoutWriter writer;
+    for (int i = 0; i < 27; ++i) writer.Add(InterfaceLevel::SpriteRecord, 0, 0);
+    writer.Get(25) = {InterfaceLevel::SpriteRecord, 101, 51, {201, 41}};
+    writer.Get(26) = {InterfaceLevel::SpriteRecord, 300, -7, {99, 60}};
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("gui_level1.level"));
+    InterfaceLevel hud;
+    ASSERT_TRUE(hud.Parse(stream));
+    const QuestCounterBox left = QuestCounterBoxOf(hud, false);
+    EXPECT_EQ(std::vector<int32_t>({left.x, left.y, left.width, left.height, left.anchor}),
+              std::vector<int32_t>({50, 25, 100, 20, 0}));
+    const QuestCounterBox right = QuestCounterBoxOf(hud, true);
+    EXPECT_EQ(std::vector<int32_t>({right.x, right.y, right.width, right.height, right.anchor}),
+              std::vector<int32_t>({150 + 49, -3, 49, 30, 8}));
 }
 
 // Records the tracking events the steps send.
