@@ -15,9 +15,13 @@
 
 namespace {
 
-struct QuestLevel {
+// Constructed before the level's objects, so that the lists hold only those.
+struct EmptyLists {
+    EmptyLists() { QuestStep::ResetLists(); }
+};
+
+struct QuestLevel : EmptyLists {
     QuestLevel() {
-        QuestStep::ResetLists();
         Quest::gameHooks = {};
         Quest::gameHooks.questSaving = [] { return true; };
         main.numLevels = 3;
