@@ -3,6 +3,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "game/quests/QuestCounter.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
@@ -37,5 +38,6 @@ void GS_GamePlay::UpdateHudLayer() {
 void GS_GamePlay::DrawHudLayer() {
     if (!IsHudEnabled()) return;
     if (GuiLevel* hud = OnFootHud()) hud->Draw();
+    DrawQuestCounter();
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
 }

@@ -78,7 +78,7 @@ void Game::SaveQuests() {
 void Game::SaveHiddenQuests() {
     MemoryStream active;
     restoring = true;
-    QuestLinker::SaveActive(active);
+    QuestLinker::SaveHidden(active);
     restoring = false;
     WriteVersionedSave(HiddenQuestsFile, active.GetBuffer());
     if (const World* world = LevelWithIndex()) {
@@ -127,7 +127,7 @@ void Game::LoadQuests() {
 void Game::LoadHiddenQuests() {
     const SaveRead active = ReadVersionedSave(HiddenQuestsFile, [this](Stream& stream) {
         restoring = true;
-        QuestLinker::LoadActive(stream);
+        QuestLinker::LoadHidden(stream);
         restoring = false;
     });
     SaveRead enabled = SaveRead::Read;

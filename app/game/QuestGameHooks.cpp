@@ -36,12 +36,22 @@ void RequestProgressSave() {
     }
 }
 
+// A quest that starts while the game reads its quest files (a step re-activated by the saved
+// list) would write them over before they are read: the write waits for the deferred save.
 void SaveQuests() {
-    if (Game* game = Game::GetInstance()) game->SaveQuests();
+    Game* game = Game::GetInstance();
+    if (game && game->restoring)
+        game->saveRequested = true;
+    else if (game)
+        game->SaveQuests();
 }
 
 void SaveHiddenQuests() {
-    if (Game* game = Game::GetInstance()) game->SaveHiddenQuests();
+    Game* game = Game::GetInstance();
+    if (game && game->restoring)
+        game->saveRequested = true;
+    else if (game)
+        game->SaveHiddenQuests();
 }
 
 QuestStep* CurrentGameStep() {
@@ -59,12 +69,24 @@ int32_t StepMs() {
     return game ? game->GetStepMs() : 0;
 }
 
+// The request alone: a save flag asked for earlier stays.
+void RequestSave() {
+    if (Game* game = Game::GetInstance()) game->saveRequested = true;
+}
+
+// The Game marks its quest saves and loads as "restoring".
+bool QuestSaving() {
+    const Game* game = Game::GetInstance();
+    return game && game->restoring;
+}
+
 } // namespace
 
 void InstallQuestGameHooks() {
     Quest::gameHooks = {
-        TimerFor,   AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
-        SaveQuests, SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs};
+        TimerFor,    AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
+        SaveQuests,  SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs,
+        RequestSave, QuestSaving};
 }
 
 void RemoveQuestGameHooks() {

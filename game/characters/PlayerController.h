@@ -149,6 +149,8 @@ public:
     // The on-foot layout while the HUD shows.
     GuiLevel* hudLayout = nullptr;
     int32_t hudMode = 0;
+    // The alternate HUD: the quest counter moves to the right-hand box.
+    bool alternateHud = false;
     float padAngleRing[PadAngleRingSize] = {};
     int32_t padAngleIndex = 0;
     float speedFactor = 0.0f;

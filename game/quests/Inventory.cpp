@@ -65,6 +65,12 @@ void Inventory::UseItem(ItemDef* item, int32_t count) {
         }
 }
 
+int32_t Inventory::GetItemCount(const ItemDef* item) const {
+    for (const Entry& entry : entries)
+        if (item && entry.item == item) return entry.owned;
+    return 0;
+}
+
 Inventory::Entry* Inventory::FindAmmoEntry(int32_t ammoType) {
     if (ammoType < 0 || ammoType >= AmmoTypeCount) return nullptr;
     for (Entry& entry : entries)

@@ -55,6 +55,8 @@ public:
     Entry* FindAmmoEntry(int32_t ammoType);
     void AddEntry(const Entry& entry) { entries.push_back(entry); }
     const std::vector<Entry>& GetEntries() const { return entries; }
+    // The units of the item's entry; 0 for an item without one.
+    int32_t GetItemCount(const ItemDef* item) const;
     const std::vector<ItemDef*>& GetUsedItems() const { return used; }
     // An entry with no units for an item that has none yet; null and coin pick-ups are ignored.
     void RegisterItem(ItemDef* item);

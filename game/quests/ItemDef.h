@@ -20,6 +20,10 @@ public:
     void LoadProperties() override;
 
     int32_t itemType = 0;
+    // The item's name text, the text of its category and the id its tracking events carry.
+    int32_t nameTextID = -1;
+    int32_t categoryText = 0;
+    int32_t trackingId = 0;
     // Ammunition (itemType 4): the kind of rounds, 0..8, that weapons of that ammo type load.
     int32_t ammoType = 0;
     // An outfit item (itemType 7): the slot it is worn in (0..4), its model part there and the

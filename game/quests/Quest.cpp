@@ -82,12 +82,6 @@ void CollectInFolder(const LevelFolder& folder) {
     for (const LevelFolder* child : folder.folders) CollectInFolder(*child);
 }
 
-Quest* FindQuest(const PooledString& name) {
-    for (Quest* quest : Quest::quests.Items())
-        if (quest->GetName() && *quest->GetName() == name) return quest;
-    return nullptr;
-}
-
 // The quest that the linker carries, or null.
 const Quest* QuestOf(const QuestLinker* linker) {
     for (const Quest* quest : Quest::quests.Items())
@@ -142,6 +136,7 @@ Quest::~Quest() {
     std::erase(offerCandidates, this);
     for (Interactible* interactible : Interactible::interactibles.Items())
         if (interactible->quest == this) interactible->quest = nullptr;
+    for (QuestStep* step : steps) step->quest = nullptr;
     if (scriptHooks) scriptHooks->Clear();
 }
 
@@ -575,48 +570,73 @@ int Quest::Save(WritableStream& stream) {
 
 bool Quest::Load(Stream& stream) {
     DataReader in(stream, "a quest's progress");
-    const bool read = ReadProgress(in);
-    if (runningMainQuest == this && state != StateRunning) runningMainQuest = nullptr;
-    unlockedLevels |= LevelBit(0);
-    return read;
+    return ReadProgress(in);
 }
 
-void Quest::WriteProgress(WritableStream& stream) const {
+void Quest::WriteProgressRecord(WritableStream& stream, const Progress& progress) {
     uint8_t record[ProgressRecordSize];
-    const uint8_t flags[] = {uint8_t(offered), uint8_t(isNew), uint8_t(completionsInitialized),
-                             uint8_t(allLevelsDone)};
-    std::memcpy(record + 0, &state, 4);
-    std::memcpy(record + 4, &level, 4);
-    std::memcpy(record + 8, &completedLevels, 8);
-    std::memcpy(record + 16, &unlockedLevels, 8);
-    record[24] = flags[0];
-    std::memcpy(record + 25, &completions, 4);
-    record[29] = flags[1];
-    record[30] = flags[2];
-    record[31] = flags[3];
+    std::memcpy(record + 0, &progress.state, 4);
+    std::memcpy(record + 4, &progress.level, 4);
+    std::memcpy(record + 8, &progress.completedLevels, 8);
+    std::memcpy(record + 16, &progress.unlockedLevels, 8);
+    record[24] = uint8_t(progress.offered);
+    std::memcpy(record + 25, &progress.completions, 4);
+    record[29] = uint8_t(progress.isNew);
+    record[30] = uint8_t(progress.completionsInitialized);
+    record[31] = uint8_t(progress.allLevelsDone);
     stream.Write(record, sizeof record);
 }
 
-bool Quest::ReadProgress(DataReader& in) {
+bool Quest::ReadProgressRecord(DataReader& in, Progress& progress) {
     uint8_t record[ProgressRecordSize];
     if (!in.Bytes(record, sizeof record)) return false;
-    int32_t readState = 0;
-    int32_t readLevel = 0;
-    std::memcpy(&readState, record + 0, 4);
-    std::memcpy(&readLevel, record + 4, 4);
-    if (readState < StateInactive || readState > StateStopped || readLevel < 0 ||
-        readLevel >= numLevels)
-        return in.Fail("quest progress with state %d and level %d of %d", readState, readLevel,
-                       numLevels);
-    state = readState;
-    level = readLevel;
-    std::memcpy(&completedLevels, record + 8, 8);
-    std::memcpy(&unlockedLevels, record + 16, 8);
-    offered = record[24] != 0;
-    std::memcpy(&completions, record + 25, 4);
-    isNew = record[29] != 0;
-    completionsInitialized = record[30] != 0;
-    allLevelsDone = record[31] != 0;
+    std::memcpy(&progress.state, record + 0, 4);
+    std::memcpy(&progress.level, record + 4, 4);
+    std::memcpy(&progress.completedLevels, record + 8, 8);
+    std::memcpy(&progress.unlockedLevels, record + 16, 8);
+    progress.offered = record[24] != 0;
+    std::memcpy(&progress.completions, record + 25, 4);
+    progress.isNew = record[29] != 0;
+    progress.completionsInitialized = record[30] != 0;
+    progress.allLevelsDone = record[31] != 0;
+    return true;
+}
+
+Quest::Progress Quest::GetProgress() const {
+    return {state,       level, completedLevels,        unlockedLevels, offered,
+            completions, isNew, completionsInitialized, allLevelsDone};
+}
+
+bool Quest::AcceptsProgress(const Progress& progress) const {
+    return progress.state >= StateInactive && progress.state <= StateStopped &&
+           progress.level >= 0 && progress.level < numLevels;
+}
+
+void Quest::ApplyProgress(const Progress& progress) {
+    state = progress.state;
+    level = progress.level;
+    completedLevels = progress.completedLevels;
+    unlockedLevels = progress.unlockedLevels;
+    offered = progress.offered;
+    completions = progress.completions;
+    isNew = progress.isNew;
+    completionsInitialized = progress.completionsInitialized;
+    allLevelsDone = progress.allLevelsDone;
+    if (runningMainQuest == this && state != StateRunning) runningMainQuest = nullptr;
+    unlockedLevels |= LevelBit(0);
+}
+
+void Quest::WriteProgress(WritableStream& stream) const {
+    WriteProgressRecord(stream, GetProgress());
+}
+
+bool Quest::ReadProgress(DataReader& in) {
+    Progress progress;
+    if (!ReadProgressRecord(in, progress)) return false;
+    if (!AcceptsProgress(progress))
+        return in.Fail("quest progress with state %d and level %d of %d", progress.state,
+                       progress.level, numLevels);
+    ApplyProgress(progress);
     return true;
 }
 
@@ -658,28 +678,32 @@ void Quest::CollectSteps(const LevelFolder& folder) {
 }
 
 void Quest::SaveEnabledStates(WritableStream& stream) {
-    const uint32_t count = uint32_t(quests.size());
+    const uint32_t count = uint32_t(hiddenStateObjects.size());
     stream.Write(&count, sizeof count);
-    for (const Quest* quest : quests.Items()) {
-        WritePooledString(stream, quest->GetName() ? *quest->GetName() : PooledString::Empty);
+    for (const Entity* object : hiddenStateObjects) {
+        WritePooledString(stream, object->GetName() ? *object->GetName() : PooledString::Empty);
+        const bool shown = !(object->GetFlags() & FlagHidden) && object->IsAvailable();
         const uint8_t flags =
-            (quest->enabled ? EnabledBit : uint8_t(0)) | (quest->visible ? VisibleBit : uint8_t(0));
+            (object->IsEnabled() ? EnabledBit : uint8_t(0)) | (shown ? VisibleBit : uint8_t(0));
         stream.Write(&flags, sizeof flags);
     }
 }
 
 bool Quest::LoadEnabledStates(Stream& stream) {
-    DataReader in(stream, "the quests' enabled states");
+    DataReader in(stream, "the hidden-state block");
     uint32_t count = 0;
-    if (!in.U32(count)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        PooledString name;
-        uint8_t flags = 0;
+    // A name and a flags byte.
+    constexpr uint32_t MinRecordSize = 3;
+    if (!in.U32(count) || !in.CanHold(count, MinRecordSize, "hidden-state records")) return false;
+    std::vector<std::pair<PooledString, uint8_t>> records(count);
+    for (auto& [name, flags] : records)
         if (!in.Text(name) || !in.U8(flags)) return false;
-        if (Quest* quest = FindQuest(name)) {
-            quest->enabled = (flags & EnabledBit) != 0;
-            quest->visible = (flags & VisibleBit) != 0;
-        }
-    }
+    for (const auto& [name, flags] : records)
+        for (Entity* object : hiddenStateObjects)
+            if (object->GetName() && *object->GetName() == name) {
+                object->SetEnabled((flags & EnabledBit) != 0);
+                object->SetVisible((flags & VisibleBit) != 0);
+                break;
+            }
     return true;
 }

@@ -48,6 +48,11 @@ struct QuestGameHooks {
     QuestLinker* (*linkedLinker)() = nullptr;
     // The application's step time in milliseconds.
     int32_t (*stepMs)() = nullptr;
+    // The deferred progress save, with its request flag only.
+    void (*requestSave)() = nullptr;
+    // Whether the game is writing or reading its quest saves: only then do the linkers take
+    // part in a save.
+    bool (*questSaving)() = nullptr;
 };
 
 class Quest : public WorldObject {
@@ -86,9 +91,31 @@ public:
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
 
+    // The fields of the progress record, which the linker records hold too.
+    struct Progress {
+        int32_t state = StateInactive;
+        int32_t level = 0;
+        uint64_t completedLevels = 0;
+        uint64_t unlockedLevels = 0;
+        bool offered = false;
+        int32_t completions = 0;
+        bool isNew = false;
+        bool completionsInitialized = false;
+        bool allLevelsDone = false;
+    };
+    static void WriteProgressRecord(WritableStream& stream, const Progress& progress);
+    // False (logged through the reader) when the record is cut short.
+    static bool ReadProgressRecord(DataReader& in, Progress& progress);
+    Progress GetProgress() const;
+    // A state of 0..4 and a level below the quest's number of levels.
+    bool AcceptsProgress(const Progress& progress) const;
+    // Takes the progress, then drops a running main quest that is not running and unlocks
+    // level 0.
+    void ApplyProgress(const Progress& progress);
+
     // The progress record alone, for the linker records too.
     void WriteProgress(WritableStream& stream) const;
-    // False, and nothing changed, when the record is cut short.
+    // False, and nothing changed, when the record is cut short or not accepted.
     bool ReadProgress(DataReader& in);
 
     // For every top-level folder of the scene and, recursively, its sub-folders: a quest of a
@@ -151,10 +178,11 @@ public:
     Npc* GetDesperate() const { return desperate; }
     Vehicle* GetVehicle() const { return vehicle; }
 
-    // The count of quests, then per quest its name and its flags (EnabledBit, VisibleBit).
+    // The count of the objects of the hidden-state registry, then per object its name and its
+    // flags (EnabledBit, VisibleBit).
     static void SaveEnabledStates(WritableStream& stream);
-    // Applies the flags to the quests found by name; a record cut short applies what came
-    // before it. False for a damaged record.
+    // Applies the flags to the registered objects found by name; other names are skipped.
+    // Nothing changes, and the result is false, when a record is cut short.
     static bool LoadEnabledStates(Stream& stream);
 
     static constexpr uint8_t EnabledBit = 0x1;
@@ -203,6 +231,9 @@ public:
     static inline Quest* currentAmbushQuest = nullptr;
     static inline std::string currentLinkerName;
     static inline std::vector<Quest*> offerCandidates;
+    // The objects whose enabled and visible flags the level's hidden-quest file keeps; no
+    // object of the game registers, so the file holds an empty list.
+    static inline std::vector<Entity*> hiddenStateObjects;
 
 private:
     // The linker mirrors the quest's state.

@@ -1,12 +1,9 @@
 #include "game/quests/QuestLinker.h"
 
-#include "engine/core/DataReader.h"
 #include "engine/core/FilePath.h"
 #include "engine/core/Log.h"
-#include "engine/core/StreamStrings.h"
 #include "engine/core/TextTable.h"
 #include "engine/core/Utility.h"
-#include "engine/core/WritableStream.h"
 #include "game/characters/Player.h"
 #include "game/objects/Interactible.h"
 #include "game/quests/Inventory.h"
@@ -37,39 +34,6 @@ int32_t WallClockSeconds() {
 Player* FindPlayer() {
     const World* world = World::GetInstance();
     return world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
-}
-
-// A linker's record: its name, its state and its current step.
-void WriteRecord(WritableStream& stream, const QuestLinker& linker) {
-    WritePooledString(stream, linker.GetName() ? *linker.GetName() : PooledString::Empty);
-    stream.Write(&linker.state, sizeof linker.state);
-    stream.Write(&linker.currentStep, sizeof linker.currentStep);
-}
-
-// A length and two integers.
-constexpr uint32_t MinRecordSize = 2 + 2 * sizeof(int32_t);
-
-struct Record {
-    PooledString name;
-    int32_t state = QuestLinker::StateInactive;
-    int32_t step = QuestLinker::NoStep;
-};
-
-// Every record of the stream, or false when it is cut short; nothing is applied before all are
-// read.
-bool ReadRecords(Stream& stream, const char* what, std::vector<Record>& records) {
-    DataReader in(stream, what);
-    uint32_t count = 0;
-    if (!in.U32(count) || !in.CanHold(count, MinRecordSize, "quest linker records")) return false;
-    records.resize(count);
-    for (Record& record : records)
-        if (!in.Text(record.name) || !in.I32(record.state) || !in.I32(record.step)) return false;
-    return true;
-}
-
-bool IsActive(const QuestLinker* linker) {
-    return linker->state == QuestLinker::StateAvailable ||
-           linker->state == QuestLinker::StateStarted;
 }
 
 } // namespace
@@ -292,45 +256,6 @@ QuestLinker::AfterReturn QuestLinker::ReturnFromQuestLevel() {
         return AfterReturn::SaveProgress;
     }
     return AfterReturn::SaveLastLevel;
-}
-
-void QuestLinker::SaveActive(WritableStream& stream) {
-    uint32_t count = 0;
-    for (const QuestLinker* linker : linkers.Items()) count += IsActive(linker) ? 1 : 0;
-    stream.Write(&count, sizeof count);
-    for (const QuestLinker* linker : linkers.Items())
-        if (IsActive(linker)) WriteRecord(stream, *linker);
-}
-
-bool QuestLinker::LoadActive(Stream& stream) {
-    std::vector<Record> records;
-    if (!ReadRecords(stream, "the active quest linkers", records)) return false;
-    uint32_t active = 0;
-    for (const QuestLinker* linker : linkers.Items()) active += IsActive(linker) ? 1 : 0;
-    if (records.size() != active) return true;
-    for (const Record& record : records)
-        if (QuestLinker* linker = FindByName(record.name.c_str())) {
-            linker->state = record.state;
-            linker->currentStep = record.step;
-        }
-    return true;
-}
-
-void QuestLinker::SaveAll(WritableStream& stream) {
-    const uint32_t count = uint32_t(linkers.size());
-    stream.Write(&count, sizeof count);
-    for (const QuestLinker* linker : linkers.Items()) WriteRecord(stream, *linker);
-}
-
-bool QuestLinker::LoadAll(Stream& stream) {
-    std::vector<Record> records;
-    if (!ReadRecords(stream, "the quest linkers", records)) return false;
-    if (records.size() != linkers.size()) return true;
-    for (size_t i = 0; i < records.size(); ++i) {
-        linkers.Items()[i]->state = records[i].state;
-        linkers.Items()[i]->currentStep = records[i].step;
-    }
-    return true;
 }
 
 QuestLinker* QuestLinker::FindByName(const std::string& name) {

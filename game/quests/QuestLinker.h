@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class DataReader;
 class Entity;
 class Quest;
 class Stream;
@@ -101,14 +102,31 @@ public:
     // again, and a progress save is asked for; a normal level asks for "save_llvl".
     static AfterReturn ReturnFromQuestLevel();
 
-    // The count of linkers in state 1 or 2, then their records.
-    static void SaveActive(WritableStream& stream);
-    // Re-activates each saved linker's current step, only when the count matches.
-    static bool LoadActive(Stream& stream);
-    // The count of all linkers and each linker's record.
+    // The linker's save record, written and read only while the game saves its quests (the
+    // level's own save gets nothing): the quest progress record (the quest's, or the linker's
+    // copies without a quest), the next available time, the number of levels, the progress and
+    // every iteration's cooldown end. Save returns 1 when it wrote the record.
+    int Save(WritableStream& stream) override;
+    // False, and nothing changed, when the record is cut short or damaged.
+    bool Load(Stream& stream) override;
+    // The record's bytes: 48 and 4 per iteration.
+    uint32_t RecordSize() const;
+    static constexpr uint32_t FixedRecordSize = 48;
+    // The hidden linkers: types 1 and 2.
+    bool IsHiddenLinker() const { return type == 1 || type == 2; }
+
+    // The count of all linkers, each linker's record, then the active collection steps.
     static void SaveAll(WritableStream& stream);
-    // Applies the records, in list order, only when the count matches.
+    // Applies the block only when its count matches the linkers and it holds every record the
+    // linkers need and the step list; otherwise nothing is read further (the rest of the data
+    // cannot be matched) and the result is false.
     static bool LoadAll(Stream& stream);
+    // The count of the hidden linkers, then their records.
+    static void SaveHidden(WritableStream& stream);
+    // Applies the block only when its count matches the hidden linkers and it is exactly their
+    // records; a hidden linker of a started quest of one step then has that step active, its
+    // first counter at the linker's progress.
+    static bool LoadHidden(Stream& stream);
     // The linker of that name in the list, or null.
     static QuestLinker* FindByName(const std::string& name);
 

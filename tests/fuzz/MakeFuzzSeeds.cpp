@@ -18,6 +18,7 @@
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/QuestSaveWriter.h"
 #include "tools/lib/ScriptGlobalsWriter.h"
 #include "tools/lib/SnxWriter.h"
 #include "tools/lib/SonraArchiveWriter.h"
@@ -465,6 +466,44 @@ void WriteScriptGlobalsSeeds(const fs::path& seeds) {
     Save(seeds / "script_globals" / "empty", ScriptGlobalsWriter().Finish());
 }
 
+// The blocks of the quest saves for the fuzz target's level: a linker of two iterations, a
+// hidden one of a running quest and a hidden one of one iteration; a step record of two counters.
+void WriteQuestBlockSeeds(const fs::path& folder) {
+    QuestSaveWriter blocks;
+    QuestLinkerRecordValues main;
+    main.state = 2;
+    main.level = 1;
+    main.numLevels = 3;
+    main.cooldownEnds = {60, 120};
+    blocks.Linker(main);
+    QuestLinkerRecordValues hidden;
+    hidden.state = 2;
+    hidden.progressDone = 4;
+    blocks.Linker(hidden);
+    QuestLinkerRecordValues loose;
+    loose.cooldownEnds = {0};
+    blocks.Linker(loose);
+    blocks.ActiveStep("Gather");
+    blocks.HiddenState("Door", 3);
+    auto tagged = [](uint8_t reader, std::vector<uint8_t> bytes) {
+        bytes.insert(bytes.begin(), reader);
+        return bytes;
+    };
+    Save(folder / "quest_block", tagged(0, blocks.QuestBlock()));
+    QuestSaveWriter hiddenOnly;
+    hiddenOnly.Linker(hidden);
+    hiddenOnly.Linker(loose);
+    Save(folder / "hidden_block", tagged(1, hiddenOnly.HiddenBlock()));
+    Save(folder / "hidden_state_block", tagged(2, blocks.HiddenStateBlock()));
+    Save(folder / "step_record",
+         std::vector<uint8_t>{3, 1, 0, 0, 0, 5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    StreamWriter names;
+    names.U32(2);
+    names.String("Gather");
+    names.String("Only");
+    Save(folder / "active_steps", tagged(4, names.Data()));
+}
+
 void WriteMadeSeeds(const fs::path& seeds) {
     WriteScriptGlobalsSeeds(seeds);
     WriteModelSeeds(seeds);
@@ -500,6 +539,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     progress[0] = 2, progress[4] = 2, progress[8] = 0b011, progress[16] = 0b111;
     progress[24] = 1, progress[25] = 2, progress[30] = 1;
     Save(seeds / "quest_progress" / "running", progress);
+    WriteQuestBlockSeeds(seeds / "quest_blocks");
 
     DeviceConfigWriter device;
     device.SetManufacturer("HTC");
