@@ -13,6 +13,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
+#include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GameQuestServices.h"
@@ -267,6 +268,7 @@ void Game::Init() {
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
+    InventoryServices::Install(std::make_unique<GameInventoryServices>());
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -312,6 +314,7 @@ void Game::Shutdown() {
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);
+    InventoryServices::Install(nullptr);
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();
