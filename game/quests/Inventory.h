@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GuiElement;
@@ -180,6 +181,10 @@ public:
     int32_t GetPendingPrice() const { return pendingPrice; }
     int32_t GetPendingCurrency() const { return pendingCurrency; }
     const GuiElement* GetBuyButton() const { return buyButton; }
+    // The buy button's text: the price in the local number format put into the format text
+    // (722 coins, 723 cash), at most 14 characters; the number alone when the format is missing
+    // or asks for anything but one text.
+    static std::string FormatOfferPrice(const char* format, int32_t price);
 
     // Saving ------------------------------------------------------------------------------------
     // Per entry, in entry order and with no count first, its units, free time left and stamp;

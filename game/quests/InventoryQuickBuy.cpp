@@ -182,17 +182,24 @@ void Inventory::FillPage() {
                                     free ? FreePressed : BuyPressed, -1, false);
         return;
     }
-    // The price text is a localised format: only the one text argument is accepted.
     const TextTable* texts = TextTable::GetInstance();
     const char* format =
         texts ? texts->GetText(pendingCurrency == Coins ? CoinPriceText : CashPriceText) : nullptr;
-    const char* number = texts ? texts->FormatNumberLocal(float(pendingPrice), false) : "";
-    std::string label;
-    if (!format || !CheckedFormat(label, format, "s", number)) label = number;
-    if (label.size() > PriceTextLength) label.resize(PriceTextLength);
+    const std::string label = FormatOfferPrice(format, pendingPrice);
     buyButton =
         page->AddButtonEx(ButtonContainer, GuiButton::NoIcon, GuiButton::NoIcon, GuiButton::NoIcon,
                           IconSpriteIndex, ButtonAux, label.c_str(), BuyFace, BuyPressed, -1, true);
+}
+
+std::string Inventory::FormatOfferPrice(const char* format, int32_t price) {
+    const TextTable* texts = TextTable::GetInstance();
+    const std::string number = texts ? texts->FormatNumberLocal(float(price), false)
+                                     : TextTable::FormatNumber(float(price), 0, "_", false);
+    // The format is a localised text: only the one text argument is accepted.
+    std::string label;
+    if (!format || !CheckedFormat(label, format, "s", number.c_str())) label = number;
+    if (label.size() > PriceTextLength) label.resize(PriceTextLength);
+    return label;
 }
 
 void Inventory::DrawPopup() {

@@ -201,4 +201,23 @@ TEST_F(InventoryQuickBuyTest, ShortAmmunitionOffersTheWeaponsAmmunitionUntilItIs
     EXPECT_EQ(inventory.GetItemCount(shells), 9);
 }
 
+TEST(InventoryOfferPriceTest, ThePriceFormatTakesOneTextAndTheLabelStaysShort) {
+    struct Case {
+        const char* format;
+        int32_t price;
+        const char* label;
+    } cases[] = {
+        {"%s coins", 250, "250 coins"},
+        {"Buy: %s", 1500, "Buy: 1,500"},
+        {"%d coins", 250, "250"}, // another conversion: the number alone
+        {"%s%s", 250, "250"},     // one conversion too many
+        {"%n", 250, "250"},
+        {nullptr, 7, "7"},
+        {"A long price of %s", 9, "A long price o"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Inventory::FormatOfferPrice(c.format, c.price), c.label)
+            << (c.format ? c.format : "null");
+}
+
 } // namespace

@@ -111,14 +111,18 @@ TEST_F(InventoryTest, LootIsGivenOnlyWhenEveryWinnerFits) {
     inventory.SetCapacity(Inventory::StartCapacity);
     ItemDef* brick = Item(ItemDef::TypePlain, 1, 0);
     for (int i = 0; i < Inventory::StartCapacity - 1; ++i) inventory.AddItem(brick, false, false);
-    // One slot left: the potion fits, the ammunition's second stack does not, the rifle does.
-    const std::vector<const ItemLoot*> roll = {Loot(potion, 100.0f), Loot(ammo, 100.0f),
-                                               Loot(ammo, 100.0f), Loot(rifleItem, 100.0f)};
+    // One slot left: the rifle fits, the ammunition takes the slot (20 of its 30 units), the
+    // potion finds none: one miss, and nothing is given.
+    const std::vector<const ItemLoot*> roll = {Loot(rifleItem, 100.0f), Loot(ammo, 100.0f),
+                                               Loot(potion, 100.0f)};
     const std::vector<int32_t> before = StackUnits();
-    EXPECT_EQ(inventory.RollLoot(roll, true, true, false, false), 2);
+    EXPECT_EQ(inventory.RollLoot(roll, true, true, false, false), 1);
     EXPECT_EQ(StackUnits(), before);
     for (const ItemDef* item : {potion, ammo, rifleItem})
         EXPECT_EQ(inventory.GetItemCount(item), 0);
+    const std::vector<const ItemLoot*> twoMisses = {Loot(potion, 100.0f), Loot(ammo, 100.0f),
+                                                    Loot(ammo, 100.0f)};
+    EXPECT_EQ(inventory.RollLoot(twoMisses, true, true, false, false), 2);
 
     const std::vector<const ItemLoot*> fits = {Loot(potion, 100.0f), Loot(rifleItem, 100.0f),
                                                Loot(ammo, 0.0f), Loot(nullptr, 100.0f)};
