@@ -3,8 +3,10 @@
 
 #include "game/characters/Player.h"
 #include "game/characters/PlayerDef.h"
+#include "game/characters/VehicleDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/combat/projectileDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/ItemLoot.h"
@@ -270,6 +272,42 @@ TEST_F(InventoryTest, UsingAnItemRemovesItsUnitsAndAppliesItsEffect) {
     inventory.UseItem(coat, 1);
     EXPECT_EQ(player.outfitParts[1], 2);
     EXPECT_EQ(inventory.GetItemCount(coat), 1);
+}
+
+TEST_F(InventoryTest, ShopBarsSpanEveryRegisteredWeaponAndHorseOwnedOrNot) {
+    EXPECT_FLOAT_EQ(inventory.GetMinWeaponRange(), 9999.0f) << "no weapon with a range";
+    EXPECT_FLOAT_EQ(inventory.GetMinHorseSpeed(), 99999.0f) << "no horse";
+    EXPECT_FLOAT_EQ(inventory.GetMaxHorseStamina(), 0.0f);
+
+    projectileDef bullet;
+    bullet.travelDistance = 250.0f;
+    WeaponDef pistol;
+    pistol.weaponType = 1;
+    pistol.primaryProjectile = &bullet;
+    Item(ItemDef::TypeWeapon, 0, 0)->weapon = &pistol; // rifle has no range: melee-like
+    EXPECT_FLOAT_EQ(inventory.GetMinWeaponRange(), 250.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMaxWeaponRange(), 250.0f);
+
+    VehicleDef mare, stallion;
+    mare.maxSpeed = 10.0f;
+    mare.maxSpeedNoBoost = 0.5f;
+    mare.staminaTime = 4000;
+    mare.staminaRestoreDelay = 500;
+    stallion.maxSpeed = 14.0f;
+    stallion.maxSpeedNoBoost = 0.25f;
+    stallion.staminaTime = 3000;
+    stallion.staminaRestoreDelay = 0; // restores at once
+    Item(ItemDef::TypeHorse, 0, 0)->vehicle = &mare;
+    Item(ItemDef::TypeHorse, 0, 0)->vehicle = &stallion;
+    Item(ItemDef::TypeHorse, 0, 0); // no vehicle: left out
+    EXPECT_FLOAT_EQ(inventory.GetMaxHorseSpeed(), 5.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMinHorseSpeed(), 3.5f);
+    EXPECT_FLOAT_EQ(inventory.GetMaxHorseTopSpeed(), 14.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMinHorseTopSpeed(), 10.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMaxHorseStamina(), 4000.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMinHorseStamina(), 3000.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMaxHorseStaminaRecovery(), 1.0f);
+    EXPECT_FLOAT_EQ(inventory.GetMinHorseStaminaRecovery(), 1.0f / 500.0f);
 }
 
 } // namespace
