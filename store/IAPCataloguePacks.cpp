@@ -35,7 +35,7 @@ bool IAPCatalogue::GivePackContents(int32_t kind, int32_t& coins, int32_t& cash)
     inventory->AddMoney(cash, Inventory::Cash);
     for (ItemDef* item : pack->packItems) {
         if (!item) continue;
-        inventory->AddItem(item, 1, false);
+        inventory->AddItem(item, true, false);
         inventory->UseItem(item, 1);
     }
     return true;

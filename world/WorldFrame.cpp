@@ -150,7 +150,8 @@ void World::RunLogic() {
         if (object->IsEnabled()) object->Update(uint32_t(logicStepMs));
     }
     if (playable) {
-        if (Inventory* inventory = Inventory::GetInstance()) inventory->UpdatePickups();
+        if (Inventory* inventory = Inventory::GetInstance())
+            inventory->UpdatePickups(uint32_t(logicStepMs));
     }
     if (EffectManager* effects = EffectManager::GetInstance()) effects->Update();
     ProcQuest::AdvanceTimers(uint32_t(logicStepMs));

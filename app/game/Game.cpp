@@ -13,6 +13,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
+#include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GameQuestServices.h"
@@ -42,6 +43,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
+#include "game/quests/QuestStep.h"
 #include "game/sound/SoundManager.h"
 #include "gui/DebugText.h"
 #include "gui/GuiLevelManager.h"
@@ -267,6 +269,10 @@ void Game::Init() {
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
+    InventoryServices::Install(std::make_unique<GameInventoryServices>());
+    // The quest steps' collections hear of the items the player gets and loses.
+    Inventory::questHooks = {&QuestStep::CheckCollections, &QuestStep::RecheckCollections,
+                             &QuestStep::IsItemWanted};
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -312,6 +318,8 @@ void Game::Shutdown() {
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);
+    InventoryServices::Install(nullptr);
+    Inventory::questHooks = {};
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();

@@ -79,7 +79,7 @@ void GiveStartingLoot(Player& player) {
 
 // Without an inventory nothing is written, and nothing is read back.
 void SaveInventory(WritableStream& stream) {
-    if (const Inventory* inventory = Inventory::GetInstance()) inventory->Save(stream);
+    if (Inventory* inventory = Inventory::GetInstance()) inventory->Save(stream);
 }
 
 bool LoadInventory(Stream& stream) {

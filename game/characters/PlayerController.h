@@ -230,6 +230,11 @@ public:
     float healthGaugeValue = 0.0f;
     float healthGaugeStart = 0.0f;
     int32_t healthGaugeAnimMs = 0;
+    // The HUD's coin-change display, written by the inventory: the last change, how long it
+    // shows and the second timer of a spend.
+    int32_t coinChangeValue = 0;
+    int32_t coinChangeDisplayMs = 0;
+    int32_t coinChangeSecondMs = 0;
     // The camera look, lock-on and zoom (PlayerControllerLook.cpp).
     static constexpr int32_t LookZoneKey = 19;
     static constexpr int32_t FireZoneKey = 5;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ItemDef;
+
 class AchievementManager : public InstanceHolder<AchievementManager> {
 public:
     static constexpr const char* FileName = "save_a";
@@ -31,6 +33,8 @@ public:
     // the tracking event come with the achievement list.
     bool Unlock(int32_t n);
     bool IsUnlocked(int32_t n) const;
+    // The inventory added the item with a notice; the item achievements come with their list.
+    void OnItemAdded(const ItemDef* /*item*/) {}
     // The weapons whose every upgrade was bought; kept with the statistics.
     void AddCompleteWeapon() { ++completeWeaponCount; }
     int32_t GetCompleteWeaponCount() const { return completeWeaponCount; }

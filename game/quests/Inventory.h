@@ -1,13 +1,22 @@
 #pragma once
-// The player's inventory: the coin and cash balances and the prices of the shop. Level-lifetime,
-// reached through its instance pointer.
+// The player's possessions: one entry per item definition (units owned and the free-item
+// timer), the stacks that hold stackable items within a capacity, the coin and cash balances,
+// the pick-ups lying in the world and the quick-buy offer. Level-lifetime, reached through its
+// instance pointer; saved inside the player's common record.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+class GuiElement;
+class GuiPage;
 class ItemDef;
 class ItemLoot;
+class ModelInstance;
 class Stream;
 class WritableStream;
 
@@ -17,6 +26,14 @@ public:
     static constexpr int32_t AmmoTypeCount = 9;
     // The number of stacks allowed before the capacity upgrade.
     static constexpr int32_t StartCapacity = 5;
+    static constexpr int32_t PickupSlotCount = 50;
+    // A pick-up is collected within its model's bounding radius plus this reach.
+    static constexpr float PickupReach = 0.5f;
+    // Coins above this unlock the achievement of a full purse.
+    static constexpr int32_t RichCoins = 49999;
+    static constexpr int32_t RichAchievement = 22;
+    static constexpr int32_t DefaultSlotPrice = 250;
+    static constexpr int32_t QuickBuyLayout = 37;
 
     // What the shop asks for one item definition: a coin or a cash price, and the discount it
     // shows.
@@ -27,68 +44,192 @@ public:
         int32_t discountPercent = 0;
     };
 
-    // One held item definition and how many of it the player owns.
+    // An item definition and its units. Entries also carry the free-item timer: the stamp is
+    // wall-clock milliseconds kept to 32 bits (compared by wrapping difference) and the time
+    // left runs from the item's free period down to 0, when the item is free again. Stacks use
+    // the same record with the timer at 0.
     struct Entry {
         ItemDef* item = nullptr;
         int32_t owned = 0;
+        int32_t stamp = 0;
+        int32_t freeTimeLeft = 0;
     };
 
-    // Currency 1 adds to the cash, 0 to the coins; a balance saturates instead of wrapping.
-    void AddMoney(int32_t amount, int32_t currency);
-    int32_t GetCoins() const { return coins; }
-    int32_t GetCash() const { return cash; }
+    struct Pickup {
+        ItemDef* item = nullptr;
+        ModelInstance* model = nullptr; // null while the slot is free
+    };
 
-    // Builds the pop-up that announces new items; once per level.
-    void CreatePopup() { popupCreated = true; }
-    bool HasPopup() const { return popupCreated; }
-    // Per logic step while the level is playable: the pickups lying in the level. There are
-    // none until the pickup objects exist.
-    void UpdatePickups() {}
+    // What the inventory tells the quest steps and asks them; the steps install these, and
+    // while one is null the inventory goes without it (no step wants any item).
+    struct QuestHooks {
+        // An item was added: the active collections check whether they are complete.
+        void (*itemAdded)(const ItemDef* item) = nullptr;
+        // Units were removed: the active collections check whether they still are.
+        void (*itemsRemoved)() = nullptr;
+        // Whether an active step's collection wants the item.
+        bool (*isItemWanted)(const ItemDef* item) = nullptr;
+    };
+    static QuestHooks questHooks;
 
-    // Adds count to the item's entry, making one at the end when there is none; a test only
-    // tells whether it would fit (always, without a carrying limit).
-    bool AddItem(ItemDef* item, int32_t count, bool test);
-    // Puts the item to use and records the use. Ammunition has no effect: count rounds are
-    // taken off its entry (never below 0).
-    void UseItem(ItemDef* item, int32_t count);
+    Inventory();
+    ~Inventory();
+
+    // Registration and queries ------------------------------------------------------------
+    // Called as each item definition loads: an entry with no units, its free timer started;
+    // the item's inventory index becomes the entry's position. Null, coin pick-ups and items
+    // already registered get none.
+    void RegisterItem(ItemDef* item);
+    // Registers the entry's item and sets its units (test and tool set-ups).
+    void AddEntry(const Entry& entry);
+    // The units of the item owned; 0 for null or an item without an entry. Quest collections
+    // ask this.
+    int32_t GetItemCount(const ItemDef* item) const;
+    // The item's entry, or null.
+    Entry* GetEntry(const ItemDef* item);
+    const std::vector<Entry>& GetEntries() const { return entries; }
+    const std::vector<Entry>& GetStacks() const { return stacks; }
+    static int32_t GetStackCount(const std::vector<Entry>& list) { return int32_t(list.size()); }
     // The first entry of ammunition of that ammo type, or null (also for a type outside 0..8).
     Entry* FindAmmoEntry(int32_t ammoType);
-    void AddEntry(const Entry& entry) { entries.push_back(entry); }
-    const std::vector<Entry>& GetEntries() const { return entries; }
-    // The units of the item's entry; 0 for an item without one.
-    int32_t GetItemCount(const ItemDef* item) const;
-    const std::vector<ItemDef*>& GetUsedItems() const { return used; }
-    // An entry with no units for an item that has none yet; null and coin pick-ups are ignored.
-    void RegisterItem(ItemDef* item);
+    // The first entry whose item is the capacity-upgrade (14) or empty-slot (15) display item.
+    const Entry* FindItemType14() const { return FindFirstOfType(14); }
+    const Entry* FindItemType15() const { return FindFirstOfType(15); }
+    int32_t GetCapacity() const { return capacity; }
+    void SetCapacity(int32_t slots) { capacity = slots < StartCapacity ? StartCapacity : slots; }
 
-    // Rolls each entry's chance and gives the winners only when every one of them fits; the
-    // number of winners that did not fit. With useNow the winners that are not stackable are
-    // put to use. No entry is wanted by a quest step yet, so questItemsOnly gives nothing.
+    // Comparison values over every registered weapon (horse) item, owned or not, for the shop's
+    // bars: maxima start from 0, the minimum range from 9999, the horse minima from 99999.
+    float GetMaxWeaponDamage() const;
+    float GetMaxWeaponRange() const;
+    float GetMinWeaponRange() const;
+    float GetMaxWeaponFireRate() const;
+    float GetMaxWeaponReloadSpeed() const;
+    float GetMaxWeaponClipSize() const;
+    float GetMaxHorseSpeed() const;
+    float GetMinHorseSpeed() const;
+    float GetMaxHorseTopSpeed() const;
+    float GetMinHorseTopSpeed() const;
+    float GetMaxHorseStamina() const;
+    float GetMinHorseStamina() const;
+    float GetMaxHorseStaminaRecovery() const;
+    float GetMinHorseStaminaRecovery() const;
+
+    // Items and money -------------------------------------------------------------------------
+    // Adds one unit (ammunition: its amount) of the item; true when at least one unit was
+    // placed. A trial only places units into the stacks (bracket it with SaveStacks and
+    // RestoreStacks) and changes no count, applies no effect and tells nobody.
+    bool AddItem(ItemDef* item, bool notify, bool trial);
+    // Rolls each entry's chance and gives the winners only when every one of them fits: the
+    // number of winners that did not fit, 0 when everything was given. With useNow the winners
+    // that are not stackable are put to use; with questItemsOnly only items a quest step wants
+    // take part.
     int32_t RollLoot(const std::vector<const ItemLoot*>& loot, bool includeAutopick, bool useNow,
                      bool notify, bool questItemsOnly);
+    // Removes up to n units of a stackable or plain item (types below 5), from its last stack
+    // back; emptied stacks go. The units removed.
+    int32_t RemoveItem(ItemDef* item, int32_t n);
+    // Removes up to n units and applies the item's use effect to the player.
+    void UseItem(ItemDef* item, int32_t n);
+    // Currency 0 changes the coins, any other the cash. A change that would take the balance
+    // below 0 is refused (false) with the not-enough-money sound; a rise saturates.
+    bool AddMoney(int32_t amount, int32_t currency);
+    int32_t GetCoins() const { return coins; }
+    int32_t GetCash() const { return cash; }
+    void SaveStacks() { backupStacks = stacks; }
+    void RestoreStacks() { stacks = backupStacks; }
 
-    // The inventory's part of the player's common record: per entry, in entry order and with no
-    // count first, its units, free time left and stamp; the coins, the cash and the capacity;
-    // the stacks, each as the item's name and its units. Load reads one record per entry it
-    // holds and changes nothing unless the record was read whole.
-    void Save(WritableStream& stream) const;
+    // Free-item timers ---------------------------------------------------------------------
+    void StartFreeItemTimer(Entry* entry);
+    // Counts the wall-clock time since the last update off the time left; true when the item
+    // is free. A clock that went back, or a gap too long for 32 bits, counts as the whole
+    // period elapsed.
+    bool UpdateFreeTimer(Entry* entry);
+    // The time left split into hours, minutes and seconds; true when the item is free (and
+    // without an entry).
+    bool GetFreeTimeLeft(Entry* entry, int32_t& hours, int32_t& minutes, int32_t& seconds);
+    // Wall-clock milliseconds kept to 32 bits, the timers' clock.
+    static int32_t NowStamp();
+
+    // World pick-ups -----------------------------------------------------------------------
+    // Rolls the autopick entries (all with includeAll) into pick-ups within 1 unit of the point.
+    void DropLootAt(const Vec3& point, const std::vector<const ItemLoot*>& loot, bool includeAll);
+    // Into the first free slot; nothing when every slot is taken.
+    void SpawnPickup(ItemDef* item, const Vec3& point);
+    void SpawnPickupInSlot(ItemDef* item, int32_t slot, const Vec3& point);
+    // Per logic step while the level is playable: animates the pick-ups and collects the
+    // autopick ones the player stands at. One of which nothing fitted stays where it lies.
+    void UpdatePickups(uint32_t stepMs);
+    const Pickup& GetPickup(int32_t slot) const { return pickups[size_t(slot)]; }
+    int32_t GetPickupCount() const;
+    // Gives every pick-up model back to the pool.
+    void ClearPickups();
+
+    // Quick-buy offer ----------------------------------------------------------------------
+    // Builds the offer page from interface layout 37; once the world has set up.
+    void CreatePopup();
+    bool HasPopup() const { return popupCreated; }
+    // Per logic step from the HUD: offers a health consumable while health is low, or the
+    // current weapon's ammunition while it runs short, and buys it when its button is pressed.
+    void UpdatePopup(uint32_t stepMs);
+    void DrawPopup();
+    void BuySelectedItem();
+    // Gives the offered item for nothing and uses it.
+    void GivePendingItem();
+    void ClearPendingItem();
+    ItemDef* GetPendingItem() const { return pendingItem; }
+    int32_t GetPendingPrice() const { return pendingPrice; }
+    int32_t GetPendingCurrency() const { return pendingCurrency; }
+    const GuiElement* GetBuyButton() const { return buyButton; }
+    // The buy button's text: the price in the local number format put into the format text
+    // (722 coins, 723 cash), at most 14 characters; the number alone when the format is missing
+    // or asks for anything but one text.
+    static std::string FormatOfferPrice(const char* format, int32_t price);
+
+    // Saving ------------------------------------------------------------------------------------
+    // Per entry, in entry order and with no count first, its units, free time left and stamp;
+    // the coins, the cash and the capacity; the stacks, each as the item's name and its units.
+    // Load reads the whole block before it changes anything: a block it cannot read whole, or
+    // with more stacks than its capacity, is refused with a log line.
+    void Save(WritableStream& stream);
     bool Load(Stream& stream);
-    int32_t GetCapacity() const { return capacity; }
 
+    // Shop prices ------------------------------------------------------------------------------
     void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }
     // The entry of the item definition with this id, or null.
     ShopEntry* FindShopEntry(int32_t itemId);
-    // The price the first upgrade costs; later ones grow from it.
+    // The price of one added slot of the capacity upgrade; later ones grow from it.
     int32_t GetUpgradeBasePrice() const { return upgradeBasePrice; }
     void SetUpgradeBasePrice(int32_t price) { upgradeBasePrice = price; }
 
 private:
-    std::vector<ShopEntry> shop;
+    const Entry* FindFirstOfType(int32_t itemType) const;
+    // Places units of a stackable item into the stacks: the units placed.
+    int32_t PlaceInStacks(ItemDef* item, int32_t units);
+    void ApplyUse(ItemDef* item, int32_t removed);
+    // The quick-buy offer's choice and page.
+    bool PendingStillWanted(bool lowHealth, int32_t ammoType) const;
+    void FillPage();
+    void EndOffer();
+
+    std::array<Pickup, PickupSlotCount> pickups{};
     std::vector<Entry> entries;
-    std::vector<ItemDef*> used;
-    int32_t upgradeBasePrice = 0;
+    std::vector<Entry> stacks;
+    std::vector<Entry> backupStacks;
+    std::array<int32_t, AmmoTypeCount> ammoIndex;
+    std::vector<ShopEntry> shop;
+    int32_t upgradeBasePrice = DefaultSlotPrice;
     int32_t capacity = StartCapacity;
     int32_t coins = 0;
     int32_t cash = 0;
+    // The offer: the item of an entry or of an owned stack (null none), its price, currency
+    // and the entry's free time when it was chosen.
+    ItemDef* pendingItem = nullptr;
+    bool pendingFromStack = false;
+    int32_t pendingPrice = 0;
+    int32_t pendingCurrency = Coins;
+    int32_t pendingFreeTime = 0;
+    std::unique_ptr<GuiPage> page;
+    GuiElement* buyButton = nullptr;
     bool popupCreated = false;
 };

@@ -1,26 +1,44 @@
 #pragma once
-// The loot a character definition carries: references to its loot entries, in the definition's
-// order, which the inventory rolls and gives. The list does not own the entries: the definition
-// keeps them.
+// The loot of a character, chest or other object: references to loot entries, in template
+// order, which the inventory rolls into itself (Give) or into pick-ups on the ground (DropAt).
+// A list read from a character definition borrows the definition's entries; one copied from a
+// template property owns copies of them.
+#include "engine/core/Vec3.h"
+
 #include <cstdint>
 #include <vector>
 
 class CharacterDef;
+class EntityProperty;
 class ItemLoot;
 
 class LootList {
 public:
     LootList() = default;
-    virtual ~LootList() = default;
+    LootList(const LootList&) = delete;
+    LootList& operator=(const LootList&) = delete;
+    virtual ~LootList();
 
     // The definition's loot entries; none without a definition.
     void LoadFromTemplate(const CharacterDef* definition);
+    // Owning copies of the ItemLoot objects a template property embeds; none without one.
+    void CopyFromTemplate(const EntityProperty* property);
     // Rolls the entries into the inventory (Inventory::RollLoot with the same flags): the
     // number of winners that did not fit, 0 when everything was given or there is no inventory.
     int32_t Give(bool includeAutopick, bool useNow, bool notify, bool questItemsOnly) const;
+    // Rolls the entries into pick-ups around the point.
+    void DropAt(const Vec3& point, bool includeAll) const;
+    // An integer from 0 to 8 of the engine's generator.
+    virtual int32_t RandomDigit();
+    // Whether an active quest step wants the item of any entry.
+    bool HasQuestItem() const;
 
     const std::vector<const ItemLoot*>& GetEntries() const { return entries; }
+    bool IsOwning() const { return owning; }
 
 private:
+    void Clear();
+
     std::vector<const ItemLoot*> entries;
+    bool owning = false;
 };

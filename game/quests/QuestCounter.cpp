@@ -75,7 +75,8 @@ bool FormatQuestCounter(const QuestCounterSet& set, std::string& text, bool& rea
             const int32_t owned = QuestStepCollection::OwnedCount(item);
             const int32_t needed = collection->counts[i];
             if (owned < needed) reached = false;
-            formatted = FormatLine(text, item ? TextOf(item->nameTextID) : "", owned, needed);
+            formatted =
+                FormatLine(text, item ? TextOf(item->texts[ItemDef::NameText]) : "", owned, needed);
         }
         return formatted;
     }

@@ -13,6 +13,22 @@ void Popup::ShowKind8() {
     active = true;
 }
 
+void Popup::ShowNotEnoughCurrency(int32_t price, int32_t currency) {
+    shownItem = nullptr;
+    shownPrice = price;
+    shownCurrency = currency;
+    visible = true;
+    active = true;
+}
+
+void Popup::ShowItem(const ItemDef* item, int32_t price, int32_t currency) {
+    shownItem = item;
+    shownPrice = price;
+    shownCurrency = currency;
+    visible = true;
+    active = true;
+}
+
 void Popup::Close() {
     visible = false;
     active = false;

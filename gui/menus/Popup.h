@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class ItemDef;
+
 class Popup : public InstanceHolder<Popup> {
 public:
     static constexpr int32_t PageLevel = 27;
@@ -17,6 +19,14 @@ public:
     void ShowMessage(const char* text);
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
+    // The not-enough-money popup for a price in a currency (0 coins, 1 cash), which offers the
+    // currency store; the item popup of a bought item that did not fit. Their pages come with
+    // the GUI: these record what they show.
+    void ShowNotEnoughCurrency(int32_t price, int32_t currency);
+    void ShowItem(const ItemDef* item, int32_t price, int32_t currency);
+    const ItemDef* GetShownItem() const { return shownItem; }
+    int32_t GetShownPrice() const { return shownPrice; }
+    int32_t GetShownCurrency() const { return shownCurrency; }
     void Close();
     // Looks the page's texts up again after a language change; the page comes with the GUI.
     void RefreshTexts() {}
@@ -34,6 +44,9 @@ public:
 private:
     std::string shareTexts[ShareTextCount];
     std::string text;
+    const ItemDef* shownItem = nullptr;
+    int32_t shownPrice = 0;
+    int32_t shownCurrency = 0;
     int32_t kind = 0;
     int32_t lastAnswer = 0;
     bool visible = false;

@@ -11,6 +11,7 @@
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/DeviceConfigWriter.h"
 #include "tools/lib/EventParametersWriter.h"
+#include "tools/lib/InventoryBlockWriter.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/LayoutWriter.h"
 #include "tools/lib/LevelWriter.h"
@@ -735,12 +736,18 @@ void WriteMadeSeeds(const fs::path& seeds) {
     common.F32(60.0f);
     Save(seeds / "player_progress" / "horse", common.Data());
     // The inventory's record: units, free time left and stamp of two entries; coins, cash,
-    // capacity; one stack by item name and units.
-    StreamWriter inventory;
-    for (int32_t value : {30, 0, 0, 1, 0, 0, 120, 4, 6, 1}) inventory.U32(uint32_t(value));
-    inventory.String("Ammo_Box");
-    inventory.U32(3);
-    Save(seeds / "inventory_record" / "stack", inventory.Data());
+    // capacity; one stack by item name and units. Beside it a timer beyond its period and a
+    // stack count the capacity does not allow.
+    InventoryBlockWriter inventory;
+    inventory.entries = {{30, 0, 0}, {1, 0, 0}};
+    inventory.coins = 120;
+    inventory.cash = 4;
+    inventory.capacity = 6;
+    inventory.stacks = {{"Ammo_Box", 3}};
+    Save(seeds / "inventory_record" / "stack", inventory.Bytes());
+    inventory.entries[1] = {0, 99999999, 12345};
+    inventory.stackCountOverride = 7;
+    Save(seeds / "inventory_record" / "damaged", inventory.Bytes());
 }
 
 } // namespace

@@ -38,7 +38,11 @@ protected:
         pack.packCoins = 500;
         pack.packCash = 7;
         pack.packItems = {&hat, nullptr, &gun};
+        // Counted kinds: using them removes no unit.
+        hat.itemType = ItemDef::TypeOutfit;
+        gun.itemType = ItemDef::TypeWeapon;
         inventory->AddEntry({&pack, 0});
+        inventory->AddEntry({&gun, 0});
         return &pack;
     }
 
@@ -102,8 +106,8 @@ TEST_F(DeliveryTest, AnOwnedPackStillGivesEverything) {
     catalogue.OnItemListReceived();
     EXPECT_EQ(inventory->GetCoins(), 500);
     EXPECT_EQ(inventory->GetCash(), 7);
-    EXPECT_EQ(inventory->GetUsedItems(), (std::vector<ItemDef*>{&hat, &gun}));
-    EXPECT_EQ(inventory->GetEntries()[1].owned, 2);
+    EXPECT_EQ(inventory->GetItemCount(&hat), 2);
+    EXPECT_EQ(inventory->GetItemCount(&gun), 1);
     EXPECT_EQ(LastEvent(IAPCatalogue::DeliveryEventType)["coinsGiven"].asString(), "500");
     EXPECT_EQ(host.confirmations, std::vector<std::string>{"p"});
 }

@@ -1,4 +1,7 @@
 #include "app/game/TrackingEvent.h"
+
+#include "app/game/TrackItemEvent.h"
+#include "game/quests/ItemDef.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "tests/support/TempDir.h"
@@ -91,6 +94,19 @@ TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) 
 
     // No manager: nothing happens.
     SendTrackingEvent(nullptr, 2, 1, 0, 0, 0, 0);
+}
+
+// The item event: the tracking id and the two prices as texts, "-" for a price the item has not.
+TEST_F(TrackingEventTest, ItemEventDescribesTheItemInTexts) {
+    manager.ParseEventParameters("11728;id;coins;cash");
+    ItemDef item;
+    item.trackingId = 41;
+    item.cashPrice = 3;
+    TrackItemEvent(manager, item, 11728);
+    EXPECT_NE(Last().find("\"id\" : \"41\","), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"coins\" : \"-\","), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"cash\" : \"3\","), std::string::npos) << Last();
+    EXPECT_NE(Last().find("\"type\" : 11728"), std::string::npos) << Last();
 }
 
 // The interface event read back as JSON: the id goes under the first of the type's names only;

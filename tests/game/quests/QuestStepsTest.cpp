@@ -34,6 +34,11 @@
 
 namespace {
 
+// Gives the item n units, one add at a time, as pick-ups and loot do.
+void Give(Inventory& inventory, ItemDef* item, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(inventory.AddItem(item, false, false));
+}
+
 // Quest and step classes report their type index only once the factory gave one.
 struct IndexedQuestTypes {
     IndexedQuestTypes() {
@@ -186,8 +191,10 @@ protected:
     ItemDef* MakeItem(int32_t trackingId) {
         items.push_back(std::make_unique<ItemDef>());
         items.back()->itemType = ItemDef::TypeAmmunition; // using it takes units off
+        items.back()->amount = 1;                         // one unit per add
         items.back()->trackingId = trackingId;
         items.back()->categoryText = 14632;
+        inventory.RegisterItem(items.back().get());
         return items.back().get();
     }
     QuestStepCollection* AddCollection(QuestStep* step,
@@ -496,14 +503,14 @@ TEST_F(StepFixture, TheCounterTextShowsTheTargetOnceReached) {
 
     QuestStep* gather = MakeStep(MakeQuest(Quest::TypeOffered));
     ItemDef* pelt = MakeItem(1);
-    pelt->nameTextID = 10;
+    pelt->texts[ItemDef::NameText] = 10;
     ItemDef* horn = MakeItem(2);
     QuestStepCollection* wanted = AddCollection(gather, {{horn, 1}, {pelt, 3}});
-    inventory.AddItem(pelt, 4, false);
+    Give(inventory, pelt, 4);
     EXPECT_TRUE(FormatQuestCounter({gather, -1, -1, -1, 0}, text, reached));
     EXPECT_EQ(text, "Pelt 4/3") << "the last item's line";
     EXPECT_FALSE(reached) << "no horn";
-    inventory.AddItem(horn, 1, false);
+    Give(inventory, horn, 1);
     EXPECT_TRUE(FormatQuestCounter({gather, -1, -1, -1, 0}, text, reached));
     EXPECT_TRUE(reached);
     wanted->items.clear();
@@ -574,7 +581,7 @@ TEST_F(StepFixture, CollectionsFollowTheInventoryAndAnUndoneStepResetsItsSuccess
 
     tracking->events.clear(); // the quest's start
     const int hiddenSaves = SaveCalls::hidden;
-    inventory.AddItem(pelt, 2, false);
+    Give(inventory, pelt, 2);
     QuestStep::CheckCollections(pelt);
     EXPECT_EQ(gather->state, QuestStep::StateActive);
     EXPECT_EQ(linker.progressDone, 2);
@@ -589,7 +596,7 @@ TEST_F(StepFixture, CollectionsFollowTheInventoryAndAnUndoneStepResetsItsSuccess
     EXPECT_EQ(SaveCalls::request, 1) << "deferred, without the save flag";
     EXPECT_EQ(tracking->events.size(), 1u) << "no item, no event";
 
-    inventory.AddItem(pelt, 2, false);
+    Give(inventory, pelt, 2);
     QuestStep::CheckCollections(pelt);
     EXPECT_EQ(gather->state, QuestStep::StateDone);
     EXPECT_EQ(linker.progressDone, 3);
