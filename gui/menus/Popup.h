@@ -17,6 +17,11 @@ public:
     void ShowMessage(const char* text);
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
+    // Opens the share popup: its six texts, the share icon's address and the share's number.
+    void ShowShare(const std::string (&texts)[ShareTextCount - 1], const std::string& icon,
+                   int32_t number);
+    const std::string& GetShareText(int32_t n) const { return shareTexts[n]; }
+    int32_t GetShareNumber() const { return shareNumber; }
     void Close();
     // Looks the page's texts up again after a language change; the page comes with the GUI.
     void RefreshTexts() {}
@@ -34,6 +39,7 @@ public:
 private:
     std::string shareTexts[ShareTextCount];
     std::string text;
+    int32_t shareNumber = 0;
     int32_t kind = 0;
     int32_t lastAnswer = 0;
     bool visible = false;
