@@ -1,11 +1,15 @@
 #include "tools/lib/AchievementsFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+// Appends by resizing: GCC 12's Release build warns falsely about push_back after insert here.
 void PutInt(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
+    const size_t at = out.size();
+    out.resize(at + 4);
+    for (size_t i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
 }
 
 void Cut(std::vector<uint8_t>& bytes, const std::optional<size_t>& length) {
@@ -17,7 +21,8 @@ void Cut(std::vector<uint8_t>& bytes, const std::optional<size_t>& length) {
 std::vector<uint8_t> AchievementsFile::FlagsBlob() const {
     std::vector<uint8_t> out;
     PutInt(out, flagCount);
-    out.insert(out.end(), unlocked.begin(), unlocked.end());
+    out.resize(4 + unlocked.size());
+    std::copy(unlocked.begin(), unlocked.end(), out.begin() + 4);
     Cut(out, flagsLength);
     return out;
 }
