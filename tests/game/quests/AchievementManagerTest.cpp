@@ -179,7 +179,7 @@ TEST_F(AchievementManagerTest, AnAddedItemCountsForEveryRecordInOrderAndSaves) {
 }
 
 TEST_F(AchievementManagerTest, PopupsFollowEachOtherAndTheShareButtonOpensTheSharePopup) {
-    AchievementManager::contentHost = "static.example";
+    AchievementManager::contentHost = std::string("static.example");
     achievements->Unlock(2);
     achievements->Unlock(3);
     EXPECT_EQ(achievements->GetCurrentPopup(), 2);
