@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/SaveFileSettings.h"
+#include "engine/core/TextTable.h"
 #include "game/quests/QuestServices.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
@@ -11,6 +12,7 @@
 #include "gui/menus/Popup.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/AchievementsFileWriter.h"
+#include "tools/lib/TextPackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,27 @@ TEST_F(AchievementManagerTest, AnAddedItemCountsForEveryRecordInOrderAndSaves) {
     EXPECT_EQ(achievements->GetItemProgress(2), 1 << 18);
     EXPECT_EQ(achievements->GetItemTarget(2), (1 << 28) - 1);
     EXPECT_EQ(achievements->GetItemTarget(3), (1 << 19) - 1);
+}
+
+TEST_F(AchievementManagerTest, ScriptsUnlockByTheIdNameOfTheNameText) {
+    TextPackWriter pack(1);
+    constexpr uint16_t NameOf40 = AchievementManager::FirstNameText + 3 * 40;
+    pack.SetText(0, NameOf40, "Fort of death");
+    pack.SetId("ACH_FORT_DEATH", NameOf40);
+    pack.SetText(0, NameOf40 + 1, "below the name");
+    pack.SetId("ACH_FORT_DEATH_TEXT", NameOf40 + 1);
+    ASSERT_TRUE(pack.Save(folder.File("texts")));
+    TextTable texts;
+    texts.SetPackName(PooledString(folder.File("texts").c_str()));
+    ASSERT_TRUE(texts.Load(0));
+
+    for (const char* name : {"ACH_FORT_DEATH_TEXT", "ach_fort_death", "MISSING", ""})
+        achievements->UnlockByName(name);
+    achievements->UnlockByName(nullptr);
+    EXPECT_TRUE(services->trophies.empty());
+    achievements->UnlockByName("ACH_FORT_DEATH");
+    EXPECT_TRUE(achievements->IsUnlocked(40));
+    EXPECT_EQ(services->trophies, std::vector<int32_t>{0});
 }
 
 TEST_F(AchievementManagerTest, PopupsFollowEachOtherAndTheShareButtonOpensTheSharePopup) {
