@@ -46,6 +46,13 @@ constexpr int32_t ShareNumber = 13759;
 constexpr const char* ShareIconPath = "/games/mobile/kestrin/static/FB_";
 constexpr const char* ShareIconSuffix = "x96.png";
 
+// The achievements of a level index above these.
+struct LevelAchievement {
+    int32_t achievement;
+    int32_t aboveLevel;
+};
+constexpr LevelAchievement LevelAchievements[] = {{9, 13}, {10, 23}, {11, 38}, {12, 48}};
+
 // Statistics that unlock achievements.
 constexpr int32_t ChestsAchievement = 32;
 constexpr int32_t ChestsForAchievement = 200;
@@ -128,6 +135,11 @@ void AchievementManager::UnlockByName(const char* textName) {
             Unlock(n);
             return;
         }
+}
+
+void AchievementManager::OnLevelUp(int32_t levelIndex) {
+    for (const LevelAchievement& passed : LevelAchievements)
+        if (levelIndex > passed.aboveLevel) Unlock(passed.achievement);
 }
 
 void AchievementManager::AddOpenedChest() {

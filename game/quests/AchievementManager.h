@@ -86,6 +86,8 @@ public:
     // The weapons whose every upgrade was bought.
     void AddCompleteWeapon() { ++completeWeaponCount; }
     int32_t GetCompleteWeaponCount() const { return completeWeaponCount; }
+    // After a level-up: the achievements of the levels passed.
+    void OnLevelUp(int32_t levelIndex);
     // A chest opened; more than 199 unlock their achievement.
     void AddOpenedChest();
     int32_t GetOpenedChests() const { return openedChests; }

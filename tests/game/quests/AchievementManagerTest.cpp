@@ -201,6 +201,20 @@ TEST_F(AchievementManagerTest, ScriptsUnlockByTheIdNameOfTheNameText) {
     EXPECT_EQ(services->trophies, std::vector<int32_t>{0});
 }
 
+TEST_F(AchievementManagerTest, LevelUpsPassTheLevelAchievements) {
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        {13, {}},      {14, {9}},         {24, {9, 10}},
+        {38, {9, 10}}, {39, {9, 10, 11}}, {49, {9, 10, 11, 12}}};
+    for (const auto& [level, expected] : cases) {
+        AchievementManager fresh;
+        fresh.OnLevelUp(level);
+        std::vector<int32_t> unlocked;
+        for (int32_t n = 9; n <= 12; ++n)
+            if (fresh.IsUnlocked(n)) unlocked.push_back(n);
+        EXPECT_EQ(unlocked, expected) << level;
+    }
+}
+
 TEST_F(AchievementManagerTest, PopupsFollowEachOtherAndTheShareButtonOpensTheSharePopup) {
     AchievementManager::contentHost = std::string("static.example");
     achievements->Unlock(2);
