@@ -84,8 +84,7 @@ void GS_GamePlay::RunStep() {
     if (UpdateStoreOrPopup()) return;
     if (CheckVersionOnce()) return;
     if (AchievementManager* achievements = AchievementManager::GetInstance()) {
-        achievements->UpdateHeadshotNotice(StepMs());
-        if (achievements->Update() != 0) return;
+        if (achievements->Update(StepMs()) != 0) return;
     }
     if (fadeMs > 0) fadeMs = fadeMs > StepMs() ? fadeMs - StepMs() : 0;
     UpdateMode();
@@ -244,6 +243,10 @@ void GS_GamePlay::DrawLayers() {
     // What is batched so far goes out before the popup, and the popup in a batch of its own.
     SpriteBank* sprites = SpriteBank::GetInstance();
     if (sprites) sprites->FlushAll();
+    if (AchievementManager* achievements = AchievementManager::GetInstance()) {
+        achievements->DrawPopup();
+        if (sprites) sprites->FlushAll();
+    }
     if (Popup* popup = VisiblePopup()) popup->Draw();
     if (sprites) sprites->FlushAll();
     if (Renderer* renderer = ActiveRenderer()) renderer->ResumeColorOverride();

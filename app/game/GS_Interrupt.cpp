@@ -69,7 +69,7 @@ void GS_Interrupt::OpenPauseMenu() {
     // The pause menu opens only over plain play: no popup, unlock notice or store in the way.
     if (gameplay && World::GetInstance() && popup && achievements &&
         gameplay->GetHudMode() == GS_GamePlay::HudPlaying && !popup->IsActive() &&
-        achievements->Update() == 0 && !gameplay->IsStoreOpen())
+        !achievements->IsPopupShown() && !gameplay->IsStoreOpen())
         gameplay->OpenMenu(PauseMenu);
     if (InterfaceManager* menus = InterfaceManager::GetInstance();
         menus && menus->GetTopMenuId() == ::InventoryMenu::Id) {

@@ -57,7 +57,7 @@ void Game::SaveCommon() {
         WriteVersionedSave(CommonFile, profile.GetBuffer());
     }
     SaveTracking();
-    if (const AchievementManager* achievements = AchievementManager::GetInstance())
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
         achievements->Save(GetSaveFolder());
 }
 

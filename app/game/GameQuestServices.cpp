@@ -1,5 +1,6 @@
 #include "app/game/GameQuestServices.h"
 
+#include "app/android/HostMethods.h"
 #include "app/game/GS_ChangeLevel.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
@@ -39,4 +40,8 @@ void GameQuestServices::SendTrackingEvent(int32_t type, const std::vector<int32_
     TrackingEventBuilder event(*manager, type);
     for (int32_t value : values) event.AddInt(value);
     event.Send();
+}
+
+void GameQuestServices::NotifyTrophy(int32_t trophy) {
+    HostNotifyTrophy(trophy);
 }

@@ -11,4 +11,5 @@ public:
     std::string GetLastLevelName() override;
     bool GetTimerSeconds(const std::string& name, float& seconds) override;
     void SendTrackingEvent(int32_t type, const std::vector<int32_t>& values) override;
+    void NotifyTrophy(int32_t trophy) override;
 };

@@ -259,6 +259,8 @@ public:
     // The hit through the character's own receiver, dying of a killing one; the character
     // classes add their reactions.
     void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
+    // A kill of a character or vehicle by the player counts for the achievements.
+    void ReportKillByPlayer(const Entity* attacker, const WeaponInstance* weapon) const;
     virtual bool IsLockOnTarget() const { return false; }
     // Whether the player's auto-aim may pick the character; NPCs answer by their definition.
     virtual bool IsAutoAimTarget() const { return true; }

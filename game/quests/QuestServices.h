@@ -1,8 +1,8 @@
 #pragma once
 // What the quest objects ask of the game above them: the progress and common saves, level
-// changes, the last-level file, the quests' named timers and the tracking queue. The game
-// installs its implementation (a subclass); without one the quests reach this base, whose
-// operations do nothing, so that quests run on their own in tools and tests.
+// changes, the last-level file, the quests' named timers, the tracking queue and the host's
+// trophies. The game installs its implementation (a subclass); without one the quests reach this
+// base, whose operations do nothing, so that quests run on their own in tools and tests.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,4 +32,6 @@ public:
     virtual bool GetTimerSeconds(const std::string& /*name*/, float& /*seconds*/) { return false; }
     // Queues an event of that type with its values (zeros are left out) under the type's keys.
     virtual void SendTrackingEvent(int32_t /*type*/, const std::vector<int32_t>& /*values*/) {}
+    // Tells the host that the trophy of that index was earned.
+    virtual void NotifyTrophy(int32_t /*trophy*/) {}
 };

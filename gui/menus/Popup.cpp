@@ -29,6 +29,15 @@ void Popup::ShowItem(const ItemDef* item, int32_t price, int32_t currency) {
     active = true;
 }
 
+void Popup::ShowShare(const std::string (&texts)[ShareTextCount - 1], const std::string& icon,
+                      int32_t number) {
+    for (int32_t i = 0; i < ShareTextCount - 1; ++i) shareTexts[i] = texts[i];
+    shareTexts[ShareTextCount - 1] = icon;
+    shareNumber = number;
+    visible = true;
+    active = true;
+}
+
 void Popup::Close() {
     visible = false;
     active = false;

@@ -27,6 +27,11 @@ public:
     const ItemDef* GetShownItem() const { return shownItem; }
     int32_t GetShownPrice() const { return shownPrice; }
     int32_t GetShownCurrency() const { return shownCurrency; }
+    // Opens the share popup: its six texts, the share icon's address and the share's number.
+    void ShowShare(const std::string (&texts)[ShareTextCount - 1], const std::string& icon,
+                   int32_t number);
+    const std::string& GetShareText(int32_t n) const { return shareTexts[n]; }
+    int32_t GetShareNumber() const { return shareNumber; }
     void Close();
     // Looks the page's texts up again after a language change; the page comes with the GUI.
     void RefreshTexts() {}
@@ -47,6 +52,7 @@ private:
     const ItemDef* shownItem = nullptr;
     int32_t shownPrice = 0;
     int32_t shownCurrency = 0;
+    int32_t shareNumber = 0;
     int32_t kind = 0;
     int32_t lastAnswer = 0;
     bool visible = false;

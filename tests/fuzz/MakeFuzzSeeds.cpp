@@ -1,8 +1,10 @@
 // make_fuzz_seeds <gamedata folder> <seeds folder>: the first inputs of every fuzz target, one
 // folder per target: the demo content that data/ builds, and files made with the tools'
 // writers that reach the parts of each format the demo content does not use.
+#include "engine/core/SaveFileSettings.h"
 #include "game/quests/Quest.h"
 #include "tests/fuzz/LevelSettingsKeys.h"
+#include "tools/lib/AchievementsFileWriter.h"
 #include "tools/lib/AdpcmEncoder.h"
 #include "tools/lib/AnimationWriter.h"
 #include "tools/lib/AtcWriter.h"
@@ -531,6 +533,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
                               "</price_type><price_value>10</price_value></i></items></p>";
     Save(seeds / "pricing_cache" / "keyed", PricingCacheFile{77, 1, reply, {}}.Bytes());
     Save(seeds / "pricing_cache" / "plain", PricingCacheFile{0, 1, reply, {}}.Bytes());
+    AchievementsFile achievements;
+    achievements.unlocked[3] = 1, achievements.misses = 12, achievements.distance = 1234.5f;
+    achievements.killProgress[2] = 3, achievements.statsVersion = 100;
+    Save(seeds / "achievements_file" / "saved", achievements.File(DefaultSaveScrambleByte));
+    achievements.withStats = false, achievements.withOldStats = true;
+    achievements.flagsLength = 20;
+    Save(seeds / "achievements_file" / "old_short", achievements.File(DefaultSaveScrambleByte));
     Save(seeds / "text_table" / "sample", TextPackWriter::Sample().Build());
     Save(seeds / "purchase_save" / "consumables", ConsumablesSeed());
     Save(seeds / "purchase_save" / "pending", std::vector<uint8_t>{1, 3, 0, 0, 0, 0, 0, 0});

@@ -12,6 +12,9 @@
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
+#include "game/quests/AchievementManager.h"
 #include "render/driver/Material.h"
 #include "render/effects/ShaderParameters.h"
 #include "render/effects/ShaderPass.h"
@@ -390,7 +393,17 @@ bool Actor::IgnoresCollisionWith(uint32_t objectCollisionFlags) const {
 
 void Actor::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
     // Until the character classes react to their hits, a killing hit starts the death.
-    if (ApplyDamage(attacker, damage, false, weapon) == 1 && !dying && !dead) Die(DieBySequence);
+    if (ApplyDamage(attacker, damage, false, weapon) != 1 || dying || dead) return;
+    ReportKillByPlayer(attacker, weapon);
+    Die(DieBySequence);
+}
+
+void Actor::ReportKillByPlayer(const Entity* attacker, const WeaponInstance* weapon) const {
+    const auto* killer = dynamic_cast<const Actor*>(attacker);
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    if (!achievements || !killer || killer->GetKind() != Kind::Player || kind == Kind::Player)
+        return;
+    achievements->OnKill(weapon ? weapon->definition : nullptr, definition, killer->IsRiding());
 }
 
 bool Actor::CanBeHitBy(int32_t hitId) const {

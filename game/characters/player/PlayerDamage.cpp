@@ -160,6 +160,9 @@ void Player::OnShotMissed() {
         ++achievements->missedShots;
     if (achievements->missedShots == MissedShotsForAchievement)
         achievements->Unlock(MissedShotsAchievement);
+    // A miss in the headshot window ends the row of headshots, unless a headshot kill came too.
+    achievements->plainKillPending = true;
+    achievements->headshotWindowMs = AchievementManager::HeadshotWindowMs;
     achievements->MarkStatsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/QuestLinker.h"
@@ -108,6 +109,8 @@ void Player::LevelUp(int32_t levels) {
     energy = maxEnergy = table.GetMaxEnergy(level);
     if (energy > before) energyRefillMs = EnergyRefillPeriodMs;
     if (Inventory* inventory = Inventory::GetInstance()) inventory->AddMoney(1, Inventory::Cash);
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->OnLevelUp(level);
     if (hooks.announceLevelUp) hooks.announceLevelUp();
     if (hooks.saveCommon) hooks.saveCommon();
     const int32_t timerSeconds = hooks.restartLevelUpTimer ? hooks.restartLevelUpTimer() : 0;

@@ -25,10 +25,13 @@ TEST_F(GameAchievementSaveTest, TheCommonSaveWritesTheAchievementsWithTheirKeys)
     game.SaveCommon();
     KeyValueTable table(AchievementManager::FileName);
     ASSERT_EQ(table.Load(bed.saveFolder.Path()), 1);
-    for (const char* key : {AchievementManager::FlagsKey, AchievementManager::StatsKey}) {
+    const std::pair<const char*, uint32_t> blobs[] = {
+        {AchievementManager::FlagsKey, AchievementManager::FlagsSize},
+        {AchievementManager::StatsKey, AchievementManager::StatsSize}};
+    for (const auto& [key, size] : blobs) {
         const KeyValue& value = table.GetValue(PooledString(key));
         EXPECT_EQ(value.type, KeyValue::TypeBlob) << key;
-        EXPECT_EQ(value.blob ? value.blob->Size() : 0u, 0u) << key;
+        EXPECT_EQ(value.blob ? value.blob->Size() : 0u, size) << key;
     }
     EXPECT_EQ(table.GetEntryCount(), 2u);
 }

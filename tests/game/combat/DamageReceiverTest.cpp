@@ -5,6 +5,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/TextTable.h"
 #include "game/ai/Npc.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -444,4 +445,36 @@ TEST_F(DamageReceiverTest, TheSavedHealthRoundTripsAndDamagedRecordsAreRefused) 
     MemoryStream s(o.data(), uint32_t(o.size()), PooledString("h"));
     ASSERT_TRUE(loaded.LoadHealth(s));
     EXPECT_EQ(loaded.health, 50.0f);
+}
+
+TEST_F(DamageReceiverTest, AKillByThePlayerCountsForTheAchievementsOnce) {
+    NPCDef werewolf;
+    const PooledString victimName("NPCD_WerewolfC");
+    werewolf.SetName(&victimName);
+    WeaponDef scythe;
+    const PooledString weaponName("Blade_Scythe");
+    scythe.SetName(&weaponName);
+    for (float& extra : scythe.extraDamage) extra = 1.0f;
+    WeaponInstance blade;
+    blade.definition = &scythe;
+    Entity horse;
+    player.ridden = &horse;
+    npc.definition = &werewolf;
+    const auto kill = [&](Actor& victim, Entity* killer) {
+        Damage d;
+        Kinetic(d, 500.0f);
+        victim.OnDamage(killer, d, &blade);
+    };
+    kill(npc, &player);
+    EXPECT_TRUE(achievements.IsUnlocked(27));
+    EXPECT_EQ(achievements.GetKillProgress(16), 1) << "the scythe, riding";
+    kill(npc, &player);
+    EXPECT_EQ(achievements.GetKillProgress(8), 1) << "a dying character counts once";
+
+    Npc other;
+    other.InitDamage(10.0f, 1, &other);
+    other.definition = &werewolf;
+    kill(other, &npc);
+    EXPECT_EQ(achievements.GetKillProgress(8), 1) << "an NPC's kill";
+    player.ridden = nullptr;
 }
