@@ -1,5 +1,6 @@
 #include "app/game/GamePlayerHooks.h"
 
+#include "app/game/ControllerGameHooks.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -192,6 +193,7 @@ void InstallPlayerHooks() {
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;
+    InstallControllerGameHooks();
     InstallHudButtonHooks();
 }
 
