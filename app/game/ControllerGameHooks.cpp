@@ -13,6 +13,7 @@ constexpr size_t StickSwitch = 0;
 constexpr size_t ContextSwitch = 1;
 constexpr size_t ShootSwitch = 2;
 constexpr size_t AimSwitch = 3;
+constexpr size_t SpurSwitch = 5;
 
 // Outside tutorial mode every control is allowed; in it, the control's switch decides.
 bool SwitchOn(size_t index) {
@@ -34,6 +35,8 @@ bool TutorialAllows(int32_t permission) {
         return SwitchOn(AimSwitch);
     case PlayerController::ContextPermission:
         return SwitchOn(ContextSwitch);
+    case PlayerController::BoostPermission:
+        return SwitchOn(SpurSwitch);
     default:
         return true;
     }
@@ -46,6 +49,11 @@ bool RaceRunning() {
 // No character definition carries a dialogue flag yet: every character is greeted.
 bool HasDialogue(const Entity* /*character*/) {
     return false;
+}
+
+Entity* FocusEntity() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->GetFocusTarget() : nullptr;
 }
 
 void SetFocus(Entity* entity, uint32_t argb) {
@@ -61,4 +69,5 @@ void InstallControllerGameHooks() {
     h.raceRunning = RaceRunning;
     h.hasDialogue = HasDialogue;
     h.setFocus = SetFocus;
+    h.focusEntity = FocusEntity;
 }

@@ -186,9 +186,9 @@ private:
     // The modal layers of a frame, over or in place of the scene.
     void DrawLayers();
     void ClearInput();
-    // Until the player controller draws the gameplay HUD: the on-foot HUD layout and the
-    // notification banner over the scene, their step, and the level's opening objective
-    // queued on the first step in play.
+    // The on-foot HUD layout's and the notification banner's step, with the level's opening
+    // objective queued on the first step in play; the player controller's gameplay HUD over the
+    // scene.
     void UpdateHudLayer();
     void DrawHudLayer();
 

@@ -27,6 +27,10 @@ public:
     // from behind the point to it meets nothing.
     bool CanBeBashedFrom(const Vec3& from, const Vec3& direction);
 
+    // Whether the character fights the player; until the NPCs' relations come, none does.
+    bool IsHostile() const { return false; }
+    // The expected damage of its current weapon; 0 until the NPC's weapon figures come.
+    float weaponDamage = 0.0f;
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
     // The quest the character gives, or null.
