@@ -352,6 +352,8 @@ public:
     void DrawZoomSlider();
     // The coins, cash and level numbers of the panel.
     void DrawCounters();
+    // The regeneration heart, filling from below while health comes back.
+    void DrawHeart();
     // The mount's share of its stamina; riding keeps no stamina yet, so a mount is fresh.
     float RidingStaminaShare() const;
 

@@ -70,6 +70,8 @@ constexpr int32_t CountdownRecord = 42;
 constexpr int32_t TabOneRecord = 46;
 constexpr int32_t PanelExtraRecord = 48;
 constexpr int32_t HeartRecord = 50;
+constexpr int32_t HeartFrame = 268;
+constexpr int32_t WeaponSelectorRecord = 4;
 constexpr int32_t LevelRecord = 52;
 // The tab buttons' faces while their badges are idle.
 constexpr int16_t TabOneIdleFrame = 113;
@@ -538,7 +540,8 @@ bool BadgeIdle(const PlayerController::TabBadge& badge) {
 // The text centred in the record's box in the record's font and that font colour.
 void DrawCentredText(GuiLevel* layout, int32_t record, const char* text, int32_t colour) {
     TextRenderer* renderer = TextRenderer::GetInstance();
-    if (!renderer || !text) return;
+    // A layout without the record has no place for the text.
+    if (!renderer || !text || record >= layout->GetRecordCount()) return;
     layout->SetWord(record, GuiLevel::HAlignWord, CentreAlignment);
     layout->SetWord(record, GuiLevel::VAlignWord, CentreAlignment);
     int32_t x = 0, y = 0, anchor = 0;
@@ -561,7 +564,47 @@ bool InventorySubPageShown() {
     return inventory && inventory->shownPage != InventoryMenu::FirstPage && !inGameMenu;
 }
 
+// Whether the weapon selector has anything to show: a weapon other than the player's default,
+// or another owned weapon to cycle to.
+bool HasWeaponChoice(const Player& player) {
+    const WeaponInstance* current = player.GetCurrent();
+    const PlayerDef* definition = player.GetPlayerDef();
+    const WeaponDef* held = current ? current->definition : nullptr;
+    if (!definition || held != definition->defaultWeapon) return true;
+    for (int32_t i = 0; i < player.GetSlotCount(); ++i) {
+        const WeaponInstance* slot = const_cast<Player&>(player).GetSlot(i);
+        if (slot && slot->owned && slot->definition && slot->definition != held) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void PlayerController::DrawHeart() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (!layout || !sprite) return;
+    const float x = layout->GetX(HeartRecord);
+    const float y = layout->GetWord(HeartRecord, GuiLevel::YWord) * HalfScale;
+    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+    if (!player || !player->IsRegenerating()) {
+        sprite->PaintFrameF(HeartFrame, x, y, 0);
+        return;
+    }
+    // While health comes back, the heart fills from below with the point being regained.
+    SpriteRect bounds;
+    sprite->ComputeFrameBounds(&bounds, HeartFrame);
+    const float sx = sprite->scale[0], sy = sprite->scale[1];
+    const float height = float(bounds.bottom - bounds.top) * sy;
+    const float filled = (player->health - std::floor(player->health)) * height;
+    const float top = y + float(bounds.top) * sy + height - filled;
+    SetClipRectXYWH(int32_t(x + float(bounds.left) * sx), int32_t(top),
+                    int32_t(std::ceil(float(bounds.right - bounds.left) * sx)),
+                    int32_t(std::ceil(filled)));
+    sprite->PaintFrameF(HeartFrame, x, y, 0);
+    ClearClipRect();
+}
 
 void PlayerController::DrawCounters() {
     GuiLevel* layout = Layout(OnFootLayout);
@@ -575,7 +618,7 @@ void PlayerController::DrawCounters() {
     }
     const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
     TextRenderer* renderer = TextRenderer::GetInstance();
-    if (!player || !renderer) return;
+    if (!player || !renderer || LevelRecord >= layout->GetRecordCount()) return;
     char level[16];
     std::snprintf(level, sizeof level, "%d", player->level + 1);
     renderer->DrawString(
@@ -591,12 +634,16 @@ void PlayerController::DrawHud(bool showWeapon) {
     healthGauge.Draw(0, 0);
     experienceGauge.Draw(0, 0);
     layout->DrawRecord(HeartRecord, 0, 0);
+    DrawHeart();
     if (BadgeIdle(tabBadges[0]))
         DrawRecordFrame(layout, TabOneRecord, TabOneIdleFrame);
     else
         layout->DrawRecord(TabOneRecord, 0, 0);
     layout->DrawRecord(PanelExtraRecord, 0, 0);
     DrawCounters();
+    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+    if (showWeapon && player && HasWeaponChoice(*player))
+        layout->DrawRecord(WeaponSelectorRecord, 0, 0);
     const bool subPage = InventorySubPageShown();
     layout->DrawRecord(subPage ? BagSubPageRecord : BagRecord, 0, 0);
     DrawIf(layout, subPage ? BagSubPagePressedRecord : BagPressedRecord, KeyTouched(BagKey));

@@ -5,6 +5,7 @@
 #include "game/ai/Npc.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
 #include "game/quests/Inventory.h"
@@ -571,6 +572,45 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     // The idle face leaves the record's own frame as it was.
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
     EXPECT_EQ(onFoot->GetWord(46, GuiLevel::FrameWord), OnFoot(46));
+}
+
+// The heart fills from below with the point of health being regained; the weapon selector shows
+// only when there is a weapon to choose.
+TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
+    constexpr int32_t Heart = 268;
+    armed.health = 50.25f; // regenerating, a quarter of the point back
+    hud->DrawHud(true);
+    const SpritePaint* heart = Paint(Heart);
+    ASSERT_NE(heart, nullptr);
+    ASSERT_TRUE(heart->clipped);
+    // The frame is 8 high painted at half scale: its lowest unit of 4 shows.
+    EXPECT_NEAR(heart->clip[3] - heart->clip[1], 1.0f, 0.51f);
+    EXPECT_NEAR(heart->clip[3], heart->y + 4.0f, 0.51f);
+    EXPECT_TRUE(Painted(OnFoot(4))); // no definition: no default weapon to hide behind
+
+    armed.health = armed.maxHealth;
+    PlayerDef definition;
+    definition.defaultWeapon = &rifle;
+    armed.definition = &definition;
+    paints.clear();
+    hud->DrawHud(true);
+    ASSERT_NE(Paint(Heart), nullptr);
+    EXPECT_FALSE(Paint(Heart)->clipped);
+    EXPECT_FALSE(Painted(OnFoot(4))); // only the default weapon
+
+    WeaponDef pistol;
+    armed.AllocateSlots(2);
+    armed.SetWeapon(0, &rifle);
+    armed.SetWeapon(1, &pistol);
+    armed.UnlockWeapon(&pistol);
+    armed.SelectWeaponDef(&rifle, false);
+    paints.clear();
+    hud->DrawHud(true);
+    EXPECT_TRUE(Painted(OnFoot(4)));
+    paints.clear();
+    hud->DrawHud(false);
+    EXPECT_FALSE(Painted(OnFoot(4)));
+    armed.definition = nullptr;
 }
 
 } // namespace
