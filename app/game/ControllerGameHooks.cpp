@@ -1,6 +1,7 @@
 #include "app/game/ControllerGameHooks.h"
 
 #include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/RaceDef.h"
 
@@ -56,6 +57,11 @@ Entity* FocusEntity() {
     return gameplay ? gameplay->GetFocusTarget() : nullptr;
 }
 
+bool HardwarePadInput() {
+    const Game* game = Game::GetInstance();
+    return game && game->hardwarePadInUse;
+}
+
 void SetFocus(Entity* entity, uint32_t argb) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocus(entity, argb);
 }
@@ -70,4 +76,5 @@ void InstallControllerGameHooks() {
     h.hasDialogue = HasDialogue;
     h.setFocus = SetFocus;
     h.focusEntity = FocusEntity;
+    h.hardwarePadInput = HardwarePadInput;
 }

@@ -30,9 +30,18 @@ constexpr float MsPerSecond = 1000.0f;
 constexpr double TruncationSlackSeconds = 0.0005;
 // The camera byte of a level record written without a controller: the outside camera.
 constexpr uint8_t OutsideCamera = 1;
+// The level button's badge (the HUD's second) runs this long after a level-up.
+constexpr int32_t LevelBadge = 1;
+constexpr int32_t LevelBadgeMs = 5000;
 
 void AnnounceLevelUp() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->levelUpPending = true;
+    // The level button's badge: a new level waits to be looked at.
+    if (PlayerController* controller = PlayerController::GetInstance()) {
+        PlayerController::TabBadge& badge = controller->tabBadges[LevelBadge];
+        badge.countdownMs = LevelBadgeMs;
+        ++badge.newItems;
+    }
 }
 
 void SaveCommon() {

@@ -39,6 +39,8 @@ struct PlayerControllerHooks {
     bool (*hasDialogue)(const Entity* character) = nullptr;
     // The gameplay state's focus entity, or null (unset: none).
     Entity* (*focusEntity)() = nullptr;
+    // A hardware controller is the input (unset: the touch screen is).
+    bool (*hardwarePadInput)() = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {

@@ -165,6 +165,12 @@ constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
 constexpr float OpaqueAlpha = 255.0f;
 constexpr float FaintAlpha = 13.0f;
 
+// A hardware controller is the input: the touch buttons are not drawn.
+bool PadIsTheInput() {
+    const auto& hooks = PlayerController::hooks;
+    return hooks.hardwarePadInput && hooks.hardwarePadInput();
+}
+
 bool Allows(int32_t permission) {
     const auto& hooks = PlayerController::hooks;
     return !hooks.tutorialAllows || hooks.tutorialAllows(permission);
@@ -363,7 +369,7 @@ void PlayerController::DrawDamageIndicators() {
 }
 
 void PlayerController::DrawFireButton() {
-    if (!GetControlledPlayer() || !CanFireNow()) return;
+    if (!GetControlledPlayer() || !CanFireNow() || PadIsTheInput()) return;
     const int32_t current = CurrentLayout();
     const bool fireDown = KeyDown(FireKey);
     if (current == TurretLayout) {
@@ -387,7 +393,7 @@ void PlayerController::DrawFireButton() {
 }
 
 void PlayerController::DrawActionButton() {
-    if (!Allows(ContextPermission)) return;
+    if (!Allows(ContextPermission) || PadIsTheInput()) return;
     const int32_t current = CurrentLayout();
     if (current == RidingLayout) {
         GuiLevel* layout = Layout(RidingLayout);
@@ -506,7 +512,7 @@ bool PlayerController::DrawWeaponButton() {
 }
 
 void PlayerController::DrawAimButton() {
-    if (!GetControlledPlayer() || controlsSuspended) return;
+    if (!GetControlledPlayer() || controlsSuspended || !CanUseWeapon() || PadIsTheInput()) return;
     const bool aimDown = KeyDown(AimKey);
     const int32_t current = CurrentLayout();
     if (current == RidingLayout) {
@@ -698,7 +704,7 @@ float PlayerController::RidingStaminaShare() const {
 }
 
 void PlayerController::DrawBoostButton() {
-    if (!Allows(BoostPermission)) return;
+    if (!Allows(BoostPermission) || PadIsTheInput()) return;
     const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
     const ActorStateDef* state = actor ? actor->currentState : nullptr;
     // The gallop's own actions hold the boost.

@@ -41,10 +41,11 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     const PlayerControllerHooks& h = PlayerController::hooks;
     const HudButtonHooks& b = PlayerController::buttonHooks;
     ASSERT_TRUE(h.stickAllowed && h.tutorialAllows && h.raceRunning && h.hasDialogue &&
-                h.setFocus && b.horseCallsAllowed);
+                h.setFocus && h.focusEntity && b.horseCallsAllowed);
     const int32_t permissions[] = {
         PlayerController::FirePermission, PlayerController::WeaponPermission,
-        PlayerController::ContextPermission, PlayerController::LockOnPermission};
+        PlayerController::ContextPermission, PlayerController::LockOnPermission,
+        PlayerController::BoostPermission};
     gameplay->tutorialMode = 0;
     gameplay->controlSwitches.fill(0);
     EXPECT_TRUE(h.stickAllowed());
@@ -55,15 +56,16 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     EXPECT_FALSE(h.stickAllowed());
     EXPECT_FALSE(b.horseCallsAllowed());
     for (int32_t p : permissions) EXPECT_FALSE(h.tutorialAllows(p)) << p;
-    // The stick, roll, shoot, aim and horse switches, in the scripts' order.
+    // The stick, roll, shoot, aim, horse and spur switches, in the scripts' order.
     const struct {
         size_t index;
-        bool stick, fire, weapon, context, lockOn, horse;
-    } cases[] = {{0, true, false, false, false, false, false},
-                 {1, false, false, false, true, false, false},
-                 {2, false, true, false, false, false, false},
-                 {3, false, false, true, false, true, false},
-                 {4, false, false, false, false, false, true}};
+        bool stick, fire, weapon, context, lockOn, horse, boost;
+    } cases[] = {{0, true, false, false, false, false, false, false},
+                 {1, false, false, false, true, false, false, false},
+                 {2, false, true, false, false, false, false, false},
+                 {3, false, false, true, false, true, false, false},
+                 {4, false, false, false, false, false, true, false},
+                 {5, false, false, false, false, false, false, true}};
     for (const auto& c : cases) {
         gameplay->controlSwitches.fill(0);
         gameplay->controlSwitches[c.index] = 1;
@@ -73,10 +75,17 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
         EXPECT_EQ(h.tutorialAllows(PlayerController::ContextPermission), c.context) << c.index;
         EXPECT_EQ(h.tutorialAllows(PlayerController::LockOnPermission), c.lockOn) << c.index;
         EXPECT_EQ(b.horseCallsAllowed(), c.horse) << c.index;
+        EXPECT_EQ(h.tutorialAllows(PlayerController::BoostPermission), c.boost) << c.index;
     }
     gameplay->tutorialMode = 0;
     gameplay->horseCallsAllowed = false;
     EXPECT_FALSE(b.horseCallsAllowed());
+
+    ASSERT_NE(h.hardwarePadInput, nullptr);
+    game->hardwarePadInUse = true;
+    EXPECT_TRUE(h.hardwarePadInput());
+    game->hardwarePadInUse = false;
+    EXPECT_FALSE(h.hardwarePadInput());
 
     RaceDef::raceRunning = true;
     EXPECT_TRUE(h.raceRunning());
@@ -88,6 +97,7 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     h.setFocus(player, 0x4cff0000u);
     EXPECT_EQ(gameplay->GetFocusTarget(), player);
     EXPECT_EQ(gameplay->GetFocusColour(), 0x4cff0000u);
+    EXPECT_EQ(h.focusEntity(), player);
     h.setFocus(nullptr, 0x4cffffffu);
     EXPECT_EQ(gameplay->GetFocusTarget(), nullptr);
 }

@@ -125,11 +125,12 @@ TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     // Running badges: the tab buttons show their records' own frames, not their idle faces.
     for (PlayerController::TabBadge& badge : controller.tabBadges) badge.countdownMs = 100000;
     controller.DrawGameplayHud();
-    for (int32_t record : {0, 6, 12, 14, 27, 33, 34, 46, 48, 50, 52, 10})
+    for (int32_t record : {0, 6, 12, 14, 33, 34, 46, 48, 50, 52, 10})
         EXPECT_EQ(Painted(OnFoot(record)), record != 6) << record;
+    EXPECT_FALSE(Painted(OnFoot(27))); // no weapon to aim (ArmedHudTest has one)
     // The bag button shows its face for the language (0 here).
     EXPECT_TRUE(Painted(257));
-    for (int32_t pressed : {28, 35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
+    for (int32_t pressed : {35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
     // No damage taken: no indicator; no timer, no horse call, no turret layout.
     for (int32_t frame : {11, 12, 13, 14, OnFoot(29), TurretFirstFrame + 3})
         EXPECT_FALSE(Painted(frame)) << frame;
@@ -139,7 +140,6 @@ TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     Press(6);
     controller.DrawGameplayHud();
     EXPECT_TRUE(Painted(OnFoot(35)));
-    EXPECT_TRUE(Painted(OnFoot(28)));
     // Keys held by hardware, not through a touch of their zone, show no pressed menu buttons.
     input.SetKeyDown(2);
     input.Update();
@@ -611,6 +611,42 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     hud->DrawHud(false);
     EXPECT_FALSE(Painted(OnFoot(4)));
     armed.definition = nullptr;
+}
+
+bool padForTest = false;
+bool racingForTest = false;
+
+// The aim button needs a weapon to aim; the touch buttons stand back for a hardware controller,
+// and a race leaves only the HUD around them.
+TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
+    PlayerController::hooks.hardwarePadInput = [] { return padForTest; };
+    PlayerController::hooks.raceRunning = [] { return racingForTest; };
+    const struct {
+        int32_t weaponType;
+        bool pad, racing, aim, fireAndAction;
+    } cases[] = {
+        {1, false, false, true, true},
+        {0, false, false, false, true}, // a melee weapon
+        {1, true, false, false, false}, // the pad is the input
+        {1, false, true, false, false}, // a race runs
+    };
+    for (const auto& c : cases) {
+        armed.weaponType = c.weaponType;
+        padForTest = c.pad;
+        racingForTest = c.racing;
+        paints.clear();
+        hud->DrawGameplayHud();
+        EXPECT_EQ(Painted(OnFoot(27)), c.aim) << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(33)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(14)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
+        EXPECT_TRUE(Painted(OnFoot(0))); // the panel always
+    }
+    armed.weaponType = 1;
+    padForTest = racingForTest = false;
+    Press(6);
+    paints.clear();
+    hud->DrawGameplayHud();
+    EXPECT_TRUE(Painted(OnFoot(28)));
 }
 
 } // namespace
