@@ -160,9 +160,14 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
-// The gameplay state's side of the player's death: its focus target and its hint ticker.
+// The gameplay state's side of the player's death: its focus target and its hint ticker. A new
+// focus ends the player's aim and the low-health sound.
 void SetFocusTarget(Entity* target) {
-    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay) return;
+    PlayerController* controller = PlayerController::GetInstance();
+    if (controller && gameplay->GetFocusTarget() != target) controller->StopAimAndWarning();
+    gameplay->SetFocusTarget(target);
 }
 
 HintTicker* GetHintTicker() {

@@ -1,6 +1,7 @@
 // The HUD buttons' hooks in the demo level: the host's back key reaches the player controller's
 // button step, which opens the pause menu through the gameplay state; the game's stop takes the
 // hooks out again.
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/RaceDef.h"
 #include "gui/InterfaceManager.h"
@@ -100,6 +101,19 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     EXPECT_EQ(h.focusEntity(), player);
     h.setFocus(nullptr, 0x4cffffffu);
     EXPECT_EQ(gameplay->GetFocusTarget(), nullptr);
+
+    // The player's killer as the new focus ends aim mode and the low-health sound.
+    PlayerController* controller = PlayerController::GetInstance();
+    controller->aiming = true;
+    controller->warningSound = 3;
+    Player::hooks.setFocusTarget(player);
+    EXPECT_EQ(gameplay->GetFocusTarget(), player);
+    EXPECT_FALSE(controller->aiming);
+    EXPECT_EQ(controller->warningSound, PlayerController::NoSound);
+    controller->aiming = true;
+    Player::hooks.setFocusTarget(player); // the same focus: aim stays
+    EXPECT_TRUE(controller->aiming);
+    controller->aiming = false;
 }
 
 // The HUD's tab buttons open the in-game menu, the product store over the game, on their page;

@@ -8,6 +8,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
@@ -17,7 +18,9 @@
 #include "gui/SpriteTween.h"
 #include "gui/TextRenderer.h"
 #include "render/driver/Renderer.h"
+#include "scene/graph/CameraNode.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/scene/graph/SquareLens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
@@ -647,6 +650,34 @@ TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
     paints.clear();
     hud->DrawGameplayHud();
     EXPECT_TRUE(Painted(OnFoot(28)));
+}
+
+// The bar sits centred above the target's head (its model height, 1.8 without a model) as the
+// camera sees it, in sprite units; a target behind the camera has no bar.
+TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
+    Npc target; // at the origin
+    target.maxHealth = 10.0f;
+    target.health = 10.0f;
+    hud->aiming = true;
+    hud->lockTarget = &target;
+    for (const float cameraY : {10.0f, -10.0f}) { // looking along -y: toward it, then away
+        CameraNode node{Vec3{0.0f, cameraY, 1.3f}, Quat{}};
+        SetSquareLens(node, 1.0f, 100.0f);
+        node.Update();
+        CameraManager cameras(&node);
+        node.Update();
+        hud->UpdateTargetGauge();
+        ScreenPoint head;
+        const bool inFront = node.WorldToScreen(Vec3{0.0f, 0.0f, 1.8f}, head);
+        EXPECT_EQ(hud->targetGauge.visible, inFront) << cameraY;
+        if (!inFront) continue;
+        const float unit = GetSpriteUnitScale();
+        EXPECT_EQ(hud->targetGauge.x, int32_t(head.x / unit - 15.0f));
+        EXPECT_EQ(hud->targetGauge.y, int32_t(head.y / unit - 5.0f - 2.5f));
+        // The head is above the camera's height: the bar is above the screen's middle.
+        const Rect& viewport = *GetSpriteRenderer()->GetViewport();
+        EXPECT_LT(float(hud->targetGauge.y) * unit, float(viewport.Height()) / 2.0f);
+    }
 }
 
 } // namespace
