@@ -6,6 +6,9 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
+#include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraManager.h"
@@ -678,6 +681,39 @@ TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
         const Rect& viewport = *GetSpriteRenderer()->GetViewport();
         EXPECT_LT(float(hud->targetGauge.y) * unit, float(viewport.Height()) / 2.0f);
     }
+}
+
+// In the saddle: the stamina bar (a mount keeps no stamina yet, so it shows fresh) and the boost
+// button, which some vehicles and the gallop's own actions go without.
+TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOne) {
+    constexpr int32_t Boost = RidingFirstFrame + 0;
+    VehicleDef definition;
+    Vehicle horse;
+    horse.definition = &definition;
+    armed.ridden = &horse;
+    ASSERT_EQ(hud->CurrentLayout(), PlayerController::RidingLayout);
+    ActorStateDef gallop{nullptr, 0};
+    gallop.stateType = ActorStateDef::Drive;
+    const struct {
+        int32_t vehicleType;
+        int16_t action; // of the rider's drive state, -1 none
+        bool boost;
+    } cases[] = {{0, -1, true},  {6, -1, false}, {1, -1, false},
+                 {0, 54, false}, {0, 57, false}, {0, 58, true}};
+    for (const auto& c : cases) {
+        definition.vehicleType = c.vehicleType;
+        gallop.action = c.action;
+        armed.currentState = c.action >= 0 ? &gallop : nullptr;
+        paints.clear();
+        hud->DrawGameplayHud();
+        EXPECT_EQ(Painted(Boost), c.boost) << c.vehicleType << " " << c.action;
+        // A fresh mount's icon plays its fresh animation.
+        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
+                  42);
+        EXPECT_FALSE(Painted(OnFoot(29))); // no horse call from the saddle
+    }
+    armed.currentState = nullptr;
+    armed.ridden = nullptr;
 }
 
 } // namespace
