@@ -1,6 +1,7 @@
 #include "gui/SpritePaintLog.h"
 
 #include "gui/Sprite.h"
+#include "gui/SpriteClip.h"
 
 namespace {
 std::vector<SpritePaint>* paintLog = nullptr;
@@ -12,5 +13,8 @@ void SetSpritePaintLog(std::vector<SpritePaint>* log) {
 
 void NoteSpritePaint(const Sprite& sprite, int32_t frame, float x, float y) {
     if (!paintLog) return;
-    paintLog->push_back({&sprite, frame, x, y, sprite.colour, sprite.scale[0], sprite.scale[1]});
+    SpritePaint paint{&sprite, frame, x, y, sprite.colour, sprite.scale[0], sprite.scale[1]};
+    paint.clipped = IsClipEnabled();
+    if (paint.clipped) GetClipRect(paint.clip);
+    paintLog->push_back(paint);
 }

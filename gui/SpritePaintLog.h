@@ -1,6 +1,7 @@
 #pragma once
 // A record of the sprite frames painted while a log is installed: tests and benchmarks read what
-// a screen painted (which sprite, frame, where, in which colour and scale) without a GPU readback.
+// a screen painted (which sprite, frame, where, in which colour, scale and clip) without a GPU
+// readback.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct SpritePaint {
     uint32_t colour = 0;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    // The clip rectangle in force (virtual units x0, y0, x1, y1), when one is.
+    bool clipped = false;
+    float clip[4] = {};
 };
 
 // Installs the log the painters append to (null stops recording); the caller owns it.

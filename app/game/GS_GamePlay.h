@@ -64,6 +64,11 @@ public:
     void DrawScene();
     // Switches the HUD to its menu mode and asks the interface manager for the menu.
     void OpenMenu(int32_t menuId);
+    // The in-game menu is the product store over the running game: opening it the first time
+    // plays its sound, refreshes the catalogue's prices and builds the product list; a product
+    // of 0 or more is selected. Closing only clears the open flag.
+    void OpenInGameMenu(int32_t product);
+    void CloseInGameMenu() { storeOpen = false; }
     // Stores the fade's fields; the fade's time counts down in Update.
     void StartFade(int32_t kind, int32_t durationMs, float strength);
 
@@ -126,8 +131,17 @@ public:
     bool worldFrozen = false;
     // Set by the player's level-up: the next step shows the level-up screen with its sound.
     bool levelUpPending = false;
+    // Whether the HUD's horse button may call the horse (in tutorial mode its control switch
+    // must be on too).
+    bool horseCallsAllowed = true;
     // What the HUD and the camera focus on (the player's killer), or null.
     void SetFocusTarget(Entity* target) { focusTarget = target; }
+    // The focus with the colour (ARGB) of its outline.
+    void SetFocus(Entity* target, uint32_t argb) {
+        focusTarget = target;
+        focusColour = argb;
+    }
+    uint32_t GetFocusColour() const { return focusColour; }
     Entity* GetFocusTarget() const { return focusTarget; }
     std::array<std::unique_ptr<PostEffect>, PostEffectSlots> postEffects;
 
@@ -172,9 +186,9 @@ private:
     // The modal layers of a frame, over or in place of the scene.
     void DrawLayers();
     void ClearInput();
-    // Until the player controller draws the gameplay HUD: the on-foot HUD layout and the
-    // notification banner over the scene, their step, and the level's opening objective
-    // queued on the first step in play.
+    // The on-foot HUD layout's and the notification banner's step, with the level's opening
+    // objective queued on the first step in play; the player controller's gameplay HUD over the
+    // scene.
     void UpdateHudLayer();
     void DrawHudLayer();
 
@@ -187,6 +201,7 @@ private:
     bool firstWorldUpdate = true;
     std::unique_ptr<HintTicker> hintTicker;
     Entity* focusTarget = nullptr;
+    uint32_t focusColour = 0;
     // The quest-teleport button. Its sprite and place come from HUD layout 0 (records 20 and
     // 70); until the HUD layouts are read it has no sprite and stays stopped.
     SpriteAnimPlayer questButtonAnim;

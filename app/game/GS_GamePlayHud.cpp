@@ -1,9 +1,9 @@
-// The gameplay HUD as far as the GUI draws it before the player controller does: the on-foot
-// layout's records and the notification banner over the scene, and their step.
+// The gameplay HUD's step (the on-foot layout's animations and the notification banner) and its
+// drawing over the scene, which the player controller does.
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
-#include "game/quests/QuestCounter.h"
+#include "game/characters/PlayerController.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
@@ -35,9 +35,10 @@ void GS_GamePlay::UpdateHudLayer() {
     if (banner) banner->Update(game ? game->GetStepMs() : Game::NominalStepMs);
 }
 
+// The player controller draws the gameplay HUD: the layout's own records, its buttons and
+// readouts and the notification banner.
 void GS_GamePlay::DrawHudLayer() {
     if (!IsHudEnabled()) return;
-    if (GuiLevel* hud = OnFootHud()) hud->Draw();
-    DrawQuestCounter();
-    if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->DrawGameplayHud();
 }

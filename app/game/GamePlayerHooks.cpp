@@ -1,5 +1,6 @@
 #include "app/game/GamePlayerHooks.h"
 
+#include "app/game/ControllerGameHooks.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -29,9 +30,18 @@ constexpr float MsPerSecond = 1000.0f;
 constexpr double TruncationSlackSeconds = 0.0005;
 // The camera byte of a level record written without a controller: the outside camera.
 constexpr uint8_t OutsideCamera = 1;
+// The level button's badge (the HUD's second) runs this long after a level-up.
+constexpr int32_t LevelBadge = 1;
+constexpr int32_t LevelBadgeMs = 5000;
 
 void AnnounceLevelUp() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->levelUpPending = true;
+    // The level button's badge: a new level waits to be looked at.
+    if (PlayerController* controller = PlayerController::GetInstance()) {
+        PlayerController::TabBadge& badge = controller->tabBadges[LevelBadge];
+        badge.countdownMs = LevelBadgeMs;
+        ++badge.newItems;
+    }
 }
 
 void SaveCommon() {
@@ -150,9 +160,14 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
-// The gameplay state's side of the player's death: its focus target and its hint ticker.
+// The gameplay state's side of the player's death: its focus target and its hint ticker. A new
+// focus ends the player's aim and the low-health sound.
 void SetFocusTarget(Entity* target) {
-    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay) return;
+    PlayerController* controller = PlayerController::GetInstance();
+    if (controller && gameplay->GetFocusTarget() != target) controller->StopAimAndWarning();
+    gameplay->SetFocusTarget(target);
 }
 
 HintTicker* GetHintTicker() {
@@ -192,6 +207,7 @@ void InstallPlayerHooks() {
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;
+    InstallControllerGameHooks();
     InstallHudButtonHooks();
 }
 

@@ -5,6 +5,8 @@
 #include "app/game/Promotion.h"
 #include "game/characters/PlayerController.h"
 
+#include <cstddef>
+
 namespace {
 
 bool GameplayExists() {
@@ -25,6 +27,28 @@ void OpenMenu(int32_t menuId) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(menuId);
 }
 
+void OpenInGameMenu(int32_t tab) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenInGameMenu(tab);
+}
+
+bool InGameMenuOpen() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->IsStoreOpen();
+}
+
+void CloseInGameMenu() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->CloseInGameMenu();
+}
+
+// The scripts' switch of the horse call, which tutorial mode asks for.
+constexpr size_t SpawnHorseSwitch = 4;
+
+bool HorseCallsAllowed() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay || !gameplay->horseCallsAllowed) return false;
+    return gameplay->tutorialMode == 0 || gameplay->controlSwitches[SpawnHorseSwitch] != 0;
+}
+
 bool TakeBackKey() {
     return Game::backPressed.exchange(false);
 }
@@ -41,6 +65,10 @@ void InstallHudButtonHooks() {
     h.hintShowing = HintShowing;
     h.tutorialMode = TutorialMode;
     h.openMenu = OpenMenu;
+    h.openInGameMenu = OpenInGameMenu;
+    h.inGameMenuOpen = InGameMenuOpen;
+    h.closeInGameMenu = CloseInGameMenu;
+    h.horseCallsAllowed = HorseCallsAllowed;
     h.takeBackKey = TakeBackKey;
     h.takeMenuKey = TakeMenuKey;
     h.launchPromotion = LaunchPromotion;

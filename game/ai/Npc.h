@@ -149,6 +149,7 @@ public:
     uint8_t insideTrigger2 = 0;
     int32_t climbDelayMs = 0;
     int32_t hideWeaponAction = HideWeaponByDefinition;
+    // The expected damage of its current weapon; 0 until the NPC's weapon figures come.
     float weaponDamage = 0.0f;
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;

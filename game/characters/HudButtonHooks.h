@@ -20,4 +20,7 @@ struct HudButtonHooks {
     bool (*takeMenuKey)() = nullptr;
     // The host's promotion screen in the current language.
     void (*launchPromotion)() = nullptr;
+    // Whether the gameplay state lets the horse button call; unset, the controller's own
+    // horseCallAllowed stands.
+    bool (*horseCallsAllowed)() = nullptr;
 };

@@ -63,6 +63,7 @@ PlayerController::PlayerController(Entity* player)
     pad.Reset(-1, -1);
     SetHudMode(0);
     ReadLayout();
+    InitHudGauges();
     Renderer* renderer = GetSpriteRenderer();
     if (const Rect* viewport = renderer ? renderer->GetViewport() : nullptr) {
         screenCentre[0] = float(viewport->Width()) * 0.25f;

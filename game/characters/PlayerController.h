@@ -37,6 +37,10 @@ struct PlayerControllerHooks {
     bool (*tutorialAllows)(int32_t permission) = nullptr;
     bool (*raceRunning)() = nullptr;
     bool (*hasDialogue)(const Entity* character) = nullptr;
+    // The gameplay state's focus entity, or null (unset: none).
+    Entity* (*focusEntity)() = nullptr;
+    // A hardware controller is the input (unset: the touch screen is).
+    bool (*hardwarePadInput)() = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -113,7 +117,8 @@ public:
         FirePermission,
         WeaponPermission,
         ContextPermission,
-        LockOnPermission
+        LockOnPermission,
+        BoostPermission
     };
     // A shot from the hip keeps the fire input alive this long.
     static constexpr int32_t HipFireHoldMs = 3000;
@@ -297,8 +302,8 @@ public:
     void DrawVirtualPad();
     void DrawAimButton();
     // The weapon button (its frame, or the weapon's icon while aiming or riding) and the
-    // crosshair at the screen's centre.
-    void DrawWeaponButton();
+    // crosshair at screenCentre; true when a scope's lens took the HUD's place.
+    bool DrawWeaponButton();
     void DrawDamageIndicators();
     void DrawShownTimer();
     // An arrow toward an objective at that screen point (behind: behind the camera); the busy
@@ -342,6 +347,24 @@ public:
     float staminaBarFactor = 1.0f;
     // The layout being drawn for the player's state.
     int32_t CurrentLayout() const;
+    // The target's health bar over its head and the character it shows, or null (not owned).
+    AnimatedGauge targetGauge;
+    const Entity* gaugeTarget = nullptr;
+    // The health and experience bars from the on-foot layout, and the target's hidden bar.
+    void InitHudGauges();
+    // The step's target bar: which character, its colour, its health and its place.
+    void UpdateTargetGauge();
+    // The target bar, and over a locked character the threat icon.
+    void DrawTargetGauge();
+    void DrawBoostButton();
+    // The zoom slider of a zooming weapon while aiming, its knob at the zoom.
+    void DrawZoomSlider();
+    // The coins, cash and level numbers of the panel.
+    void DrawCounters();
+    // The regeneration heart, filling from below while health comes back.
+    void DrawHeart();
+    // The mount's share of its stamina; riding keeps no stamina yet, so a mount is fresh.
+    float RidingStaminaShare() const;
 
     // The HUD's buttons (PlayerControllerButtons.cpp). The menu shortcuts and the gauges' values
     // run in every step; menus that stay over the game call HandleHudTouches themselves.

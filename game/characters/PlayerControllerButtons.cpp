@@ -198,6 +198,7 @@ void PlayerController::UpdateGauges() {
 
 void PlayerController::UpdateHudButtons() {
     if (!Hook(buttonHooks.gameplayExists)) return;
+    if (buttonHooks.horseCallsAllowed) horseCallAllowed = buttonHooks.horseCallsAllowed();
     const bool hint = Hook(buttonHooks.hintShowing);
     // Both host keys are taken, so that neither press is left for a later step.
     const bool backKey = Hook(buttonHooks.takeBackKey);

@@ -7,25 +7,37 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/characters/VehicleDef.h"
+#include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/objects/RaceDef.h"
 #include "game/objects/TriggerTimer.h"
 #include "game/objects/camera/CameraManager.h"
+#include "game/quests/Inventory.h"
 #include "game/sound/SoundManager.h"
+#include "game/quests/QuestCounter.h"
+#include "gui/Font.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
+#include "gui/GuiTextBox.h"
+#include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
+#include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
 #include "gui/SpriteTween.h"
+#include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/InventoryMenu.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "world/Entity.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +47,9 @@ constexpr int32_t HitIndicatorRecord = 1;
 constexpr int32_t MapPressedRecord = 3;
 constexpr int32_t BagRecord = 6;
 constexpr int32_t BagPressedRecord = 7;
+// The bag button while the inventory shows a page past its first.
+constexpr int32_t BagSubPageRecord = 8;
+constexpr int32_t BagSubPagePressedRecord = 9;
 constexpr int32_t PromotionRecord = 10;
 constexpr int32_t PromotionPressedRecord = 11;
 constexpr int32_t PauseRecord = 12;
@@ -56,9 +71,29 @@ constexpr int32_t CountdownRecord = 42;
 constexpr int32_t TabOneRecord = 46;
 constexpr int32_t PanelExtraRecord = 48;
 constexpr int32_t HeartRecord = 50;
+constexpr int32_t HeartFrame = 268;
+constexpr int32_t WeaponSelectorRecord = 4;
 constexpr int32_t LevelRecord = 52;
+// The tab buttons' faces while their badges are idle.
+constexpr int16_t TabOneIdleFrame = 113;
+constexpr int16_t LevelIdleFrame = 111;
+// The player's level is written this far right of and below the level button.
+constexpr int32_t LevelTextOffset = 6;
+constexpr int32_t CoinsRecord = 56;
+constexpr int32_t CashRecord = 57;
+constexpr int32_t CoinsColour = 6;
+constexpr int32_t CashColour = 1;
+constexpr int16_t CentreAlignment = 1;
 constexpr int32_t ArrowRecord = 55;
 // Riding layout records.
+constexpr int32_t BoostRecord = 0;
+constexpr int32_t BoostPressedRecord = 1;
+// Vehicles of these movement types have no boost.
+constexpr int32_t NoBoostVehicleType = 6;
+constexpr int32_t NoBoostVehicleType2 = 1;
+// The gallop's drive actions, during which the boost button waits.
+constexpr int16_t FirstGallopAction = 54;
+constexpr int16_t LastGallopAction = 57;
 constexpr int32_t RidingAimRecord = 4;
 constexpr int32_t RidingAimPressedRecord = 5;
 constexpr int32_t RidingFireRecord = 6;
@@ -89,6 +124,7 @@ constexpr int32_t FireKey = 5;
 constexpr int32_t ActionKey = 7;
 constexpr int32_t BagKey = 23;
 constexpr int32_t HorseCallKey = 24;
+constexpr int32_t BoostKey = 10;
 constexpr int32_t PromotionKey = 25;
 // Zones whose pressed state the HUD body shows, and the record showing it.
 struct PressedZone {
@@ -102,7 +138,14 @@ constexpr int32_t BagFirstLanguageFrame = 257;
 constexpr int32_t ArrowFrame = 154;
 constexpr int32_t CrosshairFrame = 201;
 constexpr int32_t FirstWeaponIconFrame = 130;
+constexpr int32_t FirstScopeFrame = 133;
+// Screen pixels per unit of the controller's points (screenCentre).
+constexpr float ControllerUnitPixels = 2.0f;
 constexpr int32_t BusyArrowFrame = 44;
+// The zoom slider's track, knob and the knob's held mark, of sprite 1.
+constexpr int32_t SliderFrame = 136;
+constexpr int32_t SliderKnobFrame = 137;
+constexpr int32_t SliderHeldFrame = 120;
 constexpr float IndicatorFadePerMs = 0.02f;
 constexpr float IndicatorBase = 50.0f;
 constexpr float IndicatorMax = 100.0f;
@@ -122,6 +165,17 @@ constexpr uint32_t RedRgb = 0x00FF0000u;
 constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
 constexpr float OpaqueAlpha = 255.0f;
 constexpr float FaintAlpha = 13.0f;
+
+// A hardware controller is the input: the touch buttons are not drawn.
+bool PadIsTheInput() {
+    const auto& hooks = PlayerController::hooks;
+    return hooks.hardwarePadInput && hooks.hardwarePadInput();
+}
+
+bool Allows(int32_t permission) {
+    const auto& hooks = PlayerController::hooks;
+    return !hooks.tutorialAllows || hooks.tutorialAllows(permission);
+}
 
 GuiLevel* Layout(int32_t index) {
     GuiLevelManager* layouts = GuiLevelManager::GetInstance();
@@ -246,6 +300,7 @@ void PlayerController::UpdateCrosshairKick() {
 }
 
 void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
+    UpdateTargetGauge();
     const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
     const bool target = autoAimTarget != nullptr;
     hudRgb = FadeBytes(hudRgb, target ? RedRgb : WhiteRgb, share, WhiteRgb);
@@ -315,7 +370,7 @@ void PlayerController::DrawDamageIndicators() {
 }
 
 void PlayerController::DrawFireButton() {
-    if (!GetControlledPlayer()) return;
+    if (!GetControlledPlayer() || !CanFireNow() || PadIsTheInput()) return;
     const int32_t current = CurrentLayout();
     const bool fireDown = KeyDown(FireKey);
     if (current == TurretLayout) {
@@ -339,6 +394,7 @@ void PlayerController::DrawFireButton() {
 }
 
 void PlayerController::DrawActionButton() {
+    if (!Allows(ContextPermission) || PadIsTheInput()) return;
     const int32_t current = CurrentLayout();
     if (current == RidingLayout) {
         GuiLevel* layout = Layout(RidingLayout);
@@ -354,7 +410,8 @@ void PlayerController::DrawActionButton() {
 void PlayerController::DrawVirtualPad() {
     SpriteBank* bank = SpriteBank::GetInstance();
     Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
-    if (controlsLocked || !sprite || !(pad.alpha > 0.0f)) return;
+    const bool stickAllowed = !hooks.stickAllowed || hooks.stickAllowed();
+    if (controlsLocked || !stickAllowed || !sprite || !(pad.alpha > 0.0f)) return;
     constexpr int32_t BaseFrame = 0;
     constexpr int32_t KnobFrame = 6;
     sprite->colour = WithAlpha(pad.alpha * 255.0f);
@@ -408,10 +465,10 @@ void PlayerController::DrawRidingHud(float staminaRatio) {
     ClearClipRect();
 }
 
-void PlayerController::DrawWeaponButton() {
+bool PlayerController::DrawWeaponButton() {
     const int32_t current = CurrentLayout();
     GuiLevel* layout = current == TurretLayout ? nullptr : Layout(current);
-    if (!layout) return;
+    if (!layout) return false;
     const bool riding = current == RidingLayout;
     const int32_t frameRecord = riding ? RidingWeaponFrameRecord : WeaponFrameRecord;
     const int32_t iconRecord = riding ? RidingWeaponIconRecord : WeaponIconRecord;
@@ -425,30 +482,38 @@ void PlayerController::DrawWeaponButton() {
         layout->GetSpriteInfo(frameRecord, &index, &frame, &x, &y);
         SpriteBank* bank = SpriteBank::GetInstance();
         Sprite* sprite = bank ? bank->GetSprite(index + 1) : nullptr;
-        Renderer* renderer = GetSpriteRenderer();
-        if (!sprite || !renderer || !renderer->GetViewport()) return;
-        const Rect& viewport = *renderer->GetViewport();
-        const float unit = GetSpriteUnitScale();
+        if (!sprite) return;
+        // The crosshair eases toward a locked target, so it is the controller's point, whose
+        // units are two screen pixels; sprites paint in units of GetSpriteUnitScale pixels.
+        const float toPaint = ControllerUnitPixels / GetSpriteUnitScale();
         sprite->colour = crosshairColour;
-        sprite->PaintFrameF(CrosshairFrame, viewport.Width() * HalfScale / unit,
-                            viewport.Height() * HalfScale / unit, 0);
+        sprite->PaintFrameF(CrosshairFrame, screenCentre[0] * toPaint, screenCentre[1] * toPaint,
+                            0);
         sprite->colour = Sprite::DefaultColour;
     };
     if (!definition || (!riding && !aimingNow)) {
-        if (!drawn) return;
+        if (!drawn) return false;
         layout->DrawRecordEx(frameRecord, 0, 0, buttonColour, buttonScale);
         if (!aimingNow) drawCrosshair();
-        return;
+        return false;
     }
     layout->SetWord(iconRecord, GuiLevel::FrameWord,
-                    static_cast<int16_t>(definition->iconFrame + FirstWeaponIconFrame));
-    if (!drawn) return;
+                    static_cast<int16_t>(definition->aimUi + FirstWeaponIconFrame));
+    if (aimingNow && definition->aimLens > 0) {
+        // The scope's lens covers the view in place of the HUD.
+        layout->SetWord(iconRecord, GuiLevel::FrameWord,
+                        static_cast<int16_t>(definition->aimLens + FirstScopeFrame));
+        layout->DrawRecord(iconRecord, 0, 0);
+        return true;
+    }
+    if (!drawn) return false;
     layout->DrawRecordEx(riding ? frameRecord : iconRecord, 0, 0, buttonColour, buttonScale);
     drawCrosshair();
+    return false;
 }
 
 void PlayerController::DrawAimButton() {
-    if (!GetControlledPlayer() || controlsSuspended) return;
+    if (!GetControlledPlayer() || controlsSuspended || !CanUseWeapon() || PadIsTheInput()) return;
     const bool aimDown = KeyDown(AimKey);
     const int32_t current = CurrentLayout();
     if (current == RidingLayout) {
@@ -462,16 +527,137 @@ void PlayerController::DrawAimButton() {
     }
 }
 
+namespace {
+
+// The record painted with that frame and no animation, as a button's idle face.
+void DrawRecordFrame(GuiLevel* layout, int32_t record, int16_t frame) {
+    const int16_t shown = layout->GetWord(record, GuiLevel::FrameWord);
+    const int16_t animation = layout->GetWord(record, GuiLevel::AnimWord);
+    layout->SetWord(record, GuiLevel::FrameWord, frame);
+    layout->SetWord(record, GuiLevel::AnimWord, -1);
+    layout->DrawRecord(record, 0, 0);
+    layout->SetWord(record, GuiLevel::FrameWord, shown);
+    layout->SetWord(record, GuiLevel::AnimWord, animation);
+}
+
+bool BadgeIdle(const PlayerController::TabBadge& badge) {
+    return badge.countdownMs <= 0 && badge.blinkMs <= 0;
+}
+
+// The text centred in the record's box in the record's font and that font colour.
+void DrawCentredText(GuiLevel* layout, int32_t record, const char* text, int32_t colour) {
+    TextRenderer* renderer = TextRenderer::GetInstance();
+    // A layout without the record has no place for the text.
+    if (!renderer || !text || record >= layout->GetRecordCount()) return;
+    layout->SetWord(record, GuiLevel::HAlignWord, CentreAlignment);
+    layout->SetWord(record, GuiLevel::VAlignWord, CentreAlignment);
+    int32_t x = 0, y = 0, anchor = 0;
+    layout->GetTextAnchor(record, &x, &y, &anchor);
+    const int32_t fontIndex = GuiTextBox::FontOfMode(layout->GetWord(record, GuiLevel::FontWord));
+    Font* font = renderer->GetFont(fontIndex);
+    const int32_t previous = font ? font->GetColor() : Font::NoColour;
+    if (font) font->SetColor(colour);
+    renderer->DrawString(text, x, y, anchor, fontIndex, 0, 0, 1);
+    if (font) font->SetColor(previous);
+}
+
+// The inventory is the top menu on a page past its first, and the in-game menu is closed.
+bool InventorySubPageShown() {
+    const InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (!menus || menus->GetTopMenuId() != InventoryMenu::Id) return false;
+    const InventoryMenu* inventory = menus->Find<InventoryMenu>();
+    const auto& hooks = PlayerController::buttonHooks;
+    const bool inGameMenu = hooks.inGameMenuOpen && hooks.inGameMenuOpen();
+    return inventory && inventory->shownPage != InventoryMenu::FirstPage && !inGameMenu;
+}
+
+// Whether the weapon selector has anything to show: a weapon other than the player's default,
+// or another owned weapon to cycle to.
+bool HasWeaponChoice(const Player& player) {
+    const WeaponInstance* current = player.GetCurrent();
+    const PlayerDef* definition = player.GetPlayerDef();
+    const WeaponDef* held = current ? current->definition : nullptr;
+    if (!definition || held != definition->defaultWeapon) return true;
+    for (int32_t i = 0; i < player.GetSlotCount(); ++i) {
+        const WeaponInstance* slot = const_cast<Player&>(player).GetSlot(i);
+        if (slot && slot->owned && slot->definition && slot->definition != held) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void PlayerController::DrawHeart() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (!layout || !sprite) return;
+    const float x = layout->GetX(HeartRecord);
+    const float y = layout->GetWord(HeartRecord, GuiLevel::YWord) * HalfScale;
+    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+    if (!player || !player->IsRegenerating()) {
+        sprite->PaintFrameF(HeartFrame, x, y, 0);
+        return;
+    }
+    // While health comes back, the heart fills from below with the point being regained.
+    SpriteRect bounds;
+    sprite->ComputeFrameBounds(&bounds, HeartFrame);
+    const float sx = sprite->scale[0], sy = sprite->scale[1];
+    const float height = float(bounds.bottom - bounds.top) * sy;
+    const float filled = (player->health - std::floor(player->health)) * height;
+    const float top = y + float(bounds.top) * sy + height - filled;
+    SetClipRectXYWH(int32_t(x + float(bounds.left) * sx), int32_t(top),
+                    int32_t(std::ceil(float(bounds.right - bounds.left) * sx)),
+                    int32_t(std::ceil(filled)));
+    sprite->PaintFrameF(HeartFrame, x, y, 0);
+    ClearClipRect();
+}
+
+void PlayerController::DrawCounters() {
+    GuiLevel* layout = Layout(OnFootLayout);
+    const TextTable* texts = TextTable::GetInstance();
+    if (!layout || !texts) return;
+    if (const Inventory* inventory = Inventory::GetInstance()) {
+        DrawCentredText(layout, CoinsRecord,
+                        texts->FormatNumberLocal(float(inventory->GetCoins()), false), CoinsColour);
+        DrawCentredText(layout, CashRecord,
+                        texts->FormatNumberLocal(float(inventory->GetCash()), false), CashColour);
+    }
+    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+    TextRenderer* renderer = TextRenderer::GetInstance();
+    if (!player || !renderer || LevelRecord >= layout->GetRecordCount()) return;
+    char level[16];
+    std::snprintf(level, sizeof level, "%d", player->level + 1);
+    renderer->DrawString(
+        level, int32_t(layout->GetX(LevelRecord)) + LevelTextOffset,
+        int32_t(layout->GetWord(LevelRecord, GuiLevel::YWord) * HalfScale) + LevelTextOffset,
+        TextAnchor::HCenter | TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0, 0);
+}
+
 void PlayerController::DrawHud(bool showWeapon) {
     GuiLevel* layout = Layout(OnFootLayout);
     if (!layout) return;
     layout->DrawRecord(PanelRecord, 0, 0);
+    healthGauge.Draw(0, 0);
+    experienceGauge.Draw(0, 0);
     layout->DrawRecord(HeartRecord, 0, 0);
-    layout->DrawRecord(TabOneRecord, 0, 0);
+    DrawHeart();
+    if (BadgeIdle(tabBadges[0]))
+        DrawRecordFrame(layout, TabOneRecord, TabOneIdleFrame);
+    else
+        layout->DrawRecord(TabOneRecord, 0, 0);
     layout->DrawRecord(PanelExtraRecord, 0, 0);
-    layout->DrawRecord(BagRecord, 0, 0);
-    DrawIf(layout, BagPressedRecord, KeyTouched(BagKey));
-    layout->DrawRecord(LevelRecord, 0, 0);
+    DrawCounters();
+    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+    if (showWeapon && player && HasWeaponChoice(*player))
+        layout->DrawRecord(WeaponSelectorRecord, 0, 0);
+    const bool subPage = InventorySubPageShown();
+    layout->DrawRecord(subPage ? BagSubPageRecord : BagRecord, 0, 0);
+    DrawIf(layout, subPage ? BagSubPagePressedRecord : BagPressedRecord, KeyTouched(BagKey));
+    if (BadgeIdle(tabBadges[1]))
+        DrawRecordFrame(layout, LevelRecord, LevelIdleFrame);
+    else
+        layout->DrawRecord(LevelRecord, 0, 0);
     for (const PressedZone& zone : MenuZones) DrawIf(layout, zone.record, KeyTouched(zone.key));
     if (showWeapon) DrawIf(layout, WeaponSelectorZone.record, KeyTouched(WeaponSelectorZone.key));
     if (!promotionsOff) {
@@ -514,14 +700,57 @@ void PlayerController::DrawOffscreenArrow(float x, float y, bool behind, bool bu
     sprite->SetRotation(0.0f, 0.0f, 0.0f);
 }
 
+float PlayerController::RidingStaminaShare() const {
+    return 1.0f;
+}
+
+void PlayerController::DrawBoostButton() {
+    if (!Allows(BoostPermission) || PadIsTheInput()) return;
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const ActorStateDef* state = actor ? actor->currentState : nullptr;
+    // The gallop's own actions hold the boost.
+    if (state && state->stateType == ActorStateDef::Drive && state->action >= FirstGallopAction &&
+        state->action <= LastGallopAction)
+        return;
+    GuiLevel* layout = Layout(RidingLayout);
+    DrawIf(layout, BoostRecord, true);
+    DrawIf(layout, BoostPressedRecord, KeyTouched(BoostKey));
+}
+
+void PlayerController::DrawZoomSlider() {
+    const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (!IsAiming() || !weapon || weapon->maxFov == weapon->minFov || !sprite) return;
+    const float x = float(zoomSliderRect[0] + zoomSliderRect[1]) * HalfScale;
+    const float y0 = float(zoomSliderRect[2]), y1 = float(zoomSliderRect[3]);
+    const float knob = y1 + (weapon->minFov - zoom) / (weapon->maxFov - weapon->minFov) * (y1 - y0);
+    sprite->SetScale(HalfScale, HalfScale, HalfScale);
+    sprite->PaintFrameF(SliderFrame, x, (y0 + y1) * HalfScale, 0);
+    sprite->PaintFrameF(SliderKnobFrame, x, knob, 0);
+    if (KeyDown(AimKey)) sprite->PaintFrameF(SliderHeldFrame, x, knob, 0);
+}
+
 void PlayerController::DrawGameplayHud() {
     DrawDamageIndicators();
-    DrawFireButton();
-    DrawActionButton();
-    if (!controlsLocked) DrawAimButton();
-
-    DrawWeaponButton();
+    const bool racing = hooks.raceRunning && hooks.raceRunning();
+    if (!racing) {
+        DrawFireButton();
+        DrawActionButton();
+        if (!controlsLocked) DrawAimButton();
+    }
     const int32_t current = CurrentLayout();
+    if (current == RidingLayout) {
+        DrawRidingHud(RidingStaminaShare());
+        const auto* rider = dynamic_cast<const Actor*>(GetControlledPlayer());
+        const auto* vehicle = rider ? dynamic_cast<const Actor*>(rider->ridden) : nullptr;
+        const auto* definition =
+            vehicle ? dynamic_cast<const VehicleDef*>(vehicle->definition) : nullptr;
+        const int32_t type = definition ? definition->vehicleType : 0;
+        if (type != NoBoostVehicleType && type != NoBoostVehicleType2) DrawBoostButton();
+    }
+    if (DrawWeaponButton()) return;
     if (current == TurretLayout) {
         // Manning a turret: only its weapon button and the layout.
         GuiLevel* layout = Layout(OnFootLayout);
@@ -533,6 +762,7 @@ void PlayerController::DrawGameplayHud() {
         return;
     }
     if (GuiLevel* own = Layout(current)) own->Draw();
+    DrawZoomSlider();
     const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
     const bool inCover = actor && actor->GetMoveMode() == Actor::ModeCover;
     if (!controlsSuspended && !(aiming && inCover)) DrawVirtualPad();
@@ -551,6 +781,17 @@ void PlayerController::DrawGameplayHud() {
         layout->DrawRecord(HorseCallRecord, 0, 0);
         DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
     }
+    DrawTargetGauge();
+    DrawQuestCounter();
+    if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
     DrawShownTimer();
     DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
+    if (const RaceDef* race = RaceDef::shownRace) {
+        if (race->countingDown) {
+            race->DrawRacerNames();
+            race->DrawCountdown();
+        } else if (race->finished) {
+            race->DrawRanking();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // previous level-up and the count, under the names the tracking manager gives its type.
 #include "app/game/TimerRegistry.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "gui/InterfaceManager.h"
 #include "tests/app/game/DemoGameTest.h"
 
@@ -61,6 +62,10 @@ TEST_F(PlayerLevelUpTest, TheScreenFollowsAndTheEventCountsThePlayTimeSinceTheLa
     // The level's start makes the timer.
     TimerRegistry::GetInstance()->GetOrCreate(Game::LevelUpTimer)->Restart();
     EXPECT_TRUE(gameplay->levelUpPending);
+    // The HUD's level button gets its badge: a countdown and the new level waiting.
+    const PlayerController::TabBadge& badge = PlayerController::GetInstance()->tabBadges[1];
+    EXPECT_GT(badge.countdownMs, 1000);
+    EXPECT_EQ(badge.newItems, 1);
     Frame();
     EXPECT_FALSE(gameplay->levelUpPending);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);

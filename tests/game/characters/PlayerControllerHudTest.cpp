@@ -1,22 +1,38 @@
 // The gameplay HUD over a loaded sprite bank and HUD layouts, read back from the recorded sprite
 // paints: which records paint (each layout record paints its own frame), in which colour and
 // scale, and the damage indicators' values.
+#include "engine/core/TextTable.h"
+#include "game/ai/Npc.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/PlayerDef.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/camera/CameraManager.h"
+#include "game/quests/Inventory.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
+#include "gui/SpriteBatch.h"
 #include "gui/SpritePaintLog.h"
 #include "gui/SpriteTween.h"
+#include "gui/TextRenderer.h"
 #include "render/driver/Renderer.h"
+#include "scene/graph/CameraNode.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/scene/graph/SquareLens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
 #include "world/Entity.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,12 +128,15 @@ protected:
 };
 
 TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
+    // Running badges: the tab buttons show their records' own frames, not their idle faces.
+    for (PlayerController::TabBadge& badge : controller.tabBadges) badge.countdownMs = 100000;
     controller.DrawGameplayHud();
-    for (int32_t record : {0, 6, 12, 14, 27, 33, 34, 46, 48, 50, 52, 10})
+    for (int32_t record : {0, 6, 12, 14, 33, 34, 46, 48, 50, 52, 10})
         EXPECT_EQ(Painted(OnFoot(record)), record != 6) << record;
+    EXPECT_FALSE(Painted(OnFoot(27))); // no weapon to aim (ArmedHudTest has one)
     // The bag button shows its face for the language (0 here).
     EXPECT_TRUE(Painted(257));
-    for (int32_t pressed : {28, 35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
+    for (int32_t pressed : {35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
     // No damage taken: no indicator; no timer, no horse call, no turret layout.
     for (int32_t frame : {11, 12, 13, 14, OnFoot(29), TurretFirstFrame + 3})
         EXPECT_FALSE(Painted(frame)) << frame;
@@ -127,7 +146,6 @@ TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     Press(6);
     controller.DrawGameplayHud();
     EXPECT_TRUE(Painted(OnFoot(35)));
-    EXPECT_TRUE(Painted(OnFoot(28)));
     // Keys held by hardware, not through a touch of their zone, show no pressed menu buttons.
     input.SetKeyDown(2);
     input.Update();
@@ -287,8 +305,9 @@ namespace {
 TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     constexpr int32_t IconIndex = 60, CrosshairFrame = 201;
     WeaponDef rifle;
-    rifle.iconFrame = IconIndex;
-    rifle.weaponType = 1; // a firearm: only those aim
+    rifle.aimUi = IconIndex;
+    rifle.iconFrame = IconIndex + 1; // the weapon selector's icon, not the HUD's
+    rifle.weaponType = 1;            // a firearm: only those aim
     Player armed;
     armed.AllocateSlots(1);
     armed.SetWeapon(0, &rifle);
@@ -349,6 +368,352 @@ TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
     tween->SetAngle(1.3f);
     controller.UpdateCrosshairKick();
     EXPECT_FALSE(controller.crosshairKick);
+}
+
+} // namespace
+
+namespace {
+
+// An armed player and its controller over the fixture's layouts and sprite bank.
+class ArmedHudTest : public PlayerControllerHudTest {
+protected:
+    void SetUp() override {
+        PlayerControllerHudTest::SetUp();
+        rifle.weaponType = 1;
+        armed.AllocateSlots(1);
+        armed.SetWeapon(0, &rifle);
+        armed.SelectWeaponDef(&rifle, false);
+        armed.SetHolstered(false);
+        armed.maxHealth = 100.0f;
+        armed.health = 100.0f;
+        hud = std::make_unique<PlayerController>(&armed);
+    }
+    void TearDown() override {
+        hud.reset();
+        PlayerController::hooks = {};
+        AimTarget::aimAssistHook = nullptr;
+        PlayerControllerHudTest::TearDown();
+    }
+
+    WeaponDef rifle;
+    Player armed;
+    std::unique_ptr<PlayerController> hud;
+};
+
+Entity* focusForTest = nullptr;
+bool autoAimForTest = true;
+
+// The bar shows the lock while aiming, else the auto target with auto-aim off, else the
+// gameplay state's focus; only characters, coloured by the rested pool, then by hostility.
+TEST_F(ArmedHudTest, TargetBarPicksItsCharacterAndColour) {
+    Npc locked, automatic, focused;
+    Entity prop;
+    locked.maxHealth = 60.0f;
+    locked.health = 30.0f;
+    PlayerController::hooks.focusEntity = [] { return focusForTest; };
+    AimTarget::aimAssistHook = [] { return AimTarget::AimAssist{autoAimForTest, 1.0f}; };
+    const struct {
+        bool aiming, autoAim, withLock;
+        Entity* focus;
+        const Entity* expected;
+    } cases[] = {
+        {true, true, true, nullptr, &locked},       {true, false, true, nullptr, &locked},
+        {true, true, false, nullptr, nullptr},      {true, false, false, nullptr, &automatic},
+        {false, false, true, &focused, &automatic}, {false, true, true, &focused, &focused},
+        {false, true, false, &prop, nullptr}, // not a character
+    };
+    for (const auto& c : cases) {
+        hud->aiming = c.aiming;
+        autoAimForTest = c.autoAim;
+        hud->lockTarget = c.withLock ? &locked : nullptr;
+        hud->autoAimTarget = &automatic;
+        focusForTest = c.focus;
+        hud->UpdateTargetGauge();
+        EXPECT_EQ(hud->gaugeTarget, c.expected) << c.aiming << c.autoAim << c.withLock;
+    }
+    hud->aiming = true;
+    hud->lockTarget = &locked;
+    hud->UpdateTargetGauge();
+    EXPECT_EQ(hud->targetGauge.fillColour, 0x7f00ff00u); // no NPC is hostile yet: green
+    EXPECT_FLOAT_EQ(hud->targetGauge.value, 30.0f);
+    EXPECT_FLOAT_EQ(hud->targetGauge.maxValue, 60.0f);
+    EXPECT_FALSE(hud->targetGauge.visible); // no camera to place it with
+    armed.bonusXpPool = 5;
+    hud->UpdateTargetGauge();
+    EXPECT_EQ(hud->targetGauge.fillColour, 0x7f671baeu);
+}
+
+// The threat icon over a locked character: how many of the player's hits it takes over how many
+// of its hits the player takes.
+TEST_F(ArmedHudTest, ThreatIconOverTheLockedCharacter) {
+    Npc target;
+    target.maxHealth = 100.0f;
+    hud->lockTarget = &target;
+    hud->gaugeTarget = &target;
+    hud->targetGauge.visible = true;
+    hud->targetGauge.x = 40;
+    hud->targetGauge.y = 20;
+    const struct {
+        float playerDamage, targetDamage;
+        int32_t frame; // -1 none
+    } cases[] = {
+        {10.0f, 90.0f, 231}, // 10 hits against 1.1: above 8
+        {10.0f, 30.0f, 230}, // exactly 3
+        {10.0f, 20.0f, -1},  // 2
+        {10.0f, 0.0f, -1},   // the NPC's figure is not there yet
+    };
+    for (const auto& c : cases) {
+        armed.weaponDamageEstimate[0] = c.playerDamage;
+        target.weaponDamage = c.targetDamage;
+        paints.clear();
+        hud->DrawTargetGauge();
+        for (int32_t frame : {230, 231}) {
+            const SpritePaint* p = Paint(frame);
+            EXPECT_EQ(p != nullptr, frame == c.frame) << c.targetDamage << " " << frame;
+            if (p) {
+                EXPECT_FLOAT_EQ(p->x, 40.0f);
+                EXPECT_FLOAT_EQ(p->y, 20.0f);
+            }
+        }
+    }
+    // The bar of a character that is not the lock shows no icon.
+    Npc other;
+    other.maxHealth = 10.0f;
+    hud->gaugeTarget = &other;
+    armed.weaponDamageEstimate[0] = 10.0f;
+    target.weaponDamage = 90.0f;
+    paints.clear();
+    hud->DrawTargetGauge();
+    EXPECT_FALSE(Painted(231));
+}
+
+// The slider's knob runs from the bottom at the weakest zoom to the top at the strongest, and
+// shows only while aiming a zooming weapon.
+TEST_F(ArmedHudTest, ZoomSliderKnobFollowsTheZoom) {
+    constexpr int32_t Knob = 137, Track = 136, Held = 120;
+    rifle.minFov = 1.0f;
+    rifle.maxFov = 5.0f;
+    hud->zoomSliderRect[0] = 400;
+    hud->zoomSliderRect[1] = 420;
+    hud->zoomSliderRect[2] = 100; // top
+    hud->zoomSliderRect[3] = 300; // bottom
+    hud->DrawZoomSlider();
+    EXPECT_TRUE(paints.empty()); // not aiming
+    hud->aiming = true;
+    for (const auto& [zoom, y] : {std::pair{1.0f, 300.0f}, {5.0f, 100.0f}, {2.0f, 250.0f}}) {
+        hud->zoom = zoom;
+        paints.clear();
+        hud->DrawZoomSlider();
+        ASSERT_NE(Paint(Knob), nullptr) << zoom;
+        EXPECT_FLOAT_EQ(Paint(Knob)->y, y) << zoom;
+        EXPECT_FLOAT_EQ(Paint(Track)->y, 200.0f);
+        EXPECT_FLOAT_EQ(Paint(Track)->x, 410.0f);
+        EXPECT_FALSE(Painted(Held));
+    }
+    Press(6);
+    paints.clear();
+    hud->DrawZoomSlider();
+    ASSERT_NE(Paint(Held), nullptr);
+    EXPECT_FLOAT_EQ(Paint(Held)->y, Paint(Knob)->y);
+    rifle.maxFov = rifle.minFov; // no zoom range: no slider
+    paints.clear();
+    hud->DrawZoomSlider();
+    EXPECT_TRUE(paints.empty());
+}
+
+// Aiming a scoped weapon: the lens in place of the HUD; without a scope the HUD stays, the
+// crosshair at the controller's point.
+TEST_F(ArmedHudTest, ScopeLensReplacesTheHudAndTheCrosshairSitsAtTheControllersPoint) {
+    constexpr int32_t Crosshair = 201;
+    hud->screenCentre[0] = 123.0f;
+    hud->screenCentre[1] = 77.0f;
+    hud->DrawGameplayHud();
+    ASSERT_NE(Paint(Crosshair), nullptr);
+    // The controller's points are two pixels a unit; sprites paint in the sprite unit.
+    const float toPaint = 2.0f / GetSpriteUnitScale();
+    EXPECT_FLOAT_EQ(Paint(Crosshair)->x, 123.0f * toPaint);
+    EXPECT_FLOAT_EQ(Paint(Crosshair)->y, 77.0f * toPaint);
+    EXPECT_TRUE(Painted(OnFoot(0)));
+
+    rifle.aimLens = 4;
+    hud->EnterAimMode();
+    ASSERT_TRUE(hud->aiming);
+    paints.clear();
+    hud->DrawGameplayHud();
+    EXPECT_TRUE(Painted(133 + 4));
+    for (int32_t record : {0, 12, 46, 52}) EXPECT_FALSE(Painted(OnFoot(record))) << record;
+}
+
+// The panel: both bars, the coins and cash, the level, and the tab buttons' idle faces until
+// their badges run.
+TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
+    TextTable table;
+    TextRenderer texts;
+    Inventory inventory;
+    inventory.AddMoney(1250, Inventory::Coins);
+    inventory.AddMoney(7, Inventory::Cash);
+    armed.level = 4;
+    armed.health = 50.0f;
+    hud->InitHudGauges();
+    hud->healthGauge.SetValue(armed.health, armed.maxHealth);
+    hud->experienceGauge.SetValue(10.0f, 20.0f);
+    hud->DrawHud(true);
+    for (int32_t frame : {150, 151, 152, 155, 156}) EXPECT_TRUE(Painted(frame)) << frame;
+    EXPECT_TRUE(Painted(113)); // tab 1 idle
+    EXPECT_TRUE(Painted(111)); // level idle
+    EXPECT_FALSE(Painted(OnFoot(46)));
+    std::vector<std::string> drawn;
+    for (const TextRenderer::DrawnText& t : texts.GetDrawnTexts()) drawn.push_back(t.text);
+    const std::string coins = table.FormatNumberLocal(1250.0f, false);
+    EXPECT_EQ(drawn, (std::vector<std::string>{coins, "7", "5"}));
+
+    hud->tabBadges[0].countdownMs = 3000;
+    hud->tabBadges[1].blinkMs = 200;
+    paints.clear();
+    hud->DrawHud(true);
+    EXPECT_TRUE(Painted(OnFoot(46)));
+    EXPECT_TRUE(Painted(OnFoot(52)));
+    EXPECT_FALSE(Painted(113));
+    EXPECT_FALSE(Painted(111));
+    // The idle face leaves the record's own frame as it was.
+    GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
+    EXPECT_EQ(onFoot->GetWord(46, GuiLevel::FrameWord), OnFoot(46));
+}
+
+// The heart fills from below with the point of health being regained; the weapon selector shows
+// only when there is a weapon to choose.
+TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
+    constexpr int32_t Heart = 268;
+    armed.health = 50.25f; // regenerating, a quarter of the point back
+    hud->DrawHud(true);
+    const SpritePaint* heart = Paint(Heart);
+    ASSERT_NE(heart, nullptr);
+    ASSERT_TRUE(heart->clipped);
+    // The frame is 8 high painted at half scale: its lowest unit of 4 shows.
+    EXPECT_NEAR(heart->clip[3] - heart->clip[1], 1.0f, 0.51f);
+    EXPECT_NEAR(heart->clip[3], heart->y + 4.0f, 0.51f);
+    EXPECT_TRUE(Painted(OnFoot(4))); // no definition: no default weapon to hide behind
+
+    armed.health = armed.maxHealth;
+    PlayerDef definition;
+    definition.defaultWeapon = &rifle;
+    armed.definition = &definition;
+    paints.clear();
+    hud->DrawHud(true);
+    ASSERT_NE(Paint(Heart), nullptr);
+    EXPECT_FALSE(Paint(Heart)->clipped);
+    EXPECT_FALSE(Painted(OnFoot(4))); // only the default weapon
+
+    WeaponDef pistol;
+    armed.AllocateSlots(2);
+    armed.SetWeapon(0, &rifle);
+    armed.SetWeapon(1, &pistol);
+    armed.UnlockWeapon(&pistol);
+    armed.SelectWeaponDef(&rifle, false);
+    paints.clear();
+    hud->DrawHud(true);
+    EXPECT_TRUE(Painted(OnFoot(4)));
+    paints.clear();
+    hud->DrawHud(false);
+    EXPECT_FALSE(Painted(OnFoot(4)));
+    armed.definition = nullptr;
+}
+
+bool padForTest = false;
+bool racingForTest = false;
+
+// The aim button needs a weapon to aim; the touch buttons stand back for a hardware controller,
+// and a race leaves only the HUD around them.
+TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
+    PlayerController::hooks.hardwarePadInput = [] { return padForTest; };
+    PlayerController::hooks.raceRunning = [] { return racingForTest; };
+    const struct {
+        int32_t weaponType;
+        bool pad, racing, aim, fireAndAction;
+    } cases[] = {
+        {1, false, false, true, true},
+        {0, false, false, false, true}, // a melee weapon
+        {1, true, false, false, false}, // the pad is the input
+        {1, false, true, false, false}, // a race runs
+    };
+    for (const auto& c : cases) {
+        armed.weaponType = c.weaponType;
+        padForTest = c.pad;
+        racingForTest = c.racing;
+        paints.clear();
+        hud->DrawGameplayHud();
+        EXPECT_EQ(Painted(OnFoot(27)), c.aim) << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(33)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(14)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
+        EXPECT_TRUE(Painted(OnFoot(0))); // the panel always
+    }
+    armed.weaponType = 1;
+    padForTest = racingForTest = false;
+    Press(6);
+    paints.clear();
+    hud->DrawGameplayHud();
+    EXPECT_TRUE(Painted(OnFoot(28)));
+}
+
+// The bar sits centred above the target's head (its model height, 1.8 without a model) as the
+// camera sees it, in sprite units; a target behind the camera has no bar.
+TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
+    Npc target; // at the origin
+    target.maxHealth = 10.0f;
+    target.health = 10.0f;
+    hud->aiming = true;
+    hud->lockTarget = &target;
+    for (const float cameraY : {10.0f, -10.0f}) { // looking along -y: toward it, then away
+        CameraNode node{Vec3{0.0f, cameraY, 1.3f}, Quat{}};
+        SetSquareLens(node, 1.0f, 100.0f);
+        node.Update();
+        CameraManager cameras(&node);
+        node.Update();
+        hud->UpdateTargetGauge();
+        ScreenPoint head;
+        const bool inFront = node.WorldToScreen(Vec3{0.0f, 0.0f, 1.8f}, head);
+        EXPECT_EQ(hud->targetGauge.visible, inFront) << cameraY;
+        if (!inFront) continue;
+        const float unit = GetSpriteUnitScale();
+        EXPECT_EQ(hud->targetGauge.x, int32_t(head.x / unit - 15.0f));
+        EXPECT_EQ(hud->targetGauge.y, int32_t(head.y / unit - 5.0f - 2.5f));
+        // The head is above the camera's height: the bar is above the screen's middle.
+        const Rect& viewport = *GetSpriteRenderer()->GetViewport();
+        EXPECT_LT(float(hud->targetGauge.y) * unit, float(viewport.Height()) / 2.0f);
+    }
+}
+
+// In the saddle: the stamina bar (a mount keeps no stamina yet, so it shows fresh) and the boost
+// button, which some vehicles and the gallop's own actions go without.
+TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOne) {
+    constexpr int32_t Boost = RidingFirstFrame + 0;
+    VehicleDef definition;
+    Vehicle horse;
+    horse.definition = &definition;
+    armed.ridden = &horse;
+    ASSERT_EQ(hud->CurrentLayout(), PlayerController::RidingLayout);
+    ActorStateDef gallop{nullptr, 0};
+    gallop.stateType = ActorStateDef::Drive;
+    const struct {
+        int32_t vehicleType;
+        int16_t action; // of the rider's drive state, -1 none
+        bool boost;
+    } cases[] = {{0, -1, true},  {6, -1, false}, {1, -1, false},
+                 {0, 54, false}, {0, 57, false}, {0, 58, true}};
+    for (const auto& c : cases) {
+        definition.vehicleType = c.vehicleType;
+        gallop.action = c.action;
+        armed.currentState = c.action >= 0 ? &gallop : nullptr;
+        paints.clear();
+        hud->DrawGameplayHud();
+        EXPECT_EQ(Painted(Boost), c.boost) << c.vehicleType << " " << c.action;
+        // A fresh mount's icon plays its fresh animation.
+        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
+                  42);
+        EXPECT_FALSE(Painted(OnFoot(29))); // no horse call from the saddle
+    }
+    armed.currentState = nullptr;
+    armed.ridden = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "app/game/ControllerGameHooks.h"
+
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/RaceDef.h"
+
+#include <cstddef>
+
+namespace {
+
+// The scripts' control switches the controls need in tutorial mode.
+constexpr size_t StickSwitch = 0;
+constexpr size_t ContextSwitch = 1;
+constexpr size_t ShootSwitch = 2;
+constexpr size_t AimSwitch = 3;
+constexpr size_t SpurSwitch = 5;
+
+// Outside tutorial mode every control is allowed; in it, the control's switch decides.
+bool SwitchOn(size_t index) {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay || gameplay->tutorialMode == 0) return true;
+    return gameplay->controlSwitches[index] != 0;
+}
+
+bool StickAllowed() {
+    return SwitchOn(StickSwitch);
+}
+
+bool TutorialAllows(int32_t permission) {
+    switch (permission) {
+    case PlayerController::FirePermission:
+        return SwitchOn(ShootSwitch);
+    case PlayerController::WeaponPermission:
+    case PlayerController::LockOnPermission:
+        return SwitchOn(AimSwitch);
+    case PlayerController::ContextPermission:
+        return SwitchOn(ContextSwitch);
+    case PlayerController::BoostPermission:
+        return SwitchOn(SpurSwitch);
+    default:
+        return true;
+    }
+}
+
+bool RaceRunning() {
+    return RaceDef::raceRunning;
+}
+
+// No character definition carries a dialogue flag yet: every character is greeted.
+bool HasDialogue(const Entity* /*character*/) {
+    return false;
+}
+
+Entity* FocusEntity() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->GetFocusTarget() : nullptr;
+}
+
+bool HardwarePadInput() {
+    const Game* game = Game::GetInstance();
+    return game && game->hardwarePadInUse;
+}
+
+void SetFocus(Entity* entity, uint32_t argb) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocus(entity, argb);
+}
+
+} // namespace
+
+void InstallControllerGameHooks() {
+    PlayerControllerHooks& h = PlayerController::hooks;
+    h.stickAllowed = StickAllowed;
+    h.tutorialAllows = TutorialAllows;
+    h.raceRunning = RaceRunning;
+    h.hasDialogue = HasDialogue;
+    h.setFocus = SetFocus;
+    h.focusEntity = FocusEntity;
+    h.hardwarePadInput = HardwarePadInput;
+}
