@@ -9,6 +9,8 @@ void QuestStep::Activate() {
     if (quest) quest->Start();
 }
 
+void QuestStep::UpdateObjectiveReminder(int32_t /*ms*/, bool /*reset*/) {}
+
 void QuestStep::ResetLists() {
     Quest::quests.ClearAll();
     QuestLinker::linkers.ClearAll();

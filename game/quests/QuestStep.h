@@ -11,6 +11,10 @@ public:
     int GetTypeIndex() const override { return typeIndex; }
     // Empties the process-wide lists of all quests and quest linkers before a level loads.
     static void ResetLists();
+    // Every 25000 ms of steps shows the next active step's objective; reset restarts the
+    // timer. The player controller calls it each step; the reminder itself comes with the
+    // quest steps' objectives, until then it does nothing.
+    static void UpdateObjectiveReminder(int32_t ms, bool reset);
 
     static constexpr int32_t StateInactive = 0;
     static constexpr int32_t StateActive = 1;
