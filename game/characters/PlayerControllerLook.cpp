@@ -11,6 +11,7 @@
 #include "game/combat/AimScreen.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponFireRules.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Turret.h"
 #include "game/objects/camera/Camera.h"
@@ -75,7 +76,6 @@ constexpr int32_t FollowCameraBlendMs = 300;
 constexpr float CameraSmoothing = 1.0f;
 constexpr int32_t NoSmoothingRamp = -1;
 constexpr float VehicleLookAhead = 999.0f;
-constexpr Vec3 Forward{0.0f, -1.0f, 0.0f};
 
 int32_t LookStepMs() {
     const Application* application = System::GetApplication();
@@ -451,8 +451,7 @@ void PlayerController::ResetCamera() {
     const Entity* vehicle = actor && IsRiding() ? actor->ridden : nullptr;
     const Quat* heading = vehicle ? vehicle->GetRotation() : nullptr;
     if (!heading || !cameraManager) return;
-    Vec3 ahead;
-    QuaternionRotateVector(ahead, *heading, Forward);
+    const Vec3 ahead = ForwardOf(*heading);
     const Vec3 from = StandingPoint(*vehicle);
     cameraManager->SetLookAtTarget(Vec3{from.x + ahead.x * VehicleLookAhead,
                                         from.y + ahead.y * VehicleLookAhead,

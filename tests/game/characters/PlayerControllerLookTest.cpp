@@ -439,6 +439,22 @@ TEST_F(PlayerControllerLookTest, AScopeShowsItsAimModelInsteadOfThePlayerWhileAi
     gun.aimModel = nullptr;
 }
 
+TEST_F(PlayerControllerLookTest, ARidingResetLooksFarAheadAlongTheVehicle) {
+    // A quarter turn about z: the vehicle faces -x.
+    class Horse : public Entity {
+    public:
+        const Vec3* GetPosition() const override { return &at; }
+        const Quat* GetRotation() const override { return &heading; }
+        Vec3 at{2.0f, 3.0f, 0.0f};
+        Quat heading{0.0f, 0.0f, 0.70710678f, 0.70710678f};
+    } horse;
+    player.ridden = &horse;
+    controller->ResetCamera();
+    EXPECT_NEAR(Active().lookPoint.x, 2.0f - 999.0f, 1e-2f);
+    EXPECT_NEAR(Active().lookPoint.y, 3.0f, 1e-2f);
+    player.ridden = nullptr;
+}
+
 class FollowCameraTest : public PlayerControllerLookTest {
 protected:
     void SetUp() override {
