@@ -4,6 +4,7 @@
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
@@ -616,6 +617,27 @@ TEST_F(ContextActionTest, ABusyPlayerLeavesAimModeAndTakesItUpAgainAfter) {
     StepOwn();
     EXPECT_TRUE(own->aiming);
     own->ExitAimMode(true);
+}
+
+TEST_F(ContextActionTest, AimingEndedInCoverGivesTheCameraBackToTheCoverCamera) {
+    Camera coverCamera;
+    coverCamera.settings.cameraType = CameraSettings::FixedCamera;
+    player.coverCamera = player.coverCameraLow = &coverCamera;
+    Marker cover({0.0f, 2.0f, 0.0f});
+    player.coverSource = &cover;
+    player.SetMoveMode(Actor::ModeCover);
+    StepOwn();
+    EXPECT_NE(cameras->GetActiveCamera(), &coverCamera.settings) << "only after aiming";
+    own->EnterAimMode();
+    ASSERT_TRUE(own->aiming);
+    player.busy = true; // ends aim mode at once
+    StepOwn();
+    EXPECT_FALSE(own->aiming);
+    EXPECT_EQ(cameras->GetActiveCamera(), &coverCamera.settings);
+    EXPECT_FALSE(own->aimExitRequest);
+    player.busy = false;
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
 }
 
 TEST_F(ContextActionTest, CoverDrawsTheWeaponAndKeepsItUp) {
