@@ -241,6 +241,8 @@ public:
     // weapon stays up while the timer runs (the controller restarts it).
     bool busy = false;
     bool coverFire = false;
+    // Set while the controller's on-foot input step runs.
+    bool inputDriven = false;
     bool weaponUp = false;
     int32_t weaponUpMs = 0;
 

@@ -189,9 +189,11 @@ void PlayerController::UpdateFootInput() {
     const int32_t stepMs = StepMs();
     const ActorStateDef* state = actor->currentState;
     const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    auto* player = dynamic_cast<Player*>(actor);
+    if (player) player->inputDriven = true;
     if (walkToTarget) {
         if (inCover) {
-            if (auto* player = dynamic_cast<Player*>(actor)) player->ExitCover(false);
+            if (player) player->ExitCover(false);
         } else {
             HandleEvent(WalkEvent, t, 0);
         }
@@ -225,6 +227,8 @@ void PlayerController::UpdateFootInput() {
     if (padAngleRing[padAngleIndex] != pad.angle) HandleTimedEvent(StickTurnTimedEvent, t);
     padAngleRing[padAngleIndex] = pad.angle;
     padAngleIndex = (padAngleIndex + 1) % PadAngleRingSize;
+    // The events may have taken the player away.
+    if (auto* still = dynamic_cast<Player*>(actor)) still->inputDriven = false;
 }
 
 bool PlayerController::UpdateButtons(int32_t t, int32_t stepMs) {

@@ -640,6 +640,26 @@ TEST_F(ContextActionTest, AimingEndedInCoverGivesTheCameraBackToTheCoverCamera) 
     player.SetMoveMode(Actor::ModeGround);
 }
 
+TEST_F(ContextActionTest, TheOnFootStepMarksThePlayerDrivenByInputOnlyWhileItRuns) {
+    // Reads the player's flag when the step offers its events.
+    class FlagReader : public PlayerController {
+    public:
+        using PlayerController::PlayerController;
+        int32_t HandleEvent(int32_t event, int32_t time, int32_t param) override {
+            const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+            seen = seen || (player && player->inputDriven);
+            return PlayerController::HandleEvent(event, time, param);
+        }
+        bool seen = false;
+    };
+    own.reset();
+    FlagReader reader(&player);
+    touches.Update();
+    reader.Update();
+    EXPECT_TRUE(reader.seen);
+    EXPECT_FALSE(player.inputDriven);
+}
+
 TEST_F(ContextActionTest, CoverDrawsTheWeaponAndKeepsItUp) {
     Marker cover({0.0f, 2.0f, 0.0f});
     player.coverSource = &cover;
