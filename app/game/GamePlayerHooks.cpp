@@ -184,6 +184,15 @@ void SetCinematic(bool on) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->cinematic = on;
 }
 
+void ShowTutorialOnce(int32_t tutorial) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->ShowTutorialOnce(tutorial);
+}
+
+bool HardwareControls() {
+    const Game* game = Game::GetInstance();
+    return game && game->hardwarePadInUse;
+}
+
 } // namespace
 
 void InstallPlayerHooks() {
@@ -208,6 +217,8 @@ void InstallPlayerHooks() {
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;
     InstallControllerGameHooks();
+    PlayerController::hooks.showTutorialOnce = ShowTutorialOnce;
+    PlayerController::hooks.hardwareControls = HardwareControls;
     InstallHudButtonHooks();
 }
 

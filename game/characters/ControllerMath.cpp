@@ -1,9 +1,11 @@
 #include "game/characters/ControllerMath.h"
 
 #include "engine/core/FastSqrt.h"
+#include "game/characters/Actor.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "gui/InputState.h"
 #include "gui/menus/AnimatedGauge.h"
+#include "world/Entity.h"
 
 #include <algorithm>
 #include <array>
@@ -62,6 +64,12 @@ Quat YawFromPad(float cameraYaw, float stickAngle) {
     Quat out;
     QuaternionFromEuler(out, 0.0f, 0.0f, cameraYaw + stickAngle - std::numbers::pi_v<float> * 0.5f);
     return out;
+}
+
+Vec3 StandingPoint(const Entity& entity) {
+    if (const auto* actor = dynamic_cast<const Actor*>(&entity)) return actor->GetNodePosition();
+    const Vec3* position = entity.GetPosition();
+    return position ? *position : Vec3{};
 }
 
 HitDirection ClassifyDirection(const Vec3& point, const Vec3& playerPosition,

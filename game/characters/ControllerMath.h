@@ -10,6 +10,7 @@
 
 class ActorStateDef;
 class AnimatedGauge;
+class Entity;
 class InputState;
 
 // The rotation without roll and with its yaw brought into [minYaw, maxYaw] (radians, any whole
@@ -22,6 +23,10 @@ Quat AxisAngleInverse(const Vec3& axis, float angle);
 // The rotation about +z whose forward axis (the image of -y) is the world direction of a stick
 // at stickAngle under a camera at cameraYaw.
 Quat YawFromPad(float cameraYaw, float stickAngle);
+
+// Where an object stands: a character's node, else the object's own position (the origin
+// without one).
+Vec3 StandingPoint(const Entity& entity);
 
 // The damage indicators' classes of where a point lies from the player, seen by the camera.
 enum class HitDirection : int32_t { Front = 0, Left = 1, Back = 2, Right = 3 };

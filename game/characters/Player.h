@@ -237,6 +237,14 @@ public:
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
     Entity* currentInteraction = nullptr;
     Entity* interactionCandidate = nullptr;
+    // Busy at something that keeps aim mode off; a melee weapon strikes from cover; the
+    // weapon stays up while the timer runs (the controller restarts it).
+    bool busy = false;
+    bool coverFire = false;
+    // Set while the controller's on-foot input step runs.
+    bool inputDriven = false;
+    bool weaponUp = false;
+    int32_t weaponUpMs = 0;
 
     static inline int32_t typeIndex = 0;
 

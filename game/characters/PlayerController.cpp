@@ -6,7 +6,9 @@
 #include "engine/core/System.h"
 #include "engine/core/WritableStream.h"
 #include "game/characters/Actor.h"
+#include "game/characters/ControllerMath.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
@@ -39,13 +41,6 @@ int32_t StepMs() {
 
 Actor* AsActor(Entity* entity) {
     return dynamic_cast<Actor*>(entity);
-}
-
-// The position of the walk target: a character's node, else the object's transform.
-Vec3 WalkTargetPosition(const Entity& target) {
-    if (const auto* actor = dynamic_cast<const Actor*>(&target)) return actor->GetNodePosition();
-    const Vec3* position = target.GetPosition();
-    return position ? *position : Vec3{};
 }
 
 // The forward axis, the image of (0, -1, 0), of the turn about z by yaw.
@@ -198,6 +193,17 @@ bool PlayerController::IsRiding() const {
     return actor && actor->IsRiding();
 }
 
+bool PlayerController::UpdateTurretInput() {
+    if (!turret) return false;
+    UpdateLook();
+    return true;
+}
+
+void PlayerController::PlaceAimModel() {
+    const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
+    if (weapon && weapon->aimModel) weapon->PlaceAimModel();
+}
+
 bool PlayerController::UpdateMountPrompt() {
     if (!IsRiding()) {
         UpdateContextAction();
@@ -228,7 +234,7 @@ float PlayerController::GetPadSpeed(bool withRanges) {
 void PlayerController::GetPadDirection(Vec3& out) const {
     if (walkToTarget) {
         const Vec3 from = actor ? actor->GetNodePosition() : Vec3{};
-        const Vec3 to = WalkTargetPosition(*walkToTarget);
+        const Vec3 to = StandingPoint(*walkToTarget);
         out = {to.x - from.x, to.y - from.y, 0.0f};
         Vec3Normalize(out);
         return;

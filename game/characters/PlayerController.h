@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CameraManager;
+struct CameraSettings;
 class Entity;
 class GuiLevel;
 class Stream;
@@ -41,6 +42,11 @@ struct PlayerControllerHooks {
     Entity* (*focusEntity)() = nullptr;
     // A hardware controller is the input (unset: the touch screen is).
     bool (*hardwarePadInput)() = nullptr;
+    // Shows a tutorial unless it was shown; whether a controller or keyboard drives the game;
+    // uses the nearby object its first or second way (its interaction's use operations).
+    void (*showTutorialOnce)(int32_t tutorial) = nullptr;
+    bool (*hardwareControls)() = nullptr;
+    void (*useObject)(Entity* object, bool second) = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -95,8 +101,8 @@ public:
     void SetOutsideCamera(bool outside);
     // The HUD's controls, drawn over the scene.
     virtual void DrawControls() {}
-    // Places the held weapon's aim model.
-    virtual void PlaceAimModel() {}
+    // Places the held weapon's aim model (a scope) in front of the camera.
+    virtual void PlaceAimModel();
     virtual void StopAiming() { aiming = false; }
     // Aim mode on foot (PlayerControllerFoot.cpp): entering needs a firearm and the player's
     // consent; leaving clears the zoom-slider latch and, when the player's state refuses and
@@ -138,6 +144,8 @@ public:
     int32_t aimTimer = 0;
     int32_t hipFireHold = 0;
     int32_t interactIcon = NoIcon;
+    // The use icon's place: HUD units across and down, and the screen depth.
+    float interactIconPos[3] = {};
     bool interactUsed = false;
     bool interactTutorialArmed = false;
 
@@ -256,6 +264,12 @@ public:
     void AdjustCameraDistance(float delta);
     // The aim touch as a zoom slider while aiming with a zooming weapon.
     void UpdateZoomSlider();
+    // The follow camera of the moment: the cover camera after aiming in cover, else the
+    // level's outside (drawn-weapon) or inside camera.
+    void SelectFollowCamera(bool afterAimStop = false);
+    // The aim camera while aiming, else the active camera; it takes the zoom.
+    CameraSettings* zoomCamera = nullptr;
+    float savedZoom = 0.0f;
     bool followCameraPending = false;
     bool cameraSwitchInstant = true;
     bool lookAtOnSwitch = false;
@@ -401,13 +415,25 @@ private:
     void UpdateLockOn();
     void UpdateLook();
     void UpdateWeaponAndCamera();
+    // The context action's use icon over the nearby object; true when it used the object.
+    bool UpdateUseIcon(bool riding);
+    bool PlaceUseIcon(const Entity& object);
+    void UpdateLockOnButton(bool inCover);
+    // The player's weapon-up timer restarts.
+    void KeepWeaponUp();
+    CameraSettings* AimCamera() const;
+    void ApplyAimZoom();
+    // A switch over blendMs, or a cut when the next switch is marked instant (which clears it).
+    void SwitchCamera(CameraSettings* camera, int32_t blendMs);
+    // A follow camera's switch; it looks at the player after a reset.
+    void ActivateCamera(CameraSettings* camera);
     // Step 5 of the foot input: the fire, context and lock-on buttons; true when one moved.
     bool UpdateButtons(int32_t time, int32_t stepMs);
     int32_t AnimationTime() const;
     // True while riding or mounting; the on-foot steps wait.
     bool UpdateMountPrompt();
-    // True while a turret is manned.
-    bool UpdateTurretInput() const { return turret != nullptr; }
+    // True while a turret is manned: the look turns it.
+    bool UpdateTurretInput();
 
     void RunScriptedWalk();
     void UpdateIdleEvent(int32_t stepMs);

@@ -9,11 +9,20 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/AimScreen.h"
+#include "game/combat/WeaponDef.h"
+#include "game/objects/LevelDef.h"
+#include "game/objects/camera/Camera.h"
+#include "game/objects/camera/CameraManager.h"
+#include "game/quests/QuestStep.h"
+#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/GuiSettings.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "scene/graph/CameraNode.h"
 #include "world/Entity.h"
 
 namespace {
@@ -62,11 +71,28 @@ constexpr int32_t TalkAction = 92;
 constexpr int32_t UseAction = 94;
 // A cover state that lets the player aim out.
 constexpr uint32_t CoverAimFlag = 0x8;
+// States that put a raised scope away.
+constexpr uint32_t ScopeAwayFlags = ActorStateDef::HoldsWeaponA | ActorStateDef::HoldsWeaponB;
 constexpr int32_t LockOnElement = 16;
 // The aim button's element in the on-foot and the riding layouts.
 constexpr int32_t OnFootAimElement = 58;
 constexpr int32_t RidingAimElement = 21;
 constexpr int32_t RidingContextFrame = 13;
+// The lock-on button's pressed look.
+constexpr int32_t LockOnPressedElement = 17;
+// The use icon over the nearby object: its frame, the on-foot element it must lie in to be
+// tapped, and how near its point a touch must come up.
+constexpr int32_t UseIconFrame = 10;
+constexpr int32_t UseIconArea = 77;
+constexpr float UseIconReach = 20.0f;
+constexpr const char* UseSound = "sfx_ui_select";
+// Tutorials of taking cover and of using an object.
+constexpr int32_t CoverTutorial = 11;
+constexpr int32_t UseTutorial = 12;
+// The weapon stays up this long after a threat, a draw or a reload.
+constexpr int32_t WeaponUpMs = 3000;
+// The switch into the aim camera.
+constexpr int32_t AimCameraBlendMs = 100;
 
 int32_t StepMs() {
     const Application* application = System::GetApplication();
@@ -93,6 +119,24 @@ bool HasElement(const GuiLevel* layout, int32_t element) {
 
 void ShowFrame(GuiLevel* layout, int32_t element, int32_t frame) {
     if (HasElement(layout, element)) layout->SetWord(element, GuiLevel::FrameWord, int16_t(frame));
+}
+
+// An element's rectangle in HUD units (its layout words are doubled).
+TouchRect ElementRect(const GuiLevel& layout, int32_t element) {
+    const float x = float(layout.GetWord(element, GuiLevel::XWord) / 2);
+    const float y = float(layout.GetWord(element, GuiLevel::YWord) / 2);
+    const float w = float(layout.GetWord(element, GuiLevel::WidthWord) / 2);
+    const float h = float(layout.GetWord(element, GuiLevel::HeightWord) / 2);
+    return {x, y, x + w, y + h};
+}
+
+bool TutorialMode() {
+    const auto& hooks = PlayerController::buttonHooks;
+    return hooks.tutorialMode && hooks.tutorialMode();
+}
+
+void ShowTutorialOnce(int32_t n) {
+    if (PlayerController::hooks.showTutorialOnce) PlayerController::hooks.showTutorialOnce(n);
 }
 
 const Actor* AsCharacter(const Entity* entity) {
@@ -145,9 +189,11 @@ void PlayerController::UpdateFootInput() {
     const int32_t stepMs = StepMs();
     const ActorStateDef* state = actor->currentState;
     const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
+    auto* player = dynamic_cast<Player*>(actor);
+    if (player) player->inputDriven = true;
     if (walkToTarget) {
         if (inCover) {
-            if (auto* player = dynamic_cast<Player*>(actor)) player->ExitCover(false);
+            if (player) player->ExitCover(false);
         } else {
             HandleEvent(WalkEvent, t, 0);
         }
@@ -181,6 +227,8 @@ void PlayerController::UpdateFootInput() {
     if (padAngleRing[padAngleIndex] != pad.angle) HandleTimedEvent(StickTurnTimedEvent, t);
     padAngleRing[padAngleIndex] = pad.angle;
     padAngleIndex = (padAngleIndex + 1) % PadAngleRingSize;
+    // The events may have taken the player away.
+    if (auto* still = dynamic_cast<Player*>(actor)) still->inputDriven = false;
 }
 
 bool PlayerController::UpdateButtons(int32_t t, int32_t stepMs) {
@@ -243,11 +291,14 @@ void PlayerController::UpdateCoverInput() {
     const ActorStateDef* state = actor ? actor->currentState : nullptr;
     if (!actor) return;
     const int32_t type = actor->weaponType;
-    // A melee weapon in cover fires only from the cover-fire poses, which the player does not
-    // flag yet: no cover fire with it.
+    // A melee weapon in cover strikes only from the cover-fire poses the player flags.
     if (InStateActions(state, ActorStateDef::Cover, 20, 34) &&
-        (type == SecondMeleeType || type == MeleeType))
+        (type == SecondMeleeType || type == MeleeType)) {
+        const auto* player = dynamic_cast<const Player*>(actor);
+        if (InStateActions(state, ActorStateDef::Cover, 25, 29) && player && player->coverFire)
+            HandleTimedEvent(CoverHoldTimedEvent, t);
         return;
+    }
     if (input->IsKeyDown(FireKey))
         HandleTimedEvent(CoverFireTimedEvent, t);
     else if (state && state->Has(ActorStateDef::Attack))
@@ -270,31 +321,94 @@ bool PlayerController::UpdateContextAction() {
     const bool coverNear = player && player->coverHint;
     const bool pressed = input && input->WasPressed(ContextKey);
     if ((!inCover && !coverNear) || riding) {
-        // The nearby object counts on foot; from the saddle only objects that allow it, and
-        // none does yet.
-        Entity* object = player && !riding ? player->currentInteraction : nullptr;
-        if (riding)
-            ShowFrame(Layout(RidingLayout), LockOnElement, RidingContextFrame);
-        else
-            ShowFrame(Layout(OnFootLayout), ContextButtonElement, PlainContextFrame);
-        interactionOffered = object != nullptr;
-        if (!object) interactTutorialArmed = true;
-        if (object && input && input->WasPressed(SecondUseKey)) {
-            interactUsed = true;
+        if (UpdateUseIcon(riding)) return true;
+    } else if (!inCover) {
+        if (!TutorialMode()) ShowTutorialOnce(CoverTutorial);
+        ShowFrame(Layout(OnFootLayout), ContextButtonElement, TakeCoverFrame);
+        if (pressed) {
+            player->TakeCover();
             return true;
         }
+    } else {
+        ShowFrame(Layout(OnFootLayout), ContextButtonElement, LeaveCoverFrame);
+        if (pressed && !(state && state->Has(ActorStateDef::NotInterruptible)) && player) {
+            player->ExitCover(true);
+            return true;
+        }
+    }
+    UpdateLockOnButton(inCover);
+    return false;
+}
+
+bool PlayerController::UpdateUseIcon(bool riding) {
+    auto* player = dynamic_cast<Player*>(actor);
+    // The nearby object counts on foot; from the saddle only objects that allow it, and none
+    // does yet.
+    Entity* object = player && !riding ? player->currentInteraction : nullptr;
+    if (riding)
+        ShowFrame(Layout(RidingLayout), LockOnElement, RidingContextFrame);
+    else
+        ShowFrame(Layout(OnFootLayout), ContextButtonElement, PlainContextFrame);
+    interactionOffered = object != nullptr;
+    if (!object) {
+        interactTutorialArmed = true;
         return false;
     }
-    if (!inCover) {
-        ShowFrame(Layout(OnFootLayout), ContextButtonElement, TakeCoverFrame);
-        if (!pressed) return false;
-        player->TakeCover();
+    bool tapped = false;
+    if (PlaceUseIcon(*object)) {
+        if (interactTutorialArmed) {
+            ShowTutorialOnce(UseTutorial);
+            interactTutorialArmed = false;
+        }
+        TouchManager* touches = TouchManager::GetInstance();
+        const GuiLevel* onFoot = Layout(OnFootLayout);
+        tapped = touches && HasElement(onFoot, UseIconArea) &&
+                 ElementRect(*onFoot, UseIconArea).Holds(interactIconPos[0], interactIconPos[1]) &&
+                 touches->FindTouchInCircle(interactIconPos[0], interactIconPos[1], UseIconReach,
+                                            TouchManager::Up);
+    }
+    const InputState* input = InputState::GetInstance();
+    const bool hardware = hooks.hardwareControls && hooks.hardwareControls();
+    if (tapped || (hardware && !riding && input && input->WasPressed(ContextKey))) {
+        if (SoundManager* sounds = SoundManager::GetInstance())
+            sounds->PlaySound(UseSound, 0.0f, 0.0f, 0.0f);
+        interactUsed = true;
+        if (hooks.useObject) hooks.useObject(object, false);
         return true;
     }
-    ShowFrame(Layout(OnFootLayout), ContextButtonElement, LeaveCoverFrame);
-    if (!pressed || (state && state->Has(ActorStateDef::NotInterruptible)) || !player) return false;
-    player->ExitCover(true);
+    if (input && input->WasPressed(SecondUseKey)) {
+        interactUsed = true;
+        if (hooks.useObject) hooks.useObject(object, true);
+        return true;
+    }
+    return false;
+}
+
+bool PlayerController::PlaceUseIcon(const Entity& object) {
+    const auto* placed = dynamic_cast<const WorldObject*>(&object);
+    const CameraNode* camera = aim_screen::ActiveCamera();
+    Vec3 screen;
+    if (!placed || !placed->GetModelInstance() || !camera ||
+        !camera->WorldToScreen(StandingPoint(object), screen))
+        return false;
+    const float hudScale = GetGuiSettings().uiPositionScale;
+    interactIcon = UseIconFrame;
+    interactIconPos[0] = screen.x * hudScale;
+    interactIconPos[1] = screen.y * hudScale;
+    interactIconPos[2] = screen.z;
     return true;
+}
+
+void PlayerController::UpdateLockOnButton(bool inCover) {
+    GuiLevel* onFoot = Layout(OnFootLayout);
+    if (!HasElement(onFoot, LockOnPressedElement)) return;
+    const bool shown =
+        autoTargetLockable && !IsAiming() && !inCover && !IsRiding() && Allows(LockOnPermission);
+    TouchManager* touches = TouchManager::GetInstance();
+    const bool touched =
+        shown && touches && touches->FindClaimedTouch(LockOnKey, TouchManager::AnyState, 0);
+    onFoot->SetRecordFlag(LockOnElement, shown ? 1 : 0);
+    onFoot->SetRecordFlag(LockOnPressedElement, touched ? 1 : 0);
 }
 
 void PlayerController::UpdateWeaponAndCamera() {
@@ -302,27 +416,31 @@ void PlayerController::UpdateWeaponAndCamera() {
     if (!actor || !input) return;
     const ActorStateDef* state = actor->currentState;
     if (InStateActions(state, ActorStateDef::Cover, 40, 44)) return;
+    auto* player = dynamic_cast<Player*>(actor);
     const bool inCover = actor->GetMoveMode() == Actor::ModeCover && actor->coverSource;
     const bool reloading = state && state->Has(ActorStateDef::Reload);
+    // Busy at something, or reloading: no aim mode meanwhile.
+    const bool held = reloading || (player && player->busy);
+    const int32_t stepMs = StepMs();
     bool start = false;
     bool stop = false;
     if (!aiming) {
-        const bool wanted = input->WasPressed(AimKey) || (aimResume && !reloading) ||
-                            (controlsLocked && !reloading);
+        const bool wanted =
+            input->WasPressed(AimKey) || (aimResume && !held) || (controlsLocked && !held);
         start = wanted && CanUseWeapon() &&
                 !InStateActions(state, ActorStateDef::Uncontrolled, 0, 0) &&
-                !InStateActions(state, ActorStateDef::Navigation, 9, 9) && !reloading;
+                !InStateActions(state, ActorStateDef::Navigation, 9, 9) && !held;
         if (start && inCover && !(state && state->Has(CoverAimFlag))) start = false;
         if (start) {
             aimTimer = 0;
             aimExitRequest = false;
         }
     } else {
-        aimTimer += StepMs();
+        aimTimer += stepMs;
         if (!zoomSliderLatched)
             stop = (input->WasReleased(AimKey) && aimTimer > AimLatchMs && !controlsLocked) ||
                    aimExitRequest;
-        if (reloading) {
+        if (held) {
             stop = true;
             aimResume = !inCover;
             ClearPending();
@@ -331,6 +449,7 @@ void PlayerController::UpdateWeaponAndCamera() {
             ClearPending();
         }
     }
+    UpdateAutoTarget(true);
 
     // Weapon readiness: a threat or a fight draws the weapon, calm holsters it.
     // A draw or holster under way counts as pending too: it is not asked for again each step.
@@ -342,14 +461,22 @@ void PlayerController::UpdateWeaponAndCamera() {
         const bool attacking = state && state->Has(ActorStateDef::Attack);
         if (inCover && actor->IsHolstered()) {
             actor->SetHolstered(false);
+            KeepWeaponUp();
         } else if (reloading) {
             // The weapon stays as it is through the reload.
+            KeepWeaponUp();
         } else if (!actor->IsHolstered()) {
+            QuestStep::UpdateObjectiveReminder(0, true);
+            if (threatened) KeepWeaponUp();
             if (!attacking && !actor->IsInCombat() && !actor->IsAiming()) actor->BeginHolster();
-        } else if ((attacking || start || actor->IsAiming() ||
-                    ((threatened || actor->IsInCombat()) &&
-                     !InStateActions(state, ActorStateDef::Navigation, 9, 9)))) {
-            actor->BeginDraw();
+        } else {
+            QuestStep::UpdateObjectiveReminder(stepMs, false);
+            if (attacking || start || actor->IsAiming() ||
+                ((threatened || actor->IsInCombat()) &&
+                 !InStateActions(state, ActorStateDef::Navigation, 9, 9))) {
+                actor->BeginDraw();
+                KeepWeaponUp();
+            }
         }
     }
 
@@ -358,9 +485,20 @@ void PlayerController::UpdateWeaponAndCamera() {
     else if (stop)
         ExitAimMode(false);
     state = actor ? actor->currentState : nullptr;
-    if (aiming && !InStateActions(state, ActorStateDef::Navigation, 27, 32) &&
-        !InStateActions(state, ActorStateDef::Cover, 35, 54))
-        HandleTimedEvent(AimingTimedEvent, AnimationTime());
+    if (IsAiming()) {
+        if (!InStateActions(state, ActorStateDef::Navigation, 27, 32) &&
+            !InStateActions(state, ActorStateDef::Cover, 35, 54))
+            HandleTimedEvent(AimingTimedEvent, AnimationTime());
+    } else {
+        SelectFollowCamera(stop);
+    }
+}
+
+void PlayerController::KeepWeaponUp() {
+    if (auto* player = dynamic_cast<Player*>(actor)) {
+        player->weaponUp = true;
+        player->weaponUpMs = WeaponUpMs;
+    }
 }
 
 void PlayerController::EnterAimMode() {
@@ -370,8 +508,29 @@ void PlayerController::EnterAimMode() {
         if (NotAimable(type) || type == UnaimedType || !actor->StartAiming()) return;
     }
     ++aimModeEntries;
+    SetLockTarget(autoAimTarget);
+    const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
+    Camera* aimCamera = nullptr;
+    if (weapon) {
+        aimCamera = outsideCamera == 0 && weapon->aimCameraInside ? weapon->aimCameraInside
+                                                                  : weapon->aimCameraPos;
+    }
+    if (aimCamera) {
+        CameraSettings& camera = aimCamera->settings;
+        camera.target1 = actor;
+        zoomCamera = &camera;
+        aimBaseFov = camera.FieldOfView();
+        zoom = aimResume ? savedZoom : (weapon->minFov + weapon->maxFov) / 2.0f;
+        ApplyAimZoom();
+    }
     aimResume = false;
     aiming = true;
+    if (weapon && weapon->aimModel) {
+        // A scope: the aim model shows instead of the player.
+        weapon->EnableAimModel(true);
+        actor->SetVisibleWithEffect(false);
+    }
+    if (aimCamera) SwitchCamera(zoomCamera, AimCameraBlendMs);
 }
 
 void PlayerController::ExitAimMode(bool force) {
@@ -380,17 +539,32 @@ void PlayerController::ExitAimMode(bool force) {
     lockTarget = nullptr;
     if (actor && !actor->StopAiming()) {
         const ActorStateDef* state = actor->currentState;
+        const auto* player = dynamic_cast<const Player*>(actor);
         const bool busy = (state && (IsBusyState(*state) || state->stateType == 6 ||
                                      state->Has(ActorStateDef::Reload))) ||
-                          IsCinematic();
-        if (!force && !busy) {
+                          (player && player->busy) || IsCinematic();
+        // A scope leaves at once in the states that put it away, outside cover.
+        const WeaponDef* weapon = actor->currentWeapon;
+        const bool scopeAway = weapon && weapon->aimModel && state && state->Has(ScopeAwayFlags) &&
+                               actor->GetMoveMode() != Actor::ModeCover;
+        if (!force && !busy && !scopeAway) {
             aimExitRequest = aiming;
             return;
         }
     }
     if (aiming) {
+        savedZoom = zoom;
+        if (zoomCamera) zoomCamera->fov = aimBaseFov;
+        zoomCamera = nullptr;
+        zoomSliderTouch = nullptr;
+        followCameraPending = true;
         aiming = false;
         ClearPending();
+        const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
+        if (weapon && weapon->aimModel) {
+            weapon->EnableAimModel(false);
+            actor->SetVisibleWithEffect(true);
+        }
     }
     aimExitRequest = false;
     if (aimResume) return;
@@ -404,13 +578,7 @@ void PlayerController::ExitAimMode(bool force) {
     const GuiLevel* layout = Layout(riding ? RidingLayout : OnFootLayout);
     const int32_t element = riding ? RidingAimElement : OnFootAimElement;
     TouchKeyZone* aimZone = touches->FindKeyZoneByKey(AimKey);
-    if (aimZone && HasElement(layout, element)) {
-        const float x = float(layout->GetWord(element, GuiLevel::XWord) / 2);
-        const float y = float(layout->GetWord(element, GuiLevel::YWord) / 2);
-        const float w = float(layout->GetWord(element, GuiLevel::WidthWord) / 2);
-        const float h = float(layout->GetWord(element, GuiLevel::HeightWord) / 2);
-        aimZone->rect = {x, y, x + w, y + h};
-    }
+    if (aimZone && HasElement(layout, element)) aimZone->rect = ElementRect(*layout, element);
     // The zoom slider may have taken the left thumb: the stick comes back.
     controlsSuspended = false;
     if (TouchKeyZone* zone = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey))

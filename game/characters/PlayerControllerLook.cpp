@@ -5,11 +5,16 @@
 #include "engine/core/System.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/AimScreen.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponFireRules.h"
+#include "game/objects/LevelDef.h"
+#include "game/objects/Turret.h"
+#include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
@@ -59,6 +64,18 @@ constexpr int32_t AimTimerDone = 999;
 constexpr int32_t OnFootAimButtonElement = 58;
 constexpr int32_t HeightWord = 6;
 constexpr float AimCameraDistance = 15.0f;
+// Pitch limits of the look: 45 degrees down, 30 up, 15 up while aiming.
+constexpr float LowestLookPitch = -0.7853982f;
+constexpr float HighestLookPitch = 0.5235988f;
+constexpr float HighestAimPitch = 0.2617994f;
+// A manned turret turns by half the look.
+constexpr float TurretLookScale = 0.5f;
+// Camera switches to a follow camera, and the point ahead of the vehicle the camera looks at
+// after a reset.
+constexpr int32_t FollowCameraBlendMs = 300;
+constexpr float CameraSmoothing = 1.0f;
+constexpr int32_t NoSmoothingRamp = -1;
+constexpr float VehicleLookAhead = 999.0f;
 
 int32_t LookStepMs() {
     const Application* application = System::GetApplication();
@@ -86,12 +103,6 @@ const Rect* Viewport() {
     return renderer ? renderer->GetViewport() : nullptr;
 }
 
-Vec3 PositionOf(const Entity& entity) {
-    if (const auto* actor = dynamic_cast<const Actor*>(&entity)) return actor->GetNodePosition();
-    const Vec3* position = entity.GetPosition();
-    return position ? *position : Vec3{};
-}
-
 float DistanceSquared(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
@@ -117,6 +128,11 @@ void SetFocus(Entity* entity, uint32_t argb) {
 } // namespace
 
 void PlayerController::UpdateLook() {
+    // Aiming looks less far up, so that the crosshair stays on the ground ahead.
+    if (cameraManager) {
+        cameraManager->lowestPitch = LowestLookPitch;
+        cameraManager->highestPitch = IsAiming() ? HighestAimPitch : HighestLookPitch;
+    }
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
     TouchManager::Slot* look = touches->FindClaimedTouch(LookZoneKey, TouchManager::AnyState, 0);
@@ -154,6 +170,9 @@ void PlayerController::UpdateLook() {
     } else {
         pinchTouch = second;
     }
+    // Riding, the camera follows the horse by itself while no thumb looks; the riding scope
+    // comes with the riding controls.
+    if (cameraManager) cameraManager->autoFollow = !lookTouch && IsRiding();
     if (!lookTouch) return;
 
     const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
@@ -185,6 +204,10 @@ void PlayerController::UpdateLook() {
         pinchDistance = distance;
         return;
     }
+    if (auto* gun = dynamic_cast<Turret*>(turret)) {
+        gun->Aim(dx * TurretLookScale * s, dy * TurretLookScale * s);
+        return;
+    }
     if (dx == 0.0f && dy == 0.0f) return;
     CameraController* camera = cameraManager ? cameraManager->GetActiveController() : nullptr;
     if (!camera) return;
@@ -204,7 +227,7 @@ void PlayerController::UpdateLook() {
     }
     if (lockBlendTimer >= 1) return;
     const float d2 =
-        actor ? DistanceSquared(actor->GetNodePosition(), PositionOf(*lockTarget)) : 0.0f;
+        actor ? DistanceSquared(actor->GetNodePosition(), StandingPoint(*lockTarget)) : 0.0f;
     if (d2 > 0.0f) s = std::min(s, LockedSensitivityReach / d2);
     if (controlsLocked && lockFresh) s = 0.0f;
     Quat q;
@@ -216,11 +239,10 @@ void PlayerController::UpdateLook() {
 
 void PlayerController::AdjustZoom(float delta) {
     const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
-    CameraSettings* camera = cameraManager ? cameraManager->GetActiveCamera() : nullptr;
-    if (IsAiming() && camera && Zooms(weapon)) {
+    if (IsAiming() && AimCamera() && Zooms(weapon)) {
         zoom = std::clamp(zoom + delta, std::min(weapon->minFov, weapon->maxFov),
                           std::max(weapon->minFov, weapon->maxFov));
-        ApplyZoom(camera, aimBaseFov, zoom);
+        ApplyAimZoom();
         return;
     }
     if (followCameraPending && outsideCamera) AdjustCameraDistance(-delta);
@@ -286,7 +308,17 @@ void PlayerController::UpdateZoomSlider() {
             QueueKeyRelease(*input, AimZoneKey);
         }
     }
-    ApplyZoom(cameraManager ? cameraManager->GetActiveCamera() : nullptr, aimBaseFov, zoom);
+    ApplyAimZoom();
+}
+
+CameraSettings* PlayerController::AimCamera() const {
+    if (zoomCamera) return zoomCamera;
+    // Riding with the scope zooms the active camera.
+    return cameraManager ? cameraManager->GetActiveCamera() : nullptr;
+}
+
+void PlayerController::ApplyAimZoom() {
+    ApplyZoom(AimCamera(), aimBaseFov, zoom);
 }
 
 void PlayerController::SetLockTarget(Entity* target) {
@@ -345,8 +377,9 @@ void PlayerController::UpdateLockOn() {
     if (lockTarget) {
         const auto* character = dynamic_cast<const Actor*>(lockTarget);
         const auto* aim = dynamic_cast<const AimTarget*>(lockTarget);
-        const bool tooNear = actor && DistanceSquared(actor->GetNodePosition(),
-                                                      PositionOf(*lockTarget)) < LockNearestSquared;
+        const bool tooNear =
+            actor && DistanceSquared(actor->GetNodePosition(), StandingPoint(*lockTarget)) <
+                         LockNearestSquared;
         if (tooNear || (character && (character->IsDying() || character->IsDead())) || !aim ||
             !aim->IsUnderCrosshair()) {
             SetLockTarget(nullptr);
@@ -408,9 +441,72 @@ void PlayerController::UpdateAutoTarget(bool lockCheck) {
 void PlayerController::ResetCamera() {
     if (IsAiming()) ExitAimMode(true);
     lookAtOnSwitch = true;
+    aimResume = false;
     aiming = false;
     ridingAim = false;
+    zoomSliderLatched = false;
     followCameraPending = outsideCamera == 0;
+    // Riding, the camera looks far ahead along the vehicle; the vehicle's own camera comes
+    // with the riding controls.
+    const Entity* vehicle = actor && IsRiding() ? actor->ridden : nullptr;
+    const Quat* heading = vehicle ? vehicle->GetRotation() : nullptr;
+    if (!heading || !cameraManager) return;
+    const Vec3 ahead = ForwardOf(*heading);
+    const Vec3 from = StandingPoint(*vehicle);
+    cameraManager->SetLookAtTarget(Vec3{from.x + ahead.x * VehicleLookAhead,
+                                        from.y + ahead.y * VehicleLookAhead,
+                                        from.z + ahead.z * VehicleLookAhead},
+                                   0, 1.0f, false, false);
+}
+
+void PlayerController::SelectFollowCamera(bool afterAimStop) {
+    if (!actor || !cameraManager) return;
+    auto* player = dynamic_cast<Player*>(actor);
+    if (actor->GetMoveMode() == Actor::ModeCover && actor->coverSource) {
+        // In cover the cover camera takes over once aim mode has ended.
+        if (!afterAimStop || !player) return;
+        ActivateCamera(player->GetCoverCamera());
+        aimExitRequest = false;
+        return;
+    }
+    const LevelDef* level = LevelDef::GetCurrent();
+    if (!level) return;
+    if (outsideCamera == 0) {
+        if (!followCameraPending) return;
+        CameraSettings* inside = Camera::SettingsOf(level->GetInsideCamera());
+        if (inside) inside->target1 = actor;
+        ActivateCamera(inside);
+        followCameraPending = false;
+        return;
+    }
+    CameraSettings* drawnCamera = Camera::SettingsOf(level->GetOutsideCameraOnIdle());
+    CameraSettings* wanted = !actor->IsHolstered() && drawnCamera
+                                 ? drawnCamera
+                                 : Camera::SettingsOf(level->GetOutsideCamera());
+    if (!wanted || wanted == cameraManager->GetActiveCamera() || actor->GetRequestedIndex() >= 0)
+        return;
+    wanted->target1 = actor;
+    // The far partner's offsets blend in by the player's distance choice.
+    wanted->link = Camera::SettingsOf(level->GetOutsideCameraFar());
+    wanted->linkBlend = cameraDistanceBlend;
+    followCameraPending = true;
+    ActivateCamera(wanted);
+}
+
+void PlayerController::SwitchCamera(CameraSettings* camera, int32_t blendMs) {
+    if (!camera || !cameraManager) return;
+    cameraManager->SetCamera(camera, cameraSwitchInstant ? 0 : blendMs, CameraSmoothing,
+                             NoSmoothingRamp, false);
+    cameraSwitchInstant = false;
+}
+
+void PlayerController::ActivateCamera(CameraSettings* camera) {
+    if (!camera || !cameraManager) return;
+    SwitchCamera(camera, FollowCameraBlendMs);
+    if (lookAtOnSwitch && actor && camera->target1 == actor) {
+        cameraManager->SetLookAtTarget(actor->GetNodePosition(), 0, 1.0f, false, false);
+        lookAtOnSwitch = false;
+    }
 }
 
 void PlayerController::SetOutsideCamera(bool outside) {

@@ -84,6 +84,13 @@ public:
     // Per frame while the player aims with the weapon.
     void RenderAimModel() { ++aimRenderCount; }
     uint32_t GetAimRenderCount() const { return aimRenderCount; }
+    // Shows or hides the aim model while the player aims with it.
+    void EnableAimModel(bool on) const {
+        if (aimModel) aimModel->SetVisible(on);
+    }
+    // Each logic step of aiming with the aim model: it goes in front of the camera. The aim
+    // model's own view comes with it; until then it stays where it is.
+    void PlaceAimModel() const {}
     const PooledString& GetStopShootingSound() const { return stopShootingSound; }
 
     // Melee swings (0, 9), body-part attacks (5), the laser (8); every other type is a firearm.

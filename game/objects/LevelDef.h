@@ -84,6 +84,16 @@ public:
     bool HasHaze() const { return haze; }
     EntityScriptHooks* GetScriptHooks() const { return scriptHooks.get(); }
 
+    // The player's cameras: outside, its far blend partner, outside with the weapon drawn, and
+    // inside (loading links them; a stand-in level definition sets them).
+    void SetPlayerCameras(Entity* outside, Entity* outsideFar, Entity* outsideOnIdle,
+                          Entity* inside) {
+        outsideCamera = outside;
+        outsideCameraFar = outsideFar;
+        outsideCameraOnIdle = outsideOnIdle;
+        insideCamera = inside;
+    }
+
     // "IsPlayable"; a test's stand-in level definition sets it.
     bool playable = false;
 

@@ -121,12 +121,6 @@ const CameraNode* ActiveCameraNode() {
     return cameras ? cameras->GetCameraNode() : nullptr;
 }
 
-// The settings record of a level camera object; null for anything else.
-CameraSettings* SettingsOf(Entity* camera) {
-    auto* object = dynamic_cast<Camera*>(camera);
-    return object ? &object->settings : nullptr;
-}
-
 void SwitchCamera(CameraSettings* camera, int32_t blendMs) {
     if (CameraManager* cameras = Cameras())
         cameras->SetCamera(camera, blendMs, CameraSmoothing, NoSmoothingRamp, false);
@@ -155,7 +149,8 @@ float Heading(const Quat& q) {
 } // namespace
 
 CameraSettings* Player::GetCoverCamera() const {
-    return SettingsOf((GetCoverEdgeByte() & CoverEdges::LowCover) ? coverCameraLow : coverCamera);
+    return Camera::SettingsOf((GetCoverEdgeByte() & CoverEdges::LowCover) ? coverCameraLow
+                                                                          : coverCamera);
 }
 
 void Player::ClearCoverHint() {
@@ -439,7 +434,7 @@ void Player::CheckCoverHeight(const Vec3& displacement) {
     const bool towardSide = Dot(sideDir, displacement) < 0.0f;
     PlayAction(now ? (towardSide ? BecameLowAction : BecameLowOtherSideAction)
                    : (towardSide ? BecameHighAction : BecameHighOtherSideAction));
-    SwitchCamera(SettingsOf(now ? coverCameraLow : coverCamera), CameraBlendMs);
+    SwitchCamera(Camera::SettingsOf(now ? coverCameraLow : coverCamera), CameraBlendMs);
 }
 
 int32_t Player::MoveCover(int32_t) {

@@ -25,6 +25,12 @@ public:
     const Quat& GetTargetRotation() const override;
     SceneNode* FindTargetNode(const PooledString&) override { return nullptr; }
 
+    // The settings record of a level camera object; null for anything else.
+    static CameraSettings* SettingsOf(Entity* camera) {
+        auto* object = dynamic_cast<Camera*>(camera);
+        return object ? &object->settings : nullptr;
+    }
+
     CameraSettings settings;
     int32_t attachedTo = 0; // object id
 

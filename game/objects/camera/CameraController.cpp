@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/System.h"
 #include "game/objects/camera/CameraCollisionMask.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionWorld.h"
@@ -260,7 +261,10 @@ Quat CameraController::LimitPitch(const Quat& q) {
     QuaternionToEuler(q, angles);
     double x = angles.x;
     if (x > Pi) x -= 2.0 * Pi;
-    x = std::clamp(x, static_cast<double>(LowestPitch), static_cast<double>(HighestPitch));
+    const CameraManager* manager = CameraManager::GetInstance();
+    const float lowest = manager ? manager->lowestPitch : LowestPitch;
+    const float highest = manager ? manager->highestPitch : HighestPitch;
+    x = std::clamp(x, static_cast<double>(lowest), static_cast<double>(std::max(lowest, highest)));
     Quat out;
     QuaternionFromEuler(out, static_cast<float>(x), angles.y, angles.z);
     return out;

@@ -16,7 +16,8 @@ struct CameraSettings;
 
 class CameraController {
 public:
-    // The pitch a limited camera may take, in radians: 45 degrees down to 15 degrees up.
+    // The pitch a limited camera may take without a camera manager, in radians: 45 degrees
+    // down to 15 degrees up. The manager's limits hold while it exists.
     static constexpr float LowestPitch = -0.7853982f;
     static constexpr float HighestPitch = 0.2617994f;
     // The obstacle sweep reaches this far past the eye.
@@ -64,7 +65,7 @@ public:
     // Sweeps from the target toward the eye; on a hit, allowedDistance becomes how far from the
     // focus the eye may stand and the result is true. Without a hit it is left as it is.
     bool TestCollision(float& allowedDistance);
-    // q with its pitch clamped to [LowestPitch, HighestPitch].
+    // q with its pitch clamped to the camera manager's pitch limits.
     static Quat LimitPitch(const Quat& q);
     // blendTime / blendDuration, or 1 without a blend.
     float GetBlendProgress() const;

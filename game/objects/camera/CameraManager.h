@@ -109,6 +109,11 @@ public:
     // The look vector last given to the node: the view direction after Update, the focus
     // point after Apply.
     Vec3 nodeLookVector;
+    // The pitch limits every camera controller keeps to (radians); the player's look sets them.
+    float lowestPitch = -0.7853982f;
+    float highestPitch = 0.2617994f;
+    // The camera may turn behind the followed object by itself (set by the player's look).
+    bool autoFollow = false;
     bool recenterEnabled = true;
     bool alignEnabled = true;
     bool fovOverrideEnabled = false;

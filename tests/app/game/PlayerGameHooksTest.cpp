@@ -1,7 +1,9 @@
 // The game's side of the player in the demo level: the level's start makes the level-up timer,
 // the common progress keeps the player's record with the inventory's and adds the rested bonus
 // only on the first load of a run, the level record carries the controller's camera, and the
-// fire control's touch fires by itself only in the pointer touch-pad mode without a pad.
+// fire control's touch fires by itself only in the pointer touch-pad mode without a pad, and the
+// controller's tutorials and hardware-controls question reach the gameplay state and the game.
+#include "app/game/GS_GamePlay.h"
 #include "app/game/TimerRegistry.h"
 #include "engine/core/MemoryStream.h"
 #include "game/characters/Player.h"
@@ -150,5 +152,20 @@ TEST_F(PlayerGameHooksTest, TheFireKeyHeldByATouchWithAHardwarePadKeepsAnAttackO
         game->touchPadMode = c.mode;
         EXPECT_EQ(Player::hooks.attackHeldOnPadTouch(), c.held)
             << c.pad << " " << c.mode << " " << c.keyDown << " " << c.touched;
+    }
+}
+
+TEST_F(PlayerGameHooksTest, TheControllersTutorialsAndHardwareControlsAreTheGameplayStates) {
+    Start();
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(PlayerController::hooks.showTutorialOnce, nullptr);
+    gameplay->tutorialsShown &= ~(1u << 11);
+    PlayerController::hooks.showTutorialOnce(11);
+    EXPECT_NE(gameplay->tutorialsShown & 1u << 11, 0u);
+    EXPECT_EQ(gameplay->tutorialPage, 11);
+    for (const bool pad : {true, false}) {
+        game->hardwarePadInUse = pad;
+        EXPECT_EQ(PlayerController::hooks.hardwareControls(), pad);
     }
 }

@@ -4,17 +4,24 @@
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/Camera.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/models/ModelInstance.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
+#include "tests/scene/graph/SquareLens.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +36,11 @@ constexpr int32_t NeutralEvent = 13;
 constexpr int32_t AimingTimedEvent = 8;
 constexpr int32_t FireParam = 1;
 constexpr int32_t ContextParam = 4;
-constexpr int32_t OnFootRecords = 60;
+constexpr int32_t OnFootRecords = 80;
 // The aim button's element: at x 580, y 40 (doubled units), 120 by 80.
 constexpr int32_t AimElement = 58;
+// The use icon's area: x 385 to 585, y 20 to 420 in HUD units.
+constexpr int32_t UseIconArea = 77;
 
 std::vector<uint8_t> Layout(int32_t records) {
     LayoutWriter writer;
@@ -47,6 +56,10 @@ std::vector<uint8_t> Layout(int32_t records) {
         if (r == AimElement) {
             writer.SetWord(at, GuiLevel::WidthWord, 120);
             writer.SetWord(at, GuiLevel::HeightWord, 80);
+        }
+        if (r == UseIconArea) {
+            writer.SetWord(at, GuiLevel::WidthWord, 400);
+            writer.SetWord(at, GuiLevel::HeightWord, 800);
         }
     }
     return writer.Build();
@@ -100,7 +113,8 @@ protected:
         ASSERT_TRUE(layouts.Load(dir.File("gui").c_str()));
         Load({State("Idle"), State("Use", {{"StateLabel", 94}}),
               State("Greet", {{"StateLabel", 93}}), State("Talk", {{"StateLabel", 92}}),
-              State("Switch", {{"StateLabel", 7}}), State("Draw", {{"StateLabel", 6}})});
+              State("Switch", {{"StateLabel", 7}}), State("Draw", {{"StateLabel", 6}}),
+              State("CoverStrike", {{"StateType", 1}, {"coverActionList", 27}})});
         actor.InitStateMachine(registry.GetMachine(0));
         ASSERT_EQ(actor.SetStateByLabel(PooledString("Idle")), 1);
         actor.SetHolstered(true);
@@ -426,6 +440,256 @@ TEST_F(PlayerControllerFootTest, FacingAndUsingPlaysTheActionOfWhatIsUsed) {
     const float dot = towardNpc.x * towardThing.x + towardNpc.y * towardThing.y +
                       towardNpc.z * towardThing.z + towardNpc.w * towardThing.w;
     EXPECT_NEAR(std::abs(dot), 0.70710678f, 1e-4f);
+}
+
+// An object to use, with or without a model.
+class Usable : public WorldObject {
+public:
+    Usable(Vec3 at, bool withModel) : at(at), withModel(withModel) {}
+    const Vec3* GetPosition() const override { return &at; }
+    ModelInstance* GetModelInstance() const override { return withModel ? &model : nullptr; }
+    Vec3 at;
+    bool withModel;
+    mutable ModelInstance model;
+};
+
+struct Uses {
+    std::vector<std::pair<Entity*, bool>> uses;
+    std::vector<int32_t> tutorials;
+    bool hardware = false;
+    bool tutorialMode = false;
+};
+Uses uses;
+
+// The player's own context action: the camera stands at (0, 10, 1.3) looking along -y over a
+// 960 by 640 viewport, so a point at (0, 0, 1.3) lies at the viewport's middle.
+class ContextActionTest : public PlayerControllerFootTest {
+protected:
+    void SetUp() override {
+        PlayerControllerFootTest::SetUp();
+        system.renderer->viewport = {0, 0, 960, 640};
+        SetSquareLens(node, 1.0f, 100.0f);
+        node.Update();
+        cameras = std::make_unique<CameraManager>(&node);
+        node.Update();
+        uses = {};
+        PlayerController::hooks.useObject = [](Entity* object, bool second) {
+            uses.uses.emplace_back(object, second);
+        };
+        PlayerController::hooks.showTutorialOnce = [](int32_t n) { uses.tutorials.push_back(n); };
+        PlayerController::hooks.hardwareControls = [] { return uses.hardware; };
+        PlayerController::buttonHooks.tutorialMode = [] { return uses.tutorialMode; };
+        player.weaponType = 1;
+        own = std::make_unique<RecordingController>(&player);
+    }
+    void TearDown() override {
+        PlayerController::buttonHooks = {};
+        own.reset();
+        cameras.reset();
+        PlayerControllerFootTest::TearDown();
+    }
+    void StepOwn(int32_t count = 1) {
+        for (int32_t i = 0; i < count; ++i) {
+            touches.Update();
+            own->Update();
+        }
+    }
+    void TapKey(int32_t key) {
+        input.SetKeyDown(key);
+        StepOwn();
+        input.SetKeyUp(key);
+        StepOwn();
+    }
+    void TapAt(float x, float y) {
+        touches.PushTouchDown(0, x, y);
+        StepOwn();
+        touches.PushTouchUp(0, x, y);
+        StepOwn();
+    }
+
+    RecordingSystem system;
+    CameraNode node{Vec3{0.0f, 10.0f, 1.3f}, Quat{}};
+    std::unique_ptr<CameraManager> cameras;
+    Player player;
+    std::unique_ptr<RecordingController> own;
+};
+
+TEST_F(ContextActionTest, TheUseIconSitsOverTheNearbyObjectAndATapNearItUsesIt) {
+    Usable chest({0.0f, 0.0f, 1.3f}, true);
+    StepOwn();
+    EXPECT_EQ(own->interactIcon, PlayerController::NoIcon);
+    EXPECT_TRUE(own->interactTutorialArmed);
+
+    player.currentInteraction = &chest;
+    StepOwn(2);
+    EXPECT_EQ(own->interactIcon, 10);
+    EXPECT_NEAR(own->interactIconPos[0], 480.0f, 0.5f);
+    EXPECT_NEAR(own->interactIconPos[1], 320.0f, 0.5f);
+    EXPECT_TRUE(own->interactionOffered);
+    EXPECT_EQ(uses.tutorials, std::vector<int32_t>{12}) << "the use tutorial, once when armed";
+
+    TapAt(510.0f, 320.0f); // 30 units off
+    EXPECT_TRUE(uses.uses.empty());
+    TapAt(490.0f, 330.0f);
+    ASSERT_EQ(uses.uses.size(), 1u);
+    EXPECT_EQ(uses.uses[0], std::make_pair(static_cast<Entity*>(&chest), false));
+    EXPECT_TRUE(own->interactUsed);
+
+    // The second use by its key; the context key uses only with a controller or keyboard.
+    TapKey(14);
+    TapKey(PlayerController::ContextKey);
+    uses.hardware = true;
+    TapKey(PlayerController::ContextKey);
+    ASSERT_EQ(uses.uses.size(), 3u);
+    EXPECT_TRUE(uses.uses[1].second);
+    EXPECT_FALSE(uses.uses[2].second);
+
+    // An object without a model shows no icon, and a tap there uses nothing.
+    Usable sign({0.0f, 0.0f, 1.3f}, false);
+    player.currentInteraction = &sign;
+    uses.uses.clear();
+    TapAt(480.0f, 320.0f);
+    EXPECT_EQ(own->interactIcon, PlayerController::NoIcon);
+    EXPECT_TRUE(uses.uses.empty());
+    player.currentInteraction = nullptr;
+}
+
+TEST_F(ContextActionTest, ACoverNearbyShowsItsTutorialOutsideTutorialMode) {
+    Marker cover({0.0f, 2.0f, 0.0f});
+    player.coverHint = &cover;
+    for (const bool tutorialMode : {true, false}) {
+        uses.tutorialMode = tutorialMode;
+        uses.tutorials.clear();
+        StepOwn();
+        const std::vector<int32_t> shown =
+            tutorialMode ? std::vector<int32_t>{} : std::vector<int32_t>{11};
+        EXPECT_EQ(uses.tutorials, shown) << tutorialMode;
+    }
+}
+
+TEST_F(ContextActionTest, TheLockOnButtonShowsForALockableTargetOnlyOnFootOutOfAim) {
+    constexpr int32_t LockOnElement = 16, LockOnPressedElement = 17, LockOnKey = 20;
+    touches.AddKeyZone({700.0f, 0.0f, 800.0f, 100.0f}, LockOnKey);
+    Marker cover({0.0f, 2.0f, 0.0f});
+    const struct {
+        bool lockable, aiming, inCover, allowed, touched;
+        bool shown, pressed;
+    } cases[] = {
+        {true, false, false, true, false, true, false},
+        {true, false, false, true, true, true, true},
+        {false, false, false, true, true, false, false},
+        {true, true, false, true, true, false, false},
+        {true, false, true, true, false, false, false},
+        {true, false, false, false, false, false, false},
+    };
+    for (const auto& k : cases) {
+        player.coverSource = k.inCover ? &cover : nullptr;
+        player.SetMoveMode(k.inCover ? Actor::ModeCover : Actor::ModeGround);
+        static bool allowed;
+        allowed = k.allowed;
+        PlayerController::hooks.tutorialAllows = [](int32_t permission) {
+            return allowed || permission != PlayerController::LockOnPermission;
+        };
+        if (k.touched) touches.PushTouchDown(1, 750.0f, 50.0f);
+        own->aiming = k.aiming;
+        own->autoTargetLockable = k.lockable;
+        StepOwn();
+        EXPECT_EQ(OnFoot()->GetVisible(LockOnElement), k.shown) << k.lockable << k.aiming;
+        EXPECT_EQ(OnFoot()->GetVisible(LockOnPressedElement), k.pressed) << k.touched;
+        if (k.touched) touches.PushTouchUp(1, 750.0f, 50.0f);
+        StepOwn();
+        own->aiming = false;
+    }
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
+}
+
+TEST_F(ContextActionTest, ABusyPlayerLeavesAimModeAndTakesItUpAgainAfter) {
+    own->EnterAimMode();
+    ASSERT_TRUE(own->aiming);
+    player.busy = true;
+    StepOwn();
+    EXPECT_FALSE(own->aiming) << "the player's refusal does not hold a busy player";
+    EXPECT_TRUE(own->aimResume);
+    StepOwn(3);
+    EXPECT_FALSE(own->aiming);
+    player.busy = false;
+    StepOwn();
+    EXPECT_TRUE(own->aiming);
+    own->ExitAimMode(true);
+}
+
+TEST_F(ContextActionTest, AimingEndedInCoverGivesTheCameraBackToTheCoverCamera) {
+    Camera coverCamera;
+    coverCamera.settings.cameraType = CameraSettings::FixedCamera;
+    player.coverCamera = player.coverCameraLow = &coverCamera;
+    Marker cover({0.0f, 2.0f, 0.0f});
+    player.coverSource = &cover;
+    player.SetMoveMode(Actor::ModeCover);
+    StepOwn();
+    EXPECT_NE(cameras->GetActiveCamera(), &coverCamera.settings) << "only after aiming";
+    own->EnterAimMode();
+    ASSERT_TRUE(own->aiming);
+    player.busy = true; // ends aim mode at once
+    StepOwn();
+    EXPECT_FALSE(own->aiming);
+    EXPECT_EQ(cameras->GetActiveCamera(), &coverCamera.settings);
+    EXPECT_FALSE(own->aimExitRequest);
+    player.busy = false;
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
+}
+
+TEST_F(ContextActionTest, TheOnFootStepMarksThePlayerDrivenByInputOnlyWhileItRuns) {
+    // Reads the player's flag when the step offers its events.
+    class FlagReader : public PlayerController {
+    public:
+        using PlayerController::PlayerController;
+        int32_t HandleEvent(int32_t event, int32_t time, int32_t param) override {
+            const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
+            seen = seen || (player && player->inputDriven);
+            return PlayerController::HandleEvent(event, time, param);
+        }
+        bool seen = false;
+    };
+    own.reset();
+    FlagReader reader(&player);
+    touches.Update();
+    reader.Update();
+    EXPECT_TRUE(reader.seen);
+    EXPECT_FALSE(player.inputDriven);
+}
+
+TEST_F(ContextActionTest, CoverDrawsTheWeaponAndKeepsItUp) {
+    Marker cover({0.0f, 2.0f, 0.0f});
+    player.coverSource = &cover;
+    player.SetMoveMode(Actor::ModeCover);
+    player.SetHolstered(true);
+    StepOwn();
+    EXPECT_FALSE(player.IsHolstered());
+    EXPECT_TRUE(player.weaponUp);
+    EXPECT_EQ(player.weaponUpMs, 3000);
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
+}
+
+TEST_F(ContextActionTest, AMeleeWeaponStrikesFromCoverOnlyWithTheCoverFireFlag) {
+    constexpr int32_t CoverFireTimedEvent = 26, CoverHoldTimedEvent = 27;
+    player.InitStateMachine(registry.GetMachine(0));
+    ASSERT_EQ(player.SetStateByLabel(PooledString("CoverStrike")), 1);
+    player.weaponType = 0;
+    input.SetKeyDown(FireKey);
+    for (const bool coverFire : {false, true}) {
+        player.coverFire = coverFire;
+        own->timedEvents.clear();
+        StepOwn();
+        auto count = [&](int32_t event) {
+            return std::count(own->timedEvents.begin(), own->timedEvents.end(), event);
+        };
+        EXPECT_EQ(count(CoverHoldTimedEvent), coverFire ? 1 : 0) << coverFire;
+        EXPECT_EQ(count(CoverFireTimedEvent), 0) << coverFire;
+    }
+    input.SetKeyUp(FireKey);
 }
 
 } // namespace

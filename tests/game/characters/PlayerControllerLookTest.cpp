@@ -6,6 +6,9 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/LevelDef.h"
+#include "game/objects/Turret.h"
+#include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/objects/camera/CameraSettings.h"
@@ -37,7 +40,16 @@ public:
         SetupAimTarget(this);
         aimSize = AimTarget::MinSize;
     }
+    void SetVisibleWithEffect(bool visible) override { shown = visible; }
     NPCDef def;
+    bool shown = true;
+};
+
+// A scope's aim model: it records whether it shows.
+class AimModel : public Entity {
+public:
+    void SetVisible(bool on) override { shown = on; }
+    bool shown = false;
 };
 
 class PlayerControllerLookTest : public ::testing::Test {
@@ -78,6 +90,10 @@ protected:
         controller->aiming = true;
     }
     CameraController& Active() { return *manager->GetActiveController(); }
+    // The camera a blended switch left, under the active one.
+    CameraController& BlendingOut() {
+        return *manager->GetController(manager->GetControllerCount() - 2);
+    }
 
     RecordingSystem system;
     TestApplication app;
@@ -331,6 +347,180 @@ TEST_F(PlayerControllerLookTest, GoingInsideWhileAimingLeavesAimFirst) {
     controller->SetOutsideCamera(true);
     EXPECT_EQ(controller->aimModeExits, 1);
     EXPECT_FALSE(controller->followCameraPending);
+}
+
+TEST_F(PlayerControllerLookTest, TheLookKeepsThePitchWithinThirtyDegreesUpOrFifteenWhileAiming) {
+    constexpr float Degree = 0.017453292f;
+    const struct {
+        bool aiming;
+        float pitchDegrees, keptDegrees;
+    } cases[] = {{false, 25.0f, 25.0f},
+                 {false, 40.0f, 30.0f},
+                 {true, 25.0f, 15.0f},
+                 {false, -60.0f, -45.0f},
+                 {true, -60.0f, -45.0f}};
+    for (const auto& k : cases) {
+        controller->aiming = k.aiming;
+        Step();
+        Quat q;
+        QuaternionFromEuler(q, k.pitchDegrees * Degree, 0.0f, 0.0f);
+        Vec3 kept;
+        QuaternionToEuler(CameraController::LimitPitch(q), kept);
+        const float x = kept.x > Pi ? kept.x - 2.0f * Pi : kept.x;
+        EXPECT_NEAR(x, k.keptDegrees * Degree, 1e-4f) << k.aiming << " " << k.pitchDegrees;
+    }
+}
+
+TEST_F(PlayerControllerLookTest, WhileATurretIsMannedTheSwipeTurnsTheTurretNotTheCamera) {
+    Turret turret;
+    controller->turret = &turret;
+    const Quat before = Active().rotationTarget;
+    touches.PushTouchDown(1, 300, 100);
+    Step();
+    touches.PushTouchMove(1, 310, 100);
+    Step();
+    // 7 pixels of smoothed swipe, half the on-foot speed of 0.7.
+    EXPECT_NEAR(turret.pendingAim[0], 7.0f * 0.5f * 0.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(turret.pendingAim[1], 0.0f);
+    EXPECT_FLOAT_EQ(Active().rotationTarget.z, before.z);
+    EXPECT_FLOAT_EQ(Active().rotationTarget.w, before.w);
+    controller->turret = nullptr;
+}
+
+TEST_F(PlayerControllerLookTest, AimModeTakesTheWeaponsAimCameraAtTheMiddleZoomAndResumesItsZoom) {
+    Camera outsideAim, insideAim;
+    outsideAim.settings.cameraType = CameraSettings::FixedCamera;
+    outsideAim.settings.fov = 0.8f;
+    insideAim.settings = outsideAim.settings;
+    gun.aimCameraPos = &outsideAim;
+    player.currentWeapon = &gun;
+    player.weaponType = 1;
+
+    controller->EnterAimMode();
+    ASSERT_TRUE(controller->aiming);
+    EXPECT_EQ(manager->GetActiveCamera(), &outsideAim.settings);
+    EXPECT_EQ(outsideAim.settings.target1, &player);
+    EXPECT_EQ(Active().blendDuration, 0) << "the first switch is instant";
+    EXPECT_FLOAT_EQ(controller->zoom, 2.5f);
+    EXPECT_FLOAT_EQ(outsideAim.settings.fov, 0.8f / 2.5f);
+    controller->AdjustZoom(1.0f);
+    EXPECT_FLOAT_EQ(outsideAim.settings.fov, 0.8f / 3.5f);
+
+    controller->ExitAimMode(true);
+    EXPECT_FLOAT_EQ(outsideAim.settings.fov, 0.8f) << "the aim camera's view comes back";
+    EXPECT_EQ(controller->zoomCamera, nullptr);
+    EXPECT_TRUE(controller->followCameraPending);
+
+    // After an interruption the zoom comes back; inside, the inside aim camera serves, over
+    // the aim camera's blend.
+    gun.aimCameraInside = &insideAim;
+    controller->outsideCamera = 0;
+    controller->aimResume = true;
+    controller->EnterAimMode();
+    EXPECT_EQ(manager->GetActiveCamera(), &insideAim.settings);
+    EXPECT_EQ(BlendingOut().blendDuration, 100);
+    EXPECT_FLOAT_EQ(controller->zoom, 3.5f);
+    EXPECT_FLOAT_EQ(insideAim.settings.fov, 0.8f / 3.5f);
+    controller->ExitAimMode(true);
+    gun.aimCameraPos = gun.aimCameraInside = nullptr;
+}
+
+TEST_F(PlayerControllerLookTest, AScopeShowsItsAimModelInsteadOfThePlayerWhileAiming) {
+    AimModel scope;
+    gun.aimModel = &scope;
+    player.currentWeapon = &gun;
+    player.weaponType = 1;
+    controller->EnterAimMode();
+    EXPECT_TRUE(scope.shown);
+    EXPECT_FALSE(player.shown);
+    controller->ExitAimMode(true);
+    EXPECT_FALSE(scope.shown);
+    EXPECT_TRUE(player.shown);
+    gun.aimModel = nullptr;
+}
+
+TEST_F(PlayerControllerLookTest, ARidingResetLooksFarAheadAlongTheVehicle) {
+    // A quarter turn about z: the vehicle faces -x.
+    class Horse : public Entity {
+    public:
+        const Vec3* GetPosition() const override { return &at; }
+        const Quat* GetRotation() const override { return &heading; }
+        Vec3 at{2.0f, 3.0f, 0.0f};
+        Quat heading{0.0f, 0.0f, 0.70710678f, 0.70710678f};
+    } horse;
+    player.ridden = &horse;
+    controller->ResetCamera();
+    EXPECT_NEAR(Active().lookPoint.x, 2.0f - 999.0f, 1e-2f);
+    EXPECT_NEAR(Active().lookPoint.y, 3.0f, 1e-2f);
+    player.ridden = nullptr;
+}
+
+class FollowCameraTest : public PlayerControllerLookTest {
+protected:
+    void SetUp() override {
+        PlayerControllerLookTest::SetUp();
+        for (Camera* c : {&outside, &far, &drawn, &inside}) {
+            c->settings.cameraType = CameraSettings::FixedCamera;
+            c->settings.fov = 1.0f;
+        }
+        level.SetPlayerCameras(&outside, &far, &drawn, &inside);
+    }
+    Camera outside, far, drawn, inside;
+    LevelDef level;
+};
+
+TEST_F(FollowCameraTest, OutsideTheLevelsCameraFollowsThePlayerBlendedTowardItsFarPartner) {
+    controller->cameraDistanceBlend = 0.25f;
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &outside.settings);
+    EXPECT_EQ(outside.settings.target1, &player);
+    EXPECT_EQ(outside.settings.link, &far.settings);
+    EXPECT_FLOAT_EQ(outside.settings.linkBlend, 0.25f);
+    EXPECT_TRUE(controller->followCameraPending) << "pinching now moves the camera";
+    EXPECT_EQ(Active().blendDuration, 0) << "the first switch is instant";
+    const size_t controllers = manager->GetControllerCount();
+    Step(3);
+    EXPECT_EQ(manager->GetControllerCount(), controllers) << "the active camera stays";
+
+    // A drawn weapon has its own camera, taken once no weapon switch is pending.
+    player.AllocateSlots(2);
+    player.RequestWeaponSwitch(1, false);
+    player.SetHolstered(false);
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &outside.settings);
+    player.CompleteSwitch();
+    player.SetHolstered(false);
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &drawn.settings);
+    EXPECT_EQ(drawn.settings.link, &far.settings);
+    player.SetHolstered(true);
+    player.AllocateSlots(0);
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &outside.settings);
+
+    // A pinch with the outside follow camera moves it nearer or farther.
+    controller->AdjustZoom(0.5f);
+    EXPECT_FLOAT_EQ(controller->cameraDistanceBlend, 0.0f);
+    EXPECT_FLOAT_EQ(outside.settings.linkBlend, 0.0f);
+}
+
+TEST_F(FollowCameraTest, InsideTheInsideCameraIsTakenOnceAfterAReset) {
+    Step();
+    ASSERT_EQ(manager->GetActiveCamera(), &outside.settings);
+    controller->SetOutsideCamera(false);
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &inside.settings);
+    EXPECT_EQ(inside.settings.target1, &player);
+    EXPECT_EQ(BlendingOut().blendDuration, 300);
+    EXPECT_FALSE(controller->followCameraPending);
+    EXPECT_FALSE(controller->lookAtOnSwitch) << "the switch looked at the player";
+    // A script's camera stays until the next reset.
+    manager->SetCamera(&settings, 0, 1.0f, -1, false);
+    Step(2);
+    EXPECT_EQ(manager->GetActiveCamera(), &settings);
+    controller->SetOutsideCamera(true);
+    Step();
+    EXPECT_EQ(manager->GetActiveCamera(), &outside.settings);
 }
 
 } // namespace
