@@ -50,27 +50,15 @@ public:
 
 class NpcFlightTest : public ::testing::Test {
 protected:
-    NpcFlightTest() {
-        W writer;
-        writer.machines.push_back(
-            W::Machine{"air",
-                       {},
-                       {GroundState("Crawl"),
-                        GroundState("LeapOff", {{"navigationActionList", 80}, {"StateLabel", 80}}),
-                        GroundState("Dive", {{"navigationActionList", 44}})}});
-        bytes = writer.Build();
-        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
-        EXPECT_TRUE(registry.LoadStream(stream));
-    }
-    ~NpcFlightTest() override { ActorStateCollection::DestroyAll(); }
     void Start(Npc& npc, const char* state) {
-        npc.InitStateMachine(registry.GetMachine(0));
-        npc.SetStateByLabel(PooledString(state));
+        machine.Start(npc, state);
         ASSERT_TRUE(npc.currentState);
     }
 
-    StateDataRegistry registry;
-    std::vector<uint8_t> bytes;
+    OneMachine machine{"air",
+                       {GroundState("Crawl"),
+                        GroundState("LeapOff", {{"navigationActionList", 80}, {"StateLabel", 80}}),
+                        GroundState("Dive", {{"navigationActionList", 44}})}};
 };
 
 TEST_F(NpcFlightTest, ATakeOffRisesAStepAtATimeAndCruisesFromTheFirstStepStartingAtTheBand) {
