@@ -205,7 +205,8 @@ int32_t Npc::MoveCrawl(int32_t) {
     const Quat* rotation = GetRotation();
     QuaternionSlerp(pendingMotion.rotation, rotation ? *rotation : Entity::IdentityRotation,
                     onSurface, AlignRate);
-    pendingMotion.position = pendingMotion.groundPoint;
+    // Without ground the crawler stays where it was, not at the last ground point.
+    if (!(result & NoGround)) pendingMotion.position = pendingMotion.groundPoint;
     SetTransform(pendingMotion.position, pendingMotion.rotation, GetScale());
     if (requestedMoveState >= 0) SetState(requestedMoveState, true);
     SetStandingObject(pendingMotion.groundObject);

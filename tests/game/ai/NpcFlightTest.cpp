@@ -171,27 +171,47 @@ TEST_F(NpcFlightTest, ACrawlerOffItsRouteLeapsOffAWallButWalksOnFromAGentleSlope
     }
 }
 
-TEST_F(NpcFlightTest, AWallAtRightAnglesIsASharpBendClimbedThroughTheWallEvent) {
-    GroundLevel level{FlatGround(), Block(-0.5f, 10.0f, 1.0f)};
-    AirNpc npc;
-    Start(npc, "Crawl");
-    npc.Place({0.0f, 0.0f, 0.0f});
-    npc.SetMoveMode(Actor::ModeCrawl);
-    npc.ai.state = 4; // on its route: keeps crawling
-    const Quat before = *npc.GetRotation();
-    npc.model.rootMotion->delta = {0.0f, -0.4f, 0.0f};
-    npc.MoveCrawl(100);
-    EXPECT_TRUE(npc.recorder.Sent(44));
-    EXPECT_FALSE(npc.recorder.Sent(45));
-    // The old rotation and place: the climbing animation takes it round.
-    const Quat& after = *npc.GetRotation();
-    EXPECT_NEAR(std::fabs(after.x * before.x + after.y * before.y + after.z * before.z +
-                          after.w * before.w),
-                1.0f, 1e-4f);
-    EXPECT_NEAR(npc.At().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(npc.At().z, 0.0f, 1e-4f);
-    // Where the climb goes: the wall, facing out of it.
-    EXPECT_NEAR(npc.surfaceMove.normal.y, 1.0f, 1e-2f);
+TEST_F(NpcFlightTest, ACrawlerAtTheEndOfItsSurfaceClimbsRoundSharpBendsOrStays) {
+    // A crawler on its route stepping 0.4 toward -y: into a wall at right angles, over the far
+    // edge of a block's top, and in the air with nothing to crawl on near it.
+    const struct {
+        const char* name;
+        std::vector<CollisionWriter> pieces;
+        Vec3 start;
+        int32_t event;
+        float normalY; // of the surface the climb goes to
+    } cases[] = {
+        {"wall", {FlatGround(), Block(-0.5f, 10.0f, 1.0f)}, {0.0f, 0.0f, 0.0f}, 44, 1.0f},
+        {"edge", {FlatGround(), Block(5.0f, 2.0f, 5.5f)}, {0.0f, -0.4f, 2.0f}, 45, 1.0f},
+        {"air", {FlatGround()}, {0.0f, 0.0f, 10.0f}, -1, 0.0f},
+    };
+    for (const auto& k : cases) {
+        GroundLevel level;
+        for (const CollisionWriter& piece : k.pieces) level.Add(piece);
+        level.Build();
+        AirNpc npc;
+        Start(npc, "Crawl");
+        npc.Place(k.start);
+        npc.SetMoveMode(Actor::ModeCrawl);
+        npc.ai.state = 4; // on its route: keeps crawling
+        const Quat before = *npc.GetRotation();
+        npc.model.rootMotion->delta = {0.0f, -0.4f, 0.0f};
+        npc.MoveCrawl(100);
+        EXPECT_EQ(npc.recorder.Sent(44), k.event == 44) << k.name;
+        EXPECT_EQ(npc.recorder.Sent(45), k.event == 45) << k.name;
+        // The old rotation and place: the climbing animation takes it round, and without a
+        // surface it waits where it was.
+        const Quat& after = *npc.GetRotation();
+        EXPECT_NEAR(std::fabs(after.x * before.x + after.y * before.y + after.z * before.z +
+                              after.w * before.w),
+                    1.0f, 1e-4f)
+            << k.name;
+        EXPECT_NEAR(npc.At().y, k.start.y, 1e-4f) << k.name;
+        EXPECT_NEAR(npc.At().z, k.start.z, 1e-4f) << k.name;
+        if (k.event >= 0) {
+            EXPECT_NEAR(std::fabs(npc.surfaceMove.normal.y), 1.0f, 1e-2f) << k.name;
+        }
+    }
 }
 
 TEST_F(NpcFlightTest, AHovererClosesThirtyPercentOfTheGapAboveItsTargetsBand) {
