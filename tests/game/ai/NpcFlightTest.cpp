@@ -245,6 +245,34 @@ TEST_F(NpcFlightTest, AHovererClosesThirtyPercentOfTheGapAboveItsTargetsBand) {
     }
 }
 
+TEST_F(NpcFlightTest, AHovererUnderACeilingStaysAtItsHeightAndFliesOn) {
+    // Climbing 0.3 a step inside its band; a ceiling 1.4 above the body's top stops the climb.
+    for (const bool ceiling : {false, true}) {
+        GroundLevel level;
+        level.Add(FlatGround(-20.0f));
+        CollisionWriter roof;
+        roof.AddBox({0.0f, 0.0f, 3.9f}, {20.0f, 20.0f, 1.0f}, Solid);
+        if (ceiling) level.Add(roof);
+        level.Build();
+        AirNpc target;
+        target.Place({0.0f, -50.0f, 0.0f});
+        AirNpc npc;
+        Start(npc, "Dive");
+        npc.def.flySpeed = 5.0f;
+        npc.def.flyHeightMax = 4.0f;
+        npc.Place({0.0f, 0.0f, 2.0f});
+        npc.SetMoveMode(Actor::ModeHover);
+        npc.target = &target;
+        npc.facingDir = {0.0f, -0.8f, 0.6f};
+        npc.MoveHover(100);
+        if (ceiling)
+            EXPECT_LE(npc.At().z, 2.0f + 1e-3f);
+        else
+            EXPECT_NEAR(npc.At().z, 2.3f, 1e-3f);
+        EXPECT_NEAR(npc.At().y, -0.4f, 1e-3f) << ceiling;
+    }
+}
+
 TEST_F(NpcFlightTest, AHoveringDiveRestsAfterFiveUnits) {
     GroundLevel level{FlatGround(-20.0f)};
     AirNpc npc;
