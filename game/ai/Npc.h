@@ -98,6 +98,25 @@ public:
     void GuardAgainstTunnelling();
     // The drive state of the current collection that matches what the mount does; -1 for none.
     int32_t MatchingDriveState() const;
+    // The walk's step of this frame: root motion at the state's speed, and the push.
+    Vec3 WalkStep() const;
+
+    // Flying, crawling on walls and ceilings, and hovering (NpcFlight.cpp, NpcCrawl.cpp,
+    // NpcHover.cpp). A landed flyer walks.
+    int32_t MoveFlight(int32_t ms) override;
+    int32_t MoveCrawl(int32_t ms) override;
+    int32_t MoveHover(int32_t ms) override;
+    // Climbs while taking off or below the height band, sinks above it or while landing.
+    void AdjustFlightHeight();
+    // A crawler leaps off a wall onto the floor or ceiling it sees (toward the target when
+    // asked), or drops off a floor or ceiling: true when one started.
+    bool TryLeapFromSurface(bool towardTarget);
+    // Ground for the crawler at its pending position: 1 found, 2 none (put back).
+    int32_t ProbeCrawlGround();
+    // The crawler lost its ground: onto a wall ahead or over an edge below; the ground result.
+    int32_t CrawlOntoNextSurface();
+    // A probe whose hit the crawler accepts as a surface; the hit stays in contactResult.
+    bool ProbeCrawlSurface(const Vec3& origin, const Vec3& direction, float length);
 
     // Where the surface moves of crawlers and flyers go: the rotation they start from, the
     // target point and the target surface's normal (the crawling and flying modes fill them).

@@ -85,17 +85,8 @@ static void WritePlacement(Actor& a, const Vec3& position, const Quat* rotation 
                    a.GetScale());
 }
 
-int32_t Npc::MoveGround(int32_t) {
-    UpdateAi();
-    pendingMotion = committedMotion;
-    requestedMoveState = -1;
-    UpdateLeap();
+Vec3 Npc::WalkStep() const {
     const State* s = currentState;
-    if (s && s->Has(State::Airborne) &&
-        !(IsStateAction(s, State::Uncontrolled, RunAction) && !IsLeaping())) {
-        ApplyGravity();
-        committedMotion = pendingMotion;
-    }
     const CharacterDef* def = definition;
     float speed = def ? (s && s->Has(State::ClassC) ? def->runSpeed : def->walkSpeedFactor) : 0.0f;
     if (s && s->Has(State::Attack) && !IsNavigation(s, RunAction) &&
@@ -111,6 +102,21 @@ int32_t Npc::MoveGround(int32_t) {
     const float push = accumulatedSeconds * PushFactor;
     step = {step.x + pushVelocity.x * push, step.y + pushVelocity.y * push,
             step.z + pushVelocity.z * push};
+    return step;
+}
+
+int32_t Npc::MoveGround(int32_t) {
+    UpdateAi();
+    pendingMotion = committedMotion;
+    requestedMoveState = -1;
+    UpdateLeap();
+    const State* s = currentState;
+    if (s && s->Has(State::Airborne) &&
+        !(IsStateAction(s, State::Uncontrolled, RunAction) && !IsLeaping())) {
+        ApplyGravity();
+        committedMotion = pendingMotion;
+    }
+    const Vec3 step = WalkStep();
     pendingMotion.displacement = step;
     pendingMotion.position = {pendingMotion.position.x + step.x, pendingMotion.position.y + step.y,
                               pendingMotion.position.z + step.z};

@@ -65,30 +65,18 @@ W::Transition Unconditioned(const char* target) {
 // drive type (getting on, two gaits, the second with a follow-up).
 class NpcMoveTest : public ::testing::Test {
 protected:
-    NpcMoveTest() {
-        W writer;
-        writer.machines.push_back(
-            W::Machine{"npc",
-                       {},
+    void Start(Npc& npc, const char* state) {
+        machine.Start(npc, state);
+        ASSERT_TRUE(npc.currentState);
+    }
+
+    OneMachine machine{"npc",
                        {GroundState("Walk"), GroundState("Rise", {{"navigationActionList", 43}}),
                         GroundState("WalkOnto", {{"navigationActionList", 55}}),
                         GroundState("Jump", {{"navigationActionList", 63}}),
                         GroundState("MountUp", Drive(50)), GroundState("Gallop", Drive(40)),
                         GroundState("Trot", Drive(41), {Unconditioned("Walk")}),
-                        GroundState("MountUpThenWalk", Drive(50), {Unconditioned("Walk")})}});
-        bytes = writer.Build();
-        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
-        EXPECT_TRUE(registry.LoadStream(stream));
-    }
-    ~NpcMoveTest() override { ActorStateCollection::DestroyAll(); }
-    void Start(Npc& npc, const char* state) {
-        npc.InitStateMachine(registry.GetMachine(0));
-        npc.SetStateByLabel(PooledString(state));
-        ASSERT_TRUE(npc.currentState);
-    }
-
-    StateDataRegistry registry;
-    std::vector<uint8_t> bytes;
+                        GroundState("MountUpThenWalk", Drive(50), {Unconditioned("Walk")})}};
 };
 
 TEST_F(NpcMoveTest, ARunAtLongStepsStopsInFrontOfAThinWall) {
@@ -182,8 +170,8 @@ TEST_F(NpcMoveTest, TheRisePlaysItsAnimationInOneSecond) {
     for (const auto& k : cases) {
         WalkingNpc npc;
         npc.animationMs = k.length;
-        npc.InitStateMachine(registry.GetMachine(0));
-        npc.SetState(registry.GetMachine(0)->FindState(PooledString("Rise")), true);
+        npc.InitStateMachine(machine.registry.GetMachine(0));
+        npc.SetState(machine.registry.GetMachine(0)->FindState(PooledString("Rise")), true);
         EXPECT_FLOAT_EQ(npc.model.player->speed, k.speed) << k.length;
     }
 }
@@ -211,7 +199,7 @@ TEST_F(NpcMoveTest, AFinishedStateFollowsOnOrTakesTheMountsGait) {
         Start(npc, k.state);
         if (k.riding) npc.ridden = &mount;
         npc.OnStateFinished();
-        EXPECT_EQ(npc.stateIndex, registry.GetMachine(0)->FindState(PooledString(k.next)))
+        EXPECT_EQ(npc.stateIndex, machine.registry.GetMachine(0)->FindState(PooledString(k.next)))
             << k.state << " riding " << k.riding;
         npc.ridden = nullptr;
     }

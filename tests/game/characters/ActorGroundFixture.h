@@ -133,6 +133,29 @@ inline W::State GroundState(const std::string& name,
     return s;
 }
 
+// A registry of one machine of these states, read from the writer's bytes; the collections
+// made from it go with it.
+class OneMachine {
+public:
+    OneMachine(const std::string& name, std::vector<W::State> states) {
+        W writer;
+        writer.machines.push_back(W::Machine{name, {}, std::move(states)});
+        bytes = writer.Build();
+        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
+        EXPECT_TRUE(registry.LoadStream(stream));
+    }
+    ~OneMachine() { ActorStateCollection::DestroyAll(); }
+    // Gives the actor the machine, starting in state.
+    void Start(Actor& actor, const char* state) const {
+        actor.InitStateMachine(registry.GetMachine(0));
+        actor.SetStateByLabel(PooledString(state));
+        EXPECT_TRUE(actor.currentState) << state;
+    }
+
+    StateDataRegistry registry;
+    std::vector<uint8_t> bytes;
+};
+
 // A timed transition on event to target, open over the first second of the animation.
 inline std::pair<W::Transition, W::Track> TimedOn(int32_t event, const char* target, int n) {
     W::Transition t;
