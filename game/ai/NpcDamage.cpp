@@ -4,9 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "game/characters/NPCDef.h"
-#include "game/characters/Player.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/Damage.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -78,7 +78,9 @@ void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapo
     bool reactionAllowed = IsRiding() || bullet || dying || dead;
     if (!reactionAllowed) reactionAllowed = !ReactToRammingCharacter(attacker);
     // The player's own hits and projectiles always count; a friend's other hits do not.
-    const bool counts = dynamic_cast<const Player*>(attacker) != nullptr || bullet || !friendFire;
+    const World* world = World::GetInstance();
+    const bool byPlayer = attacker && world && attacker == world->GetPlayer();
+    const bool counts = byPlayer || bullet || !friendFire;
     if (!counts) return;
     RememberHit(damage.hitId);
     if (health <= 0.0f) return;

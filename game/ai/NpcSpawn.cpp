@@ -35,7 +35,8 @@ uint8_t Npc::RelationTo(const Entity* other) const {
 }
 
 bool Npc::IsPlayerSide(const Entity* who) {
-    return who && dynamic_cast<const Player*>(who) != nullptr;
+    const auto* actor = dynamic_cast<const Actor*>(who);
+    return actor && actor->GetKind() == Kind::Player;
 }
 
 bool Npc::IsHostile() const {
