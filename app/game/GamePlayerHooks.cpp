@@ -2,6 +2,7 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "app/game/GameNpcHooks.h"
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
@@ -193,9 +194,11 @@ void InstallPlayerHooks() {
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;
     InstallHudButtonHooks();
+    InstallNpcHooks();
 }
 
 void RemovePlayerHooks() {
+    RemoveNpcHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};
