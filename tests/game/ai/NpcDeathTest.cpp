@@ -4,8 +4,10 @@
 #include "game/ai/ProcTaxiDestination.h"
 #include "game/combat/Damage.h"
 #include "game/combat/Projectile.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "tests/game/ai/NpcAiFixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/TextPackWriter.h"
@@ -283,6 +285,41 @@ TEST_F(NpcDeathTest, HostilityFollowsPreysAlwaysAndTargetsOnlyInCombat) {
     EXPECT_TRUE(victim->IsHostile());
     victim->def.relations.Mark(hero->def.GetDefinitionIndex(), RelationTable::FriendFire);
     EXPECT_TRUE(victim->HasFriendFireWithPlayer());
+}
+
+TEST_F(NpcDeathTest, AHeadshotKillByThePlayerPaysAndRevivingFreesWhatStuckInTheBody) {
+    victim->def.numSouls = 10;
+    victim->def.headshotMultMoney = 1.5f;
+    victim->def.enableAutoAim = true;
+    victim->lastHitPart = 0;
+    Damage& kill = Blow(1000.0f, false);
+    kill.headshotEnabled = true;
+    victim->OnDamage(hero.get(), kill, nullptr);
+    ASSERT_TRUE(victim->IsDying() || victim->IsDead());
+    EXPECT_TRUE(victim->killedByHeadshot);
+    EXPECT_EQ(victim->headIntact, 0);
+    EXPECT_FALSE(victim->aiEnabled);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].money, 15);
+    // A head hit leaves no death ride.
+    EXPECT_EQ(victim->deathRideTimerMs, 0);
+
+    ProjectilePool pool;
+    projectileDef arrow;
+    arrow.projectileType = Projectile::StraightType;
+    Projectile* stuck =
+        pool.Fire(other, &arrow, {}, {0.0f, -1.0f, 0.0f}, {}, nullptr, nullptr, nullptr);
+    ASSERT_NE(stuck, nullptr);
+    stuck->StickTo(victim, victim->GetModel(), nullptr);
+    victim->Revive();
+    EXPECT_TRUE(stuck->IsFree());
+    EXPECT_EQ(victim->headIntact, 1);
+    EXPECT_FLOAT_EQ(victim->health, victim->maxHealth);
+    EXPECT_FALSE(victim->IsDying() || victim->IsDead());
+    EXPECT_TRUE(victim->aiEnabled);
+    EXPECT_TRUE(victim->IsAimTargetRegistered());
+    EXPECT_TRUE(victim->IsAutoAimTarget());
+    pool.ClearAll();
 }
 
 TEST_F(NpcDeathTest, DespawningPurgesTheNpcFromEveryoneAndItsSpawnSource) {
