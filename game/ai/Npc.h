@@ -136,6 +136,9 @@ public:
     // Whether a hit of lost out of maximum, leaving after, is enough for a hurt reaction.
     static bool WantsHurtReaction(float hurtFraction, float lost, float after, float maximum);
     bool IsHitFromBehind(const Entity* attacker) const;
+    // Where a dead crawler or hoverer at p with that up vector falls to: p when it stands
+    // upright enough.
+    static Vec3 FallPoint(const Vec3& p, const Vec3& up);
 
     // Ground movement and animation-driven moves (NpcGroundMove.cpp).
     int32_t MoveGround(int32_t ms) override;
@@ -237,5 +240,7 @@ private:
     // The model made again from the definition, in the scene, with aim target, hit parts and
     // aim controller.
     void RebuildModel();
+    // A dead crawler or hoverer lets go of its surface and walks the ground again.
+    void DropFromSurface();
     Vec3 RewardPoint() const;
 };

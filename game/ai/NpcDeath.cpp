@@ -12,6 +12,8 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
 
+#include <cmath>
+
 namespace {
 
 // The death ride of a body hit elsewhere than in the head lasts [1000, 3000) ms.
@@ -23,6 +25,9 @@ constexpr int32_t StrikeWeapons[] = {0, 5, 9};
 // Shots per second from a delay in milliseconds.
 constexpr float MsPerSecond = 999.99994f;
 constexpr float PercentToFraction = 0.01f;
+// A dead crawler or hoverer whose up vector points less upward than this drops off its surface.
+constexpr float UprightUp = 0.3f;
+constexpr float MoveEpsilon = 0.00005f;
 
 bool IsStrikeWeapon(int32_t type) {
     for (int32_t t : StrikeWeapons)
@@ -50,8 +55,35 @@ void Npc::Die(int32_t kind) {
     UnregisterAimTarget();
     AICharacter::Die(kind);
     FireOnKill();
+    if (GetMoveMode() == ModeCrawl || GetMoveMode() == ModeHover) DropFromSurface();
+    shadowHidden = true;
     deathRideTimerMs = lastHitPart != 0 ? RandomInt(DeathRideMinMs, DeathRideEndMs) : 0;
     StopSounds();
+}
+
+Vec3 Npc::FallPoint(const Vec3& p, const Vec3& up) {
+    if (up.z >= UprightUp) return p;
+    // Upside down it falls clear of the ceiling; on a wall it slides off and down a little.
+    if (up.z < 0.0f) return {p.x + 2.0f * up.x, p.y + 2.0f * up.y, p.z + 2.0f * up.z};
+    return {p.x + 0.5f * up.x, p.y + 0.5f * up.y, p.z - 0.5f + 0.5f * up.z};
+}
+
+void Npc::DropFromSurface() {
+    const Vec3* at = GetPosition();
+    const Quat* r = GetRotation();
+    if (!at) return;
+    const Quat q = r ? *r : Quat{};
+    const Vec3 up{2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                  1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+    const Vec3 to = FallPoint(*at, up);
+    SetMoveMode(ModeGround);
+    if (std::fabs(to.x - at->x) > MoveEpsilon || std::fabs(to.y - at->y) > MoveEpsilon ||
+        std::fabs(to.z - at->z) > MoveEpsilon)
+        SetTransform(to, q, GetScale());
+    if (capsuleBody) PlaceCapsule(capsuleBody.get(), to, q);
+    ResetMotion();
+    // The next movement runs its ground pass from here.
+    needsGroundSnap = 1;
 }
 
 void Npc::Revive() {

@@ -322,6 +322,35 @@ TEST_F(NpcDeathTest, AHeadshotKillByThePlayerPaysAndRevivingFreesWhatStuckInTheB
     pool.ClearAll();
 }
 
+TEST_F(NpcDeathTest, ADeadCrawlerDropsOffWallsAndCeilingsButStaysOnTheFloor) {
+    const Vec3 p{1.0f, 2.0f, 3.0f};
+    struct Case {
+        Vec3 up, expected;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 1.0f}, p},
+        {{0.0f, 0.0f, -1.0f}, {1.0f, 2.0f, 1.0f}},
+        {{1.0f, 0.0f, 0.0f}, {1.5f, 2.0f, 2.5f}},
+        {{0.0f, 0.96f, 0.28f}, {1.0f, 2.48f, 2.64f}},
+        {{0.0f, 0.95f, 0.3f}, p},
+    };
+    for (const Case& c : cases) {
+        const Vec3 to = Npc::FallPoint(p, c.up);
+        EXPECT_NEAR(to.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(to.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(to.z, c.expected.z, 1e-5f);
+    }
+    // Killed upside down on a ceiling: it falls and walks the ground again.
+    victim->SetMoveMode(Actor::ModeCrawl);
+    victim->SetTransform(p, Quat{1.0f, 0.0f, 0.0f, 0.0f}, Vec3{1.0f, 1.0f, 1.0f});
+    victim->OnDamage(other, Blow(1000.0f, false), nullptr);
+    ASSERT_TRUE(victim->IsDying() || victim->IsDead());
+    EXPECT_EQ(victim->GetMoveMode(), Actor::ModeGround);
+    EXPECT_NEAR(victim->GetPosition()->z, 1.0f, 1e-5f);
+    // No reward for a kill by another NPC.
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(NpcDeathTest, DespawningPurgesTheNpcFromEveryoneAndItsSpawnSource) {
     ProcTaxiDestination source;
     victim->SetSpawnSource(&source);
