@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -349,6 +350,25 @@ TEST_F(NpcDeathTest, ADeadCrawlerDropsOffWallsAndCeilingsButStaysOnTheFloor) {
     EXPECT_NEAR(victim->GetPosition()->z, 1.0f, 1e-5f);
     // No reward for a kill by another NPC.
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(NpcDeathTest, TwoSpawnsGetConsecutiveUniqueNamesAndJoinTheWorld) {
+    // The world owns and deletes spawned characters; their definition outlives it.
+    static NPCDef spawned;
+    auto* first = new Npc();
+    auto* second = new Npc();
+    first->SpawnAt(&spawned, Vec3{1.0f, 0.0f, 0.0f});
+    second->SpawnAt(&spawned, Vec3{2.0f, 0.0f, 0.0f});
+    const std::string a = first->GetName()->c_str();
+    const std::string b = second->GetName()->c_str();
+    const std::string base = "SPAWNEDNPC_ID_";
+    ASSERT_EQ(a.rfind(base, 0), 0u) << a;
+    ASSERT_EQ(b.rfind(base, 0), 0u) << b;
+    EXPECT_EQ(std::stoi(b.substr(base.size())), std::stoi(a.substr(base.size())) + 1);
+    EXPECT_FALSE(first->HasTemplateProperties());
+    EXPECT_EQ(std::count(world.characters.begin(), world.characters.end(), second), 1);
+    first->Despawn();
+    second->Despawn();
 }
 
 TEST_F(NpcDeathTest, DespawningPurgesTheNpcFromEveryoneAndItsSpawnSource) {
