@@ -3,6 +3,7 @@
 #include "app/game/ControllerGameHooks.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "app/game/GameNpcHooks.h"
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
@@ -220,9 +221,11 @@ void InstallPlayerHooks() {
     PlayerController::hooks.showTutorialOnce = ShowTutorialOnce;
     PlayerController::hooks.hardwareControls = HardwareControls;
     InstallHudButtonHooks();
+    InstallNpcHooks();
 }
 
 void RemovePlayerHooks() {
+    RemoveNpcHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

@@ -136,11 +136,6 @@ void Npc::SpawnAt(const NPCDef* definition, const Vec3& point) {
     if (World* world = World::GetInstance()) world->AddNpc(this);
 }
 
-void Npc::Despawn() {
-    SetUpdating(false);
-    SetDrawing(false);
-}
-
 bool Npc::CanBeImpaled() const {
     const NPCDef* own = NpcDefinition(*this);
     return own && own->enableImpaler;

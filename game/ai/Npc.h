@@ -7,9 +7,20 @@
 #include "game/objects/InteractionComponent.h"
 #include "game/quests/LootList.h"
 
+#include <string>
+
 class NPCDef;
 class ProcTaxiDestination;
 class Quest;
+
+// What the game above provides for the kill reward: a floating text, the tracking queue (zero
+// values left out) and whether a quest runs. Unset: no text, no event, no quest.
+struct NpcRewardHooks {
+    void (*floatText)(const std::string& text, const Vec3& at, int32_t style) = nullptr;
+    void (*sendKillEvent)(int32_t type, int32_t money, int32_t experience, int32_t levelCode,
+                          int32_t context) = nullptr;
+    bool (*isQuestRunning)() = nullptr;
+};
 
 class Npc : public AICharacter, public InteractionComponent, public LootList {
 public:
@@ -66,8 +77,14 @@ public:
     // Brings a character made at run time into play at point (a unique "SPAWNEDNPC_ID" name,
     // a random heading), its AI reset, in the World's NPC list.
     void SpawnAt(const NPCDef* definition, const Vec3& point);
-    // Takes the character out of play; the caller deletes it afterwards.
+    // Takes the character out of play (NpcSpawn.cpp): off the minimap, out of its spawn
+    // source, the aim-target list and every other character's memory, out of the world's
+    // lists, the render scene and the collision world, silent; the caller deletes it afterwards.
     void Despawn();
+    // The character belongs to the source (a convoy's destination) from now on.
+    void SetSpawnSource(ProcTaxiDestination* source);
+    // Stage 1 (dying) also leaves cover.
+    void SetDeathStage(int32_t stage) override;
     // What the definition's "EnableImpaler" says.
     bool CanBeImpaled() const override;
     bool IsAutoAimTarget() const override { return autoAimEnabled != 0; }
@@ -79,10 +96,49 @@ public:
     // Time spent blocked since the last climb: true once it passed the limit.
     bool TickClimbDelay();
     void ResetClimbDelay() { climbDelayMs = 0; }
-    // Whether the character is hostile to the player; the hostility rules come with spawning.
-    bool IsHostile() const { return false; }
+    // Whether the character is hostile to the player: it preys on the player's class, or
+    // fights it (or includes it in its targets) with its own targeting rules.
+    bool IsHostile() const;
+    // Whether the player's class is marked friendly fire: the player's hits do not anger it.
+    bool HasFriendFireWithPlayer() const;
+    // The relation bits of the definition toward the class of another character; 0 for one
+    // without a definition or a class beyond the table.
+    uint8_t RelationTo(const Entity* other) const;
+    // Whether the entity is of the player's team.
+    static bool IsPlayerSide(const Entity* who);
     // The script event "OnHit".
     void OnWeaponHit() override { FireOnHit(); }
+
+    // Hits, death and reward (NpcDamage.cpp, NpcDeath.cpp, NpcReward.cpp).
+    static constexpr int32_t MoneyText = 734;
+    static constexpr int32_t ExperienceText = 735;
+    static constexpr int32_t KillEventType = 13730;
+    // A hit: friendly fire decides whether it angers the character and whether it counts; a
+    // counted hit kills (reward, death reaction) or hurts (threat, courage, hurt reaction).
+    using AICharacter::OnDamage;
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
+    // Off the minimap and out of cover, the AI off, out of the aim-target list, the actor's
+    // death, silent.
+    void Die(int32_t kind) override;
+    // Back to life; a head shot off gets its model made again first.
+    void Revive() override;
+    // The coins, experience, texts and tracking event of a kill by the player's team.
+    void GiveKillReward();
+    // The expected damage per second of the selected weapon at the player's level, into
+    // weaponDamage; the weapon's damage records are left as they are.
+    void ComputeWeaponDamage();
+    // The coins and experience a kill gives now.
+    int32_t KillMoney() const;
+    int32_t KillExperience() const;
+    // The reward text of that id formatted with amount; the bare number for a text that is no
+    // format of one integer.
+    static std::string RewardText(int32_t textId, int32_t amount);
+    // Whether a hit of lost out of maximum, leaving after, is enough for a hurt reaction.
+    static bool WantsHurtReaction(float hurtFraction, float lost, float after, float maximum);
+    bool IsHitFromBehind(const Entity* attacker) const;
+    // Where a dead crawler or hoverer at p with that up vector falls to: p when it stands
+    // upright enough.
+    static Vec3 FallPoint(const Vec3& p, const Vec3& up);
 
     // Ground movement and animation-driven moves (NpcGroundMove.cpp).
     int32_t MoveGround(int32_t ms) override;
@@ -173,6 +229,8 @@ public:
     // Set by the hit that killed the character when it was a headshot.
     bool killedByHeadshot = false;
     uint8_t autoAimEnabled = 0;
+    // Cleared by a head shot that killed: the model lost its head and is made again on revival.
+    uint8_t headIntact = 1;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
 
@@ -187,4 +245,22 @@ public:
     // Whether the entity is the player controller's current or locked aim target; installed by
     // the game.
     static inline bool (*isPlayerAimTarget)(const Entity* entity) = nullptr;
+    // Takes the character's icon off the minimap; installed by the game.
+    static inline void (*removeMinimapIcon)(const Entity* entity) = nullptr;
+
+    static inline NpcRewardHooks rewardHooks;
+
+private:
+    void StopSounds();
+    void RemoveAttachedEffect();
+    void OnKilled(Entity* attacker, const Damage& damage, bool headshot, bool back, int32_t part,
+                  bool reactionAllowed);
+    void ReactToHurt(const Damage& damage, float lost, bool back, int32_t part,
+                     bool reactionAllowed);
+    // The model made again from the definition, in the scene, with aim target, hit parts and
+    // aim controller.
+    void RebuildModel();
+    // A dead crawler or hoverer lets go of its surface and walks the ground again.
+    void DropFromSurface();
+    Vec3 RewardPoint() const;
 };

@@ -17,4 +17,6 @@ public:
     // there is none.
     static ProcTaxiDestination* PickRandom(Vec3& position);
     static inline ClassWideList<ProcTaxiDestination> registry;
+    // The NPCs and vehicles that belong to the destination now.
+    int32_t userCount = 0;
 };

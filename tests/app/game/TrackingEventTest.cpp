@@ -1,5 +1,6 @@
 #include "app/game/TrackingEvent.h"
 
+#include "app/game/GameNpcHooks.h"
 #include "app/game/TrackItemEvent.h"
 #include "game/quests/ItemDef.h"
 #include "online/tracking/TrackingManager.h"
@@ -147,3 +148,33 @@ TEST(FindNextSemicolonTest, Cases) {
 }
 
 } // namespace
+
+// The NPC kill event under the names data/event_parameters.json gives its type.
+class KillEventTest : public TrackingEventTest {
+protected:
+    void SetUp() override { manager.ParseEventParameters("13730;money;experience;level;context"); }
+    Json::Value Data() const {
+        Json::Value root;
+        Json::Reader reader;
+        EXPECT_TRUE(reader.parse(Last(), root)) << Last();
+        return root["data"];
+    }
+};
+
+TEST_F(KillEventTest, TheValuesTakeTheNamesInTurnAndShiftWhenTheMoneyIsZero) {
+    SendKillEvent(&manager, 13730, 15, 20, 3627, 14670);
+    Json::Value data = Data();
+    EXPECT_EQ(data["ver"].asString(), "1.0.3");
+    EXPECT_EQ(data["money"].asInt(), 15);
+    EXPECT_EQ(data["experience"].asInt(), 20);
+    EXPECT_EQ(data["level"].asInt(), 3627);
+    EXPECT_EQ(data["context"].asInt(), 14670);
+
+    // No money: the experience takes the first name, the context the third.
+    SendKillEvent(&manager, 13730, 0, 20, 3627, 14671);
+    data = Data();
+    EXPECT_EQ(data["money"].asInt(), 20);
+    EXPECT_EQ(data["experience"].asInt(), 3627);
+    EXPECT_EQ(data["level"].asInt(), 14671);
+    EXPECT_FALSE(data.isMember("context"));
+}
