@@ -188,7 +188,7 @@ void NpcAiController::UpdateIdle() {
         SetState(StateDanger);
         return;
     }
-    // The idle behaviours by idleKind come with the behaviour code.
+    RunIdleKind();
 }
 
 bool NpcAiController::ShouldEnterDanger() {
@@ -234,7 +234,7 @@ void NpcAiController::UpdateDanger() {
             character->MoveTo(homePosition, HomeArrivalRadius, true, 0.0f, false);
             character->SetMoveAction(MoveActionApproach);
         } else if (character->idleKind == IdleKindReturnHome) {
-            // The walk home under the return timer comes with the behaviour code.
+            WalkHome();
         } else {
             character->StopMoving();
             character->SetMoveAction(MoveActionStand);
@@ -242,7 +242,7 @@ void NpcAiController::UpdateDanger() {
         return;
     }
     dangerElapsedMs += FrameMs();
-    // The danger behaviours by dangerKind come with the behaviour code.
+    RunDangerKind();
 }
 
 bool NpcAiController::ShouldEndDanger() const {
