@@ -82,6 +82,10 @@ void NpcAiController::SetState(int32_t newState) {
     subState = 0;
     timerMs = 0;
     ReleaseCover();
+    // A path to a cover given up is never walked later.
+    coverPath.clear();
+    coverPathIndex = 0;
+    movingToCover = 0;
     dangerElapsedMs = 0;
     fullCourageMs = 0;
 
