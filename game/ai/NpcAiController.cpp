@@ -182,9 +182,11 @@ void NpcAiController::UpdateIdle() {
     if (character->isDriver) {
         const int32_t driverAi = definition ? definition->driverAi : 0;
         if (driverAi != 0) {
-            // Road drivers still pick their danger kind; the driver's danger step and the
-            // point-path and road driving come with the route code, until then a driver waits.
-            if (driverAi == 2 || driverAi == 3) ShouldEnterDanger();
+            // Road drivers fight from the seat; the point-path and road driving come with the
+            // route code, until then a driver keeps its place.
+            if ((driverAi == 2 || driverAi == 3) && ShouldEnterDanger() &&
+                dangerKind <= LastOpenEndedDanger)
+                DriverDangerStep();
             return;
         }
     }

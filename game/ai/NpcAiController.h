@@ -157,7 +157,11 @@ private:
 
     // Danger behaviours by dangerKind (NpcDangerBehaviours.cpp).
     void RunDangerKind();
+    // The character may attack, an attack state is ready and it has a shot.
+    bool AttackReady() const;
     void AttackStep();
+    // A road driver shoots from its vehicle and keeps driving.
+    void DriverDangerStep();
     // True when the move has ended.
     bool FightInOpen();
     // True when a move to cover started.

@@ -85,15 +85,25 @@ void NpcAiController::RunDangerKind() {
         FlyOutAndReturn();
 }
 
+bool NpcAiController::AttackReady() const {
+    return character->CanAttackNow() && character->PrepareAttack() < 0 && character->HasShot();
+}
+
 void NpcAiController::AttackStep() {
     AICharacter& who = *character;
-    if (!who.CanAttackNow() || who.PrepareAttack() >= 0 || !who.HasShot()) return;
+    if (!AttackReady()) return;
     if (who.WantsToShoot())
         who.SetMoveAction(MoveShoot);
     else if (who.moveAction == MoveShoot)
         who.SetMoveAction(MoveActionStand);
     else if (who.moveAction == MoveTakeCover)
         who.CacheCoverMoveState();
+}
+
+void NpcAiController::DriverDangerStep() {
+    AICharacter& who = *character;
+    if (AttackReady()) who.SetMoveAction(MoveShoot);
+    who.UpdateMoveAction();
 }
 
 bool NpcAiController::FightInOpen() {
@@ -302,8 +312,7 @@ void NpcAiController::ShootFromNearbyCover() {
         return;
     }
     if (subState != SubStateShooting) return;
-    if (who.CanAttackNow() && who.PrepareAttack() < 0 && who.HasShot())
-        who.SetMoveAction(MoveShoot);
+    if (AttackReady()) who.SetMoveAction(MoveShoot);
     who.UpdateMoveAction();
     if (!MoveEnded()) return;
     who.pauseMs += 1;
