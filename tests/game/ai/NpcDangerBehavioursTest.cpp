@@ -186,6 +186,51 @@ TEST_F(NpcDangerTest, StuckOnTheWayToCoverTheCharacterGivesItUpAndStands) {
     }
 }
 
+TEST_F(NpcDangerTest, TheWayToCoverIsWalkedPointByPointAndEndsTakingThePosition) {
+    // Held at a cover near the target, the guard hides behind one farther away: its way leads
+    // around the held cover's way points and over the link to the other's.
+    ::Cover& held = AddCover({0.0f, 3.0f, 0.0f});
+    ::Cover& farther = AddCover({0.0f, -3.0f, 0.0f});
+    ::Cover::ConnectAdjacentCovers();
+    Start(6);
+    held.UpdateEdgesForThreat(TargetAt);
+    CoverSegment& start = held.GetSegments(1)[0]; // facing the target
+    guard.ai.coverObject = &held;
+    guard.ai.coverPoint = &start;
+    start.active = 0;
+    guard.MoveTo(start.position);
+    guard.coverSource = &held;
+    guard.SetMoveMode(Actor::ModeCover);
+    guard.moveActionDone = true;
+    guard.SetMoveAction(1);
+    guard.ai.Update(); // the point is exposed: it seeks farther cover
+    ASSERT_EQ(guard.ai.coverObject, &farther);
+    EXPECT_EQ(start.active, 1) << "the held point is freed";
+    EXPECT_EQ(guard.GetMoveMode(), Actor::ModeGround) << "and the cover left";
+    const std::vector<CoverWayPoint*> path = guard.ai.coverPath;
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.back(), guard.ai.coverPoint->wayPoint);
+    // Each goal is a later point of the path (points within 1.0 of the guard are passed by).
+    size_t reached = 0;
+    for (int step = 0; step < 40 && guard.moveAction != 6; ++step) {
+        SCOPED_TRACE(step);
+        size_t at = reached;
+        while (at < path.size() && (path[at]->position.x != guard.goalPoint.x ||
+                                    path[at]->position.y != guard.goalPoint.y))
+            ++at;
+        ASSERT_LT(at, path.size()) << "the goal is on the path, never behind";
+        reached = at;
+        guard.MoveTo(path[at]->position); // arrived there
+        guard.SetMoveAction(1);
+        guard.ai.Update();
+    }
+    EXPECT_GT(reached, 0u);
+    EXPECT_EQ(guard.ai.coverPathIndex, path.size());
+    EXPECT_EQ(guard.coverSource, &farther) << "takes the position";
+    EXPECT_EQ(guard.moveAction, 6);
+    EXPECT_EQ(guard.ai.movingToCover, 0);
+}
+
 TEST_F(NpcDangerTest, AFleeingCharacterTakesAWaypointWithinThirtyElseRunsAway) {
     for (const float distance : {20.0f, 31.0f}) {
         SCOPED_TRACE(distance);
