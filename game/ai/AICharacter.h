@@ -15,6 +15,7 @@
 class ActorStateDef;
 class ConvoyMember;
 class NPCDef;
+class Cover;
 class ParticleEffect;
 struct EffectSlot;
 class PathActivity;
@@ -191,6 +192,16 @@ public:
     int32_t EngageBand(const Vec3& point, Vec3& direction, float& distance) const;
     // Whether to dodge an incoming projectile; the dodge comes with the combat actions.
     bool ShouldDodge() const { return false; }
+    // Attack and cover decisions of the combat moves: -1 an attack state is ready, 1 one was
+    // chosen, 0 nothing to attack with; taking a cover position; fixing the gait into cover.
+    int32_t PrepareAttack();
+    using Actor::EnterCover;
+    void EnterCover(Cover* cover, CoverSegment* segment);
+    void CacheCoverMoveState();
+    // Node walks: the next step (false when nothing more to walk), a new leg, the activity.
+    bool AdvanceNodePath();
+    void PickNewNodePath();
+    bool UpdateActivity();
     // The walk's run flag: a riding character runs at its mount's run speed.
     bool moveRuns = false;
 

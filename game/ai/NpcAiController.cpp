@@ -82,6 +82,10 @@ void NpcAiController::SetState(int32_t newState) {
     subState = 0;
     timerMs = 0;
     ReleaseCover();
+    // A path to a cover given up is never walked later.
+    coverPath.clear();
+    coverPathIndex = 0;
+    movingToCover = 0;
     dangerElapsedMs = 0;
     fullCourageMs = 0;
 
@@ -178,9 +182,11 @@ void NpcAiController::UpdateIdle() {
     if (character->isDriver) {
         const int32_t driverAi = definition ? definition->driverAi : 0;
         if (driverAi != 0) {
-            // Road drivers still pick their danger kind; the driver's danger step and the
-            // point-path and road driving come with the route code, until then a driver waits.
-            if (driverAi == 2 || driverAi == 3) ShouldEnterDanger();
+            // Road drivers fight from the seat; the point-path and road driving come with the
+            // route code, until then a driver keeps its place.
+            if ((driverAi == 2 || driverAi == 3) && ShouldEnterDanger() &&
+                dangerKind <= LastOpenEndedDanger)
+                DriverDangerStep();
             return;
         }
     }
@@ -188,7 +194,7 @@ void NpcAiController::UpdateIdle() {
         SetState(StateDanger);
         return;
     }
-    // The idle behaviours by idleKind come with the behaviour code.
+    RunIdleKind();
 }
 
 bool NpcAiController::ShouldEnterDanger() {
@@ -234,7 +240,7 @@ void NpcAiController::UpdateDanger() {
             character->MoveTo(homePosition, HomeArrivalRadius, true, 0.0f, false);
             character->SetMoveAction(MoveActionApproach);
         } else if (character->idleKind == IdleKindReturnHome) {
-            // The walk home under the return timer comes with the behaviour code.
+            WalkHome();
         } else {
             character->StopMoving();
             character->SetMoveAction(MoveActionStand);
@@ -242,7 +248,7 @@ void NpcAiController::UpdateDanger() {
         return;
     }
     dangerElapsedMs += FrameMs();
-    // The danger behaviours by dangerKind come with the behaviour code.
+    RunDangerKind();
 }
 
 bool NpcAiController::ShouldEndDanger() const {

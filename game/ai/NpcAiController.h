@@ -2,8 +2,8 @@
 // The behaviour state machine of an AI character: once a frame, after perception has chosen the
 // target and threats, it decides whether the character stands or wanders at home (idle), fights
 // or flees (danger), follows an entity, walks a route, drives along points or walks to a vehicle
-// to mount it. It acts only through the character's goal, move action and state machine. The
-// idle and danger behaviours, routes and driving come later: their steps do nothing yet.
+// to mount it. It acts only through the character's goal, move action and state machine. Routes
+// and driving come later: their steps do nothing yet.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 
@@ -14,7 +14,7 @@ class AICharacter;
 class AIWaypoint;
 class ActorStateDef;
 class Cover;
-class CoverWayPoint;
+struct CoverWayPoint;
 class Entity;
 class EntityProperty;
 class NPCDef;
@@ -84,6 +84,8 @@ public:
     void OnDriverHurt() { boostAllowed = boosting = onStraight = 1; }
     // The character died: its route waypoints, cover point and attached effect are given up.
     void OnDeath();
+    // Walks back to homePosition under the return timer (hold post, and the end of danger).
+    void WalkHome();
 
     int32_t state = StateIdle;
     int32_t subState = 0;
@@ -136,6 +138,47 @@ private:
     void UpdateLockOn();
     void UpdateIdle();
     void UpdateDanger();
+
+    // Idle behaviours by idleKind (NpcIdleBehaviours.cpp).
+    void RunIdleKind();
+    void IdleStand();
+    void IdleWander();
+    void IdlePatrol();
+    void IdleHoldPost();
+    // The node path (kind 2) and, with network, the patrol network (kind 6).
+    void IdleNodePath(bool network);
+    // Turns around: the point 5 ahead along the reversed heading.
+    void TurnBack();
+    // The character's heading (yaw) and the point distance ahead along heading.
+    float Heading() const;
+    Vec3 PointAhead(float distance, float heading) const;
+    // The move action reports finished and no detour runs.
+    bool MoveEnded() const;
+
+    // Danger behaviours by dangerKind (NpcDangerBehaviours.cpp).
+    void RunDangerKind();
+    // The character may attack, an attack state is ready and it has a shot.
+    bool AttackReady() const;
+    void AttackStep();
+    // A road driver shoots from its vehicle and keeps driving.
+    void DriverDangerStep();
+    // True when the move has ended.
+    bool FightInOpen();
+    // True when a move to cover started.
+    bool SeekCover(bool strict, bool closer, float maxDistance);
+    // True at the cover, false while still moving.
+    bool MoveToCover();
+    void CoverFighter();
+    void CoverFighterFight();
+    void CoverFighterInCover();
+    void FlyingAttacker();
+    void ShootFromNearbyCover();
+    void HideInCover();
+    void FleeAlongWaypoints();
+    void FlyOutAndReturn();
+    // Whether the reserved cover point still covers against the target.
+    bool CoverPointCovers() const;
+    bool InCover() const;
     void UpdateFollow() {
         if (followTarget) Approach();
     }

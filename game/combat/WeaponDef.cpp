@@ -241,6 +241,11 @@ void WeaponDef::ReadRangeSelectors(const DefinitionKeys& keys) {
         record.randStateCount = int32_t(record.randStates.size());
         minAttackRangeOfSelectors = std::min(minAttackRangeOfSelectors, record.minRange);
         maxAttackRangeOfSelectors = std::max(maxAttackRangeOfSelectors, record.maxRange);
+        // An entry without states has nothing to pick when its timer runs out: it never attacks.
+        if (record.randStateCount == 0) {
+            LogErrorPrintf("WeaponDef: an attack range entry without RandStates is skipped\n");
+            rangeSelectors.pop_back();
+        }
     }
     rangeSelectorCount = int32_t(rangeSelectors.size());
 }

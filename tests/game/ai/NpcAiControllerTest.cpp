@@ -155,7 +155,8 @@ TEST_F(NpcAiControllerTest, OpenEndedDangerEndsOnlyWithoutEnemiesAndTarget) {
 }
 
 TEST_F(NpcAiControllerTest, TimedDangerEndsAtItsLimit) {
-    Start(C::StanceTarget, 8);
+    // Kind 8 draws a limit of its own from its flying times: kind 6 keeps the definition's.
+    Start(C::StanceTarget, C::DangerHuntNearest);
     Target(1.0f);
     guard.ai.Update();
     guard.ai.dangerElapsedMs = 5000 - 41;

@@ -149,6 +149,26 @@ TEST_F(WeaponDefTest, AMeleeWeaponReadsItsRangeTableAndNoFireRateType) {
     EXPECT_EQ(weapon->attackBodyPartCount, 0);
 }
 
+TEST_F(WeaponDefTest, ARangeEntryWithoutStatesIsSkippedButStillWidensTheBounds) {
+    Keys keys = FirearmKeys(ProjectileId);
+    keys.Int("WeaponType", 0);
+    Keys stateless;
+    stateless.Float("MinRange", 0.2).Float("MaxRange", 9.0).Int("Timer", 100);
+    keys.Embedded("AttackRangeSelector", ObjectType,
+                  {RangeEntry(2.0, 5.0, 30.0), stateless, RangeEntry(0.5, 3.0, 12.0)});
+    AndroidLogClearCapture();
+    const WeaponDef* weapon = LoadWeapon(keys);
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_EQ(weapon->rangeSelectorCount, 2);
+    ASSERT_EQ(weapon->rangeSelectors.size(), 2u);
+    EXPECT_EQ(weapon->rangeSelectors[0].randStateCount, 2);
+    EXPECT_EQ(weapon->rangeSelectors[1].randStateCount, 2);
+    EXPECT_FLOAT_EQ(weapon->rangeSelectors[1].damage->Kinetic, 12.0f);
+    EXPECT_FLOAT_EQ(weapon->minAttackRangeOfSelectors, 0.2f);
+    EXPECT_FLOAT_EQ(weapon->maxAttackRangeOfSelectors, 9.0f);
+    EXPECT_EQ(LinesWith("without RandStates"), 1u);
+}
+
 TEST_F(WeaponDefTest, SelectorBoundsWithoutEntriesAndBodyPartsOfType5) {
     struct Case {
         int32_t type;
