@@ -150,7 +150,22 @@ int32_t AICharacter::PrepareAttack() {
         SetState(remembered, true);
         return -1;
     }
-    if (!w || WeaponDef::IsMeleeType(w->weaponType) == false) return 0;
+    if (ai_steering::Mount(*this)) {
+        const int32_t riding = stateCollection->ridingAttackState;
+        attackState = riding >= 0 ? GetStateDef(riding) : nullptr;
+        return attackState ? -1 : 1;
+    }
+    if (w && IsFirearmType(w->weaponType)) {
+        const int32_t wanted =
+            aimedShot ? stateCollection->aimedAttackState : stateCollection->freeAttackState;
+        const int32_t resolved = wanted >= 0 ? ResolveState(wanted) : -1;
+        const ActorStateDef* s = resolved >= 0 ? GetStateDef(resolved) : nullptr;
+        if (!s) return 0;
+        if (s == attackState) return -1;
+        attackState = s;
+        return 1;
+    }
+    if (!w) return 0;
     // Melee on foot: each range band whose distances hold the target runs its timer.
     Vec3 d;
     float distance = 0.0f;

@@ -394,3 +394,71 @@ TEST_F(AICharacterCombatTest, TheTeleportEndsOnTheFirstFrameAtAThousandMilliseco
 }
 
 } // namespace
+
+namespace {
+
+int32_t StateIndex(MoveNpc& npc, const char* name) {
+    const ActorStateDef* s = npc.stateCollection->FindStateByName(PooledString(name));
+    return s ? s->index : -1;
+}
+
+TEST_F(AICharacterCombatTest, AMeleeBandAttacksWhenItsTimerRunsOutWithEitherStateAboutHalfTheTime) {
+    Npc enemy;
+    EXPECT_EQ(npc.PrepareAttack(), 0); // no target
+    npc.target = &enemy;
+    weapon.weaponType = 0;
+    AttackRangeEntry band;
+    band.minRange = 1.0f;
+    band.maxRange = 5.0f;
+    band.timer = 100;
+    band.randStates = {{0, PooledString("Walk")}, {1, PooledString("Run")}};
+    weapon.rangeSelectors.push_back(std::move(band));
+    weapon.rangeSelectors.push_back(AttackRangeEntry{}); // no states: never attacks
+    weapon.rangeSelectors.back().maxRange = 5.0f;
+    npc.meleeBandTimers.assign(2, 0);
+    npc.frameMs = 50.0f;
+    npc.targetPosition = {0.0f, -3.0f, 0.0f};
+    EXPECT_EQ(npc.PrepareAttack(), 0);
+    EXPECT_EQ(npc.PrepareAttack(), -1);
+    EXPECT_EQ(npc.meleeBandTimers[0], 0);
+    int walks = 0;
+    for (int i = 0; i < 400; ++i) {
+        npc.attackState = nullptr;
+        npc.PrepareAttack();
+        ASSERT_EQ(npc.PrepareAttack(), -1);
+        walks += npc.attackState->index == StateIndex(npc, "Walk");
+    }
+    EXPECT_GT(walks, 160);
+    EXPECT_LT(walks, 240);
+    // Outside every band nothing attacks.
+    npc.attackState = nullptr;
+    npc.targetPosition = {0.0f, -8.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(npc.PrepareAttack(), 0);
+    npc.target = nullptr;
+}
+
+TEST_F(AICharacterCombatTest, AFirearmPicksTheAimedOrFreeAttackStateOnceThenReportsItReady) {
+    Npc enemy;
+    npc.target = &enemy;
+    weapon.weaponType = 1;
+    ActorStateCollection* states = npc.stateCollection;
+    EXPECT_EQ(npc.PrepareAttack(), 0); // the machine has no attack states
+    states->aimedAttackState = StateIndex(npc, "Run");
+    states->freeAttackState = StateIndex(npc, "Sprint");
+    struct Case {
+        bool forceAim;
+        const char* state;
+    } cases[] = {{true, "Run"}, {false, "Sprint"}};
+    npc.own.aimingChance = -1.0f; // no draw reaches it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        weapon.forceAimShoot = c.forceAim;
+        EXPECT_EQ(npc.PrepareAttack(), 1);
+        EXPECT_EQ(npc.aimedShot, c.forceAim);
+        EXPECT_EQ(npc.attackState->index, StateIndex(npc, c.state));
+        EXPECT_EQ(npc.PrepareAttack(), -1);
+    }
+    npc.target = nullptr;
+}
+
+} // namespace
