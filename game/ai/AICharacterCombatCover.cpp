@@ -135,22 +135,22 @@ void AICharacter::EnterCover(Entity* cover, CoverSegment* segment) {
 }
 
 void AICharacter::LeaveCover() {
-    if (coverSource && coverPoint) {
-        if (coverPoint->normal && capsuleBody) {
-            const Vec3& e = capsuleBody->halfExtents;
-            const float r = std::sqrt(e.x * e.x + e.y * e.y);
-            const Vec3 out = Add(coverPoint->position, Scale(*coverPoint->normal, r));
-            if (collision::DistanceSquared(out, *GetPosition()) >
-                    PositionEpsilon * PositionEpsilon &&
-                TestMove(out, *GetRotation(), true))
-                SetTransform(out, *GetRotation(), GetScale());
-        }
-        coverPoint->active = 1;
+    // The point the character holds, or the one its controller reserved for it.
+    CoverSegment* point = coverPoint ? coverPoint : ai.coverPoint;
+    if (!coverSource || !point) return;
+    if (point->normal && capsuleBody) {
+        const Vec3& e = capsuleBody->halfExtents;
+        const float r = std::sqrt(e.x * e.x + e.y * e.y);
+        const Vec3 out = Add(point->position, Scale(*point->normal, r));
+        if (collision::DistanceSquared(out, *GetPosition()) > PositionEpsilon * PositionEpsilon &&
+            TestMove(out, *GetRotation(), true))
+            SetTransform(out, *GetRotation(), GetScale());
     }
+    point->active = 1;
     coverPoint = nullptr;
     coverSource = nullptr;
     coverPose = -1;
-    if (GetMoveMode() != ModeGround) SetMoveMode(ModeGround);
+    SetMoveMode(ModeGround);
 }
 
 bool AICharacter::IsPathClearTo(const Vec3& point) {

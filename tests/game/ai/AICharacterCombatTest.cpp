@@ -209,8 +209,10 @@ protected:
         npc.targetPosition = {0.0f, -10.0f, 0.0f};
     }
     // Both lean-out values of every corner: each side has a start and an end position.
+    // A 4 x 4 cover standing on the ground at (x, y).
     Cover& AddCover(const Vec3& at) {
-        Cover& cover = covers.Add({1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, {}, at, {4, 4, 1});
+        Cover& cover =
+            covers.Add({1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, {}, {at.x, at.y, 0.5f}, {4, 4, 1});
         level.world.RebuildTree();
         return cover;
     }
@@ -244,8 +246,8 @@ TEST_F(AICharacterCoverTest, APointWithinFiveUnitsOfTheTargetIsNeverTaken) {
 }
 
 TEST_F(AICharacterCoverTest, TheNearestOpenPointWinsAndLeavingFreesIt) {
-    Cover& a = AddCover({-8.0f, 6.0f, 0.0f});
-    Cover& b = AddCover({8.0f, 6.0f, 0.0f});
+    Cover& a = AddCover({-5.0f, 5.0f, 0.0f});
+    Cover& b = AddCover({5.0f, 5.0f, 0.0f});
     ASSERT_TRUE(npc.FindCover());
     CoverSegment* first = npc.coverPoint;
     ASSERT_NE(first, nullptr);
@@ -255,11 +257,19 @@ TEST_F(AICharacterCoverTest, TheNearestOpenPointWinsAndLeavingFreesIt) {
     EXPECT_EQ(first->active, 1);
     EXPECT_TRUE(Owns(a, npc.coverPoint) || Owns(b, npc.coverPoint));
     CoverSegment* held = npc.coverPoint;
+    npc.SetMoveMode(Actor::ModeCover);
     npc.LeaveCover();
     EXPECT_EQ(held->active, 1);
     EXPECT_EQ(npc.coverPoint, nullptr);
     EXPECT_EQ(npc.coverSource, nullptr);
     EXPECT_EQ(npc.GetMoveMode(), Actor::ModeGround);
+    // It stepped out along the point's normal by the body's horizontal half diagonal.
+    const Vec3& e = npc.capsuleBody->halfExtents;
+    EXPECT_NEAR(HorizontalDistance(npc.Position(), held->position), std::hypot(e.x, e.y), 1e-4f);
+    // Without a cover nothing changes, not even the flight mode.
+    npc.SetMoveMode(Actor::ModeFlight);
+    npc.LeaveCover();
+    EXPECT_EQ(npc.GetMoveMode(), Actor::ModeFlight);
 }
 
 TEST_F(AICharacterCoverTest, MovingIntoCoverEndsInTheCoverModeOrAtOnceWithoutCover) {
