@@ -472,3 +472,108 @@ TEST_F(AICharacterCombatTest, AFirearmPicksTheAimedOrFreeAttackStateOnceThenRepo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AICharacterCombatTest, AShotOnFootWaitsItsDelayThenEntersTheAttackStateAndFinishes) {
+    Npc enemy;
+    npc.target = &enemy;
+    weapon.weaponType = 1;
+    weapon.freeShootBurstMin = weapon.freeShootBurstMax = 2;
+    npc.own.freeShootDelayMin = npc.own.freeShootDelayMax = 100;
+    npc.frameMs = 50.0f;
+    npc.attackState = npc.GetStateDef(StateIndex(npc, "Run"));
+    npc.SetMoveAction(AICharacter::MoveShoot);
+    npc.UpdateMoveAction();
+    EXPECT_EQ(npc.burstShotsLeft, 2);
+    npc.UpdateMoveAction();
+    EXPECT_FALSE(npc.moveActionDone);
+    EXPECT_STRNE(npc.StateName(), "Run");
+    npc.UpdateMoveAction(); // the delay ran out
+    EXPECT_STREQ(npc.StateName(), "Run");
+    EXPECT_EQ(npc.previousAttackState, npc.GetStateDef(StateIndex(npc, "Run")));
+    EXPECT_EQ(npc.attackState, nullptr);
+    EXPECT_TRUE(npc.moveActionDone);
+    // A target that goes before the shot ends the action.
+    npc.attackState = npc.GetStateDef(StateIndex(npc, "Run"));
+    npc.SetMoveAction(AICharacter::MoveShoot);
+    npc.UpdateMoveAction();
+    npc.target = nullptr;
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(npc.moveActionDone);
+    EXPECT_NE(npc.attackState, nullptr);
+}
+
+TEST_F(AICharacterCombatTest, PathBurstsRunTheirStagesAndPauseAfterTheShots) {
+    Npc enemy;
+    npc.target = &enemy;
+    weapon.weaponType = 1;
+    weapon.freeShootBurstMin = weapon.freeShootBurstMax = 3;
+    npc.own.aimingChance = -1.0f;
+    npc.own.freeShootDelayMin = npc.own.freeShootDelayMax = 100;
+    npc.stateCollection->freeAttackState = StateIndex(npc, "Sprint");
+    npc.frameMs = 100.0f;
+    npc.UpdateBurstFire(); // a new attack state is chosen
+    EXPECT_EQ(npc.burstStage, 0);
+    npc.UpdateBurstFire(); // ready: the burst starts
+    EXPECT_EQ(npc.burstStage, 1);
+    EXPECT_EQ(npc.burstShotsLeft, 3);
+    EXPECT_STREQ(npc.StateName(), "Sprint");
+    npc.UpdateBurstFire();
+    EXPECT_EQ(npc.burstStage, 2);
+    npc.UpdateBurstFire();
+    EXPECT_EQ(npc.burstStage, 3);
+    ASSERT_TRUE(npc.currentState->Has(ActorStateDef::Attack));
+    npc.UpdateBurstFire(); // the firing state waits for the shots
+    EXPECT_EQ(npc.burstStage, 3);
+    for (int shot = 0; shot < 3; ++shot) npc.OnShotFired();
+    npc.UpdateBurstFire();
+    EXPECT_EQ(npc.burstStage, 4);
+    EXPECT_GE(npc.burstTimerMs, 500);
+    EXPECT_LT(npc.burstTimerMs, 1000);
+    for (int i = 0; i < 10 && npc.burstStage == 4; ++i) npc.UpdateBurstFire();
+    EXPECT_EQ(npc.burstStage, 0);
+    npc.target = nullptr;
+}
+
+TEST_F(AICharacterCombatTest, TheCoverGaitIsCachedOnceWhenFacingTheGoal) {
+    struct Case {
+        const char* state;
+        Vec3 goalDirection;
+        const char* cached;
+    } cases[] = {
+        {"Run", {0.0f, -1.0f, 0.0f}, "Run"},
+        {"Walk", {0.0f, -1.0f, 0.0f}, "Walk"},
+        {"Run", {0.342f, -0.94f, 0.0f}, nullptr}, // 20 degrees off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        npc.cachedMoveState = -1;
+        npc.Enter(c.state);
+        npc.goalDirection = c.goalDirection;
+        npc.CacheCoverMoveState();
+        EXPECT_EQ(npc.cachedMoveState, c.cached ? StateIndex(npc, c.cached) : -1);
+    }
+    // Once set it stays, whatever the gait.
+    npc.cachedMoveState = StateIndex(npc, "Walk");
+    npc.Enter("Run");
+    npc.goalDirection = South;
+    npc.CacheCoverMoveState();
+    EXPECT_EQ(npc.cachedMoveState, StateIndex(npc, "Walk"));
+}
+
+TEST(AICharacterCombat, APathIsClearWhenNeitherSideRayMeetsAWall) {
+    GroundLevel level{FlatGround(),
+                      ground_fixture::Block(3.0f, 1.0f, 1.0f, ground_fixture::Solid, 4.0f)};
+    MoveMachine machine;
+    MoveNpc npc(machine);
+    npc.Place({0.0f, 0.0f, 0.0f}, South);
+    EXPECT_FALSE(npc.IsPathClearTo(npc.Position()));
+    EXPECT_TRUE(npc.IsPathClearTo({0.0f, -5.0f, 0.0f}));
+    EXPECT_FALSE(npc.IsPathClearTo({0.0f, 5.0f, 0.0f}));
+    // The wall ends at x = 2: a ray beside it still hits when the other passes.
+    EXPECT_FALSE(npc.IsPathClearTo({2.1f, 5.0f, 0.0f}));
+    EXPECT_TRUE(npc.IsPathClearTo({6.0f, 5.0f, 0.0f}));
+}
+
+} // namespace
