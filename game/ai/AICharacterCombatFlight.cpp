@@ -126,7 +126,7 @@ bool AICharacter::UpdateTeleport() {
     PlayAction(ActionIdle);
     SetMoveAction(MoveStand);
     moveActionDone = true;
-    if (GetFlags() & FlagEnabled) SetHidden(false);
+    if (IsEnabled()) SetHidden(false);
     if (effects) {
         effects->Remove(attachedEffect);
         if (def && def->teleportEffectStop)

@@ -388,6 +388,7 @@ TEST_F(AICharacterCombatTest, TheTeleportEndsOnTheFirstFrameAtAThousandMilliseco
     point.position = {4.0f, 4.0f, 0.0f};
     point.normal = &normal;
     npc.ai.coverPoint = &point;
+    npc.SetEnabled(false);
     npc.SetMoveAction(AICharacter::MoveTeleport);
     npc.UpdateMoveAction();
     EXPECT_FLOAT_EQ(npc.teleportTo.y, 5.0f);
@@ -400,6 +401,16 @@ TEST_F(AICharacterCombatTest, TheTeleportEndsOnTheFirstFrameAtAThousandMilliseco
     }
     EXPECT_EQ(npc.teleportElapsedMs, 1000);
     EXPECT_EQ(npc.moveAction, AICharacter::MoveStand);
+    EXPECT_TRUE(npc.GetFlags() & Entity::FlagHidden) << "an inactive character stays hidden";
+    // An active one shows again when it arrives.
+    npc.SetEnabled(true);
+    npc.SetMoveAction(AICharacter::MoveTeleport);
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(npc.GetFlags() & Entity::FlagHidden);
+    npc.teleportElapsedMs = 1000;
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(npc.moveActionDone);
+    EXPECT_FALSE(npc.GetFlags() & Entity::FlagHidden);
     npc.ai.coverPoint = nullptr;
 }
 
