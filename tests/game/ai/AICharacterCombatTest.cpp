@@ -588,3 +588,47 @@ TEST(AICharacterCombat, APathIsClearWhenNeitherSideRayMeetsAWall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AICharacterCombatTest, FromCoverTheCharacterPeeksOutFiresAndStopsByControllerEvents) {
+    ground_fixture::RecordingController recorder(&npc);
+    Npc enemy;
+    npc.target = &enemy;
+    weapon.weaponType = 1;
+    weapon.freeShootBurstMin = weapon.freeShootBurstMax = 1;
+    npc.own.freeShootDelayMin = npc.own.freeShootDelayMax = 50;
+    npc.own.peekingChance = 100.0f;
+    npc.own.peekingMin = npc.own.peekingMax = 100;
+    npc.frameMs = 50.0f;
+    const Vec3 normal{0.0f, 1.0f, 0.0f};
+    CoverSegment point;
+    point.position = {2.0f, 3.0f, npc.Position().z};
+    point.normal = &normal;
+    point.flags = 1; // leans out of side 1 only
+    npc.coverPoint = &point;
+    npc.coverSource = &enemy;
+    npc.SetMoveMode(Actor::ModeCover);
+    npc.SetMoveAction(AICharacter::MoveShoot);
+    npc.UpdateMoveAction();
+    EXPECT_EQ(recorder.events, std::vector<int32_t>{7});
+    EXPECT_EQ(npc.peekTimerMs, 100);
+    // The cover pose is taken at the point.
+    EXPECT_FLOAT_EQ(npc.Position().x, 2.0f);
+    EXPECT_FLOAT_EQ(npc.Position().y, 3.0f);
+    npc.UpdateMoveAction();
+    npc.UpdateMoveAction(); // the peek ends: out of cover
+    EXPECT_EQ(recorder.events, (std::vector<int32_t>{7, 13}));
+    npc.UpdateMoveAction(); // the delay ends: fire
+    EXPECT_EQ(recorder.events.back(), 26);
+    npc.OnShotFired();
+    npc.UpdateMoveAction(); // the burst is spent: stop firing
+    EXPECT_EQ(recorder.events.back(), 27);
+    EXPECT_TRUE(npc.moveActionDone);
+    npc.coverPoint = nullptr;
+    npc.coverSource = nullptr;
+    npc.SetMoveMode(Actor::ModeGround);
+    npc.target = nullptr;
+}
+
+} // namespace
