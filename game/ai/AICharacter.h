@@ -190,14 +190,47 @@ public:
     // The distance band toward point: 1 with the direction and distance to move to, -1 (the
     // distance as it is) inside the band or in cover.
     int32_t EngageBand(const Vec3& point, Vec3& direction, float& distance) const;
-    // Whether to dodge an incoming projectile; the dodge comes with the combat actions.
-    bool ShouldDodge() const { return false; }
-    // Attack and cover decisions of the combat moves: -1 an attack state is ready, 1 one was
-    // chosen, 0 nothing to attack with; taking a cover position; fixing the gait into cover.
+    // Combat moves (AICharacterCombat*.cpp): attack states, bursts, cover, dodging, flight and
+    // the teleport.
+    static constexpr int32_t MoveTakeOff = 10;
+    static constexpr int32_t MoveCircle = 11;
+    static constexpr int32_t MoveLand = 12;
+    static constexpr int32_t MoveTeleport = 13;
+    // -1 the attack state is ready, 1 a new one was chosen, 0 nothing to attack with.
     int32_t PrepareAttack();
+    // Burst fire while moving along a path.
+    void UpdateBurstFire();
+    // Leaves the aiming pose; false when not aiming or the state may not be interrupted.
+    virtual bool EndAimedShot();
+    // The side of the cover point to shoot from: 1 or 2 the sides, 4 over the top, 0 none.
+    virtual int32_t GetCoverSide();
+    // Chooses and reserves the nearest open cover point toward the target.
+    bool FindCover();
     using Actor::EnterCover;
-    void EnterCover(Cover* cover, CoverSegment* segment);
+    void EnterCover(Entity* cover, CoverSegment* segment);
+    // False for the own position; else whether two rays at either side of the capsule meet
+    // nothing on the way to point.
+    bool IsPathClearTo(const Vec3& point);
+    // Fixes the gait of the move into cover once the character faces its goal.
     void CacheCoverMoveState();
+    // The nearest projectile of another shooter within "VitalRadius" (compared with the
+    // squared distance); side grows by 1 when it is to the right, shrinks by 1 to the left.
+    bool FindIncomingProjectile(float& side);
+    bool ShouldDodge();
+    // Flight steering: back to the ring between the radii around circleCentre, then along it.
+    void SteerAroundPivot(float minRadius, float maxRadius);
+    // The burst size and the delay before it by the weapon and the definition (aimed or free).
+    int32_t DrawBurstSize() const;
+    int32_t DrawBurstDelay() const;
+    // The combat move actions; false when the action handed over to another.
+    bool UpdateCoverMove();
+    bool UpdateDodge();
+    void UpdateShoot();
+    void UpdateFlightMove();
+    bool UpdateTeleport();
+    int32_t shootStep = 0;
+    float dodgeSide = 0.0f;
+    int32_t dodgeState = -1;
     // Node walks: the next step (false when nothing more to walk), a new leg, the activity.
     bool AdvanceNodePath();
     void PickNewNodePath();
@@ -208,7 +241,7 @@ public:
     // The behaviour state machine.
     NpcAiController ai{*this};
 
-    // Used by NpcAiController.cpp: leaves cover and frees the cover point.
+    // Steps out of cover when there is room, frees the cover point and stands on the ground.
     void LeaveCover();
 
     // Courage.

@@ -348,8 +348,24 @@ void AICharacter::UpdateMoveAction() {
     case MoveWait:
         Wait(*this);
         break;
+    case MoveToCover:
+        continued = UpdateCoverMove();
+        break;
+    case MoveDodge:
+        continued = UpdateDodge();
+        break;
+    case MoveShoot:
+        UpdateShoot();
+        break;
+    case MoveTakeOff:
+    case MoveCircle:
+    case MoveLand:
+        UpdateFlightMove();
+        break;
+    case MoveTeleport:
+        continued = UpdateTeleport();
+        break;
     default:
-        // Cover, dodge, shooting, flight and teleport come with the combat actions.
         moveActionDone = true;
         break;
     }

@@ -277,14 +277,6 @@ void NpcAiController::ReleaseCover() {
     coverObject = nullptr;
 }
 
-// The step out of cover comes with the cover moves; until then the character only gives up the
-// cover and its pose there.
-void AICharacter::LeaveCover() {
-    if (GetMoveMode() == ModeCover) SetMoveMode(ModeGround);
-    coverSource = nullptr;
-    coverPose = -1;
-}
-
 void NpcAiController::SetFollowTarget(Entity* entity, int32_t slot) {
     followSlot = slot;
     followTarget = entity;

@@ -91,6 +91,7 @@ void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapo
     const float before = health;
     const int32_t part = lastHitPart;
     if (ApplyDamage(attacker, damage, true, weapon) == 1) {
+        ReportKillByPlayer(attacker, weapon);
         OnKilled(attacker, damage, headshot, back, part, reactionAllowed);
         return;
     }

@@ -56,6 +56,11 @@ public:
     int32_t deathState = -1;
     int32_t corpseState = -1;
     int32_t reactionFinishedState = -1;
+    // The attack states of firearms (aimed and free) and of riders; the set-up that knows the
+    // machine's attack states fills them.
+    int32_t aimedAttackState = -1;
+    int32_t freeAttackState = -1;
+    int32_t ridingAttackState = -1;
 
 private:
     explicit ActorStateCollection(const StateMachineData* machine);

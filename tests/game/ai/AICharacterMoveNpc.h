@@ -35,7 +35,9 @@ inline W::State MoveState(const std::string& name,
 // stops the AI's walk, a hurt state and a running state of action 18.
 class MoveMachine {
 public:
-    explicit MoveMachine(bool withTurnStates = true, bool withWalkBack = true) {
+    // extra states join after the basic ones.
+    explicit MoveMachine(bool withTurnStates = true, bool withWalkBack = true,
+                         std::vector<W::State> extra = {}) {
         std::vector<W::State> states{MoveState("Idle", {{"navigationActionList", 1}}),
                                      MoveState("Walk", {{"navigationActionList", 2}}),
                                      MoveState("Run", {{"navigationActionList", 4}}),
@@ -47,6 +49,7 @@ public:
             states.push_back(MoveState("Rotate_Left", {{"navigationActionList", 6}}));
             states.push_back(MoveState("Rotate_Right", {{"navigationActionList", 7}}));
         }
+        for (W::State& state : extra) states.push_back(std::move(state));
         W writer;
         writer.machines.push_back(W::Machine{"move", {}, std::move(states)});
         bytes = writer.Build();
