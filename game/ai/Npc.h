@@ -126,7 +126,7 @@ public:
     void GiveKillReward();
     // The expected damage per second of the selected weapon at the player's level, into
     // weaponDamage; the weapon's damage records are left as they are.
-    void ComputeWeaponDamage();
+    void ComputeWeaponDamage() override;
     // The coins and experience a kill gives now.
     int32_t KillMoney() const;
     int32_t KillExperience() const;
