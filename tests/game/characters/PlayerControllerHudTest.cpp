@@ -3,6 +3,7 @@
 // scale, and the damage indicators' values.
 #include "engine/core/TextTable.h"
 #include "game/ai/Npc.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -28,6 +29,7 @@
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
 #include "world/Entity.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <memory>
@@ -434,13 +436,37 @@ TEST_F(ArmedHudTest, TargetBarPicksItsCharacterAndColour) {
     hud->aiming = true;
     hud->lockTarget = &locked;
     hud->UpdateTargetGauge();
-    EXPECT_EQ(hud->targetGauge.fillColour, 0x7f00ff00u); // no NPC is hostile yet: green
+    EXPECT_EQ(hud->targetGauge.fillColour, 0x7f00ff00u); // not hostile: green
     EXPECT_FLOAT_EQ(hud->targetGauge.value, 30.0f);
     EXPECT_FLOAT_EQ(hud->targetGauge.maxValue, 60.0f);
     EXPECT_FALSE(hud->targetGauge.visible); // no camera to place it with
     armed.bonusXpPool = 5;
     hud->UpdateTargetGauge();
     EXPECT_EQ(hud->targetGauge.fillColour, 0x7f671baeu);
+}
+
+// A hostile character's bar is red: one that preys on the player's kind.
+TEST_F(ArmedHudTest, TheTargetBarOfAHostileCharacterIsRed) {
+    World world;
+    world.SetPlayer(&armed);
+    PlayerDef heroDef;
+    armed.definition = &heroDef;
+    NPCDef wolfDef;
+    wolfDef.relations.Reset(0);
+    Npc wolf;
+    wolf.definition = &wolfDef;
+    wolf.maxHealth = 40.0f;
+    wolf.health = 40.0f;
+    hud->aiming = true;
+    hud->lockTarget = &wolf;
+    hud->UpdateTargetGauge();
+    EXPECT_EQ(hud->targetGauge.fillColour, 0x7f00ff00u) << "no relation: green";
+    wolfDef.relations.Mark(heroDef.GetDefinitionIndex(), RelationTable::Preys);
+    hud->UpdateTargetGauge();
+    EXPECT_EQ(hud->targetGauge.fillColour, 0x7fff0000u) << "a hunter of the player: red";
+    armed.definition = nullptr;
+    world.SetPlayer(nullptr);
+    hud.reset(); // before the World, which ends the controller it finds
 }
 
 // The threat icon over a locked character: how many of the player's hits it takes over how many
