@@ -23,10 +23,10 @@ constexpr int32_t DangerFlyOut = 8;
 
 constexpr int32_t MoveTakeCover = AICharacter::MoveToCover;
 constexpr int32_t MoveShoot = AICharacter::MoveShoot;
-constexpr int32_t MoveTakeOff = 10;
-constexpr int32_t MoveCircle = 11;
-constexpr int32_t MoveLand = 12;
-constexpr int32_t MoveTeleport = 13;
+constexpr int32_t MoveTakeOff = AICharacter::MoveTakeOff;
+constexpr int32_t MoveCircle = AICharacter::MoveCircle;
+constexpr int32_t MoveLand = AICharacter::MoveLand;
+constexpr int32_t MoveTeleport = AICharacter::MoveTeleport;
 
 // Edge states: bit 0x02 covers, 0x01 and 0x02 together make a firing position.
 constexpr int StrictCoverMask = CoverSegment::FiringPosition;

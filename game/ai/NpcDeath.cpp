@@ -19,21 +19,14 @@ namespace {
 // The death ride of a body hit elsewhere than in the head lasts [1000, 3000) ms.
 constexpr int32_t DeathRideMinMs = 1000;
 constexpr int32_t DeathRideEndMs = 3000;
-// Weapon types that strike, and the laser.
+// The laser's weapon type.
 constexpr int32_t LaserWeapon = 8;
-constexpr int32_t StrikeWeapons[] = {0, 5, 9};
 // Shots per second from a delay in milliseconds.
 constexpr float MsPerSecond = 999.99994f;
 constexpr float PercentToFraction = 0.01f;
 // A dead crawler or hoverer whose up vector points less upward than this drops off its surface.
 constexpr float UprightUp = 0.3f;
 constexpr float MoveEpsilon = 0.00005f;
-
-bool IsStrikeWeapon(int32_t type) {
-    for (int32_t t : StrikeWeapons)
-        if (t == type) return true;
-    return false;
-}
 
 // The amount of one hit of the damage with factor as its attacker factor; the damage itself
 // keeps its own factor, so shots fired later are not scaled again.
@@ -135,7 +128,7 @@ void Npc::ComputeWeaponDamage() {
         weaponDamage = AmountOf(w->laserDamage.get(), factor);
         return;
     }
-    const bool strike = IsStrikeWeapon(w->weaponType);
+    const bool strike = WeaponDef::IsMeleeType(w->weaponType);
     if (strike && !w->rangeSelectors.empty()) {
         float sum = 0.0f;
         for (const AttackRangeEntry& entry : w->rangeSelectors) {

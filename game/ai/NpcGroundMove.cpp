@@ -8,6 +8,7 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/WeaponDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
@@ -37,7 +38,6 @@ constexpr int32_t JumpAction = 63;
 constexpr int32_t DriveAction = 50;
 // The danger behaviour whose rise is the ordinary animation-driven move.
 constexpr int32_t RisingDangerAi = 8;
-constexpr int32_t MeleeWeaponTypes[] = {0, 5, 9};
 constexpr float MeleeAimSpeed = 1.0f;
 // The jump lasts a second and rises this high at its middle.
 constexpr int32_t JumpMs = 1000;
@@ -90,9 +90,7 @@ Vec3 Npc::WalkStep() const {
     const CharacterDef* def = definition;
     float speed = def ? (s && s->Has(State::ClassC) ? def->runSpeed : def->walkSpeedFactor) : 0.0f;
     if (s && s->Has(State::Attack) && !IsNavigation(s, RunAction) &&
-        !IsNavigation(s, SprintAction) &&
-        std::find(std::begin(MeleeWeaponTypes), std::end(MeleeWeaponTypes), weaponType) !=
-            std::end(MeleeWeaponTypes))
+        !IsNavigation(s, SprintAction) && WeaponDef::IsMeleeType(weaponType))
         speed = MeleeAimSpeed;
     Vec3 step{};
     if (const AnimatedModelInstance* m = GetModel(); m && m->rootMotion) {
