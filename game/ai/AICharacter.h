@@ -125,7 +125,6 @@ public:
     // Rider: the character rides the vehicle, or gets off it.
     void Mount(Vehicle* vehicle) override { LinkVehicle(*this, vehicle); }
     void Dismount() override { UnlinkVehicle(*this); }
-    void FallBackDismount() override { Dismount(); }
 
     // Frees the idle spot the character holds, when it holds one.
     void ReleaseWait();

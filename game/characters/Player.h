@@ -97,7 +97,7 @@ public:
     void Mount(Vehicle* vehicle) override { OnMounted(vehicle); }
     void Dismount() override { OnDismounted(); }
     // No side is free to get off: the controller gets the player off at once.
-    void FallBackDismount() override;
+    void OnMountKilled() override;
     // Riding (PlayerRiding.cpp). Getting on: the model hangs on the vehicle's "Ride_Dummy", or
     // the player is hidden in a seat without one; the weapon is holstered and the shadow hidden.
     void OnMounted(Vehicle* vehicle) override;

@@ -14,8 +14,8 @@ public:
 
     virtual void Mount(Vehicle* vehicle) = 0;
     virtual void Dismount() = 0;
-    // The vehicle cannot carry the rider any more (it died or was taken away).
-    virtual void FallBackDismount() = 0;
+    // The ridden vehicle was killed (or can no longer carry the rider): gets off.
+    virtual void OnMountKilled() { Dismount(); }
 
     // The save record of what a character rides (RiderSave.cpp): a flags byte (1 riding, 2 the
     // vehicle's name follows), the vehicle's position and rotation, then its name when it has

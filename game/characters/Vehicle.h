@@ -1,12 +1,21 @@
 #pragma once
 // A ridden or driven vehicle (type "vehicle"). Every vehicle is in the process-wide vehicle
 // list from construction to destruction.
+#include "engine/core/PooledString.h"
 #include "game/characters/Actor.h"
+#include "game/objects/InteractionComponent.h"
 #include "world/ClassWideList.h"
 
-class VehicleDef;
+#include <memory>
 
-class Vehicle : public Actor {
+class ParticleEffect;
+class ParticleEffectPool;
+class Rider;
+class SceneNode;
+class VehicleDef;
+class VehicleTurnController;
+
+class Vehicle : public Actor, public InteractionComponent {
 public:
     explicit Vehicle(const LevelTypeDesc* typeRecord = nullptr);
     ~Vehicle() override;
@@ -36,22 +45,161 @@ public:
     void FireEnterHook();
     void FireExitHook();
 
+    // Lifecycle, placing and the registry (Vehicle.cpp). A level vehicle reads its definition
+    // from its properties (definition null); a run-time one is given it.
+    void LoadProperties(const VehicleDef* given);
+    // A run-time vehicle without placement, in the World's vehicle list.
+    void SpawnFromDef(const VehicleDef* given);
+    // On the ground at point facing direction; moving starts it at 80 percent of its top speed
+    // in the top normal gait.
+    void PlaceAt(const Vec3& point, const Vec3& heading, bool moving);
+    // Drive reset: no speed, no requests, gait 0, action 1.
+    void Stop();
+    void SetSpawnSource(Entity* source);
+    // Place the vehicle (a move within 5e-5 changes nothing; the camera focus follows).
+    void SetPosition(const Vec3& point);
+    void SetRotation(const Quat& rotation);
+    // The nearest drivable vehicle whose interaction radius reaches point, or null.
+    static Vehicle* FindNearest(const Vec3& point);
+    // The player's riding step: the slow or the fast camera by the share of the speed range.
+    void SelectCamera();
+    // The hit killed the vehicle: the death slide or death, explosion, the rider gets off.
+    void OnKilled();
+
+    // Control and gaits (VehicleControl.cpp). An explicit speed request (0: none).
+    void SetGait(float requested);
+    // The speed of gait index (a share of the speed range).
+    float GaitSpeed(int32_t index) const;
+    void UpdateHorseControl(int32_t ms);
+    void UpdateDriveControl(int32_t ms);
+    void UpdateThrottleControl();
+    // The horse's look-ahead: jump a low obstacle, brake and swerve before a wall.
+    void ProbeObstacle();
+    // component = clamp(component - rate * seconds, minimum, maxSpeed).
+    void IntegrateSpeed(float& component, float rate, float minimum, int32_t ms) const;
+    // After the movement: boost time runs down, stamina refills.
+    void UpdateStamina(int32_t ms);
+
+    // Movement helpers (VehicleMovement.cpp).
+    // The bank of the body in turns (updates lean), and its reset.
+    Quat ComputeLean(int32_t ms);
+    void ResetLean();
+    // The tilt along the ground (updates tilt and tiltTarget).
+    Quat ComputeGroundTilt();
+    // Rotates a local velocity by the tilt's pitch, when it is small.
+    void CorrectPitch(Vec3& velocity) const;
+    // The slope stall: velocity (in place) slides or stalls on steep ground.
+    void HandleSlope(Vec3& velocity, int32_t ms);
+    // The vehicle-to-vehicle push.
+    void UpdatePush(int32_t ms);
+    // The driver takes the drive state that matches the vehicle's.
+    void SyncDriverState(bool force);
+
     // Emptied before a level loads.
     static inline ClassWideList<Vehicle> allVehicles;
 
-    bool spawnedAtRunTime = false;
-    // The character on the vehicle; the player sets it when it sits on the ride dummy.
-    Entity* driver = nullptr;
-    // Forward speed, units per second.
-    float speed = 0.0f;
+    // The gait table of a horse: shares of the speed range; the last entry is the boost gait.
+    static constexpr int32_t GaitCount = 6;
+    static constexpr int32_t BoostGait = GaitCount - 1;
+    static constexpr int32_t TopNormalGait = BoostGait - 1;
 
-    // What an AI rider asks of the vehicle (AICharacterMove.cpp): a heading, a drive amount
-    // 0..1, a speed (0: none), a stop and a turn on the spot.
-    Vec3 targetDirection;
-    float throttle = 0.0f;
-    float requestedSpeed = 0.0f;
+    // Horse only: blends the turn animations over the model's own.
+    std::shared_ptr<VehicleTurnController> turnController;
+    // The rider part of the driving character; set when it mounts.
+    Rider* driverRider = nullptr;
+    // The character on the vehicle; the character sets it when it sits on the ride dummy.
+    Actor* driver = nullptr;
+
+    // What the controlling party asks of the vehicle (one-step requests are cleared after each
+    // step): speed up, brake, a wanted gait change up, reverse gear, a shot.
+    bool accelerateRequest = false;
     bool brakeRequest = false;
+    bool previousBrakeRequest = false;
+    bool shiftPending = false;
+    bool reverseEngaged = false;
+    // An AI rider's turn on the spot (the AI move actions).
     bool turnInPlaceRequest = false;
+    // The dodge roll's time left, ms.
+    int32_t rollTimer = 0;
+    bool fireRequest = false;
+    bool fireFromSecondSlot = false;
+    Entity* fireTarget = nullptr;
+    // A speed asked through SetGait (0: none) and its gait.
+    float requestedSpeed = 0.0f;
+    int32_t requestedGait = 0;
+
+    // Headings (unit vectors): the last step's, the current and the asked-for one, and the
+    // share of the way to the asked heading covered per step.
+    Vec3 previousDirection;
+    Vec3 direction;
+    Vec3 targetDirection;
+    float directionInterpolation = 0.3f;
+    // The bank of the body in turns and its pitch and roll along the ground.
+    Quat lean;
+    Quat tilt;
+    Quat tiltTarget;
+    // Units per second squared; a hovering vehicle scales it by its height.
+    float gravity = 15.0f;
+    // Direction buttons of the controlling party: 1 up, 2 down, 4 left, 8 right.
+    int32_t inputBits = 0;
+    // Time spent pushing up a too-steep slope, 0..1000 ms.
+    int32_t slopeStallMs = 0;
+    // Units per second backwards and forwards.
+    float reverseSpeed = 0.0f;
+    float speed = 0.0f;
+    // A flyer's speed along and steering on each of its three axes (-1..1).
+    float flySpeed[3] = {};
+    float flySteer[3] = {};
+    // Analog drive amount 0..1, cleared after every step.
+    float throttle = 0.0f;
+    // The definition's camera objects, and whether the fast one is active.
+    Entity* camera = nullptr;
+    Entity* fastCamera = nullptr;
+    bool fastCameraActive = false;
+    // The rolling vehicle's pitch and its limit, radians.
+    float pitchLimit = 0.2617994f;
+    float pitch = 0.0f;
+    SoundEventPlayer sounds;
+    // Horse: the gait, the hold before the next change down, braking through the gaits, the
+    // obstacle probe's countdown and whether it turned the heading this step.
+    int32_t gait = 0;
+    int32_t downshiftHoldMs = 0;
+    bool brakingDown = false;
+    int32_t obstacleCheckMs = 0;
+    bool avoidedObstacle = false;
+    // The rider's controller pulled the heading toward the camera this step.
+    bool headingPulled = false;
+    // Horse: the smoothed turn strength, the signed turn blend (-1..1) and the last weight
+    // given to the turn controller.
+    float turnBlendSmoothing = 0.0f;
+    float turnBlend = 0.0f;
+    float appliedTurnBlend = 0.0f;
+    // The smoothed sideways shift of the cameras' focus point.
+    float focusShift = 0.0f;
+    // Horse: this vehicle's copy of the gait table (empty for other types).
+    std::vector<float> gaitTable;
+    // The Actor's definition as a vehicle definition (null when it is none).
+    const VehicleDef* vehicleDef = nullptr;
+    // The current top speed and acceleration (the definition's).
+    float maxSpeed = 0.0f;
+    float acceleration = 0.0f;
+    // An AI driver keeps the vehicle from pushing for the current step; cleared after drawing.
+    bool pushSuppressed = false;
+    // Horse: boost in use, asked this step; its time left (ms) and the wait before it refills.
+    bool boostActive = false;
+    bool boostRequested = false;
+    int32_t stamina = 0;
+    int32_t staminaRestoreDelayMs = 0;
+    // The spawn area or race that made the vehicle; its user count is raised while it lives.
+    Entity* spawnSource = nullptr;
+    bool playerCanDriveIt = true;
+    PooledString spawnBaseName;
+    bool spawnedAtRunTime = false;
+    // The running damage smoke and the template it came from.
+    std::shared_ptr<ParticleEffect> damageSmoke;
+    const ParticleEffectPool* damageSmokeTemplate = nullptr;
+    // The model's "Ride_Dummy" node, looked up on first use.
+    SceneNode* rideDummy = nullptr;
 
     static inline int32_t typeIndex = 0;
 };

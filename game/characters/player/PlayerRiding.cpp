@@ -165,7 +165,7 @@ void Player::OnDismounted() {
     UnlinkVehicle(*this);
 }
 
-void Player::FallBackDismount() {
+void Player::OnMountKilled() {
     // Without the game's controller the player still gets off.
     if (hooks.dismountAndReset)
         hooks.dismountAndReset(*this);

@@ -32,14 +32,14 @@ TEST_F(PlayerDismountTest, TheControllerTakesItsPlayerOffWhenNoSideIsFree) {
     ASSERT_TRUE(player->IsRiding());
     controller->ridingAim = true;
     const int32_t exits = controller->aimModeExits;
-    player->FallBackDismount();
+    player->OnMountKilled();
     EXPECT_FALSE(player->IsRiding());
     EXPECT_FALSE(controller->ridingAim);
     EXPECT_EQ(controller->aimModeExits, exits + 1);
 
     Player stranger;
     stranger.Mount(&horse);
-    stranger.FallBackDismount();
+    stranger.OnMountKilled();
     EXPECT_FALSE(stranger.IsRiding());
     EXPECT_EQ(controller->aimModeExits, exits + 1);
 }

@@ -350,7 +350,7 @@ TEST_F(PlayerRidingTest, WithoutAVehicleGettingOffOnlyLetsGo) {
     // No side free and no game to ask: the player gets off by itself.
     TestVehicle& v = MakeMount("horse.zor");
     player->Mount(&v);
-    player->FallBackDismount();
+    player->OnMountKilled();
     EXPECT_FALSE(player->IsRiding());
     EXPECT_EQ(v.driver, nullptr);
     // Mounting nothing changes nothing.
