@@ -231,6 +231,9 @@ public:
     uint8_t autoAimEnabled = 0;
     // Cleared by a head shot that killed: the model lost its head and is made again on revival.
     uint8_t headIntact = 1;
+    // 1 when the corpse has nothing left to take: set at death unless the loot holds an item an
+    // active quest step wants, and when an interaction finds nothing more to give.
+    uint8_t looted = 0;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
 

@@ -41,13 +41,20 @@ float AmountOf(const Damage* d, float factor) {
 void Npc::Die(int32_t kind) {
     if (removeMinimapIcon) removeMinimapIcon(this);
     RemoveAttachedEffect();
+    const bool questLoot = HasQuestItem();
+    looted = questLoot ? 0 : 1;
     if (coverSource) LeaveCover();
     ai.OnDeath();
-    if (auto* mount = dynamic_cast<Vehicle*>(ridden)) mount->throttle = 0.0f;
+    if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
+        mount->SetGait(0.0f);
+        mount->throttle = 0.0f;
+    }
     aiEnabled = false;
-    UnregisterAimTarget();
+    // A corpse with quest loot stays a target until the loot is taken.
+    if (!questLoot) UnregisterAimTarget();
     AICharacter::Die(kind);
     FireOnKill();
+    if (const Vec3* at = GetPosition()) DropAt(*at, false);
     if (GetMoveMode() == ModeCrawl || GetMoveMode() == ModeHover) DropFromSurface();
     shadowHidden = true;
     deathRideTimerMs = lastHitPart != 0 ? RandomInt(DeathRideMinMs, DeathRideEndMs) : 0;

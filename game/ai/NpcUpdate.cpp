@@ -133,10 +133,14 @@ void Npc::UpdateStep(bool light) {
         UpdateMovement(int32_t(accumulatedMs));
     }
     Actor::Update(uint32_t(frameMs));
-    // A looted corpse has nothing more to offer.
-    const bool offers = (canInteract || hasTriggerHooks) && !(dying || dead);
-    if (offers) {
-        InteractionComponent::Update();
+    // A corpse offers its loot while the loot holds an item a quest step wants; a looted one
+    // has nothing more to offer.
+    const bool corpseLoot = (dying || dead) && HasQuestItem();
+    if ((canInteract || hasTriggerHooks || corpseLoot) && !looted) {
+        if (canInteract || corpseLoot)
+            InteractionComponent::Update();
+        else
+            UpdateDistance();
         UpdateTriggers();
     } else {
         UpdateDistance();

@@ -7,6 +7,9 @@
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
+#include "game/quests/ItemLoot.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "tests/game/ai/NpcAiFixture.h"
 #include "tests/support/TempDir.h"
@@ -321,6 +324,33 @@ TEST_F(NpcDeathTest, AHeadshotKillByThePlayerPaysAndRevivingFreesWhatStuckInTheB
     EXPECT_TRUE(victim->IsAimTargetRegistered());
     EXPECT_TRUE(victim->IsAutoAimTarget());
     pool.ClearAll();
+}
+
+TEST_F(NpcDeathTest, ACorpseWithQuestLootStaysATargetUntilItsLootIsTaken) {
+    static ItemDef* wanted = nullptr;
+    ItemDef badge;
+    ItemDef hat;
+    wanted = &badge;
+    Inventory::questHooks.isItemWanted = [](const ItemDef* item) { return item == wanted; };
+    struct Case {
+        ItemDef* item;
+        uint8_t looted;
+        bool target;
+    };
+    for (const Case& c : {Case{&badge, 0, true}, Case{&hat, 1, false}}) {
+        Guard& corpse = Add(Vec3{5.0f, 0.0f, 0.0f});
+        corpse.InitDamage(FullHealth, 1, &corpse);
+        auto entry = std::make_unique<ItemLoot>();
+        entry->item = c.item;
+        entry->chance = 100.0f;
+        corpse.def.loot.push_back(std::move(entry));
+        corpse.LoadFromTemplate(&corpse.def);
+        corpse.OnDamage(other, Blow(1000.0f, false), nullptr);
+        ASSERT_TRUE(corpse.IsDying() || corpse.IsDead());
+        EXPECT_EQ(corpse.looted, c.looted);
+        EXPECT_EQ(corpse.IsAimTargetRegistered(), c.target);
+    }
+    Inventory::questHooks = {};
 }
 
 TEST_F(NpcDeathTest, ADeadCrawlerDropsOffWallsAndCeilingsButStaysOnTheFloor) {
