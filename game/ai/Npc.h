@@ -127,6 +127,9 @@ public:
     // The expected damage per second of the selected weapon at the player's level, into
     // weaponDamage; the weapon's damage records are left as they are.
     void ComputeWeaponDamage() override;
+    // Loot that names no ammunition type takes the current weapon's (the loot list's random
+    // choice without a weapon).
+    int32_t GetLootAmmoType() override;
     // The coins and experience a kill gives now.
     int32_t KillMoney() const;
     int32_t KillExperience() const;

@@ -124,6 +124,10 @@ void Npc::RebuildModel() {
     }
 }
 
+int32_t Npc::GetLootAmmoType() {
+    return currentWeapon ? currentWeapon->ammoType : LootList::GetLootAmmoType();
+}
+
 void Npc::ComputeWeaponDamage() {
     weaponDamage = 0.0f;
     const WeaponDef* w = currentWeapon;

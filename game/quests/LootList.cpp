@@ -56,7 +56,7 @@ void LootList::DropAt(const Vec3& point, bool includeAll) const {
         inventory->DropLootAt(point, entries, includeAll);
 }
 
-int32_t LootList::RandomDigit() {
+int32_t LootList::GetLootAmmoType() {
     return RandomInt(0, DigitBound);
 }
 

@@ -28,8 +28,9 @@ public:
     int32_t Give(bool includeAutopick, bool useNow, bool notify, bool questItemsOnly) const;
     // Rolls the entries into pick-ups around the point.
     void DropAt(const Vec3& point, bool includeAll) const;
-    // An integer from 0 to 8 of the engine's generator.
-    virtual int32_t RandomDigit();
+    // The ammunition type of loot that names none: an integer from 0 to 8 of the engine's
+    // generator, or the owner's own answer.
+    virtual int32_t GetLootAmmoType();
     // Whether an active quest step wants the item of any entry.
     bool HasQuestItem() const;
 

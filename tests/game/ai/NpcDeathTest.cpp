@@ -353,6 +353,17 @@ TEST_F(NpcDeathTest, ACorpseWithQuestLootStaysATargetUntilItsLootIsTaken) {
     Inventory::questHooks = {};
 }
 
+TEST_F(NpcDeathTest, LootWithoutAnAmmoTypeTakesTheCurrentWeapons) {
+    WeaponDef rifle;
+    rifle.ammoType = 7;
+    victim->currentWeapon = &rifle;
+    EXPECT_EQ(victim->GetLootAmmoType(), 7);
+    victim->currentWeapon = nullptr;
+    const int32_t random = victim->GetLootAmmoType();
+    EXPECT_GE(random, 0);
+    EXPECT_LE(random, 8);
+}
+
 TEST_F(NpcDeathTest, ADeadCrawlerDropsOffWallsAndCeilingsButStaysOnTheFloor) {
     const Vec3 p{1.0f, 2.0f, 3.0f};
     struct Case {

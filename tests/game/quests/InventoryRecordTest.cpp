@@ -241,11 +241,11 @@ TEST_F(LootListTest, TheDefinitionsLootIsRolledIntoTheInventory) {
     EXPECT_TRUE(loot.GetEntries().empty());
 }
 
-TEST_F(LootListTest, RandomDigitsRunFromZeroToEight) {
+TEST_F(LootListTest, AmmoTypesOfTheLootRunFromZeroToEight) {
     LootList loot;
     bool seen[10] = {};
     for (int i = 0; i < 2000; ++i) {
-        const int32_t digit = loot.RandomDigit();
+        const int32_t digit = loot.GetLootAmmoType();
         ASSERT_GE(digit, 0);
         ASSERT_LE(digit, 8);
         seen[digit] = true;
