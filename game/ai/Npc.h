@@ -196,6 +196,9 @@ public:
     // Points the bone aim controller: at the target in combat or riding (aiming only for an
     // aimed shot outside cover), else at the head of a player within 10 units, else off.
     void UpdateAimController();
+    // While aiming out of cover: the sector of the direction to the target relative to the
+    // facing (the mount's while riding); -1 otherwise.
+    void UpdateAimSector(bool aiming);
     // Fires the enter and exit events of the two trigger radii by the player's distance.
     void UpdateTriggers();
     // Along the node path without collision, by the definition's off-screen speed.

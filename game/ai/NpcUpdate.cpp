@@ -2,6 +2,7 @@
 // the frame rate, the full and the light step, the movement of characters beyond their draw
 // range and the trigger radii's script events.
 #include "engine/core/Vec3.h"
+#include "game/ai/AICharacterSteering.h"
 #include "game/ai/Npc.h"
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/NPCDef.h"
@@ -122,6 +123,7 @@ void Npc::UpdateStep(bool light) {
     Deco::Update(stepMs);
     UpdateWeapons(int32_t(frameMs));
     const bool aiming = currentState && currentState->Has(ActorStateDef::Attack);
+    UpdateAimSector(aiming);
     if (aiming && currentWeapon) TryFire(currentState, target, aimedShot);
     if (currentState && currentState->Has(ActorStateDef::NotInterruptible)) {
         const AnimationPlayer* player = GetAnimationPlayer();
@@ -148,6 +150,24 @@ void Npc::UpdateStep(bool light) {
     hitByFriendlyPlayer = 0;
     if (dying || dead) return;
     UpdateAimController();
+}
+
+void Npc::UpdateAimSector(bool aiming) {
+    using namespace ai_steering;
+    const bool inCover = coverSource && GetMoveMode() == ModeCover;
+    const Vec3* own = GetPosition();
+    const Vec3* aim = target ? target->GetPosition() : nullptr;
+    if (!(aiming || (IsRiding() && aimedShot)) || inCover || !own || !aim) {
+        coverPose = -1;
+        return;
+    }
+    Vec3 view = Sub(*aim, *own);
+    view.z = 0.0f;
+    Vec3Normalize(view);
+    const Vec3 facing = Rotate(SteeringRotation(*this), ForwardAxis);
+    // The right of a view along the ground, as a camera's right is to its view.
+    const Vec3 side{view.y, -view.x, 0.0f};
+    SelectCoverPose(facing, view, side, !IsRiding());
 }
 
 void Npc::UpdateAimController() {

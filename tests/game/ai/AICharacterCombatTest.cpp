@@ -515,6 +515,30 @@ TEST_F(AICharacterCombatTest, AShotOnFootWaitsItsDelayThenEntersTheAttackStateAn
     EXPECT_NE(npc.attackState, nullptr);
 }
 
+TEST_F(AICharacterCombatTest, TheAimSectorFollowsTheTargetAroundTheFacingWhileAiming) {
+    Npc enemy;
+    npc.target = &enemy;
+    // The character faces south (-y); a target to its east lies on its right.
+    struct Case {
+        Vec3 at;
+        int32_t sector;
+    } cases[] = {
+        {{0.0f, -10.0f, 0.0f}, 2}, {{0.0f, 10.0f, 0.0f}, 6}, {{10.0f, 0.0f, 0.0f}, 4},
+        {{-10.0f, 0.0f, 0.0f}, 0}, {{6.0f, -5.0f, 0.0f}, 3}, {{-6.0f, 5.0f, 0.0f}, 7},
+    };
+    for (const Case& c : cases) {
+        enemy.SetTransform(c.at, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+        npc.UpdateAimSector(true);
+        EXPECT_EQ(npc.coverPose, c.sector) << c.at.x << ", " << c.at.y;
+    }
+    npc.UpdateAimSector(false);
+    EXPECT_EQ(npc.coverPose, -1) << "not aiming";
+    npc.UpdateAimSector(true);
+    npc.target = nullptr;
+    npc.UpdateAimSector(true);
+    EXPECT_EQ(npc.coverPose, -1) << "no target";
+}
+
 TEST_F(AICharacterCombatTest, PathBurstsRunTheirStagesAndPauseAfterTheShots) {
     Npc enemy;
     npc.target = &enemy;
