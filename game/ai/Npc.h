@@ -199,6 +199,10 @@ public:
     // While aiming out of cover: the sector of the direction to the target relative to the
     // facing (the mount's while riding); -1 otherwise.
     void UpdateAimSector(bool aiming);
+    // A hostile NPC targeting the player within 20 units marks the player in danger.
+    void MarkDangerToPlayer();
+    static constexpr float DangerRadiusSq = 400.0f;
+    static constexpr int32_t DangerMarkMs = 3000;
     // Fires the enter and exit events of the two trigger radii by the player's distance.
     void UpdateTriggers();
     // Along the node path without collision, by the definition's off-screen speed.

@@ -6,6 +6,7 @@
 #include "game/ai/Npc.h"
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/NPCDef.h"
+#include "game/characters/Player.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -149,7 +150,19 @@ void Npc::UpdateStep(bool light) {
     }
     hitByFriendlyPlayer = 0;
     if (dying || dead) return;
+    MarkDangerToPlayer();
     UpdateAimController();
+}
+
+void Npc::MarkDangerToPlayer() {
+    World* world = World::GetInstance();
+    auto* player = world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
+    if (!player || target != player || !IsHostile()) return;
+    const Vec3* own = GetPosition();
+    const Vec3* at = player->GetPosition();
+    if (!own || !at || collision::DistanceSquared(*at, *own) >= DangerRadiusSq) return;
+    player->dangerMarked = true;
+    player->dangerMarkMs = DangerMarkMs;
 }
 
 void Npc::UpdateAimSector(bool aiming) {

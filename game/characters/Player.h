@@ -209,6 +209,9 @@ public:
     CameraSettings* savedHoldCamera = nullptr;
     bool inCombat = false;
     int32_t combatTimerMs = 0;
+    // Set by a hostile NPC near the player that targets it, for dangerMarkMs.
+    bool dangerMarked = false;
+    int32_t dangerMarkMs = 0;
     int32_t regenAccumMs = 0;
     int32_t lastRegenTime = 0; // wall-clock seconds
     Vec3 aimPoint;

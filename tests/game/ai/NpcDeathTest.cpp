@@ -2,6 +2,7 @@
 // weapon, its hostility toward the player, and taking it out of play.
 #include "engine/core/TextTable.h"
 #include "game/ai/ProcTaxiDestination.h"
+#include "game/characters/Player.h"
 #include "game/combat/Damage.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
@@ -324,6 +325,28 @@ TEST_F(NpcDeathTest, AHeadshotKillByThePlayerPaysAndRevivingFreesWhatStuckInTheB
     EXPECT_TRUE(victim->IsAimTargetRegistered());
     EXPECT_TRUE(victim->IsAutoAimTarget());
     pool.ClearAll();
+}
+
+TEST_F(NpcDeathTest, AHostileNpcTargetingTheNearPlayerMarksItInDanger) {
+    Player player;
+    world.SetPlayer(&player);
+    victim->ai.state = Npc::AiStateDanger;
+    struct Case {
+        float distance;
+        bool targetsPlayer;
+        bool marked;
+    } cases[] = {{10.0f, true, true}, {20.0f, true, false}, {10.0f, false, false}};
+    for (const Case& c : cases) {
+        player.dangerMarked = false;
+        player.dangerMarkMs = 0;
+        player.SetTransform({c.distance, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+        victim->target = c.targetsPlayer ? static_cast<Actor*>(&player) : other;
+        victim->MarkDangerToPlayer();
+        EXPECT_EQ(player.dangerMarked, c.marked) << c.distance;
+        EXPECT_EQ(player.dangerMarkMs, c.marked ? Npc::DangerMarkMs : 0);
+    }
+    victim->target = nullptr;
+    world.SetPlayer(hero.get());
 }
 
 TEST_F(NpcDeathTest, ACorpseWithQuestLootStaysATargetUntilItsLootIsTaken) {
