@@ -240,7 +240,8 @@ void Turret::Update(uint32_t elapsedMs) {
         SetAnimationTime(0);
     }
     const ActorStateDef* state = user->currentState;
-    if (!state || state->action != wanted) user->PlayAction(wanted);
+    // An action id is the label of the states that play it.
+    if (!state || state->stateLabel != wanted) user->PlayAction(wanted);
 }
 
 void Turret::PlaceUser(const Quat& userRotation) {

@@ -16,10 +16,13 @@
 #include "gui/InputState.h"
 #include "gui/Minimap.h"
 #include "gui/TouchManager.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
+#include "scene/models/ModelInstance.h"
+#include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/scene/graph/SquareLens.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/CountingFileSource.h"
@@ -66,6 +69,7 @@ protected:
         system.renderer->viewport = {0, 0, 960, 640};
         files = CountingFileSource::Install();
         files->Add("turret.zor", WriteModel(TurretModel()));
+        files->Add("gun.zor", WriteModel(PlainModel()));
         SetSquareLens(node, 1.0f, 100.0f);
         node.Update();
         cameras = new CameraManager(&node);
@@ -77,6 +81,7 @@ protected:
         weapon->weaponType = 1;
         weapon->clipSize = 3;
         weapon->primaryFirePeriodMs = 120;
+        weapon->primaryModel = PooledString("gun.zor");
         aimCamera = Add<Camera>(AimCameraId);
         aimCamera->settings.cameraType = CameraSettings::FixedCamera;
         weapon->aimCameraPos = aimCamera;
@@ -89,6 +94,9 @@ protected:
         controller->cameraSwitchInstant = false;
     }
     void TearDown() override {
+        // The level's objects go before the models they hold.
+        for (const auto& entity : level.owned) level.scene.entities.Remove(entity.get());
+        level.owned.clear();
         controller.reset();
         delete Minimap::GetInstance();
         level.scene.SetPlayer(nullptr);
@@ -193,6 +201,12 @@ TEST_F(TurretTest, ItsRecordSetsTheRangesTheRadiusAndAWeaponThatNeverUsesAmmunit
     EXPECT_NEAR(turret->GetAimDirection().x, 1.0f, 1e-5f);
     EXPECT_NEAR(turret->GetAimDirection().y, 0.0f, 1e-5f);
     EXPECT_EQ(turret->GetCollisionBody(), nullptr) << "HasCollision false makes no body";
+    // The gun's model hangs on the turret's weapon dummy.
+    const ModelInstance* gunModel = turret->GetCurrent()->model;
+    const ModelDummy* dummy = turret->GetModel()->FindDummy(PooledString("Weapon_Dummy"), 0);
+    ASSERT_NE(gunModel, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(gunModel->GetNode(0)->GetAttachTarget(), dummy->node);
 }
 
 TEST_F(TurretTest, WithoutAWeaponDefinitionOrAnAimCameraTheTurretCannotBeUsed) {
@@ -234,6 +248,10 @@ TEST_F(TurretTest, UsingItHandsTheControlsToTheGunAndReleasingGivesThemBack) {
     ASSERT_EQ(cameras->GetControllerCount(), 2u);
     EXPECT_EQ(cameras->GetController(0)->blendDuration, 700) << "the walking camera blends out";
     EXPECT_FALSE(turret->Use()) << "a manned turret is not taken again";
+    // Cameras that follow the turret follow its model's root.
+    const Vec3& followed = static_cast<const CameraTarget*>(turret)->GetTargetPosition();
+    EXPECT_NEAR(followed.x, TurretPlace.x, 1e-4f);
+    EXPECT_NEAR(followed.y, TurretPlace.y, 1e-4f);
 
     Step(*turret);
     EXPECT_TRUE(turret->IsInUse());
@@ -303,6 +321,40 @@ TEST_F(TurretTest, HoldingFireShootsAgainAndAgainWithoutEverReloading) {
     EXPECT_EQ(controller->shotsFired, fired) << "released, the gun is quiet";
 }
 
+TEST_F(TurretTest, TheUserStandsAtTheGunAndPlaysTheFiringActionInTheStepsItFires) {
+    W writer;
+    writer.machines.push_back(W::Machine{
+        "player",
+        {},
+        {State("Idle", {{"StateLabel", 1}}), State("AtGun", {{"StateLabel", Turret::AtGunAction}}),
+         State("Firing", {{"StateLabel", Turret::FiringAction}})}});
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString());
+    StateDataRegistry registry;
+    ASSERT_TRUE(registry.LoadStream(stream));
+    player.InitStateMachine(registry.GetMachine(0));
+    ASSERT_EQ(player.SetStateByLabel(PooledString("Idle")), 1);
+
+    Turret* turret = MakeTurret();
+    ASSERT_TRUE(turret->Use());
+    const struct {
+        bool fire;
+        int32_t action;
+    } steps[] = {{false, Turret::AtGunAction},
+                 {true, Turret::FiringAction},
+                 {true, Turret::FiringAction},
+                 {false, Turret::AtGunAction}};
+    for (const auto& step : steps) {
+        if (step.fire) turret->RequestFire();
+        turret->Update(StepMs);
+        ASSERT_NE(player.currentState, nullptr);
+        EXPECT_EQ(player.currentState->stateLabel, step.action) << step.fire;
+    }
+    turret->Release();
+    player.InitStateMachine(nullptr);
+    ActorStateCollection::DestroyAll();
+}
+
 TEST_F(TurretTest, HitsNeedAnEnabledTurretAndEveryKillReportFiresOnDestroy) {
     Turret* turret = MakeTurret();
     Damage damage;
@@ -331,16 +383,43 @@ TEST_F(TurretTest, ItsBoxBlocksWhileItStandsAndLeavesTheCollisionWorldWithIt) {
     EXPECT_EQ(body->collisionFlags, Turret::BodyFlags);
     EXPECT_EQ(body->owner, turret);
     EXPECT_EQ(body->world, &collision);
+    const auto& registered = collision.GetRegisteredObjects();
+    EXPECT_EQ(std::count(registered.begin(), registered.end(), body), 1);
     EXPECT_TRUE(turret->Use()) << "a solid turret is usable too";
     auto at = std::find_if(level.owned.begin(), level.owned.end(),
                            [turret](const auto& e) { return e.get() == turret; });
     level.scene.entities.Remove(turret);
     level.owned.erase(at);
     EXPECT_EQ(controller->turret, nullptr) << "a manned turret that goes gives the controls back";
+    EXPECT_TRUE(collision.GetRegisteredObjects().empty());
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
     // The controller's next steps touch nothing of the gone turret (AddressSanitizer).
     touches.Update();
     controller->Update();
+}
+
+TEST_F(TurretTest, AHiddenOrDisabledTurretStopsBeingThePlayersInteraction) {
+    Turret* turret = MakeTurret();
+    const struct {
+        const char* what;
+        void (*change)(Turret&, bool);
+    } cases[] = {{"hidden", [](Turret& t, bool on) { t.SetHidden(on); }},
+                 {"disabled", [](Turret& t, bool on) { t.SetEnabled(!on); }}};
+    for (const auto& c : cases) {
+        player.currentInteraction = turret;
+        player.interactionCandidate = turret;
+        c.change(*turret, true);
+        EXPECT_EQ(player.currentInteraction, nullptr) << c.what;
+        EXPECT_EQ(player.interactionCandidate, nullptr) << c.what;
+        c.change(*turret, false);
+    }
+    // The weapon's model hides with the turret.
+    turret->SetHidden(true);
+    const ModelInstance* gunModel = turret->GetCurrent()->model;
+    ASSERT_NE(gunModel, nullptr);
+    EXPECT_FALSE(gunModel->visible);
+    turret->SetHidden(false);
+    EXPECT_TRUE(gunModel->visible);
 }
 
 TEST_F(TurretTest, APlayerThatLeavesTheLevelLeavesTheGun) {
