@@ -112,9 +112,6 @@ void Turret::LoadProperties() {
         AllocateSlots(1);
         SetWeapon(0, weapon);
         SelectWeapon(0, false, false);
-        if (!weapon->aimCameraPos)
-            LogPrintf("Turret %d: weapon %d links no aim camera; the turret cannot be used",
-                      int(GetId()), int(weaponId));
     } else {
         LogPrintf("Turret %d: Weapon %d names no weapon definition; the turret cannot be used",
                   int(GetId()), int(weaponId));
@@ -164,6 +161,14 @@ void Turret::StartAttackAnimation() {
     Animation* animation =
         cache && attackAnimation.Length() > 0 ? cache->GetAnimation(attackAnimation) : nullptr;
     if (animation) m->SetAnimation(animation, AttackFadeMs, true);
+}
+
+void Turret::FinishInit() {
+    // Every definition has read its links by now.
+    if (weapon && !weapon->aimCameraPos)
+        LogPrintf("Turret %d: its weapon %d links no aim camera; the turret cannot be used",
+                  int(GetId()), int(weapon->GetId()));
+    Deco::FinishInit();
 }
 
 bool Turret::IsUsable() const {

@@ -47,6 +47,7 @@ public:
     ~Turret() override;
 
     void LoadProperties() override;
+    void FinishInit() override;
     void Update(uint32_t elapsedMs) override;
     using InteractionComponent::Update;
     const PooledString* GetTypeName() const override;

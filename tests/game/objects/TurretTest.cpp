@@ -16,6 +16,7 @@
 #include "gui/InputState.h"
 #include "gui/Minimap.h"
 #include "gui/TouchManager.h"
+#include "platform/AndroidLog.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionBody.h"
@@ -186,7 +187,9 @@ protected:
 };
 
 TEST_F(TurretTest, ItsRecordSetsTheRangesTheRadiusAndAWeaponThatNeverUsesAmmunition) {
+    AndroidLogClearCapture();
     Turret* turret = MakeTurret();
+    EXPECT_FALSE(AndroidLogContains("KESTRIN", "Turret"));
     EXPECT_FLOAT_EQ(turret->halfHorizontal, 45.0f);
     EXPECT_FLOAT_EQ(turret->halfVertical, 0.0f);
     EXPECT_FLOAT_EQ(turret->interactRadiusSq, 9.0f);
@@ -220,7 +223,9 @@ TEST_F(TurretTest, WithoutAWeaponDefinitionOrAnAimCameraTheTurretCannotBeUsed) {
                  {"a weapon without an aim camera", WeaponId, false}};
     for (const auto& c : cases) {
         weapon->aimCameraPos = c.aimCamera ? aimCamera : nullptr;
+        AndroidLogClearCapture();
         Turret* turret = MakeTurret(c.weaponId);
+        EXPECT_TRUE(AndroidLogContains("KESTRIN", "the turret cannot be used")) << c.what;
         EXPECT_FALSE(turret->IsUsable()) << c.what;
         EXPECT_FALSE(turret->Use()) << c.what;
         Step(*turret);
