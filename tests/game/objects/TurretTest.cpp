@@ -391,10 +391,15 @@ TEST_F(TurretTest, ItsBoxBlocksWhileItStandsAndLeavesTheCollisionWorldWithIt) {
     const auto& registered = collision.GetRegisteredObjects();
     EXPECT_EQ(std::count(registered.begin(), registered.end(), body), 1);
     EXPECT_TRUE(turret->Use()) << "a solid turret is usable too";
+    // The world destroys it mid-level while the player mans it.
     auto at = std::find_if(level.owned.begin(), level.owned.end(),
                            [turret](const auto& e) { return e.get() == turret; });
-    level.scene.entities.Remove(turret);
+    at->release();
     level.owned.erase(at);
+    player.currentInteraction = turret;
+    level.scene.QueueDestroy(turret);
+    level.scene.DestroyAllQueued();
+    EXPECT_EQ(player.currentInteraction, nullptr);
     EXPECT_EQ(controller->turret, nullptr) << "a manned turret that goes gives the controls back";
     EXPECT_TRUE(collision.GetRegisteredObjects().empty());
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
