@@ -44,6 +44,10 @@ bool Differs(const Vec3& a, const Vec3& b) {
            std::fabs(a.z - b.z) > Turret::MoveTolerance;
 }
 
+float HalfRange(float degrees) {
+    return std::isfinite(degrees) ? std::fabs(degrees) / 2.0f : 0.0f;
+}
+
 const Quat& RotationOf(const Entity& entity) {
     const Quat* rotation = entity.GetRotation();
     return rotation ? *rotation : Entity::IdentityRotation;
@@ -129,8 +133,9 @@ void Turret::LoadProperties() {
     float horizontal = 0.0f, vertical = 0.0f;
     GetFloatProperty(horizontalName, horizontal);
     GetFloatProperty(verticalName, vertical);
-    halfHorizontal = horizontal / 2.0f;
-    halfVertical = vertical / 2.0f;
+    // A range is a width: a negative one counts as its size, one that is no number as none.
+    halfHorizontal = HalfRange(horizontal);
+    halfVertical = HalfRange(vertical);
 }
 
 void Turret::CreateBody() {

@@ -123,7 +123,8 @@ protected:
         return Property(level.S(name), 2, {IntValue(value)});
     }
     // A turret of 2 hit points with a 90-degree horizontal and no vertical range.
-    Turret* MakeTurret(int32_t weaponId = WeaponId, bool collision = false) {
+    Turret* MakeTurret(int32_t weaponId = WeaponId, bool collision = false,
+                       float horizontal = 90.0f) {
         EntityRecordDesc record;
         record.id = 60;
         std::copy_n(&TurretPlace.x, 3, record.position);
@@ -136,7 +137,7 @@ protected:
         record.properties = {Property(level.S("Model"), 1, {IntValue(0, level.S("turret.zor"))}),
                              Int("HitPoints", 2),
                              Int("Weapon", weaponId),
-                             Float("AngleHorizontal", 90.0f),
+                             Float("AngleHorizontal", horizontal),
                              Float("AngleVertical", 0.0f),
                              Float("InteractRadius", 3.0f),
                              Int("HasCollision", collision ? 1 : 0),
@@ -324,6 +325,22 @@ TEST_F(TurretTest, HoldingFireShootsAgainAndAgainWithoutEverReloading) {
     input.SetKeyUp(FireKey);
     Step(*turret, 10);
     EXPECT_EQ(controller->shotsFired, fired) << "released, the gun is quiet";
+}
+
+TEST_F(TurretTest, ARangeFromTheLevelIsAWidthAndOneThatIsNoNumberHoldsTheGunStill) {
+    const struct {
+        float angle;
+        float half;
+    } cases[] = {{90.0f, 45.0f}, {-90.0f, 45.0f}, {std::nanf(""), 0.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        Turret* turret = MakeTurret(WeaponId, false, c.angle);
+        EXPECT_FLOAT_EQ(turret->halfHorizontal, c.half) << c.angle;
+        ASSERT_TRUE(turret->Use());
+        turret->AddAim(-100.0f, 0.0f);
+        turret->Update(StepMs);
+        EXPECT_FLOAT_EQ(turret->GetYaw(), c.half) << c.angle;
+        turret->Release();
+    }
 }
 
 TEST_F(TurretTest, TheUserStandsAtTheGunAndPlaysTheFiringActionInTheStepsItFires) {
