@@ -193,12 +193,6 @@ bool PlayerController::IsRiding() const {
     return actor && actor->IsRiding();
 }
 
-bool PlayerController::UpdateTurretInput() {
-    if (!turret) return false;
-    UpdateLook();
-    return true;
-}
-
 void PlayerController::PlaceAimModel() {
     const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
     if (weapon && weapon->aimModel) weapon->PlaceAimModel();

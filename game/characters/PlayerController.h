@@ -21,6 +21,7 @@ class Entity;
 class GuiLevel;
 class Stream;
 class TriggerTimer;
+class Turret;
 class WritableStream;
 
 // What the gameplay state above provides: its cinematic flag (read and set) and whether the
@@ -201,8 +202,12 @@ public:
     int32_t outsideCamera = 1;
     // Set by the HUD's update while a nearby object can be used.
     bool interactionOffered = false;
-    // The turret the player mans, or null; not owned.
+    // The turret the player mans, or null; not owned (a turret that goes leaves it first).
     Entity* turret = nullptr;
+    // Manning a turret (PlayerControllerTurret.cpp): the turret's layout and zones, and its aim
+    // camera following the player; leaving gives back the on-foot HUD and camera.
+    void EnterTurret(Turret* gun);
+    void LeaveTurret();
     // A short tap latched aim mode on (the zoom slider sets it).
     bool zoomSliderLatched = false;
     int32_t aimModeEntries = 0;

@@ -205,7 +205,7 @@ void PlayerController::UpdateLook() {
         return;
     }
     if (auto* gun = dynamic_cast<Turret*>(turret)) {
-        gun->Aim(dx * TurretLookScale * s, dy * TurretLookScale * s);
+        gun->AddAim(dx * TurretLookScale * s, dy * TurretLookScale * s);
         return;
     }
     if (dx == 0.0f && dy == 0.0f) return;

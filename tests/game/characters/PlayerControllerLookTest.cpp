@@ -380,8 +380,9 @@ TEST_F(PlayerControllerLookTest, WhileATurretIsMannedTheSwipeTurnsTheTurretNotTh
     touches.PushTouchMove(1, 310, 100);
     Step();
     // 7 pixels of smoothed swipe, half the on-foot speed of 0.7.
-    EXPECT_NEAR(turret.pendingAim[0], 7.0f * 0.5f * 0.7f, 1e-4f);
-    EXPECT_FLOAT_EQ(turret.pendingAim[1], 0.0f);
+    EXPECT_NEAR(turret.GetYaw(), -7.0f * 0.5f * 0.7f, 1e-4f)
+        << "a swipe to the right turns the yaw down";
+    EXPECT_FLOAT_EQ(turret.GetPitch(), 0.0f);
     EXPECT_FLOAT_EQ(Active().rotationTarget.z, before.z);
     EXPECT_FLOAT_EQ(Active().rotationTarget.w, before.w);
     controller->turret = nullptr;
