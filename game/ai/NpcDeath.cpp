@@ -43,7 +43,10 @@ void Npc::Die(int32_t kind) {
     RemoveAttachedEffect();
     if (coverSource) LeaveCover();
     ai.OnDeath();
-    if (auto* mount = dynamic_cast<Vehicle*>(ridden)) mount->throttle = 0.0f;
+    if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
+        mount->SetGait(0.0f);
+        mount->throttle = 0.0f;
+    }
     aiEnabled = false;
     UnregisterAimTarget();
     AICharacter::Die(kind);
