@@ -262,6 +262,39 @@ TEST_F(VehicleControlTest, AnExplicitRequestAboveTheGaitShiftsUpAndAtTheGaitTake
     EXPECT_FLOAT_EQ(vehicle.speed, 1.5f);
 }
 
+TEST_F(VehicleControlTest, AHorseLeavesTheBoostGaitWhenItsBoostEnds) {
+    struct Case {
+        const char* name;
+        float request; // 0: the throttle's goal
+        bool boost;
+        int32_t event;
+    };
+    const Case cases[] = {
+        {"throttle, boost over", 0.0f, false, 30},   // drops out without waiting
+        {"request, boost over", 20.0f, false, 30},   // asks for gait 4: drops out
+        {"request below, boosting", 5.0f, true, 14}, // brakes down through the gaits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events().clear();
+        vehicle.boostActive = false;
+        vehicle.requestedSpeed = 0.0f;
+        if (c.request > 0.0f) vehicle.SetGait(c.request);
+        vehicle.gait = 5;
+        vehicle.speed = 11.0f;
+        vehicle.stamina = 1000;
+        vehicle.boostActive = c.boost;
+        vehicle.downshiftHoldMs = 1000; // a drop-out does not wait for the hold
+        vehicle.throttle = 1.0f;
+        vehicle.UpdateHorseControl(StepMs);
+        EXPECT_EQ(vehicle.gait, 4);
+        ASSERT_FALSE(Events().empty());
+        EXPECT_EQ(Events().back(), c.event);
+        EXPECT_GE(vehicle.speed, 7.0f); // not below the gait it drops to
+        EndStep();
+    }
+}
+
 TEST_F(VehicleControlTest, AnIdleHorseTurnsOnTheSpotTowardTheAskedSide) {
     struct Case {
         Vec3 heading;
