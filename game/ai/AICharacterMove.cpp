@@ -173,7 +173,7 @@ void AICharacter::StopMoving() {
         if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
             mount->brakeRequest = true;
             mount->throttle = 0.0f;
-            mount->requestedSpeed = 0.0f;
+            mount->SetGait(0.0f);
         }
         return;
     }

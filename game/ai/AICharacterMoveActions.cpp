@@ -290,7 +290,7 @@ bool Walk(AICharacter& c) {
             mount->throttle = 1.0f;
             const auto* def = dynamic_cast<const VehicleDef*>(mount->GetDefinition());
             const float top = def ? def->maxSpeed : 0.0f;
-            mount->requestedSpeed = (c.moveRuns ? RunShare : WalkShare) * top;
+            mount->SetGait((c.moveRuns ? RunShare : WalkShare) * top);
         } else {
             if (c.moveState >= 0 && c.moveState != c.stateIndex && c.busyMs < 1 &&
                 !(c.currentState && c.currentState->Has(ActorStateDef::NotInterruptible)))

@@ -79,6 +79,13 @@ public:
     void IntegrateSpeed(float& component, float rate, float minimum, int32_t ms) const;
     // After the movement: boost time runs down, stamina refills.
     void UpdateStamina(int32_t ms);
+    // The share of the stamina left, 0..1; 0 when the definition gives no stamina.
+    float GetStaminaRatio() const;
+    // The flyer's three axes before its driven step: the steering and the rate of each axis.
+    void UpdateFlyerAxes(int32_t ms, float rates[3]);
+    // Whether an NPC driver takes part in a race (its horse then probes for obstacles); the race
+    // code installs it.
+    static inline bool (*isRacingDriver)(const Actor& driver) = nullptr;
 
     // Movement helpers (VehicleMovement.cpp).
     // The bank of the body in turns (updates lean), and its reset.

@@ -260,7 +260,9 @@ TEST_F(AICharacterMoveTest, RidingWalksAtAFifthOfTheMountsTopSpeedAndRunsAtSeven
     VehicleDef horseDef;
     horseDef.maxSpeed = 10.0f;
     Vehicle horse;
-    horse.definition = &horseDef;
+    horse.definition = horse.vehicleDef = &horseDef;
+    horse.maxSpeed = horseDef.maxSpeed;
+    horse.gaitTable = {0.0f, 0.1f, 0.2f, 0.5f, 0.8f, 1.0f};
     npc.Place({0, 0, 0});
     npc.ridden = &horse;
     for (int32_t kind : {AICharacter::GoalStored, AICharacter::GoalTarget}) {
@@ -271,6 +273,7 @@ TEST_F(AICharacterMoveTest, RidingWalksAtAFifthOfTheMountsTopSpeedAndRunsAtSeven
         npc.UpdateMoveAction();
         EXPECT_FALSE(npc.moveActionDone);
         EXPECT_FLOAT_EQ(horse.requestedSpeed, kind == AICharacter::GoalTarget ? 7.0f : 2.0f);
+        EXPECT_EQ(horse.requestedGait, kind == AICharacter::GoalTarget ? 4 : 2);
         EXPECT_FLOAT_EQ(horse.throttle, 1.0f);
         EXPECT_FLOAT_EQ(horse.targetDirection.y, -1.0f);
     }
