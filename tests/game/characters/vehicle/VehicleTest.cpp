@@ -7,6 +7,7 @@
 #include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/Minimap.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/game/characters/vehicle/VehicleFixture.h"
@@ -417,4 +418,74 @@ TEST_F(VehicleTest, LoadingSetsTheDriveFieldsByType) {
     auto car = Make(CarType);
     EXPECT_EQ(car->GetMoveMode(), 4);
     EXPECT_TRUE(car->gaitTable.empty());
+}
+
+TEST_F(VehicleTest, SpawnedVehiclesStandOnTheGroundInTheWorldsList) {
+    World world;
+    GroundLevel level{ground_fixture::FlatGround(0.5f)};
+    defs.push_back(MakeDefinition(HorseType));
+    TestVehicle placed(defs.back().get(), machine);
+    placed.SpawnAt(defs.back().get(), {2.0f, 3.0f, 6.0f});
+    EXPECT_TRUE(placed.spawnedAtRunTime);
+    EXPECT_EQ(std::string(placed.GetName()->c_str()).rfind("SPAWNEDVEHICLE_ID_", 0), 0u);
+    EXPECT_NEAR(placed.GetPosition()->z, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(placed.committedMotion.position.x, 2.0f);
+    EXPECT_EQ(placed.vehicleDef, defs.back().get());
+
+    TestVehicle loose(defs.back().get(), machine, {9.0f, 0.0f, 4.0f});
+    loose.SpawnFromDef(defs.back().get());
+    EXPECT_FALSE(loose.spawnedAtRunTime);
+    EXPECT_NE(*loose.GetName(), *placed.GetName());
+    EXPECT_FLOAT_EQ(loose.GetPosition()->z, 4.0f);
+    EXPECT_EQ(world.vehicles, (std::vector<Entity*>{&placed, &loose}));
+    placed.Despawn();
+    loose.Despawn();
+}
+
+TEST_F(VehicleTest, KillingHisOwnCalledHorseGivesThePlayerTheAchievement) {
+    AchievementManager achievements;
+    ground_fixture::GroundActor player(Actor::Kind::Player);
+    static const Vehicle* called = nullptr;
+    Vehicle::isPlayerHorse = [](const Vehicle* v) { return v == called; };
+    auto stranger = Make(HorseType);
+    auto own = Make(HorseType);
+    called = own.get();
+    Damage hit;
+    Arm(hit, 1000.0f);
+    stranger->OnDamage(&player, hit, nullptr);
+    EXPECT_TRUE(stranger->IsDying());
+    EXPECT_FALSE(achievements.IsUnlocked(16));
+    Arm(hit, 1000.0f);
+    own->OnDamage(&player, hit, nullptr);
+    EXPECT_TRUE(achievements.IsUnlocked(16));
+    called = nullptr;
+}
+
+TEST_F(VehicleTest, APendingShotWithoutAWeaponIsDropped) {
+    auto car = Make(CarType);
+    ground_fixture::GroundActor target;
+    car->fireRequest = true;
+    car->fireTarget = &target;
+    car->Update(40);
+    EXPECT_FALSE(car->fireRequest);
+}
+
+TEST_F(VehicleTest, AFarDeadVehicleIsHiddenAndDrawingEndsThePushHold) {
+    auto car = Make(CarType);
+    car->model.lod = 4;
+    car->model.cullState = Renderable::Culled;
+    car->pushSuppressed = true;
+    car->Draw();
+    EXPECT_FALSE(car->pushSuppressed);
+    EXPECT_TRUE(car->model.visible);
+    car->SetDeathStage(1);
+    car->pushSuppressed = true;
+    car->Draw();
+    EXPECT_FALSE(car->model.visible);
+    EXPECT_FALSE(car->pushSuppressed);
+    // Hidden, nothing is drawn but the hold still ends.
+    car->SetHidden(true);
+    car->pushSuppressed = true;
+    car->Draw();
+    EXPECT_FALSE(car->pushSuppressed);
 }
