@@ -231,7 +231,14 @@ void Vehicle::PlaceAt(const Vec3& point, const Vec3& heading, bool moving) {
     committedMotion.position = pendingMotion.position = at;
     targetDirection = direction = heading;
     ResetLean();
-    SetRotation(ComputeLean(0));
+    // The heading turned by the lean, as every movement step turns the vehicle: the lean alone
+    // would leave the vehicle facing where it faced before.
+    Quat facing;
+    if (heading.x != 0.0f || heading.y != 0.0f || heading.z != 0.0f)
+        QuaternionLookRotation(facing, heading, Vec3{0.0f, 0.0f, 1.0f});
+    Quat turned;
+    QuaternionMultiply(turned, facing, ComputeLean(0));
+    SetRotation(turned);
     if (moving) {
         speed = MovingStartShare * maxSpeed;
         gait = TopNormalGait;

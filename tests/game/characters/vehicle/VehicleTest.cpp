@@ -161,6 +161,10 @@ TEST_F(VehicleTest, PlaceAtStandsOnTheGroundAndMovingStartsInTheTopNormalGait) {
     EXPECT_EQ(horse->Action(), IdleAction);
     EXPECT_FLOAT_EQ(horse->direction.y, -1.0f);
     EXPECT_FLOAT_EQ(horse->targetDirection.y, -1.0f);
+    // It faces the heading it was given.
+    horse->PlaceAt({1.0f, 2.0f, 5.0f}, {1.0f, 0.0f, 0.0f}, false);
+    EXPECT_NEAR(horse->facingDir.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(horse->facingDir.y, 0.0f, 1e-5f);
 
     horse->PlaceAt({1.0f, 2.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, true);
     EXPECT_EQ(horse->gait, Vehicle::TopNormalGait);
