@@ -493,3 +493,17 @@ TEST_F(VehicleTest, AFarDeadVehicleIsHiddenAndDrawingEndsThePushHold) {
     car->Draw();
     EXPECT_FALSE(car->pushSuppressed);
 }
+
+TEST_F(VehicleTest, AMountedDriverTakesTheDriveStateMatchingTheVehicles) {
+    auto horse = Make(HorseType);
+    ground_fixture::GroundActor driver;
+    driver.InitStateMachine(machine.Machine());
+    driver.PlayAction(IdleAction);
+    horse->driver = &driver;
+    // Idle is no drive state: the driver has none to match.
+    horse->OnDriverMounted();
+    EXPECT_EQ(driver.currentState->stateLabel, IdleAction);
+    horse->PlayAction(70);
+    horse->OnDriverMounted();
+    EXPECT_EQ(driver.currentState->stateLabel, 70);
+}
