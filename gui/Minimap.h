@@ -37,7 +37,7 @@ public:
         mapRoutePoints.clear();
     }
     bool HasMapRouteTarget() const { return mapRouteTargetNode != nullptr; }
-    // A fast ride asks the map to zoom out for the step; the map's drawing clears the request.
+    // A fast ride asks the map to zoom out for the step; whoever draws the map clears it.
     void RequestZoomOut() { zoomOutRequested = true; }
 
     Vec3 questRouteTarget;
