@@ -37,6 +37,8 @@ public:
         mapRoutePoints.clear();
     }
     bool HasMapRouteTarget() const { return mapRouteTargetNode != nullptr; }
+    // A fast ride asks the map to zoom out for the step; whoever draws the map clears it.
+    void RequestZoomOut() { zoomOutRequested = true; }
 
     Vec3 questRouteTarget;
     Entity* questRouteTargetNode = nullptr; // not owned
@@ -46,6 +48,7 @@ public:
     Vec3 mapRouteTarget;
     const PathNode* mapRouteTargetNode = nullptr;
     std::vector<Vec3> mapRoutePoints;
+    bool zoomOutRequested = false;
 
 private:
     int32_t updateCounter = 0;

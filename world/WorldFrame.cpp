@@ -309,10 +309,8 @@ void World::ForgetObject(Entity* object) {
     }
     // Targets, threats, seen lists and follow links of every AI character.
     AICharacter::ForgetCharacter(object);
-    for (Entity* other : vehicles) {
-        if (auto* vehicle = dynamic_cast<Vehicle*>(other); vehicle && vehicle->driver == object)
-            vehicle->driver = nullptr;
-    }
+    // Drivers, riders, shot and mount targets, spawn sources and the player's horse.
+    Vehicle::ForgetReferencesTo(object);
     if (auto* hero = dynamic_cast<Player*>(player)) {
         if (hero->currentInteraction == object) hero->currentInteraction = nullptr;
         if (hero->interactionCandidate == object) hero->interactionCandidate = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // A ridden or driven vehicle (type "vehicle"). Every vehicle is in the process-wide vehicle
-// list from construction to destruction.
+// list from construction until it despawns or goes; loading its properties appends it again.
 #include "engine/core/PooledString.h"
 #include "game/characters/Actor.h"
 #include "game/objects/InteractionComponent.h"
@@ -21,7 +21,46 @@ public:
     ~Vehicle() override;
 
     int GetTypeIndex() const override { return typeIndex; }
-    void LoadProperties() override { InitFromDefinition(nullptr); }
+    void LoadProperties() override { LoadProperties(nullptr); }
+
+    // The Actor's operations a vehicle answers in its own way (Vehicle.cpp, VehicleUpdate.cpp,
+    // VehicleDamage.cpp).
+    const PooledString* GetTypeName() const override;
+    // One logic step: the pending shot, control, movement, stamina and the damage smoke.
+    void Update(uint32_t elapsedMs) override;
+    // The Actor's drawing; a far dying vehicle is hidden, a far live one faces the camera.
+    void Draw() override;
+    // The Actor's record, then a drive reset.
+    bool Load(Stream& stream) override;
+    // The damage smoke shows only while the vehicle does.
+    void SetHidden(bool hidden) override;
+    void Revive() override;
+    // The player cannot hurt the vehicle he drives; a kill runs OnKilled.
+    void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
+    // Answered by the driver; a vehicle nobody drives is no auto-aim target.
+    bool IsAutoAimTarget() const override { return driver && driver->IsAutoAimTarget(); }
+    // The cameras look at the position shifted sideways by the focus shift.
+    void SyncSceneNode(int flag) override;
+    // The smoke template for a health ratio: 90 at 0.1 or less, 75 at 0.25, 50 at 0.5, none
+    // above (or where the definition names none).
+    static const ParticleEffectPool* DamageSmokeFor(const VehicleDef& def, float healthRatio);
+    // Starts, switches, stops and places the damage smoke by the health left.
+    void UpdateDamageSmoke();
+    // Deactivates the smoke and hands it back to its template's pool.
+    void StopDamageSmoke();
+    // (speed - MinSpeed) / (maxSpeed - MinSpeed); 0 over an empty speed range.
+    float SpeedRangeShare() const;
+    // The cameras' focus: the position shifted along the camera's side by the focus shift.
+    void PlaceFocusPoint();
+    // Clears what vehicles and characters keep of an object that leaves: drivers, riders,
+    // shot targets, spawn sources, mount targets and the player's horse.
+    static void ForgetReferencesTo(const Entity* leaving);
+    // Installed by the player's controller: whether the vehicle is the player's called horse,
+    // and the controller forgets a horse that leaves.
+    static inline bool (*isPlayerHorse)(const Vehicle* vehicle) = nullptr;
+    static inline void (*forgetPlayerHorse)(const Vehicle* vehicle) = nullptr;
+    // Installed by the map: the vehicle's icon goes.
+    static inline void (*removeMinimapIcon)(const Entity* entity) = nullptr;
     // Brings a vehicle made at run time into play at point (a unique "SPAWNEDVEHICLE_ID" name,
     // a random heading), in the World's vehicle list.
     void SpawnAt(const VehicleDef* definition, const Vec3& point);
@@ -207,6 +246,8 @@ public:
     const ParticleEffectPool* damageSmokeTemplate = nullptr;
     // The model's "Ride_Dummy" node, looked up on first use.
     SceneNode* rideDummy = nullptr;
+    // The interaction radius's square (the radius is the component's use radius).
+    float interactionRadiusSq = 0.0f;
 
     static inline int32_t typeIndex = 0;
 };

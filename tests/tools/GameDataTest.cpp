@@ -172,7 +172,8 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_EQ(stream.Tell(), stream.GetSize());
     stream.Close();
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
-    EXPECT_EQ(scene.entities.GetCount(), 28u); // the music array and the mill's sound too
+    // The music array, the mill's sound, the horse and its definition too.
+    EXPECT_EQ(scene.entities.GetCount(), 30u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

@@ -13,6 +13,8 @@
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/Player.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
 #include "game/objects/InDoorArea.h"
 #include "game/objects/LevelDef.h"
 #include "game/quests/Quest.h"
@@ -193,4 +195,16 @@ TEST_F(DemoLevelTest, TheDefaultCameraLooksAtThePlayerUpright) {
     EXPECT_NEAR(focus.y, 0.0f, 1e-4f);
     EXPECT_NEAR(focus.z, -5.0f, 1e-4f);
     EXPECT_GT(inView({0, 0, 4}).y, 1.0f);
+}
+
+TEST_F(DemoLevelTest, AHorseStandsReadyToRideBesideThePlayer) {
+    auto* horse = dynamic_cast<Vehicle*>(Named("Horse"));
+    ASSERT_NE(horse, nullptr);
+    ASSERT_NE(horse->vehicleDef, nullptr);
+    EXPECT_EQ(horse->vehicleDef->vehicleType, 5);
+    EXPECT_TRUE(horse->playerCanDriveIt);
+    EXPECT_FLOAT_EQ(horse->gaitTable[Vehicle::TopNormalGait], 0.7f);
+    // The game's loading state loads the machines; the definition names the horse's.
+    EXPECT_STREQ(horse->vehicleDef->stateMachineName.c_str(), "horse");
+    EXPECT_EQ(Vehicle::FindNearest({3.5f, 4.0f, 0.0f}), horse);
 }
