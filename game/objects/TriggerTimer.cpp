@@ -51,8 +51,12 @@ void TriggerTimer::Update(uint32_t stepMs) {
     if (popup && popup->IsVisible()) return;
     const Player* player = Trigger::WorldPlayer();
     if (player && (player->IsDying() || player->IsDead())) return;
-    elapsedMs += int32_t(stepMs);
-    if (elapsedMs < durationMs) return;
+    // Summed wide: a period near the int32 limit does not overflow the count.
+    const int64_t counted = int64_t(elapsedMs) + int64_t(stepMs);
+    if (counted < durationMs) {
+        elapsedMs = int32_t(counted);
+        return;
+    }
     if (hooks) hooks->Fire(OnTimerEvent);
     elapsedMs = 0;
     if (showOnScreen) Show(nullptr);

@@ -20,6 +20,7 @@ struct TriggerWorld : BasicLevelFixture<World> {
     static constexpr int IntLabelType = 1;
     static constexpr int IntType = 2;
     static constexpr int VectorType = 6;
+    static constexpr uint32_t StepMs = 40;
     // The player's body: a box of about a man's size, centred on its position.
     static constexpr float BodyWidth = 0.6f;
     static constexpr float BodyHeight = 1.8f;

@@ -1,5 +1,6 @@
 // Triggers on a scripted walk: the volume's entering and leaving, the crossing's one event per
 // pass with its side, the trip list's level changes and arrivals, and triggers that go mid-level.
+#include "game/characters/Vehicle.h"
 #include "platform/AndroidLog.h"
 #include "tests/game/objects/TriggerFixture.h"
 
@@ -269,6 +270,27 @@ TEST(Trigger, TriggersDestroyedMidLevelLeaveOnlyThemselvesOffTheTripList) {
     EXPECT_EQ(Trigger::PendingArrivalId, 1);
     Trigger::TripToLevel("b12");
     EXPECT_EQ(trips.levels, std::vector<std::string>{"b12"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(Trigger, ThePlayersUpdateMarksWhereItStartsAndMountingMarksTheSaddle) {
+    TriggerWorld f;
+    f.Place({3, 4, 5});
+    Trigger::ReferencePoint = {};
+    f.player.Update(TriggerWorld::StepMs);
+    EXPECT_EQ(Trigger::ReferencePoint.x, 3.0f);
+    EXPECT_EQ(Trigger::ReferencePoint.y, 4.0f);
+    EXPECT_EQ(Trigger::ReferencePoint.z, 5.0f);
+
+    // Getting on a vehicle puts the player where the vehicle is.
+    Vehicle horse;
+    horse.SetTransform({20, 0, 0}, Entity::IdentityRotation, Entity::UnitScale);
+    f.player.Mount(&horse);
+    EXPECT_EQ(Trigger::ReferencePoint.x, 20.0f);
+    f.player.ridden = nullptr;
 }
 
 } // namespace

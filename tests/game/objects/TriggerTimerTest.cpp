@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST(TriggerTimer, APopupOrThePlayersDeathHoldsTheCount) {
     }
 }
 
-TEST(TriggerTimer, APeriodOfZeroOrLessFiresOnEveryCountedStep) {
+TEST(TriggerTimer, APeriodOfZeroOrLessFiresOnEveryCountedStepAndTheLongestOneExpires) {
     TimerWorld f;
     for (int32_t period : {0, -5}) {
         TriggerTimer* timer = f.Make(period);
@@ -86,6 +87,13 @@ TEST(TriggerTimer, APeriodOfZeroOrLessFiresOnEveryCountedStep) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.StepsToFire(*timer, seen, 1), 1) << period;
         timer->SetEnabled(false);
     }
+    // The count of the longest period passes it without wrapping around.
+    TriggerTimer* longest = f.Make(INT32_MAX);
+    size_t seen = 0;
+    longest->SetEnabled(true);
+    TriggerWorld::Events(*longest, seen);
+    longest->elapsedMs = INT32_MAX - 50;
+    EXPECT_EQ(f.StepsToFire(*longest, seen, 3), 2);
 }
 
 TEST(TriggerTimer, TheLastShownTimerEnabledIsOnTheHudUntilItExpiresHidesOrGoes) {
