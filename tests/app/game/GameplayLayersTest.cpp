@@ -8,6 +8,7 @@
 #include "game/objects/Trigger.h"
 #include "game/quests/QuestLinker.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Minimap.h"
@@ -148,11 +149,13 @@ TEST_F(GameplayLayersTest, AnInterruptionOverTheInventoryRebuildsItsList) {
 // A trip trigger whose level record gave it the level name and the arrival id.
 class TripTrigger : public Trigger {
 public:
-    TripTrigger(const char* level, int32_t arrival) {
+    // onStart, when given, is the Lua source of its "OnStart" handler.
+    TripTrigger(const char* level, int32_t arrival, const char* onStart = nullptr) {
         static const PooledString shape("TriggerShape"), size("Size"), trip("EnableTripMode"),
-            levelKey("LevelToLoad"), arrivalKey("tripTrigger");
+            levelKey("LevelToLoad"), arrivalKey("tripTrigger"), onStartKey("OnStart");
         levelName = PooledString(level);
         properties = std::make_shared<EntityPropertyArray>();
+        if (onStart) *Add(onStartKey, EntityPropertyType::Text).GetText(0) = onStart;
         Int(shape, ShapeVolume);
         Add(size, EntityPropertyType::Vector).GetVector(0)->v[0] = 1.0f;
         Int(trip, 1);
@@ -175,13 +178,17 @@ private:
 };
 
 TEST_F(GameplayLayersTest, AnArrivalStartsItsTripTriggerOnceAndAsksForASave) {
-    TripTrigger trigger("a04", 777);
+    // The trigger's handler runs in the level's Lua host (ids name the handlers: "X0_G").
+    TripTrigger trigger("a04", 777, "function X0_G() arrivals = (arrivals or 0) + 1 end");
     Trigger::PendingArrivalId = 777;
     game->saveRequested = false;
     game->saveRequestFlag = 0;
     game->LoadProgress();
     const std::vector<EntityScriptHooks::FiredEvent> started = {{Trigger::OnStartEvent, nullptr}};
     EXPECT_EQ(trigger.GetHooks()->GetFired(), started);
+    LuaManager* host = World::GetInstance()->GetLuaHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->RunChunk("assert(arrivals == 1)", "arrivals"));
     EXPECT_EQ(Trigger::PendingArrivalId, Trigger::NoArrivalId);
     EXPECT_TRUE(game->saveRequested);
     EXPECT_EQ(game->saveRequestFlag, 1);
