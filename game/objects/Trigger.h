@@ -66,8 +66,6 @@ public:
     // arrival id, which is then forgotten, and a progress save. Without a match the id stays.
     static void FireArrival();
 
-    int32_t GetShape() const { return shape; }
-    const Vec3& GetSize() const { return size; }
     bool IsInside() const { return inside; }
     const PooledString& GetLevelToLoad() const { return levelToLoad; }
     int32_t GetArrivalId() const { return arrivalId; }
@@ -77,6 +75,8 @@ public:
     static inline TriggerHooks gameHooks;
     // Every trip trigger, in the order their properties were read.
     static inline std::vector<Trigger*> TripList;
+    // The arrival id of the trip that started the last level change; NoArrivalId when none
+    // waits.
     static inline int32_t PendingArrivalId = NoArrivalId;
     // Where the player was when its latest update began, or where code that put it elsewhere
     // left it: the start of the crossing test's segment.
