@@ -124,6 +124,7 @@ public:
     bool tutorialShowing = false;
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
+    bool IsCinematicActive() const { return cinematic; }
     // While set, the player, his mount and his turret keep at least 1 health and the player's
     // damage over time waits (the receivers ask through their hook).
     uint8_t noDeath = 0;

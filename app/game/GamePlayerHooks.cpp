@@ -4,6 +4,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/GameNpcHooks.h"
+#include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
@@ -12,6 +13,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/objects/Trigger.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/LootList.h"
 #include "gui/InputState.h"
@@ -183,6 +185,9 @@ bool IsCinematic() {
 
 void SetCinematic(bool on) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->cinematic = on;
+    // A cinematic may place the player anywhere: no crossing from where it stood.
+    if (const Player* player = on ? Trigger::WorldPlayer() : nullptr)
+        Trigger::MarkReferencePoint(*player);
 }
 
 void ShowTutorialOnce(int32_t tutorial) {
@@ -222,10 +227,12 @@ void InstallPlayerHooks() {
     PlayerController::hooks.hardwareControls = HardwareControls;
     InstallHudButtonHooks();
     InstallNpcHooks();
+    InstallTriggerHooks();
 }
 
 void RemovePlayerHooks() {
     RemoveNpcHooks();
+    RemoveTriggerHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

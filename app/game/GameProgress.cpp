@@ -182,10 +182,8 @@ void Game::LoadProgress() {
     case QuestLinker::AfterReturn::Nothing:
         break;
     }
-    if (FirePendingTriggerStart(world)) {
-        saveRequested = true;
-        saveRequestFlag = 1;
-    }
+    // The arrival's "OnStart" asks for the progress save itself.
+    Trigger::FireArrival();
     gameplay->StartFade(FadeIn, FadeInMs, FullStrength);
 }
 

@@ -8,6 +8,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/Player.h"
 #include "game/objects/ParticleSystem.h"
+#include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
@@ -179,14 +180,19 @@ void MoveOne(Entity* entity, const Vec3& target) {
 }
 
 int Move(lua_State* state) {
-    if (lua_isnumber(state, 2) && lua_isnumber(state, 3) && lua_isnumber(state, 4)) {
+    const bool positioned =
+        lua_isnumber(state, 2) && lua_isnumber(state, 3) && lua_isnumber(state, 4);
+    if (positioned) {
         const Vec3 target{GetFloatArg(state, 2), GetFloatArg(state, 3), GetFloatArg(state, 4)};
         ForEntityOrGroup(state, 1, [&](Entity* entity) { MoveOne(entity, target); });
     }
     // Whoever follows the player reads where it is now, also after a call that moved nothing.
     const World* world = World::GetInstance();
-    if (auto* player = world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr)
-        player->PublishPosition();
+    auto* player = world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
+    if (!player) return 0;
+    player->PublishPosition();
+    // Without a position the crossing triggers start again from here.
+    if (!positioned) Trigger::MarkReferencePoint(*player);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/objects/Trigger.h"
 #include "game/objects/camera/Camera.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
@@ -138,6 +139,7 @@ void Player::FinishInit() {
     const PlayerDef* def = GetPlayerDef();
     idleSoundDelayMs = def ? RandomInt(def->minIdleSoundTime, def->maxIdleSoundTime) : 0;
     PublishPosition();
+    Trigger::MarkReferencePoint(*this);
     if (hooks.ensureLevelUpTimer) hooks.ensureLevelUpTimer();
 }
 

@@ -6,6 +6,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/player/PlayerStepHelpers.h"
+#include "game/objects/Trigger.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
@@ -76,6 +77,8 @@ void Player::OnMounted(Vehicle* vehicle) {
     const ModelDummy* seat = mount ? mount->FindDummy(RideDummyName(), 0) : nullptr;
     if (seat) vehicle->driver = this;
     LinkVehicle(*this, vehicle);
+    // On the vehicle now: no crossing from where the player stood.
+    Trigger::MarkReferencePoint(*this);
 
     // The player's weight is on the vehicle, whose pose now follows every time change.
     vehicle->probeGroundUnderFootprint = true;

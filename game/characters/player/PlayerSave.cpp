@@ -7,6 +7,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerDef.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/Trigger.h"
 #include "platform/Clock.h"
 #include "world/LevelScene.h"
 
@@ -78,6 +79,7 @@ bool Player::Load(Stream& stream) {
     PlayAction(1);
     CancelLeap();
     PublishPosition();
+    Trigger::MarkReferencePoint(*this);
     return loaded;
 }
 

@@ -13,6 +13,7 @@
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/RaceDef.h"
+#include "game/objects/Trigger.h"
 #include "game/quests/Inventory.h"
 #include "game/sound/SoundManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -53,6 +54,7 @@ void Player::Update(uint32_t elapsedMs) {
     Entity::Update(elapsedMs);
     if (frameHooks.addPlayTime) frameHooks.addPlayTime(float(elapsedMs));
     PublishPosition();
+    Trigger::MarkReferencePoint(*this);
     ApplyMaterialSet(daySeen);
 
     // The model's own per-frame update is off: the player steps its animation here.

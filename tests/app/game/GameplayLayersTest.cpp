@@ -7,11 +7,14 @@
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/QuestLinker.h"
+#include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
+#include "platform/AndroidLog.h"
 #include "tests/app/game/DemoGameTest.h"
 
 namespace {
@@ -143,20 +146,72 @@ TEST_F(GameplayLayersTest, AnInterruptionOverTheInventoryRebuildsItsList) {
     EXPECT_EQ(inventory->selectedPage, 1);
 }
 
-TEST_F(GameplayLayersTest, APendingTriggerStartFiresOnceAndAsksForASave) {
-    Trigger trigger;
-    trigger.SetId(777);
-    World::GetInstance()->entities.Add(&trigger);
-    Trigger::pendingStartId = 777;
+// A trip trigger whose level record gave it the level name and the arrival id.
+class TripTrigger : public Trigger {
+public:
+    // onStart, when given, is the Lua source of its "OnStart" handler.
+    TripTrigger(const char* level, int32_t arrival, const char* onStart = nullptr) {
+        static const PooledString shape("TriggerShape"), size("Size"), trip("EnableTripMode"),
+            levelKey("LevelToLoad"), arrivalKey("tripTrigger"), onStartKey("OnStart");
+        levelName = PooledString(level);
+        properties = std::make_shared<EntityPropertyArray>();
+        if (onStart) *Add(onStartKey, EntityPropertyType::Text).GetText(0) = onStart;
+        Int(shape, ShapeVolume);
+        Add(size, EntityPropertyType::Vector).GetVector(0)->v[0] = 1.0f;
+        Int(trip, 1);
+        Add(levelKey, EntityPropertyType::IntLabel).GetPair(0)->label[1] = &levelName;
+        Int(arrivalKey, arrival);
+        LoadProperties();
+    }
+
+private:
+    EntityProperty& Add(const PooledString& name, EntityPropertyType type) {
+        EntityProperty& property = properties->emplace_back();
+        property.Allocate(uint8_t(type), 1);
+        property.SetName(&name);
+        return property;
+    }
+    void Int(const PooledString& name, int32_t value) {
+        Add(name, EntityPropertyType::Int).GetScalar(0)->i = value;
+    }
+    PooledString levelName;
+};
+
+TEST_F(GameplayLayersTest, AnArrivalStartsItsTripTriggerOnceAndAsksForASave) {
+    // The trigger's handler runs in the level's Lua host (ids name the handlers: "X0_G").
+    TripTrigger trigger("a04", 777, "function X0_G() arrivals = (arrivals or 0) + 1 end");
+    Trigger::PendingArrivalId = 777;
     game->saveRequested = false;
+    game->saveRequestFlag = 0;
     game->LoadProgress();
-    EXPECT_EQ(trigger.GetStartsFired(), 1);
-    EXPECT_EQ(Trigger::pendingStartId, Trigger::NoPendingId);
+    const std::vector<EntityScriptHooks::FiredEvent> started = {{Trigger::OnStartEvent, nullptr}};
+    EXPECT_EQ(trigger.GetHooks()->GetFired(), started);
+    LuaManager* host = World::GetInstance()->GetLuaHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->RunChunk("assert(arrivals == 1)", "arrivals"));
+    EXPECT_EQ(Trigger::PendingArrivalId, Trigger::NoArrivalId);
     EXPECT_TRUE(game->saveRequested);
     EXPECT_EQ(game->saveRequestFlag, 1);
     game->LoadProgress();
-    EXPECT_EQ(trigger.GetStartsFired(), 1);
-    World::GetInstance()->entities.Remove(&trigger);
+    EXPECT_EQ(trigger.GetHooks()->GetFired(), started);
+}
+
+TEST_F(GameplayLayersTest, ATripToALevelNameThatLeavesTheGameFolderIsRefusedBeforeTheSave) {
+    for (const char* name : {"../a04", "/data/a04"}) {
+        TripTrigger trigger(name, 5);
+        game->saveRequested = false;
+        AndroidLogClearCapture();
+        Trigger::TripToLevel(name);
+        EXPECT_FALSE(game->saveRequested) << name;
+        EXPECT_EQ(Trigger::PendingArrivalId, Trigger::NoArrivalId) << name;
+        EXPECT_EQ(GameStateStack::GetPending(), nullptr) << name;
+        bool logged = false;
+        for (const AndroidLogLine& line : AndroidLogCapture())
+            logged = logged || line.text.find("refused") != std::string::npos;
+        EXPECT_TRUE(logged) << name;
+        Frame();
+        EXPECT_EQ(GS_GamePlay::GetInstance(), gameplay) << name;
+    }
 }
 
 } // namespace

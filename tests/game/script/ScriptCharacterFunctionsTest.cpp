@@ -4,6 +4,7 @@
 // a node of a model until the node goes.
 #include "game/characters/Player.h"
 #include "game/objects/ParticleSystem.h"
+#include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/sound/SoundEmitter.h"
@@ -128,6 +129,7 @@ TEST_F(ScriptCharacterFunctionsTest, AMovedCharacterRestartsItsActionAndThePlaye
     player->motionReset = false;
     player->seen.clear();
     Player::globalPosition = {-1.0f, -1.0f, -1.0f};
+    Trigger::ReferencePoint = {-1.0f, -1.0f, -1.0f};
 
     // No ground below without a collision world: the character stands at the point itself.
     ASSERT_TRUE(Run("Move('Hero', 1, 2, 3)"));
@@ -138,12 +140,15 @@ TEST_F(ScriptCharacterFunctionsTest, AMovedCharacterRestartsItsActionAndThePlaye
     EXPECT_EQ(player->seen, (std::vector<SeenFlags>{{false, true}}));
     EXPECT_FALSE(player->restartSameState);
     ExpectAt(Player::globalPosition, {1.0f, 2.0f, 3.0f}, "reference after the move");
+    // A move to a position is a step the crossing triggers see.
+    ExpectAt(Trigger::ReferencePoint, {-1.0f, -1.0f, -1.0f}, "crossing start after the move");
 
     // A call that moves nothing still refreshes the reference position.
     player->SetTransform({7.0f, 8.0f, 9.0f}, Entity::IdentityRotation, player->GetScale());
     ASSERT_TRUE(Run("Move('box', 1, 2)"));
     ExpectAt(*box->GetPosition(), {4.0f, 5.0f, 6.0f}, "box");
     ExpectAt(Player::globalPosition, {7.0f, 8.0f, 9.0f}, "reference after no move");
+    ExpectAt(Trigger::ReferencePoint, {7.0f, 8.0f, 9.0f}, "crossing start after no move");
 
     // Turning a character resets its motion too.
     player->motionReset = false;
