@@ -58,12 +58,7 @@ protected:
         for (size_t i = 0; i < offsets.size(); ++i)
             level.Add(WeaponType, FirstWeaponId + int32_t(i), "Gun" + std::to_string(i),
                       FirearmKeys(ProjectileId).Link("AimModel", FirstScopeId + int32_t(i)));
-        RegisterBuiltinObjectClasses();
-        const std::vector<uint8_t> bytes = level.Bytes();
-        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/a.bquarn"));
-        ASSERT_TRUE(world->Load(stream));
-        world->Init();
-        world->InitAllObjects();
+        ASSERT_TRUE(level.LoadInto(*world, true));
     }
     WeaponDef* Weapon(int i) { return Find<WeaponDef>(*world, FirstWeaponId + i); }
     Deco* Scope(int i) { return Find<Deco>(*world, FirstScopeId + i); }
