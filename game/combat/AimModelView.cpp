@@ -96,6 +96,7 @@ AimModelView::AimModelView(Entity& aimModel, const Vec3& modelOffset)
     // Without a root node nothing would tell when the instance goes: it stays where it is.
     if (!root) return;
     instance = modelInstance;
+    tracksInstance = true;
     anchor.AttachTo(root);
     homeScene = RenderScene::GetCurrent();
     if (homeScene) homeScene->RemoveRenderable(instance);
@@ -152,6 +153,7 @@ Quat AimModelView::Ease(const Quat& q, const Quat& m) {
 }
 
 void AimModelView::Place() {
+    if (IsModelGone()) return;
     if ((model.GetFlags() & Entity::FlagHidden) != 0 || !model.IsAvailable()) return;
     const CameraManager* cameras = CameraManager::GetInstance();
     CameraNode* main = cameras ? cameras->GetCameraNode() : nullptr;
@@ -183,7 +185,7 @@ void AimModelView::Render() {
     DropLostInstances();
     RenderScene* previous = RenderScene::GetCurrent();
     RenderScene::SetCurrent(shared.scene.get());
-    if (object) object->Draw();
+    if (object && !IsModelGone()) object->Draw();
     shared.scene->Render();
     RenderScene::SetCurrent(previous);
 }

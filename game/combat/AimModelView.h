@@ -45,6 +45,8 @@ public:
 
     // Whether the model instance still lives (its object may go before the definition).
     bool HasLiveInstance() const { return anchor.GetAttachTarget() != nullptr; }
+    // Whether the object went with its model instance: the view then touches neither.
+    bool IsModelGone() const { return tracksInstance && !HasLiveInstance(); }
     ModelInstance* GetInstance() const { return HasLiveInstance() ? instance : nullptr; }
 
     static RenderScene* GetScene();
@@ -63,6 +65,7 @@ private:
     Vec3 offset;
     ModelInstance* instance = nullptr;
     RenderScene* homeScene = nullptr;
+    bool tracksInstance = false;
     // Attached to the instance's root node: the instance's destruction lets go of it.
     SceneNode anchor;
 };

@@ -212,6 +212,11 @@ void WeaponDef::RenderAimModel() {
     if (aimView) aimView->Render();
 }
 
+void WeaponDef::EnableAimModel(bool on) const {
+    if (!aimModel || (aimView && aimView->IsModelGone())) return;
+    aimModel->SetVisible(on);
+}
+
 void WeaponDef::PlaceAimModel() const {
     if (aimView) aimView->Place();
 }

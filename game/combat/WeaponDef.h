@@ -85,10 +85,8 @@ public:
     // Per frame while the player aims with the weapon: the aim model in its own scene.
     void RenderAimModel();
     uint32_t GetAimRenderCount() const { return aimRenderCount; }
-    // Shows or hides the aim model while the player aims with it.
-    void EnableAimModel(bool on) const {
-        if (aimModel) aimModel->SetVisible(on);
-    }
+    // Shows or hides the aim model while the player aims with it; one that went is left alone.
+    void EnableAimModel(bool on) const;
     // Each logic step of aiming with the aim model: it goes in front of the camera.
     void PlaceAimModel() const;
     AimModelView* GetAimModelView() const { return aimView.get(); }

@@ -227,6 +227,10 @@ TEST_F(AimModelViewTest, AScopeThatGoesFirstLeavesTheAimSceneClean) {
     Weapon(1)->RenderAimModel(); // renders only the scope that lives
     EXPECT_EQ(aim->GetRenderableCount(), 1u);
     EXPECT_EQ(Weapon(0)->GetAimModelView()->GetInstance(), nullptr);
+    // The definition whose scope went touches it no more.
+    Weapon(0)->EnableAimModel(true);
+    Weapon(0)->PlaceAimModel();
+    Weapon(0)->RenderAimModel();
     Destroy(Weapon(0));
     Destroy(Scope(1));
     Destroy(Weapon(1));
