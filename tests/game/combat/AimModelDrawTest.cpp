@@ -135,6 +135,7 @@ protected:
 TEST_F(AimModelDrawTest, TheAimModelIsDrawnInItsSceneOverTheMainOne) {
     Load(1);
     WeaponDef* weapon = Find<WeaponDef>(*world, FirstWeaponId);
+    EXPECT_FLOAT_EQ(AimModelView::GetCamera()->GetAspectRatio(), 1.5f) << "the viewport's";
     auto [centre, corner] = Frame(nullptr);
     EXPECT_TRUE(Near(centre, Red)) << "the wall fills the main view";
     EXPECT_TRUE(Near(corner, Red));

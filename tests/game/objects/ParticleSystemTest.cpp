@@ -38,6 +38,7 @@ protected:
         level.scene.particleTemplates.Add(pool.get());
         templateName = level.S("Template");
         dayName = level.S("dayEnabled");
+        visibleName = level.S("DefaultVisible");
         level.Install();
     }
     void TearDown() override {
@@ -46,7 +47,8 @@ protected:
 
     // A system at position with the given "Template" link (none when negative), loaded and
     // finished.
-    ParticleSystem* Place(int32_t id, int32_t link, Vec3 position = {}, bool nightOnly = false) {
+    ParticleSystem* Place(int32_t id, int32_t link, Vec3 position = {}, bool nightOnly = false,
+                          bool shown = true) {
         EntityRecordDesc record;
         record.id = id;
         record.position[0] = position.x;
@@ -54,6 +56,7 @@ protected:
         record.position[2] = position.z;
         if (link >= 0) record.properties.push_back(Property(templateName, 2, {IntValue(link)}));
         if (nightOnly) record.properties.push_back(Property(dayName, 2, {IntValue(0)}));
+        if (!shown) record.properties.push_back(Property(visibleName, 2, {IntValue(0)}));
         auto* system = level.ReadNew<ParticleSystem>(record);
         system->LoadProperties();
         system->FinishInit();
@@ -72,6 +75,7 @@ protected:
     BasicLevelFixture<World> level;
     int32_t templateName = 0;
     int32_t dayName = 0;
+    int32_t visibleName = 0;
 };
 
 TEST_F(ParticleSystemTest, TakesAKeptRunningEffectAtItsPlacement) {
@@ -86,11 +90,17 @@ TEST_F(ParticleSystemTest, TakesAKeptRunningEffectAtItsPlacement) {
     EXPECT_EQ(effect->GetPosition().y, 2.0f);
     EXPECT_EQ(effect->GetEmitters()[0]->shape->worldPosition.z, 3.0f) << "the shape follows";
     EXPECT_TRUE(system->WantsUpdateList());
+
+    // The state keys are read after the effect is taken: they switch it.
+    ParticleSystem* hidden = Place(6, TemplateId, {}, false, false);
+    EXPECT_FALSE(hidden->GetEffect()->active);
+    Step(*hidden);
+    EXPECT_FALSE(hidden->GetEffect()->active);
 }
 
 TEST_F(ParticleSystemTest, WithoutItsTemplateTheSystemStaysInert) {
     for (int32_t link : {0, 81, -1}) {
-        ParticleSystem* system = Place(6 + link, link);
+        ParticleSystem* system = Place(20 + link, link);
         EXPECT_EQ(system->GetEffect(), nullptr) << link;
         EXPECT_FALSE(system->WantsUpdateList()) << link;
         system->SetEnabled(true);
