@@ -89,8 +89,14 @@ AimModelView::AimModelView(Entity& aimModel, const Vec3& modelOffset)
     SharedAimView& shared = Shared();
     if (!shared.scene) CreateSharedView(shared);
     shared.views.push_back(this);
-    if (!object) return;
+    AdoptModel();
+}
+
+void AimModelView::AdoptModel() {
+    if (!object || tracksInstance) return;
     object->SetDrawing(false);
+    // A model made after the object was hidden shows until it is told again.
+    if ((model.GetFlags() & Entity::FlagHidden) != 0) model.SetHidden(true);
     ModelInstance* modelInstance = object->GetModelInstance();
     SceneNode* root = modelInstance ? modelInstance->GetNode(0) : nullptr;
     // Without a root node nothing would tell when the instance goes: it stays where it is.
@@ -100,18 +106,22 @@ AimModelView::AimModelView(Entity& aimModel, const Vec3& modelOffset)
     anchor.AttachTo(root);
     homeScene = RenderScene::GetCurrent();
     if (homeScene) homeScene->RemoveRenderable(instance);
-    shared.scene->AddRenderable(instance);
+    Shared().scene->AddRenderable(instance);
 }
 
 AimModelView::~AimModelView() {
     SharedAimView& shared = Shared();
-    if (instance) {
+    std::erase(shared.views, this);
+    // Another definition may show the same object.
+    const bool sharedInstance =
+        std::any_of(shared.views.begin(), shared.views.end(),
+                    [this](const AimModelView* view) { return view->instance == instance; });
+    if (instance && !sharedInstance) {
         shared.scene->RemoveRenderable(instance);
         // The home scene only while it is still the current one: a scene that went is not.
         if (HasLiveInstance() && homeScene && homeScene == RenderScene::GetCurrent())
             homeScene->AddRenderable(instance);
     }
-    std::erase(shared.views, this);
     if (shared.views.empty()) DeleteSharedView(shared);
 }
 
@@ -153,7 +163,10 @@ Quat AimModelView::Ease(const Quat& q, const Quat& m) {
 }
 
 void AimModelView::Place() {
+    AdoptModel();
     if (IsModelGone()) return;
+    // The object's own second loading pass may have put it back on the draw list.
+    if (object) object->SetDrawing(false);
     if ((model.GetFlags() & Entity::FlagHidden) != 0 || !model.IsAvailable()) return;
     const CameraManager* cameras = CameraManager::GetInstance();
     CameraNode* main = cameras ? cameras->GetCameraNode() : nullptr;
@@ -182,6 +195,7 @@ void AimModelView::Place() {
 
 void AimModelView::Render() {
     SharedAimView& shared = Shared();
+    AdoptModel();
     DropLostInstances();
     RenderScene* previous = RenderScene::GetCurrent();
     RenderScene::SetCurrent(shared.scene.get());

@@ -37,6 +37,9 @@ public:
     AimModelView(const AimModelView&) = delete;
     AimModelView& operator=(const AimModelView&) = delete;
 
+    // Takes the object out of the world's drawing and its model instance into the aim scene,
+    // once: an object that loads after the definition has none before the second loading pass.
+    void AdoptModel();
     // Each logic step while aiming: the model goes in front of the camera manager's camera, its
     // rotation eased toward the camera's, and the aim camera takes the main camera's place.
     void Place();

@@ -207,6 +207,11 @@ void WeaponDef::LoadProperties() {
     if (aimModel) aimView = std::make_unique<AimModelView>(*aimModel, aimModelOffset);
 }
 
+void WeaponDef::FinishInit() {
+    Entity::FinishInit();
+    if (aimView) aimView->AdoptModel();
+}
+
 void WeaponDef::RenderAimModel() {
     ++aimRenderCount;
     if (aimView) aimView->Render();

@@ -78,6 +78,8 @@ public:
     ~WeaponDef() override;
 
     void LoadProperties() override;
+    // The aim model's object has loaded by now, whatever the order of the level.
+    void FinishInit() override;
     const PooledString* GetTypeName() const override;
     int GetTypeIndex() const override { return typeIndex; }
 

@@ -99,6 +99,7 @@ protected:
             level.Add(WeaponType, FirstWeaponId + i, "Gun" + std::to_string(i),
                       FirearmKeys(ProjectileId).Link("AimModel", FirstScopeId + i));
         ASSERT_TRUE(level.LoadInto(*world, true));
+        world->FinishAllObjects();
         Paint(WallId, "red.xml");
         for (int i = 0; i < weapons; ++i) Paint(FirstScopeId + i, "green.xml");
         CameraManager::GetInstance()->GetCameraNode()->SetPositionRotation({0, 0, 0}, Quat{});

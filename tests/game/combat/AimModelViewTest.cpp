@@ -46,7 +46,10 @@ protected:
 
     // Weapons with scopes (model objects at the offsets), loaded as a level loads: the world
     // made ready first, the scopes before the weapons.
-    void Load(const std::vector<Vec3>& offsets) {
+    // With twin, one more weapon shows the first scope; with weaponsFirst the weapons load
+    // before the scopes.
+    void Load(const std::vector<Vec3>& offsets, bool twin = false, bool weaponsFirst = false) {
+        if (weaponsFirst) AddWeapons(offsets.size(), twin);
         for (size_t i = 0; i < offsets.size(); ++i) {
             const Vec3& o = offsets[i];
             level.Add(ObjectType, FirstScopeId + int32_t(i), "Scope" + std::to_string(i),
@@ -55,10 +58,16 @@ protected:
                           "]");
         }
         level.Add(ProjectileType, ProjectileId, "Bullet", ProjectileKeys(10.0));
-        for (size_t i = 0; i < offsets.size(); ++i)
+        if (!weaponsFirst) AddWeapons(offsets.size(), twin);
+        ASSERT_TRUE(level.LoadInto(*world, true));
+    }
+    void AddWeapons(size_t count, bool twin) {
+        for (size_t i = 0; i < count; ++i)
             level.Add(WeaponType, FirstWeaponId + int32_t(i), "Gun" + std::to_string(i),
                       FirearmKeys(ProjectileId).Link("AimModel", FirstScopeId + int32_t(i)));
-        ASSERT_TRUE(level.LoadInto(*world, true));
+        if (twin)
+            level.Add(WeaponType, FirstWeaponId + int32_t(count), "Twin",
+                      FirearmKeys(ProjectileId).Link("AimModel", FirstScopeId));
     }
     WeaponDef* Weapon(int i) { return Find<WeaponDef>(*world, FirstWeaponId + i); }
     Deco* Scope(int i) { return Find<Deco>(*world, FirstScopeId + i); }
@@ -217,6 +226,31 @@ TEST_F(AimModelViewTest, TheSharedSceneOutlivesEveryDefinitionButTheLast) {
     EXPECT_EQ(AimModelView::GetScene(), nullptr);
     EXPECT_EQ(AimModelView::GetCamera(), nullptr);
     EXPECT_EQ(main->GetRenderableCount(), inMain + 2);
+}
+
+TEST_F(AimModelViewTest, TwoDefinitionsMayShowOneScope) {
+    Load({{0, 2, 0}}, true);
+    RenderScene* aim = AimModelView::GetScene();
+    EXPECT_EQ(aim->GetRenderableCount(), 1u);
+    Destroy(Weapon(0));
+    EXPECT_EQ(aim->GetRenderableCount(), 1u) << "the twin still shows it";
+    Destroy(Weapon(1));
+    EXPECT_EQ(AimModelView::GetScene(), nullptr);
+}
+
+TEST_F(AimModelViewTest, AScopeLoadedAfterItsWeaponMovesAtTheSecondPass) {
+    Load({{0, 2, 0}}, false, true);
+    RenderScene* main = RenderScene::GetCurrent();
+    EXPECT_EQ(AimModelView::GetScene()->GetRenderableCount(), 0u) << "no model yet";
+    const size_t inMain = main->GetRenderableCount();
+    world->FinishAllObjects();
+    EXPECT_EQ(AimModelView::GetScene()->GetRenderableCount(), 1u);
+    EXPECT_EQ(main->GetRenderableCount(), inMain - 1);
+    EXPECT_FALSE(Scope(0)->GetModelInstance()->visible) << "hidden until aiming";
+    Weapon(0)->EnableAimModel(true);
+    Weapon(0)->PlaceAimModel();
+    EXPECT_FALSE(Scope(0)->WantsDrawList()) << "the world does not draw it";
+    EXPECT_TRUE(Scope(0)->GetModelInstance()->visible);
 }
 
 TEST_F(AimModelViewTest, AScopeThatGoesFirstLeavesTheAimSceneClean) {
