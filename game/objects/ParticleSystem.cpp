@@ -36,10 +36,10 @@ void ParticleSystem::LoadProperties() {
 
 void ParticleSystem::FinishInit() {
     PropagateTransform();
+    ReleaseEffect(); // to the pool it came from
     LevelScene* scene = LevelScene::GetCurrent();
     pool = scene ? scene->particleTemplates.FindById(uint32_t(templateId)) : nullptr;
     if (!pool) return;
-    ReleaseEffect();
     effect = pool->Spawn();
     ParticleManager::RegisterEffect(effect.get());
     // The system keeps its instance: the pool must not take it back when it finishes.
