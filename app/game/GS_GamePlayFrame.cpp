@@ -192,7 +192,8 @@ void GS_GamePlay::UpdateWorldAndPanels() {
             minimap->ResetUpdateCounter();
         }
     }
-    if (hudUp && !cinematic && controller->aiming) controller->PlaceAimModel();
+    // On foot or from the saddle.
+    if (hudUp && !cinematic && controller->IsAiming()) controller->PlaceAimModel();
     if (hudUp) UpdateHudLayer();
 }
 

@@ -4,6 +4,7 @@
 #include "fx/effects/Effect.h"
 #include "fx/effects/TrailDef.h"
 #include "fx/particles/ParticleEffectPool.h"
+#include "game/combat/AimModelView.h"
 #include "game/combat/Damage.h"
 #include "game/combat/DefinitionKeys.h"
 #include "game/combat/MaterialLinks.h"
@@ -202,6 +203,27 @@ void WeaponDef::LoadProperties() {
     ReadUpgrades(keys);
     for (int i = 0; i < EnemyGroups; ++i) ReadPercent(keys, ExtraDamageKeys[i], extraDamage[i]);
     hasAimModel = aimModel != nullptr;
+    aimView.reset();
+    if (aimModel) aimView = std::make_unique<AimModelView>(*aimModel, aimModelOffset);
+}
+
+void WeaponDef::FinishInit() {
+    Entity::FinishInit();
+    if (aimView) aimView->AdoptModel();
+}
+
+void WeaponDef::RenderAimModel() {
+    ++aimRenderCount;
+    if (aimView) aimView->Render();
+}
+
+void WeaponDef::EnableAimModel(bool on) const {
+    if (!aimModel || (aimView && aimView->IsModelGone())) return;
+    aimModel->SetVisible(on);
+}
+
+void WeaponDef::PlaceAimModel() const {
+    if (aimView) aimView->Place();
 }
 
 void WeaponDef::ReadAttackBodyParts(const DefinitionKeys& keys) {

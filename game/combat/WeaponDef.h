@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class AimModelView;
 class Camera;
 class Damage;
 class DefinitionKeys;
@@ -77,20 +78,20 @@ public:
     ~WeaponDef() override;
 
     void LoadProperties() override;
+    // The aim model's object has loaded by now, whatever the order of the level.
+    void FinishInit() override;
     const PooledString* GetTypeName() const override;
     int GetTypeIndex() const override { return typeIndex; }
 
     bool HasAimModel() const { return hasAimModel; }
-    // Per frame while the player aims with the weapon.
-    void RenderAimModel() { ++aimRenderCount; }
+    // Per frame while the player aims with the weapon: the aim model in its own scene.
+    void RenderAimModel();
     uint32_t GetAimRenderCount() const { return aimRenderCount; }
-    // Shows or hides the aim model while the player aims with it.
-    void EnableAimModel(bool on) const {
-        if (aimModel) aimModel->SetVisible(on);
-    }
-    // Each logic step of aiming with the aim model: it goes in front of the camera. The aim
-    // model's own view comes with it; until then it stays where it is.
-    void PlaceAimModel() const {}
+    // Shows or hides the aim model while the player aims with it; one that went is left alone.
+    void EnableAimModel(bool on) const;
+    // Each logic step of aiming with the aim model: it goes in front of the camera.
+    void PlaceAimModel() const;
+    AimModelView* GetAimModelView() const { return aimView.get(); }
     const PooledString& GetStopShootingSound() const { return stopShootingSound; }
 
     // Melee swings (0, 9), body-part attacks (5), the laser (8); every other type is a firearm.
@@ -207,6 +208,7 @@ public:
     int32_t aimShootBurstMax = 0;
     Entity* aimModel = nullptr;
     Vec3 aimModelOffset;
+    std::unique_ptr<AimModelView> aimView; // made when the aim model resolves
     bool fxEnabledNoAim = false;
     float durationNoAim = 0.0f;
     float radiusCoefNoAim = 0.0f;

@@ -16,6 +16,7 @@
 #include "scene/models/ModelManager.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/CountingFileSource.h"
+#include "tests/world/DayNight.h"
 #include "tests/world/LevelFixture.h"
 #include "tools/lib/AnimationWriter.h"
 #include "world/DecoDef.h"
@@ -28,15 +29,6 @@
 #include <optional>
 
 namespace {
-
-// Day or night as the test says.
-struct DayNight : WorldObjectEnvironment {
-    bool day = true;
-    DayNight() { Install(this); }
-    ~DayNight() override { Install(nullptr); }
-    bool IsDaytime() const override { return day; }
-    bool FollowSound(int32_t, const Vec3&) override { return false; }
-};
 
 // The body node turns about z over one second; the crate material's first layer scrolls.
 std::vector<uint8_t> SpinAnimation() {

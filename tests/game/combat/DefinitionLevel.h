@@ -242,12 +242,15 @@ public:
         WriteLevel(out, CompileLevelDescription(Json()));
         return out.Data();
     }
-    // Reads the level into the world and runs the first loading pass over every object.
-    bool LoadInto(World& world) const {
+    // Reads the level into the world and runs the first loading pass over every object; with
+    // readyWorld, after the world's set-up (its render scene, camera and managers), as a level
+    // load runs them.
+    bool LoadInto(World& world, bool readyWorld = false) const {
         RegisterBuiltinObjectClasses();
         const std::vector<uint8_t> bytes = Bytes();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
         if (!world.Load(stream)) return false;
+        if (readyWorld) world.Init();
         world.InitAllObjects();
         return true;
     }
