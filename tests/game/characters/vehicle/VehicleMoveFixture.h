@@ -48,13 +48,21 @@ inline std::vector<W::State> VehicleStates() {
             GroundState("Idle", {{"navigationActionList", 1}})};
 }
 
-// The driver's machine: the drive states of the vehicle's actions and of the hovering leans,
-// one of its own (action 47) and a shared one (action 34).
+// The driver's machine: the drive states of the vehicle's actions (the gallop with turning
+// animations) and of the hovering leans, one of its own (action 47) and a shared one (action 34).
 inline std::vector<W::State> DriverStates() {
-    return {DriveState("SitLevel", 0),   DriveState("Sit", 1),        DriveState("SitBrake", 2),
-            DriveState("SitAir", 3),     DriveState("SitRight", 6),   DriveState("SitLeft", 7),
-            DriveState("SitGallop", 40), DriveState("SitShared", 33), DriveState("SitOwn", 47),
-            DriveState("SitOther", 34)};
+    return {
+        DriveState("SitLevel", 0),
+        DriveState("Sit", 1),
+        DriveState("SitBrake", 2),
+        DriveState("SitAir", 3),
+        DriveState("SitRight", 6),
+        DriveState("SitLeft", 7),
+        DriveState("SitGallop", 40,
+                   {NamedTrack("DIRANIMR_1", "sit_right"), NamedTrack("DIRANIML_1", "sit_left")}),
+        DriveState("SitShared", 33),
+        DriveState("SitOwn", 47),
+        DriveState("SitOther", 34)};
 }
 
 class TestVehicle : public Vehicle {

@@ -2,11 +2,16 @@
 // and its push drift, the capped fall, the slope stall, the hovering gravity, the dodge roll,
 // the tilting vehicle's fall off a step, the flyer, the horse's turning and turn blend, the
 // vehicle-to-vehicle push and the driver following the vehicle's state.
+#include "engine/core/FileSystem.h"
 #include "game/characters/VehicleDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "game/characters/bones/VehicleTurnController.h"
+#include "scene/animation/Animation.h"
+#include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionMath.h"
 #include "tests/game/characters/vehicle/VehicleMoveFixture.h"
+#include "tests/scene/animation/AnimationTestFiles.h"
+#include "tests/support/CountingFileSource.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +369,8 @@ struct HorseMovement : VehicleMovement {
         vehicle.Place({0.0f, 0.0f, 0.0f});
         vehicle.turnController = std::make_shared<VehicleTurnController>();
     }
+    // The turn blend looks its animations up in the cache, which remembers missing names.
+    ~HorseMovement() override { AnimationCache::Destroy(); }
     float ForwardX() const { return Forward(vehicle.committedMotion.rotation).x; }
 };
 
@@ -458,6 +465,51 @@ TEST_F(HorseMovement, TheTurnBlendGrowsTowardTheTurnAndFadesInStatesWithoutTurns
     EXPECT_FLOAT_EQ(vehicle.appliedTurnBlend, 0.0f);
     EXPECT_FLOAT_EQ(vehicle.turnController->GetWeight(), 0.0f);
     vehicle.driver = nullptr;
+}
+
+TEST_F(HorseMovement, TheTurnLayersOfHorseAndRiderPlayTheSideTurnedTo) {
+    std::shared_ptr<CountingFileSource> files = CountingFileSource::Install();
+    AnimationDescription turn;
+    turn.nodes = {HeldNode("Bip01_Spine", {}, Quat{}, 500)};
+    for (const char* name : {"gallop_right", "gallop_left", "sit_right", "sit_left"})
+        files->Add(name, WriteAnimation(turn));
+    AnimationCache& cache = *AnimationCache::GetInstance();
+    auto named = [&cache](const char* name) -> AnimationSource* {
+        return cache.GetAnimation(PooledString(name));
+    };
+    TestDriver rider;
+    machines.StartDriver(rider);
+    rider.aimController = std::make_shared<BoneAimController>(&rider);
+    vehicle.driver = &rider;
+    vehicle.SetStateByLabel(PooledString("Gallop"));
+    ASSERT_STREQ(rider.StateName(), "SitGallop");
+    vehicle.gait = 3;
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        for (int i = 0; i < 4; ++i) {
+            vehicle.Place({0.0f, 0.0f, 0.0f});
+            vehicle.direction = {side, -1.0f, 0.0f};
+            Vec3Normalize(vehicle.direction);
+            vehicle.UpdateMovement(StepMs);
+        }
+        const bool right = vehicle.turnBlend >= 0.0f;
+        EXPECT_EQ(vehicle.turnController->blendAnimation,
+                  named(right ? "gallop_right" : "gallop_left"));
+        EXPECT_EQ(rider.aimController->blendAnimation, named(right ? "sit_right" : "sit_left"));
+        EXPECT_TRUE(vehicle.turnController->blendActive);
+    }
+    // Straight ahead the blend fades below a hundredth: both play their own animation again.
+    for (int i = 0; i < 60; ++i) {
+        vehicle.Place({0.0f, 0.0f, 0.0f});
+        vehicle.direction = {0.0f, -1.0f, 0.0f};
+        vehicle.UpdateMovement(StepMs);
+    }
+    EXPECT_LE(std::fabs(vehicle.turnBlend), 0.01f);
+    EXPECT_EQ(vehicle.turnController->blendAnimation, nullptr);
+    EXPECT_EQ(rider.aimController->blendAnimation, nullptr);
+    vehicle.driver = nullptr;
+    AnimationCache::Destroy();
+    FileSystem::DestroyInstance();
 }
 
 // --- The push --------------------------------------------------------------------------------
