@@ -126,6 +126,36 @@ public:
     // code installs it.
     static inline bool (*isRacingDriver)(const Actor& driver) = nullptr;
 
+    // Movement (VehicleMovement.cpp, VehicleMoveHorse.cpp): the locomotion mode of the
+    // vehicle's type moves it once per step.
+    static constexpr int32_t ModeTilting = 4;
+    static constexpr int32_t ModeFlying = 5;
+    static constexpr int32_t ModeHovering = 6;
+    static constexpr int32_t ModeRolling = 7;
+    static constexpr int32_t ModeHorse = 8;
+    static constexpr int32_t ModeDirected = 9;
+    int32_t UpdateMovement(int32_t ms) override;
+    // Modes 0 and 9: along the heading by the throttle.
+    int32_t MoveGround(int32_t ms) override;
+    int32_t MoveDirected(int32_t ms);
+    // Mode 4: driven, tilting to the ground and falling off edges.
+    int32_t MoveTilting(int32_t ms);
+    // Mode 5: three axes, no gravity.
+    int32_t MoveFlying(int32_t ms);
+    // Mode 6: hovers at the definition's height while ridden.
+    int32_t MoveHovering(int32_t ms);
+    // Mode 7: planar, with the dodge roll.
+    int32_t MoveRolling(int32_t ms);
+    // Mode 8: the horse, with its turn blend.
+    int32_t MoveHorse(int32_t ms);
+    // At most one unit per step either way; true when the capsule did not fit.
+    bool ApplyGravity() override;
+    float GetGravity() const override { return gravity; }
+    // The Actor's switch, then the driver follows.
+    int32_t SetState(int32_t index, bool force) override;
+    // The vehicle-to-vehicle push takes the place of the characters' separation.
+    void SeparateFromCharacters() override;
+
     // Movement helpers (VehicleMovement.cpp).
     // The bank of the body in turns (updates lean), and its reset.
     Quat ComputeLean(int32_t ms);

@@ -534,7 +534,8 @@ TEST(ActorCrowdTest, EachGetsItsOwnPushAndAQuarterOfTheOthersByMass) {
         {"half as heavy", 1.0f, 2.0f, false, 1.0f, -0.125f},
         {"a mass of 0 counts as 1", 0.0f, 1.0f, false, 1.0f, -0.25f},
         {"a negative mass counts as 1", 1.0f, -3.0f, false, 1.0f, -0.25f},
-        {"a vehicle is not pushed by a character", 1.0f, 1.0f, true, 0.0f, -0.25f},
+        // The vehicle's own push step is the vehicle-to-vehicle push.
+        {"a vehicle neither pushes nor is pushed by a character", 1.0f, 1.0f, true, 0.0f, 0.0f},
     };
     for (const Case& k : cases) {
         std::unique_ptr<Actor> self;
