@@ -9,6 +9,7 @@
 #include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "game/characters/bones/VehicleTurnController.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
@@ -55,7 +56,9 @@ constexpr float FocusFollowShare = 0.1f;
 constexpr float BaseGaitTable[Vehicle::GaitCount] = {0.0f, 0.1f, 0.2f, 0.5f, 0.6f, 1.0f};
 
 // The move mode of each VehicleType.
-constexpr int32_t MoveModeOfType[] = {4, 5, 7, 0, 6, 8, 9};
+constexpr int32_t MoveModeOfType[] = {
+    Vehicle::ModeTilting,  Vehicle::ModeFlying, Vehicle::ModeRolling, Actor::ModeGround,
+    Vehicle::ModeHovering, Vehicle::ModeHorse,  Vehicle::ModeDirected};
 constexpr int32_t HorseType = 5;
 
 bool CloseTo(const Vec3& a, const Vec3& b) {
@@ -181,6 +184,8 @@ void Vehicle::LoadProperties(const VehicleDef* given) {
     if (type >= 0 && type < int32_t(std::size(MoveModeOfType))) SetMoveMode(MoveModeOfType[type]);
     gaitTable.clear();
     if (type == HorseType) {
+        turnController = std::make_shared<VehicleTurnController>();
+        if (AnimatedModelInstance* m = GetModel()) m->SetController(turnController);
         gaitTable.assign(std::begin(BaseGaitTable), std::end(BaseGaitTable));
         gaitTable[TopNormalGait] = d->maxSpeedNoBoost;
     }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace vehicle_fixture {
+namespace vehicle_move_fixture {
 
 using namespace ground_fixture;
 
@@ -137,4 +137,4 @@ private:
     }
 };
 
-} // namespace vehicle_fixture
+} // namespace vehicle_move_fixture

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-using namespace vehicle_fixture;
+using namespace vehicle_move_fixture;
 using collision::Rotate;
 using collision::Sub;
 

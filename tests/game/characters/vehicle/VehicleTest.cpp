@@ -419,9 +419,11 @@ TEST_F(VehicleTest, LoadingSetsTheDriveFieldsByType) {
     EXPECT_FLOAT_EQ(horse->maxSpeed, 12.0f);
     EXPECT_FLOAT_EQ(horse->directionInterpolation, 0.2f);
     EXPECT_STREQ(horse->GetTypeName()->c_str(), "vehicle");
+    EXPECT_NE(horse->turnController, nullptr) << "a horse blends its turns";
     auto car = Make(CarType);
     EXPECT_EQ(car->GetMoveMode(), 4);
     EXPECT_TRUE(car->gaitTable.empty());
+    EXPECT_EQ(car->turnController, nullptr);
 }
 
 TEST_F(VehicleTest, SpawnedVehiclesStandOnTheGroundInTheWorldsList) {
