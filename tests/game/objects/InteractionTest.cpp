@@ -5,6 +5,8 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/TextTable.h"
+#include "fx/particles/ParticleEffect.h"
+#include "fx/particles/ParticleEffectPool.h"
 #include "game/characters/Player.h"
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
@@ -38,6 +40,7 @@ using definition_level::Find;
 using definition_level::Keys;
 using definition_level::Number;
 
+constexpr int DecoType = definition_level::ObjectType;
 constexpr int InteractibleType = 11;
 constexpr int TriggerType = 12;
 constexpr int QuestType = 13;
@@ -276,6 +279,41 @@ TEST_F(InteractionTest, DamageHitsThenDestroysAndResurrectionKeepsTheCollisionOf
     EXPECT_FALSE(box->enabled);
     barrel->SetHidden(false);
     EXPECT_TRUE(box->enabled);
+}
+
+TEST_F(InteractionTest, ItsLoopingEffectFollowsItsStateAndGoesBackToItsPool) {
+    level.AddParticle(90, "smoke");
+    level.Add(DecoType, 91, "NotAnEffect", Keys());
+    level.Add(InteractibleType, 20, "Chimney",
+              Placed().Link("Template", 90).Link("ExplosionEffect", 91), At(3.0f));
+    level.Add(InteractibleType, 21, "Lost", Placed().Link("Template", 99));
+    Load();
+    Interactible* chimney = Object(20);
+    ASSERT_NE(chimney, nullptr);
+    EXPECT_EQ(chimney->GetExplosionEffect(), nullptr) << "a deco is no effect definition";
+    EXPECT_EQ(Object(21)->GetParticleEffect(), nullptr) << "no template of that id";
+    ParticleEffectPool* pool = world.particleTemplates.FindById(90);
+    ASSERT_NE(pool, nullptr);
+    const ParticleEffect* effect = chimney->GetParticleEffect().get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->autoRelease, 0) << "it loops for the object";
+    EXPECT_EQ(effect->active, 1);
+    EXPECT_FLOAT_EQ(effect->GetPosition().x, 3.0f);
+    StepAt(20.0f);
+    EXPECT_EQ(effect->active, 1);
+    chimney->SetHidden(true);
+    EXPECT_EQ(effect->active, 0);
+    chimney->SetHidden(false);
+    EXPECT_EQ(effect->active, 1);
+    chimney->SetEnabled(false);
+    EXPECT_EQ(effect->active, 0);
+    chimney->SetEnabled(true);
+    EXPECT_EQ(effect->active, 1);
+    world.QueueDestroy(chimney);
+    world.DestroyAllQueued();
+    ASSERT_EQ(pool->GetRecycledEffects().size(), 1u);
+    EXPECT_EQ(pool->GetRecycledEffects()[0].get(), effect);
+    for (const auto& live : pool->GetLiveEffects()) EXPECT_NE(live.get(), effect);
 }
 
 TEST_F(InteractionTest, UseFiresOnInteractUnlessTheQuestsWeaponsAreMissing) {
