@@ -8,15 +8,26 @@
 #include "world/Deco.h"
 #include "world/World.h"
 
+#include <typeinfo>
+
 namespace {
+
+// The player itself is known by its exact class without a search of the class tree; the cast
+// decides for any other entity.
+Player* AsPlayer(Entity* entity) {
+    if (!entity) return nullptr;
+    if (typeid(*entity) == typeid(Player)) return static_cast<Player*>(entity);
+    return dynamic_cast<Player*>(entity);
+}
 
 Player* WorldPlayer() {
     World* world = World::GetInstance();
-    return world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
+    return world ? AsPlayer(world->GetPlayer()) : nullptr;
 }
 
-Vec3 PlaceOf(const Entity& e) {
-    if (const auto* actor = dynamic_cast<const Actor*>(&e)) return actor->GetNodePosition();
+// Characters stand where their mount is while they ride.
+Vec3 PlaceOf(const Entity& e, const Actor* asActor) {
+    if (asActor) return asActor->GetNodePosition();
     const Vec3* p = e.GetPosition();
     return p ? *p : Entity::ZeroVector;
 }
@@ -45,6 +56,7 @@ InteractionComponent::~InteractionComponent() {
 
 void InteractionComponent::Init(Entity* boundOwner, bool withHooks) {
     owner = boundOwner;
+    ownerActor = dynamic_cast<const Actor*>(owner);
     radii[0] = UseRadius;
     radii[1] = TalkRadius;
     radii[2] = NoticeRadius;
@@ -81,9 +93,11 @@ void InteractionComponent::Update() {
 
 float InteractionComponent::UpdateDistance() {
     World* world = World::GetInstance();
-    const Entity* player = world ? world->GetPlayer() : nullptr;
+    Entity* player = world ? world->GetPlayer() : nullptr;
     if (!owner || !player) return playerDistanceSq = FarDistanceSq;
-    const Vec3 a = PlaceOf(*owner), b = PlaceOf(*player);
+    const Actor* playerActor = AsPlayer(player);
+    if (!playerActor) playerActor = dynamic_cast<const Actor*>(player);
+    const Vec3 a = PlaceOf(*owner, ownerActor), b = PlaceOf(*player, playerActor);
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return playerDistanceSq = dx * dx + dy * dy + dz * dz;
 }

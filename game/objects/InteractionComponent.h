@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class Actor;
 class Damage;
 class Entity;
 class Player;
@@ -121,6 +122,8 @@ protected:
 
 private:
     Entity* owner = nullptr; // not owned
+    // The owner as a character, found once: the distance is measured from its mount.
+    const Actor* ownerActor = nullptr;
     EntityScriptHooks* hooks = nullptr;
     std::unique_ptr<EntityScriptHooks> ownHooks;
 };

@@ -197,25 +197,48 @@ TEST_F(InteractionTest, ReachingTheCurrentStepsLocationStartsTheStepAndElectsNot
     quest.Int("DefaultEnabled", 1).Link("location", 30).Int("type", Quest::TypeStepByProximity);
     level.Add(QuestType, 40, "Bounty", quest);
     level.Add(StepType, 41, "FindTheBoard", Keys());
+    level.Add(LinkerType, 60, "BountyLinker", Keys());
     level.Add(InteractibleType, 30, "Board", Placed(), At(0.0f));
     Load();
     auto* step = Find<QuestStep>(world, 41);
-    ASSERT_NE(step, nullptr);
-    step->quest = Find<Quest>(world, 40);
+    Quest* bounty = Find<Quest>(world, 40);
+    auto* linker = Find<QuestLinker>(world, 60);
+    ASSERT_TRUE(step && bounty && linker);
+    step->quest = bounty;
     static QuestStep* currentStep;
-    static int cleared;
+    static QuestLinker* linked;
+    static int cleared, unlinked;
     currentStep = step;
-    cleared = 0;
+    linked = nullptr;
+    cleared = unlinked = 0;
     Quest::gameHooks.currentGameStep = [] { return currentStep; };
+    Quest::gameHooks.linkedLinker = [] { return linked; };
     InteractionComponent::gameHooks.clearCurrentStep = [] {
         ++cleared;
         currentStep = nullptr;
     };
+    InteractionComponent::gameHooks.clearLinkedQuest = [] {
+        ++unlinked;
+        linked = nullptr;
+    };
     StepAt(1.0f);
     EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+    EXPECT_EQ(bounty->state, Quest::StateRunning);
     EXPECT_EQ(player.currentInteraction, nullptr) << "the step started instead";
     StepAt(1.0f);
     EXPECT_EQ(player.currentInteraction, Object(30));
+
+    // The linked quest's place: the link is let go and nothing is elected in that step.
+    linker->quest = bounty;
+    linked = linker;
+    StepAt(1.0f);
+    EXPECT_EQ(unlinked, 1);
+    EXPECT_EQ(player.currentInteraction, nullptr);
+    StepAt(1.0f);
+    EXPECT_EQ(player.currentInteraction, Object(30));
+    EXPECT_EQ(cleared, 1);
+    linker->quest = nullptr;
 }
 
 TEST_F(InteractionTest, LevelFilterAdmitsFromTheShownLevelOn) {
