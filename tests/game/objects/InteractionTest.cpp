@@ -537,10 +537,10 @@ TEST_F(InteractionTest, ARealHandlerRunsForTheInteractiblesEvents) {
         EntityScriptHooks::HandlerName(30, InteractionComponent::OnInteractEvent);
     const std::string destroy =
         EntityScriptHooks::HandlerName(30, InteractionComponent::OnDestroyEvent);
-    Keys keys = Placed().Float("HitPoints", 1.0f);
+    Keys keys = Placed().Float("HitPoints", 1.0f).Int("HasCollision", 1);
     keys.Raw("OnInteract", "text",
              "[\"function " + use + "() uses = (uses or 0) + 1 Hide(-1) end\"]");
-    keys.Raw("OnDestroy", "text", "[\"function " + destroy + "() gone = true end\"]");
+    keys.Raw("OnDestroy", "text", "[\"function " + destroy + "() gone = true Resurrect(-1) end\"]");
     level.Add(InteractibleType, 30, "Lever", keys, At(0.0f));
     Load();
     Interactible* lever = Object(30);
@@ -566,6 +566,9 @@ TEST_F(InteractionTest, ARealHandlerRunsForTheInteractiblesEvents) {
     lever->SetHidden(false);
     Strike(*lever, 5.0f);
     EXPECT_TRUE(global("gone == true"));
+    // The handler's "Resurrect" gave the health back; the collision stays off.
+    EXPECT_FLOAT_EQ(lever->health, 1.0f);
+    EXPECT_FALSE(lever->GetCollisionBody()->enabled);
 }
 
 } // namespace
