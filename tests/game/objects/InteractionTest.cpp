@@ -5,6 +5,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamValues.h"
 #include "engine/core/TextTable.h"
+#include "fx/effects/EffectManager.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "game/characters/Player.h"
@@ -19,6 +20,7 @@
 #include "game/script/LuaManager.h"
 #include "gui/TextRenderer.h"
 #include "gui/menus/Popup.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/support/TempDir.h"
@@ -168,6 +170,8 @@ TEST_F(InteractionTest, AQuestGiverIsUsedOncePerEntryAndItsQuestStepStartsAtItsP
     Interactible* board = Object(30);
     Quest* bounty = Find<Quest>(world, 40);
     ASSERT_TRUE(board && bounty);
+    AnimatedModelInstance model(nullptr);
+    board->SetModel(&model);
     bounty->Enable();
     ASSERT_EQ(board->quest, bounty);
     EXPECT_TRUE(board->usableFromSaddle);
@@ -185,11 +189,21 @@ TEST_F(InteractionTest, AQuestGiverIsUsedOncePerEntryAndItsQuestStepStartsAtItsP
     }
     EXPECT_EQ(Fired(*board), (std::vector<int32_t>{18, 18}));
 
-    // A running quest hides it and takes it out of the election.
+    EXPECT_TRUE(model.visible);
+    // A running quest hides it and takes it out of the election, as does a quest that cannot
+    // start.
     Quest::runningMainQuest = bounty;
     StepAt(0.0f);
     EXPECT_EQ(player.currentInteraction, nullptr);
+    EXPECT_FALSE(model.visible);
     Quest::runningMainQuest = nullptr;
+    StepAt(0.0f);
+    EXPECT_TRUE(model.visible);
+    bounty->state = Quest::StateFinished;
+    StepAt(0.0f);
+    EXPECT_FALSE(model.visible);
+    EXPECT_EQ(player.currentInteraction, nullptr);
+    board->SetModel(nullptr);
 }
 
 TEST_F(InteractionTest, ReachingTheCurrentStepsLocationStartsTheStepAndElectsNothing) {
@@ -264,8 +278,10 @@ TEST_F(InteractionTest, LevelFilterAdmitsFromTheShownLevelOn) {
 }
 
 TEST_F(InteractionTest, DamageHitsThenDestroysAndResurrectionKeepsTheCollisionOff) {
+    level.Add(definition_level::EffectType, 92, "Blast", Keys());
     level.Add(InteractibleType, 20, "Barrel",
-              Placed().Float("HitPoints", 10.0f).Int("HasCollision", 1), At(0.0f));
+              Placed().Float("HitPoints", 10.0f).Int("HasCollision", 1).Link("ExplosionEffect", 92),
+              At(0.0f));
     level.Add(InteractibleType, 21, "Crate", Placed());
     Load();
     Interactible* barrel = Object(20);
@@ -285,12 +301,16 @@ TEST_F(InteractionTest, DamageHitsThenDestroysAndResurrectionKeepsTheCollisionOf
     barrel->SetEnabled(true);
     EXPECT_FLOAT_EQ(barrel->health, 10.0f);
     EXPECT_TRUE(Fired(*barrel).empty());
+    EXPECT_EQ(EffectManager::GetInstance()->GetLastSpawned(), nullptr);
 
     Strike(*barrel, 4.0f);
     EXPECT_FLOAT_EQ(barrel->GetHealthRatio(), 0.6f);
     EXPECT_TRUE(box->enabled);
     Strike(*barrel, 20.0f);
     EXPECT_EQ(Fired(*barrel), (std::vector<int32_t>{8, 8, 20})) << "OnHit, OnHit, OnDestroy";
+    ASSERT_NE(barrel->GetExplosionEffect(), nullptr);
+    ASSERT_NE(EffectManager::GetInstance(), nullptr);
+    EXPECT_NE(EffectManager::GetInstance()->GetLastSpawned(), nullptr) << "the explosion plays";
     EXPECT_FLOAT_EQ(barrel->health, 0.0f);
     EXPECT_FALSE(box->enabled);
     EXPECT_EQ(world.entities.FindById(20), barrel) << "it stays in the world";
