@@ -124,7 +124,6 @@ void InteractionComponent::SetActiveInteraction(InteractionComponent* component)
     }
     const Entity* owner = component->owner;
     if (QuestStep* step = StepLocatedAt(owner)) {
-        if (gameHooks.startAcceptedQuest) gameHooks.startAcceptedQuest();
         if (gameHooks.clearCurrentStep) gameHooks.clearCurrentStep();
         step->Activate();
         return;
