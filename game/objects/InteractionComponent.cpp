@@ -51,28 +51,28 @@ InteractionComponent::~InteractionComponent() {
         if (player->currentInteraction == this) player->currentInteraction = nullptr;
         if (player->previousInteraction == this) player->previousInteraction = nullptr;
     }
-    if (ownHooks) ownHooks->Clear();
+    if (ownEventHooks) ownEventHooks->Clear();
 }
 
 void InteractionComponent::Init(Entity* boundOwner, bool withHooks) {
-    owner = boundOwner;
-    ownerActor = dynamic_cast<const Actor*>(owner);
+    interactionOwner = boundOwner;
+    ownerActor = dynamic_cast<const Actor*>(interactionOwner);
     radii[0] = UseRadius;
     radii[1] = TalkRadius;
     radii[2] = NoticeRadius;
     iconOffset = DefaultIconOffset;
     SetRadius(DefaultRadius);
-    if (!withHooks || !owner) return;
+    if (!withHooks || !interactionOwner) return;
     // A deco that compiled its event properties already keeps them: compiling clears the
     // source texts, so a second set of hooks would have no handlers.
-    if (auto* deco = dynamic_cast<Deco*>(owner); deco && deco->GetScriptHooks()) {
-        hooks = deco->GetScriptHooks();
+    if (auto* deco = dynamic_cast<Deco*>(interactionOwner); deco && deco->GetScriptHooks()) {
+        eventHooks = deco->GetScriptHooks();
         return;
     }
     World* world = World::GetInstance();
-    ownHooks = std::make_unique<EntityScriptHooks>(world ? world->GetLuaHost() : nullptr);
-    ownHooks->Bind(owner);
-    hooks = ownHooks.get();
+    ownEventHooks = std::make_unique<EntityScriptHooks>(world ? world->GetLuaHost() : nullptr);
+    ownEventHooks->Bind(interactionOwner);
+    eventHooks = ownEventHooks.get();
 }
 
 void InteractionComponent::Update() {
@@ -94,10 +94,10 @@ void InteractionComponent::Update() {
 float InteractionComponent::UpdateDistance() {
     World* world = World::GetInstance();
     Entity* player = world ? world->GetPlayer() : nullptr;
-    if (!owner || !player) return playerDistanceSq = FarDistanceSq;
+    if (!interactionOwner || !player) return playerDistanceSq = FarDistanceSq;
     const Actor* playerActor = AsPlayer(player);
     if (!playerActor) playerActor = dynamic_cast<const Actor*>(player);
-    const Vec3 a = PlaceOf(*owner, ownerActor), b = PlaceOf(*player, playerActor);
+    const Vec3 a = PlaceOf(*interactionOwner, ownerActor), b = PlaceOf(*player, playerActor);
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return playerDistanceSq = dx * dx + dy * dy + dz * dz;
 }
@@ -112,7 +112,7 @@ void InteractionComponent::OnHit(Entity*, Damage&, const WeaponInstance*) {
 }
 
 int32_t InteractionComponent::FireEvent(int32_t event, Entity* other) {
-    return hooks ? hooks->Fire(event, other) : 0;
+    return eventHooks ? eventHooks->Fire(event, other) : 0;
 }
 
 void InteractionComponent::SetActiveInteraction(InteractionComponent* component) {
@@ -122,7 +122,7 @@ void InteractionComponent::SetActiveInteraction(InteractionComponent* component)
         player->currentInteraction = nullptr;
         return;
     }
-    const Entity* owner = component->owner;
+    const Entity* owner = component->interactionOwner;
     if (QuestStep* step = StepLocatedAt(owner)) {
         if (gameHooks.clearCurrentStep) gameHooks.clearCurrentStep();
         step->Activate();

@@ -99,8 +99,8 @@ public:
     static InteractionComponent* GetCurrent();
 
     // Null until Init with hooks.
-    EntityScriptHooks* GetHooks() const { return hooks; }
-    Entity* GetInteractionOwner() const { return owner; }
+    EntityScriptHooks* GetHooks() const { return eventHooks; }
+    Entity* GetInteractionOwner() const { return interactionOwner; }
     float GetPlayerDistanceSq() const { return playerDistanceSq; }
 
     float radii[3] = {0.0f, 0.0f, 0.0f};
@@ -119,9 +119,10 @@ protected:
     virtual bool UsedOnArrival() const { return false; }
 
 private:
-    Entity* owner = nullptr; // not owned
+    // Names of their own: the owners' other bases have an owner and hooks too.
+    Entity* interactionOwner = nullptr; // not owned
     // The owner as a character, found once: the distance is measured from its mount.
     const Actor* ownerActor = nullptr;
-    EntityScriptHooks* hooks = nullptr;
-    std::unique_ptr<EntityScriptHooks> ownHooks;
+    EntityScriptHooks* eventHooks = nullptr;
+    std::unique_ptr<EntityScriptHooks> ownEventHooks;
 };
