@@ -22,6 +22,7 @@
 #include "game/objects/FogArea.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/PointLight.h"
@@ -130,10 +131,7 @@ void World::Update(bool runLogic) {
 }
 
 void World::RunLogic() {
-    if (auto* hero = dynamic_cast<Player*>(player)) {
-        hero->currentInteraction = hero->interactionCandidate;
-        hero->interactionCandidate = nullptr;
-    }
+    if (auto* hero = dynamic_cast<Player*>(player)) InteractionComponent::HandOver(*hero);
     const LevelDef* level = LevelDef::GetCurrent();
     const bool playable = level && level->IsPlayable();
     if (playable && groupManager) groupManager->Update();
@@ -312,8 +310,7 @@ void World::ForgetObject(Entity* object) {
     // Drivers, riders, shot and mount targets, spawn sources and the player's horse.
     Vehicle::ForgetReferencesTo(object);
     if (auto* hero = dynamic_cast<Player*>(player)) {
-        if (hero->currentInteraction == object) hero->currentInteraction = nullptr;
-        if (hero->interactionCandidate == object) hero->interactionCandidate = nullptr;
+        // An interaction component lets go of the player's interactions when it goes.
         if (hero->ridden == object) hero->ridden = nullptr;
     }
     for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);

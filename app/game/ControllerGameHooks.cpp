@@ -3,6 +3,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/RaceDef.h"
 
 #include <cstddef>
@@ -66,6 +67,16 @@ void SetFocus(Entity* entity, uint32_t argb) {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocus(entity, argb);
 }
 
+// The use button and the second use key reach the current interaction of the object shown.
+void UseObject(Entity* object, bool second) {
+    InteractionComponent* current = InteractionComponent::GetCurrent();
+    if (!current || current->GetInteractionOwner() != object) return;
+    if (second)
+        current->OnKey(InteractionComponent::SecondUseKey);
+    else
+        current->Interact();
+}
+
 } // namespace
 
 void InstallControllerGameHooks() {
@@ -77,4 +88,5 @@ void InstallControllerGameHooks() {
     h.setFocus = SetFocus;
     h.focusEntity = FocusEntity;
     h.hardwarePadInput = HardwarePadInput;
+    h.useObject = UseObject;
 }

@@ -9,6 +9,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/InteractionTrigger.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
@@ -267,6 +268,7 @@ void GS_GamePlay::DrawScene() {
     }
     PlayerController* controller = PlayerController::GetInstance();
     if (controller && hudMode == HudPlaying && !cinematic && !storeOpen && !questPanelActive) {
+        InteractionTrigger::DrawActiveText();
         controller->DrawControls();
         DrawHudLayer();
     }

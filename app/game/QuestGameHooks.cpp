@@ -4,6 +4,7 @@
 #include "app/game/Game.h"
 #include "app/game/NamedTimer.h"
 #include "app/game/TimerRegistry.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/quests/Quest.h"
 
 namespace {
@@ -80,6 +81,15 @@ bool QuestSaving() {
     return game && game->restoring;
 }
 
+// The player reached the location of the step or of the linked quest.
+void ClearCurrentStep() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->currentQuestStep = nullptr;
+}
+
+void ClearLinkedQuest() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->linkedQuestLinker = nullptr;
+}
+
 } // namespace
 
 void InstallQuestGameHooks() {
@@ -87,8 +97,11 @@ void InstallQuestGameHooks() {
         TimerFor,    AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
         SaveQuests,  SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs,
         RequestSave, QuestSaving};
+    InteractionComponent::gameHooks.clearCurrentStep = ClearCurrentStep;
+    InteractionComponent::gameHooks.clearLinkedQuest = ClearLinkedQuest;
 }
 
 void RemoveQuestGameHooks() {
     Quest::gameHooks = {};
+    InteractionComponent::gameHooks = {};
 }

@@ -3,8 +3,8 @@
 // interchangeable outfit parts: for every outfit slot, nodes named exactly like the slot word
 // count the parts, and nodes whose names contain the slot word carry them, numbered from 1.
 // It saves two records: the level pass keeps the controller's and the character's state, the
-// common pass the progression shared by every level. Each step the World makes the interaction
-// found during the previous step the current one and clears the candidate slot.
+// common pass the progression shared by every level. Each step the World hands the current
+// interaction over to the previous one, and the usable objects elect the new current one.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/characters/Actor.h"
@@ -15,6 +15,7 @@
 class Damage;
 class Entity;
 class HintTicker;
+class InteractionComponent;
 struct CameraSettings;
 class PlayerDef;
 class WeaponDef;
@@ -238,8 +239,10 @@ public:
 
     bool aimViewActive = false;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null
-    Entity* currentInteraction = nullptr;
-    Entity* interactionCandidate = nullptr;
+    // The nearest usable object's interaction of this step and the one of the step before
+    // (InteractionComponent); either may be null.
+    InteractionComponent* currentInteraction = nullptr;
+    InteractionComponent* previousInteraction = nullptr;
     // Busy at something that keeps aim mode off; a melee weapon strikes from cover; the
     // weapon stays up while the timer runs (the controller restarts it).
     bool busy = false;

@@ -11,6 +11,7 @@
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/AimScreen.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -342,9 +343,11 @@ bool PlayerController::UpdateContextAction() {
 
 bool PlayerController::UpdateUseIcon(bool riding) {
     auto* player = dynamic_cast<Player*>(actor);
-    // The nearby object counts on foot; from the saddle only objects that allow it, and none
-    // does yet.
-    Entity* object = player && !riding ? player->currentInteraction : nullptr;
+    // The nearby object counts on foot; from the saddle only objects that allow it.
+    const InteractionComponent* current = player ? player->currentInteraction : nullptr;
+    Entity* object = current && (!riding || current->usableFromSaddle)
+                         ? current->GetInteractionOwner()
+                         : nullptr;
     if (riding)
         ShowFrame(Layout(RidingLayout), LockOnElement, RidingContextFrame);
     else

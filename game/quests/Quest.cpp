@@ -240,15 +240,8 @@ void Quest::Enable() {
     }
     if (scriptHooks) scriptHooks->Fire(OnAvailableEvent);
     if (IsLocationNpc()) static_cast<Npc*>(location)->questGiver = this;
-    if (type == TypeByProximity && IsLocationInteractible()) {
-        auto* interactible = static_cast<Interactible*>(location);
-        interactible->quest = this;
-        auto& givers = Interactible::questGivers;
-        if (std::find(givers.begin(), givers.end(), interactible) == givers.end()) {
-            interactible->questGiver = true;
-            givers.push_back(interactible);
-        }
-    }
+    if (type == TypeByProximity && IsLocationInteractible())
+        static_cast<Interactible*>(location)->LinkQuest(this);
     StoreActiveLinkerName(runningMainQuest);
     PickRandomAvailableQuest();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "game/characters/Actor.h"
 #include "game/characters/Player.h"
+#include "game/objects/Interactible.h"
 #include "game/objects/ParticleSystem.h"
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
@@ -113,6 +114,17 @@ int Show(lua_State* state) {
 
 int Hide(lua_State* state) {
     ForEntityGroupOrFolder(state, 1, [](Entity* entity) { entity->SetHidden(true); });
+    return 0;
+}
+
+// A character lives again; an interactible gets its full health back, not its collision.
+int Resurrect(lua_State* state) {
+    ForEntityGroupOrFolder(state, 1, [](Entity* entity) {
+        if (auto* interactible = dynamic_cast<Interactible*>(entity))
+            interactible->Restore();
+        else if (auto* actor = dynamic_cast<Actor*>(entity))
+            actor->Revive();
+    });
     return 0;
 }
 
@@ -360,6 +372,7 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"Disable", Disable},
     {"Show", Show},
     {"Hide", Hide},
+    {"Resurrect", Resurrect},
     {"SetState", SetState},
     {"PlayAnim", PlayAnim},
     {"Move", Move},

@@ -13,6 +13,13 @@ void Popup::ShowKind8() {
     active = true;
 }
 
+void Popup::ShowObject(const Entity* object) {
+    shownObject = object;
+    kind = KindObject;
+    visible = true;
+    active = true;
+}
+
 void Popup::ShowNotEnoughCurrency(int32_t price, int32_t currency) {
     shownItem = nullptr;
     shownPrice = price;
@@ -39,6 +46,7 @@ void Popup::ShowShare(const std::string (&texts)[ShareTextCount - 1], const std:
 }
 
 void Popup::Close() {
+    shownObject = nullptr;
     visible = false;
     active = false;
 }

@@ -6,13 +6,20 @@
 #include <cstdint>
 #include <string>
 
+class Entity;
 class ItemDef;
 
 class Popup : public InstanceHolder<Popup> {
 public:
     static constexpr int32_t PageLevel = 27;
     static constexpr int32_t ShareTextCount = 7;
-    enum Kind : int32_t { KindList = 4, KindPromotion = 8, KindQuestion = 9, KindMessage = 11 };
+    enum Kind : int32_t {
+        KindList = 4,
+        KindObject = 5,
+        KindPromotion = 8,
+        KindQuestion = 9,
+        KindMessage = 11
+    };
 
     void CreatePage() { pageCreated = true; }
     // Opens the one-text popup with a copy of the text.
@@ -25,6 +32,10 @@ public:
     void ShowNotEnoughCurrency(int32_t price, int32_t currency);
     void ShowItem(const ItemDef* item, int32_t price, int32_t currency);
     const ItemDef* GetShownItem() const { return shownItem; }
+    // Opens the popup about an object (a quest's required-weapon list); its page comes with the
+    // GUI: this records the object.
+    void ShowObject(const Entity* object);
+    const Entity* GetShownObject() const { return shownObject; }
     int32_t GetShownPrice() const { return shownPrice; }
     int32_t GetShownCurrency() const { return shownCurrency; }
     // Opens the share popup: its six texts, the share icon's address and the share's number.
@@ -50,6 +61,7 @@ private:
     std::string shareTexts[ShareTextCount];
     std::string text;
     const ItemDef* shownItem = nullptr;
+    const Entity* shownObject = nullptr; // not owned; valid while shown
     int32_t shownPrice = 0;
     int32_t shownCurrency = 0;
     int32_t shareNumber = 0;

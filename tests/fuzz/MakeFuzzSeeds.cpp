@@ -678,6 +678,13 @@ void WriteMadeSeeds(const fs::path& seeds) {
     deco.U32(0x10);
     deco.U8(0);
     Save(seeds / "deco_save" / "animation", deco.Data());
+    // An interactible's record: load time, maximum and health, then the deco's record.
+    StreamWriter interactible;
+    interactible.U32(1700000000);
+    interactible.F32(40.0f);
+    interactible.F32(12.5f);
+    interactible.Bytes(deco.Data().data(), deco.Data().size());
+    Save(seeds / "interactible_save" / "hurt", interactible.Data());
     // Characters' records: alive and hurt without an animation; dying and dead with one.
     StreamWriter alive;
     alive.U8(0);

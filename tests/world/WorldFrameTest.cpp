@@ -12,6 +12,7 @@
 #include "game/objects/FogArea.h"
 #include "game/objects/FogManager.h"
 #include "game/objects/InDoorArea.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/LostRoomRegistry.h"
@@ -347,7 +348,7 @@ TEST(WorldFrame, PausedStopsTheLogicButNotTheCamera) {
     TrailManager trails;
     Player* player = f.Make<Player>("player");
     f.world.SetPlayer(player);
-    Entity* candidate = f.Make("marker");
+    InteractionComponent candidate;
     CountingObject counted;
     counted.SetEnabled(true);
     counted.SetUpdating(true);
@@ -357,14 +358,14 @@ TEST(WorldFrame, PausedStopsTheLogicButNotTheCamera) {
     const uint32_t timer = ProcQuest::typeTimersMs[0];
 
     f.world.paused = true;
-    player->interactionCandidate = candidate;
+    player->currentInteraction = &candidate;
     f.world.Update(true);
     EXPECT_EQ(cameras.GetUpdateCount(), 1u);
     EXPECT_EQ(counted.updates, 0);
     EXPECT_EQ(projectiles.GetUpdateCount(), 0u);
     EXPECT_EQ(trails.GetElapsedMs(), 0);
     EXPECT_EQ(ProcQuest::typeTimersMs[0], timer);
-    EXPECT_EQ(player->currentInteraction, nullptr);
+    EXPECT_EQ(player->currentInteraction, &candidate) << "no hand-over while paused";
     EXPECT_EQ(f.world.destroyQueue.size(), 1u);
 
     f.world.paused = false;
@@ -382,8 +383,8 @@ TEST(WorldFrame, PausedStopsTheLogicButNotTheCamera) {
     EXPECT_EQ(projectiles.GetUpdateCount(), 1u);
     EXPECT_EQ(trails.GetElapsedMs(), 33);
     EXPECT_EQ(ProcQuest::typeTimersMs[0], timer + 33);
-    EXPECT_EQ(player->currentInteraction, candidate);
-    EXPECT_EQ(player->interactionCandidate, nullptr);
+    EXPECT_EQ(player->previousInteraction, &candidate);
+    EXPECT_EQ(player->currentInteraction, nullptr);
 
     counted.SetEnabled(false);
     f.world.Update(true);

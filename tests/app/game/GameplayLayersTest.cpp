@@ -4,6 +4,7 @@
 #include "app/game/GS_Interrupt.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/QuestLinker.h"
@@ -28,15 +29,17 @@ protected:
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         ASSERT_NE(player, nullptr);
     }
-    // Whether the World's logic ran in the next step: it takes the player's interaction
-    // candidate as the current interaction.
+    // Whether the World's logic ran in the next step: it hands the player's current
+    // interaction over to the previous one.
     bool WorldRunsInAStep() {
-        Entity* marker = Named("Saloon");
-        player->currentInteraction = nullptr;
-        player->interactionCandidate = marker;
+        player->currentInteraction = &probe;
+        player->previousInteraction = nullptr;
         Frame();
-        return player->currentInteraction == marker;
+        const bool ran = player->previousInteraction == &probe;
+        player->currentInteraction = player->previousInteraction = nullptr;
+        return ran;
     }
+    InteractionComponent probe;
     static void CloseMenus() { InterfaceManager::GetInstance()->RequestCloseAll(); }
 
     GS_GamePlay* gameplay = nullptr;

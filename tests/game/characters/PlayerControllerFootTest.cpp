@@ -4,6 +4,7 @@
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/InteractionComponent.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
@@ -443,9 +444,9 @@ TEST_F(PlayerControllerFootTest, FacingAndUsingPlaysTheActionOfWhatIsUsed) {
 }
 
 // An object to use, with or without a model.
-class Usable : public WorldObject {
+class Usable : public WorldObject, public InteractionComponent {
 public:
-    Usable(Vec3 at, bool withModel) : at(at), withModel(withModel) {}
+    Usable(Vec3 at, bool withModel) : at(at), withModel(withModel) { Init(this, false); }
     const Vec3* GetPosition() const override { return &at; }
     ModelInstance* GetModelInstance() const override { return withModel ? &model : nullptr; }
     Vec3 at;
