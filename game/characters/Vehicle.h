@@ -28,6 +28,7 @@ public:
     const PooledString* GetTypeName() const override;
     // One logic step: the pending shot, control, movement, stamina and the damage smoke.
     void Update(uint32_t elapsedMs) override;
+    using InteractionComponent::Update;
     // The Actor's drawing; a far dying vehicle is hidden, a far live one faces the camera.
     void Draw() override;
     // The Actor's record, then a drive reset.

@@ -31,13 +31,13 @@ void Vehicle::Update(uint32_t elapsedMs) {
     direction.z += (targetDirection.z - direction.z) * directionInterpolation;
 
     if (fireRequest) {
-        if (!GetCurrent()) {
+        if (!WeaponHandler::GetCurrent()) {
             fireRequest = false;
         } else {
             const int32_t count = GetSlotCount();
             if (count > 1) {
                 const int32_t slot = fireFromSecondSlot ? 1 : 0;
-                if (GetSlot(slot) != GetCurrent()) SelectWeapon(slot, false, false);
+                if (GetSlot(slot) != WeaponHandler::GetCurrent()) SelectWeapon(slot, false, false);
             }
             auto* target = dynamic_cast<AimTarget*>(fireTarget);
             const bool second = count <= 1 && fireFromSecondSlot;

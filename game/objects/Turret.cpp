@@ -88,10 +88,10 @@ void Turret::LoadProperties() {
         nameTextName("nameTextID"), weaponName("Weapon"), horizontalName("AngleHorizontal"),
         verticalName("AngleVertical");
     iconOffset = DefaultIconOffset;
-    interactRadius = DefaultInteractRadius;
+    float interactRadius = DefaultRadius;
     GetFloatProperty(iconOffsetName, iconOffset);
     GetFloatProperty(radiusName, interactRadius);
-    interactRadiusSq = interactRadius * interactRadius;
+    SetRadius(interactRadius);
 
     int32_t hitPoints = 0;
     GetIntProperty(hitPointsName, hitPoints);
@@ -309,24 +309,16 @@ void Turret::Release() {
 void Turret::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* source) {
     if (!IsEnabled()) return;
     FireOnHit();
-    if (ApplyDamage(attacker, damage, false, source) != 0) FireEvent(OnDestroyEvent);
+    if (ApplyDamage(attacker, damage, false, source) != 0) OnDestroy();
 }
 
 void Turret::SetEnabled(bool enable) {
     Deco::SetEnabled(enable);
-    if (!enable) DropAsInteraction();
+    if (!enable) ClearActiveInteractionIfCurrent();
 }
 
 void Turret::SetHidden(bool hide) {
     Deco::SetHidden(hide);
     SetWeaponsHidden(IsHidden());
-    if (IsHidden()) DropAsInteraction();
-}
-
-void Turret::DropAsInteraction() {
-    World* world = World::GetInstance();
-    auto* hero = dynamic_cast<Player*>(world ? world->GetPlayer() : nullptr);
-    if (!hero) return;
-    if (hero->currentInteraction == this) hero->currentInteraction = nullptr;
-    if (hero->interactionCandidate == this) hero->interactionCandidate = nullptr;
+    if (IsHidden()) ClearActiveInteractionIfCurrent();
 }

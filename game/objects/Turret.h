@@ -29,8 +29,6 @@ class Turret : public Deco,
 public:
     // Solid and not climbable.
     static constexpr uint32_t BodyFlags = 0x1001;
-    static constexpr float DefaultIconOffset = 1.0f;
-    static constexpr float DefaultInteractRadius = 2.0f;
     // The user's actions: standing at the gun, firing it.
     static constexpr int32_t AtGunAction = 43;
     static constexpr int32_t FiringAction = 44;
@@ -41,7 +39,6 @@ public:
     static constexpr float MoveTolerance = 5e-5f;
     static constexpr int32_t AttackFadeMs = 100;
     static constexpr float DegreesToRadians = 0.017453292f;
-    static constexpr int32_t OnDestroyEvent = 20;
 
     explicit Turret(const LevelTypeDesc* typeRecord = nullptr);
     ~Turret() override;
@@ -52,6 +49,9 @@ public:
     using InteractionComponent::Update;
     const PooledString* GetTypeName() const override;
     int GetTypeIndex() const override { return typeIndex; }
+    // Using the turret at range takes the gun, the second use key lets go; no OnInteract fires.
+    void Interact() override { Use(); }
+    void OnKey(int32_t /*key*/) override { Release(); }
     // Disabling or hiding also stops offering the turret as the player's interaction.
     void SetEnabled(bool enable) override;
     void SetHidden(bool hide) override;
@@ -95,9 +95,6 @@ public:
 
     PooledString attackAnimation;
     int32_t nameTextId = 0;
-    float iconOffset = DefaultIconOffset;
-    float interactRadius = DefaultInteractRadius;
-    float interactRadiusSq = DefaultInteractRadius * DefaultInteractRadius;
     // Half of AngleHorizontal and AngleVertical, degrees.
     float halfHorizontal = 0.0f;
     float halfVertical = 0.0f;
@@ -111,8 +108,6 @@ private:
     void PlaceUser(const Quat& userRotation);
     // The model's root node world position, or the object's.
     Vec3 GunPosition() const;
-    // The player's current and candidate interaction stop being this turret.
-    void DropAsInteraction();
 
     Actor* user = nullptr; // not owned
     bool userIsPlayer = false;

@@ -193,11 +193,11 @@ TEST_F(TurretTest, ItsRecordSetsTheRangesTheRadiusAndAWeaponThatNeverUsesAmmunit
     EXPECT_FALSE(AndroidLogContains("KESTRIN", "Turret"));
     EXPECT_FLOAT_EQ(turret->halfHorizontal, 45.0f);
     EXPECT_FLOAT_EQ(turret->halfVertical, 0.0f);
-    EXPECT_FLOAT_EQ(turret->interactRadiusSq, 9.0f);
+    EXPECT_FLOAT_EQ(turret->radiusSq, 9.0f);
     EXPECT_FLOAT_EQ(turret->maxHealth, 2.0f);
     ASSERT_EQ(turret->GetSlotCount(), 1);
-    EXPECT_EQ(turret->GetCurrent(), turret->GetSlot(0));
-    EXPECT_EQ(turret->GetCurrent()->definition, weapon);
+    EXPECT_EQ(turret->WeaponHandler::GetCurrent(), turret->GetSlot(0));
+    EXPECT_EQ(turret->WeaponHandler::GetCurrent()->definition, weapon);
     EXPECT_FALSE(turret->consumesAmmo);
     EXPECT_TRUE(turret->IsUsable());
     EXPECT_FALSE(turret->IsInUse());
@@ -206,7 +206,7 @@ TEST_F(TurretTest, ItsRecordSetsTheRangesTheRadiusAndAWeaponThatNeverUsesAmmunit
     EXPECT_NEAR(turret->GetAimDirection().y, 0.0f, 1e-5f);
     EXPECT_EQ(turret->GetCollisionBody(), nullptr) << "HasCollision false makes no body";
     // The gun's model hangs on the turret's weapon dummy.
-    const ModelInstance* gunModel = turret->GetCurrent()->model;
+    const ModelInstance* gunModel = turret->WeaponHandler::GetCurrent()->model;
     const ModelDummy* dummy = turret->GetModel()->FindDummy(PooledString("Weapon_Dummy"), 0);
     ASSERT_NE(gunModel, nullptr);
     ASSERT_NE(dummy, nullptr);
@@ -239,8 +239,11 @@ TEST_F(TurretTest, WithoutAWeaponDefinitionOrAnAimCameraTheTurretCannotBeUsed) {
 
 TEST_F(TurretTest, UsingItHandsTheControlsToTheGunAndReleasingGivesThemBack) {
     Turret* turret = MakeTurret();
-    ASSERT_TRUE(turret->Use());
-    EXPECT_TRUE(turret->IsInUse());
+    // The player's use of the nearby object takes the gun; it fires no OnInteract.
+    InteractionComponent& use = *turret;
+    use.Interact();
+    ASSERT_TRUE(turret->IsInUse());
+    EXPECT_EQ(Count(*turret, InteractionComponent::OnInteractEvent), 0);
     EXPECT_EQ(turret->GetUser(), &player);
     EXPECT_EQ(controller->turret, turret);
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::TurretLayout);
@@ -261,7 +264,7 @@ TEST_F(TurretTest, UsingItHandsTheControlsToTheGunAndReleasingGivesThemBack) {
 
     Step(*turret);
     EXPECT_TRUE(turret->IsInUse());
-    turret->Release();
+    use.OnKey(InteractionComponent::SecondUseKey); // the second use key lets go
     EXPECT_FALSE(turret->IsInUse());
     EXPECT_EQ(turret->GetUser(), nullptr);
     EXPECT_EQ(controller->turret, nullptr);
@@ -317,7 +320,7 @@ TEST_F(TurretTest, HoldingFireShootsAgainAndAgainWithoutEverReloading) {
     input.SetKeyDown(FireKey);
     Step(*turret, 60);
     EXPECT_GE(controller->shotsFired, 10) << "a 120 ms fire period over 2.4 s";
-    EXPECT_EQ(turret->GetCurrent()->rounds, 3);
+    EXPECT_EQ(turret->WeaponHandler::GetCurrent()->rounds, 3);
     EXPECT_EQ(turret->reloadCalls, 0);
     EXPECT_EQ(turret->outOfAmmoCalls, 0);
     EXPECT_FALSE(turret->IsFireRequested()) << "each request is used by the next update";
@@ -389,10 +392,10 @@ TEST_F(TurretTest, HitsNeedAnEnabledTurretAndEveryKillReportFiresOnDestroy) {
     Hit(damage, *turret, 1.0f);
     EXPECT_LT(turret->health, 2.0f);
     EXPECT_EQ(Count(*turret, InteractionComponent::OnHitEvent), 1);
-    EXPECT_EQ(Count(*turret, Turret::OnDestroyEvent), 0);
+    EXPECT_EQ(Count(*turret, InteractionComponent::OnDestroyEvent), 0);
     Hit(damage, *turret, 1000.0f);
     EXPECT_FLOAT_EQ(turret->health, 0.0f);
-    EXPECT_EQ(Count(*turret, Turret::OnDestroyEvent), 1);
+    EXPECT_EQ(Count(*turret, InteractionComponent::OnDestroyEvent), 1);
     // Killed, it stays in the world and can still be used.
     EXPECT_TRUE(turret->Use());
     EXPECT_EQ(controller->turret, turret);
@@ -434,15 +437,13 @@ TEST_F(TurretTest, AHiddenOrDisabledTurretStopsBeingThePlayersInteraction) {
                  {"disabled", [](Turret& t, bool on) { t.SetEnabled(!on); }}};
     for (const auto& c : cases) {
         player.currentInteraction = turret;
-        player.interactionCandidate = turret;
         c.change(*turret, true);
         EXPECT_EQ(player.currentInteraction, nullptr) << c.what;
-        EXPECT_EQ(player.interactionCandidate, nullptr) << c.what;
         c.change(*turret, false);
     }
     // The weapon's model hides with the turret.
     turret->SetHidden(true);
-    const ModelInstance* gunModel = turret->GetCurrent()->model;
+    const ModelInstance* gunModel = turret->WeaponHandler::GetCurrent()->model;
     ASSERT_NE(gunModel, nullptr);
     EXPECT_FALSE(gunModel->visible);
     turret->SetHidden(false);
