@@ -15,6 +15,7 @@
 #include "game/ai/Npc.h"
 #include "game/ai/ProcQuest.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
@@ -313,6 +314,8 @@ void World::ForgetObject(Entity* object) {
         if (auto* vehicle = dynamic_cast<Vehicle*>(other); vehicle && vehicle->driver == object)
             vehicle->driver = nullptr;
     }
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->ForgetObject(object);
     if (auto* hero = dynamic_cast<Player*>(player)) {
         if (hero->currentInteraction == object) hero->currentInteraction = nullptr;
         if (hero->interactionCandidate == object) hero->interactionCandidate = nullptr;
