@@ -439,6 +439,8 @@ void PlayerController::UpdateRidingHeading(Vehicle& v, bool /*suspended*/, float
             float p = Wrap(v.pitch + pitchDelta);
             if (p > Pi) p -= TwoPi;
             p = std::clamp(p, -limit, limit);
+            // Without stick input the pitch eases back toward level.
+            if (std::abs(pitchDelta) <= NoPitchInput && limit > 0.0f) p *= 1.0f - v.StepDamping();
             v.pitch = Wrap(p);
             elevation = v.pitch;
         }

@@ -10,6 +10,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -347,7 +349,21 @@ TEST_F(RidingTest, ASaveRecordWithoutANameLoadsOnlyTheOfferedVehicle) {
     EXPECT_FALSE(Rider::LoadRecord(cut, loaded));
 }
 
-// The controller of the test player, with a horse call that can be watched.
+// Records the timed events the player's state machine is offered.
+class RecordingController : public PlayerController {
+public:
+    using PlayerController::PlayerController;
+    int32_t HandleTimedEvent(int32_t event, int32_t time) override {
+        timedEvents.push_back(event);
+        return PlayerController::HandleTimedEvent(event, time);
+    }
+    bool Offered(int32_t event) const {
+        return std::find(timedEvents.begin(), timedEvents.end(), event) != timedEvents.end();
+    }
+    std::vector<int32_t> timedEvents;
+};
+
+// The controller of the test player in a level whose horse template is horseDef.
 class RidingControllerTest : public RidingTest {
 protected:
     void SetUp() override {
@@ -355,7 +371,8 @@ protected:
         levelDef = std::make_unique<LevelDef>();
         levelDef->SetDefaultVehicle(&horseDef);
         cameras = std::make_unique<CameraManager>(nullptr);
-        controller = new PlayerController(player.get());
+        recorder = new RecordingController(player.get());
+        controller = recorder;
         touches.AddKeyZone(PadZone, VirtualPad::PadZoneKey);
     }
     void TearDown() override {
@@ -386,6 +403,7 @@ protected:
         return horse;
     }
 
+    RecordingController* recorder = nullptr;
     TestClock clock;
     InputState input;
     TouchManager touches;
@@ -555,6 +573,111 @@ TEST_F(RidingControllerTest, GettingOffByKeyAndStoppingTheMount) {
     Step();
     EXPECT_FALSE(player->IsRiding());
     EXPECT_EQ(horse.driver, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RidingControllerTest, TheStickGivesDirectionBitsAndTurnsTheHorseWhileTheCameraPullsIt) {
+    Vehicle& horse = Ride();
+    horse.direction = {0.0f, -1.0f, 0.0f};
+    // Straight up the screen with the camera behind the horse: the up bit, a heading along the
+    // view, and no pull from the camera.
+    cameras->angleZ = 0.0f;
+    touches.PushTouchDown(0, 50, 250);
+    Step();
+    touches.PushTouchMove(0, 50, 210);
+    Step(10);
+    EXPECT_EQ(horse.inputBits, 1);
+    EXPECT_NEAR(horse.targetDirection.x, 0.0f, Eps);
+    EXPECT_NEAR(horse.targetDirection.y, -1.0f, Eps);
+    EXPECT_FALSE(horse.headingPulled);
+    EXPECT_GT(horse.throttle, 0.1f);
+
+    // The camera looks back along the horse: a fresh touch pulls the heading toward the view.
+    touches.ClearTouches();
+    Step();
+    cameras->angleZ = 3.14159265f;
+    horse.direction = {0.0f, -1.0f, 0.0f};
+    Step();
+    EXPECT_TRUE(horse.headingPulled);
+    EXPECT_GT(horse.targetDirection.y, -1.0f + 0.1f);
+}
+
+TEST_F(RidingControllerTest, OtherVehiclesBrakeAndShiftByKeysAndHeadAlongTheCamera) {
+    constexpr int32_t BoostKey = 10, BrakeKey = 11;
+    const struct {
+        int32_t type;
+        bool brakeSuspends; // the brake keeps the stick off the camera
+    } cases[] = {{0, false}, {1, true}, {4, false}};
+    for (const auto& c : cases) {
+        Vehicle& v = Ride();
+        horseDef.vehicleType = c.type;
+        cameras->angleZ = 1.5707963f;
+        input.SetKeyDown(BrakeKey);
+        input.SetKeyDown(BoostKey);
+        Step();
+        EXPECT_TRUE(v.brakeRequest) << c.type;
+        // A car shifts by the stick's up and down bits; the others by the boost key.
+        EXPECT_EQ(v.accelerateRequest, c.type != 1) << c.type;
+        // Level along the camera's yaw (the car takes the camera's pitch, here level).
+        EXPECT_NEAR(v.targetDirection.x, 1.0f, Eps) << c.type;
+        EXPECT_NEAR(v.targetDirection.y, 0.0f, Eps) << c.type;
+        EXPECT_FALSE(v.boostRequested) << c.type;
+        input.SetKeyUp(BrakeKey);
+        input.SetKeyUp(BoostKey);
+        Step();
+        player->Dismount();
+    }
+    horseDef.vehicleType = HorseType;
+}
+
+TEST_F(RidingControllerTest, MountingFollowsWithTheVehiclesCameraAndGettingOffLetsItGo) {
+    Camera camera;
+    Vehicle& horse = MakeHorse();
+    horse.camera = &camera;
+    controller->autoGallop = true;
+    controller->MountVehicle(&horse, false);
+    EXPECT_TRUE(player->IsRiding());
+    EXPECT_EQ(horse.driver, player.get());
+    EXPECT_EQ(camera.settings.target1, &horse);
+    EXPECT_TRUE(cameras->riding);
+    EXPECT_FALSE(controller->autoGallop);
+
+    controller->DismountAndReset(false);
+    EXPECT_FALSE(player->IsRiding());
+    EXPECT_EQ(camera.settings.target1, nullptr);
+    EXPECT_FALSE(cameras->riding);
+}
+
+TEST_F(RidingControllerTest, TheFireKeyRaisesTheWeaponInTheSaddleUntilItIdlesFiveSeconds) {
+    constexpr int32_t FireKey = 5;
+    Ride();
+    // During a race the weapon stays down.
+    bool racing = true;
+    static bool* race = nullptr;
+    race = &racing;
+    PlayerController::hooks.raceRunning = [] { return *race; };
+    input.SetKeyDown(FireKey);
+    Step();
+    EXPECT_FALSE(controller->ridingAim);
+    input.SetKeyUp(FireKey);
+    Step();
+
+    racing = false;
+    recorder->timedEvents.clear();
+    input.SetKeyDown(FireKey);
+    Step();
+    EXPECT_TRUE(controller->ridingAim);
+    EXPECT_TRUE(recorder->Offered(8));
+    EXPECT_TRUE(recorder->Offered(26));
+    input.SetKeyUp(FireKey);
+    for (int32_t ms = 0; ms < 4900; ms += StepMs) Step();
+    EXPECT_TRUE(controller->ridingAim);
+    Step(4);
+    EXPECT_FALSE(controller->ridingAim);
+    EXPECT_EQ(recorder->timedEvents.back(), 27);
 }
 
 } // namespace
