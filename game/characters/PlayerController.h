@@ -445,7 +445,8 @@ private:
     void SteerWithCamera(bool suspended, float& pitchDelta);
     void UpdateRidingAim(Vehicle& vehicle);
     void RaiseRidingScope(Vehicle& vehicle);
-    void LowerRidingWeapon();
+    // Lowers the weapon raised on foot or in the saddle, and the scope with it.
+    void LowerRidingWeapon(bool force);
     void UpdateBoost(Vehicle& vehicle);
     void UpdateRidingHeading(Vehicle& vehicle, bool suspended, float pitchDelta);
     // The vehicle the controlled player rides, or null.

@@ -261,7 +261,7 @@ void PlayerController::MountVehicle(Vehicle* vehicle, bool animate, bool leftOnl
     hudLayout = LayoutAt(RidingLayout);
     if (hudLayout) hudLayout->RegisterTouchZones(true);
     autoGallop = false;
-    if (aiming || ridingAim) LowerRidingWeapon();
+    if (aiming || ridingAim) LowerRidingWeapon(true);
     if (animate)
         Rider::BeginMount(actor, vehicle, leftOnly);
     else
@@ -284,7 +284,7 @@ void PlayerController::DismountAndReset(bool toSide) {
         if (hudLayout) hudLayout->RegisterTouchZones(false);
         SetHudMode(0);
     }
-    if (aiming || ridingAim) LowerRidingWeapon();
+    if (aiming || ridingAim) LowerRidingWeapon(true);
     if (vehicle)
         if (CameraSettings* camera = VehicleCamera(*vehicle); camera && camera->target1 == vehicle)
             camera->target1 = nullptr;
@@ -320,7 +320,7 @@ void PlayerController::UpdateRiding() {
     const float speed = GetPadSpeed(false);
     bool suspended = false;
     if (!footInputEnabled) {
-        if (v->speed > 0.0f) HaltVehicle(*v);
+        if (v->speed > 0.0f) StopRiddenVehicle();
     } else {
         if (!ridingScope && !heldInSaddle) v->SelectCamera();
         float throttle = speed;
@@ -520,7 +520,7 @@ void PlayerController::UpdateRidingAim(Vehicle& vehicle) {
                                LeavingLastAction) ||
                 !canFire)
                 actor->TriggerControllerEvent(LowerTimedEvent);
-            if (ridingAim) LowerRidingWeapon();
+            if (ridingAim) LowerRidingWeapon(false);
             QuestStep::UpdateObjectiveReminder(stepMs, true);
         }
     }
@@ -547,7 +547,7 @@ void PlayerController::RaiseRidingScope(Vehicle& vehicle) {
     }
 }
 
-void PlayerController::LowerRidingWeapon() {
+void PlayerController::LowerRidingWeapon(bool force) {
     const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
     if (ridingScope) {
         if (zoomCamera) zoomCamera->fov = aimBaseFov;
@@ -558,7 +558,7 @@ void PlayerController::LowerRidingWeapon() {
         }
         followCameraPending = true;
     }
-    ExitAimMode(!ridingAim);
+    ExitAimMode(force);
     ridingAim = false;
     ridingScope = false;
 }

@@ -9,6 +9,7 @@
 #include "game/characters/Rider.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -678,6 +679,43 @@ TEST_F(RidingControllerTest, TheFireKeyRaisesTheWeaponInTheSaddleUntilItIdlesFiv
     Step(4);
     EXPECT_FALSE(controller->ridingAim);
     EXPECT_EQ(recorder->timedEvents.back(), 27);
+}
+
+TEST_F(RidingControllerTest, TheAimKeyRaisesTheScopeOverTheHorseAndItsReleaseLowersIt) {
+    constexpr int32_t AimKey = 6;
+    Vehicle& horse = Ride();
+    Camera scope;
+    Entity lens;
+    lens.SetHidden(true);
+    WeaponDef rifle;
+    rifle.aimCameraPos = &scope;
+    rifle.aimModel = &lens;
+    rifle.minFov = 2.0f;
+    rifle.maxFov = 4.0f;
+    player->currentWeapon = &rifle;
+
+    input.SetKeyDown(AimKey);
+    Step();
+    EXPECT_TRUE(controller->ridingAim);
+    EXPECT_TRUE(controller->ridingScope);
+    EXPECT_EQ(scope.settings.target1, &horse);
+    EXPECT_EQ(controller->zoomCamera, &scope.settings);
+    EXPECT_FLOAT_EQ(controller->zoom, 3.0f);
+    // The lens shows instead of the player.
+    EXPECT_EQ(lens.GetFlags() & Entity::FlagHidden, 0u);
+    EXPECT_NE(player->GetFlags() & Entity::FlagHidden, 0u);
+
+    // Held past the latch time, the release lowers weapon and scope.
+    Step(13);
+    EXPECT_TRUE(controller->ridingScope);
+    input.SetKeyUp(AimKey);
+    Step();
+    EXPECT_FALSE(controller->ridingAim);
+    EXPECT_FALSE(controller->ridingScope);
+    EXPECT_EQ(controller->zoomCamera, nullptr);
+    EXPECT_NE(lens.GetFlags() & Entity::FlagHidden, 0u);
+    EXPECT_EQ(player->GetFlags() & Entity::FlagHidden, 0u);
+    player->currentWeapon = nullptr;
 }
 
 } // namespace
