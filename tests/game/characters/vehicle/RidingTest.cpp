@@ -3,6 +3,7 @@
 // riding input of the player's controller driven by touches, keys and a test clock.
 #include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -31,6 +32,7 @@
 #include "tests/support/CountingFileSource.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestClock.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,45 @@ TEST_F(RidingTest, ASaveRecordWithoutANameLoadsOnlyTheOfferedVehicle) {
     EXPECT_EQ(none.Data()[0], 0);
     MemoryStream cut(out.Data(), 5, PooledString());
     EXPECT_FALSE(Rider::LoadRecord(cut, loaded));
+}
+
+// A record that names an object: only a vehicle of that name is found and placed; another
+// object of the name stays where it is and nothing is ridden.
+TEST_F(RidingTest, ANamedRecordRestoresOnlyAVehicleOfThatName) {
+    World world;
+    const PooledString barrelName("Barrel"), horseName("Horse");
+    Entity barrel;
+    barrel.SetName(&barrelName);
+    barrel.SetTransform({7.0f, 7.0f, 7.0f}, Quat{}, {1.0f, 1.0f, 1.0f});
+    Vehicle& horse = MakeHorse("horse.zor", {7.0f, 7.0f, 7.0f});
+    horse.SetName(&horseName);
+    world.entities.Add(&barrel);
+    world.entities.Add(&horse);
+    const auto record = [](const char* name) {
+        MemoryStream out;
+        const uint8_t flags = 3;
+        out.Write(&flags, 1);
+        out.WriteVec3(Vec3{1.0f, 2.0f, 3.0f});
+        out.WriteVec4(Quat{});
+        WritePooledString(out, PooledString(name));
+        const ByteBuffer& b = out.GetBuffer();
+        return std::vector<uint8_t>(b.Data(), b.Data() + b.Size());
+    };
+    const struct {
+        const char* name;
+        Vehicle* expected;
+    } cases[] = {{"Barrel", nullptr}, {"Gone", nullptr}, {"Horse", &horse}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = record(c.name);
+        MemoryStream in(bytes.data(), uint32_t(bytes.size()), PooledString());
+        Vehicle* offered = &horse;
+        ASSERT_TRUE(Rider::LoadRecord(in, offered)) << c.name;
+        EXPECT_EQ(offered, c.expected) << c.name;
+    }
+    EXPECT_EQ(barrel.GetTransform()->position.x, 7.0f);
+    EXPECT_EQ(horse.GetTransform()->position.x, 1.0f);
+    world.entities.Remove(&barrel);
+    world.entities.Remove(&horse);
 }
 
 // Records the timed events the player's state machine is offered.
