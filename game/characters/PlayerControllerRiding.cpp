@@ -181,6 +181,10 @@ Vec3 YawDirection(float yaw) {
     return {std::sin(yaw), -std::cos(yaw), 0.0f};
 }
 
+bool IsZero(const Vec3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
 float Wrap(float angle) {
     angle = std::fmod(angle, TwoPi);
     return angle < 0.0f ? angle + TwoPi : angle;
@@ -412,10 +416,12 @@ void PlayerController::UpdateRidingHeading(Vehicle& v, bool /*suspended*/, float
         Vec3 stick;
         GetPadDirection(stick);
         const Vec3& up = actor->upDir;
-        const bool headed = v.direction.x != 0.0f || v.direction.y != 0.0f || v.direction.z != 0.0f;
         const Quat* placed = v.GetRotation();
-        const Quat from = headed ? LookRotation(v.direction, up) : placed ? *placed : Quat{};
-        QuaternionSlerp(rotation, from, LookRotation(stick, up), speedFactor);
+        const Quat from =
+            IsZero(v.direction) ? placed ? *placed : Quat{} : LookRotation(v.direction, up);
+        // A walk target under the player gives no stick direction: the heading stays.
+        const Quat to = IsZero(stick) ? from : LookRotation(stick, up);
+        QuaternionSlerp(rotation, from, to, speedFactor);
         const bool freshTouch = (lookTouch != nullptr) || pad.heldMs <= StickTapMs;
         if (IsMount(type) && !ridingScope && freshTouch) {
             const Vec3 view = YawDirection(cameraYaw);

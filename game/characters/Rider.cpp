@@ -185,7 +185,9 @@ void Rider::SetMountPosition(const Vec3& point) {
 
 void Rider::SetMountDirection(const Vec3& direction) {
     Vehicle* vehicle = RiddenVehicle();
-    if (!vehicle) return;
+    // A zero direction names no heading (its look rotation would not be a rotation).
+    const bool none = direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f;
+    if (!vehicle || none) return;
     vehicle->targetDirection = direction;
     Quat rotation;
     QuaternionLookRotation(rotation, direction, vehicle->upDir);

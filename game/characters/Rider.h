@@ -41,7 +41,8 @@ public:
     // alternative get-off tries 87 and 86, right first when asked); with no side free it gets
     // off at once. Nothing when the character rides nothing.
     static void GetOffToSide(Actor* character, bool alternative, bool rightFirst);
-    // Places, or turns, the ridden vehicle (scripts and races); nothing when not riding.
+    // Places, or turns, the ridden vehicle (scripts and races); nothing when not riding, and a
+    // zero direction turns nothing.
     void SetMountPosition(const Vec3& point);
     void SetMountDirection(const Vec3& direction);
 

@@ -316,6 +316,12 @@ TEST_F(RidingTest, TheMountIsPlacedAndTurnedOnlyWhileRiding) {
     EXPECT_EQ(horse.direction.y, -1.0f);
     EXPECT_EQ(horse.GetTransform()->position.x, 4.0f);
     EXPECT_EQ(horse.GetTransform()->position.y, 3.0f);
+    // A zero direction is no heading: nothing turns.
+    const Quat before = horse.GetTransform()->rotation;
+    player->SetMountDirection({});
+    EXPECT_EQ(horse.targetDirection.x, 1.0f);
+    EXPECT_EQ(horse.GetTransform()->rotation.w, before.w);
+    EXPECT_EQ(horse.GetTransform()->rotation.z, before.z);
 }
 
 // A character riding a run-time vehicle (no properties, so no name) saves flags 1, the place and
