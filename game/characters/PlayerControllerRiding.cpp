@@ -4,7 +4,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Quat.h"
 #include "engine/core/System.h"
-#include "engine/core/Transform.h"
 #include "game/ai/GroupManager.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/Player.h"
@@ -29,7 +28,6 @@
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
-#include "scene/graph/SceneNode.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 
 #include "engine/core/PooledString.h"
 #include "engine/core/Quat.h"
-#include "engine/core/Transform.h"
 #include "game/characters/Vehicle.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
