@@ -146,8 +146,9 @@ public:
     bool aimExitRequest = false;
     int32_t aimTimer = 0;
     int32_t hipFireHold = 0;
+    // The floating icon (the use icon, or the mount icon over the nearest vehicle): its frame,
+    // NoIcon when hidden, and its place: HUD units across and down, and the screen depth.
     int32_t interactIcon = NoIcon;
-    // The use icon's place: HUD units across and down, and the screen depth.
     float interactIconPos[3] = {};
     bool interactUsed = false;
     bool interactTutorialArmed = false;
@@ -182,10 +183,6 @@ public:
     bool mountedByTouch = false;
     // The stick's quick tap of this step, kept for the gait-up while riding.
     bool stickTapped = false;
-    // The floating mount icon over the nearest vehicle: its frame (NoIcon when hidden) and its
-    // place in HUD units across and down, and the screen depth.
-    int32_t mountIcon = NoIcon;
-    float mountIconPos[3] = {};
 
     // The player under control, or null.
     Entity* GetControlledPlayer() const { return controlledPlayer; }

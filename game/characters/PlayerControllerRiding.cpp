@@ -209,7 +209,6 @@ void PlayerController::ForgetObject(const Entity* leaving) {
 
 bool PlayerController::UpdateMountPrompt() {
     const bool used = UpdateContextAction();
-    mountIcon = NoIcon;
     if (!actor || actor->GetMoveMode() == Actor::ModeCover) return false;
     if (IsRiding()) {
         UpdateRiding();
@@ -226,10 +225,10 @@ bool PlayerController::UpdateMountPrompt() {
     Vec3 screen;
     if (!camera || !camera->WorldToScreen(vehicle->GetNodePosition(), screen)) return false;
     const float hudScale = GetGuiSettings().uiPositionScale;
-    mountIcon = MountIconFrame;
-    mountIconPos[0] = screen.x * hudScale;
-    mountIconPos[1] = screen.y * hudScale;
-    mountIconPos[2] = screen.z;
+    interactIcon = MountIconFrame;
+    interactIconPos[0] = screen.x * hudScale;
+    interactIconPos[1] = screen.y * hudScale;
+    interactIconPos[2] = screen.z;
     const GuiLevel* onFoot = LayoutAt(OnFootLayout);
     TouchManager* touches = TouchManager::GetInstance();
     if (!onFoot || MountIconArea >= onFoot->GetRecordCount() || !touches) return false;
@@ -237,7 +236,7 @@ bool PlayerController::UpdateMountPrompt() {
     const float y0 = float(onFoot->GetWord(MountIconArea, GuiLevel::YWord) / 2);
     const float x1 = x0 + float(onFoot->GetWord(MountIconArea, GuiLevel::WidthWord) / 2);
     const float y1 = y0 + float(onFoot->GetWord(MountIconArea, GuiLevel::HeightWord) / 2);
-    const float x = mountIconPos[0], y = mountIconPos[1];
+    const float x = interactIconPos[0], y = interactIconPos[1];
     if (x < x0 || x > x1 || y < y0 || y > y1) return false;
     if (!touches->FindTouchInCircle(x, y, MountIconReach, TouchManager::Up)) return false;
     mountedByTouch = true;
