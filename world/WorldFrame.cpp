@@ -307,7 +307,7 @@ void World::ForgetObject(Entity* object) {
     }
     // Targets, threats, seen lists and follow links of every AI character.
     AICharacter::ForgetCharacter(object);
-    // Drivers, riders, shot and mount targets, spawn sources and the player's horse.
+    // Drivers, riders, shot and mount targets, spawn sources and the controller's references.
     Vehicle::ForgetReferencesTo(object);
     if (auto* hero = dynamic_cast<Player*>(player)) {
         // An interaction component lets go of the player's interactions when it goes.

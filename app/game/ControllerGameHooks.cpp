@@ -16,6 +16,7 @@ constexpr size_t ContextSwitch = 1;
 constexpr size_t ShootSwitch = 2;
 constexpr size_t AimSwitch = 3;
 constexpr size_t SpurSwitch = 5;
+constexpr size_t HorseActionsSwitch = 7;
 
 // Outside tutorial mode every control is allowed; in it, the control's switch decides.
 bool SwitchOn(size_t index) {
@@ -39,6 +40,8 @@ bool TutorialAllows(int32_t permission) {
         return SwitchOn(ContextSwitch);
     case PlayerController::BoostPermission:
         return SwitchOn(SpurSwitch);
+    case PlayerController::HorseActionPermission:
+        return SwitchOn(HorseActionsSwitch);
     default:
         return true;
     }

@@ -119,9 +119,9 @@ bool Npc::Load(Stream& stream) {
     canInteract = bytes[0];
     autoAimEnabled = bytes[1];
     if (IsRiding()) OnDismounted();
-    Entity* vehicle = nullptr;
+    Vehicle* vehicle = nullptr;
     if (!Rider::LoadRecord(stream, vehicle)) return false;
-    if (auto* mount = dynamic_cast<Vehicle*>(vehicle)) OnMounted(mount);
+    if (vehicle) OnMounted(vehicle);
     return AICharacter::Load(stream);
 }
 

@@ -471,6 +471,10 @@ public:
     bool reloadInCoverPending = false;
     float frameSeconds = 0.0f;
     float frameMs = 0.0f;
+    // The share of a push (or a ridden boat's pitch) that dies out in this step.
+    static constexpr float PushDamping = 1.7f;
+    static constexpr float PushDampingPerMs = 0.01f;
+    float StepDamping() const { return PushDamping * frameMs * PushDampingPerMs; }
     float previousFrameMs = 0.0f;
     // The character's definition; null for one placed without.
     const CharacterDef* definition = nullptr;

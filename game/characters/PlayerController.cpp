@@ -151,7 +151,9 @@ void PlayerController::UpdatePad(int32_t stepMs) {
     } else {
         pad.Update(stepMs);
     }
-    // The pad keeps its tap until the next release: one recentring per tap.
+    // The pad keeps its tap until the next release: one recentring per tap, and in the saddle
+    // one gait up.
+    stickTapped = pad.shortTap;
     if (pad.shortTap) {
         pad.shortTap = false;
         RecentreCamera();
@@ -196,15 +198,6 @@ bool PlayerController::IsRiding() const {
 void PlayerController::PlaceAimModel() {
     const WeaponDef* weapon = actor ? actor->currentWeapon : nullptr;
     if (weapon && weapon->aimModel) weapon->PlaceAimModel();
-}
-
-bool PlayerController::UpdateMountPrompt() {
-    if (!IsRiding()) {
-        UpdateContextAction();
-        return false;
-    }
-    UpdateRiding();
-    return true;
 }
 
 float PlayerController::GetPadSpeed(bool withRanges) {
@@ -283,14 +276,6 @@ bool PlayerController::IsAiming() const {
     if (aiming) return true;
     const auto* actor = dynamic_cast<const Actor*>(controlledPlayer);
     return ridingAim && actor && actor->IsRiding();
-}
-
-void PlayerController::DismountAndReset(bool /*toSide*/) {
-    if (aiming || ridingAim) {
-        ExitAimMode(true);
-        ridingAim = false;
-    }
-    if (auto* actor = dynamic_cast<Actor*>(controlledPlayer)) actor->OnDismounted();
 }
 
 void PlayerController::AddHitIndicator(const Entity* attacker, float amount) {

@@ -22,6 +22,7 @@ class GuiLevel;
 class Stream;
 class TriggerTimer;
 class Turret;
+class Vehicle;
 class WritableStream;
 
 // What the gameplay state above provides: its cinematic flag (read and set) and whether the
@@ -125,7 +126,9 @@ public:
         WeaponPermission,
         ContextPermission,
         LockOnPermission,
-        BoostPermission
+        BoostPermission,
+        // Getting on and off a horse.
+        HorseActionPermission
     };
     // A shot from the hip keeps the fire input alive this long.
     static constexpr int32_t HipFireHoldMs = 3000;
@@ -144,17 +147,43 @@ public:
     bool aimExitRequest = false;
     int32_t aimTimer = 0;
     int32_t hipFireHold = 0;
+    // The floating icon (the use icon, or the mount icon over the nearest vehicle): its frame,
+    // NoIcon when hidden, and its place: HUD units across and down, and the screen depth.
     int32_t interactIcon = NoIcon;
-    // The use icon's place: HUD units across and down, and the screen depth.
     float interactIconPos[3] = {};
     bool interactUsed = false;
     bool interactTutorialArmed = false;
 
-    // Gets the controlled player off its vehicle and gives back the on-foot controls: aiming,
-    // on foot or in the saddle, ends at once and the player gets off. The side exit (toSide)
-    // and the riding HUD and cameras come with the riding controls; until then the player
-    // always gets off at once.
+    // Riding (PlayerControllerRiding.cpp).
+    // The nearest vehicle, when the player may get on it now (the host's menu key).
+    void OnMountButton();
+    // The riding layout and the vehicle's camera, and the player gets on: through the get-on
+    // animation of the nearest mount point (leftOnly: the left one, as after a horse call), or
+    // at once without animate.
+    void MountVehicle(Vehicle* vehicle, bool animate = true, bool leftOnly = false);
+    // Gets the controlled player off its vehicle and gives back the on-foot HUD and camera:
+    // toSide plays the get-off animation on a free side, else the player gets off at once.
     void DismountAndReset(bool toSide);
+    // The ridden vehicle stops where it is; auto-gallop ends.
+    void StopRiddenVehicle();
+    // Brings the player's horse (call) or only makes sure there is one, parked; testOnly asks
+    // whether a call would work. True when it would (outside camera, on foot).
+    virtual bool CallHorse(bool call, bool testOnly);
+    // The player's horse, made parked when there is none.
+    Vehicle* GetOrCallHorse();
+    // An object that leaves the level is no longer the player's horse.
+    void ForgetObject(const Entity* leaving);
+    // The horse made by the horse call, kept across calls; not owned.
+    Vehicle* playerHorse = nullptr;
+    // The scope is up in the saddle; time since the last aim input with the weapon raised.
+    bool ridingScope = false;
+    int32_t scopeIdleTimer = 0;
+    // The boost goes on without the boost key.
+    bool autoGallop = false;
+    // The last mount came from the mount icon or the mount button.
+    bool mountedByTouch = false;
+    // The stick's quick tap of this step, kept for the gait-up while riding.
+    bool stickTapped = false;
 
     // The player under control, or null.
     Entity* GetControlledPlayer() const { return controlledPlayer; }
@@ -382,7 +411,7 @@ public:
     void DrawCounters();
     // The regeneration heart, filling from below while health comes back.
     void DrawHeart();
-    // The mount's share of its stamina; riding keeps no stamina yet, so a mount is fresh.
+    // The ridden mount's share of its stamina (0 without a stamina time, 1 without a mount).
     float RidingStaminaShare() const;
 
     // The HUD's buttons (PlayerControllerButtons.cpp). The menu shortcuts and the gauges' values
@@ -392,8 +421,6 @@ public:
     // tab.
     void UpdateTabBadge1(int32_t stepMs);
     void UpdateTabBadge2(int32_t stepMs);
-    // The horse call comes with riding; until then there is no horse to call.
-    virtual bool CallHorse(bool /*playCall*/, bool /*force*/) { return false; }
     // A badge's countdown, its count of new items and its blink, in ms; others set them.
     struct TabBadge {
         int32_t countdownMs = 0;
@@ -413,7 +440,19 @@ private:
     void UpdateCoverInput();
     // True when it used the step: took or left cover, used an object.
     bool UpdateContextAction();
-    void UpdateRiding() {}
+    // The riding input step: throttle, brake, gait-up, boost, heading and the riding aim.
+    void UpdateRiding();
+    // Turns the camera by the look and, unless suspended, by the stick; pitchDelta gathers the
+    // stick's pitch.
+    void SteerWithCamera(bool suspended, float& pitchDelta);
+    void UpdateRidingAim(Vehicle& vehicle);
+    void RaiseRidingScope(Vehicle& vehicle);
+    // Lowers the weapon raised on foot or in the saddle, and the scope with it.
+    void LowerRidingWeapon(bool force);
+    void UpdateBoost(Vehicle& vehicle);
+    void UpdateRidingHeading(Vehicle& vehicle, bool suspended, float pitchDelta);
+    // The vehicle the controlled player rides, or null.
+    Vehicle* RiddenVehicle() const;
     void UpdateTargetHighlight();
     void ResetLockCharge();
     void UpdateWeaponSelector() {}

@@ -7,6 +7,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
+#include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
@@ -701,7 +702,15 @@ void PlayerController::DrawOffscreenArrow(float x, float y, bool behind, bool bu
 }
 
 float PlayerController::RidingStaminaShare() const {
-    return 1.0f;
+    const auto* rider = dynamic_cast<const Actor*>(GetControlledPlayer());
+    const auto* mount = rider ? dynamic_cast<const Vehicle*>(rider->ridden) : nullptr;
+    if (!mount) return 1.0f;
+    const VehicleDef* definition =
+        mount->vehicleDef ? mount->vehicleDef : dynamic_cast<const VehicleDef*>(mount->definition);
+    // Without a stamina time there is nothing to share out.
+    const int32_t full = definition ? definition->staminaTime : 0;
+    if (full <= 0) return 0.0f;
+    return std::clamp(float(mount->stamina) / float(full), 0.0f, 1.0f);
 }
 
 void PlayerController::DrawBoostButton() {

@@ -1,7 +1,11 @@
 #pragma once
 // What can ride a vehicle. The ridden vehicle itself is the character's `ridden`; a rider
 // answers mounting, getting off and the fallback dismount of a vehicle that can no longer carry
-// it.
+// it. The character is the object that contains the rider (a Player or an AI character).
+#include "engine/core/Vec3.h"
+
+#include <cstdint>
+
 class Actor;
 class Entity;
 class Stream;
@@ -10,6 +14,17 @@ class WritableStream;
 
 class Rider {
 public:
+    // The get-on actions at the right, left and back mount points, and after a horse call (at
+    // the left one); the get-off actions on the right and left side, and their alternatives.
+    static constexpr int32_t MountRightAction = 81;
+    static constexpr int32_t MountLeftAction = 82;
+    static constexpr int32_t MountBackAction = 83;
+    static constexpr int32_t MountCalledAction = 90;
+    static constexpr int32_t GetOffRightAction = 84;
+    static constexpr int32_t GetOffLeftAction = 85;
+    static constexpr int32_t AltGetOffRightAction = 86;
+    static constexpr int32_t AltGetOffLeftAction = 87;
+
     virtual ~Rider() = default;
 
     virtual void Mount(Vehicle* vehicle) = 0;
@@ -17,14 +32,29 @@ public:
     // The ridden vehicle was killed (or can no longer carry the rider): gets off.
     virtual void OnMountKilled() { Dismount(); }
 
+    // Starts getting on: the character plays the get-on action of the vehicle's mount point
+    // nearest to it (ties go to the first of right, left, back; leftOnly takes the left one
+    // with action 90), hangs on that point and rides the vehicle from now on. Nothing without
+    // a character, a vehicle or a mount point.
+    static void BeginMount(Actor* character, Vehicle* vehicle, bool leftOnly);
+    // Gets the character off on a side where it fits (left with 85, then right with 84; the
+    // alternative get-off tries 87 and 86, right first when asked); with no side free it gets
+    // off at once. Nothing when the character rides nothing.
+    static void GetOffToSide(Actor* character, bool alternative, bool rightFirst);
+    // Places, or turns, the ridden vehicle (scripts and races); nothing when not riding, and a
+    // zero direction turns nothing.
+    void SetMountPosition(const Vec3& point);
+    void SetMountDirection(const Vec3& direction);
+
     // The save record of what a character rides (RiderSave.cpp): a flags byte (1 riding, 2 the
     // vehicle's name follows), the vehicle's position and rotation, then its name when it has
     // properties.
     static void SaveRecord(WritableStream& stream, const Entity* vehicle);
-    // Reads the record: vehicle becomes the named object when the record names one (null when
-    // it is gone), the offered one when it names none, null when nothing was ridden; the vehicle
-    // found gets the saved placement. False (logged) when the record is cut short.
-    static bool LoadRecord(Stream& stream, Entity*& vehicle);
+    // Reads the record: vehicle becomes the named vehicle when the record names one (null when
+    // it is gone or is no vehicle), the offered one when it names none, null when nothing was
+    // ridden; the vehicle found gets the saved placement. False (logged) when the record is cut
+    // short.
+    static bool LoadRecord(Stream& stream, Vehicle*& vehicle);
 
 protected:
     // The links every rider makes when it has got on: the character rides the vehicle, which
@@ -32,4 +62,8 @@ protected:
     // character rides nothing).
     static void LinkVehicle(Actor& character, Vehicle* vehicle);
     static void UnlinkVehicle(Actor& character);
+
+private:
+    // The vehicle the character that contains this rider rides, or null.
+    Vehicle* RiddenVehicle() const;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/DataReader.h"
 #include "engine/core/StreamStrings.h"
 #include "game/characters/Rider.h"
+#include "game/characters/Vehicle.h"
 #include "world/Entity.h"
 #include "world/LevelScene.h"
 #include "world/World.h"
@@ -26,7 +27,7 @@ void Rider::SaveRecord(WritableStream& stream, const Entity* vehicle) {
     if (named) WritePooledString(stream, *vehicle->GetName());
 }
 
-bool Rider::LoadRecord(Stream& stream, Entity*& vehicle) {
+bool Rider::LoadRecord(Stream& stream, Vehicle*& vehicle) {
     DataReader in(stream, "rider save record");
     uint8_t flags = 0;
     if (!in.U8(flags)) return false;
@@ -41,8 +42,13 @@ bool Rider::LoadRecord(Stream& stream, Entity*& vehicle) {
         PooledString name;
         if (!in.Text(name)) return false;
         World* world = World::GetInstance();
-        vehicle = world && name.Length() > 0 ? world->entities.FindByName(name) : nullptr;
+        // Only a vehicle is placed and ridden: another object of that name stays where it is.
+        Entity* named = world && name.Length() > 0 ? world->entities.FindByName(name) : nullptr;
+        vehicle = dynamic_cast<Vehicle*>(named);
     }
-    if (vehicle) vehicle->SetTransform(position, rotation, vehicle->GetScale());
+    if (vehicle) {
+        vehicle->SetPosition(position);
+        vehicle->SetRotation(rotation);
+    }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "fx/particles/ParticleEffect.h"
 #include "game/ai/AICharacter.h"
 #include "game/ai/ProcTaxiDestination.h"
+#include "game/characters/PlayerController.h"
 #include "game/characters/Rider.h"
 #include "game/characters/VehicleDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
@@ -309,8 +310,8 @@ void Vehicle::ForgetReferencesTo(const Entity* leaving) {
             actor->mountDummy = nullptr;
         }
     }
-    if (const auto* vehicle = dynamic_cast<const Vehicle*>(leaving); vehicle && forgetPlayerHorse)
-        forgetPlayerHorse(vehicle);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->ForgetObject(leaving);
 }
 
 void Vehicle::SetPosition(const Vec3& point) {

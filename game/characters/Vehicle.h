@@ -56,10 +56,6 @@ public:
     // Clears what vehicles and characters keep of an object that leaves: drivers, riders,
     // shot targets, spawn sources, mount targets and the player's horse.
     static void ForgetReferencesTo(const Entity* leaving);
-    // Installed by the player's controller: whether the vehicle is the player's called horse,
-    // and the controller forgets a horse that leaves.
-    static inline bool (*isPlayerHorse)(const Vehicle* vehicle) = nullptr;
-    static inline void (*forgetPlayerHorse)(const Vehicle* vehicle) = nullptr;
     // Installed by the map: the vehicle's icon goes.
     static inline void (*removeMinimapIcon)(const Entity* entity) = nullptr;
     // Brings a vehicle made at run time into play at point (a unique "SPAWNEDVEHICLE_ID" name,

@@ -3,6 +3,7 @@
 #include "engine/core/NoCaseText.h"
 #include "engine/core/Random.h"
 #include "fx/effects/EffectManager.h"
+#include "game/characters/PlayerController.h"
 #include "game/characters/Rider.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
@@ -44,7 +45,8 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
     if (byPlayer && IsPlayerCharacter(driver)) return;
     if (health > 0.0f) {
         if (ApplyDamage(attacker, damage, true, weapon) == 1) {
-            if (byPlayer && isPlayerHorse && isPlayerHorse(this))
+            const PlayerController* controller = PlayerController::GetInstance();
+            if (byPlayer && controller && controller->playerHorse == this)
                 if (AchievementManager* achievements = AchievementManager::GetInstance())
                     achievements->Unlock(OwnHorseAchievement);
             if (byPlayer && weapon) ReportKillByPlayer(attacker, weapon);

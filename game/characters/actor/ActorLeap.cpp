@@ -66,8 +66,6 @@ constexpr int32_t PinnedUp = 76, PinnedDown = 75, PinnedLevel = 74;
 constexpr int32_t DeathWithoutKiller = 0;
 
 // Crowd separation.
-constexpr float PushDamping = 1.7f;
-constexpr float PushDampingPerMs = 0.01f;
 constexpr float PushRestSquared = 0.001f;
 constexpr float BodyMargin = 0.1f;
 constexpr uint32_t CharacterOverlapFilter = 0x0FFFFFFF;
@@ -375,7 +373,7 @@ void Actor::SeparateFromCharacters() {
     // Riders are never solid, so the transform is where both characters of a pair stand.
     const Vec3 p = PositionOf(*this);
 
-    const float k = PushDamping * frameMs * PushDampingPerMs;
+    const float k = StepDamping();
     pushVelocity = Sub(pushVelocity, Scale(pushVelocity, k));
     if (LengthSquared(pushVelocity) < PushRestSquared) pushVelocity = {};
     if (!capsuleBody) return;

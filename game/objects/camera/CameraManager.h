@@ -114,6 +114,8 @@ public:
     float highestPitch = 0.2617994f;
     // The camera may turn behind the followed object by itself (set by the player's look).
     bool autoFollow = false;
+    // The player rides: set while the player controller has the player on a vehicle.
+    bool riding = false;
     bool recenterEnabled = true;
     bool alignEnabled = true;
     bool fovOverrideEnabled = false;

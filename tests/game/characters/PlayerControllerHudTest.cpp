@@ -709,13 +709,15 @@ TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
     }
 }
 
-// In the saddle: the stamina bar (a mount keeps no stamina yet, so it shows fresh) and the boost
-// button, which some vehicles and the gallop's own actions go without.
+// In the saddle: the stamina bar at the mount's share of its stamina and the boost button, which
+// some vehicles and the gallop's own actions go without.
 TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOne) {
     constexpr int32_t Boost = RidingFirstFrame + 0;
     VehicleDef definition;
+    definition.staminaTime = 3000;
     Vehicle horse;
     horse.definition = &definition;
+    horse.stamina = 3000;
     armed.ridden = &horse;
     ASSERT_EQ(hud->CurrentLayout(), PlayerController::RidingLayout);
     ActorStateDef gallop{nullptr, 0};
@@ -737,6 +739,22 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
         EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
                   42);
         EXPECT_FALSE(Painted(OnFoot(29))); // no horse call from the saddle
+    }
+    // An exhausted mount, and one whose definition gives it no stamina time, show exhausted;
+    // half its stamina fills half the bar.
+    const struct {
+        int32_t stamina, staminaTime;
+        float share;
+        int16_t animation;
+    } shares[] = {{0, 3000, 0.0f, 41}, {3000, 0, 0.0f, 41}, {1500, 3000, 0.5f, -1}};
+    for (const auto& c : shares) {
+        horse.stamina = c.stamina;
+        definition.staminaTime = c.staminaTime;
+        EXPECT_FLOAT_EQ(hud->RidingStaminaShare(), c.share) << c.stamina << " " << c.staminaTime;
+        layouts.GetLevel(PlayerController::RidingLayout)->SetWord(12, GuiLevel::AnimWord, -1);
+        hud->DrawGameplayHud();
+        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
+                  c.animation);
     }
     armed.currentState = nullptr;
     armed.ridden = nullptr;

@@ -4,6 +4,7 @@
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "game/ai/ProcTaxiDestination.h"
+#include "game/characters/PlayerController.h"
 #include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -24,10 +25,6 @@ namespace {
 class VehicleTest : public ::testing::Test {
 protected:
     void SetUp() override { Vehicle::allVehicles.ClearAll(); }
-    void TearDown() override {
-        Vehicle::isPlayerHorse = nullptr;
-        Vehicle::forgetPlayerHorse = nullptr;
-    }
     std::unique_ptr<TestVehicle> Make(int32_t type, const Vec3& at = {}) {
         defs.push_back(MakeDefinition(type));
         auto v = std::make_unique<TestVehicle>(defs.back().get(), machine, at);
@@ -117,10 +114,8 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     walker.mountTarget = horse.get();
     other->fireTarget = horse.get();
     other->fireRequest = true;
-    const Vehicle* forgotten = nullptr;
-    static const Vehicle** seen = nullptr;
-    seen = &forgotten;
-    Vehicle::forgetPlayerHorse = [](const Vehicle* v) { *seen = v; };
+    PlayerController controller;
+    controller.playerHorse = horse.get();
 
     horse->Despawn();
     EXPECT_EQ(Vehicle::FindNearest({0.0f, 0.0f, 0.0f}), other.get());
@@ -133,7 +128,7 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     EXPECT_EQ(walker.mountTarget, nullptr);
     EXPECT_EQ(other->fireTarget, nullptr);
     EXPECT_FALSE(other->fireRequest);
-    EXPECT_EQ(forgotten, horse.get());
+    EXPECT_EQ(controller.playerHorse, nullptr);
 }
 
 TEST_F(VehicleTest, ALeavingDriverIsForgottenByItsVehicle) {
@@ -451,11 +446,10 @@ TEST_F(VehicleTest, SpawnedVehiclesStandOnTheGroundInTheWorldsList) {
 TEST_F(VehicleTest, KillingHisOwnCalledHorseGivesThePlayerTheAchievement) {
     AchievementManager achievements;
     ground_fixture::GroundActor player(Actor::Kind::Player);
-    static const Vehicle* called = nullptr;
-    Vehicle::isPlayerHorse = [](const Vehicle* v) { return v == called; };
+    PlayerController controller;
     auto stranger = Make(HorseType);
     auto own = Make(HorseType);
-    called = own.get();
+    controller.playerHorse = own.get();
     Damage hit;
     Arm(hit, 1000.0f);
     stranger->OnDamage(&player, hit, nullptr);
@@ -464,7 +458,6 @@ TEST_F(VehicleTest, KillingHisOwnCalledHorseGivesThePlayerTheAchievement) {
     Arm(hit, 1000.0f);
     own->OnDamage(&player, hit, nullptr);
     EXPECT_TRUE(achievements.IsUnlocked(16));
-    called = nullptr;
 }
 
 TEST_F(VehicleTest, APendingShotWithoutAWeaponIsDropped) {
