@@ -266,7 +266,12 @@ TEST_F(ActorInitTest, AnNpcEquipsTheWeaponsOfItsDefinitionUpToTheFirstThatIsNone
         ASSERT_EQ(npc->GetSlotCount(), int32_t(k.slots.size())) << k.what;
         for (size_t i = 0; i < k.slots.size(); ++i)
             EXPECT_EQ(npc->GetSlot(int32_t(i))->definition, k.slots[i]) << k.what;
-        EXPECT_EQ(npc->currentWeapon, k.slots.empty() ? nullptr : k.slots[0]) << k.what;
+        // The NPC takes one of its weapons at random.
+        if (k.slots.empty())
+            EXPECT_EQ(npc->currentWeapon, nullptr) << k.what;
+        else
+            EXPECT_NE(std::find(k.slots.begin(), k.slots.end(), npc->currentWeapon), k.slots.end())
+                << k.what;
         ++id;
     }
 }
