@@ -1,12 +1,15 @@
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
+#include "game/ai/ProcNPC.h"
 #include "game/ai/paths/PathActivity.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathWait.h"
+#include "game/characters/NPCDef.h"
 #include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -297,4 +300,61 @@ TEST(NodeWalk, AWalkIsInterruptedWhenBlockedTheNextNodeIsTakenOrTheLastMoveIsDon
     EXPECT_TRUE(walker.IsNodeWalkInterrupted());
     walker.moveActionDone = false;
     EXPECT_FALSE(walker.IsNodeWalkInterrupted());
+}
+
+TEST(NodeWalk, APatrolWalkerGoesOnFromNodeToNodeUnderItsIdleBehaviour) {
+    Street street;
+    street.level.Build();
+    PathNetwork& network = street.network;
+    for (int32_t id : {1, 2, 3}) network.AddNode(street.level.Node(id));
+    ProcNPC source;
+    source.network = &network;
+    NPCDef definition;
+    definition.turnSpeed = 1.0f;
+    Npc& walker = street.walker;
+    walker.definition = &definition;
+    street.PlaceWalker({1.0f, 0.0f, 0.0f});
+    walker.ai.Init(&walker);
+    walker.patrolPath = &source;
+    walker.SetIdleKind(6);
+    // Each goal is reached at once: the walker is put on it after the step that set it.
+    std::vector<float> visited;
+    for (int step = 0; step < 400 && visited.size() < 5; ++step) {
+        walker.ai.Update();
+        if (walker.moveAction != AICharacter::MoveWalk) continue;
+        const Vec3 goal{walker.goalPoint.x, walker.goalPoint.y, 0.0f};
+        if (visited.empty() || visited.back() != goal.x) visited.push_back(goal.x);
+        street.PlaceWalker(goal);
+    }
+    EXPECT_EQ(visited, (std::vector<float>{0.0f, 10.0f, 20.0f, 10.0f, 0.0f}));
+    network.RemoveCharacter(&walker);
+}
+
+TEST(NodeWalk, ARouteWalkerStopsForTheActivityAtAFreeSpotUnderItsIdleBehaviour) {
+    Street street(UrbanType, {}, {20});
+    PathWait* spot = street.AddWait(20, 11.0f, 4.0f, true, 200, 200);
+    street.level.Build();
+    NPCDef definition;
+    definition.turnSpeed = 1.0f;
+    Npc& walker = street.walker;
+    walker.definition = &definition;
+    walker.frameMs = 40.0f;
+    walker.ai.Init(&walker);
+    walker.SetIdleKind(2);
+    street.WalkAll();
+    std::vector<float> visited;
+    int32_t longestStay = 0;
+    for (int step = 0; step < 400; ++step) {
+        walker.ai.Update();
+        longestStay = std::max(longestStay, walker.activityMs);
+        if (walker.moveAction != AICharacter::MoveWalk) continue;
+        const Vec3 goal{walker.goalPoint.x, walker.goalPoint.y, 0.0f};
+        if (visited.empty() || visited.back() != goal.x) visited.push_back(goal.x);
+        street.PlaceWalker(goal);
+    }
+    // It stands on the first corner: the spot beside the second, then the last corner.
+    EXPECT_EQ(visited, (std::vector<float>{11.0f, 20.0f}));
+    EXPECT_EQ(longestStay, 200);
+    EXPECT_EQ(spot->occupied, 0);
+    EXPECT_EQ(walker.activitySpot, nullptr);
 }
