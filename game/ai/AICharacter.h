@@ -126,12 +126,32 @@ public:
     void Mount(Vehicle* vehicle) override { LinkVehicle(*this, vehicle); }
     void Dismount() override { UnlinkVehicle(*this); }
 
-    // Frees the idle spot the character holds, when it holds one.
-    void ReleaseWait();
-    // Steers along a copy of points from the second one; owner handed them out.
-    void SetPath(Entity* owner, const std::vector<Vec3>& points);
+    // Path services (AICharacterNodeWalks.cpp, AICharacterPointPaths.cpp).
+    // Frees the activity spot the character holds, when it holds one.
+    void ReleaseActivitySpot();
+    // Walks the route of network from one node to another; nothing when there is none.
+    void SetNetworkPath(PathNetwork* network, const PathNode* from, const PathNode* to);
+    // Walks on from the node reached to one of its neighbours, away from the node it came from.
+    void ContinueNodeWalk(PathNetwork* network, const PathNode* reached);
+    // Blocked, the next node taken, or past the end of the walk with the move done.
+    bool IsNodeWalkInterrupted() const;
+    // Steers along a copy of points from the second one; owner handed them out. With start,
+    // the controller begins driving along them.
+    void SetPath(Entity* owner, const std::vector<Vec3>& points, bool start = false);
     // Follows points; target is told when the character has come to their end.
     void FollowPoints(Entity* target, const std::vector<Vec3>& points);
+    // Following points pauses and resumes; any other AI state is left alone.
+    void PausePath();
+    void ResumePath();
+    // The 1-based point number has reached the number of points.
+    bool IsPathFinished() const { return pathIndex >= int32_t(path.size()); }
+    // Drives toward the member's point of its convoy's path.
+    void DriveToWaypoint(ConvoyMember* member);
+    void ClearConvoyWaypoint() {
+        isDriver = false;
+        convoyWaypoint = nullptr;
+    }
+    void PlayRideTurboSound();
     // The character has come to the end of the points it follows: a route it follows fires its
     // "OnExit", and the character follows it no longer.
     void FinishFollowingPoints();
@@ -256,7 +276,7 @@ public:
     bool busy = false;
     bool fullUpdateRequested = false;
     Entity* patrolPath = nullptr;
-    PathNode* currentPathNode = nullptr;
+    const PathNode* currentPathNode = nullptr;
     Vec3 teleportFrom;
     Quat teleportFromRotation;
     Vec3 teleportTo;
@@ -354,7 +374,8 @@ public:
     int32_t idleKind = 0;
     int32_t cantReturnIdle = 0;
     PathNetwork* pathNetwork = nullptr;
-    std::vector<PathNode*> nodePath;
+    // The objects of a node walk: path nodes and the chain points between them.
+    std::vector<const Entity*> nodePath;
     uint32_t nodePathIndex = 0;
     PathActivity* pathActivity = nullptr; // the activity done at a path node
     PathWait* activitySpot = nullptr;

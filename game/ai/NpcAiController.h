@@ -80,6 +80,8 @@ public:
     void SetFollowTarget(Entity* entity, int32_t slot);
     // Walks to the vehicle and mounts it (state 7).
     void StartDriving(Entity* vehicle);
+    // Prepares the driving along the character's points and follows them (state 5).
+    void StartFollowPoints();
     void RequestTurnBack() { subState = SubStateTurnBack; }
     void OnDriverHurt() { boostAllowed = boosting = onStraight = 1; }
     // The character died: its route waypoints, cover point and attached effect are given up.

@@ -228,7 +228,7 @@ void Npc::MoveOffScreen() {
         if (nodePathIndex > 0) --nodePathIndex;
         return;
     }
-    const PathNode* node = nodePath[nodePathIndex];
+    const Entity* node = nodePath[nodePathIndex];
     const Vec3* at = GetPosition();
     const Vec3* goal = node ? node->GetPosition() : nullptr;
     if (!at || !goal) return;

@@ -2,6 +2,7 @@
 
 #include "game/ai/AICharacter.h"
 #include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
 
 bool ProcNPC::JoinPatrolNetwork(AICharacter& character) {
     if (network == nullptr) return false;

@@ -142,7 +142,7 @@ PathNode* PathNetwork::PickRandomAvailableNode() const {
 bool PathNetwork::RemoveCharacter(AICharacter* character) {
     auto found = std::find(characters.begin(), characters.end(), character);
     if (found == characters.end()) return false;
-    character->ReleaseWait();
+    character->ReleaseActivitySpot();
     *found = characters.back();
     characters.pop_back();
     return true;

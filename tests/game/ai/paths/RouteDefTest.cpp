@@ -69,7 +69,7 @@ TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit)
     ASSERT_EQ(npc.path.size(), 2u);
     EXPECT_EQ(npc.path[1].x, route->GetPoints()[1].x);
     EXPECT_EQ(npc.pathIndex, AICharacter::FirstSteeredPoint);
-    EXPECT_EQ(npc.aiState, AICharacter::AiStateFollowPoints);
+    EXPECT_EQ(npc.ai.state, NpcAiController::StateFollowPoints);
     ASSERT_NE(route->GetHooks(), nullptr);
     EXPECT_EQ(route->GetHooks()->GetOwner(), route);
     EXPECT_TRUE(route->GetHooks()->GetFired().empty());
