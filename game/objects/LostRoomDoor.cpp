@@ -1,7 +1,6 @@
 #include "game/objects/LostRoomDoor.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/TextTable.h"
 #include "game/characters/Actor.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
@@ -69,10 +68,8 @@ void LostRoomDoor::LoadProperties() {
                                                             : nullptr;
     };
 
-    PooledString idName("");
-    if (const Entity* idEntity = linked(doorIdKey)) idEntity->GetStringProperty(nameKey, idName);
-    const TextTable* texts = TextTable::GetInstance();
-    doorId = texts ? texts->GetIndexByName(idName) : -1;
+    const Entity* idEntity = linked(doorIdKey);
+    doorId = idEntity ? LostRoomRegistry::DoorIdOf(*idEntity) : -1;
 
     Entity* decoObject = linked(doorDecoKey);
     doorDeco = dynamic_cast<Deco*>(decoObject);

@@ -18,14 +18,18 @@ void LostRoomRegistry::Forget(const LostRoomDoor* door) {
     if (current == door) current = nullptr;
 }
 
-void LostRoomRegistry::Refresh() {
+int32_t LostRoomRegistry::DoorIdOf(const Entity& roomId) {
     static const PooledString nameKey("Name");
-    current = nullptr;
+    PooledString name("");
+    roomId.GetStringProperty(nameKey, name);
     const TextTable* texts = TextTable::GetInstance();
+    return texts ? texts->GetIndexByName(name) : -1;
+}
+
+void LostRoomRegistry::Refresh() {
+    current = nullptr;
     for (Entry& entry : entries) {
-        PooledString name("");
-        entry.entity->GetStringProperty(nameKey, name);
-        entry.doorId = texts ? texts->GetIndexByName(name) : -1;
+        entry.doorId = DoorIdOf(*entry.entity);
         entry.level = ReadRegistryLevel(*entry.entity);
     }
 }
@@ -44,6 +48,8 @@ void LostRoomRegistry::MarkVisited(LostRoomDoor* door) {
 }
 
 void LostRoomRegistry::SetVisited(int32_t doorId, bool visited) {
+    // Unknown names share -1: locking by one must not unlock another's entry.
+    if (doorId < 0) return;
     auto found = std::find_if(entries.begin(), entries.end(),
                               [doorId](const Entry& entry) { return entry.doorId == doorId; });
     if (found != entries.end()) found->unlocked = visited;

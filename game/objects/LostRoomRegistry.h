@@ -29,12 +29,16 @@ public:
     // stay.
     void Refresh();
 
+    // The text index of the entity's "Name" (of "" without one): the door id of a "LostRoomId"
+    // entity; -1 when the text table has no such name.
+    static int32_t DoorIdOf(const Entity& roomId);
+
     // The first door of the level with that id; null when none has it.
     LostRoomDoor* FindByDoorId(int32_t doorId) const;
     // The door becomes current and its entry unlocked; null is ignored.
     void MarkVisited(LostRoomDoor* door);
     // The first entry with that door id is unlocked (visited) or locked; other ids change
-    // nothing.
+    // nothing, and neither does -1, the id of a name the text table lacks.
     void SetVisited(int32_t doorId, bool visited);
     void SetLocked(int32_t doorId, bool locked) { SetVisited(doorId, !locked); }
 

@@ -13,6 +13,8 @@
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
+#include "game/script/ScriptFunctions.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
@@ -504,4 +506,31 @@ TEST_F(LostRoomDoorTest, ADoorThatGoesLeavesTheRegistry) {
     EXPECT_FALSE(rooms->TravelTo(OptionsText));
     EXPECT_EQ(rooms->GetDoors(), std::vector<LostRoomDoor*>{b.door});
     a = {};
+}
+
+TEST_F(LostRoomDoorTest, ScriptsLockAndUnlockByTheNameOfTheIdEntity) {
+    MakeLevel();
+    // Two names the text pack lacks share the id -1: neither may unlock the other.
+    AddRoomId(310, "NO_SUCH_TEXT", 2);
+    AddRoomId(320, "NO_SUCH_TEXT", 2);
+    rooms->Refresh();
+    LuaManager host;
+    RegisterScriptFunctions(host);
+    const struct {
+        const char* script;
+        bool optionsUnlocked, quitUnlocked;
+    } cases[] = {
+        {"SetLockLostRoomDoor(201, false)", false, true},
+        {"SetLockLostRoomDoor(101, 0) SetLockLostRoomDoor(201, true)", true, false},
+        {"SetLockLostRoomDoor(310, false) SetLockLostRoomDoor(9999, false)", true, false},
+        {"SetLockLostRoomDoor(101, 1)", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(host.RunChunk(c.script, "test"));
+        EXPECT_EQ(EntryOf(OptionsText).unlocked, c.optionsUnlocked);
+        EXPECT_EQ(EntryOf(QuitText).unlocked, c.quitUnlocked);
+        EXPECT_FALSE(rooms->GetEntries()[3].unlocked);
+        EXPECT_FALSE(rooms->GetEntries()[4].unlocked);
+    }
 }
