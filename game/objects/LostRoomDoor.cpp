@@ -59,7 +59,7 @@ void LostRoomDoor::LoadProperties() {
     InteractionComponent::Init(this, true);
 
     static const PooledString doorIdKey("DoorId"), doorDecoKey("DoorDeco"), roomDecoKey("RoomDeco"),
-        definitionKey("LostRoomDoorDef"), nameKey("Name");
+        definitionKey("LostRoomDoorDef");
     World* world = World::GetInstance();
     player = world ? dynamic_cast<Actor*>(world->GetPlayer()) : nullptr;
     auto linked = [&](const PooledString& key) -> Entity* {
