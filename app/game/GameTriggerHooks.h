@@ -4,3 +4,6 @@
 // player's hooks.
 void InstallTriggerHooks();
 void RemoveTriggerHooks();
+// The lost-room doors' cinematic, fade and fast-travel menu; installed with the triggers'.
+void InstallLostRoomHooks();
+void RemoveLostRoomHooks();

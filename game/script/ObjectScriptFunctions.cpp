@@ -8,6 +8,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/Player.h"
 #include "game/objects/Interactible.h"
+#include "game/objects/LostRoomRegistry.h"
 #include "game/objects/ParticleSystem.h"
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
@@ -125,6 +126,15 @@ int Resurrect(lua_State* state) {
         else if (auto* actor = dynamic_cast<Actor*>(entity))
             actor->Revive();
     });
+    return 0;
+}
+
+// Locks (true) or unlocks the lost-room entry of the object's "Name".
+int SetLockLostRoomDoor(lua_State* state) {
+    const Entity* entity = GetEntityArg(state, 1);
+    const bool lock = GetBoolArg(state, 2);
+    if (LostRoomRegistry* registry = LostRoomRegistry::GetInstance(); registry && entity)
+        registry->SetLocked(LostRoomRegistry::DoorIdOf(*entity), lock);
     return 0;
 }
 
@@ -373,6 +383,7 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"Show", Show},
     {"Hide", Hide},
     {"Resurrect", Resurrect},
+    {"SetLockLostRoomDoor", SetLockLostRoomDoor},
     {"SetState", SetState},
     {"PlayAnim", PlayAnim},
     {"Move", Move},

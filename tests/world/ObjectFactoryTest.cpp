@@ -152,7 +152,8 @@ TEST(ObjectFactory, MapIconsCampsitesAndDoorsJoinTheirLists) {
     EXPECT_EQ(f.world.campsites, (std::vector<Entity*>{campsite}));
     EXPECT_EQ(f.campsites.GetCampsites(), (std::vector<Entity*>{campsite}));
     EXPECT_EQ(f.world.lostRoomDoors, (std::vector<Entity*>{door}));
-    EXPECT_EQ(f.lostRooms.GetDoors(), (std::vector<Entity*>{door}));
+    EXPECT_EQ(f.lostRooms.GetDoors(),
+              (std::vector<LostRoomDoor*>{dynamic_cast<LostRoomDoor*>(door)}));
     EXPECT_TRUE(f.campsites.GetEntries().empty());
     EXPECT_NE(dynamic_cast<Campsite*>(campsite), nullptr);
 }

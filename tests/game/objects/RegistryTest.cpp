@@ -1,4 +1,5 @@
 #include "game/objects/CampsiteRegistry.h"
+#include "game/objects/LostRoomDoor.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "tests/world/LevelFixture.h"
 
@@ -52,13 +53,16 @@ TEST(LostRoomRegistry, RefreshReadsLevelsAndKeepsTheLocks) {
     LevelEntities f;
     auto ids = f.Make({4, -1});
     LostRoomRegistry registry;
+    LostRoomDoor door;
     for (Entity* id : ids) registry.Add(id);
+    // Only doors join the door list.
     registry.AddDoor(ids[1]);
-    registry.current = ids[1];
+    registry.AddDoor(&door);
+    registry.current = &door;
     registry.Refresh();
     EXPECT_EQ(registry.current, nullptr);
     EXPECT_EQ(registry.GetEntries()[0].level, 4);
     EXPECT_EQ(registry.GetEntries()[1].level, 0);
     EXPECT_FALSE(registry.GetEntries()[0].unlocked);
-    EXPECT_EQ(registry.GetDoors(), (std::vector<Entity*>{ids[1]}));
+    EXPECT_EQ(registry.GetDoors(), (std::vector<LostRoomDoor*>{&door}));
 }
