@@ -126,6 +126,11 @@ void Plant::Grow() {
 
 void Plant::SetAppearance(int32_t value) {
     if (value == appearance) return;
+    // An inert plant keeps whatever model it has and only records the value.
+    if (!plantDef) {
+        appearance = value;
+        return;
+    }
     DestroyModel();
     dayMaterials.clear();
     nightMaterials.clear();
