@@ -154,8 +154,8 @@ void Plant::SetAppearance(int32_t value) {
             root->SetTransform(t ? t->position : ZeroVector, t ? t->rotation : IdentityRotation,
                                t ? t->scale : UnitScale);
         if (RenderScene* scene = RenderScene::GetCurrent()) scene->AddRenderable(model);
-        daySeen = IsDaytime();
-        ApplyMaterialSet(daySeen);
+        // The deco's own day check stays as it is: it corrects what finishing the level applies.
+        ApplyMaterialSet(IsDaytime());
         model->SetVisible(!IsHidden());
     }
     appearance = value;

@@ -6,6 +6,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Random.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/objects/PlantDef.h"
 #include "game/quests/Inventory.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,9 +219,10 @@ TEST_F(PlantTest, TheStartRollFollowsFullProbability) {
 
 TEST_F(PlantTest, ARegrowingPlantIsFullOnlyWhileWantedAndNoSoonerThanItsReloadTime) {
     level.Add(TemplateType, TemplateId, "Herbs", Regrowing(100.0f));
-    AddPlant(40, TemplateId);
+    AddPlant(40, TemplateId, 0.0f);
     Load();
     Plant* plant = P(40);
+    PlayerController controller(&player);
     // Nobody wants the item: empty in the first step, its timer at the reload time.
     Step();
     EXPECT_EQ(plant->GetAppearance(), Plant::Empty);
@@ -232,7 +235,13 @@ TEST_F(PlantTest, ARegrowingPlantIsFullOnlyWhileWantedAndNoSoonerThanItsReloadTi
     Step();
     EXPECT_EQ(InteractionComponent::GetCurrent(), plant);
 
+    // The player a little off to the side turns toward the plant as it is picked.
+    player.SetTransform(Vec3{0.0f, -1.0f, 0.0f}, Quat(), Vec3{1, 1, 1});
+    const Quat before = *player.GetRotation();
     plant->Interact();
+    const Quat after = *player.GetRotation();
+    EXPECT_FALSE(before.x == after.x && before.y == after.y && before.z == after.z &&
+                 before.w == after.w);
     EXPECT_EQ(Owned(), 1);
     EXPECT_EQ(plant->GetAppearance(), Plant::Empty);
     EXPECT_EQ(plant->GetTimer(), 0);
@@ -475,6 +484,18 @@ TEST_F(PlantTest, SaveRecordsRoundTripByteForByteAndHostileOnesChangeNothingUnsa
         EXPECT_FALSE(other->Load(in));
         EXPECT_EQ(other->GetAppearance(), h.keptAppearance);
         EXPECT_EQ(other->IsGrowing(), h.keptGrowing);
+    }
+    // A timer at the top of its range saturates: the plant still regrows when wanted.
+    {
+        std::vector<uint8_t> bytes = deco;
+        const std::vector<uint8_t> late = PlantTail(Plant::Empty, 1, INT32_MAX - 1);
+        bytes.insert(bytes.end(), late.begin(), late.end());
+        MemoryStream in(bytes.data(), uint32_t(bytes.size()), PooledString("save"));
+        ASSERT_TRUE(other->Load(in));
+        Want(true);
+        Step();
+        EXPECT_EQ(other->GetAppearance(), Plant::Full);
+        EXPECT_EQ(other->GetTimer(), 0);
     }
     // Records cut short in the plant's part, and negative template counts, are refused.
     for (size_t cut = 1; cut < tail.size(); cut += 4) {
