@@ -134,9 +134,7 @@ void Plant::SetAppearance(int32_t value) {
     DestroyModel();
     dayMaterials.clear();
     nightMaterials.clear();
-    const DecoDef* shown = !plantDef       ? nullptr
-                           : value == Full ? plantDef->fullDeco
-                                           : plantDef->emptyDeco;
+    const DecoDef* shown = value == Full ? plantDef->fullDeco : plantDef->emptyDeco;
     if (shown && shown->modelSettings.model.Length() > 0)
         model = dynamic_cast<AnimatedModelInstance*>(
             ModelManager::GetInstance()->CreateInstance(shown->modelSettings.model));
