@@ -24,6 +24,7 @@ void Popup::ShowNotEnoughCurrency(int32_t price, int32_t currency) {
     shownItem = nullptr;
     shownPrice = price;
     shownCurrency = currency;
+    callbackTarget = nullptr;
     visible = true;
     active = true;
 }
@@ -34,6 +35,11 @@ void Popup::ShowItem(const ItemDef* item, int32_t price, int32_t currency) {
     shownCurrency = currency;
     visible = true;
     active = true;
+}
+
+void Popup::ShowItemCallback(const ItemDef* item, InteractionComponent* caller) {
+    ShowItem(item, 0, 0);
+    callbackTarget = caller;
 }
 
 void Popup::ShowShare(const std::string (&texts)[ShareTextCount - 1], const std::string& icon,
@@ -47,6 +53,7 @@ void Popup::ShowShare(const std::string (&texts)[ShareTextCount - 1], const std:
 
 void Popup::Close() {
     shownObject = nullptr;
+    callbackTarget = nullptr;
     visible = false;
     active = false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class Entity;
+class InteractionComponent;
 class ItemDef;
 
 class Popup : public InstanceHolder<Popup> {
@@ -32,6 +33,14 @@ public:
     void ShowNotEnoughCurrency(int32_t price, int32_t currency);
     void ShowItem(const ItemDef* item, int32_t price, int32_t currency);
     const ItemDef* GetShownItem() const { return shownItem; }
+    // The item popup of an item the inventory refused for an object the player used: the
+    // popup calls the object back through its interaction. Its page comes with the GUI.
+    void ShowItemCallback(const ItemDef* item, InteractionComponent* caller);
+    InteractionComponent* GetCallbackTarget() const { return callbackTarget; }
+    // An object that goes is called back no more.
+    void ForgetCallbackTarget(const InteractionComponent* caller) {
+        if (callbackTarget == caller) callbackTarget = nullptr;
+    }
     // Opens the popup about an object (a quest's required-weapon list); its page comes with the
     // GUI: this records the object.
     void ShowObject(const Entity* object);
@@ -61,7 +70,8 @@ private:
     std::string shareTexts[ShareTextCount];
     std::string text;
     const ItemDef* shownItem = nullptr;
-    const Entity* shownObject = nullptr; // not owned; valid while shown
+    const Entity* shownObject = nullptr;            // not owned; valid while shown
+    InteractionComponent* callbackTarget = nullptr; // not owned; cleared when it goes
     int32_t shownPrice = 0;
     int32_t shownCurrency = 0;
     int32_t shareNumber = 0;

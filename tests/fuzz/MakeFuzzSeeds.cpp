@@ -685,6 +685,18 @@ void WriteMadeSeeds(const fs::path& seeds) {
     interactible.F32(12.5f);
     interactible.Bytes(deco.Data().data(), deco.Data().size());
     Save(seeds / "interactible_save" / "hurt", interactible.Data());
+    // A plant's record: the deco's, then empty, growing, 250 ms since its harvest; a plant
+    // template's: two of its unique plants full, three at most.
+    StreamWriter plant;
+    plant.Bytes(deco.Data().data(), deco.Data().size());
+    plant.S32(0);
+    plant.U8(1);
+    plant.S32(250);
+    Save(seeds / "plant_save" / "harvested", plant.Data());
+    StreamWriter plantDef;
+    plantDef.S32(2);
+    plantDef.S32(3);
+    Save(seeds / "plant_save" / "template_counts", plantDef.Data());
     // Characters' records: alive and hurt without an animation; dying and dead with one.
     StreamWriter alive;
     alive.U8(0);
