@@ -276,8 +276,12 @@ TEST_F(ChestTest, ExperienceFloatsItsTextAndARefusedTextShowsTheBareNumber) {
     keys.Int("xpPercent", 100).Int("MinXpAmount", 30).Int("MaxXpAmount", 30);
     Chest* chest = Load(keys);
     ASSERT_NE(chest, nullptr);
+    // Without a level table the experience itself does not show: the bonus pool that the
+    // HUD-flagged gain draws on does.
+    player.bonusXpPool = 100;
     Open(*chest);
     ASSERT_EQ(chest->GetState(), Chest::StateOpened);
+    EXPECT_EQ(player.bonusXpPool, 70);
     EXPECT_EQ(std::string(FloatingTextManager::GetInstance()->GetSlot(0).text.c_str()), "30");
     EXPECT_EQ(FloatingTextManager::GetInstance()->GetSlot(0).style, 1);
     EXPECT_EQ(Inventory::GetInstance()->GetCoins(), 0);
