@@ -50,10 +50,12 @@ public:
     static constexpr int32_t OpenedChestsForAchievement = 200;
 
     static inline ChestGameHooks gameHooks;
+    static inline int32_t typeIndex = 0;
 
     explicit Chest(const LevelTypeDesc* typeRecord = nullptr);
     ~Chest() override;
 
+    int GetTypeIndex() const override { return typeIndex; }
     const PooledString* GetTypeName() const override;
     void LoadProperties() override;
     void Update(uint32_t elapsedMs) override;
