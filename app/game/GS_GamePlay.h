@@ -125,8 +125,8 @@ public:
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
     bool IsCinematicActive() const { return cinematic; }
-    // The lock puzzle's settings from the chest that opens it; the puzzle board clears the
-    // success flag when it starts and sets it when the lock is solved.
+    // The lock puzzle's settings from the chest that opens it; opening clears the success flag
+    // and the puzzle board sets it when the lock is solved.
     int32_t lockPuzzleMaxMoves = 0;
     int32_t lockPuzzleMinMoves = 0;
     int32_t lockPuzzleTries = 0;

@@ -12,6 +12,8 @@ bool OpenLockPuzzle(int32_t maxMoves, int32_t minMoves, int32_t tries) {
     gameplay->lockPuzzleMaxMoves = maxMoves;
     gameplay->lockPuzzleMinMoves = minMoves;
     gameplay->lockPuzzleTries = tries;
+    // A solve of an earlier chest must not open this one.
+    gameplay->lockPuzzleSolved = false;
     gameplay->OpenMenu(GS_Interrupt::LockPuzzleMenu);
     return true;
 }

@@ -31,6 +31,9 @@ TEST_F(ChestGameHooksTest, TheLockPuzzleOpensWithTheChestsSettingsAndItsFlagIsTh
     EXPECT_FALSE(hooks.isLockPuzzleSolved());
     gameplay->lockPuzzleSolved = true;
     EXPECT_TRUE(hooks.isLockPuzzleSolved());
+    // The next chest's puzzle starts unsolved.
+    EXPECT_TRUE(hooks.openLockPuzzle(5, 2, 1));
+    EXPECT_FALSE(hooks.isLockPuzzleSolved());
 
     GameStateStack::DestroyAll();
     EXPECT_FALSE(hooks.openLockPuzzle(9, 4, 3)) << "no gameplay state";
