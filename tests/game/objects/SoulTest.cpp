@@ -209,6 +209,13 @@ TEST_F(SoulTest, WithoutADefinitionNoSoulSpawns) {
     EXPECT_EQ(pool.GetActiveCount(), 0u);
 }
 
+TEST_F(SoulTest, AnObjectNamedSoulDefOfAnotherTypeIsNoDefinition) {
+    level.Add(definition_level::EffectType, SoulDefId, "SoulDef", Keys());
+    SoulPool& pool = Load("");
+    EXPECT_EQ(pool.GetSlot(0).soulTemplate, nullptr);
+    EXPECT_FALSE(pool.Spawn({1.0f, 0, 0}));
+}
+
 TEST_F(SoulTest, ASoulWithoutATargetSkipsItsFlight) {
     SoulPool& pool = Load();
     ASSERT_TRUE(pool.Spawn({3.0f, 0, 0}));
