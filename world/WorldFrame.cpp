@@ -158,7 +158,7 @@ void World::RunLogic() {
     if (const CameraNode* view = scene ? scene->GetCamera() : nullptr)
         FogManager::GetInstance()->Update(view->GetWorldPosition(), view->GetWorldForward());
     if (TrailManager* trails = TrailManager::GetInstance()) trails->Update(logicStepMs);
-    if (SoulPool* souls = SoulPool::GetInstance()) souls->UpdateAll();
+    if (SoulPool* souls = SoulPool::GetInstance()) souls->UpdateAll(logicStepMs);
     if (MusicManager* music = MusicManager::GetInstance()) music->Update();
 }
 

@@ -125,6 +125,12 @@ public:
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
     bool IsCinematicActive() const { return cinematic; }
+    // The lock puzzle's settings from the chest that opens it; opening clears the success flag
+    // and the puzzle board sets it when the lock is solved.
+    int32_t lockPuzzleMaxMoves = 0;
+    int32_t lockPuzzleMinMoves = 0;
+    int32_t lockPuzzleTries = 0;
+    bool lockPuzzleSolved = false;
     // While set, the player, his mount and his turret keep at least 1 health and the player's
     // damage over time waits (the receivers ask through their hook).
     uint8_t noDeath = 0;

@@ -136,7 +136,7 @@ const std::array<ObjectClass, BuiltinObjectClassCount> BuiltinClasses = {{
     {"cover", &Make<Cover>, nullptr, nullptr},
     {"marker", &Make<Marker>, &Marker::typeIndex, nullptr},
     {"interactible", &Make<Interactible>, &Interactible::typeIndex, nullptr},
-    {"Chest", &Make<Chest>, nullptr, nullptr},
+    {"Chest", &Make<Chest>, &Chest::typeIndex, nullptr},
     {"Quest", &Make<Quest>, &Quest::typeIndex, nullptr},
     {"QuestLinker", &Make<QuestLinker>, &QuestLinker::typeIndex, nullptr},
     {"QuestStep", &Make<QuestStep>, &QuestStep::typeIndex, nullptr},

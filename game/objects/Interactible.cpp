@@ -10,6 +10,7 @@
 #include "game/characters/Player.h"
 #include "game/combat/Damage.h"
 #include "game/objects/CollisionFlags.h"
+#include "game/objects/ModelBox.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/menus/Popup.h"
@@ -116,23 +117,7 @@ void Interactible::MakeCollisionBox() {
 }
 
 void Interactible::PlaceCollisionBox() {
-    if (!collisionBody) return;
-    const Vec3* position = GetPosition();
-    const Quat* rotation = GetRotation();
-    Vec3 centre = position ? *position : ZeroVector;
-    Vec3 size{DefaultBoxSize, DefaultBoxSize, DefaultBoxSize};
-    if (const ModelInstance* shown = GetModelInstance()) {
-        // The model's box is in world space: it carries the placement and the scale already.
-        centre = {(shown->boundsMin.x + shown->boundsMax.x) * 0.5f,
-                  (shown->boundsMin.y + shown->boundsMax.y) * 0.5f,
-                  (shown->boundsMin.z + shown->boundsMax.z) * 0.5f};
-        size = {shown->boundsMax.x - shown->boundsMin.x, shown->boundsMax.y - shown->boundsMin.y,
-                shown->boundsMax.z - shown->boundsMin.z};
-    }
-    collisionBody->SetPosition(centre);
-    collisionBody->SetRotation(rotation ? *rotation : IdentityRotation);
-    collisionBody->SetScale(size);
-    collisionBody->Refresh();
+    if (collisionBody) PlaceModelBox(*collisionBody, *this, DefaultBoxSize);
 }
 
 void Interactible::FinishInit() {

@@ -1,20 +1,33 @@
 #pragma once
-// The souls released by the dead, reached through the pool's instance pointer from
-// construction to destruction. The souls themselves come with the soul objects.
+// The souls of the world: 100 slots made with the world, reached through the pool's instance
+// pointer from construction to destruction. Each level's finishing step binds every slot to the
+// level's "SoulDef" and to the player; a spawn takes the first free slot.
 #include "engine/core/InstanceHolder.h"
+#include "engine/core/Vec3.h"
+#include "game/objects/Soul.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class SoulPool : public InstanceHolder<SoulPool> {
 public:
-    // Puts every soul back in the pool.
-    void ResetAll() { ++resetCount; }
-    // Per logic step.
-    void UpdateAll() { ++updateCount; }
-    uint32_t GetResetCount() const { return resetCount; }
-    uint32_t GetUpdateCount() const { return updateCount; }
+    static constexpr size_t SlotCount = 100;
+
+    SoulPool() = default;
+
+    // Every slot takes the level's entity named "SoulDef" (none when there is none or it is of
+    // another type) and the player's aim target (none without a player).
+    void ResetAll();
+    // Per logic step: each active slot in slot order.
+    void UpdateAll(int32_t ms);
+    // Starts the first free slot at the position; false, with nothing started, when every slot
+    // is in use or the level has no soul definition.
+    bool Spawn(const Vec3& at);
+
+    Soul& GetSlot(size_t i) { return slots[i]; }
+    size_t GetActiveCount() const;
 
 private:
-    uint32_t resetCount = 0;
-    uint32_t updateCount = 0;
+    std::array<Soul, SlotCount> slots;
 };

@@ -89,7 +89,7 @@ TEST(ObjectFactory, FurtherNamesTakeTheNextIndexOnFirstUse) {
     EXPECT_EQ(f.IndexOf("chest"), 11);
     EXPECT_EQ(TypeIndexMap::Instance().Size(), 11u);
     EXPECT_EQ(checkpoint->GetTypeIndex(), 0);
-    EXPECT_EQ(chest->GetTypeIndex(), 0);
+    EXPECT_EQ(chest->GetTypeIndex(), 11);
     EXPECT_NE(dynamic_cast<Chest*>(second), nullptr);
     // An indexed class reports its name's index.
     Entity* camera = f.Make("camera");
