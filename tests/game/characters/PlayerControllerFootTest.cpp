@@ -6,6 +6,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -13,6 +14,7 @@
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/models/ModelInstance.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
@@ -673,6 +675,30 @@ TEST_F(ContextActionTest, AimingEndedInCoverGivesTheCameraBackToTheCoverCamera) 
     player.busy = false;
     player.coverSource = nullptr;
     player.SetMoveMode(Actor::ModeGround);
+}
+
+TEST_F(ContextActionTest, AScopeRaisedInCoverPosesThePlayerAtOnce) {
+    Entity lens;
+    WeaponDef scoped;
+    scoped.aimModel = &lens;
+    player.currentWeapon = &scoped;
+    AnimatedModelInstance model{nullptr};
+    player.SetModel(&model);
+    Marker cover({0.0f, 2.0f, 0.0f});
+    for (const bool inCover : {false, true}) {
+        player.coverSource = inCover ? &cover : nullptr;
+        player.SetMoveMode(inCover ? Actor::ModeCover : Actor::ModeGround);
+        // Posing the model at once clears the root motion's reference.
+        model.rootMotionUseReference = 1;
+        own->EnterAimMode();
+        ASSERT_TRUE(own->aiming);
+        EXPECT_EQ(model.rootMotionUseReference, inCover ? 0 : 1) << inCover;
+        own->ExitAimMode(true);
+    }
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
+    player.SetModel(nullptr);
+    player.currentWeapon = nullptr;
 }
 
 TEST_F(ContextActionTest, TheOnFootStepMarksThePlayerDrivenByInputOnlyWhileItRuns) {
