@@ -73,6 +73,8 @@ public:
     static GlesSprite* FaceSprite(int32_t base);
 
     int32_t GetState() const { return state; }
+    // The pointer of the touch that presses the button.
+    int32_t GetPointer() const { return pointerId; }
     int32_t GetTextId() const { return textId; }
     int32_t GetMode() const { return mode; }
     int32_t GetCurrentBase() const { return currentBase; }

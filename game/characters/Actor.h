@@ -228,6 +228,10 @@ public:
     // The direction of the edge in use (the outward normal of its side); zero without a cover.
     Vec3 GetCoverEdgePoint() const;
 
+    // Poses the model at once and brings the model's root to the transform (a state switch, and
+    // a scope raised in cover, where the aim model's view needs the pose of this frame).
+    void EvaluatePoseNow();
+
     virtual bool IsRiding() const { return ridden != nullptr; }
     // Where the character is for others: its mount's position while riding, else its own (zero
     // without a transform).
@@ -544,8 +548,6 @@ private:
     RootMotionCapture CaptureRootMotion();
     // Moves the transform so that the new animation goes on where the old one left the body.
     void HandOverRootMotion(const ActorStateDef* old, const RootMotionCapture& captured);
-    // Poses the model at once and brings the model's root to the transform.
-    void EvaluatePoseNow();
     const CharacterDef* FindLinkedDefinition();
     void CreateCollisionBodies();
     void LeaveCollisionWorld();

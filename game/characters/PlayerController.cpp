@@ -107,6 +107,7 @@ void PlayerController::Update() {
         UpdateWeaponAndCamera();
     }
     UpdateHudButtons();
+    UpdateQuickBuyOffer(stepMs);
     UpdateHud(stepMs, lowHealthWarning);
     if (hudLayout) hudLayout->UpdateAnimations();
 }

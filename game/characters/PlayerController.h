@@ -363,6 +363,9 @@ public:
     // button's scale eases back, the shared clock runs and the indicators pulse while the
     // low-health warning is up (else fade).
     void UpdateHud(int32_t stepMs, bool lowHealthWarning);
+    // The inventory's quick-buy offer of the step: its page runs, the low-health warning follows
+    // a health item offered, and a touch the offer's button holds leaves the HUD's zones.
+    void UpdateQuickBuyOffer(int32_t stepMs);
     // The step's crosshair kick: while the fire key is down after a shot, the fire button's
     // kicking record swings out and back.
     void UpdateCrosshairKick();

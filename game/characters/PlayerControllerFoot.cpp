@@ -529,7 +529,8 @@ void PlayerController::EnterAimMode() {
     aimResume = false;
     aiming = true;
     if (weapon && weapon->aimModel) {
-        // A scope: the aim model shows instead of the player.
+        // A scope: the aim model shows instead of the player, who in cover is posed at once.
+        if (actor->GetMoveMode() == Actor::ModeCover) actor->EvaluatePoseNow();
         weapon->EnableAimModel(true);
         actor->SetVisibleWithEffect(false);
     }

@@ -16,9 +16,11 @@
 #include "game/objects/TriggerTimer.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "game/quests/QuestCounter.h"
 #include "game/sound/SoundManager.h"
 #include "gui/Font.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/GuiTextBox.h"
@@ -335,6 +337,24 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
         StopWarningSound(warningSound);
         FadeHitIndicators(stepMs);
     }
+}
+
+void PlayerController::UpdateQuickBuyOffer(int32_t stepMs) {
+    Inventory* inventory = Inventory::GetInstance();
+    if (!inventory) return;
+    inventory->UpdatePopup(static_cast<uint32_t>(stepMs));
+    const ItemDef* offered = inventory->GetPendingItem();
+    lowHealthWarning = offered && offered->IsHealthConsumable();
+    // The offer's page sits over the HUD: a touch its button took is the offer's alone, so the
+    // zone it went down in lets go of it and neither holds its key nor acts on its release.
+    const auto* button = dynamic_cast<const GuiButton*>(inventory->GetBuyButton());
+    if (!offered || !button || button->GetState() != GuiButton::Pressed) return;
+    TouchManager* touches = TouchManager::GetInstance();
+    TouchManager::Slot* touch =
+        touches ? touches->FindOrAllocSlot(button->GetPointer(), false) : nullptr;
+    if (!touch || touch->claim == TouchManager::NoClaim) return;
+    if (InputState* input = InputState::GetInstance()) input->SetKeyUp(touch->claim);
+    touch->claim = TouchManager::NoClaim;
 }
 
 void PlayerController::FadeHitIndicators(int32_t stepMs) {
@@ -791,6 +811,7 @@ void PlayerController::DrawGameplayHud() {
         DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
     }
     DrawTargetGauge();
+    if (Inventory* inventory = Inventory::GetInstance()) inventory->DrawPopup();
     DrawQuestCounter();
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
     DrawShownTimer();

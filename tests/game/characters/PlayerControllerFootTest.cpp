@@ -4,6 +4,9 @@
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -11,6 +14,7 @@
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/models/ModelInstance.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
@@ -555,6 +559,38 @@ TEST_F(ContextActionTest, TheUseIconSitsOverTheNearbyObjectAndATapNearItUsesIt) 
     player.currentInteraction = nullptr;
 }
 
+TEST_F(ContextActionTest, FromTheSaddleOnlyAnObjectUsableThereIsOfferedAndATapUsesIt) {
+    VehicleDef horseDef;
+    horseDef.vehicleType = 5;
+    Vehicle horse;
+    horse.definition = horse.vehicleDef = &horseDef;
+    player.Mount(&horse);
+    ASSERT_TRUE(player.IsRiding());
+    Usable board({0.0f, 0.0f, 1.3f}, true);
+    player.currentInteraction = &board;
+    StepOwn(2);
+    EXPECT_FALSE(own->interactionOffered);
+    EXPECT_EQ(own->interactIcon, PlayerController::NoIcon);
+    TapAt(480.0f, 320.0f);
+    EXPECT_TRUE(uses.uses.empty());
+
+    board.usableFromSaddle = true;
+    StepOwn();
+    EXPECT_TRUE(own->interactionOffered);
+    EXPECT_EQ(own->interactIcon, 10);
+    TapAt(490.0f, 330.0f);
+    ASSERT_EQ(uses.uses.size(), 1u);
+    EXPECT_EQ(uses.uses[0], std::make_pair(static_cast<Entity*>(&board), false));
+    EXPECT_TRUE(player.IsRiding()) << "using from the saddle does not get the player off";
+    // The context key is the dismount key in the saddle, not a use, even with a keyboard.
+    uses.hardware = true;
+    input.SetKeyDown(PlayerController::ContextKey);
+    StepOwn();
+    EXPECT_EQ(uses.uses.size(), 1u);
+    player.currentInteraction = nullptr;
+    player.Dismount();
+}
+
 TEST_F(ContextActionTest, ACoverNearbyShowsItsTutorialOutsideTutorialMode) {
     Marker cover({0.0f, 2.0f, 0.0f});
     player.coverHint = &cover;
@@ -639,6 +675,30 @@ TEST_F(ContextActionTest, AimingEndedInCoverGivesTheCameraBackToTheCoverCamera) 
     player.busy = false;
     player.coverSource = nullptr;
     player.SetMoveMode(Actor::ModeGround);
+}
+
+TEST_F(ContextActionTest, AScopeRaisedInCoverPosesThePlayerAtOnce) {
+    Entity lens;
+    WeaponDef scoped;
+    scoped.aimModel = &lens;
+    player.currentWeapon = &scoped;
+    AnimatedModelInstance model{nullptr};
+    player.SetModel(&model);
+    Marker cover({0.0f, 2.0f, 0.0f});
+    for (const bool inCover : {false, true}) {
+        player.coverSource = inCover ? &cover : nullptr;
+        player.SetMoveMode(inCover ? Actor::ModeCover : Actor::ModeGround);
+        // Posing the model at once clears the root motion's reference.
+        model.rootMotionUseReference = 1;
+        own->EnterAimMode();
+        ASSERT_TRUE(own->aiming);
+        EXPECT_EQ(model.rootMotionUseReference, inCover ? 0 : 1) << inCover;
+        own->ExitAimMode(true);
+    }
+    player.coverSource = nullptr;
+    player.SetMoveMode(Actor::ModeGround);
+    player.SetModel(nullptr);
+    player.currentWeapon = nullptr;
 }
 
 TEST_F(ContextActionTest, TheOnFootStepMarksThePlayerDrivenByInputOnlyWhileItRuns) {

@@ -14,6 +14,8 @@
 #include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/InventoryServices.h"
+#include "game/quests/ItemDef.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/InputState.h"
@@ -604,6 +606,36 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     // The idle face leaves the record's own frame as it was.
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
     EXPECT_EQ(onFoot->GetWord(46, GuiLevel::FrameWord), OnFoot(46));
+}
+
+// The quick-buy page is drawn with the HUD while an item is offered; its tutorial comes with it.
+TEST_F(ArmedHudTest, TheOfferedItemsPageDrawsWithItsTutorial) {
+    class TutorialServices : public InventoryServices {
+    public:
+        bool IsTutorialShown(int32_t) override { return false; }
+        void ShowTutorialOnce(int32_t n) override { shown.push_back(n); }
+        std::vector<int32_t> shown;
+    };
+    auto owned = std::make_unique<TutorialServices>();
+    TutorialServices* services = owned.get();
+    InventoryServices::Install(std::move(owned));
+    World world;
+    world.SetPlayer(&armed);
+    Inventory inventory;
+    ItemDef heal;
+    heal.itemType = ItemDef::TypeConsumable;
+    heal.amount = 30;
+    inventory.RegisterItem(&heal);
+    hud->DrawGameplayHud();
+    EXPECT_TRUE(services->shown.empty());
+    armed.health = 10.0f;
+    inventory.UpdatePopup(40);
+    ASSERT_EQ(inventory.GetPendingItem(), &heal);
+    hud->DrawGameplayHud();
+    EXPECT_EQ(services->shown, std::vector<int32_t>{1});
+    hud.reset(); // before the World, which would delete it
+    world.SetPlayer(nullptr);
+    InventoryServices::Install(nullptr);
 }
 
 // The heart fills from below with the point of health being regained; the weapon selector shows

@@ -14,12 +14,15 @@
 #include "game/objects/LevelDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
+#include "gui/GuiLevel.h"
+#include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/collision/CollisionBody.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/MeshData.h"
@@ -28,10 +31,15 @@
 #include "tests/game/characters/ActorGroundFixture.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/game/characters/player/TestPlayer.h"
+#include "tests/scene/graph/SquareLens.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/CountingFileSource.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestClock.h"
+#include "tools/lib/DataPackWriter.h"
+#include "tools/lib/LayoutWriter.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -763,6 +771,108 @@ TEST_F(RidingControllerTest, TheAimKeyRaisesTheScopeOverTheHorseAndItsReleaseLow
     EXPECT_NE(lens.GetFlags() & Entity::FlagHidden, 0u);
     EXPECT_EQ(player->GetFlags() & Entity::FlagHidden, 0u);
     player->currentWeapon = nullptr;
+}
+
+// The mount prompt over the level's vehicles, as Vehicle::FindNearest finds them: the camera
+// stands at (0, 10, 1.3) looking along -y over a 960 by 640 viewport, and element 77 of the
+// on-foot layout (x 385 to 585, y 20 to 420) is where the icon can be tapped.
+class MountPromptTest : public RidingControllerTest {
+protected:
+    static constexpr int32_t IconArea = 77;
+    void SetUp() override {
+        RidingControllerTest::SetUp();
+        LayoutWriter writer;
+        for (int32_t r = 0; r <= IconArea; ++r) {
+            const size_t at = writer.Add(GuiLevel::SpriteRecordType, int16_t(r * 10), 40);
+            writer.SetWord(at, GuiLevel::AnimWord, -1);
+            writer.SetWord(at, GuiLevel::VisibleWord, 0);
+            writer.SetWord(at, GuiLevel::TextureWord, -1);
+            writer.SetWord(at, GuiLevel::TweenWord, GuiLevel::NoTween);
+            if (r == IconArea) {
+                writer.SetWord(at, GuiLevel::WidthWord, 400);
+                writer.SetWord(at, GuiLevel::HeightWord, 800);
+            }
+        }
+        DataPackWriter pack;
+        pack.Add("gui_level1.level", writer.Build());
+        pack.Add("gui_level2.level", writer.Build());
+        ASSERT_TRUE(pack.Save(dir.File("gui")));
+        ASSERT_TRUE(layouts.Load(dir.File("gui").c_str()));
+        system.renderer->viewport = {0, 0, 960, 640};
+        SetSquareLens(node, 1.0f, 100.0f);
+        node.Update();
+        cameras = std::make_unique<CameraManager>(&node);
+        node.Update();
+        controller->cameraManager = cameras.get();
+        tutorials.clear();
+        PlayerController::hooks.showTutorialOnce = [](int32_t n) { tutorials.push_back(n); };
+    }
+    void TapAt(float x, float y) {
+        touches.PushTouchDown(0, int32_t(x), int32_t(y));
+        Step();
+        touches.PushTouchUp(0, int32_t(x), int32_t(y));
+        Step();
+    }
+    // A horse of the level, set up from its definition as the level loader does.
+    Vehicle& LevelHorse(Vec3 at = {}) {
+        Vehicle& horse = MakeHorse("horse.zor", at);
+        horse.LoadProperties(&horseDef);
+        return horse;
+    }
+
+    static inline std::vector<int32_t> tutorials;
+    TempDir dir;
+    GuiLevelManager layouts;
+    RecordingSystem system;
+    CameraNode node{Vec3{0.0f, 10.0f, 1.3f}, Quat{}};
+};
+
+TEST_F(MountPromptTest, ATapOnTheIconOverTheNearestHorseGetsThePlayerOn) {
+    Vehicle& horse = LevelHorse();
+    Step();
+    ASSERT_EQ(controller->interactIcon, 12);
+    const float x = controller->interactIconPos[0], y = controller->interactIconPos[1];
+    EXPECT_NEAR(x, 480.0f, 0.5f);
+    EXPECT_GT(y, 320.0f) << "the horse's node lies below the camera";
+    EXPECT_EQ(tutorials, std::vector<int32_t>{10});
+
+    TapAt(x + 30.0f, y); // beyond the icon's reach
+    EXPECT_FALSE(player->IsRiding());
+    EXPECT_FALSE(controller->mountedByTouch);
+    TapAt(x + 10.0f, y + 10.0f);
+    EXPECT_TRUE(controller->mountedByTouch);
+    EXPECT_EQ(player->ridden, &horse);
+    EXPECT_EQ(PlayerState(), RiderState("MountRight"));
+    EXPECT_EQ(controller->hudLayout, layouts.GetLevel(PlayerController::RidingLayout));
+}
+
+TEST_F(MountPromptTest, NoIconOverAHorseThePlayerMayNotTakeNow) {
+    const struct {
+        const char* why;
+        void (*spoil)(Vehicle& horse, Player& player);
+    } cases[] = {
+        {"out of reach",
+         [](Vehicle& h, Player&) {
+             h.SetTransform({0, 8, 0}, Quat{}, {1, 1, 1});
+         }},
+        {"not for the player", [](Vehicle& h, Player&) { h.playerCanDriveIt = false; }},
+        {"hidden", [](Vehicle& h, Player&) { h.SetHidden(true); }},
+        {"switched off", [](Vehicle& h, Player&) { h.SetEnabled(false); }},
+        {"a nearby object comes first", [](Vehicle& h, Player& p) { p.currentInteraction = &h; }},
+    };
+    for (const auto& c : cases) {
+        horses.clear();
+        Vehicle& horse = LevelHorse();
+        c.spoil(horse, *player);
+        Step();
+        if (!player->currentInteraction) {
+            EXPECT_EQ(controller->interactIcon, PlayerController::NoIcon) << c.why;
+        }
+        TapAt(480.0f, 340.0f);
+        EXPECT_FALSE(player->IsRiding()) << c.why;
+        EXPECT_FALSE(controller->mountedByTouch) << c.why;
+        player->currentInteraction = nullptr;
+    }
 }
 
 } // namespace
