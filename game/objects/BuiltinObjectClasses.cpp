@@ -181,7 +181,7 @@ const std::array<ObjectClass, BuiltinObjectClassCount> BuiltinClasses = {{
     {"SoulDef", &Make<SoulDef>, nullptr, nullptr},
     {"DecoDef", &Make<DecoDef>, nullptr, nullptr},
     {"PlantDef", &Make<PlantDef>, nullptr, nullptr},
-    {"Plant", &Make<Plant>, nullptr, nullptr},
+    {"Plant", &Make<Plant>, &Plant::typeIndex, nullptr},
     {"BurnEffectDef", &Make<BurnEffectDef>, nullptr, nullptr},
     {"inDoorArea", &Make<InDoorArea>, nullptr, nullptr},
     {"ambientmap", &Make<AmbientMap>, nullptr, nullptr},

@@ -31,6 +31,7 @@ public:
     ~Plant() override;
 
     const PooledString* GetTypeName() const override;
+    int GetTypeIndex() const override { return typeIndex; }
     // The placement, the interaction's hooks, the template, the collision box, then the roll.
     void LoadProperties() override;
     void Update(uint32_t elapsedMs) override;
@@ -64,6 +65,7 @@ public:
     static std::vector<const Plant*> MinimapPlants();
 
     static inline ClassWideList<Plant> plants;
+    static inline int32_t typeIndex = 0;
 
 private:
     void MakeCollisionBody();
