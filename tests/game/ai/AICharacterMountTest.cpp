@@ -21,7 +21,7 @@
 #include "scene/models/MeshData.h"
 #include "scene/models/ModelDummy.h"
 #include "scene/models/ModelManager.h"
-#include "tests/scene/models/ModelFixtures.h"
+#include "tests/game/characters/RidingModels.h"
 #include "tests/support/CountingFileSource.h"
 #include "tests/support/TestApplication.h"
 #include "tools/lib/StatesGameWriter.h"
@@ -46,25 +46,10 @@ constexpr Vec3 SeatOffset{0.0f, 0.0f, 1.2f};
 constexpr Vec3 LeftPointOffset{-1.5f, 0.0f, 0.0f};
 
 std::vector<uint8_t> VehicleModel(bool seat) {
-    ModelDescription model;
-    model.nodes.push_back(Node("root", -1));
-    if (seat) {
-        ModelNodeDescription node = Node("Ride_Dummy", 0, 1);
-        node.position = SeatOffset;
-        model.nodes.push_back(node);
-    }
-    ModelNodeDescription left = Node("StartRide_L_Dummy", 0, 1);
-    left.position = LeftPointOffset;
-    model.nodes.push_back(left);
-    return WriteModel(model);
+    return riding_models::MountModel(seat, SeatOffset, LeftPointOffset);
 }
 
-std::vector<uint8_t> RiderModel() {
-    ModelDescription model;
-    model.nodes.push_back(Node("root", -1));
-    model.nodes.push_back(Node("Body", 0));
-    return WriteModel(model);
-}
+using riding_models::RiderModel;
 
 Vec3 WorldPosition(SceneNode& node) {
     node.RefreshWorldMatrix();
