@@ -313,15 +313,15 @@ TEST_F(AICharacterMountTest, APathFollowerForgetsItsPathAndIdlesWhereItGotOff) {
         RidingNpc& npc = MakeNpc();
         Vehicle& v = MakeVehicle("horse.zor", {6.0f, 0.0f, 0.0f});
         npc.Mount(&v);
-        if (onPath) {
-            npc.path = {{6.0f, 0.0f, 0.0f}, {6.0f, -10.0f, 0.0f}, {6.0f, -20.0f, 0.0f}};
-            npc.pathIndex = 2;
-        }
+        if (onPath)
+            npc.FollowPoints(nullptr,
+                             {{6.0f, 0.0f, 0.0f}, {6.0f, -10.0f, 0.0f}, {6.0f, -20.0f, 0.0f}});
         npc.ai.state = NpcAiController::StateFollow;
         npc.Dismount();
         EXPECT_TRUE(npc.path.empty());
         if (onPath) {
             EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
+            EXPECT_EQ(npc.aiState, AICharacter::AiStateIdle);
             EXPECT_NEAR(npc.ai.homePosition.x, 8.0f, Eps); // beside the horse, at radius 2
             EXPECT_NEAR(npc.ai.homePosition.y, 0.0f, Eps);
         } else {
