@@ -122,9 +122,14 @@ public:
     // The entry of who in threats, or -1.
     int32_t FindThreat(const Actor* who) const;
 
-    // Rider: the character rides the vehicle, or gets off it.
-    void Mount(Vehicle* vehicle) override { LinkVehicle(*this, vehicle); }
-    void Dismount() override { UnlinkVehicle(*this); }
+    // Riding (AICharacterMount.cpp): seated on the vehicle's "Ride_Dummy", hidden inside a
+    // vehicle without one; getting off drops the character beside the vehicle (where it lies
+    // when it is dead or dying) with a leap carried by its speed, and ends a point path it
+    // followed. The rider's Mount and Dismount are these.
+    void OnMounted(Vehicle* vehicle) override;
+    void OnDismounted() override;
+    void Mount(Vehicle* vehicle) override { OnMounted(vehicle); }
+    void Dismount() override { OnDismounted(); }
 
     // Path services (AICharacterNodeWalks.cpp, AICharacterPointPaths.cpp).
     // Frees the activity spot the character holds, when it holds one.

@@ -121,8 +121,10 @@ bool Npc::Load(Stream& stream) {
     if (IsRiding()) OnDismounted();
     Vehicle* vehicle = nullptr;
     if (!Rider::LoadRecord(stream, vehicle)) return false;
+    // The model's own record detaches it: the character takes its seat after it.
+    const bool loaded = AICharacter::Load(stream);
     if (vehicle) OnMounted(vehicle);
-    return AICharacter::Load(stream);
+    return loaded;
 }
 
 void Npc::SpawnAt(const NPCDef* definition, const Vec3& point) {

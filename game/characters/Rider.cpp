@@ -4,17 +4,27 @@
 
 #include "engine/core/PooledString.h"
 #include "engine/core/Quat.h"
+#include "engine/core/Transform.h"
 #include "game/characters/Vehicle.h"
+#include "game/characters/player/PlayerStepHelpers.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelDummy.h"
 
 #include <algorithm>
 #include <cmath>
 
+using player_step::NearlyEqual;
+using player_step::SameRotation;
+
 namespace {
+
+// The leap's distance per unit of the vehicle's speed and per ms.
+constexpr float LeapDistancePerSpeedMs = 0.0005f;
 
 // A far start for the nearest mount point (a squared distance).
 constexpr float NoMountPointDistance = 99999.0f;
@@ -58,6 +68,21 @@ float SquaredDistance(const Vec3& a, const Vec3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+const PooledString& SeatName() {
+    static const PooledString name("Ride_Dummy");
+    return name;
+}
+
+// The look rotation of the render scene's axes (the default axes without a scene).
+Quat SceneLookRotation() {
+    const RenderScene* scene = RenderScene::GetCurrent();
+    const Vec3 forward = scene ? scene->GetForwardAxis() : Vec3{0.0f, 1.0f, 0.0f};
+    const Vec3 up = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
+    Quat out;
+    QuaternionLookRotation(out, forward, up);
+    return out;
+}
+
 // Plays action with the state-override flag held.
 void PlayForced(Actor& character, int32_t action) {
     const bool saved = character.forceStateChange;
@@ -83,6 +108,62 @@ void Rider::UnlinkVehicle(Actor& character) {
             vehicle->driverRider = nullptr;
     }
     character.ridden = nullptr;
+}
+
+const ModelDummy* Rider::FindSeat(const Vehicle& vehicle) {
+    AnimatedModelInstance* model = vehicle.GetModel();
+    return model ? model->FindDummy(SeatName(), 0) : nullptr;
+}
+
+void Rider::TakeSeat(Actor& character, Transform& t, const ModelDummy& seat, bool noChildren) {
+    if (!NearlyEqual(t.position, Vec3{})) {
+        t.position = Vec3{};
+        character.OnTransformChanged(noChildren);
+    }
+    const Quat facing = SceneLookRotation();
+    if (!SameRotation(t.rotation, facing)) {
+        t.rotation = facing;
+        character.OnTransformChanged(noChildren);
+    }
+    AnimatedModelInstance* own = character.GetModel();
+    SceneNode* root = own ? own->GetNode(0) : nullptr;
+    if (root && seat.node) {
+        own->isAttached = 1;
+        root->AttachTo(seat.node);
+    }
+}
+
+Vec3 Rider::GetOffPoint(const Vehicle& vehicle, SceneNode* mountPoint) {
+    const Transform* carrier = vehicle.GetTransform();
+    const Vec3 at = carrier ? carrier->position : Vec3{};
+    if (vehicle.IsDying() || vehicle.IsDead()) return at;
+    if (mountPoint) return WorldPositionOf(*mountPoint);
+    const Quat rotation = carrier ? carrier->rotation : Quat{};
+    const float r = vehicle.capsuleBody ? vehicle.capsuleBody->radius : 0.0f;
+    return collision::Add(at, collision::Rotate(rotation, Vec3{r, 0.0f, 0.0f}));
+}
+
+void Rider::LeaveSeat(Actor& character, Transform& t, const Vec3& point, const Quat& rotation) {
+    AnimatedModelInstance* own = character.GetModel();
+    if (own && own->isAttached) {
+        own->isAttached = 0;
+        if (SceneNode* root = own->GetNode(0)) root->AttachTo(nullptr);
+    }
+    if (!NearlyEqual(t.position, point)) {
+        t.position = point;
+        character.OnTransformChanged(false);
+    }
+    if (!SameRotation(t.rotation, rotation)) {
+        t.rotation = rotation;
+        character.OnTransformChanged(false);
+    }
+    character.shadowHidden = false;
+    if (character.shadowModel) character.shadowModel->SetVisible(true);
+    character.SetVisible(true);
+}
+
+float Rider::LeapDistance(float speed, int32_t durationMs) {
+    return speed * LeapDistancePerSpeedMs * float(durationMs);
 }
 
 Vehicle* Rider::RiddenVehicle() const {

@@ -8,7 +8,11 @@
 
 class Actor;
 class Entity;
+struct ModelDummy;
+struct Quat;
+class SceneNode;
 class Stream;
+struct Transform;
 class Vehicle;
 class WritableStream;
 
@@ -62,6 +66,25 @@ protected:
     // character rides nothing).
     static void LinkVehicle(Actor& character, Vehicle* vehicle);
     static void UnlinkVehicle(Actor& character);
+
+    // The seat ("Ride_Dummy") of the vehicle's model, or null.
+    static const ModelDummy* FindSeat(const Vehicle& vehicle);
+    // The character's model hangs on the seat, its own placement (placement, the character's
+    // transform) the seat's origin facing the render scene's forward axis; noChildren as
+    // Entity::OnTransformChanged takes it.
+    static void TakeSeat(Actor& character, Transform& placement, const ModelDummy& seat,
+                         bool noChildren);
+    // Where a rider gets off: at the mount point it got on by, else beside the vehicle at its
+    // body's radius along the vehicle's x axis; where the vehicle lies when it is dead or dying.
+    static Vec3 GetOffPoint(const Vehicle& vehicle, SceneNode* mountPoint);
+    // The model leaves the seat and the character (placement, its transform) stands at point
+    // facing rotation, drawn again with its shadow.
+    static void LeaveSeat(Actor& character, Transform& placement, const Vec3& point,
+                          const Quat& rotation);
+    // The leap off a vehicle lasts from LeapMinMs to below LeapMaxMs and carries its speed on.
+    static constexpr int32_t LeapMinMs = 1000;
+    static constexpr int32_t LeapMaxMs = 2000;
+    static float LeapDistance(float speed, int32_t durationMs);
 
 private:
     // The vehicle the character that contains this rider rides, or null.

@@ -5,25 +5,13 @@
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateDef.h"
-#include "game/characters/player/PlayerStepHelpers.h"
 #include "game/objects/Trigger.h"
 #include "scene/animation/AnimatedModelInstance.h"
-#include "scene/collision/CollisionBody.h"
-#include "scene/collision/CollisionMath.h"
-#include "scene/graph/RenderScene.h"
-#include "scene/graph/SceneNode.h"
 #include "scene/models/ModelDummy.h"
-
-using player_step::NearlyEqual;
-using player_step::SameRotation;
 
 namespace {
 
-// The jump off a vehicle: its distance per unit of speed and ms, its duration range in ms, and
-// the distances beyond which the far and the near get-off action play.
-constexpr float LeapDistancePerSpeedMs = 0.0005f;
-constexpr int32_t LeapMinMs = 1000;
-constexpr int32_t LeapMaxMs = 2000;
+// The distances beyond which the far and the near get-off action play.
 constexpr float FarLeapDistance = 5.0f;
 constexpr float NearLeapDistance = 0.5f;
 constexpr int32_t FarDismountAction = 55;
@@ -37,30 +25,10 @@ constexpr int32_t CoverAttackLastAction = 34;
 constexpr int32_t MeleeWeaponType = 0;
 constexpr int32_t SecondMeleeWeaponType = 9;
 
-const PooledString& RideDummyName() {
-    static const PooledString name("Ride_Dummy");
-    return name;
-}
-
-Vec3 WorldPositionOf(SceneNode& node) {
-    node.RefreshWorldMatrix();
-    return {node.worldMatrix.m[12], node.worldMatrix.m[13], node.worldMatrix.m[14]};
-}
-
-// The look rotation of the render scene's world axes (the default axes without a scene).
-Quat SceneLookRotation() {
-    const RenderScene* scene = RenderScene::GetCurrent();
-    const Vec3 forward = scene ? scene->GetForwardAxis() : Vec3{0.0f, 1.0f, 0.0f};
-    const Vec3 up = scene ? scene->GetUpAxis() : Vec3{0.0f, 0.0f, 1.0f};
-    Quat out;
-    QuaternionLookRotation(out, forward, up);
-    return out;
-}
-
 } // namespace
 
 float Player::DismountLeapDistance(float speed, int32_t durationMs) {
-    return speed * LeapDistancePerSpeedMs * float(durationMs);
+    return LeapDistance(speed, durationMs);
 }
 
 int32_t Player::DismountAction(float leapDistance) {
@@ -74,7 +42,7 @@ void Player::OnMounted(Vehicle* vehicle) {
     if (!vehicle) return;
     onFootMs = 0;
     AnimatedModelInstance* mount = vehicle->GetModel();
-    const ModelDummy* seat = mount ? mount->FindDummy(RideDummyName(), 0) : nullptr;
+    const ModelDummy* seat = FindSeat(*vehicle);
     if (seat) vehicle->driver = this;
     LinkVehicle(*this, vehicle);
     // On the vehicle now: no crossing from where the player stood.
@@ -87,27 +55,10 @@ void Player::OnMounted(Vehicle* vehicle) {
     shadowHidden = true;
     if (shadowModel) shadowModel->SetVisible(false);
 
-    if (!seat) {
-        // A carriage seat: the player is not drawn while inside.
-        SetVisible(false);
-    } else {
-        Transform& t = EnsureTransform();
-        if (!NearlyEqual(t.position, Vec3{})) {
-            t.position = Vec3{};
-            OnTransformChanged(true);
-        }
-        const Quat facing = SceneLookRotation();
-        if (!SameRotation(t.rotation, facing)) {
-            t.rotation = facing;
-            OnTransformChanged(true);
-        }
-        AnimatedModelInstance* own = GetModel();
-        SceneNode* root = own ? own->GetNode(0) : nullptr;
-        if (root && seat->node) {
-            own->isAttached = 1;
-            root->AttachTo(seat->node);
-        }
-    }
+    if (seat)
+        TakeSeat(*this, EnsureTransform(), *seat, true);
+    else
+        SetVisible(false); // a carriage seat: the player is not drawn while inside
     vehicle->FireEnterHook();
 }
 
@@ -118,37 +69,10 @@ void Player::OnDismounted() {
         vehicle->probeGroundUnderFootprint = false;
 
         const Transform* carrier = vehicle->GetTransform();
-        Vec3 exit = carrier ? carrier->position : Vec3{};
         const Quat rotation = carrier ? carrier->rotation : Quat{};
         const bool vehicleAlive = !vehicle->IsDying() && !vehicle->IsDead();
-        if (vehicleAlive) {
-            if (mountDummy) {
-                exit = WorldPositionOf(*mountDummy);
-            } else {
-                // Beside the vehicle, its body's radius along its own x axis.
-                const float r = vehicle->capsuleBody ? vehicle->capsuleBody->radius : 0.0f;
-                exit = collision::Add(exit, collision::Rotate(rotation, Vec3{r, 0.0f, 0.0f}));
-            }
-        }
-
+        LeaveSeat(*this, EnsureTransform(), GetOffPoint(*vehicle, mountDummy), rotation);
         AnimatedModelInstance* own = GetModel();
-        if (own && own->isAttached) {
-            own->isAttached = 0;
-            if (SceneNode* root = own->GetNode(0)) root->AttachTo(nullptr);
-        }
-        Transform& t = EnsureTransform();
-        if (!NearlyEqual(t.position, exit)) {
-            t.position = exit;
-            OnTransformChanged(false);
-        }
-        if (!SameRotation(t.rotation, rotation)) {
-            t.rotation = rotation;
-            OnTransformChanged(false);
-        }
-
-        shadowHidden = false;
-        if (shadowModel) shadowModel->SetVisible(true);
-        SetVisible(true);
         vehicle->FireExitHook();
 
         // Jumping off carries the vehicle's speed on for a while.

@@ -16,8 +16,8 @@
 #include "scene/models/MeshData.h"
 #include "scene/models/ModelDummy.h"
 #include "scene/models/ModelManager.h"
+#include "tests/game/characters/RidingModels.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
-#include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/CountingFileSource.h"
 
 #include <gtest/gtest.h>
@@ -54,23 +54,10 @@ Quat AboutZ(float angle) {
 // The horse carries a seat dummy above its root and a side dummy beside it; the cart has a
 // plain seat node instead.
 std::vector<uint8_t> MountModel(bool rideDummy) {
-    ModelDescription model;
-    model.nodes.push_back(Node("root", -1));
-    ModelNodeDescription seat = Node(rideDummy ? "Ride_Dummy" : "Seat", 0, rideDummy ? 1 : 0);
-    seat.position = SeatOffset;
-    model.nodes.push_back(seat);
-    ModelNodeDescription side = Node("StartRide_L_Dummy", 0, 1);
-    side.position = SideOffset;
-    model.nodes.push_back(side);
-    return WriteModel(model);
+    return riding_models::MountModel(rideDummy, SeatOffset, SideOffset);
 }
 
-std::vector<uint8_t> RiderModel() {
-    ModelDescription model;
-    model.nodes.push_back(Node("root", -1));
-    model.nodes.push_back(Node("Body", 0));
-    return WriteModel(model);
-}
+using riding_models::RiderModel;
 
 // A vehicle whose script hooks record the events fired.
 class TestVehicle : public Vehicle {
