@@ -6,7 +6,6 @@
 #include "engine/core/WritableStream.h"
 #include "fx/effects/EffectManager.h"
 #include "game/ai/paths/PathWait.h"
-#include "game/ai/paths/RouteDef.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
@@ -117,7 +116,6 @@ void AICharacter::UpdateAi() {
 void AICharacter::ResetAi() {
     const NPCDef* own = NpcDefinitionOf(*this);
     isDriver = own && own->driverAi != 0;
-    aiState = AiStateIdle;
     ai.Reset();
 }
 
@@ -211,11 +209,6 @@ void AICharacter::SyncAttackAnimSpeed() {
     AlertNearbyCharacters(AlertAttack, loud);
 }
 
-void AICharacter::AttackTarget(Entity* target) {
-    SetAiTarget(target);
-    if (target == nullptr) aiState = AiStateIdle;
-}
-
 void AICharacter::ReleaseWait() {
     if (activitySpot) activitySpot->occupied = 0;
 }
@@ -230,12 +223,5 @@ void AICharacter::SetPath(Entity* owner, const std::vector<Vec3>& points) {
 void AICharacter::FollowPoints(Entity* target, const std::vector<Vec3>& points) {
     SetPath(nullptr, points);
     followPointsTarget = target;
-    aiState = AiStateFollowPoints;
-}
-
-void AICharacter::FinishFollowingPoints() {
-    Entity* target = followPointsTarget;
-    followPointsTarget = nullptr;
-    // Only a route has an exit to tell of.
-    if (auto* route = dynamic_cast<RouteDef*>(target)) route->FireOnExit();
+    ai.SetState(NpcAiController::StateFollowPoints);
 }

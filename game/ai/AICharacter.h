@@ -132,17 +132,12 @@ public:
     void SetPath(Entity* owner, const std::vector<Vec3>& points);
     // Follows points; target is told when the character has come to their end.
     void FollowPoints(Entity* target, const std::vector<Vec3>& points);
-    // The character has come to the end of the points it follows: a route it follows fires its
-    // "OnExit", and the character follows it no longer.
-    void FinishFollowingPoints();
 
     // The entity the AI acts on; the value stored with it is cleared.
     void SetAiTarget(Entity* target) {
         aiTarget = target;
         aiTargetValue = 0;
     }
-    // Attacks target; null returns the AI to idle.
-    void AttackTarget(Entity* target);
     // The AI starts over from idle at the current place.
     void ResetAi();
 
@@ -364,7 +359,6 @@ public:
     // Least forms the behaviour states replace.
     Entity* aiTarget = nullptr;
     int32_t aiTargetValue = 0;
-    int32_t aiState = 0;
 };
 
 // Whether another character is there for the AI: not flagged hidden, and available.

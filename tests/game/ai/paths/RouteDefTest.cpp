@@ -69,19 +69,20 @@ TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit)
     ASSERT_EQ(npc.path.size(), 2u);
     EXPECT_EQ(npc.path[1].x, route->GetPoints()[1].x);
     EXPECT_EQ(npc.pathIndex, AICharacter::FirstSteeredPoint);
-    EXPECT_EQ(npc.aiState, AICharacter::AiStateFollowPoints);
+    EXPECT_EQ(npc.ai.state, NpcAiController::StateFollowPoints);
     ASSERT_NE(route->GetHooks(), nullptr);
     EXPECT_EQ(route->GetHooks()->GetOwner(), route);
     EXPECT_TRUE(route->GetHooks()->GetFired().empty());
     // At the end of the points the route fires its exit once, and is followed no longer.
-    npc.FinishFollowingPoints();
-    npc.FinishFollowingPoints();
+    npc.ai.UpdateFollowPoints();
+    npc.ai.UpdateFollowPoints();
     EXPECT_EQ(npc.followPointsTarget, nullptr);
+    EXPECT_TRUE(npc.path.empty());
     EXPECT_EQ(route->GetHooks()->GetFired(),
               (std::vector<EntityScriptHooks::FiredEvent>{{RouteDef::OnExitEvent, nullptr}}));
     // Another follow target is only let go.
-    npc.FollowPoints(level.byId[1], {});
-    npc.FinishFollowingPoints();
+    npc.FollowPoints(level.byId[1], {Vec3{}});
+    npc.ai.UpdateFollowPoints();
     EXPECT_EQ(npc.followPointsTarget, nullptr);
     EXPECT_EQ(route->GetHooks()->GetFired().size(), 1u);
     // A lone route point: an empty list to follow.

@@ -1,0 +1,29 @@
+#pragma once
+// A convoy group's record of one member: its point on the group's path, its place in the
+// formation beside that point, and the speeds the group drives at. The group keeps it up to
+// date every frame; the member's driver steers by it.
+#include "engine/core/Vec3.h"
+
+#include <cstdint>
+
+class ConvoyMember {
+public:
+    // The group path's direction at the member: the directions of its segment and of the next
+    // one, blended by the member's share of the way along its segment.
+    Vec3 BlendTangent() const;
+    // Whether point lies behind the member's slot (its point plus offset) along the path, in x
+    // and y.
+    bool IsBehind(const Vec3& point) const;
+    // v scaled to about unit length by the approximate reciprocal square root; a zero vector
+    // stays as it is.
+    static Vec3 ApproxUnit(const Vec3& v);
+
+    Vec3 position;         // the member's point on the group's path
+    Vec3 offset;           // its formation offset beside that point
+    float minSpeed = 0.0f; // the group's current (cruising) speed
+    float speed = 0.0f;    // the target speed of the group's current path segment
+    uint8_t nearEnd = 0;   // set when the group nears the end of its path
+    Vec3 segmentDirection;
+    Vec3 nextSegmentDirection;
+    float segmentFraction = 0.0f;
+};
