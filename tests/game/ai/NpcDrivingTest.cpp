@@ -3,6 +3,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/objects/RaceDef.h"
+#include "tests/game/ai/AICharacterMoveNpc.h"
 #include "tests/game/ai/NpcAiFixture.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,51 @@ TEST_F(DrivingTest, APushedConvoyDriverHoldsTheThrottleForAWhile) {
     }
     EXPECT_EQ(frames, 6) << "200 ms at 40 ms a frame";
     EXPECT_FLOAT_EQ(horse.requestedSpeed, 6.0f);
+    rider.convoyWaypoint = nullptr;
+}
+
+} // namespace npc_driving
+
+namespace npc_driving {
+
+// A driver of kind 3 slows down with action 65 on a slow stretch of the group's path, unless it
+// is in a drive state already or the group is arriving.
+TEST_F(DrivingTest, ASlowConvoyStretchPlaysTheSlowDownActionOutsideDriveStates) {
+    move_fixture::MoveMachine machine(
+        false, false,
+        {move_fixture::MoveState("Drive", {{"StateType", 2}, {"driveActionList", 50}}),
+         move_fixture::MoveState("SlowDown",
+                                 {{"StateType", 2}, {"driveActionList", 65}, {"StateLabel", 65}})});
+    ASSERT_TRUE(machine.loaded);
+    rider.InitStateMachine(machine.Machine());
+    rider.def.driverAi = 3;
+    rider.isDriver = true;
+    ConvoyMember member;
+    member.minSpeed = 4.0f;
+    member.position = {0.0f, -1.0f, 0.0f};
+    member.segmentDirection = member.nextSegmentDirection = {0.0f, -1.0f, 0.0f};
+    rider.convoyWaypoint = &member;
+    struct Case {
+        const char* from;
+        float segmentSpeed;
+        uint8_t arriving;
+        const char* to;
+    } cases[] = {
+        {"Idle", 2.0f, 0, "SlowDown"},
+        {"Drive", 2.0f, 0, "Drive"},
+        {"Idle", 2.0f, 1, "Idle"},
+        {"Idle", 4.0f, 0, "Idle"}, // 4 / 12 is not slow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from << " " << c.segmentSpeed << " " << int(c.arriving));
+        rider.SetStateByLabel(PooledString(c.from));
+        member.speed = c.segmentSpeed;
+        member.nearEnd = c.arriving;
+        rider.ai.UpdateConvoyDriving();
+        ASSERT_NE(rider.currentState, nullptr);
+        EXPECT_STREQ(rider.currentState->GetData()->name->c_str(), c.to);
+    }
     rider.convoyWaypoint = nullptr;
 }
 
