@@ -54,6 +54,22 @@ struct RouteLevel : BasicLevelFixture<World> {
     }
 };
 
+// Runs the route on foot with a stand-in for the walk: each frame the character arrives where
+// it walks to. The waypoint walked to in each frame until the route is over.
+std::vector<Entity*> WalkRoute(Npc& npc) {
+    npc.aiEnabled = false; // the move action is the stand-in's
+    std::vector<Entity*> visited;
+    for (int i = 0; i < 10 && npc.ai.state == NpcAiController::StateRoute; ++i) {
+        npc.ai.UpdateRoute();
+        if (npc.ai.state != NpcAiController::StateRoute) break;
+        visited.push_back(npc.ai.routeNode);
+        npc.SetTransform(npc.goalPoint, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+        npc.moveAction = AICharacter::MoveWalk;
+        npc.moveActionDone = true;
+    }
+    return visited;
+}
+
 std::vector<float> Xs(const std::vector<Vec3>& points) {
     std::vector<float> xs;
     for (const Vec3& p : points) xs.push_back(p.x);
@@ -106,7 +122,6 @@ TEST(WaypointRoute, OnFootTheRouteIsWalkedAndEndsInIdleGivingBothEndsBack) {
     level.Add(3, {2}, 5.0f, PointType);
     Npc npc;
     npc.ai.Init(&npc);
-    npc.aiEnabled = false; // the move action is the stand-in's below
     AIWaypoint* first = level.First();
     npc.ai.StartRoute(first);
     EXPECT_EQ(npc.ai.state, NpcAiController::StateRoute);
@@ -115,20 +130,25 @@ TEST(WaypointRoute, OnFootTheRouteIsWalkedAndEndsInIdleGivingBothEndsBack) {
     // The area has taken both: the last and the first waypoint go back, in that order.
     static_cast<AIWaypoint*>(level.byId.at(2))->occupant = &level.area;
     level.area.takenWaypoints = {1, 2};
-    // A stand-in for the walk: each frame the character arrives where it walks to.
-    std::vector<Entity*> visited;
-    for (int i = 0; i < 10 && npc.ai.state == NpcAiController::StateRoute; ++i) {
-        npc.ai.UpdateRoute();
-        if (npc.ai.state != NpcAiController::StateRoute) break;
-        visited.push_back(npc.ai.routeNode);
-        npc.SetTransform(npc.goalPoint, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
-        npc.moveAction = AICharacter::MoveWalk;
-        npc.moveActionDone = true;
-    }
+    const std::vector<Entity*> visited = WalkRoute(npc);
     // Frames: walking to 1; arrived, on to 2; walking to 2; arrived, and 3 is no waypoint.
     EXPECT_EQ(visited, (std::vector<Entity*>{first, level.byId.at(2), level.byId.at(2)}));
     EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
     EXPECT_EQ(npc.ai.routeNode, level.byId.at(2));
     EXPECT_EQ(npc.ai.routeStart, nullptr);
     EXPECT_EQ(level.area.releasedWaypoints, (std::vector<int32_t>{2, 1}));
+}
+
+// With no point to arrive from, the walk ends at the first waypoint.
+TEST(WaypointRoute, OnFootAFirstWaypointWithoutOccupantEndsTheRouteThere) {
+    RouteLevel level;
+    auto* first = static_cast<AIWaypoint*>(level.Add(1, {2, 3}, 0.0f));
+    level.Add(2, {1}, 0.5f);
+    level.Add(3, {1}, 0.7f);
+    Npc npc;
+    npc.ai.Init(&npc);
+    npc.ai.StartRoute(first);
+    EXPECT_EQ(WalkRoute(npc), (std::vector<Entity*>{first}));
+    EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
+    EXPECT_TRUE(level.area.releasedWaypoints.empty());
 }
