@@ -115,7 +115,6 @@ void AICharacter::UpdateAi() {
 void AICharacter::ResetAi() {
     const NPCDef* own = NpcDefinitionOf(*this);
     isDriver = own && own->driverAi != 0;
-    aiState = AiStateIdle;
     ai.Reset();
 }
 
@@ -207,9 +206,4 @@ void AICharacter::SyncAttackAnimSpeed() {
     WeaponHandler::SyncAttackAnimSpeed();
     const bool loud = !(currentWeapon && WeaponDef::IsMeleeType(currentWeapon->weaponType));
     AlertNearbyCharacters(AlertAttack, loud);
-}
-
-void AICharacter::AttackTarget(Entity* target) {
-    SetAiTarget(target);
-    if (target == nullptr) aiState = AiStateIdle;
 }

@@ -157,17 +157,12 @@ public:
         convoyWaypoint = nullptr;
     }
     void PlayRideTurboSound();
-    // The character has come to the end of the points it follows: a route it follows fires its
-    // "OnExit", and the character follows it no longer.
-    void FinishFollowingPoints();
 
     // The entity the AI acts on; the value stored with it is cleared.
     void SetAiTarget(Entity* target) {
         aiTarget = target;
         aiTargetValue = 0;
     }
-    // Attacks target; null returns the AI to idle.
-    void AttackTarget(Entity* target);
     // The AI starts over from idle at the current place.
     void ResetAi();
 
@@ -390,7 +385,6 @@ public:
     // Least forms the behaviour states replace.
     Entity* aiTarget = nullptr;
     int32_t aiTargetValue = 0;
-    int32_t aiState = 0;
 };
 
 // Whether another character is there for the AI: not flagged hidden, and available.

@@ -65,7 +65,6 @@ void AICharacter::OnDismounted() {
         // A point path belongs to the ride: the character idles where it got off.
         if (!path.empty()) {
             path.clear();
-            aiState = AiStateIdle;
             ai.Reset();
         }
     }

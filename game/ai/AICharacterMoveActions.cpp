@@ -265,8 +265,8 @@ bool Walk(AICharacter& c) {
             c.moveActionDone = true;
             c.StopMoving();
         }
-        if (c.aiState == AiStateStartDriving ||
-            (c.aiState == AiStateFollow && c.ai.followSlot < 0)) {
+        if (c.ai.state == AiStateStartDriving ||
+            (c.ai.state == AiStateFollow && c.ai.followSlot < 0)) {
             const int32_t runState = c.stateCollection ? c.stateCollection->runState : -1;
             if (t > vital && runState >= 0) {
                 c.moveState = c.ResolveState(runState);

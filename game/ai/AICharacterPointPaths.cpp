@@ -26,13 +26,6 @@ void AICharacter::FollowPoints(Entity* target, const std::vector<Vec3>& points) 
     ai.SetState(NpcAiController::StateFollowPoints);
 }
 
-void AICharacter::FinishFollowingPoints() {
-    Entity* target = followPointsTarget;
-    followPointsTarget = nullptr;
-    // Only a route has an exit to tell of.
-    if (auto* route = dynamic_cast<RouteDef*>(target)) route->FireOnExit();
-}
-
 void AICharacter::PausePath() {
     if (ai.state == NpcAiController::StateFollowPoints)
         ai.SetState(NpcAiController::StatePointsPaused);

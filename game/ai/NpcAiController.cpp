@@ -140,7 +140,16 @@ void NpcAiController::Update() {
     case StateStartDriving:
         UpdateStartDriving();
         break;
-    default: // routes, point paths and their pause come with the route code
+    case StateRoute:
+        UpdateRoute();
+        break;
+    case StateFollowPoints:
+        UpdateFollowPoints();
+        break;
+    case StatePointsPaused:
+        UpdatePausedPoints();
+        break;
+    default:
         break;
     }
 }
@@ -181,14 +190,17 @@ void NpcAiController::UpdateLockOn() {
 void NpcAiController::UpdateIdle() {
     if (character->isDriver) {
         const int32_t driverAi = definition ? definition->driverAi : 0;
-        if (driverAi != 0) {
-            // Road drivers fight from the seat; the point-path and road driving come with the
-            // route code, until then a driver keeps its place.
-            if ((driverAi == 2 || driverAi == 3) && ShouldEnterDanger() &&
-                dangerKind <= LastOpenEndedDanger)
-                DriverDangerStep();
+        if (driverAi == 1) {
+            UpdateFollowPoints();
             return;
         }
+        if (driverAi == 2 || driverAi == 3) {
+            // Road drivers fight from the seat and keep driving.
+            if (ShouldEnterDanger() && dangerKind <= LastOpenEndedDanger) DriverDangerStep();
+            UpdateConvoyDriving();
+            return;
+        }
+        if (driverAi != 0) return;
     }
     if (ShouldEnterDanger()) {
         SetState(StateDanger);

@@ -2,8 +2,8 @@
 // The behaviour state machine of an AI character: once a frame, after perception has chosen the
 // target and threats, it decides whether the character stands or wanders at home (idle), fights
 // or flees (danger), follows an entity, walks a route, drives along points or walks to a vehicle
-// to mount it. It acts only through the character's goal, move action and state machine. Routes
-// and driving come later: their steps do nothing yet.
+// to mount it. On foot it acts only through the character's goal, move action and state
+// machine; on a vehicle it drives the vehicle's controls.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 
@@ -80,10 +80,19 @@ public:
     void SetFollowTarget(Entity* entity, int32_t slot);
     // Walks to the vehicle and mounts it (state 7).
     void StartDriving(Entity* vehicle);
-    // Prepares the driving along the character's points and follows them (state 5).
-    void StartFollowPoints();
     void RequestTurnBack() { subState = SubStateTurnBack; }
     void OnDriverHurt() { boostAllowed = boosting = onStraight = 1; }
+    // Routes and driving (AICharacterRoutes.cpp, AICharacterDriving.cpp,
+    // AICharacterConvoyDriving.cpp). A waypoint route from first: walked (state 4), or while
+    // riding turned at once into a point path.
+    void StartRoute(AIWaypoint* first);
+    // The driving fields for a new point path, then state 5.
+    void StartFollowPoints();
+    void UpdateRoute();
+    void UpdateFollowPoints();
+    void UpdatePausedPoints();
+    // A convoy driver keeps its slot beside its member record's point.
+    void UpdateConvoyDriving();
     // The character died: its route waypoints, cover point and attached effect are given up.
     void OnDeath();
     // Walks back to homePosition under the return timer (hold post, and the end of danger).

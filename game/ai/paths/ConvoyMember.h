@@ -1,25 +1,34 @@
 #pragma once
-// The record a convoy group keeps for each of its members: where on the group's path the
-// member is, its place in the formation and the speeds its driver keeps to. The member's
-// driver holds it while it drives in the convoy.
+// A convoy group's record of one member: where on the group's path the member is, its place in
+// the formation beside that point, and the speeds the group drives at. The group keeps it up to
+// date every frame; the member's driver steers by it.
 #include "engine/core/Vec3.h"
 
 #include <cstdint>
 
 class ConvoyMember {
 public:
+    // The group path's direction at the member: the directions of its segment and of the next
+    // one, blended by the member's share of the way along its segment.
+    Vec3 BlendTangent() const;
+    // Whether point lies behind the member's slot (its point plus offset) along the path, in x
+    // and y.
+    bool IsBehind(const Vec3& point) const;
+    // v scaled to about unit length by the approximate reciprocal square root; a zero vector
+    // stays as it is.
+    static Vec3 ApproxUnit(const Vec3& v);
+
     // The curve segment travelled: from curve point index to index + 1.
     uint32_t index = 1;
-    // The member's point on the group's path, and its formation offset beside it.
-    Vec3 position;
-    Vec3 offset;
+    Vec3 position; // the member's point on the group's path
+    Vec3 offset;   // its formation offset beside that point
     // Progress within the segment, 0 to 1.
-    float param = 0.0f;
-    // The group's smallest member speed, and the member's own, in units per second.
-    float minSpeed = 0.0f;
-    float speed = 0.0f;
-    // Set on the last segment before the end of the path.
-    uint8_t nearEnd = 0;
+    float segmentFraction = 0.0f;
+    float minSpeed = 0.0f; // the group's current (cruising) speed
+    float speed = 0.0f;    // the target speed of the group's current path segment
+    uint8_t nearEnd = 0;   // set when the group nears the end of its path
     // The idle behaviour the rider takes when it parks at the end.
     int32_t idleKind = 0;
+    Vec3 segmentDirection;
+    Vec3 nextSegmentDirection;
 };

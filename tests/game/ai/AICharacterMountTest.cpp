@@ -321,7 +321,6 @@ TEST_F(AICharacterMountTest, APathFollowerForgetsItsPathAndIdlesWhereItGotOff) {
         EXPECT_TRUE(npc.path.empty());
         if (onPath) {
             EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
-            EXPECT_EQ(npc.aiState, AICharacter::AiStateIdle);
             EXPECT_NEAR(npc.ai.homePosition.x, 8.0f, Eps); // beside the horse, at radius 2
             EXPECT_NEAR(npc.ai.homePosition.y, 0.0f, Eps);
         } else {

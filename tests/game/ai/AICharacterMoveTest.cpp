@@ -309,7 +309,7 @@ TEST_F(AICharacterMoveTest, ApproachingAVehicleOrFollowingPicksTheGaitByDistance
         SCOPED_TRACE(testing::Message() << c.aiState << " " << c.followSlot << " " << c.goal);
         npc.Place({0, 0, 0});
         npc.Enter("Idle");
-        npc.aiState = c.aiState;
+        npc.ai.state = c.aiState;
         npc.ai.followSlot = c.followSlot;
         npc.MoveTo({0, -c.goal, 0}, 0.5f, true, 0.0f, false);
         npc.SetMoveAction(AICharacter::MoveWalk);
@@ -317,7 +317,7 @@ TEST_F(AICharacterMoveTest, ApproachingAVehicleOrFollowingPicksTheGaitByDistance
         EXPECT_STREQ(npc.StateName(), c.state);
         EXPECT_EQ(npc.moveRuns, std::string(c.state) == "Run");
     }
-    npc.aiState = 0;
+    npc.ai.state = 0;
 }
 
 TEST_F(AICharacterMoveTest, EngageBandByWeapon) {

@@ -74,14 +74,15 @@ TEST(RouteDef, ACharacterGivenTheRouteFollowsItsPointsAndTheRouteTellsOfTheExit)
     EXPECT_EQ(route->GetHooks()->GetOwner(), route);
     EXPECT_TRUE(route->GetHooks()->GetFired().empty());
     // At the end of the points the route fires its exit once, and is followed no longer.
-    npc.FinishFollowingPoints();
-    npc.FinishFollowingPoints();
+    npc.ai.UpdateFollowPoints();
+    npc.ai.UpdateFollowPoints();
     EXPECT_EQ(npc.followPointsTarget, nullptr);
+    EXPECT_TRUE(npc.path.empty());
     EXPECT_EQ(route->GetHooks()->GetFired(),
               (std::vector<EntityScriptHooks::FiredEvent>{{RouteDef::OnExitEvent, nullptr}}));
     // Another follow target is only let go.
-    npc.FollowPoints(level.byId[1], {});
-    npc.FinishFollowingPoints();
+    npc.FollowPoints(level.byId[1], {Vec3{}});
+    npc.ai.UpdateFollowPoints();
     EXPECT_EQ(npc.followPointsTarget, nullptr);
     EXPECT_EQ(route->GetHooks()->GetFired().size(), 1u);
     // A lone route point: an empty list to follow.
