@@ -3,6 +3,7 @@
 #include "app/game/ControllerGameHooks.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "app/game/GameCampsiteHooks.h"
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -228,11 +229,13 @@ void InstallPlayerHooks() {
     InstallHudButtonHooks();
     InstallNpcHooks();
     InstallTriggerHooks();
+    InstallCampsiteHooks();
 }
 
 void RemovePlayerHooks() {
     RemoveNpcHooks();
     RemoveTriggerHooks();
+    RemoveCampsiteHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};
