@@ -47,11 +47,16 @@ void RequestSave() {
     }
 }
 
+void CampsiteGone(Campsite* campsite) {
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (gameplay && gameplay->campsite == campsite) gameplay->campsite = nullptr;
+}
+
 } // namespace
 
 void InstallCampsiteHooks() {
-    Campsite::gameHooks = {IsCinematic, SetCinematic,     StartFade,  IsFadeFinished,
-                           GetHudMode,  OpenCampsiteMenu, RequestSave};
+    Campsite::gameHooks = {IsCinematic, SetCinematic,     StartFade,   IsFadeFinished,
+                           GetHudMode,  OpenCampsiteMenu, RequestSave, CampsiteGone};
 }
 
 void RemoveCampsiteHooks() {

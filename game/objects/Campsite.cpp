@@ -81,6 +81,7 @@ Campsite::~Campsite() {
     if (CampsiteRegistry* registry = CampsiteRegistry::GetInstance();
         registry && registry->current == this)
         registry->current = nullptr;
+    if (gameHooks.campsiteGone) gameHooks.campsiteGone(this);
 }
 
 const PooledString* Campsite::GetTypeName() const {
@@ -92,15 +93,21 @@ ModelInstance* Campsite::GetModelInstance() const {
     return campDeco ? campDeco->GetModelInstance() : nullptr;
 }
 
-Actor* Campsite::PlayerActor() const {
-    return dynamic_cast<Actor*>(player);
+Entity* Campsite::LivePlayer() {
+    World* world = World::GetInstance();
+    player = world ? world->GetPlayer() : nullptr;
+    return player;
+}
+
+Actor* Campsite::PlayerActor() {
+    return dynamic_cast<Actor*>(LivePlayer());
 }
 
 void Campsite::LoadProperties() {
     WorldObject::LoadProperties();
     InteractionComponent::Init(this, true);
     World* world = World::GetInstance();
-    player = world ? world->GetPlayer() : nullptr;
+    LivePlayer();
     campDeco = dynamic_cast<Deco*>(LinkedEntity(*this, "Deco"));
     const Entity* idEntity = LinkedEntity(*this, "campGlobalId");
     globalId = CampsiteGlobalIdOf(idEntity);
@@ -129,7 +136,7 @@ void Campsite::LoadProperties() {
 
 void Campsite::Update(uint32_t elapsedMs) {
     WorldObject::Update(elapsedMs);
-    if (!player) return;
+    if (!LivePlayer()) return;
     switch (restState) {
     case Idle:
         UpdateFire();
@@ -264,7 +271,7 @@ void Campsite::SitDown() {
         actor->PlayAnimation(playerStartAnimation, false);
     }
     StartFade(FadeIn);
-    if (!player) return;
+    if (!LivePlayer()) return;
     player->SetTransform(Entity::ZeroVector, Entity::IdentityRotation, player->GetScale());
     if (SceneNode* root = ModelRoot(actor)) {
         root->SetPositionRotation(Entity::ZeroVector, Entity::IdentityRotation);
@@ -278,7 +285,7 @@ void Campsite::GetUp() {
     FireEvent(OnEnterEvent);
     if (actor) actor->PlayAnimation(playerEndAnimation, false);
     SetCinematic(true, true, true);
-    if (player && campDeco) {
+    if (LivePlayer() && campDeco) {
         // Without the seat node the player rises where the deco stands.
         Vec3 position = campDeco->GetPosition() ? *campDeco->GetPosition() : Entity::ZeroVector;
         Quat rotation =

@@ -18,8 +18,8 @@ class Effect;
 struct EffectSlot;
 
 // What the gameplay state provides: cinematic mode, the screen fade, the HUD mode, the campsite
-// menu (which acts on the campsite it is given) and the deferred progress save. Unset hooks do
-// nothing and answer false or 0.
+// menu (which acts on the campsite it is given and forgets it when it goes) and the deferred
+// progress save. Unset hooks do nothing and answer false or 0.
 struct CampsiteGameHooks {
     bool (*isCinematic)() = nullptr;
     void (*setCinematic)(bool on, bool skippable, bool noFastForward) = nullptr;
@@ -28,6 +28,7 @@ struct CampsiteGameHooks {
     int32_t (*getHudMode)() = nullptr;
     void (*openCampsiteMenu)(class Campsite* campsite) = nullptr;
     void (*requestSave)() = nullptr;
+    void (*campsiteGone)(class Campsite* campsite) = nullptr;
 };
 
 class Campsite : public WorldObject, public InteractionComponent {
@@ -50,7 +51,7 @@ public:
     static inline CampsiteGameHooks gameHooks;
 
     explicit Campsite(const LevelTypeDesc* typeRecord = nullptr) : WorldObject(typeRecord) {}
-    // Stops the fire.
+    // Stops the fire; neither the registry nor the menu keeps the campsite.
     ~Campsite() override;
 
     int GetTypeIndex() const override { return typeIndex; }
@@ -83,7 +84,9 @@ private:
     void StopFire();
     void SitDown();
     void GetUp();
-    Actor* PlayerActor() const;
+    // The World's player, taken again at each use: a player that went is never used.
+    Entity* LivePlayer();
+    Actor* PlayerActor();
 
     int32_t restState = Idle;
     Entity* player = nullptr;
