@@ -13,6 +13,7 @@
 #include "fx/effects/EffectManager.h"
 #include "fx/effects/ModelInstancePool.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LensFlare.h"
 #include "game/objects/Trigger.h"
@@ -20,6 +21,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/AchievementManager.h"
 #include "game/script/EntityScriptHooks.h"
+#include "gui/Minimap.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/graph/CameraNode.h"
@@ -50,6 +52,8 @@ constexpr int32_t IntroCameraId = 42;
 constexpr int32_t NotACameraId = 43;
 constexpr int32_t CampsiteMenuHudMode = 6;
 constexpr int32_t OtherLevel = 9;
+// The World's checkpoint placement counting from the first checkpoint.
+constexpr int32_t WarpFromFirst = 0;
 const Vec3 CampA{10.0f, 20.0f, 0.0f};
 const Vec3 CampB{-30.0f, 5.0f, 2.0f};
 const Vec3 SeatOffset{0.0f, 1.0f, 0.0f};
@@ -376,7 +380,9 @@ TEST_F(CampsiteTest, APlacementAtACampsiteRisesAtTheCurrentOneOrHereAfterALoad) 
     Campsite* b = MakeCampsite(CampB, "camp_b");
     // Right after a load nobody rested anywhere: the placement's campsite becomes current.
     Loaded();
-    b->SetRestState(Campsite::GettingUp);
+    level.scene.GetCheckpoints().Add(b);
+    level.scene.WarpToCheckpoint(0, WarpFromFirst);
+    EXPECT_EQ(b->GetRestState(), Campsite::GettingUp);
     EXPECT_EQ(registry.current, b);
     ExpectNear(PlayerAt(), Plus(CampB, SeatOffset), "after a load");
     b->Update(StepMs);
@@ -455,4 +461,24 @@ TEST_F(CampsiteTest, WhenEveryCampsiteLiesInTheLoadedLevelTheFirstVisitReports) 
     EXPECT_FALSE(achievements.IsUnlocked(CampsiteRegistry::AllCampsitesAchievement));
     registry.MarkVisited(b);
     EXPECT_TRUE(achievements.IsUnlocked(CampsiteRegistry::AllCampsitesAchievement));
+}
+
+TEST_F(CampsiteTest, UsingItWhileRidingDismountsFirst) {
+    constexpr int32_t RidingHud = 2;
+    Campsite* camp = MakeCampsite(CampA, "camp_a");
+    Loaded();
+    Entity mount;
+    for (bool riding : {false, true}) {
+        auto controller = std::make_unique<PlayerController>(&player);
+        controller->cameraManager = cameras;
+        controller->hudMode = RidingHud;
+        player.ridden = riding ? &mount : nullptr;
+        camp->Interact();
+        // Getting off the mount brings the controller's HUD back to its on-foot mode.
+        EXPECT_EQ(controller->hudMode, riding ? 0 : RidingHud) << riding;
+        EXPECT_EQ(registry.current, camp) << riding;
+        player.ridden = nullptr;
+        camp->SetRestState(Campsite::Idle);
+    }
+    delete Minimap::GetInstance();
 }
