@@ -139,7 +139,8 @@ void Campsite::Update(uint32_t elapsedMs) {
     if (!LivePlayer()) return;
     switch (restState) {
     case Idle:
-        UpdateFire();
+        // A disabled campsite's fire stays out, whatever steps it.
+        if (IsEnabled()) UpdateFire();
         InteractionComponent::Update();
         break;
     case SittingDown:

@@ -424,6 +424,7 @@ TEST_F(CampsiteTest, DisablingPutsTheFireOutEvenTwiceAndEnablingRelightsIt) {
     ASSERT_EQ(effects.GetLiveCount(), 1);
     camp->SetEnabled(false);
     camp->SetEnabled(false);
+    camp->Update(StepMs);
     EXPECT_EQ(camp->GetDayEffect(), nullptr);
     EXPECT_EQ(effects.GetLiveCount(), 0);
     camp->SetEnabled(true);
