@@ -13,6 +13,7 @@
 
 class Actor;
 class Camera;
+class Campsite;
 class Deco;
 class Effect;
 struct EffectSlot;
@@ -26,9 +27,9 @@ struct CampsiteGameHooks {
     void (*startFade)(int32_t kind, int32_t durationMs, float strength) = nullptr;
     bool (*isFadeFinished)() = nullptr;
     int32_t (*getHudMode)() = nullptr;
-    void (*openCampsiteMenu)(class Campsite* campsite) = nullptr;
+    void (*openCampsiteMenu)(Campsite* campsite) = nullptr;
     void (*requestSave)() = nullptr;
-    void (*campsiteGone)(class Campsite* campsite) = nullptr;
+    void (*campsiteGone)(Campsite* campsite) = nullptr;
 };
 
 class Campsite : public WorldObject, public InteractionComponent {
