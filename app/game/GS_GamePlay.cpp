@@ -6,6 +6,7 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/Trigger.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
@@ -14,6 +15,8 @@
 #include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 bool GS_GamePlay::warmUp = false;
 int32_t GS_GamePlay::warmUpCounter = 0;
@@ -106,6 +109,26 @@ void GS_GamePlay::OpenMenu(int32_t menuId) {
 
 void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
     fadeKind = kind;
-    fadeMs = durationMs;
+    fadeMs = std::max(durationMs, 1);
     fadeStrength = strength;
+}
+
+void GS_GamePlay::OpenFastTravelMenu() {
+    SetHudMode(HudFastTravel);
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        menus->RequestPush(FastTravelMenu);
+}
+
+void GS_GamePlay::OpenCampsiteMenu() {
+    SetHudMode(HudAreaTravel);
+    if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(CampsiteMenu);
+}
+
+void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {
+    cinematic = on;
+    cinematicSkippable = skippable;
+    cinematicNoFastForward = noFastForward;
+    ClearInput();
+    if (const Player* player = on ? Trigger::WorldPlayer() : nullptr)
+        Trigger::MarkReferencePoint(*player);
 }

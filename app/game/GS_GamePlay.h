@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class Campsite;
 class Entity;
 class HintTicker;
 class PostEffect;
@@ -69,8 +70,22 @@ public:
     // of 0 or more is selected. Closing only clears the open flag.
     void OpenInGameMenu(int32_t product);
     void CloseInGameMenu() { storeOpen = false; }
-    // Stores the fade's fields; the fade's time counts down in Update.
+    // Stores the fade's fields; the fade's time (at least 1 ms) counts down in Update.
     void StartFade(int32_t kind, int32_t durationMs, float strength);
+    // The running fade's time has run out (also when no fade was started).
+    bool IsFadeFinished() const { return fadeMs <= 0; }
+    // The menus of the travel HUD modes: the fast-travel menu and the campsite menu.
+    static constexpr int32_t FastTravelMenu = 11;
+    static constexpr int32_t CampsiteMenu = 12;
+    void OpenFastTravelMenu();
+    void OpenCampsiteMenu();
+    // Enters or leaves cinematic mode: the input is cleared; entering marks the player's place
+    // as the triggers' reference point, since the scene may move the player.
+    void SetCinematic(bool on, bool skippable, bool noFastForward);
+    bool cinematicSkippable = false;
+    bool cinematicNoFastForward = false;
+    // The campsite the campsite menu acts on, or null.
+    Campsite* campsite = nullptr;
 
     // The pricing database's event of type 0: puts the new prices in the shop.
     void OnPricesEvent(game::common::EventPtr event);

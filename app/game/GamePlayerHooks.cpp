@@ -4,6 +4,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/GameChestHooks.h"
+#include "app/game/GameCampsiteHooks.h"
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -230,12 +231,14 @@ void InstallPlayerHooks() {
     InstallNpcHooks();
     InstallTriggerHooks();
     InstallChestHooks();
+    InstallCampsiteHooks();
 }
 
 void RemovePlayerHooks() {
     RemoveNpcHooks();
     RemoveTriggerHooks();
     RemoveChestHooks();
+    RemoveCampsiteHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

@@ -82,6 +82,17 @@ struct BasicLevelFixture {
         return object;
     }
 
+    // A new object of class T with the id, owned by the fixture and registered in the scene's
+    // entity table.
+    template <class T>
+    T* AddNew(int32_t id) {
+        auto* object = new T();
+        object->SetId(id);
+        owned.emplace_back(object);
+        scene.entities.Add(object);
+        return object;
+    }
+
     // Reads the record into an object made elsewhere.
     bool ReadInto(Entity& entity, const EntityRecordDesc& record) {
         StreamWriter out;

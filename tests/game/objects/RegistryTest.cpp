@@ -1,3 +1,4 @@
+#include "game/objects/Campsite.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LostRoomDoor.h"
 #include "game/objects/LostRoomRegistry.h"
@@ -31,7 +32,8 @@ TEST(CampsiteRegistry, RefreshUnlocksTheEntriesOfTheLoadedLevel) {
         CampsiteRegistry registry;
         EXPECT_EQ(CampsiteRegistry::GetInstance(), &registry);
         for (Entity* id : ids) registry.Add(id);
-        registry.current = ids[0];
+        Campsite rested;
+        registry.current = &rested;
         registry.Refresh(3);
         EXPECT_EQ(registry.current, nullptr);
         ASSERT_EQ(registry.GetEntries().size(), 3u);
