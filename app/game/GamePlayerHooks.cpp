@@ -3,8 +3,9 @@
 #include "app/game/ControllerGameHooks.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
-#include "app/game/GameChestHooks.h"
 #include "app/game/GameCampsiteHooks.h"
+#include "app/game/GameChestHooks.h"
+#include "app/game/GameLostRoomHooks.h"
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -232,6 +233,7 @@ void InstallPlayerHooks() {
     InstallTriggerHooks();
     InstallChestHooks();
     InstallCampsiteHooks();
+    InstallLostRoomHooks();
 }
 
 void RemovePlayerHooks() {
@@ -239,6 +241,7 @@ void RemovePlayerHooks() {
     RemoveTriggerHooks();
     RemoveChestHooks();
     RemoveCampsiteHooks();
+    RemoveLostRoomHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

@@ -35,10 +35,8 @@ void ChangeLevel(const char* name) {
 
 void InstallTriggerHooks() {
     Trigger::gameHooks = {IsCinematicActive, RequestSave, IsSafeLevelName, ChangeLevel};
-    InstallLostRoomHooks();
 }
 
 void RemoveTriggerHooks() {
     Trigger::gameHooks = {};
-    RemoveLostRoomHooks();
 }

@@ -4,6 +4,3 @@
 // player's hooks.
 void InstallTriggerHooks();
 void RemoveTriggerHooks();
-// The lost-room doors' cinematic, fade and fast-travel menu; installed with the triggers'.
-void InstallLostRoomHooks();
-void RemoveLostRoomHooks();
