@@ -130,6 +130,8 @@ public:
     // Loot that names no ammunition type takes the current weapon's (the loot list's random
     // choice without a weapon).
     int32_t GetLootAmmoType() override;
+    // The killed mount leaves its convoy group; the character stays on it for its death ride.
+    void OnMountKilled() override;
     // The coins and experience a kill gives now.
     int32_t KillMoney() const;
     int32_t KillExperience() const;

@@ -3,6 +3,7 @@
 #include "game/ai/Npc.h"
 
 #include "engine/core/Random.h"
+#include "game/ai/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/bones/BoneAimController.h"
@@ -11,6 +12,7 @@
 #include "game/combat/projectileDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -122,6 +124,13 @@ void Npc::RebuildModel() {
         aimController = std::make_shared<BoneAimController>(this);
         m->SetController(aimController);
     }
+}
+
+void Npc::OnMountKilled() {
+    auto* mount = dynamic_cast<Vehicle*>(ridden);
+    World* world = World::GetInstance();
+    GroupManager* groups = world ? world->GetGroupManager() : nullptr;
+    if (mount && groups) groups->RemoveMember(*mount);
 }
 
 int32_t Npc::GetLootAmmoType() {

@@ -1,8 +1,10 @@
 // The NPC's hits (friendly fire, hurt reactions), its kill reward, the expected damage of its
 // weapon, its hostility toward the player, and taking it out of play.
 #include "engine/core/TextTable.h"
+#include "game/ai/GroupManager.h"
 #include "game/ai/ProcTaxiDestination.h"
 #include "game/characters/Player.h"
+#include "game/characters/Vehicle.h"
 #include "game/combat/Damage.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
@@ -374,6 +376,19 @@ TEST_F(NpcDeathTest, ACorpseWithQuestLootStaysATargetUntilItsLootIsTaken) {
         EXPECT_EQ(corpse.IsAimTargetRegistered(), c.target);
     }
     Inventory::questHooks = {};
+}
+
+TEST_F(NpcDeathTest, AKilledMountLeavesItsConvoyAndKeepsItsRider) {
+    world.Init();
+    GroupManager* groups = world.GetGroupManager();
+    ASSERT_NE(groups, nullptr);
+    Vehicle horse;
+    groups->AddMember(0, &horse);
+    victim->ridden = &horse;
+    victim->OnMountKilled();
+    EXPECT_FALSE(groups->IsMember(&horse));
+    EXPECT_EQ(victim->ridden, &horse) << "the rider stays on for its death ride";
+    victim->ridden = nullptr;
 }
 
 TEST_F(NpcDeathTest, LootWithoutAnAmmoTypeTakesTheCurrentWeapons) {
