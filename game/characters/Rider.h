@@ -59,6 +59,8 @@ public:
     // ridden; the vehicle found gets the saved placement. False (logged) when the record is cut
     // short.
     static bool LoadRecord(Stream& stream, Vehicle*& vehicle);
+    // The seat ("Ride_Dummy") of the vehicle's model, or null.
+    static const ModelDummy* FindSeat(const Vehicle& vehicle);
 
 protected:
     // The links every rider makes when it has got on: the character rides the vehicle, which
@@ -67,8 +69,6 @@ protected:
     static void LinkVehicle(Actor& character, Vehicle* vehicle);
     static void UnlinkVehicle(Actor& character);
 
-    // The seat ("Ride_Dummy") of the vehicle's model, or null.
-    static const ModelDummy* FindSeat(const Vehicle& vehicle);
     // The character's model hangs on the seat, its own placement (placement, the character's
     // transform) the seat's origin facing the render scene's forward axis; noChildren as
     // Entity::OnTransformChanged takes it.

@@ -2,6 +2,7 @@
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
 #include "fx/particles/ParticleManager.h"
+#include "game/characters/Rider.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -100,11 +101,9 @@ void Vehicle::UpdateDamageSmoke() {
         damageSmoke->Restart();
         damageSmoke->active = 1;
     }
-    AnimatedModelInstance* m = GetModel();
-    if (!rideDummy && m) {
-        static const PooledString rideName("Ride_Dummy");
-        const ModelDummy* dummy = m->FindDummy(rideName, 0);
-        rideDummy = dummy ? dummy->node : nullptr;
+    if (!rideDummy) {
+        const ModelDummy* seat = Rider::FindSeat(*this);
+        rideDummy = seat ? seat->node : nullptr;
     }
     if (rideDummy) {
         rideDummy->RefreshWorldMatrix();

@@ -154,10 +154,6 @@ protected:
         v.capsuleBody->radius = 2.0f;
         return v;
     }
-    static SceneNode* Point(Vehicle& v, const char* name) {
-        const ModelDummy* d = v.GetModel()->FindDummy(PooledString(name), 0);
-        return d ? d->node : nullptr;
-    }
 
     TestApplication app;
     std::shared_ptr<CountingFileSource> files;
@@ -187,7 +183,7 @@ TEST_F(AICharacterMountTest, ASeatedRiderHangsOnTheSeatAndAVehicleWithoutOneHide
         if (seat) {
             // The model sits on the seat; its own placement is the seat's origin.
             const Vec3 hung = WorldPosition(*npc.GetModel()->GetNode(0));
-            const Vec3 at = WorldPosition(*Point(v, "Ride_Dummy"));
+            const Vec3 at = WorldPosition(*riding_models::MountPoint(v, "Ride_Dummy"));
             EXPECT_NEAR(hung.x, at.x, Eps);
             EXPECT_NEAR(hung.y, at.y, Eps);
             EXPECT_NEAR(hung.z, SeatOffset.z, Eps);
@@ -224,7 +220,7 @@ TEST_F(AICharacterMountTest, GettingOffDropsBesideTheVehicleAtItsMountPointOrWhe
         RidingNpc& npc = MakeNpc();
         Vehicle& v = MakeVehicle("horse.zor", at, quarter);
         npc.Mount(&v);
-        if (c.fromMountPoint) npc.mountDummy = Point(v, "StartRide_L_Dummy");
+        if (c.fromMountPoint) npc.mountDummy = riding_models::MountPoint(v, "StartRide_L_Dummy");
         v.dying = c.dying;
         v.dead = c.dead;
         npc.Dismount();
@@ -328,7 +324,7 @@ TEST_F(AICharacterMountTest, APathFollowerForgetsItsPathAndIdlesWhereItGotOff) {
         }
     }
     RidingNpc& walker = MakeNpc();
-    walker.mountDummy = Point(MakeVehicle("horse.zor"), "StartRide_L_Dummy");
+    walker.mountDummy = riding_models::MountPoint(MakeVehicle("horse.zor"), "StartRide_L_Dummy");
     walker.ai.state = NpcAiController::StateFollow;
     walker.Dismount();
     EXPECT_EQ(walker.mountDummy, nullptr);

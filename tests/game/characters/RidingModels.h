@@ -1,6 +1,8 @@
 #pragma once
 // Written models for the riding tests: a rider of a root and a body, and a mount with a seat
 // (or a plain node where the seat would be) and a left mount point.
+#include "game/characters/Vehicle.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "tests/scene/models/ModelFixtures.h"
 
 #include <cstdint>
@@ -28,6 +30,12 @@ inline std::vector<uint8_t> RiderModel() {
     model.nodes.push_back(Node("root", -1));
     model.nodes.push_back(Node("Body", 0));
     return WriteModel(model);
+}
+
+// The node of the vehicle model's dummy of that name, or null.
+inline SceneNode* MountPoint(Vehicle& vehicle, const char* name) {
+    const ModelDummy* d = vehicle.GetModel()->FindDummy(PooledString(name), 0);
+    return d ? d->node : nullptr;
 }
 
 } // namespace riding_models

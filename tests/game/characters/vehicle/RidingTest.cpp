@@ -29,6 +29,7 @@
 #include "scene/models/ModelDummy.h"
 #include "scene/models/ModelManager.h"
 #include "tests/game/characters/ActorGroundFixture.h"
+#include "tests/game/characters/RidingModels.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/game/characters/player/TestPlayer.h"
 #include "tests/scene/graph/SquareLens.h"
@@ -183,10 +184,6 @@ protected:
         v.SetState(StateOf(1, "HorseStand"), true);
         return v;
     }
-    SceneNode* Point(Vehicle& v, const char* name) const {
-        const ModelDummy* d = v.GetModel()->FindDummy(PooledString(name), 0);
-        return d ? d->node : nullptr;
-    }
 
     TestApplication app;
     std::shared_ptr<CountingFileSource> files;
@@ -220,7 +217,7 @@ TEST_F(RidingTest, GettingOnTakesTheNearestMountPointAndTiesGoRight) {
         Rider::BeginMount(player.get(), &horse, c.leftOnly);
 
         EXPECT_EQ(PlayerState(), RiderState(c.state)) << c.state;
-        SceneNode* point = Point(horse, c.point);
+        SceneNode* point = riding_models::MountPoint(horse, c.point);
         EXPECT_EQ(player->mountDummy, point) << c.state;
         EXPECT_EQ(player->mountTarget, &horse);
         EXPECT_EQ(player->ridden, &horse);
@@ -285,8 +282,9 @@ TEST_F(RidingTest, GettingOffTakesTheFirstFreeSideElseDropsOffAtOnce) {
             EXPECT_EQ(PlayerState(), RiderState(c.state)) << what;
             EXPECT_TRUE(player->IsRiding()) << what; // until the animation ends
             const bool left = std::string(c.state).find("Left") != std::string::npos;
-            EXPECT_EQ(player->mountDummy,
-                      Point(horse, left ? "StartRide_L_Dummy" : "StartRide_R_Dummy"))
+            EXPECT_EQ(
+                player->mountDummy,
+                riding_models::MountPoint(horse, left ? "StartRide_L_Dummy" : "StartRide_R_Dummy"))
                 << what;
             player->Dismount();
         } else {
@@ -524,7 +522,7 @@ TEST_F(RidingControllerTest, AFarHorseIsPlacedAtThePlayerFacingTheCameraAndMount
     // The player gets on at the left point with the call's action.
     EXPECT_EQ(player->ridden, &horse);
     EXPECT_EQ(PlayerState(), RiderState("MountCalled"));
-    EXPECT_EQ(player->mountDummy, Point(horse, "StartRide_L_Dummy"));
+    EXPECT_EQ(player->mountDummy, riding_models::MountPoint(horse, "StartRide_L_Dummy"));
     EXPECT_TRUE(cameras->riding);
 }
 
