@@ -2,8 +2,8 @@
 
 #include "fx/effects/EffectManager.h"
 #include "game/ai/AICharacter.h"
-#include "game/ai/GroupManager.h"
 #include "game/ai/paths/AIWaypoint.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"

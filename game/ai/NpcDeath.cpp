@@ -3,7 +3,7 @@
 #include "game/ai/Npc.h"
 
 #include "engine/core/Random.h"
-#include "game/ai/GroupManager.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/bones/BoneAimController.h"

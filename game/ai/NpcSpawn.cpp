@@ -3,7 +3,7 @@
 #include "game/ai/Npc.h"
 
 #include "fx/effects/EffectManager.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "scene/animation/AnimatedModelInstance.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Quat.h"
 #include "engine/core/System.h"
-#include "game/ai/GroupManager.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"

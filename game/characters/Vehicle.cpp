@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "fx/particles/ParticleEffect.h"
 #include "game/ai/AICharacter.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Rider.h"
 #include "game/characters/VehicleDef.h"

@@ -3,8 +3,8 @@
 
 #include "engine/core/Quat.h"
 #include "engine/core/Transform.h"
-#include "game/ai/GroupManager.h"
 #include "game/ai/Npc.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/combat/Damage.h"

@@ -8,3 +8,9 @@ bool RaceDef::GetRacerPlace(const Entity* racer, int32_t& placing) const {
     ++placing;
     return true;
 }
+
+// Least form until races run.
+bool RaceDef::GetPlacePosition(uint32_t, Vec3& out) const {
+    out = {};
+    return false;
+}

@@ -21,6 +21,9 @@ public:
     const std::vector<Vec3>& GetPath() const { return circuit; }
     const std::vector<float>& GetPathWidths() const { return widths; }
     int32_t GetRacerCount() const { return int32_t(ranking.size()); }
+    // Where place (0 first) stands: an arrival's position, the player's (true) or a running
+    // racer's; the zero vector and false past the field.
+    bool GetPlacePosition(uint32_t place, Vec3& out) const;
 
     static inline int32_t typeIndex = 0;
     // Set while a race runs: the player does not shoot then.
@@ -28,6 +31,9 @@ public:
     // The race whose readouts the HUD shows; races come with their own code, so none is.
     static inline const RaceDef* shownRace = nullptr;
     bool countingDown = false;
+    // Set from the start until the race stops; the countdown is 0 once the racers set off.
+    uint8_t isRunning = 0;
+    int32_t countdownMs = 0;
     bool finished = false;
     // The HUD's readouts: the racers' names and the countdown, then the ranking.
     void DrawRacerNames() const {}

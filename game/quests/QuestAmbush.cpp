@@ -2,8 +2,8 @@
 
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
-#include "game/ai/ProcQuest.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcQuest.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"

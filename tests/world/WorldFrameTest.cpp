@@ -1,7 +1,7 @@
 #include "engine/core/MemoryStream.h"
 #include "fx/effects/TrailManager.h"
 #include "game/ai/Npc.h"
-#include "game/ai/ProcQuest.h"
+#include "game/ai/population/ProcQuest.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/combat/ProjectilePool.h"

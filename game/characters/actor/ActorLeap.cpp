@@ -3,7 +3,7 @@
 #include "engine/core/FastSqrt.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
-#include "game/ai/GroupManager.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/NPCDef.h"

@@ -4,7 +4,7 @@
 #include "game/ai/NpcAiController.h"
 #include "fx/effects/Effect.h"
 #include "fx/effects/EffectManager.h"
-#include "game/ai/GroupManager.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/CoverSegment.h"

@@ -1,8 +1,8 @@
 // The NPC's hits (friendly fire, hurt reactions), its kill reward, the expected damage of its
 // weapon, its hostility toward the player, and taking it out of play.
 #include "engine/core/TextTable.h"
-#include "game/ai/GroupManager.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/paths/GroupManager.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/combat/Damage.h"

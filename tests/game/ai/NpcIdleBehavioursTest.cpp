@@ -4,9 +4,9 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "game/ai/NpcAiController.h"
-#include "game/ai/ProcNPC.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
+#include "game/ai/population/ProcNPC.h"
 #include "scene/collision/CollisionMath.h"
 #include "tests/game/ai/NpcAiFixture.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
-#include "game/ai/ProcQuest.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcQuest.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
@@ -192,7 +192,7 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
     EXPECT_EQ(victim->ai.followTarget, player);
     EXPECT_EQ(minimap->questRouteTarget.x, 200.0f);
     EXPECT_TRUE(ambush.attackers.empty());
-    minimap->mapRoutePoints = {{1.0f, 2.0f, 3.0f}};
+    minimap->mapRoute.points = {{1.0f, 2.0f, 3.0f}};
     minimap->mapRouteTargetNode = reinterpret_cast<const PathNode*>(minimap);
 
     victim->SetTransform({203.0f, 44.5f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
@@ -204,7 +204,7 @@ TEST_F(AmbushFixture, KindTwoIsWonOnArrivalAndLeavesTheQuestRouteToTheDestinatio
     EXPECT_EQ(victim->ai.followTarget, nullptr);
     EXPECT_EQ(victim->ai.state, NpcAiController::StateIdle);
     EXPECT_FALSE(ambush.routeSet);
-    EXPECT_TRUE(minimap->mapRoutePoints.empty());
+    EXPECT_TRUE(minimap->mapRoute.points.empty());
     EXPECT_EQ(minimap->mapRouteTargetNode, nullptr);
     EXPECT_EQ(minimap->questRouteTarget.x, destination->GetPosition()->x);
     EXPECT_TRUE(minimap->questRouteActive);

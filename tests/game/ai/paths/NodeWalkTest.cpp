@@ -1,9 +1,9 @@
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
-#include "game/ai/ProcNPC.h"
 #include "game/ai/paths/PathActivity.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathWait.h"
+#include "game/ai/population/ProcNPC.h"
 #include "game/characters/NPCDef.h"
 #include "tests/game/ai/paths/PathLevel.h"
 

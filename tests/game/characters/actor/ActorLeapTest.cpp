@@ -1,7 +1,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
-#include "game/ai/GroupManager.h"
 #include "game/ai/Npc.h"
+#include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateDef.h"

@@ -3,7 +3,7 @@
 #include "engine/core/MemoryStream.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
@@ -346,14 +346,14 @@ TEST_F(VehicleTest, TheFastCameraTakesOverAtThreeQuartersOfTheSpeedRange) {
     horse->speed = 2.0f + 0.74f * 10.0f;
     horse->SelectCamera();
     EXPECT_EQ(cameras.GetControllerCount(), 0u);
-    EXPECT_FALSE(map.zoomOutRequested);
+    EXPECT_FALSE(map.zoomRequest);
 
     horse->speed = 2.0f + 0.75f * 10.0f;
     horse->SelectCamera();
     EXPECT_TRUE(horse->fastCameraActive);
     EXPECT_EQ(cameras.GetActiveCamera(), &fast.settings);
     EXPECT_EQ(fast.settings.target1, horse.get());
-    EXPECT_TRUE(map.zoomOutRequested);
+    EXPECT_TRUE(map.zoomRequest);
 
     horse->speed = 2.0f;
     horse->SelectCamera();

@@ -1,4 +1,4 @@
-#include "game/ai/ProcQuest.h"
+#include "game/ai/population/ProcQuest.h"
 #include "engine/core/Random.h"
 #include "scene/collision/CollisionMath.h"
 

@@ -1,4 +1,4 @@
-#include "game/ai/GroupManager.h"
+#include "game/ai/paths/GroupManager.h"
 
 #include "game/characters/Actor.h"
 #include "world/World.h"

@@ -1,4 +1,4 @@
-#include "game/ai/ProcNPC.h"
+#include "game/ai/population/ProcNPC.h"
 
 #include "game/ai/AICharacter.h"
 #include "game/ai/paths/PathNetwork.h"

@@ -1,4 +1,4 @@
-#include "game/ai/ProcTaxiDestination.h"
+#include "game/ai/population/ProcTaxiDestination.h"
 
 #include "engine/core/Random.h"
 
