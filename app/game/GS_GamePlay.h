@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Campsite;
 class Entity;
+class ItemDef;
 class HintTicker;
 class PostEffect;
 class KeyValue;
@@ -126,6 +128,64 @@ public:
     // The tutorial the panel shows, -1 none.
     int32_t tutorialPage = -1;
 
+    // Messages: kind 1 a timed box, 2 a dialog (a time of 0 waits for a tap), 3 a question
+    // through the popup, 4 a title that fades in, holds and fades out.
+    static constexpr int32_t MessageNone = 0;
+    static constexpr int32_t MessageTimed = 1;
+    static constexpr int32_t MessageDialog = 2;
+    static constexpr int32_t MessageQuestion = 3;
+    static constexpr int32_t MessageTitle = 4;
+    void ShowMessage(const std::string& text, int32_t kind, int32_t value);
+    void StartQuestion(const std::string& question, const std::string& yes, const std::string& no,
+                       const std::string& extra);
+    void HideMessage();
+    int32_t GetMessageKind() const { return messageKind; }
+    // The question's answer once it closed: 0 yes, 1 no.
+    int32_t questionAnswer = 0;
+    void OpenEquipmentMenu();
+    void OpenEquipmentFromQuest();
+    void OpenLootMenu(const ItemDef* item);
+    void ReturnToPlay();
+    void ResetHudState();
+    // Tutorials by entry of the tutorial table.
+    void ShowTutorial(int32_t entry);
+    void CleanTutorials();
+    void SetTutorialMode(bool on) { tutorialMode = on ? 1 : 0; }
+    // The quest panel: the offer screen, the finished and the stopped quest.
+    void ShowQuestInterface(QuestLinker* linker);
+    void FinishQuest(QuestLinker* linker);
+    void StopQuest(QuestLinker* linker, int32_t flag);
+    void OnQuestOfferClosed(bool accept, bool confirm, bool save);
+    void StartAcceptedQuest();
+    int32_t questResult = 0;
+    // The objective: the step the play follows or the quest it is tied to, routed on the
+    // minimap; null clears it.
+    void SetCurrentStep(QuestStep* step);
+    void SetLinkedQuest(QuestLinker* linker);
+    void SetLevelUpPending() { levelUpPending = true; }
+    // The scripts' start countdown of 4000 ms with its sounds.
+    void StartCountdown();
+    bool IsCountdownFinished() const;
+    bool countdownActive = false;
+    int32_t countdownMs = 0;
+    // Marks entity with icon frame (add) or takes its mark away; five marks at most.
+    void SetMarker(Entity* entity, bool add, int32_t frame);
+    // Render settings the scripts store; no pass of the game uses them.
+    void SetDofEnabled(bool on) { dofEnabled = on; }
+    void DofFocusOnEntity(Entity* entity, float range);
+    void DofFocusOnDistance(float distance, float range);
+    void SetPSCutoff(bool on);
+    bool dofEnabled = false;
+    Entity* dofFocusEntity = nullptr;
+    float dofRange = 0.0f;
+    float dofFocusDistance = 0.0f;
+    // The host's free-cash offers.
+    bool IsFreeCashReady() const;
+    void ShowFreeCashOffers();
+    // Cinematic mode's flags and the skip button; the death camera.
+    void SetCinematicFlags(bool on, bool skippable);
+    void SkipDeathCamera();
+
     // The quest the quest screen or the mission-complete screen shows, or null.
     QuestLinker* questPanelLinker = nullptr;
     // The quest step the play follows and the linker the play is tied to, or null: a quest
@@ -215,6 +275,7 @@ private:
     void DrawHudLayer();
 
     int32_t hudMode = HudPlaying;
+    int32_t messageKind = MessageNone;
     int32_t fadeKind = 0;
     int32_t fadeMs = 0;
     float fadeStrength = 0.0f;
