@@ -17,6 +17,7 @@
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GameQuestServices.h"
+#include "app/game/GameScriptGameplay.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/QuestGameHooks.h"
@@ -270,6 +271,7 @@ void Game::Init() {
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
     InventoryServices::Install(std::make_unique<GameInventoryServices>());
+    ScriptGameplay::Install(std::make_unique<GameScriptGameplay>());
     // The quest steps' collections hear of the items the player gets and loses.
     Inventory::questHooks = {&QuestStep::CheckCollections, &QuestStep::RecheckCollections,
                              &QuestStep::IsItemWanted};
@@ -319,6 +321,7 @@ void Game::Shutdown() {
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);
     InventoryServices::Install(nullptr);
+    ScriptGameplay::Install(nullptr);
     Inventory::questHooks = {};
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
