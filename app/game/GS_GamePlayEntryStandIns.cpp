@@ -74,8 +74,3 @@ bool GS_GamePlay::IsFreeCashReady() const {
     return false;
 }
 void GS_GamePlay::ShowFreeCashOffers() {}
-void GS_GamePlay::SetCinematicFlags(bool on, bool skippable) {
-    cinematic = on;
-    cinematicSkippable = skippable;
-}
-void GS_GamePlay::SkipDeathCamera() {}
