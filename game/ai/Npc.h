@@ -260,8 +260,6 @@ public:
     // Whether the entity is the player controller's current or locked aim target; installed by
     // the game.
     static inline bool (*isPlayerAimTarget)(const Entity* entity) = nullptr;
-    // Takes the character's icon off the minimap; installed by the game.
-    static inline void (*removeMinimapIcon)(const Entity* entity) = nullptr;
 
     static inline NpcRewardHooks rewardHooks;
 

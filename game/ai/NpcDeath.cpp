@@ -10,6 +10,7 @@
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
+#include "gui/Minimap.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
 #include "world/World.h"
@@ -41,7 +42,7 @@ float AmountOf(const Damage* d, float factor) {
 } // namespace
 
 void Npc::Die(int32_t kind) {
-    if (removeMinimapIcon) removeMinimapIcon(this);
+    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
     RemoveAttachedEffect();
     const bool questLoot = HasQuestItem();
     looted = questLoot ? 0 : 1;

@@ -265,7 +265,7 @@ void Vehicle::SetSpawnSource(Entity* source) {
 }
 
 void Vehicle::Despawn() {
-    if (removeMinimapIcon) removeMinimapIcon(this);
+    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
     CountUser(spawnSource, -1);
     spawnSource = nullptr;
     burnEffect.Stop(true);

@@ -56,8 +56,6 @@ public:
     // Clears what vehicles and characters keep of an object that leaves: drivers, riders,
     // shot targets, spawn sources, mount targets and the player's horse.
     static void ForgetReferencesTo(const Entity* leaving);
-    // Installed by the map: the vehicle's icon goes.
-    static inline void (*removeMinimapIcon)(const Entity* entity) = nullptr;
     // Brings a vehicle made at run time into play at point (a unique "SPAWNEDVEHICLE_ID" name,
     // a random heading), in the World's vehicle list.
     void SpawnAt(const VehicleDef* definition, const Vec3& point);

@@ -10,6 +10,7 @@
 #include "game/combat/Damage.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
+#include "gui/Minimap.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
 }
 
 void Vehicle::OnKilled() {
-    if (removeMinimapIcon) removeMinimapIcon(this);
+    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
     const bool horse = vehicleDef && vehicleDef->vehicleType == HorseType;
     if (horse) {
         const int32_t ms = RandomInt(SlideMinMs, SlideMaxMs);

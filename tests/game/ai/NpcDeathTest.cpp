@@ -18,6 +18,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/lib/TextPackWriter.h"
 
+#include "gui/Minimap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,8 +461,14 @@ TEST_F(NpcDeathTest, DespawningPurgesTheNpcFromEveryoneAndItsSpawnSource) {
     other->threat = victim;
     other->AddThreat(victim, 5.0f);
     ASSERT_TRUE(victim->IsAimTargetRegistered());
+    Minimap map;
+    map.icons[0].owner = other;
+    map.icons[1].owner = victim;
+    map.iconCount = 2;
 
     victim->Despawn();
+    ASSERT_EQ(map.iconCount, 1);
+    EXPECT_EQ(map.icons[0].owner, other);
     EXPECT_EQ(source.userCount, 1);
     EXPECT_EQ(victim->spawnSource, nullptr);
     EXPECT_EQ(other->target, nullptr);

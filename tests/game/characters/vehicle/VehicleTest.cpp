@@ -116,8 +116,15 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     other->fireRequest = true;
     PlayerController controller;
     controller.playerHorse = horse.get();
+    Minimap* map = Minimap::GetInstance();
+    ASSERT_NE(map, nullptr);
+    map->icons[0].owner = horse.get();
+    map->icons[1].owner = other.get();
+    map->iconCount = 2;
 
     horse->Despawn();
+    ASSERT_EQ(map->iconCount, 1);
+    EXPECT_EQ(map->icons[0].owner, other.get());
     EXPECT_EQ(Vehicle::FindNearest({0.0f, 0.0f, 0.0f}), other.get());
     EXPECT_EQ(Vehicle::allVehicles.Items(), std::vector<Vehicle*>{other.get()});
     EXPECT_EQ(world.vehicles, std::vector<Entity*>{});
