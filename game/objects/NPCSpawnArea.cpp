@@ -426,8 +426,7 @@ void NPCSpawnArea::QueueBatch(int32_t b) {
 }
 
 bool NPCSpawnArea::IsOutOfView() const {
-    const World* world = World::GetInstance();
-    const RenderScene* scene = world ? world->GetRenderScene() : nullptr;
+    const RenderScene* scene = RenderScene::GetCurrent();
     const CameraNode* camera = scene ? scene->GetCamera() : nullptr;
     if (!camera || !box) return false;
     const Vec3& c = box->position;
