@@ -10,14 +10,18 @@
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
+#include "game/script/ScriptFunctions.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/world/LevelFixture.h"
 #include "world/EntityProperty.h"
+#include "world/LevelGroup.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +141,7 @@ struct SpawnWorld : SpawnDefs, BasicLevelFixture<World> {
     }
 
     NPCSpawnArea* Area(const std::vector<IterationSpec>& plan, const Settings& s = {},
-                       Vec3 position = {10.0f, 0.0f, 0.0f}) {
+                       Vec3 position = {10.0f, 0.0f, 0.0f}, int32_t id = 900) {
         PropertyValueDesc size;
         size.floats = {s.size.x, s.size.y, s.size.z};
         std::vector<PropertyRecordDesc> properties{Int("OnTouch", s.onTouch),
@@ -157,7 +161,7 @@ struct SpawnWorld : SpawnDefs, BasicLevelFixture<World> {
             properties.push_back(Property(S("Links"), IntType, ids));
         }
         EntityRecordDesc record;
-        record.id = 900;
+        record.id = id;
         record.position[0] = position.x, record.position[1] = position.y;
         record.position[2] = position.z;
         record.properties = std::move(properties);
@@ -603,6 +607,46 @@ TEST(NPCSpawnArea, TouchingTheBoxOnFootOrRidingStartsTheArea) {
         EXPECT_EQ(area->active, c.starts);
         w.player.ridden = nullptr;
     }
+}
+
+TEST(NPCSpawnArea, ScriptsStartPauseResumeAndStopAnAreaOrTheAreasOfAGroup) {
+    SpawnWorld w;
+    LuaManager host;
+    RegisterScriptFunctions(host);
+    auto run = [&](const std::string& text) { return host.RunChunk(text, "test"); };
+    NPCSpawnArea* one = w.Area({{-1, {{{NpcA, 0, 2}}, {{NpcA, 0, 1}}}}});
+    NPCSpawnArea* two = w.Area({{-1, {{{NpcB, 0, 1}}}}}, {}, {-10.0f, 0.0f, 0.0f}, 901);
+    one->SetEnabled(false);
+    ASSERT_TRUE(run("StartSpawn(900)"));
+    EXPECT_TRUE(one->active);
+    EXPECT_TRUE(one->IsEnabled());
+    EXPECT_FALSE(two->active);
+    ASSERT_TRUE(run("PauseSpawn(900)"));
+    SpawnWorld::Steps(*one, 4);
+    EXPECT_TRUE(one->GetTracked().empty());
+    ASSERT_TRUE(run("ResumeSpawn(900)"));
+    SpawnWorld::Steps(*one, 2);
+    EXPECT_EQ(one->GetTracked().size(), 2u);
+    ASSERT_TRUE(run("index = GetSpawnBatchIndex(900)"));
+    lua_getglobal(host.GetState(), "index");
+    EXPECT_EQ(lua_tointeger(host.GetState(), -1), 0);
+    lua_pop(host.GetState(), 1);
+    ASSERT_TRUE(run("StopSpawn(900)"));
+    EXPECT_FALSE(one->active);
+    EXPECT_TRUE(one->draining);
+
+    // A group: its spawn areas in order, any other member left alone.
+    LevelGroup group;
+    group.id = 5000;
+    group.members = {two, &w.npcA, nullptr};
+    w.world.groups.Add(&group);
+    ASSERT_TRUE(run("ResumeSpawn(5000)"));
+    EXPECT_TRUE(two->active);
+    ASSERT_TRUE(run("StopSpawn(5000)"));
+    EXPECT_TRUE(two->draining);
+    // Not an area and nothing at all: no effect.
+    EXPECT_TRUE(run("StartSpawn(100) StartSpawn(0) StopSpawn(4242)"));
+    w.world.groups.Remove(&group);
 }
 
 } // namespace
