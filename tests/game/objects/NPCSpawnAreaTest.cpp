@@ -609,7 +609,7 @@ TEST(NPCSpawnArea, TouchingTheBoxOnFootOrRidingStartsTheArea) {
     }
 }
 
-TEST(NPCSpawnArea, ScriptsStartPauseResumeAndStopAnAreaOrTheAreasOfAGroup) {
+TEST(NPCSpawnArea, ScriptsDriveAnAreaOrTheAreasOfAGroup) {
     SpawnWorld w;
     LuaManager host;
     RegisterScriptFunctions(host);
@@ -631,6 +631,16 @@ TEST(NPCSpawnArea, ScriptsStartPauseResumeAndStopAnAreaOrTheAreasOfAGroup) {
     lua_getglobal(host.GetState(), "index");
     EXPECT_EQ(lua_tointeger(host.GetState(), -1), 0);
     lua_pop(host.GetState(), 1);
+    ASSERT_TRUE(run("SetMarker(900, true, 'interact')"));
+    EXPECT_EQ(one->markerKind, NPCSpawnArea::MarkerInteract);
+    ASSERT_TRUE(run("SetMarker(900, false)"));
+    EXPECT_EQ(one->markerKind, NPCSpawnArea::NoMarker);
+    const std::vector<Npc*> spawned = one->GetTracked();
+    ASSERT_TRUE(run("Kill(900, true)"));
+    EXPECT_TRUE(spawned[0]->pendingDeath && spawned[0]->killedByScript);
+    EXPECT_FALSE(spawned[0]->IsDying());
+    ASSERT_TRUE(run("Kill(900)"));
+    EXPECT_TRUE(spawned[1]->IsDying() || spawned[1]->IsDead());
     ASSERT_TRUE(run("StopSpawn(900)"));
     EXPECT_FALSE(one->active);
     EXPECT_TRUE(one->draining);
