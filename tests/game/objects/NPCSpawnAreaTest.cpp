@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,10 @@ struct SpawnWorld : SpawnDefs, BasicLevelFixture<World> {
             for (int32_t id : s.links) ids.push_back(IntValue(id));
             properties.push_back(Property(S("Links"), IntType, ids));
         }
+        return Load(std::move(properties), position, id);
+    }
+    NPCSpawnArea* Load(std::vector<PropertyRecordDesc> properties,
+                       Vec3 position = {10.0f, 0.0f, 0.0f}, int32_t id = 900) {
         EntityRecordDesc record;
         record.id = id;
         record.position[0] = position.x, record.position[1] = position.y;
@@ -227,6 +232,37 @@ TEST(NPCSpawnArea, ThePlanIsFlattenedWithCheckedLinksAndTheNestedRecordsAreFreed
     EXPECT_TRUE(area->IsEnabled());
 }
 
+TEST(NPCSpawnArea, HostileRecordsPlanNothingOrABoundedPlan) {
+    SpawnWorld w;
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<PropertyRecordDesc> properties;
+        size_t iterations, slots;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no plan", {w.Int("MinNpcs", 0)}, 0, 0});
+    cases.push_back({"numbers for records", {w.Int("QuestIterations", 7)}, 0, 0});
+    cases.push_back({"numbers for batches",
+                     {w.Objects("QuestIterations", {{w.Int("batch", 3), w.Int("numNpcs", 9)}})},
+                     1,
+                     0});
+    cases.push_back({"huge counts",
+                     {w.Plan({{-1, {{{NpcA, 0, most}, {NpcB, 0, most}}}}})},
+                     1,
+                     size_t(NPCSpawnArea::MaxSlots)});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NPCSpawnArea* area = w.Load(std::move(c.properties));
+        EXPECT_EQ(area->GetIterations().size(), c.iterations);
+        EXPECT_EQ(area->GetSlots().size(), c.slots);
+        area->StartSpawn();
+        SpawnWorld::Steps(*area, 3);
+        EXPECT_EQ(area->GetTracked().size(), c.slots == 0 ? 0u : 2u);
+        NPCSpawnArea::StopAll();
+    }
+}
+
 TEST(NPCSpawnArea, ATwoBatchAreaActivatesSpawnsPerDelayAndReportsBatchesAndTheEnd) {
     SpawnWorld w;
     Settings s;
@@ -282,6 +318,27 @@ TEST(NPCSpawnArea, ATwoBatchAreaActivatesSpawnsPerDelayAndReportsBatchesAndTheEn
     EXPECT_TRUE(area->finished);
     EXPECT_FALSE(area->IsEnabled());
     EXPECT_EQ(area->GetSpawnBatchIndex(), 0);
+}
+
+TEST(NPCSpawnArea, TheWorldStepsAnEnabledAreaByItsLogicStepLength) {
+    SpawnWorld w;
+    w.world.logicStepMs = 100;
+    Settings s;
+    s.delayInstance = 150;
+    NPCSpawnArea* area = w.Area({{-1, {{{NpcA, 0, 1}}}}}, s);
+    area->StartSpawn();
+    // Prepare, then 100 ms, then 200 ms > 150: the third enabled step spawns.
+    w.world.Update(true);
+    w.world.Update(true);
+    EXPECT_EQ(area->timer, 100);
+    // A disabled area is not stepped.
+    area->SetEnabled(false);
+    w.world.Update(true);
+    EXPECT_EQ(area->timer, 100);
+    EXPECT_TRUE(area->GetTracked().empty());
+    area->SetEnabled(true);
+    w.world.Update(true);
+    EXPECT_EQ(area->GetTracked().size(), 1u);
 }
 
 TEST(NPCSpawnArea, TheInstanceDelayAndTheSkippedFirstDelayTimeEachSpawn) {
