@@ -76,6 +76,10 @@ public:
     void RemoveVehicle(Entity* vehicle);
     // Moves the object to the end of the destroy queue.
     void QueueDestroy(Entity* object);
+    // Destroys the object at once, as the destroy queue would.
+    void DestroyNow(Entity* object) {
+        if (object) DestroyObject(object);
+    }
     // Destroys at most one queued object, preferring objects the camera does not see.
     void UpdateDestroyQueue();
     // Destroys every queued object but the vehicle the player rides.

@@ -25,6 +25,7 @@
 #include "game/objects/InteractionComponent.h"
 #include "game/objects/LensFlare.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/NPCSpawnArea.h"
 #include "game/objects/PointLight.h"
 #include "game/objects/SoulPool.h"
 #include "game/objects/camera/CameraManager.h"
@@ -314,6 +315,7 @@ void World::ForgetObject(Entity* object) {
         if (hero->ridden == object) hero->ridden = nullptr;
     }
     for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
+    NPCSpawnArea::ForgetCharacter(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

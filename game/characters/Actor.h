@@ -521,6 +521,8 @@ public:
     std::vector<int32_t> stateSoundIds;
     // A requested death waits until the model is no longer drawn.
     bool pendingDeath = false;
+    // Set when a script's kill takes the character: no one else earns the kill.
+    bool killedByScript = false;
     bool randomSoundsMuted = false;
 
     // What the rest of the game keeps on a character.

@@ -81,5 +81,6 @@ void RegisterFunctionTable(LuaManager& host, std::span<const ScriptFunction> fun
 void RegisterScriptFunctions(LuaManager& host) {
     RegisterFunctionTable(host, GameScriptFunctions);
     RegisterObjectScriptFunctions(host);
+    RegisterSpawnAreaScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

@@ -28,3 +28,5 @@ void SetScriptWorldHooks(const ScriptWorldHooks& hooks);
 void RegisterScriptFunctions(LuaManager& host);
 // The objects, movement, animation and clip family (ObjectScriptFunctions.cpp).
 void RegisterObjectScriptFunctions(LuaManager& host);
+// The spawn-area family (SpawnAreaScriptFunctions.cpp).
+void RegisterSpawnAreaScriptFunctions(LuaManager& host);

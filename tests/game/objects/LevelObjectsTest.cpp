@@ -66,12 +66,14 @@ TEST(InDoorArea, FogLinkResolvesInTheLevelAndTheBoxHoldsItsFaces) {
 TEST(NPCSpawnArea, StopAllStopsEveryAreaAndClearAllForgetsThem) {
     NPCSpawnArea::ClearAll();
     NPCSpawnArea a, b;
-    a.spawning = b.spawning = true;
-    a.spawnedCount = 3;
+    a.active = b.active = a.paused = true;
+    a.finished = true;
     NPCSpawnArea::StopAll();
-    EXPECT_FALSE(a.spawning);
-    EXPECT_FALSE(b.spawning);
-    EXPECT_EQ(a.spawnedCount, 0);
+    EXPECT_FALSE(a.active);
+    EXPECT_FALSE(b.active);
+    EXPECT_FALSE(a.paused);
+    EXPECT_FALSE(a.finished);
+    EXPECT_TRUE(a.firstPending);
     NPCSpawnArea::ClearAll();
     EXPECT_EQ(NPCSpawnArea::spawnAreas.size(), 0u);
 }

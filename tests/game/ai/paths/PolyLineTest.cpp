@@ -3,6 +3,7 @@
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Chest.h"
 #include "game/objects/NPCSpawnArea.h"
+#include "tests/game/objects/SpawnAreaFixture.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
 
@@ -104,16 +105,16 @@ TEST(AIWaypoint, NotifyOccupantHandsBackToASpawnAreaOnly) {
     PointLevel level;
     auto* waypoint = static_cast<AIWaypoint*>(level.Add(5, {}, {}, WaypointType));
     EXPECT_EQ(waypoint->NotifyOccupant(), nullptr);
-    NPCSpawnArea area;
-    area.takenWaypoints = {5, 6};
+    LinkedSpawnArea area;
+    area.Take({5, 6});
     waypoint->occupant = &area;
     EXPECT_EQ(waypoint->NotifyOccupant(), &area);
-    EXPECT_EQ(area.takenWaypoints, (std::vector<int32_t>{6}));
-    EXPECT_EQ(area.releasedWaypoints, (std::vector<int32_t>{5}));
+    EXPECT_EQ(area.takenLinks, 0b10u);
+    EXPECT_EQ(area.takenCount, 1);
     // Any other occupant is returned and told nothing.
     Chest chest;
     waypoint->occupant = &chest;
     EXPECT_EQ(waypoint->NotifyOccupant(), &chest);
-    EXPECT_EQ(area.releasedWaypoints.size(), 1u);
+    EXPECT_EQ(area.takenCount, 1);
     NPCSpawnArea::ClearAll();
 }

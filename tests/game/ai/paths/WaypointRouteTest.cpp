@@ -3,6 +3,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/NPCSpawnArea.h"
+#include "tests/game/objects/SpawnAreaFixture.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
 
@@ -20,14 +21,14 @@ constexpr int32_t PointType = 1, WaypointType = 2;
 struct RouteLevel : BasicLevelFixture<World> {
     int32_t links;
     std::map<int32_t, PolyLine*> byId;
-    NPCSpawnArea area;
+    LinkedSpawnArea area;
 
     RouteLevel() {
         RegisterBuiltinObjectClasses();
         AIWaypoint::waypoints.ClearAll();
         links = S("Links");
         Install({{PointType, S("polyLine"), 0}, {WaypointType, S("AIWaypoint"), 0}});
-        area.takenWaypoints = {1};
+        area.Take({1});
     }
     ~RouteLevel() {
         AIWaypoint::waypoints.ClearAll();
@@ -110,7 +111,7 @@ TEST(WaypointRoute, ARiddenRouteBecomesAPointPathThatEndsWhereTheChainEnds) {
         EXPECT_EQ(npc.pathIndex, AICharacter::FirstSteeredPoint);
         EXPECT_EQ(npc.ai.state, NpcAiController::StateFollowPoints);
         EXPECT_EQ(npc.ai.routeStart, nullptr);
-        EXPECT_EQ(level.area.releasedWaypoints.size(), c.occupied ? 1u : 0u);
+        EXPECT_EQ(level.area.takenCount, c.occupied ? 0 : 1);
         npc.ridden = nullptr;
     }
 }
@@ -129,14 +130,15 @@ TEST(WaypointRoute, OnFootTheRouteIsWalkedAndEndsInIdleGivingBothEndsBack) {
     EXPECT_EQ(npc.ai.routePrevious, &level.area);
     // The area has taken both: the last and the first waypoint go back, in that order.
     static_cast<AIWaypoint*>(level.byId.at(2))->occupant = &level.area;
-    level.area.takenWaypoints = {1, 2};
+    level.area.Take({1, 2});
     const std::vector<Entity*> visited = WalkRoute(npc);
     // Frames: walking to 1; arrived, on to 2; walking to 2; arrived, and 3 is no waypoint.
     EXPECT_EQ(visited, (std::vector<Entity*>{first, level.byId.at(2), level.byId.at(2)}));
     EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
     EXPECT_EQ(npc.ai.routeNode, level.byId.at(2));
     EXPECT_EQ(npc.ai.routeStart, nullptr);
-    EXPECT_EQ(level.area.releasedWaypoints, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(level.area.takenLinks, 0u);
+    EXPECT_EQ(level.area.takenCount, 0);
 }
 
 // With no point to arrive from, the walk ends at the first waypoint.
@@ -150,5 +152,5 @@ TEST(WaypointRoute, OnFootAFirstWaypointWithoutOccupantEndsTheRouteThere) {
     npc.ai.StartRoute(first);
     EXPECT_EQ(WalkRoute(npc), (std::vector<Entity*>{first}));
     EXPECT_EQ(npc.ai.state, NpcAiController::StateIdle);
-    EXPECT_TRUE(level.area.releasedWaypoints.empty());
+    EXPECT_EQ(level.area.takenCount, 1);
 }

@@ -1,0 +1,72 @@
+// The script functions that start, stop, pause, resume and kill spawn areas and choose their
+// characters' map marker. Each takes an area or a group, whose members that are spawn areas it
+// handles in order; anything else is left alone.
+#include "game/objects/NPCSpawnArea.h"
+#include "game/script/ScriptArgs.h"
+#include "game/script/ScriptFunctions.h"
+#include "world/LevelGroup.h"
+
+#include <lua.hpp>
+
+namespace {
+
+template <class Apply>
+void ForEachArea(lua_State* state, Apply apply) {
+    if (Entity* entity = GetEntityArg(state, 1)) {
+        if (auto* area = dynamic_cast<NPCSpawnArea*>(entity)) apply(*area);
+        return;
+    }
+    if (LevelGroup* group = GetGroupArg(state, 1))
+        for (Entity* member : group->members)
+            if (auto* area = dynamic_cast<NPCSpawnArea*>(member)) apply(*area);
+}
+
+// The operation on every area of the argument.
+template <void (NPCSpawnArea::*Operation)()>
+int OnAreas(lua_State* state) {
+    ForEachArea(state, [](NPCSpawnArea& area) { (area.*Operation)(); });
+    return 0;
+}
+
+// The first area's batch index; 0 without one.
+int GetSpawnBatchIndex(lua_State* state) {
+    int32_t index = 0;
+    bool found = false;
+    ForEachArea(state, [&](NPCSpawnArea& area) {
+        if (!found) index = area.GetSpawnBatchIndex();
+        found = true;
+    });
+    lua_pushinteger(state, index);
+    return 1;
+}
+
+// "Kill" (area, deferred): the script-kill flag, then the kill, at once without the flag.
+int Kill(lua_State* state) {
+    const bool deferred = GetBoolArg(state, 2);
+    ForEachArea(state, [&](NPCSpawnArea& area) { area.Kill(deferred); });
+    return 0;
+}
+
+// "SetMarker" (area, on, kind name): the marker kind of the characters spawned from now on.
+int SetMarker(lua_State* state) {
+    const bool on = GetBoolArg(state, 2);
+    const char* kind = GetTextArg(state, 3);
+    ForEachArea(state, [&](NPCSpawnArea& area) { area.SetMarkerKind(on, kind); });
+    return 0;
+}
+
+constexpr ScriptFunction SpawnAreaFunctions[] = {
+    {"StartSpawn", OnAreas<&NPCSpawnArea::StartSpawn>},
+    {"StopSpawn", OnAreas<&NPCSpawnArea::StopSpawn>},
+    {"PauseSpawn", OnAreas<&NPCSpawnArea::PauseSpawn>},
+    {"ResumeSpawn", OnAreas<&NPCSpawnArea::ResumeSpawn>},
+    {"GetSpawnBatchIndex", GetSpawnBatchIndex},
+    {"Kill", Kill},
+    {"SetMarker", SetMarker},
+};
+
+} // namespace
+
+void RegisterSpawnAreaScriptFunctions(LuaManager& host) {
+    RegisterFunctionTable(host, SpawnAreaFunctions);
+}
