@@ -12,6 +12,7 @@
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/ScriptGameplay.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
@@ -216,7 +217,7 @@ void NPCSpawnArea::ReleaseWaypoint(int32_t waypointId) {
 }
 
 void NPCSpawnArea::RemoveMarker(Npc& npc) const {
-    if (markerKind >= 0 && gameHooks.setMarker) gameHooks.setMarker(&npc, false, markerKind);
+    if (markerKind >= 0) ScriptGameplay::Get().SetMarker(&npc, false, markerKind);
 }
 
 void NPCSpawnArea::Release(Npc& npc, bool destroyNow) {
@@ -478,7 +479,7 @@ Npc* NPCSpawnArea::SpawnRow(const Slot& slot) {
     npc->SpawnAt(row.npcDef, point);
     if (!npc->HasFriendFireWithPlayer())
         if (Entity* player = world->GetPlayer()) npc->SetAiTarget(player);
-    if (markerKind >= 0 && gameHooks.setMarker) gameHooks.setMarker(npc, true, markerKind);
+    if (markerKind >= 0) ScriptGameplay::Get().SetMarker(npc, true, markerKind);
     if (row.vehicleDef) {
         auto* vehicle = new Vehicle();
         vehicle->SpawnAt(row.vehicleDef, point);

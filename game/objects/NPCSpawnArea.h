@@ -17,11 +17,6 @@ class NPCDef;
 class Npc;
 class VehicleDef;
 
-// What the game above provides: the map marker of a spawned character. Unset: no markers.
-struct NPCSpawnAreaHooks {
-    void (*setMarker)(Entity* entity, bool on, int32_t kind) = nullptr;
-};
-
 class NPCSpawnArea : public PolyLine {
 public:
     // Script events.
@@ -147,7 +142,6 @@ public:
     int32_t takenCount = 0;
     int32_t markerKind = NoMarker;
 
-    static inline NPCSpawnAreaHooks gameHooks;
     static inline int32_t typeIndex = 0;
     static inline ClassWideList<NPCSpawnArea> spawnAreas;
 
