@@ -1,4 +1,5 @@
 #include "game/objects/NPCSpawnArea.h"
+#include "game/script/ScriptGameplay.h"
 
 #include "engine/core/Quat.h"
 #include "game/ai/Npc.h"
@@ -80,7 +81,6 @@ struct SpawnWorld : SpawnDefs, BasicLevelFixture<World> {
     SpawnWorld() {
         NPCSpawnArea::ClearAll();
         AIWaypoint::waypoints.ClearAll();
-        NPCSpawnArea::gameHooks = {};
         for (const char* key :
              {"OnTouch", "RandomBatch", "DelayInstance", "DelayBatch", "MinNpcs", "LoopSpawn",
               "InitialLoopBatch", "OutFrustum", "skipFirstBatchDelay", "Size", "QuestIterations",
@@ -101,7 +101,7 @@ struct SpawnWorld : SpawnDefs, BasicLevelFixture<World> {
         Quest::runningMainQuest = nullptr;
     }
     ~SpawnWorld() {
-        NPCSpawnArea::gameHooks = {};
+        ScriptGameplay::Install(nullptr);
         Quest::runningMainQuest = nullptr;
         world.SetPlayer(nullptr);
         for (Entity* def : {static_cast<Entity*>(&npcA), static_cast<Entity*>(&npcB),
@@ -569,9 +569,12 @@ TEST(NPCSpawnArea, KillMarksAndKillsTheLivingAndMarkersFollowTheKind) {
     static std::vector<std::tuple<Entity*, bool, int32_t>> markers;
     markers.clear();
     SpawnWorld w;
-    NPCSpawnArea::gameHooks.setMarker = [](Entity* e, bool on, int32_t kind) {
-        markers.emplace_back(e, on, kind);
+    struct MarkerRecorder : ScriptGameplay {
+        void SetMarker(Entity* e, bool on, int32_t kind) override {
+            markers.emplace_back(e, on, kind);
+        }
     };
+    ScriptGameplay::Install(std::make_unique<MarkerRecorder>());
     struct Named {
         bool on;
         const char* name;
