@@ -33,6 +33,7 @@
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
+#include "gui/GuiMapView.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
@@ -314,6 +315,8 @@ void World::ForgetObject(Entity* object) {
         if (hero->ridden == object) hero->ridden = nullptr;
     }
     for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
+    // The world map's markers and the text of a tapped marker.
+    GuiMapView::ForgetObject(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

@@ -1,7 +1,6 @@
 #include "gui/menus/LockPuzzleMenu.h"
 
 #include "engine/core/CheckedFormat.h"
-#include "gui/GuiPage.h"
 #include "gui/GuiPuzzleBoard.h"
 
 void LockPuzzleMenu::SetState(int32_t state) {
@@ -12,14 +11,7 @@ void LockPuzzleMenu::SetState(int32_t state) {
 }
 
 GuiPuzzleBoard* LockPuzzleMenu::GetBoard() const {
-    const GuiPage* page = GetPage();
-    if (!page) return nullptr;
-    for (int32_t i = 0; i < page->GetElementCount(); ++i) {
-        GuiElement* element = page->GetElement(i);
-        if (element && element->GetType() == GuiElement::PuzzleBoardType)
-            return static_cast<GuiPuzzleBoard*>(element);
-    }
-    return nullptr;
+    return static_cast<GuiPuzzleBoard*>(FindElementOfType(GuiElement::PuzzleBoardType));
 }
 
 std::string LockPuzzleMenu::GetMoveCounter() const {

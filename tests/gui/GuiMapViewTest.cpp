@@ -1,0 +1,161 @@
+#include "gui/GuiMapView.h"
+#include "game/objects/Trigger.h"
+#include "game/sound/SoundManager.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/MapMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A view of 400 x 300 units at (40, 10) without a level: markers are placed on screen directly.
+class GuiMapViewTest : public ::testing::Test {
+protected:
+    static constexpr int32_t StepMs = 40;
+
+    GuiMapViewTest() {
+        view.SetGeometry(40, 10, 400, 300);
+        view.Init();
+        view.owner = &menu;
+    }
+    // One step of the map menu: the touches, the view's update, then its touch handling.
+    void Step() {
+        touches.Update();
+        view.Update(StepMs, 0, 0);
+        view.HandleTouch();
+    }
+    void TapAt(int32_t x, int32_t y) {
+        touches.PushTouchDown(1, x, y);
+        Step();
+        touches.PushTouchUp(1, x, y);
+        Step();
+        Step();
+    }
+    int32_t Selects() const {
+        const std::vector<std::string>& played = sounds.GetPlayedSounds();
+        return int32_t(std::count(played.begin(), played.end(), std::string("sfx_ui_select")));
+    }
+    float X(size_t i) const { return view.GetMarkers()[i].x; }
+    float Y(size_t i) const { return view.GetMarkers()[i].y; }
+
+    TouchManager touches;
+    SoundManager sounds;
+    MapMenu menu;
+    GuiMapView view;
+    Trigger a, b;
+};
+
+TEST_F(GuiMapViewTest, CloseMarkersArePushedApartToTheSpacing) {
+    struct Case {
+        float dx, dy;
+        float ax, ay, bx, by;
+    };
+    const Case cases[] = {
+        // 10 apart across: each moves 17.5 away from the other.
+        {10, 0, 182.5f, 200, 227.5f, 200},
+        // 10 apart down and 4 across: the larger gap is vertical, so they part vertically.
+        {4, 10, 200, 182.5f, 204, 227.5f},
+        // 35 apart on one axis: not neighbours.
+        {35, 0, 200, 200, 235, 200},
+        {0, -35, 200, 200, 200, 165},
+        // Just inside on both axes.
+        {34.5f, 20, 194.75f, 200, 239.75f, 220},
+    };
+    for (const Case& c : cases) {
+        view.BuildMarkers();
+        view.AddMarkerAt(MapMarker::StepKind, 200, 200, &a);
+        view.AddMarkerAt(MapMarker::StepKind, 200 + c.dx, 200 + c.dy, &b);
+        ASSERT_EQ(view.GetMarkers().size(), 2u);
+        EXPECT_FLOAT_EQ(X(0), c.ax) << c.dx << ", " << c.dy;
+        EXPECT_FLOAT_EQ(Y(0), c.ay) << c.dx << ", " << c.dy;
+        EXPECT_FLOAT_EQ(X(1), c.bx) << c.dx << ", " << c.dy;
+        EXPECT_FLOAT_EQ(Y(1), c.by) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(GuiMapViewTest, MapIconsPushOthersButAreNotPushed) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::MapIconKind, 200, 200, &a);
+    view.AddMarkerAt(MapMarker::StepKind, 210, 200, &b);
+    EXPECT_FLOAT_EQ(X(0), 200);
+    EXPECT_FLOAT_EQ(X(1), 210);
+    // A trigger is separated twice: the first pass already reaches the spacing.
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::StepKind, 200, 200, &a);
+    view.AddMarkerAt(MapMarker::TriggerKind, 210, 200, &b);
+    EXPECT_FLOAT_EQ(X(0), 182.5f);
+    EXPECT_FLOAT_EQ(X(1), 227.5f);
+}
+
+TEST_F(GuiMapViewTest, ATapHitsTheMarkerBoxWithItsLeftEdgeButNotItsRight) {
+    struct Case {
+        int32_t x;
+        bool hit;
+    };
+    for (const Case& c : {Case{120, false}, Case{80, true}, Case{119, true}}) {
+        view.BuildMarkers();
+        view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+        menu.HideMarkerText();
+        const int32_t before = Selects();
+        TapAt(c.x, 100);
+        EXPECT_EQ(menu.IsMarkerTextShown(), c.hit) << c.x;
+        EXPECT_EQ(menu.GetMarkerObject(), c.hit ? &a : nullptr) << c.x;
+        EXPECT_EQ(Selects() - before, c.hit ? 1 : 0) << c.x;
+    }
+}
+
+TEST_F(GuiMapViewTest, OfTwoOverlappingMarkersTheLaterIsTapped) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    view.AddMarkerAt(MapMarker::TriggerKind, 300, 100, &b);
+    // Placed by hand over each other, as separation would never leave them.
+    std::vector<MapMarker>& markers = const_cast<std::vector<MapMarker>&>(view.GetMarkers());
+    markers[1].x = 110;
+    TapAt(105, 100);
+    EXPECT_EQ(menu.GetMarkerObject(), &b);
+}
+
+TEST_F(GuiMapViewTest, OnlyATouchThatBeganInsideTheViewTaps) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    touches.PushTouchDown(1, 20, 100); // left of the view
+    Step();
+    touches.PushTouchMove(1, 100, 100);
+    Step();
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    Step();
+    EXPECT_FALSE(menu.IsMarkerTextShown());
+    EXPECT_EQ(Selects(), 0);
+    EXPECT_EQ(view.GetTouchState(), 0);
+}
+
+TEST_F(GuiMapViewTest, WithoutMarkersATapDoesNothing) {
+    view.BuildMarkers();
+    EXPECT_TRUE(view.GetMarkers().empty());
+    TapAt(100, 100);
+    EXPECT_EQ(Selects(), 0);
+    EXPECT_FALSE(menu.IsMarkerTextShown());
+}
+
+TEST_F(GuiMapViewTest, ADepartingObjectLeavesTheMarkersAndThePressAndTheMenuText) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    view.AddMarkerAt(MapMarker::TriggerKind, 300, 100, &b);
+    menu.ShowMarkerText("camp", &a);
+    touches.PushTouchDown(1, 100, 100);
+    Step();
+    ASSERT_EQ(view.GetPressedMarker(), &a);
+    GuiMapView::ForgetObject(&a);
+    EXPECT_EQ(view.GetPressedMarker(), nullptr);
+    ASSERT_EQ(view.GetMarkers().size(), 1u);
+    EXPECT_EQ(view.GetMarkers()[0].object, &b);
+    EXPECT_EQ(menu.GetMarkerObject(), nullptr);
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    EXPECT_EQ(Selects(), 0);
+}
+
+} // namespace
