@@ -1,8 +1,11 @@
 #include "gui/GuiMapView.h"
+#include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/sound/SoundManager.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MapMenu.h"
+#include "tests/gui/SpriteBankBed.h"
+#include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,62 @@ TEST_F(GuiMapViewTest, ADepartingObjectLeavesTheMarkersAndThePressAndTheMenuText
     touches.PushTouchUp(1, 100, 100);
     Step();
     EXPECT_EQ(Selects(), 0);
+}
+
+// The level's map picture: bank entry 17 (the level's first map layer) whose frame 0 has the map
+// rectangle, and a level 2048 units wide.
+class GuiMapViewZoomTest : public SpriteBankBed {
+protected:
+    void Load(uint16_t mapWidth, uint16_t mapHeight) {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        SpriteDescription map = PlainFrames(1, 16, 16);
+        map.withRects = true;
+        map.rects.push_back({0, 0, mapWidth, mapHeight});
+        map.frames[0].rectCount = 1;
+        Install(LevelDef::FirstMinimapSprite, map);
+        LoadBank(LevelDef::FirstMinimapSprite);
+        EntityRecordDesc record;
+        record.properties = {Property(width, 0, {FloatValue(2048.0f)}),
+                             Property(layerMap, 2, {IntValue(0)})};
+        ASSERT_TRUE(fixture.ReadInto(level, record));
+        level.LoadProperties();
+        ASSERT_EQ(LevelDef::GetCurrent(), &level);
+        view.SetGeometry(40, 10, 400, 320);
+        view.Init();
+    }
+
+    LevelFixture fixture;
+    int32_t width = fixture.S("LevelWidth"), layerMap = fixture.S("LayerMap");
+    bool installed = (fixture.Install(), true);
+    LevelDef level;
+    GuiMapView view;
+};
+
+TEST_F(GuiMapViewZoomTest, FittingAMapTwiceTheViewsHeightHalvesItAndCentresIt) {
+    Load(400, 640);
+    view.ZoomToFit();
+    EXPECT_FLOAT_EQ(view.GetZoom(), 0.5f);
+    EXPECT_FLOAT_EQ(view.GetMapWidth(), 200);
+    EXPECT_FLOAT_EQ(view.GetMapHeight(), 320);
+    // Narrower than the view: centred across it.
+    EXPECT_FLOAT_EQ(view.GetPanX(), 40 + 100);
+    EXPECT_FLOAT_EQ(view.GetPanY(), 10);
+    // World x grows right and world y up the screen, from the map frame's anchor.
+    EXPECT_FLOAT_EQ(view.ScreenX(Vec3{1024, 0, 0}), 140 + 100);
+    EXPECT_FLOAT_EQ(view.ScreenY(Vec3{0, -1024, 0}, 5), 10 + 100 + 5);
+}
+
+TEST_F(GuiMapViewZoomTest, AZoomKeepsAWideMapCoveringTheView) {
+    Load(1600, 640);
+    view.SetZoom(1.0f);
+    EXPECT_FLOAT_EQ(view.GetMapWidth(), 1600);
+    // The map's left edge may not come inside the view, nor its right edge.
+    EXPECT_LE(view.GetPanX(), 40);
+    EXPECT_GE(view.GetPanX() + view.GetMapWidth(), 440);
+    view.CenterHalfZoom();
+    EXPECT_FLOAT_EQ(view.GetZoom(), 0.5f);
+    EXPECT_FLOAT_EQ(view.GetPanX(), 40 + 200 - 400);
+    EXPECT_FLOAT_EQ(view.GetPanY(), 10 + 160 - 160);
 }
 
 } // namespace
