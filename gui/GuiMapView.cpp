@@ -50,6 +50,12 @@ bool IsShownInteractible(const Entity* location) {
            location->IsAvailable();
 }
 
+// The quest giver's remote use: its quest's weapon popup when the player lacks every required
+// weapon, else its OnInteract event.
+void InteractFromMap(Entity* location) {
+    if (auto* interactible = dynamic_cast<Interactible*>(location)) interactible->Use();
+}
+
 } // namespace
 
 GuiMapView::GuiMapView(const InterfaceLevel* layout, int32_t recordIndex)
@@ -210,7 +216,7 @@ void GuiMapView::CenterOnActiveQuest() {
         routeRequest = false;
         if (IsInteractible(focus->location)) {
             routeActive = true;
-            if (hooks.interactFromMap) hooks.interactFromMap(focus->location);
+            InteractFromMap(focus->location);
         }
     }
     BuildMarkers();
@@ -445,7 +451,7 @@ void GuiMapView::Tap(Entity* object) {
     if (auto* quest = dynamic_cast<Quest*>(object)) {
         if (IsInteractible(quest->location)) {
             routeActive = true;
-            if (hooks.interactFromMap) hooks.interactFromMap(quest->location);
+            InteractFromMap(quest->location);
         }
     } else if (auto* campsite = dynamic_cast<Campsite*>(object)) {
         if (owner) owner->ShowMarkerText(Menu::Text(CampsiteText), nullptr);
@@ -453,7 +459,7 @@ void GuiMapView::Tap(Entity* object) {
             registry->MarkVisited(campsite);
         if (hooks.selectCampsite) hooks.selectCampsite(campsite);
     } else if (auto* trigger = dynamic_cast<Trigger*>(object)) {
-        const char* text = hooks.triggerMessage ? hooks.triggerMessage(trigger) : nullptr;
-        if (owner) owner->ShowMarkerText(text ? text : "", trigger);
+        // Trip triggers carry no message text yet.
+        if (owner) owner->ShowMarkerText("", trigger);
     }
 }

@@ -26,13 +26,8 @@ struct MapMarker {
 // What the game above the map gives it; unset hooks answer no and do nothing.
 struct MapViewHooks {
     bool (*tutorialMode)() = nullptr;
-    // The remote interaction of a quest giver (a popup for a missing weapon, else its
-    // script event).
-    void (*interactFromMap)(Entity* interactible) = nullptr;
     // The campsite chosen on the map becomes the gameplay state's selected one.
     void (*selectCampsite)(Entity* campsite) = nullptr;
-    // A trip trigger's message text.
-    const char* (*triggerMessage)(Entity* trigger) = nullptr;
 };
 
 class GuiMapView : public GuiElement {
