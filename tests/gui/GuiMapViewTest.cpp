@@ -2,6 +2,7 @@
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/sound/SoundManager.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MapMenu.h"
 #include "tests/gui/SpriteBankBed.h"
@@ -215,6 +216,25 @@ TEST_F(GuiMapViewZoomTest, AZoomKeepsAWideMapCoveringTheView) {
     EXPECT_FLOAT_EQ(view.GetZoom(), 0.5f);
     EXPECT_FLOAT_EQ(view.GetPanX(), 40 + 200 - 400);
     EXPECT_FLOAT_EQ(view.GetPanY(), 10 + 160 - 160);
+}
+
+TEST_F(GuiMapViewZoomTest, TheMapIsPaintedAtItsPanWithTheZoomAndTint) {
+    Load(400, 640);
+    view.ZoomToFit();
+    view.tint = 0x80FFFFFFu;
+    std::vector<SpritePaint> log;
+    SetSpritePaintLog(&log);
+    view.Draw(3, 4);
+    SetSpritePaintLog(nullptr);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].frame, 0);
+    EXPECT_FLOAT_EQ(log[0].x, 140 + 3);
+    EXPECT_FLOAT_EQ(log[0].y, 10 + 4);
+    EXPECT_FLOAT_EQ(log[0].scaleX, 0.5f);
+    EXPECT_EQ(log[0].colour, 0x80FFFFFFu);
+    // The scale is put back after the map.
+    const GlesSprite* map = bank.GetSprite(LevelDef::FirstMinimapSprite);
+    EXPECT_FLOAT_EQ(map->scale[0], 1.0f);
 }
 
 } // namespace

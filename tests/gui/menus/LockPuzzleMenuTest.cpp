@@ -37,6 +37,12 @@ TEST(LockPuzzleMenuTest, EachOpeningStartsAPuzzleFromTheTableReadOnce) {
     bed.Step();
     EXPECT_EQ(board->GetPieceCount(), 3);
     EXPECT_EQ(menu.GetMoveCounter(), "0/0");
+
+    // A finished puzzle closes the menus at the board's next update.
+    board->finished = true;
+    bed.Step();
+    bed.Step();
+    EXPECT_FALSE(bed.menus->IsMenuOpen());
 }
 
 } // namespace
