@@ -44,6 +44,9 @@ BENCHMARK(BM_MapViewFrame100QuestMarkers)->Unit(benchmark::kMicrosecond);
 // 100 map icons of the minimap, which push others but are never pushed.
 void BM_MapViewFrame100MapIcons(benchmark::State& state) {
     Minimap minimap;
+    // The World gives the type its index; without one no painter counts as a map icon.
+    const int32_t previousIndex = MapIcon::typeIndex;
+    MapIcon::typeIndex = 1;
     std::vector<std::unique_ptr<MapIcon>> icons;
     for (int i = 0; i < MarkerCount; ++i) {
         icons.push_back(std::make_unique<MapIcon>());
@@ -51,6 +54,7 @@ void BM_MapViewFrame100MapIcons(benchmark::State& state) {
     }
     minimap.iconCount = MarkerCount;
     DrawFrames(state);
+    MapIcon::typeIndex = previousIndex;
 }
 BENCHMARK(BM_MapViewFrame100MapIcons)->Unit(benchmark::kMicrosecond);
 

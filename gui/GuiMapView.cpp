@@ -303,7 +303,7 @@ void GuiMapView::BuildMarkers() {
         const int32_t count = std::clamp(minimap->iconCount, 0, int32_t(minimap->icons.size()));
         for (int32_t i = 0; i < count; ++i) {
             const MinimapIconEntry& icon = minimap->icons[size_t(i)];
-            if (icon.iconFrame >= 0 || !icon.painter ||
+            if (icon.iconFrame >= 0 || !icon.painter || MapIcon::typeIndex == 0 ||
                 icon.painter->GetTypeIndex() != MapIcon::typeIndex)
                 continue;
             AddMarker(MapMarker::MapIconKind, PositionOf(icon.painter), icon.painter);
@@ -321,7 +321,8 @@ void GuiMapView::DrawMarkers(int32_t ox, int32_t oy) {
         const float sx = m.x + float(ox), sy = m.y + float(oy);
         switch (m.kind) {
         case MapMarker::QuestKind: {
-            auto* quest = static_cast<Quest*>(m.object);
+            auto* quest = dynamic_cast<Quest*>(m.object);
+            if (!quest) break;
             const bool pressed = pressedMarker == quest && IsShownInteractible(quest->location);
             quest->DrawMapMarker(sx, sy, pressed ? 0.75f : 0.5f, false);
             break;

@@ -1,6 +1,8 @@
 #include "gui/GuiMapView.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
 #include "game/sound/SoundManager.h"
 #include "gui/SpritePaintLog.h"
 #include "gui/TouchManager.h"
@@ -141,6 +143,42 @@ TEST_F(GuiMapViewTest, WithoutMarkersATapDoesNothing) {
     EXPECT_TRUE(view.GetMarkers().empty());
     TapAt(100, 100);
     EXPECT_EQ(Selects(), 0);
+    EXPECT_FALSE(menu.IsMarkerTextShown());
+}
+
+TEST_F(GuiMapViewTest, MarkersComeFromOfferedQuestsAndTheStepsAndCharactersOfRunningOnes) {
+    // Steps outlive their quest, which lets go of them when it goes.
+    Entity giver, rider;
+    QuestStep active, done;
+    Quest offered, hiddenIcon, running;
+    for (Quest* quest : {&offered, &hiddenIcon}) {
+        quest->location = &giver;
+        quest->state = Quest::StateAvailable;
+        quest->offered = true;
+    }
+    hiddenIcon.mapIcon = -1;
+    active.state = QuestStep::StateActive;
+    active.location = &giver;
+    done.location = &giver;
+    running.state = Quest::StateRunning;
+    running.steps = {&active, &done};
+    running.spawned = {&rider};
+    view.BuildMarkers();
+    std::vector<int32_t> kinds;
+    for (const MapMarker& m : view.GetMarkers()) kinds.push_back(m.kind);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int32_t>{MapMarker::QuestKind, MapMarker::QuestKind,
+                                           MapMarker::StepKind}));
+    // All three stood at one place: separated, and sorted down the screen.
+    const std::vector<MapMarker>& markers = view.GetMarkers();
+    for (size_t i = 1; i < markers.size(); ++i) EXPECT_LE(markers[i - 1].y, markers[i].y);
+
+    // A quest giver that is no interactible: the tap only sounds.
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::QuestKind, 100, 100, &offered);
+    TapAt(100, 100);
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_FALSE(view.routeActive);
     EXPECT_FALSE(menu.IsMarkerTextShown());
 }
 
