@@ -388,4 +388,33 @@ TEST_F(GuiPuzzleBoardTest, DrawPaintsTheBoardAndBlocksWhereverTheOriginIs) {
     EXPECT_FLOAT_EQ(log[3].y, CellY(5));
 }
 
+TEST_F(GuiPuzzleBoardTest, HostileSetsGiveBoardsThatStayOnTheirCells) {
+    // Every cut of a set and every byte of it turned to 255, read and played: a block either
+    // fits the board or the board is empty, and slides never leave it.
+    const std::vector<uint8_t> sample = BuildPuzzleSet(SameEverywhere(SamplePuzzle()));
+    std::vector<std::vector<uint8_t>> hostile;
+    for (size_t cut = 0; cut < sample.size(); cut += 7)
+        hostile.emplace_back(sample.begin(), sample.begin() + std::ptrdiff_t(cut));
+    for (size_t i = 0; i < sample.size(); ++i) {
+        hostile.push_back(sample);
+        hostile.back()[i] = 0xFF;
+    }
+    for (const std::vector<uint8_t>& bytes : hostile) {
+        std::vector<PuzzleSet> table(1);
+        ReadBytes(bytes, table[0]);
+        board.StartPuzzle(table);
+        for (int32_t i = 0; i < board.GetPieceCount(); ++i) {
+            for (float offset : {9.0f, -9.0f}) {
+                PuzzlePiece& piece = board.GetPiece(i);
+                piece.offset = offset;
+                board.ClampSlide(i);
+                const int32_t reach = int32_t(piece.offset);
+                const int32_t first = piece.horizontal ? piece.column : piece.row;
+                EXPECT_GE(first + reach, 0);
+                EXPECT_LE(first + reach + piece.length - 1, piece.key ? 6 : 5);
+            }
+        }
+    }
+}
+
 } // namespace
