@@ -34,6 +34,7 @@
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
+#include "gui/GuiMapView.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
@@ -316,6 +317,8 @@ void World::ForgetObject(Entity* object) {
     }
     for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
     NPCSpawnArea::ForgetCharacter(object);
+    // The world map's markers and the text of a tapped marker.
+    GuiMapView::ForgetObject(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

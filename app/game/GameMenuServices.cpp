@@ -5,6 +5,7 @@
 #include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_Continue.h"
 #include "app/game/GS_GamePlay.h"
+#include "app/game/GS_Interrupt.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/TrackingEvent.h"
@@ -77,4 +78,21 @@ void GameMenuServices::DrawScene() {
 
 void GameMenuServices::SendTrackingEvent(int32_t type, int32_t first, int32_t second) {
     ::SendTrackingEvent(tralo::TrackingManager::GetInstance(), type, first, second, 0, 0, 0);
+}
+
+// The chest's two move counts bound the range of puzzle sets; its tries are the move limit.
+MenuServices::LockPuzzleSettings GameMenuServices::GetLockPuzzleSettings() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay) return {};
+    return {gameplay->lockPuzzleMaxMoves, gameplay->lockPuzzleMinMoves, gameplay->lockPuzzleTries};
+}
+
+void GameMenuServices::SetLockPuzzleSolved(bool solved) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->lockPuzzleSolved = solved;
+}
+
+bool GameMenuServices::TakeLockPuzzleInterruption() {
+    const bool interrupted = GS_Interrupt::lockPuzzleInterrupted;
+    GS_Interrupt::lockPuzzleInterrupted = false;
+    return interrupted;
 }

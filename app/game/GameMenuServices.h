@@ -22,4 +22,7 @@ public:
     bool IsCompactDevice() const override;
     void DrawScene() override;
     void SendTrackingEvent(int32_t type, int32_t first, int32_t second) override;
+    LockPuzzleSettings GetLockPuzzleSettings() const override;
+    void SetLockPuzzleSolved(bool solved) override;
+    bool TakeLockPuzzleInterruption() override;
 };

@@ -6,6 +6,7 @@
 #include "app/game/GameCampsiteHooks.h"
 #include "app/game/GameChestHooks.h"
 #include "app/game/GameLostRoomHooks.h"
+#include "app/game/GameMapViewHooks.h"
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
@@ -234,6 +235,7 @@ void InstallPlayerHooks() {
     InstallChestHooks();
     InstallCampsiteHooks();
     InstallLostRoomHooks();
+    InstallMapViewHooks();
 }
 
 void RemovePlayerHooks() {
@@ -242,6 +244,7 @@ void RemovePlayerHooks() {
     RemoveChestHooks();
     RemoveCampsiteHooks();
     RemoveLostRoomHooks();
+    RemoveMapViewHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

@@ -70,3 +70,12 @@ GuiElement* Menu::GetEvent(int32_t index) {
 void Menu::PlaySound(const char* label) {
     if (SoundManager* sounds = SoundManager::GetInstance()) sounds->PlaySound(label, 0, 0, 0);
 }
+
+GuiElement* Menu::FindElementOfType(int32_t type) const {
+    if (!page) return nullptr;
+    for (int32_t i = 0; i < page->GetElementCount(); ++i) {
+        GuiElement* element = page->GetElement(i);
+        if (element && element->GetType() == type) return element;
+    }
+    return nullptr;
+}

@@ -50,6 +50,8 @@ public:
     // The page's element of that number, or null (also without a page), logged once for each
     // number, so that an action on a layout that lacks it is skipped.
     GuiElement* GetElement(int32_t number) const;
+    // The page's first element of that type, or null.
+    GuiElement* FindElementOfType(int32_t type) const;
 
     // A clicked element's event id: a button's text id, NoTextId for any other element.
     static int32_t TextIdOf(const GuiElement* element);

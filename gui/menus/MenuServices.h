@@ -45,4 +45,15 @@ public:
     virtual void DrawScene() {}
     // Queues an event of that type with its values (zeros are left out) under the type's keys.
     virtual void SendTrackingEvent(int32_t /*type*/, int32_t /*first*/, int32_t /*second*/) {}
+
+    // The lock puzzle: the range of puzzle sets and the move limit of the chest that opened it,
+    // the solved flag it sets, and the one-shot flag of an interruption while it was open.
+    struct LockPuzzleSettings {
+        int32_t setBoundA = 0;
+        int32_t setBoundB = 0;
+        int32_t moveLimit = 0;
+    };
+    virtual LockPuzzleSettings GetLockPuzzleSettings() const { return {}; }
+    virtual void SetLockPuzzleSolved(bool /*solved*/) {}
+    virtual bool TakeLockPuzzleInterruption() { return false; }
 };

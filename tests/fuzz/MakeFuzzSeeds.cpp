@@ -20,6 +20,7 @@
 #include "tools/lib/ModelShapes.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/PricingCacheWriter.h"
+#include "tools/lib/PuzzleSetWriter.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/QuestSaveWriter.h"
 #include "tools/lib/ScriptGlobalsWriter.h"
@@ -635,6 +636,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
     page.SetWord(panel, 7, 1);
     for (int16_t type : {7, 3, 3, 2, 3, 6, 9, 0, 5}) page.Add(type, 20, type * 30);
     Save(seeds / "layout_page" / "panel_list_buttons", page.Build());
+    PuzzleSetDescription puzzles;
+    for (std::vector<PuzzleBlockValues>& puzzle : puzzles.puzzles) puzzle = SamplePuzzle();
+    Save(seeds / "puzzle_set" / "sample", BuildPuzzleSet(puzzles));
+    puzzles.byteCountOverride[3] = 7;
+    Save(seeds / "puzzle_set" / "odd_byte_count", BuildPuzzleSet(puzzles));
     WriteSoundSeeds(seeds);
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);

@@ -2,9 +2,11 @@
 // chest's settings, its success flag is the gameplay state's, and the game's stop takes the
 // hooks out again.
 #include "app/game/GS_GamePlay.h"
+#include "app/game/GS_Interrupt.h"
 #include "game/objects/Chest.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/LockPuzzleMenu.h"
+#include "gui/menus/MenuServices.h"
 #include "tests/app/game/DemoGameTest.h"
 
 namespace {
@@ -27,6 +29,18 @@ TEST_F(ChestGameHooksTest, TheLockPuzzleOpensWithTheChestsSettingsAndItsFlagIsTh
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), LockPuzzleMenu::Id);
+    // The board reads the chest's settings and reports through the game's menu services.
+    MenuServices& services = MenuServices::Get();
+    const MenuServices::LockPuzzleSettings settings = services.GetLockPuzzleSettings();
+    EXPECT_EQ(settings.setBoundA, 9);
+    EXPECT_EQ(settings.setBoundB, 4);
+    EXPECT_EQ(settings.moveLimit, 3);
+    services.SetLockPuzzleSolved(true);
+    EXPECT_TRUE(gameplay->lockPuzzleSolved);
+    services.SetLockPuzzleSolved(false);
+    GS_Interrupt::lockPuzzleInterrupted = true;
+    EXPECT_TRUE(services.TakeLockPuzzleInterruption());
+    EXPECT_FALSE(services.TakeLockPuzzleInterruption());
 
     EXPECT_FALSE(hooks.isLockPuzzleSolved());
     gameplay->lockPuzzleSolved = true;
