@@ -34,14 +34,14 @@ namespace scatter_test {
 // vertices at x = -0.5 and 0.5 on the ground.
 constexpr uint32_t Level1Vertices = 8, Level2Vertices = 4, Level3Vertices = 3;
 
-// Draws every vertex white at (x, y) / 20 on the screen: the ground seen from above, 40 units
-// across, centred on the origin.
+// Draws every vertex white at (x / 20, z / 5 - 0.9) on the screen: the standing props seen from
+// the side, the 40 units from x = -20 to 20 across, the ground near the bottom edge.
 constexpr const char* WhiteTechnique = R"(<technique name='White'><pass name="p">
   <attributes><var name="a_position" val="mesh.positions"/></attributes>
   <renderstate><depthTest val="false"/><cullFace val="false"/></renderstate>
   <shader>
     <vshader><![CDATA[attribute vec4 a_position;
-void main() { gl_Position = vec4(a_position.x * 0.05, a_position.y * 0.05, 0.0, 1.0); }]]></vshader>
+void main() { gl_Position = vec4(a_position.x * 0.05, a_position.z * 0.2 - 0.9, 0.0, 1.0); }]]></vshader>
     <fshader><![CDATA[precision mediump float;
 void main() { gl_FragColor = vec4(1.0, 1.0, 1.0, 1.0); }]]></fshader>
   </shader></pass></technique>)";
