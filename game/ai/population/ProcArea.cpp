@@ -1,5 +1,6 @@
 #include "game/ai/population/ProcArea.h"
 
+#include "engine/core/Saturate.h"
 #include "game/ai/population/AreaOutline.h"
 #include "game/ai/population/ProcDensityDef.h"
 #include "game/ai/population/ProcItem.h"
@@ -48,10 +49,7 @@ void ProcArea::FinishInit() {
         scene->RemoveRenderable(batch.get());
     batch = std::make_unique<ScatterBatch>();
     // Truncation toward zero; out-of-range seeds saturate.
-    batch->seed = seed >= 2147483647.0f    ? INT32_MAX
-                  : seed <= -2147483648.0f ? INT32_MIN
-                  : seed == seed           ? int32_t(seed)
-                                           : 0;
+    batch->seed = TruncateToInt32(seed);
     batch->density = density * 0.01f;
     if (scatterEnabled) {
         batch->density *= DeviceDensityShare;

@@ -3,6 +3,7 @@
 #include "engine/core/Matrix4.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/System.h"
 #include "game/ai/population/AreaOutline.h"
 #include "game/ai/population/ProcItem.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -29,15 +29,9 @@ constexpr size_t FloatsPerTexCoord = 2;
 constexpr int32_t IndicesPerVertexBudget = 3;
 constexpr Vec3 Up{0.0f, 0.0f, 1.0f};
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-template <typename T>
-T SaturatingTruncate(float value) {
-    if (std::isnan(value)) return T(0);
-    const float low = float(std::numeric_limits<T>::min());
-    const float high = float(std::numeric_limits<T>::max());
-    if (value <= low) return std::numeric_limits<T>::min();
-    if (value >= high) return std::numeric_limits<T>::max();
-    return T(value);
+// A byte of tenths: truncated, and saturated at the ends of a signed byte.
+int8_t TenthsByte(float value) {
+    return int8_t(std::clamp(TruncateToInt32(10.0f * value), -128, 127));
 }
 
 int32_t Budget() {
@@ -46,9 +40,7 @@ int32_t Budget() {
 
 // The normal's 24-bit key: each component n as int(50 + 50 n), one byte each.
 uint32_t NormalKey(const Vec3& n) {
-    const auto q = [](float c) {
-        return uint32_t(SaturatingTruncate<int32_t>(50.0f + 50.0f * c)) & 255u;
-    };
+    const auto q = [](float c) { return uint32_t(TruncateToInt32(50.0f + 50.0f * c)) & 255u; };
     return q(n.x) << 16 | q(n.y) << 8 | q(n.z);
 }
 
@@ -139,16 +131,18 @@ void ScatterBatch::Populate(const Vec3& minimum, const Vec3& maximum) {
     float total = 0.0f;
     for (float chance : chances) total += chance;
     if (!(total > 0.0f)) return;
-    const int32_t points =
-        SaturatingTruncate<int32_t>(float(candidateCount) * PointsPerCell * density);
+    const int32_t points = TruncateToInt32(float(candidateCount) * PointsPerCell * density);
     World* world = World::GetInstance();
     int32_t redraws = 0;
+    int32_t budgetLeft = MaxInstances;
     for (size_t k = 0; k < items.size(); ++k) {
         const ProcItem& item = *items[k];
         const int32_t triangles = int32_t(item.GetLevel(1).indices.size() / 3);
         if (triangles == 0 || !(chances[k] > 0.0f)) continue;
-        const int32_t count =
-            SaturatingTruncate<int32_t>(float(points) / total * chances[k] / float(triangles));
+        const int32_t count = std::min(
+            budgetLeft, TruncateToInt32(float(points) / total * chances[k] / float(triangles)));
+        if (count <= 0) continue;
+        budgetLeft -= count;
         for (int32_t i = 0; i < count; ++i) {
             for (;;) {
                 const Candidate& cell = candidates[size_t(RandomInt(0, candidateCount))];
@@ -192,9 +186,11 @@ void ScatterBatch::PlaceInstance(int32_t itemIndex, const ProcItem& item, const 
     const float scale = RandomFloat(item.scaleMin, item.scaleMax);
     const float rotation = RandomFloat(item.rotMin, item.rotMax);
     if (record == nullptr) return;
-    record->scale = SaturatingTruncate<int8_t>(10.0f * scale);
-    record->rotation = SaturatingTruncate<int8_t>(10.0f * rotation);
-    if (!item.collidable) return;
+    record->scale = TenthsByte(scale);
+    record->rotation = TenthsByte(rotation);
+    // A box of no usable size would only put a broken shape into the collision world.
+    const Vec3& size = item.size;
+    if (!item.collidable || !std::isfinite(size.x + size.y + size.z)) return;
     auto* body = new CollisionBody(CollisionBody::KindBox, 0);
     body->owner = nullptr;
     body->SetPosition({point.x, point.y, point.z + item.size.z * 0.5f});
@@ -251,11 +247,11 @@ void ScatterBatch::Rebuild(const Vec3& eye, const CameraNode& camera) {
     const float d = viewDistance;
     const float cx = eye.x - grid.OriginX(), cy = eye.y - grid.OriginY();
     const float w = grid.CellWidth(), h = grid.CellHeight();
-    const int32_t columnStart = std::max(0, SaturatingTruncate<int32_t>((cx - d) / w) - 1);
-    const int32_t columnEnd =
-        std::min(grid.Columns(), SaturatingTruncate<int32_t>((cx + d) / w) + 1);
-    const int32_t rowStart = std::max(0, SaturatingTruncate<int32_t>((cy - d) / h) - 1);
-    const int32_t rowEnd = std::min(grid.Rows(), SaturatingTruncate<int32_t>((cy + d) / h) + 1);
+    // max(0, first - 1) and min(count, last + 1), without overflow at the saturated ends.
+    const int32_t columnStart = std::max(1, TruncateToInt32((cx - d) / w)) - 1;
+    const int32_t columnEnd = std::min(grid.Columns() - 1, TruncateToInt32((cx + d) / w)) + 1;
+    const int32_t rowStart = std::max(1, TruncateToInt32((cy - d) / h)) - 1;
+    const int32_t rowEnd = std::min(grid.Rows() - 1, TruncateToInt32((cy + d) / h)) + 1;
     if (columnEnd - columnStart < 2 || rowEnd - rowStart < 2) {
         emptyArrays();
         return;

@@ -33,6 +33,9 @@ public:
     // A point of a crossing cell outside the outline is drawn again this many times.
     static constexpr int32_t MaxRedraws = 2;
     static constexpr float MinFade = 0.1f;
+    // Placements a batch makes at most, whatever the density: a hostile density neither hangs
+    // the level's loading nor fills the memory.
+    static constexpr int32_t MaxInstances = 1 << 17;
     // The largest budget whose vertices 16-bit indices can still address.
     static constexpr int32_t MaxVertexBudget = 65536;
 

@@ -1,6 +1,7 @@
 #include "game/ai/population/ScatterGrid.h"
 
 #include "engine/core/Quat.h"
+#include "engine/core/Saturate.h"
 #include "game/ai/population/AreaOutline.h"
 
 #include <algorithm>
@@ -25,15 +26,15 @@ void ScatterGrid::Init(const Vec3& minimum, const Vec3& maximum) {
     cells.clear();
     cellWidth = cellHeight = StartCellSize;
     const float extentX = maximum.x - minimum.x, extentY = maximum.y - minimum.y;
-    columns = int32_t(extentX / cellWidth);
-    rows = int32_t(extentY / cellHeight);
+    columns = TruncateToInt32(extentX / cellWidth);
+    rows = TruncateToInt32(extentY / cellHeight);
     if (columns > MaxCellsPerAxis) {
         cellWidth = extentX * 0.01f;
-        columns = int32_t(extentX / cellWidth);
+        columns = TruncateToInt32(extentX / cellWidth);
     }
     if (rows > MaxCellsPerAxis) {
         cellHeight = extentY * 0.01f;
-        rows = int32_t(extentY / cellHeight);
+        rows = TruncateToInt32(extentY / cellHeight);
     }
     // A box of NaNs or negative extent gives no cells rather than a huge array.
     columns = std::clamp(columns, 0, MaxCellsPerAxis);
@@ -91,8 +92,10 @@ ScatterInstance* ScatterGrid::AddInstance(const Vec3& normal, const Vec3& point,
         matrixIndex = int16_t(matrices.size() - 1);
         orientationCache.emplace(normalKey, matrixIndex);
     }
-    const int32_t column = std::clamp(int32_t((point.x - originX) * inverseWidth), 0, columns - 1);
-    const int32_t row = std::clamp(int32_t((point.y - originY) * inverseHeight), 0, rows - 1);
+    const int32_t column =
+        std::clamp(TruncateToInt32((point.x - originX) * inverseWidth), 0, columns - 1);
+    const int32_t row =
+        std::clamp(TruncateToInt32((point.y - originY) * inverseHeight), 0, rows - 1);
     std::unique_ptr<ScatterCell>& cell = cells[size_t(column) + size_t(columns) * size_t(row)];
     if (!cell) {
         cell = std::make_unique<ScatterCell>();

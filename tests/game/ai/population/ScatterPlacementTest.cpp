@@ -257,3 +257,47 @@ TEST_F(ScatterPlacement, CollidablePropsGetBoxesThatLeaveWithTheArea) {
     CollisionHit info;
     EXPECT_TRUE(level.collision.RayCast({0, 0, 100}, {0, 0, -1}, 200, hit, info));
 }
+
+TEST_F(ScatterPlacement, HostileSettingsAreBounded) {
+    // Scale and rotation bytes saturate instead of wrapping.
+    Prop(10, {.scaleMin = 50, .scaleMax = 60, .rotMin = -100, .rotMax = -90});
+    ProcArea* bytes = level.Area(100, -20, -20, 20, 20, 1, 100, {level.Entry(10, 100)});
+    bytes->FinishInit();
+    const auto records = Records(*bytes->GetBatch());
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records) {
+        EXPECT_EQ(r[5], 127);
+        EXPECT_EQ(r[6], -128);
+    }
+
+    // A density past all reason places a bounded number of props; a seed past the int range
+    // saturates; a size that is not a number makes no box.
+    Prop(11, {.collidable = true, .size = {NAN, 1, 1}});
+    ProcArea* dense = level.Area(200, -20, -20, 20, 20, 1e30f, 1e30f, {level.Entry(11, 100)});
+    dense->FinishInit();
+    EXPECT_EQ(dense->GetBatch()->seed, INT32_MAX);
+    const auto many = Records(*dense->GetBatch());
+    EXPECT_GT(many.size(), 1000u);
+    EXPECT_LE(many.size(), size_t(ScatterBatch::MaxInstances));
+    EXPECT_EQ(dense->GetBatch()->GetGrid().GetCell(0, 0)->instances.front().body, nullptr);
+
+    // A density that is not a number, or negative, places nothing.
+    for (float density : {NAN, -100.0f}) {
+        ProcArea* none = level.Area(300 + int32_t(density > 0) * 10, -20, -20, 20, 20, 1, density,
+                                    {level.Entry(10, 100)});
+        none->FinishInit();
+        EXPECT_EQ(RecordCount(*none->GetBatch()), 0u) << density;
+    }
+}
+
+TEST(ScatterBatch, AnEmptyOutlineGivesAnEmptyBatchThatDrawsNothing) {
+    ScatterBatch batch;
+    std::vector<Vec3> none;
+    batch.Generate(&none);
+    batch.Generate(nullptr);
+    EXPECT_EQ(batch.GetGrid().Columns(), 0);
+    batch.Prepare();
+    batch.Draw();
+    EXPECT_TRUE(batch.GetPositions().empty());
+    EXPECT_FLOAT_EQ(batch.sphereRadius, 0);
+}
