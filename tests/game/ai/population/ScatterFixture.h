@@ -105,7 +105,7 @@ struct ItemSettings {
 
 class ScatterLevel {
 public:
-    static constexpr int32_t PointType = 1, AreaType = 2;
+    static constexpr int32_t PointType = 1, AreaType = 2, DensityType = 3;
     static constexpr int32_t MaterialId = 900;
 
     explicit ScatterLevel(uint32_t floorFlags = 0x3) {
@@ -116,12 +116,15 @@ public:
         RegisterBuiltinObjectClasses();
         level = std::make_unique<BasicLevelFixture<World>>();
         for (const char* key :
-             {"Links",      "Seed",       "Density",  "Model",       "Materials", "scaleMin",
-              "scaleMax",   "rotMin",     "rotMax",   "LOD2",        "LOD3",      "Cutoff",
-              "BaseRadius", "Collidable", "Size",     "Item",        "Chance",    "polyLine",
-              "procArea",   "prop.zor",   "flat.zor", "skinned.zor", "none.zor"})
+             {"Links",    "Seed",     "Density",    "Model",       "Materials",
+              "scaleMin", "scaleMax", "rotMin",     "rotMax",      "LOD2",
+              "LOD3",     "Cutoff",   "BaseRadius", "Collidable",  "Size",
+              "Item",     "Chance",   "polyLine",   "procArea",    "procDensityDef",
+              "ProcDens", "prop.zor", "flat.zor",   "skinned.zor", "none.zor"})
             keys[key] = level->S(key);
-        level->Install({{PointType, keys["polyLine"], 0}, {AreaType, keys["procArea"], 0}});
+        level->Install({{PointType, keys["polyLine"], 0},
+                        {AreaType, keys["procArea"], 0},
+                        {DensityType, keys["procDensityDef"], 0}});
         collision.AddTriangle({-1000, -1000, 0}, {1000, -1000, 0}, {-1000, 1000, 0}, floorFlags);
         collision.AddTriangle({1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}, floorFlags);
         collision.RebuildTree();
@@ -184,9 +187,11 @@ public:
     }
 
     // A square chain area from (x0, y0) to (x1, y1), its first point the area itself, with the
-    // entries given; FinishInit is left to the caller.
+    // entries given, or, with embedded (item id, chance) pairs, the entries its record embeds;
+    // FinishInit is left to the caller.
     ProcArea* Area(int32_t id, float x0, float y0, float x1, float y1, float seed, float density,
-                   std::vector<ProcDensityDef*> entries) {
+                   std::vector<ProcDensityDef*> entries,
+                   const std::vector<std::pair<int32_t, float>>& embedded = {}) {
         const Vec3 corners[] = {{x0, y0, 5}, {x1, y0, 5}, {x1, y1, 5}, {x0, y1, 5}};
         ProcArea* area = nullptr;
         for (int32_t i = 0; i < 4; ++i) {
@@ -200,12 +205,24 @@ public:
             if (i == 0) {
                 record.properties.push_back(Property(keys["Seed"], 0, {FloatValue(seed)}));
                 record.properties.push_back(Property(keys["Density"], 0, {FloatValue(density)}));
+                std::vector<PropertyValueDesc> list;
+                for (const auto& [itemId, chance] : embedded) {
+                    PropertyValueDesc value;
+                    value.typeId = DensityType;
+                    value.object = std::make_shared<EntityRecordDesc>();
+                    value.object->properties = {
+                        Property(keys["Item"], 2, {IntValue(itemId)}, true),
+                        Property(keys["Chance"], 0, {FloatValue(chance)}, true)};
+                    list.push_back(value);
+                }
+                if (!list.empty())
+                    record.properties.push_back(Property(keys["ProcDens"], 4, list, true));
             }
             Entity* e = level->Read(record, i == 0 ? AreaType : PointType);
             e->LoadProperties();
             if (i == 0) area = static_cast<ProcArea*>(e);
         }
-        area->entries = std::move(entries);
+        if (embedded.empty()) area->entries = std::move(entries);
         return area;
     }
 

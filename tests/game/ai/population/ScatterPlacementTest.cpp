@@ -233,6 +233,23 @@ TEST_F(ScatterPlacement, TwoEntriesForOneKindEachKeepTheChanceTheyGave) {
     EXPECT_EQ(level.Entry(ScatterLevel::MaterialId, 10)->item, nullptr);
 }
 
+TEST_F(ScatterPlacement, TheAreaReadsItsEmbeddedDensityEntriesInListOrder) {
+    ProcItem* item = Prop(10);
+    ProcArea* area = level.Area(100, -20, -20, 20, 20, 2, 100, {},
+                                {{10, 40}, {ScatterLevel::MaterialId, 30}, {10, 60}});
+    ASSERT_EQ(area->entries.size(), 3u);
+    EXPECT_EQ(area->entries[0]->item, item);
+    EXPECT_EQ(area->entries[1]->item, nullptr) << "not a prop kind";
+    EXPECT_FLOAT_EQ(area->entries[2]->chance, 60);
+    EXPECT_FLOAT_EQ(area->seed, 2);
+    EXPECT_FLOAT_EQ(area->density, 100);
+    area->FinishInit();
+    EXPECT_THAT(area->GetBatch()->GetChances(), ElementsAre(FloatEq(0.4f), FloatEq(0.6f)));
+    EXPECT_EQ(area->GetBatch()->GetMaterial(), &level.material->GetMaterial());
+    EXPECT_EQ(area->GetOutline().size(), 4u);
+    EXPECT_GT(RecordCount(*area->GetBatch()), 0u);
+}
+
 TEST_F(ScatterPlacement, CollidablePropsGetBoxesThatLeaveWithTheArea) {
     Prop(10, {.collidable = true, .size = {1, 1, 2}});
     ProcArea* area = level.Area(100, -20, -20, 20, 20, 1, 100, {level.Entry(10, 100)});
