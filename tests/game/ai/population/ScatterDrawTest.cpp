@@ -229,3 +229,31 @@ TEST_F(ScatterDraw, OneFrameDrawsThePropsInOneCallTheSameForTheSameSeed) {
     EXPECT_EQ(noCalls, 0u);
     EXPECT_EQ(lit(blank), 0u);
 }
+
+TEST(ScatterSlope, PropsStandAlongTheGroundNormalAndTurnAboutIt) {
+    ScatterLevel level(0x3, 0.5f);
+    ASSERT_TRUE(level.IsValid()) << level.bed.Error();
+    level.camera.frustumPlanes = {};
+    level.Item(150, {.materials = ScatterLevel::MaterialId, .rotMin = 0.5f, .rotMax = 2.5f});
+    ProcArea* area = level.Area(100, -20, -20, 20, 20, 1, 6, {level.Entry(150, 100)});
+    area->FinishInit();
+    ScatterBatch& batch = *area->GetBatch();
+    const auto records = Records(batch);
+    ASSERT_EQ(records.size(), 1u);
+    const Vec3 c = batch.GetGrid().BoundsCentre();
+    const Vec3 p{records[0][2] + c.x, records[0][3] + c.y, records[0][4] + c.z};
+    EXPECT_NEAR(p.z, 0.5f * p.x, 1e-3) << "grounded on the slope";
+    batch.Rebuild({p.x + 1, p.y, p.z + 1}, level.camera);
+    ASSERT_EQ(batch.GetPositions().size(), size_t(Level1Vertices) * 4);
+    // Vertex 1 is the model's (0.5, 0, 0), vertex 2 its (0.5, 0, 1): their difference is the
+    // prop's up axis, which must be the ground normal whatever the prop's turn.
+    const float* v = batch.GetPositions().data();
+    Vec3 up{v[8] - v[4], v[9] - v[5], v[10] - v[6]};
+    Vec3Normalize(up);
+    Vec3 normal{-0.5f, 0, 1};
+    Vec3Normalize(normal);
+    EXPECT_NEAR(std::fabs(up.x * normal.x + up.y * normal.y + up.z * normal.z), 1, 1e-3);
+    const Placed placed = PropAt(batch, 0);
+    EXPECT_NEAR(placed.axis.x * normal.x + placed.axis.y * normal.y + placed.axis.z * normal.z, 0,
+                1e-3);
+}

@@ -108,7 +108,8 @@ public:
     static constexpr int32_t PointType = 1, AreaType = 2, DensityType = 3;
     static constexpr int32_t MaterialId = 900;
 
-    explicit ScatterLevel(uint32_t floorFlags = 0x3) {
+    // The floor rises by slope along x.
+    explicit ScatterLevel(uint32_t floorFlags = 0x3, float slope = 0.0f) {
         if (!bed.IsValid()) return;
         bed.Write("white.xml", WhiteTechnique);
         const std::vector<uint8_t> prop = PropModel();
@@ -125,8 +126,11 @@ public:
         level->Install({{PointType, keys["polyLine"], 0},
                         {AreaType, keys["procArea"], 0},
                         {DensityType, keys["procDensityDef"], 0}});
-        collision.AddTriangle({-1000, -1000, 0}, {1000, -1000, 0}, {-1000, 1000, 0}, floorFlags);
-        collision.AddTriangle({1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}, floorFlags);
+        const float low = -1000 * slope, high = 1000 * slope;
+        collision.AddTriangle({-1000, -1000, low}, {1000, -1000, high}, {-1000, 1000, low},
+                              floorFlags);
+        collision.AddTriangle({1000, -1000, high}, {1000, 1000, high}, {-1000, 1000, low},
+                              floorFlags);
         collision.RebuildTree();
         material = level->AddNew<MaterialDef>(MaterialId);
         material->GetMaterial().SetTechniqueByName(PooledString("white.xml"));
