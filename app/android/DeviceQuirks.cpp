@@ -1,6 +1,7 @@
 #include "app/android/DeviceQuirks.h"
 
 #include "app/android/DeviceConfigTable.h"
+#include "game/ai/population/ProcArea.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/effects/TechniqueRegistry.h"
 
@@ -62,4 +63,5 @@ void DeviceQuirks::Clear() {
 void DeviceQuirks::PushRenderSettings() {
     InvertedDepthFlag = reversedDepth ? 1 : 0;
     TechniqueRegistry::SetCharacterTechniqueSubstitution(altCharacterTechnique);
+    ProcArea::scatterEnabled = gpuScatterMeshes;
 }

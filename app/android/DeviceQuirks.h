@@ -21,8 +21,8 @@ struct DeviceQuirks {
                       const char* secondGameId, bool otherScreenSize);
     // All false, as at load.
     static void Clear();
-    // Hands the renderer the flags it acts on (reversed depth, the character technique), as
-    // settings of its own. Before the renderer is created: the state cache takes the depth
-    // direction when it starts.
+    // Hands the renderer the flags it acts on (reversed depth, the character technique), and the
+    // scatter areas theirs, as settings of their own. Before the renderer is created: the state
+    // cache takes the depth direction when it starts.
     static void PushRenderSettings();
 };

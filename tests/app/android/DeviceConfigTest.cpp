@@ -1,6 +1,7 @@
 #include "app/android/DeviceConfigTable.h"
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
+#include "game/ai/population/ProcArea.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/DeviceConfigWriter.h"
 
@@ -42,6 +43,12 @@ TEST_F(DeviceConfigTest, CaretsBecomeSpacesAndTheModelSetsThePopupQuirk) {
     EXPECT_FALSE(DeviceQuirks::reversedDepth);
     EXPECT_FALSE(DeviceQuirks::altCharacterTechnique);
     EXPECT_FALSE(DeviceQuirks::altGameIdVariant);
+    // The scatter areas take the chip's flag as a setting of their own.
+    DeviceQuirks::PushRenderSettings();
+    EXPECT_TRUE(ProcArea::scatterEnabled);
+    DeviceQuirks::Clear();
+    DeviceQuirks::PushRenderSettings();
+    EXPECT_FALSE(ProcArea::scatterEnabled);
 }
 
 TEST_F(DeviceConfigTest, SampleDevicesSetTheirFlags) {
