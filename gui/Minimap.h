@@ -152,6 +152,27 @@ public:
     // Both routes on the world map: origin (x, y), scale world units per 2D unit.
     void DrawRoutesOnMap(float x, float y, float scale);
 
+    // Where an icon lands on the HUD and how large, for view angle o.
+    struct IconPlacement {
+        bool shown = false;
+        float x = 0.0f;
+        float y = 0.0f;
+        float scale = 0.0f;
+    };
+    IconPlacement PlaceIcon(const MinimapIconEntry& icon, float o) const;
+    // The world radius shown.
+    float ShownRadius() const { return (1.0f + zoomBlend) * minArea; }
+    // The frame's swing offset (signed) for the view angle o of this draw.
+    float FrameSwing(float o, int32_t stepMs);
+    // One pass of a route's line list in pixels, offset by (dx, dy), for view angle o from the
+    // player p toward the route's target; clamped to the screen class's box.
+    void BuildRouteLines(std::vector<float>& vertices, const MinimapRoute& route,
+                         const Vec3& target, const Vec3& p, float o, float dx, float dy);
+    // The stage-0 matrix of the map for the player p and view angle o.
+    std::array<float, 16> MapTextureMatrix(const Vec3& p, float o) const;
+    // Render items submitted by the last Draw (map and route passes).
+    int32_t drawSubmits = 0;
+
     bool zoomRequest = false;
     float zoomBlend = 0.0f;
     GlesSprite* hudSprite = nullptr;
@@ -222,9 +243,30 @@ public:
     // Pixels per 2D virtual unit of the viewport (480 units wide), worked out once.
     static constexpr float PixelsPerVirtualUnit = 0.0020833334f;
     float PixelFactor();
+    // The viewport's screen class and pixel factor, where no renderer gives them.
+    void SetScreen(const MinimapScreenClass* screenClass, float pixels) {
+        screen = screenClass;
+        pixelFactor = pixels;
+    }
 
 private:
+    void SubmitRouteLines(RenderItem* item, const std::vector<float>& vertices, float lineWidth,
+                          bool flushAfter);
+    void DrawRoute(MinimapRoute& route, const Vec3& target, RenderItem* item, Material* material,
+                   uint32_t colour, const Vec3& p, float o);
+    void BuildMapRouteLines(std::vector<float>& vertices, const MinimapRoute& route, float x,
+                            float y, float scale);
+
     float pixelFactor = 0.0f;
+    // Drawing state: the frame swing after a sudden turn and the reused line vertices.
+    bool drawnBefore = false;
+    float previousViewAngle = 0.0f;
+    float wobblePhase = 3.1415927f;
+    float wobbleSign = 1.0f;
+    std::vector<float> mapRouteVertices;
+    std::vector<float> questRouteVertices;
+    std::vector<float> mapRouteWorldMapVertices;
+    std::vector<float> questRouteWorldMapVertices;
     const MinimapScreenClass* screen = nullptr;
     std::array<float, 16> mapQuadPositions{};
     std::array<float, 8> mapQuadTexCoords{};
