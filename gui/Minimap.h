@@ -217,6 +217,7 @@ private:
     void ReadHudLayout();
     void CreateRouteItems();
     void CreateMapQuad();
+    void PlaceMapQuad();
     void AddCharacterIcons(const Vec3& player);
     void AddQuestIcons(const Vec3& player);
     void AddObjectIcons(const Vec3& player);
@@ -243,6 +244,8 @@ public:
     // Pixels per 2D virtual unit of the viewport (480 units wide), worked out once.
     static constexpr float PixelsPerVirtualUnit = 0.0020833334f;
     float PixelFactor();
+    // Moves the minimap (2D virtual units) and places its map quad again.
+    void SetPlacement(int32_t x, int32_t y, int32_t w, int32_t h);
     // The viewport's screen class and pixel factor, where no renderer gives them.
     void SetScreen(const MinimapScreenClass* screenClass, float pixels) {
         screen = screenClass;

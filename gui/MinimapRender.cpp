@@ -120,14 +120,30 @@ float Minimap::PixelFactor() {
     return pixelFactor;
 }
 
-void Minimap::CreateMapQuad() {
-    if (!SystemRenderer()) return;
+void Minimap::PlaceMapQuad() {
     const float s = PixelFactor();
     const float w = float(width) * (screen ? screen->quadWidthFactor : 1.0f), h = float(height);
     const float x0 = (float(centreX) - 0.5f * w) * s, x1 = (float(centreX) + 0.5f * w) * s;
     const float y0 = (float(centreY) - 0.5f * h) * s, y1 = (float(centreY) + 0.5f * h) * s;
     mapQuadPositions = {{x0, y0, 0, 1, x1, y0, 0, 1, x0, y1, 0, 1, x1, y1, 0, 1}};
     mapQuadTexCoords = {{1, 1, 0, 1, 1, 0, 0, 0}};
+    if (mapGeometry) {
+        mapGeometry->SetPositions(mapQuadPositions.data());
+        mapGeometry->SetTexCoords(0, mapQuadTexCoords.data());
+    }
+}
+
+void Minimap::SetPlacement(int32_t x, int32_t y, int32_t w, int32_t h) {
+    centreX = x;
+    centreY = y;
+    width = w;
+    height = h;
+    PlaceMapQuad();
+}
+
+void Minimap::CreateMapQuad() {
+    if (!SystemRenderer()) return;
+    PlaceMapQuad();
 
     if (TextureManager* textures = TextureManager::GetInstance())
         maskTexture = textures->GetTexture(PooledString(MaskTexture));
