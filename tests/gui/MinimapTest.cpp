@@ -9,6 +9,8 @@
 #include "game/characters/Actor.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/MapIcon.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
 #include "tests/game/ai/paths/PathLevel.h"
 #include "world/World.h"
 
@@ -305,4 +307,50 @@ TEST(Minimap, WithoutARoadNetworkRoutesStayEmptyAndIconsWork) {
     EXPECT_TRUE(w.minimap->questRoute.points.empty());
     w.minimap->ClearQuestRoute();
     EXPECT_FALSE(w.minimap->questRouteActive);
+}
+
+TEST(Minimap, QuestStepsAndMapIconsInTheirOrder) {
+    MinimapWorld w;
+    Entity goal;
+    goal.SetTransform({0.0f, 30.0f, 0.0f}, {}, {1.0f, 1.0f, 1.0f});
+    Quest running, waiting;
+    QuestStep active, done, routed;
+    running.state = Quest::StateRunning;
+    waiting.state = Quest::StateAvailable;
+    active.state = QuestStep::StateActive;
+    active.location = &goal;
+    done.state = QuestStep::StateInactive;
+    done.location = &goal;
+    routed.state = QuestStep::StateActive;
+    routed.location = &goal;
+    routed.pathFinding = true;
+    running.steps = {&active, &done};
+    waiting.steps = {&routed};
+    MapIcon shown, hidden;
+    shown.SetEnabled(true);
+    hidden.SetEnabled(false);
+    w.world.mapIcons = {&shown, &hidden};
+    w.minimap->ClearQuestRoute();
+
+    w.minimap->Update(40);
+    ASSERT_EQ(w.minimap->iconCount, 2);
+    EXPECT_EQ(w.minimap->icons[0].iconFrame, Minimap::QuestStepFrame);
+    EXPECT_EQ(w.minimap->icons[0].owner, &running);
+    EXPECT_EQ(w.minimap->icons[0].distance, FastSqrt(900.0f));
+    EXPECT_EQ(w.minimap->icons[1].painter, &shown);
+    EXPECT_FALSE(w.minimap->questRouteActive) << "no step with path finding runs";
+
+    // A running quest's step with path finding sets the quest route every step.
+    running.steps.push_back(&routed);
+    w.minimap->Update(40);
+    EXPECT_EQ(w.minimap->iconCount, 3);
+    EXPECT_TRUE(w.minimap->questRouteActive);
+    EXPECT_EQ(w.minimap->questRouteTarget.y, 30.0f);
+
+    // The map icon that goes leaves the table at once.
+    w.minimap->ForgetObject(&shown);
+    EXPECT_EQ(w.minimap->iconCount, 2);
+    w.world.mapIcons.clear();
+    running.steps.clear();
+    waiting.steps.clear();
 }
