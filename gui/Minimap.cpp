@@ -4,8 +4,10 @@
 #include "engine/core/FastSqrt.h"
 #include "game/ai/Npc.h"
 #include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/RaceDef.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/SpriteBank.h"
 #include "world/World.h"
@@ -127,13 +129,12 @@ void Minimap::ForgetObject(const Entity* e) {
         return icon.owner == e || icon.painter == e;
     });
     iconCount = int32_t(kept - first);
-    const auto* node = reinterpret_cast<const void*>(e);
-    if (reinterpret_cast<const void*>(mapRouteTargetNode) == node) ClearMapRoute();
-    if (reinterpret_cast<const void*>(questRouteTargetNode) == node) ClearQuestRoute();
+    const auto* node = dynamic_cast<const PathNode*>(e);
+    if (node && node == mapRouteTargetNode) ClearMapRoute();
+    if (node && node == questRouteTargetNode) ClearQuestRoute();
     for (MinimapRoute* route : {&mapRoute, &questRoute})
-        if (reinterpret_cast<const void*>(route->lastStartNode) == node)
-            route->lastStartNode = nullptr;
-    if (reinterpret_cast<const void*>(race) == node) race = nullptr;
+        if (node && route->lastStartNode == node) route->lastStartNode = nullptr;
+    if (race && dynamic_cast<const RaceDef*>(e) == race) race = nullptr;
 }
 
 MinimapRoute::Polar Minimap::PolarOf(const Vec3& q, const Vec3& p) {

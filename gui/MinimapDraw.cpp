@@ -46,12 +46,23 @@ Renderer* SystemRenderer() {
     return system ? system->GetRenderer() : nullptr;
 }
 
-// Whole degrees of an angle, wrapped once into the tables.
+// Whole degrees of an angle, wrapped once into the tables; angles beyond ten turns (or not
+// numbers) are held inside the range the cast can take.
 int32_t TableDegree(float angle) {
-    int32_t d = int32_t(angle * DegreesPerRadian);
+    constexpr float MaxDegrees = 3600.0f;
+    float degrees = angle * DegreesPerRadian;
+    if (!(degrees > -MaxDegrees)) degrees = 0.0f;
+    int32_t d = int32_t(std::min(degrees, MaxDegrees));
     if (d < 0) d += 360;
     if (d > 360) d -= 360;
     return std::clamp(d, 0, 360);
+}
+
+// Truncated toward zero, as the icon scale counts whole units beyond the radius; distances
+// past any level's size are held.
+float WholeUnits(float distance) {
+    constexpr float Far = 1.0e9f;
+    return float(int32_t(std::clamp(distance, 0.0f, Far)));
 }
 
 void SetColour(Material* material, uint32_t colour) {
@@ -111,7 +122,7 @@ Minimap::IconPlacement Minimap::PlaceIcon(const MinimapIconEntry& icon, float o)
     place.scale = IconScale;
     if (icon.distance > r && wide > 0.0f)
         place.scale =
-            IconScale * std::max(0.5f, 1.0f - 0.5f * float(int32_t(icon.distance - r)) / wide);
+            IconScale * std::max(0.5f, 1.0f - 0.5f * WholeUnits(icon.distance - r) / wide);
     if (icon.distance > cutOff && !icon.alwaysShown) return place;
     const int32_t d = TableDegree(o + icon.angle);
     const float pixelsPerUnit = r > 0.0f ? float(width >> 1) / r : 0.0f;

@@ -75,6 +75,12 @@ TEST(MinimapDraw, IconsShrinkBeyondTheRadiusAndStopAtTheCutOff) {
     EXPECT_FLOAT_EQ(place.scale, 0.25f * std::max(0.5f, 1.0f - 0.5f * 50.0f / 100.0f));
     EXPECT_NEAR(place.x, 240.0f - 50.0f * Minimap::cosTable[90], 1e-4f);
     EXPECT_NEAR(place.y, 160.0f - 50.0f * Minimap::sinTable[90], 1e-4f);
+    // A distance past any level and a bearing that is no number land on the rim, smallest.
+    icon.distance = 1.0e30f;
+    icon.angle = std::nanf("");
+    place = f.minimap.PlaceIcon(icon, 0.0f);
+    EXPECT_TRUE(std::isfinite(place.x) && std::isfinite(place.y));
+    EXPECT_FLOAT_EQ(place.scale, 0.125f);
     // Negative bearings wrap into the table.
     icon.angle = -Pi / 2;
     EXPECT_NEAR(f.minimap.PlaceIcon(icon, 0.0f).y, 160.0f - 50.0f * Minimap::sinTable[270], 1e-4f);
