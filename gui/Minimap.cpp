@@ -91,6 +91,11 @@ void Minimap::Update(int32_t stepMs) {
     AddObjectIcons(p);
 }
 
+void Minimap::UpdateRouteColor() {
+    const World* world = World::GetInstance();
+    UpdateRouteColor(world ? world->logicStepMs : int32_t(World::DefaultLogicStepMs));
+}
+
 void Minimap::SetRouteTarget(const Vec3& p) {
     const World* world = World::GetInstance();
     if (const PathNetwork* network = world ? world->GetRoadNetwork() : nullptr)

@@ -147,6 +147,8 @@ public:
 
     // Advances the quest route's pulse from red to yellow and back.
     void UpdateRouteColor(int32_t stepMs);
+    // The same by the World's logic step (the world map's call).
+    void UpdateRouteColor();
     // Paints the minimap on the HUD: frames, map, routes, icons, player arrow.
     void Draw();
     // Both routes on the world map: origin (x, y), scale world units per 2D unit.
