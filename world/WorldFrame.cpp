@@ -35,6 +35,7 @@
 #include "game/script/ScriptSkipping.h"
 #include "game/sound/MusicManager.h"
 #include "gui/GuiMapView.h"
+#include "gui/Minimap.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
@@ -292,6 +293,7 @@ void World::ForgetObject(Entity* object) {
         drawList.Set(placed, false);
     }
     if (LevelDef* level = LevelDef::GetCurrent()) level->ForgetObject(object);
+    if (Minimap* minimap = Minimap::GetInstance()) minimap->ForgetObject(object);
     // The links of the indoor areas to a fog area that goes.
     for (Entity* area : indoorAreas) {
         auto* indoor = dynamic_cast<InDoorArea*>(area);

@@ -27,6 +27,7 @@
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
@@ -669,6 +670,7 @@ void PlayerController::DrawHud(bool showWeapon) {
         layout->DrawRecord(TabOneRecord, 0, 0);
     layout->DrawRecord(PanelExtraRecord, 0, 0);
     DrawCounters();
+    if (Minimap* minimap = Minimap::GetInstance()) minimap->Draw();
     const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
     if (showWeapon && player && HasWeaponChoice(*player))
         layout->DrawRecord(WeaponSelectorRecord, 0, 0);

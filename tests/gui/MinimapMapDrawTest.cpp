@@ -1,0 +1,116 @@
+// The minimap's map quad on Mesa's GLES2 through EGL: the level's map cut to a disc by the
+// circular mask, and the route lines drawn over it.
+#include "gui/Minimap.h"
+
+#include "game/characters/Actor.h"
+#include "render/driver/Material.h"
+#include "render/effects/TechniqueRegistry.h"
+#include "render/effects/TextureManager.h"
+#include "tests/support/GlTestBed.h"
+#include "tests/support/MountedSystem.h"
+#include "tests/support/PixelCheck.h"
+#include "tools/lib/PvrWriter.h"
+#include "world/World.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 480 pixels wide: one pixel per 2D unit.
+constexpr int Width = 480, Height = 320;
+constexpr int MaskSide = 64;
+
+std::vector<uint8_t> SourceFile(const char* path) {
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sprite textures' form: one RGBA level, whatever the name says.
+std::vector<uint8_t> Mask() {
+    std::vector<Rgba8> texels;
+    for (int y = 0; y < MaskSide; ++y) {
+        for (int x = 0; x < MaskSide; ++x) {
+            const float dx = float(x) + 0.5f - MaskSide / 2.0f,
+                        dy = float(y) + 0.5f - MaskSide / 2.0f;
+            const bool inside = dx * dx + dy * dy <= float(MaskSide * MaskSide) / 4.0f;
+            texels.push_back(Rgba8{255, 255, 255, uint8_t(inside ? 255 : 0)});
+        }
+    }
+    return BuildPvrImage(MaskSide, MaskSide, texels);
+}
+
+std::vector<uint8_t> Map() {
+    return BuildPvrImage(16, 16, std::vector<Rgba8>(16 * 16, Rgba8{200, 120, 40, 255}));
+}
+
+struct PlayerActor : Actor {
+    PlayerActor() : Actor(nullptr, Kind::Player) {}
+};
+
+} // namespace
+
+TEST(MinimapMapDraw, TheMapReadsBackAsADisc) {
+    GlTestBed gl{Width, Height};
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    TechniqueRegistry::Destroy();
+    MountedSystem engine;
+    GLES2Renderer* renderer = engine.Start("Minimap");
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetViewport({0, 0, Width, Height});
+    engine.Write("minimap.xml", SourceFile("data/shaders/minimap.xml"));
+    engine.Write("_common.glsl", SourceFile("data/shaders/_common.glsl"));
+    engine.Write("_primitive.xml", SourceFile("data/shaders/_primitive.xml"));
+    engine.Write("whitecircle.tga", Mask());
+    engine.Write("map.tga", Map());
+    {
+        World world;
+        PlayerActor player;
+        world.SetPlayer(&player);
+        Minimap minimap;
+        ASSERT_NE(minimap.mapItem, nullptr);
+        ASSERT_NE(minimap.maskTexture, nullptr);
+        minimap.minArea = 50.0f;
+        minimap.levelWidth = 400.0f;
+        minimap.SetPlacement(240, 160, 100, 100);
+        // The level's map, as the level's map sprite would give it.
+        TextureBase* map = TextureManager::GetInstance()->GetTexture(PooledString("map.tga"));
+        ASSERT_NE(map, nullptr);
+        ASSERT_GE(minimap.mapMaterial->passSamplers[0].size(), 2u);
+        minimap.mapMaterial->passSamplers[0][0].SetTexture(map);
+        minimap.mapTexWidth = minimap.mapTexHeight = 16.0f;
+        minimap.unitsPerTexel = 25.0f;
+
+        renderer->BeginFrame();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        minimap.Draw();
+        renderer->EndFrame();
+        EXPECT_GE(minimap.drawSubmits, 1);
+        EXPECT_TRUE(Near(ReadPixel(240, 160), {200, 120, 40, AnyAlpha})) << "the centre";
+        EXPECT_TRUE(Near(ReadPixel(240, 200), {200, 120, 40, AnyAlpha})) << "inside the disc";
+        EXPECT_TRUE(Near(ReadPixel(194, 114), {0, 0, 0, AnyAlpha})) << "the quad's corner";
+        EXPECT_TRUE(Near(ReadPixel(286, 206), {0, 0, 0, AnyAlpha})) << "the other corner";
+        EXPECT_TRUE(Near(ReadPixel(20, 20), {0, 0, 0, AnyAlpha})) << "outside the quad";
+
+        // A map route to the left of the player: eight line passes over the map, in red.
+        minimap.mapRoute.points = {{20.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}};
+        minimap.mapRoute.polar = {{20.0f, -1.5707964f}, {40.0f, -1.5707964f}};
+        renderer->BeginFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        minimap.Draw();
+        renderer->EndFrame();
+        EXPECT_EQ(minimap.drawSubmits, 1 + 8);
+        EXPECT_TRUE(Near(ReadPixel(210, 160), {255, 0, 0, AnyAlpha})) << "the route";
+        EXPECT_TRUE(Near(ReadPixel(240, 180), {200, 120, 40, AnyAlpha})) << "the map beside it";
+        world.SetPlayer(nullptr);
+    }
+    TechniqueRegistry::Destroy();
+    ClearMaterialCache();
+    engine.Stop();
+}
