@@ -13,6 +13,7 @@
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "tests/game/ai/NpcAiFixture.h"
+#include "tests/game/ai/population/LinkedRecord.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
 
@@ -124,16 +125,8 @@ struct Population : BasicLevelFixture<World> {
             area.Update(StepMs);
         }
     }
-    // A record at (x, y) linking to the ids.
     EntityRecordDesc Record(int32_t id, const std::vector<int32_t>& to, float x, float y) const {
-        EntityRecordDesc record;
-        record.id = id;
-        record.position[0] = x;
-        record.position[1] = y;
-        std::vector<PropertyValueDesc> values;
-        for (int32_t link : to) values.push_back(IntValue(link));
-        record.properties = {Property(links, 2, values)};
-        return record;
+        return LinkedRecord(links, id, to, x, y);
     }
     bool Queued(const Entity* e) const {
         return std::count(scene.destroyQueue.begin(), scene.destroyQueue.end(), e) != 0;
