@@ -104,7 +104,11 @@ void ProcNPC::LoadProperties() {
     }
     maxItems = 0;
     GetIntProperty(maxKey, maxItems);
-    maxItems = std::max(maxItems, 0);
+    if (maxItems < 0 || maxItems > MaxLiveItems) {
+        LogPrintf("procNPC %d: maxItems %d out of 0 to %d; limited", int(GetId()), maxItems,
+                  MaxLiveItems);
+        maxItems = std::clamp(maxItems, 0, MaxLiveItems);
+    }
     live.clear();
     live.reserve(size_t(maxItems));
     World* world = World::GetInstance();

@@ -29,6 +29,9 @@ public:
     static constexpr float NodeViewMargin = 1.0f;
     static constexpr float AreaViewMargin = 2.0f;
     static constexpr float SpawnPointLift = 1.0f;
+    // The live table's most slots: a larger "maxItems" is level data no area means, and would
+    // reserve memory for nothing.
+    static constexpr int32_t MaxLiveItems = 1024;
     // Draws of a walk's destination before the spawn gives up on a route.
     static constexpr int MaxDestinationDraws = 16;
 

@@ -185,8 +185,8 @@ bool ProcQuest::IsInside(const Vec3& p) const {
 bool ProcQuest::Holds(const Condition& c) const {
     switch (c.code) {
     case TypeTimerAtLeast:
-        return ValidType(c.questType) && c.time >= 0 &&
-               typeTimersMs[size_t(c.questType)] >= uint32_t(c.time);
+        return ValidType(c.questType) &&
+               int64_t(typeTimersMs[size_t(c.questType)]) >= int64_t(c.time);
     case OtherStartsAtLeast: {
         const int32_t type = quest ? quest->opportunityType : -1;
         return ValidType(type) && totalStarts - typeStarts[size_t(type)] >= c.count;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -480,4 +481,34 @@ TEST(ProcNPC, JoiningThePatrolNeedsANetwork) {
     npc_ai::Guard guard({1.0f, 0.0f, 0.0f});
     EXPECT_FALSE(area.JoinPatrolNetwork(guard));
     EXPECT_EQ(guard.pathNetwork, nullptr);
+}
+
+TEST(ProcNPC, HostileRecordsLoadIntoAnAreaThatSpawnsNothing) {
+    Population level;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int32_t maxItems;
+        float radius;
+        int32_t limited;
+    } cases[] = {
+        {std::numeric_limits<int32_t>::max(), nan, ProcNPC::MaxLiveItems},
+        {-5, 1e30f, 0},
+        {3, -2.0f, 3},
+    };
+    int32_t id = 1;
+    for (const auto& c : cases) {
+        // "NPCDefs" as numbers, a link to itself only, no mesh of that name.
+        EntityRecordDesc record = level.Record(id, {id}, 0.0f, 0.0f);
+        record.properties.push_back(Property(level.maxItems, 2, {IntValue(c.maxItems)}));
+        record.properties.push_back(Property(level.triggerRadius, 0, {FloatValue(c.radius)}));
+        record.properties.push_back(Property(level.npcDefs, 2, {IntValue(7), IntValue(8)}));
+        auto* area = static_cast<ProcNPC*>(level.Read(record, AreaType));
+        area->LoadProperties();
+        area->FinishInit();
+        EXPECT_EQ(area->maxItems, c.limited);
+        EXPECT_TRUE(area->entries.empty());
+        Population::Ticks(*area, 3);
+        EXPECT_TRUE(area->live.empty());
+        ++id;
+    }
 }

@@ -23,11 +23,17 @@ constexpr int32_t PointType = 1, QuestAreaType = 2, IntersectionType = 3;
 
 // Chain points, intersections and opportunities placed by id, each linking to the ids given.
 struct ZoneLevel : BasicLevelFixture<World> {
-    int32_t links;
+    int32_t links, conditions, distance;
+    // A condition record's fields in their order.
+    std::vector<int32_t> fields;
 
     ZoneLevel() {
         RegisterBuiltinObjectClasses();
         links = S("Links");
+        conditions = S("conditions");
+        distance = S("distance");
+        for (const char* f : {"operator", "condition", "questType", "time", "count"})
+            fields.push_back(S(f));
         Install({{PointType, S("polyLine"), 0},
                  {QuestAreaType, S("procQuest"), 0},
                  {IntersectionType, S("pathRoadIntersection"), 0}});
@@ -214,4 +220,35 @@ TEST(ProcQuest, AnOpenPathOfOnePointIsNeverInside) {
     area.outline = {{0, 0, 0}};
     area.distance = 5.0f;
     EXPECT_FALSE(area.IsInside({0, 0, 0}));
+}
+
+TEST(ProcQuest, ConditionsAreReadInOrderFromTheirRecords) {
+    ZoneLevel level;
+    auto condition = [&](std::vector<int32_t> values) {
+        PropertyValueDesc value;
+        value.typeId = PointType;
+        value.object = std::make_shared<EntityRecordDesc>();
+        for (size_t i = 0; i < values.size(); ++i)
+            value.object->properties.push_back(Property(level.fields[i], 2, {IntValue(values[i])}));
+        return value;
+    };
+    EntityRecordDesc record = LinkedRecord(level.links, 1, {}, 0.0f, 0.0f);
+    record.properties = {
+        Property(level.distance, 0, {FloatValue(7.5f)}),
+        Property(level.conditions, 4,
+                 {condition({0, 3}), condition({1, 2, 0, 60000}),
+                  // Hostile: a type no table has, a code no one means, fields missing.
+                  condition({0, 0, 99, -1, 5}), condition({0, -7}), condition({})})};
+    auto* area = static_cast<ProcQuest*>(level.Read(record, QuestAreaType));
+    area->LoadProperties();
+    EXPECT_FLOAT_EQ(area->distance, 7.5f);
+    ASSERT_EQ(area->conditions.size(), 5u);
+    EXPECT_EQ(area->conditions[1].op, 1);
+    EXPECT_EQ(area->conditions[1].code, ProcQuest::WaitedAtLeast);
+    EXPECT_EQ(area->conditions[1].time, 60000);
+    EXPECT_EQ(area->conditions[2].questType, 99);
+    EXPECT_FALSE(area->Holds(area->conditions[2]));
+    EXPECT_FALSE(area->Holds(area->conditions[3]));
+    // The last one, all zeros: the type timer of type 0 has reached 0.
+    EXPECT_TRUE(area->Holds(area->conditions[4]));
 }
