@@ -14,6 +14,7 @@
 #include "scene/graph/RenderScene.h"
 #include "tests/game/ai/NpcAiFixture.h"
 #include "tests/game/ai/population/LinkedRecord.h"
+#include "tests/game/ai/population/ViewAlongX.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
 
@@ -30,19 +31,6 @@ namespace {
 
 constexpr int32_t PointType = 1, UrbanType = 2, AreaType = 3, EntryType = 4;
 constexpr uint32_t StepMs = 40;
-constexpr float HalfSqrt2 = 0.70710678f;
-
-// A camera at the origin looking along +x, a quarter turn wide and high, from 1 to 100.
-ProcNPC::Frustum ViewAlongX() {
-    ProcNPC::Frustum f;
-    f[CameraNode::FarPlane] = {1.0f, 0.0f, 0.0f, -100.0f};
-    f[CameraNode::NearPlane] = {-1.0f, 0.0f, 0.0f, 1.0f};
-    f[CameraNode::LeftPlane] = {-HalfSqrt2, HalfSqrt2, 0.0f, 0.0f};
-    f[CameraNode::RightPlane] = {-HalfSqrt2, -HalfSqrt2, 0.0f, 0.0f};
-    f[CameraNode::BottomPlane] = {-HalfSqrt2, 0.0f, -HalfSqrt2, 0.0f};
-    f[CameraNode::TopPlane] = {-HalfSqrt2, 0.0f, HalfSqrt2, 0.0f};
-    return f;
-}
 
 std::vector<Vec3> Square(float half) {
     return {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
