@@ -291,6 +291,7 @@ void ProcNPC::RemoveEntry(size_t i, bool queue) {
 
 void ProcNPC::ForgetCharacter(const Entity* object) {
     for (ProcNPC* area : Areas()) {
+        if (area->player == object) area->player = nullptr;
         for (size_t i = 0; i < area->live.size();) {
             if (area->live[i].npc != object) {
                 ++i;
@@ -321,7 +322,8 @@ void ProcNPC::SpawnTick(uint32_t elapsedMs, const Vec3& playerAt, float moved) {
     spawnTimerMs -= int32_t(elapsedMs);
     if (spawnTimerMs > 0) return;
     spawnTimerMs = SpawnIntervalMs;
-    if (!IsPlayerInside(playerAt.x, playerAt.y)) return;
+    // Without a player there is no one to keep the area inhabited for.
+    if (player == nullptr || !IsPlayerInside(playerAt.x, playerAt.y)) return;
     if (live.size() >= size_t(maxItems)) return;
     const float speed = moved / float(elapsedMs) * MsPerSecond;
     ProcNPCDef* entry = ChooseEntry(speed, RandomFloat(0.0f, PercentRange));

@@ -81,7 +81,8 @@ public:
 
     // Area mode on these points: the centre, bounding radius and edges follow from them.
     void SetOutline(std::vector<Vec3> points);
-    // Every area forgets the character (the World destroyed it): no table keeps it.
+    // Every area forgets the character (the World destroyed it): no table keeps it, and an
+    // area whose player it was spawns nothing more.
     static void ForgetCharacter(const Entity* object);
     // Whether the point lies farther than margin outside some plane of the frustum.
     static bool IsOutOfView(const Frustum& frustum, const Vec3& p, float margin);

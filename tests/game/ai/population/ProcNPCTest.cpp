@@ -351,6 +351,11 @@ TEST(ProcNPC, ACharacterTheWorldDestroysLeavesTheLiveTable) {
     ASSERT_EQ(area->live.size(), 1u);
     EXPECT_EQ(area->live[0].npc, kept);
     EXPECT_EQ(entry.liveCount, 1);
+    // The player going too: the area keeps no pointer to it and spawns nothing.
+    ProcNPC::ForgetCharacter(&level.hero);
+    EXPECT_EQ(area->player, nullptr);
+    Population::Ticks(*area, 1);
+    EXPECT_EQ(area->live.size(), 1u);
 }
 
 TEST(ProcNPC, NetworkSpawnsOnlyAtNodesOutOfViewAndWalkToAnotherNode) {
