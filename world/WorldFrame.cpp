@@ -13,6 +13,7 @@
 #include "game/ai/AICharacter.h"
 #include "game/ai/Npc.h"
 #include "game/ai/paths/GroupManager.h"
+#include "game/ai/population/ProcNPC.h"
 #include "game/ai/population/ProcQuest.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
@@ -321,6 +322,7 @@ void World::ForgetObject(Entity* object) {
     NPCSpawnArea::ForgetCharacter(object);
     // The world map's markers and the text of a tapped marker.
     GuiMapView::ForgetObject(object);
+    ProcNPC::ForgetCharacter(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)

@@ -4,12 +4,15 @@
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/StreamWriter.h"
+#include "world/World.h"
 
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+constexpr int MaxLoadingSteps = 200;
 
 // The folder the target started in, opened once before the first input changes it.
 int StartFolder() {
@@ -18,6 +21,15 @@ int StartFolder() {
 }
 
 } // namespace
+
+void LoadFuzzLevel(World& world) {
+    world.LoadLevel(FuzzLevelPath);
+    world.Init();
+    for (int i = 0; i < MaxLoadingSteps && !world.InitLevelStep(); ++i) {
+    }
+    for (int i = 0; i < MaxLoadingSteps && !world.FinishLevelStep(); ++i) {
+    }
+}
 
 std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder) {
     RootRecordDesc root;

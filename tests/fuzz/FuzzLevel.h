@@ -10,6 +10,12 @@
 // Where the World finds the written level, relative to the working folder.
 constexpr const char* FuzzLevelPath = "levels/fuzz.bquarn";
 
+class World;
+
+// The level at FuzzLevelPath loaded into the world in the loading state's order, each pass
+// bounded.
+void LoadFuzzLevel(World& world);
+
 // The level with the folder as its only root, as a level file's bytes.
 std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder);
 

@@ -459,6 +459,33 @@ void WritePathLevelSeeds(const fs::path& seeds) {
                                            }));
 }
 
+// The population level target: a type byte (0 point, 1 street corner, 2 NPC definition, 3
+// population area, 4 quest opportunity), an id byte, an x byte, a count and that many values.
+void WritePopulationLevelSeeds(const fs::path& seeds) {
+    // Definition 20; a triangle 1, 2, 3 with area 4 on it (its entry: definition 20, share 101,
+    // one alive at most); opportunity 6 off point 1 with "rides" AND "waited 10 ms"; corners 10
+    // and 11 with area 12 tied to corner 10.
+    Save(seeds / "population_level" / "area_opportunity_corners",
+         PathObjects({{2, 19, 0, 0},
+                      {0, 0, 0, 2, 2, 3},
+                      {0, 1, 10, 2, 1, 3},
+                      {0, 2, 5, 2, 2, 1},
+                      {3, 3, 0, 5, 2, 4, 5, 20, 101},
+                      {4, 5, 3, 12, 1, 20, 0, 3, 0, 0, 0, 1, 2, 0, 10, 0},
+                      {1, 9, 30, 1, 11},
+                      {1, 10, 40, 1, 10},
+                      {3, 11, 35, 3, 10, 2, 30}}));
+    // An area of a negative size linking itself with entries naming nothing; an opportunity on
+    // points that link themselves, with a condition type and code no table has and a negative
+    // distance.
+    Save(seeds / "population_level" / "hostile",
+         PathObjects({{3, 0, 0, 7, 1, 128, 255, 63, 255, 0, 0},
+                      {0, 1, 1, 1, 3},
+                      {0, 2, 2, 2, 2, 4},
+                      {0, 3, 3, 1, 3},
+                      {4, 4, 2, 7, 2, 200, 0, 0, 99, 127, 127}}));
+}
+
 void WriteScriptGlobalsSeeds(const fs::path& seeds) {
     ScriptGlobalsWriter globals;
     globals.Add("count", ScriptValue::Number(3));
@@ -644,6 +671,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WriteSoundSeeds(seeds);
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
+    WritePopulationLevelSeeds(seeds);
     WriteWeaponDefinitionSeeds(seeds);
     WriteCharacterDefinitionSeeds(seeds);
     WriteLevelSettingsSeeds(seeds);

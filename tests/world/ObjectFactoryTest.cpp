@@ -1,4 +1,5 @@
 #include "game/ai/Npc.h"
+#include "game/ai/paths/PolyLine.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/BuiltinObjectClasses.h"
@@ -108,6 +109,8 @@ TEST(ObjectFactory, EveryTableNameMakesItsOwnClass) {
         EXPECT_NE(typeid(*object), typeid(Entity)) << row.name.c_str();
         if (row.objectClass.typeIndex)
             EXPECT_EQ(object->GetTypeIndex(), f.IndexOf(row.name.c_str())) << row.name.c_str();
+        else if (dynamic_cast<PolyLine*>(object)) // a poly-line kind reports "polyLine"'s
+            EXPECT_EQ(object->GetTypeIndex(), PolyLine::typeIndex) << row.name.c_str();
         else
             EXPECT_EQ(object->GetTypeIndex(), 0) << row.name.c_str();
     }
