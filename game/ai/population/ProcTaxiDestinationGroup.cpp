@@ -3,13 +3,16 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/VehicleDef.h"
 #include "world/EntityProperty.h"
+#include "world/World.h"
 
 namespace {
 
-// The object the racer's property names, or null.
+// The level object the racer's link names (resolved as the racer itself resolves it), or null.
 Entity* LinkedObject(const Entity& racer, const PooledString& name) {
-    const EntityProperty* property = racer.FindProperty(name);
-    return property && property->GetCount() > 0 ? property->GetObject(0) : nullptr;
+    uint32_t id = 0;
+    if (!racer.GetLinkProperty(name, id) || id == 0) return nullptr;
+    World* world = World::GetInstance();
+    return world ? world->entities.FindById(id) : nullptr;
 }
 
 } // namespace

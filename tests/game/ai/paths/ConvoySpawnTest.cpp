@@ -177,3 +177,30 @@ TEST_F(ConvoySpawnTest, RemovedMembersAreQueuedAndAMissionDespawnsTheRest) {
 }
 
 } // namespace
+
+namespace {
+
+// A player on the road ahead of the leader sends the group to the other half of the road; one
+// behind the leader, or off the road, leaves it staggered.
+TEST_F(ConvoySpawnTest, APlayerOnTheRoadAheadSendsTheGroupToTheOtherSide) {
+    PlacePlayer(-500.0f, 0.0f);
+    ConvoyGroup* group = Group({{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}}, 2);
+    ASSERT_NE(group, nullptr);
+    for (int i = 0; i < 200; ++i) groups().Update(); // the leader is about 72 along
+    ASSERT_FALSE(group->spawned);
+    const struct {
+        float x, y;
+        int32_t mode;
+    } cases[] = {{500.0f, 2.0f, ConvoyGroup::SingleFileRight},
+                 {500.0f, -2.0f, ConvoyGroup::SingleFileLeft},
+                 {5.0f, 0.0f, ConvoyGroup::Staggered},
+                 {500.0f, 20.0f, ConvoyGroup::Staggered}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        PlacePlayer(c.x, c.y);
+        groups().Update();
+        EXPECT_EQ(group->mode, c.mode);
+    }
+}
+
+} // namespace

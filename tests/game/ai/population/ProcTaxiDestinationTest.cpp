@@ -7,6 +7,7 @@
 #include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/VehicleDef.h"
+#include "game/objects/BuiltinObjectClasses.h"
 #include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,75 @@ struct TaxiLevel : PathLevel {
         for (int32_t t = 0; t < totalMs; t += stepMs) ProcTaxiDestination::UpdateAll(stepMs);
     }
 };
+
+// A destination read from its level record with two embedded traveller groups; racers whose
+// driver or vehicle does not name a template of its kind are left out.
+TEST(ProcTaxiDestination, LoadingCopiesTheEmbeddedGroupsAndTheirResolvedPairs) {
+    constexpr int32_t DestinationType = 1, GroupType = 2, RacerType = 3, NpcDefType = 4,
+                      VehicleDefType = 5;
+    constexpr int IntProperty = 2, ObjectProperty = 4;
+    ProcTaxiDestination::ClearRegistry();
+    BasicLevelFixture<World> f;
+    RegisterBuiltinObjectClasses();
+    const int32_t minTimer = f.S("GroupSpawnTimerMin"), maxTimer = f.S("GroupSpawnTimerMax"),
+                  idle = f.S("ParkingIdleAI"), groups = f.S("Groups"),
+                  minSize = f.S("MinimumGroupSize"), maxSize = f.S("MaxGroupSize"),
+                  racers = f.S("Racers"), driver = f.S("Driver"), vehicle = f.S("Vehicle");
+    f.Install({{DestinationType, f.S("ProcTaxiDestination"), 0},
+               {GroupType, f.S("ProcTaxiDestinationGroup"), 0},
+               {RacerType, f.S("RaceMember"), 0},
+               {NpcDefType, f.S("NPCDef"), 0},
+               {VehicleDefType, f.S("VehicleDef"), 0}});
+    EntityRecordDesc def;
+    def.id = 40;
+    auto* rider = dynamic_cast<NPCDef*>(f.Read(def, NpcDefType));
+    def.id = 41;
+    auto* horse = dynamic_cast<VehicleDef*>(f.Read(def, VehicleDefType));
+    ASSERT_TRUE(rider && horse);
+    auto embedded = [](int32_t type, std::vector<PropertyRecordDesc> properties) {
+        PropertyValueDesc value;
+        value.typeId = type;
+        value.object = std::make_shared<EntityRecordDesc>();
+        value.object->properties = std::move(properties);
+        return value;
+    };
+    auto racer = [&](int32_t driverId, int32_t vehicleId) {
+        return embedded(RacerType, {Property(driver, IntProperty, {IntValue(driverId)}, true),
+                                    Property(vehicle, IntProperty, {IntValue(vehicleId)}, true)});
+    };
+    auto group = [&](int32_t low, int32_t high, std::vector<PropertyValueDesc> members) {
+        return embedded(GroupType, {Property(minSize, IntProperty, {IntValue(low)}, true),
+                                    Property(maxSize, IntProperty, {IntValue(high)}, true),
+                                    Property(racers, ObjectProperty, std::move(members), true)});
+    };
+    EntityRecordDesc record;
+    record.id = 50;
+    record.properties = {Property(minTimer, IntProperty, {IntValue(3000)}, true),
+                         Property(maxTimer, IntProperty, {IntValue(3000)}, true),
+                         Property(idle, IntProperty, {IntValue(6)}, true),
+                         Property(groups, ObjectProperty,
+                                  {group(2, 3, {racer(40, 41), racer(41, 41), racer(40, 99)}),
+                                   group(1, 1, {racer(40, 41), racer(40, 41)})},
+                                  true)};
+    auto* destination = dynamic_cast<ProcTaxiDestination*>(f.Read(record, DestinationType));
+    ASSERT_NE(destination, nullptr);
+    destination->userCount = 4;
+    destination->LoadProperties();
+    EXPECT_EQ(destination->parkingIdleAi, 6);
+    EXPECT_EQ(destination->delayMs, 3000);
+    EXPECT_EQ(destination->elapsedMs, 0);
+    EXPECT_EQ(destination->userCount, 0);
+    ASSERT_EQ(destination->groupRecords.size(), 2u);
+    EXPECT_EQ(destination->groupRecords[0].minimumSize, 2);
+    EXPECT_EQ(destination->groupRecords[0].maximumSize, 3);
+    ASSERT_EQ(destination->groupRecords[0].pairs.size(), 1u);
+    EXPECT_EQ(destination->groupRecords[0].pairs[0].driver, rider);
+    EXPECT_EQ(destination->groupRecords[0].pairs[0].vehicle, horse);
+    EXPECT_EQ(destination->groupRecords[1].pairs.size(), 2u);
+    EXPECT_STREQ(destination->GetTypeName()->c_str(), "ProcTaxiDestination");
+    EXPECT_EQ(ProcTaxiDestination::registry.size(), 1u);
+    ProcTaxiDestination::ClearRegistry();
+}
 
 TEST(ProcTaxiDestination, TheDelayIsDrawnInTheRangeAndNeverBelowOneMillisecond) {
     ProcTaxiDestination::ClearRegistry();
