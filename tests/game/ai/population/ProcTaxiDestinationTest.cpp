@@ -81,21 +81,16 @@ TEST(ProcTaxiDestination, LoadingCopiesTheEmbeddedGroupsAndTheirResolvedPairs) {
     def.id = 41;
     auto* horse = dynamic_cast<VehicleDef*>(f.Read(def, VehicleDefType));
     ASSERT_TRUE(rider && horse);
-    auto embedded = [](int32_t type, std::vector<PropertyRecordDesc> properties) {
-        PropertyValueDesc value;
-        value.typeId = type;
-        value.object = std::make_shared<EntityRecordDesc>();
-        value.object->properties = std::move(properties);
-        return value;
-    };
     auto racer = [&](int32_t driverId, int32_t vehicleId) {
-        return embedded(RacerType, {Property(driver, IntProperty, {IntValue(driverId)}, true),
-                                    Property(vehicle, IntProperty, {IntValue(vehicleId)}, true)});
+        return EmbeddedValue(RacerType,
+                             {Property(driver, IntProperty, {IntValue(driverId)}, true),
+                              Property(vehicle, IntProperty, {IntValue(vehicleId)}, true)});
     };
     auto group = [&](int32_t low, int32_t high, std::vector<PropertyValueDesc> members) {
-        return embedded(GroupType, {Property(minSize, IntProperty, {IntValue(low)}, true),
-                                    Property(maxSize, IntProperty, {IntValue(high)}, true),
-                                    Property(racers, ObjectProperty, std::move(members), true)});
+        return EmbeddedValue(GroupType,
+                             {Property(minSize, IntProperty, {IntValue(low)}, true),
+                              Property(maxSize, IntProperty, {IntValue(high)}, true),
+                              Property(racers, ObjectProperty, std::move(members), true)});
     };
     EntityRecordDesc record;
     record.id = 50;
