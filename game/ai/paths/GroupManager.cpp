@@ -1,10 +1,12 @@
 #include "game/ai/paths/GroupManager.h"
 
 #include "engine/core/FastSqrt.h"
+#include "engine/core/Log.h"
 #include "game/ai/Npc.h"
 #include "game/ai/paths/ConvoyGroup.h"
 #include "game/ai/paths/ConvoyMember.h"
 #include "game/ai/paths/PathNetwork.h"
+#include "game/ai/paths/PathNode.h"
 #include "game/ai/paths/PolyLine.h"
 #include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/Actor.h"
@@ -69,8 +71,11 @@ ConvoyMember* GroupManager::AddMember(const PathNode* start, const PathNode* goa
     std::vector<int32_t> speeds;
     // Only a new group needs the route; a joining member travels its group's.
     if (number == 0 && (!start || !goal || start == goal ||
-                        !PathNetwork::FindPathWithWidths(start, goal, route, widths, speeds)))
+                        !PathNetwork::FindPathWithWidths(start, goal, route, widths, speeds))) {
+        LogPrintf("GroupManager: no road route from node %d to node %d; no convoy made",
+                  start ? start->GetId() : 0, goal ? goal->GetId() : 0);
         return nullptr;
+    }
     return AddMember(route, widths, speeds, riderDef, vehicleDef, number, idleKind, spawnSource);
 }
 
@@ -79,15 +84,24 @@ ConvoyMember* GroupManager::AddMember(const std::vector<Vec3>& route,
                                       const std::vector<int32_t>& speeds, const NPCDef* riderDef,
                                       const VehicleDef* vehicleDef, int32_t number,
                                       int32_t idleKind, ProcTaxiDestination* spawnSource) {
-    if (number < 0) return nullptr;
+    if (number < 0) {
+        LogPrintf("GroupManager: convoy member number %d refused", number);
+        return nullptr;
+    }
     ConvoyGroup* group = nullptr;
     std::unique_ptr<ConvoyGroup> made;
     if (number == 0) {
         made = std::make_unique<ConvoyGroup>();
-        if (!made->BuildCurve(route, widths, speeds)) return nullptr;
+        if (!made->BuildCurve(route, widths, speeds)) {
+            LogPrintf("GroupManager: a route of %zu points makes no convoy", route.size());
+            return nullptr;
+        }
         group = made.get();
     } else {
-        if (groups.empty()) return nullptr;
+        if (groups.empty()) {
+            LogPrintf("GroupManager: convoy member %d has no group to join", number);
+            return nullptr;
+        }
         group = groups.back().get();
     }
     auto member = std::make_unique<ConvoyMember>();
