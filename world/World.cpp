@@ -195,6 +195,8 @@ const std::array<const char*, World::LevelPathCount> World::LevelPaths = {
 
 World::World() {
     AmbientMapTexture::SetCurrent(&ambientMapTexture);
+    // Destinations of a level before do not send travellers into this one.
+    ProcTaxiDestination::ClearRegistry();
 }
 
 World::~World() {

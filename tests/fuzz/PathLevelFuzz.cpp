@@ -4,9 +4,12 @@
 // a type byte, an id byte, an x byte and a count byte followed by that many value bytes (link
 // ids, a cover's values, or a collider's settings in the order of ColliderSettings).
 // After loading, the path queries run between the nodes and the cover routes between way
-// points; all of it must end.
+// points, and convoys of three set out between node pairs and travel as numbers; all of it
+// must end.
+#include "game/ai/paths/GroupManager.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
+#include "game/characters/VehicleDef.h"
 #include "game/objects/Cover.h"
 #include "game/objects/CoverWayPoint.h"
 #include "tests/fuzz/FuzzLevel.h"
@@ -23,6 +26,9 @@ constexpr int FloatProperty = 0, IntProperty = 2;
 constexpr size_t MaxObjects = 48;
 constexpr size_t MaxValues = 24;
 constexpr int MaxSteps = 200;
+constexpr size_t MaxConvoys = 16;
+constexpr int32_t ConvoySize = 3;
+constexpr int ConvoySteps = 100;
 const char* const TypeNames[] = {
     "pathRoadIntersection", "pathUrban", "polyLine", "pathWait", "RouteDef", "cover",
     "AIWaypoint",           "collision"};
@@ -117,6 +123,16 @@ void AskTheNetwork(World& world) {
         CoverWayPoint::FindPath(wayPoints[i], wayPoints.back(), route);
         CoverWayPoint::FindRouteBetweenCovers(wayPoints[i], wayPoints.back(), route);
     }
+    // Convoys over whatever routes the nodes make, degenerate ones included.
+    GroupManager* groups = world.GetGroupManager();
+    if (!groups) return;
+    VehicleDef horse;
+    size_t made = 0;
+    for (size_t i = 0; i < nodes.size() && made < MaxConvoys; ++i, ++made)
+        for (int32_t a = 0; a < ConvoySize; ++a)
+            groups->AddMember(nodes[i], nodes[(i * 7 + 1) % nodes.size()], nullptr, &horse, a, 0,
+                              nullptr);
+    for (int i = 0; i < ConvoySteps; ++i) groups->Update();
 }
 
 } // namespace

@@ -8,10 +8,20 @@
 #include "world/World.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 constexpr int32_t RoadType = 1, UrbanType = 2, PointType = 3, WaitType = 4, OtherType = 5,
                   RouteType = 6, ActivityType = 7;
+
+// An embedded object of the type id with its properties, as one value of an object property.
+inline PropertyValueDesc EmbeddedValue(int32_t type, std::vector<PropertyRecordDesc> properties) {
+    PropertyValueDesc value;
+    value.typeId = type;
+    value.object = std::make_shared<EntityRecordDesc>();
+    value.object->properties = std::move(properties);
+    return value;
+}
 
 struct PathLevel : BasicLevelFixture<World> {
     int32_t links, speed, routePoints;

@@ -243,26 +243,19 @@ TEST(PathWait, ActivitiesComeFromTheWaitsRecordAndTheFirstWinsWhenAllWeighNothin
     PathLevel level;
     const int32_t activities = level.activities, weight = level.weight, timerMin = level.timerMin,
                   timerMax = level.timerMax, state = level.state, sit = level.sit;
-    auto embedded = [](int32_t type, std::vector<PropertyRecordDesc> properties) {
-        PropertyValueDesc value;
-        value.typeId = type;
-        value.object = std::make_shared<EntityRecordDesc>();
-        value.object->properties = std::move(properties);
-        return value;
-    };
     PropertyValueDesc absent;
     absent.present = false;
     const PropertyValueDesc sitting =
-        embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true),
-                                Property(timerMin, 2, {IntValue(500)}, true),
-                                Property(timerMax, 2, {IntValue(500)}, true),
-                                Property(state, 1, {IntValue(3, sit)}, true)});
+        EmbeddedValue(ActivityType, {Property(weight, 2, {IntValue(0)}, true),
+                                     Property(timerMin, 2, {IntValue(500)}, true),
+                                     Property(timerMax, 2, {IntValue(500)}, true),
+                                     Property(state, 1, {IntValue(3, sit)}, true)});
     // Neither a point nor a missing value is an activity: both are passed over.
     EntityRecordDesc record;
     record.properties = {
         Property(activities, 4,
-                 {sitting, embedded(PointType, {}), absent,
-                  embedded(ActivityType, {Property(weight, 2, {IntValue(0)}, true)})},
+                 {sitting, EmbeddedValue(PointType, {}), absent,
+                  EmbeddedValue(ActivityType, {Property(weight, 2, {IntValue(0)}, true)})},
                  true)};
     auto* wait = static_cast<PathWait*>(level.Read(record, WaitType));
     wait->LoadProperties();
@@ -279,8 +272,9 @@ TEST(PathWait, ActivitiesComeFromTheWaitsRecordAndTheFirstWinsWhenAllWeighNothin
     // One activity of any weight is always the one.
     EntityRecordDesc lone;
     lone.id = 2;
-    lone.properties = {Property(
-        activities, 4, {embedded(ActivityType, {Property(weight, 2, {IntValue(9)}, true)})}, true)};
+    lone.properties = {
+        Property(activities, 4,
+                 {EmbeddedValue(ActivityType, {Property(weight, 2, {IntValue(9)}, true)})}, true)};
     auto* single = static_cast<PathWait*>(level.Read(lone, WaitType));
     single->LoadProperties();
     ASSERT_EQ(single->GetActivities().size(), 1u);
