@@ -670,8 +670,10 @@ void PlayerController::DrawHud(bool showWeapon) {
     layout->DrawRecord(PanelExtraRecord, 0, 0);
     DrawCounters();
     const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
-    if (showWeapon && player && HasWeaponChoice(*player))
+    if (showWeapon && player && HasWeaponChoice(*player)) {
         layout->DrawRecord(WeaponSelectorRecord, 0, 0);
+        weaponSelector.Draw();
+    }
     const bool subPage = InventorySubPageShown();
     layout->DrawRecord(subPage ? BagSubPageRecord : BagRecord, 0, 0);
     DrawIf(layout, subPage ? BagSubPagePressedRecord : BagPressedRecord, KeyTouched(BagKey));
