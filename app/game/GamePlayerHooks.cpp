@@ -9,6 +9,7 @@
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
+#include "app/game/HudWidgetHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/DataReader.h"
@@ -234,9 +235,11 @@ void InstallPlayerHooks() {
     InstallChestHooks();
     InstallCampsiteHooks();
     InstallLostRoomHooks();
+    InstallHudWidgetHooks();
 }
 
 void RemovePlayerHooks() {
+    RemoveHudWidgetHooks();
     RemoveNpcHooks();
     RemoveTriggerHooks();
     RemoveChestHooks();
