@@ -29,10 +29,10 @@ public:
     static constexpr int32_t AmmoColour = 0;
     static constexpr int32_t NoSlot = -1;
 
+    explicit WeaponSwipeSelector(WeaponChoice* choice = nullptr) { Init(choice, nullptr); }
     // weapons outlive the selector or are handed in again; without a layout of its own the
     // selector reads the first layout of the HUD's layout manager.
     void Init(WeaponChoice* weapons, GuiLevel* layout);
-    bool IsBound() const { return weapons != nullptr; }
     void Update();
     void Draw();
     // Asks for the next (+1) or previous (-1) usable weapon; nothing with one or none.

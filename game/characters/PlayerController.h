@@ -463,7 +463,7 @@ private:
     // The HUD's weapon box over the player's weapons (PlayerWeaponChoice.cpp).
     void UpdateWeaponSelector();
     PlayerWeaponChoice weaponChoice{*this};
-    WeaponSwipeSelector weaponSelector;
+    WeaponSwipeSelector weaponSelector{&weaponChoice};
 
 public:
     WeaponSwipeSelector& GetWeaponSelector() { return weaponSelector; }

@@ -101,6 +101,5 @@ void PlayerWeaponChoice::PlayReleaseSound() {
 }
 
 void PlayerController::UpdateWeaponSelector() {
-    if (!weaponSelector.IsBound()) weaponSelector.Init(&weaponChoice, nullptr);
     weaponSelector.Update();
 }

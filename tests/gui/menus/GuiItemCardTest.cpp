@@ -10,6 +10,7 @@
 #include "gui/menus/Popup.h"
 #include "store/IAPCatalogue.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tools/lib/ItemCardLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -52,31 +53,6 @@ public:
     int32_t level = 0;
 };
 
-// The card layout: panels where the card clears, groups where it adds, the action buttons and
-// sprites everywhere else.
-std::vector<uint8_t> CardLayout() {
-    const std::set<int32_t> panels = {0, 8, 11, 13, 27, 29, 31, 33, 35, 39, 41, 43, 61};
-    const std::set<int32_t> groups = {1, 9, 12, 14, 28, 30, 40, 42, 44, 62};
-    const std::set<int32_t> buttons = {2, 23, 47, 50, 53, 56, 69};
-    MenuLayout layout;
-    for (int32_t r = 0; r <= Card::FreeCashC; ++r) {
-        if (panels.count(r)) {
-            layout.Panel(0, 0, 400, 300);
-        } else if (groups.count(r)) {
-            layout.Group();
-        } else if (buttons.count(r)) {
-            layout.Button(int16_t(1000 + r));
-        } else {
-            const int16_t frame = r == Card::DiscountTens    ? TensFrame
-                                  : r == Card::DiscountUnits ? UnitsFrame
-                                                             : 0;
-            const size_t sprite = layout.Sprite(frame);
-            layout.writer.SetWord(sprite, InterfaceLevel::SpriteAnimWord, -1);
-        }
-    }
-    return layout.writer.Build();
-}
-
 // The texts of the group element's text boxes.
 std::vector<std::string> Texts(const GuiPage& page, int32_t record) {
     std::vector<std::string> texts;
@@ -105,7 +81,8 @@ protected:
         bed.texts.SetText(0, 900, "Rifle");
         bed.texts.SetText(0, 901, "Shoots far");
         bed.Start();
-        layoutBytes = CardLayout();
+        layoutBytes = BuildItemCardLayout(
+            {{Card::DiscountTens, TensFrame}, {Card::DiscountUnits, UnitsFrame}});
         MemoryStream stream(layoutBytes.data(), uint32_t(layoutBytes.size()),
                             PooledString("card.level"));
         EXPECT_TRUE(cardLevel.Parse(stream));
