@@ -287,6 +287,32 @@ TEST_F(GuiItemCardTest, ClicksBecomeRequestsWithTheCardsValue) {
     EXPECT_TRUE(Menu().requests.empty());
 }
 
+TEST_F(GuiItemCardTest, AProductGetsItsStorePriceButtonAndBadge) {
+    IAPCatalogueEntry product;
+    product.price = 3;
+    product.priceFormat = "USD %s";
+    product.bonusPercent = 20;
+    Card::Content content = Priced(0, 0);
+    content.product = &product;
+    card.Setup(900, 901, content);
+    ASSERT_NE(card.GetProductButton(), nullptr);
+    const std::string label = card.GetProductButton()->GetLabel();
+    EXPECT_EQ(label.rfind("USD 3", 0), 0u) << label;
+    EXPECT_TRUE(Shown(Card::DiscountBadge)); // the product's own discount
+    Click(card.GetProductButton());
+    EXPECT_EQ(Menu().requests,
+              (std::vector<InventoryMenu::Request>{{InventoryMenu::Buy, Entry, Card::Coins}}));
+
+    // A store price format too long for the button's text gives an empty label.
+    product.priceFormat = "%s in the currency of a very distant land";
+    Card wordy;
+    wordy.BuildFromLevel(&cardLevel);
+    wordy.Setup(900, 901, content);
+    ASSERT_NE(wordy.GetProductButton(), nullptr);
+    EXPECT_TRUE(wordy.GetProductButton()->GetLabel() == nullptr ||
+                std::string(wordy.GetProductButton()->GetLabel()).empty());
+}
+
 TEST_F(GuiItemCardTest, HostileTextsAreRefusedNotFormatted) {
     // Formats with conversions the card does not supply, and a price too long for its text.
     bed.texts.SetText(0, Card::LevelRequiredText, "%s%s%n");
