@@ -25,8 +25,8 @@ constexpr int32_t TextAlign = 1;
 constexpr int32_t NoFace = -1;
 constexpr int32_t DefaultColour = -1;
 constexpr float DigitRounding = 0.5f;
-constexpr int32_t SecondsPerHour = 3600;
-constexpr int32_t SecondsPerMinute = 60;
+// The close event carries no value of its own.
+constexpr int32_t CloseTrackingValue = 0;
 // Prices and the count fill their texts with a number; the level text with the level.
 constexpr const char* PriceConversions = "s";
 constexpr const char* LevelConversions = "d";
@@ -200,10 +200,10 @@ void GuiItemCard::FillCountdown() {
     if (timerBox) timerBox->SetVisible(false);
     Show(CountdownDecorationB, false);
     if (GuiPage* page = MenuPage()) {
+        // Clearing the panel drops the previous card's box from its group.
         page->ClearScrollPanel(MenuCountdownPanel);
         ShowOnPage(page, MenuClaimMarkB, false);
         ShowOnPage(page, MenuClaimMarkA, false);
-        page->ClearScrollPanel(MenuSharedCountdown);
         GuiTextBox* shared =
             page->AddTextBox(MenuSharedCountdown, sharedCountdown.data(), TextFont, TextAlign,
                              TextAlign, NoFace, false, DefaultColour, false, false, false);
@@ -416,7 +416,7 @@ void GuiItemCard::HandleEvents() {
             if (menu) menu->RequestUpgrade(value);
         } else if (event == Element(CloseButton)) {
             if (menu) menu->RequestClose();
-            SendMenuTrackingEvent(interface_tracking::MenuEvent);
+            SendMenuTrackingEvent(CloseTrackingValue);
         } else if (event == Element(ClaimButton)) {
             if (menu) menu->RequestBuy(value, FreeClaim);
             Show(ClaimButton, false);

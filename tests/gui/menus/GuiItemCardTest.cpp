@@ -216,6 +216,15 @@ TEST_F(GuiItemCardTest, TheFreeTimerCountsDownThenOffersTheClaim) {
     EXPECT_TRUE(card.GetTimerBox()->IsVisible());
     EXPECT_FALSE(Shown(Card::ClaimButton));
     EXPECT_TRUE(MenuShown(Card::MenuCountdownPanel));
+    // A second timed card replaces the menu page's countdown box.
+    Card second;
+    second.BuildFromLevel(&cardLevel);
+    second.Setup(900, 901, Priced(40, 0));
+    const auto* shared =
+        dynamic_cast<const GuiGroup*>(bed.Element(InventoryMenu::Id, Card::MenuSharedCountdown));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetChildren().size(), 1u);
+    EXPECT_EQ(Menu().sharedCountdownBox, shared->GetChildren()[0]);
 
     facts.leftMs = 0;
     card.Update(StepMs, 0, 0);
