@@ -105,7 +105,7 @@ void WeaponSwipeSelector::Update() {
         return;
     }
     TouchManager* touches = TouchManager::GetInstance();
-    if (!touches) touch = nullptr;
+    if (touches != touchOwner) touch = nullptr;
     if (touch) {
         const float dx = touch->curX - touch->downX;
         targetOffset = dx;
@@ -130,6 +130,7 @@ void WeaponSwipeSelector::Update() {
     }
     targetOffset = 0;
     touch = touches ? touches->FindClaimedTouch(SwipeKey, ClaimedMask, 0) : nullptr;
+    touchOwner = touches;
     const int32_t pending = weapons->GetPendingSlot();
     if (touch && pending >= 0) weapons->SelectNow(pending);
 }

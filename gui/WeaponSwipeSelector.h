@@ -61,6 +61,8 @@ private:
     WeaponChoice* weapons = nullptr;
     GuiLevel* ownLayout = nullptr;
     TouchManager::Slot* touch = nullptr;
+    // The manager whose slot touch is; a new manager drops it.
+    const TouchManager* touchOwner = nullptr;
     float targetOffset = 0;
     float offset = 0;
     bool measured = false;

@@ -202,6 +202,19 @@ TEST_F(WeaponSwipeSelectorTest, ACancelledTouchEndsTheSwipeWithoutEffect) {
     EXPECT_EQ(weapons.reloads, 1);
 }
 
+TEST_F(WeaponSwipeSelectorTest, AFollowedTouchGoesWithItsTouchManager) {
+    Give(3);
+    touches.PushTouchDown(Pointer, 100, 100);
+    Step();
+    ASSERT_TRUE(selector.IsFollowingTouch());
+    {
+        TouchManager replacement; // the instance now, while the old one still lives
+        selector.Update();
+        EXPECT_FALSE(selector.IsFollowingTouch());
+    }
+    EXPECT_EQ(weapons.sounds, 0);
+}
+
 TEST_F(WeaponSwipeSelectorTest, ATouchFinishesAPendingSwitchAtOnce) {
     Give(3);
     weapons.pending = 2;
