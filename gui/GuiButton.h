@@ -54,6 +54,11 @@ public:
                const char* label, int32_t faceBase, int32_t pressedBase, int32_t value,
                bool ownsLabel, int32_t altA = NoIcon, int32_t altB = NoIcon, int32_t altC = NoIcon);
     void SetTextId(int32_t id);
+    // New face bases (a locked card's look); the current base follows the face.
+    void SetFaceBases(int32_t face, int32_t pressed) {
+        faceBase = currentBase = face;
+        pressedBase = pressed;
+    }
     void SetCaption(const char* text);
     void SetCaption2(const char* text, bool alt);
     void SetMarker(bool on) { showMarker = on; }

@@ -655,6 +655,12 @@ void Game::OnKeyUp(int key) {
         backPressed.store(true);
     else if (key == 82)
         menuPressed.store(true);
+    // In keyboard mode two keys cycle the weapons through the HUD's weapon box.
+    constexpr int NextWeaponKey = 310, PreviousWeaponKey = 311;
+    PlayerController* weaponsOwner = PlayerController::GetInstance();
+    if ((key == NextWeaponKey || key == PreviousWeaponKey) && hardwarePadInUse &&
+        GS_GamePlay::GetInstance() && weaponsOwner)
+        weaponsOwner->GetWeaponSelector().CycleWeapon(key == NextWeaponKey ? 1 : -1);
     if (!LevelInPlay()) return;
     if (modifierKeyHeld.load() && key == 308) modifierKeyHeld.store(false);
     const int32_t index = MapKeyCode(key);

@@ -10,6 +10,7 @@
 #include "app/game/GameNpcHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
+#include "app/game/HudWidgetHooks.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TrackingEvent.h"
 #include "engine/core/DataReader.h"
@@ -236,9 +237,11 @@ void InstallPlayerHooks() {
     InstallCampsiteHooks();
     InstallLostRoomHooks();
     InstallMapViewHooks();
+    InstallHudWidgetHooks();
 }
 
 void RemovePlayerHooks() {
+    RemoveHudWidgetHooks();
     RemoveNpcHooks();
     RemoveTriggerHooks();
     RemoveChestHooks();

@@ -8,9 +8,11 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/characters/HudButtonHooks.h"
+#include "game/characters/PlayerWeaponChoice.h"
 #include "game/characters/actor/ActorController.h"
 #include "gui/TouchManager.h"
 #include "gui/VirtualPad.h"
+#include "gui/WeaponSwipeSelector.h"
 #include "gui/menus/AnimatedGauge.h"
 
 #include <cstdint>
@@ -458,7 +460,15 @@ private:
     Vehicle* RiddenVehicle() const;
     void UpdateTargetHighlight();
     void ResetLockCharge();
-    void UpdateWeaponSelector() {}
+    // The HUD's weapon box over the player's weapons (PlayerWeaponChoice.cpp).
+    void UpdateWeaponSelector();
+    PlayerWeaponChoice weaponChoice{*this};
+    WeaponSwipeSelector weaponSelector{&weaponChoice};
+
+public:
+    WeaponSwipeSelector& GetWeaponSelector() { return weaponSelector; }
+
+private:
     void UpdateLockOn();
     void UpdateLook();
     void UpdateWeaponAndCamera();

@@ -672,8 +672,10 @@ void PlayerController::DrawHud(bool showWeapon) {
     DrawCounters();
     if (Minimap* minimap = Minimap::GetInstance()) minimap->Draw();
     const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
-    if (showWeapon && player && HasWeaponChoice(*player))
+    if (showWeapon && player && HasWeaponChoice(*player)) {
         layout->DrawRecord(WeaponSelectorRecord, 0, 0);
+        weaponSelector.Draw();
+    }
     const bool subPage = InventorySubPageShown();
     layout->DrawRecord(subPage ? BagSubPageRecord : BagRecord, 0, 0);
     DrawIf(layout, subPage ? BagSubPagePressedRecord : BagPressedRecord, KeyTouched(BagKey));

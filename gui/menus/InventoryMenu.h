@@ -3,6 +3,10 @@
 #include "gui/menus/ClothesPreview.h"
 #include "gui/menus/Menu.h"
 
+#include <vector>
+
+class GuiTextBox;
+
 class InventoryMenu : public Menu {
 public:
     static constexpr int32_t Id = 7;
@@ -19,6 +23,28 @@ public:
         selectedItem = item;
         selectedPage = page;
     }
+
+    // What the item cards ask of the menu, in click order; the menu acts on them.
+    enum RequestKind : int32_t { Buy, Discard, Use, Equip, Upgrade, Close };
+    struct Request {
+        int32_t kind;
+        int32_t value;
+        int32_t currency;
+        bool operator==(const Request&) const = default;
+    };
+    static constexpr const char* DiscardSound = "sfx_ui_not_enough_money";
+    void RequestBuy(int32_t value, int32_t currency) { requests.push_back({Buy, value, currency}); }
+    void RequestDiscard(int32_t value) {
+        requests.push_back({Discard, value, 0});
+        PlaySound(DiscardSound);
+    }
+    void RequestUse(int32_t value) { requests.push_back({Use, value, 0}); }
+    void RequestEquip(int32_t value) { requests.push_back({Equip, value, 0}); }
+    void RequestUpgrade(int32_t value) { requests.push_back({Upgrade, value, 0}); }
+    void RequestClose() { requests.push_back({Close, 0, 0}); }
+    std::vector<Request> requests;
+    // The text box of the selected card's countdown on the page; the page owns it.
+    GuiTextBox* sharedCountdownBox = nullptr;
 
     ClothesPreview clothesPreview;
     int32_t shownPage = FirstPage;

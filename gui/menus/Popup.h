@@ -53,6 +53,14 @@ public:
     const std::string& GetShareText(int32_t n) const { return shareTexts[n]; }
     int32_t GetShareNumber() const { return shareNumber; }
     void Close();
+    // The item-list popup's buy-and-use of an inventory entry in a currency (-1: use only); its
+    // page comes with the GUI: this records the request.
+    void BuyAndUseEntry(int32_t entry, int32_t currency) {
+        boughtEntry = entry;
+        boughtCurrency = currency;
+    }
+    int32_t GetBoughtEntry() const { return boughtEntry; }
+    int32_t GetBoughtCurrency() const { return boughtCurrency; }
     // Looks the page's texts up again after a language change; the page comes with the GUI.
     void RefreshTexts() {}
     // One step and one frame while visible; the page's widgets come with the GUI.
@@ -74,6 +82,8 @@ private:
     InteractionComponent* callbackTarget = nullptr; // not owned; cleared when it goes
     int32_t shownPrice = 0;
     int32_t shownCurrency = 0;
+    int32_t boughtEntry = -1;
+    int32_t boughtCurrency = 0;
     int32_t shareNumber = 0;
     int32_t kind = 0;
     int32_t lastAnswer = 0;

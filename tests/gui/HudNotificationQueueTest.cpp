@@ -2,6 +2,7 @@
 #include "engine/core/MemoryStream.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
+#include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "tests/gui/SpriteBankBed.h"
@@ -111,6 +112,35 @@ TEST_F(HudNotificationQueueTest, AHintWaitsForItsButtons) {
     queue.Update(SecondMs);
     EXPECT_EQ(queue.GetCurrent(), nullptr);
     EXPECT_EQ(queue.GetLastHintStep(), -1);
+}
+
+// In browse mode the hint ticker shows the browsed hint and pages by the banner's buttons.
+TEST_F(HudNotificationQueueTest, TheHintBrowserPagesByTheHintsButtons) {
+    HintTicker ticker;
+    ticker.SetBrowseMode(true);
+    const auto step = [&] {
+        queue.Update(SecondMs);
+        ticker.Update(SecondMs);
+    };
+    step();
+    step();
+    EXPECT_EQ(Shown(), HintTicker::FirstHintText);
+    const auto click = [&](int32_t button) {
+        menus.PushEvent(queue.GetPage()->GetElement(button));
+        step();
+        menus.ClearEvents();
+        step();
+    };
+    click(HudNotificationQueue::NextHint);
+    EXPECT_EQ(ticker.GetBrowseIndex(), 1);
+    EXPECT_EQ(Shown(), HintTicker::FirstHintText + 1);
+    click(HudNotificationQueue::PreviousHint);
+    click(HudNotificationQueue::PreviousHint); // stays at the first
+    EXPECT_EQ(ticker.GetBrowseIndex(), 0);
+    EXPECT_EQ(Shown(), HintTicker::FirstHintText);
+    // Waiting pages nothing.
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(ticker.GetBrowseIndex(), 0);
 }
 
 TEST_F(HudNotificationQueueTest, TheBannerFadesInAndOut) {

@@ -593,7 +593,8 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     std::vector<std::string> drawn;
     for (const TextRenderer::DrawnText& t : texts.GetDrawnTexts()) drawn.push_back(t.text);
     const std::string coins = table.FormatNumberLocal(1250.0f, false);
-    EXPECT_EQ(drawn, (std::vector<std::string>{coins, "7", "5"}));
+    // The weapon box adds the rifle's rounds in the clip and in the inventory.
+    EXPECT_EQ(drawn, (std::vector<std::string>{coins, "7", "5", "0/0"}));
 
     hud->tabBadges[0].countdownMs = 3000;
     hud->tabBadges[1].blinkMs = 200;
@@ -790,6 +791,31 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
     }
     armed.currentState = nullptr;
     armed.ridden = nullptr;
+}
+
+// The weapon box shows the held weapon's icon through the icon record and cycles the owned
+// weapons of the player.
+TEST_F(ArmedHudTest, TheWeaponBoxShowsAndCyclesThePlayersWeapons) {
+    constexpr int16_t RifleIcon = 290, PistolIcon = 291;
+    WeaponDef pistol;
+    pistol.weaponType = 1;
+    rifle.iconFrame = RifleIcon;
+    pistol.iconFrame = PistolIcon;
+    armed.AllocateSlots(2);
+    armed.SetWeapon(0, &rifle);
+    armed.SetWeapon(1, &pistol);
+    armed.UnlockWeapon(&rifle);
+    armed.SelectWeaponDef(&rifle, false);
+    hud->DrawHud(true);
+    EXPECT_TRUE(Painted(RifleIcon));
+    EXPECT_FALSE(Painted(PistolIcon)); // the strip is at rest: no neighbours
+
+    // The pistol is not owned: nothing to cycle to.
+    hud->GetWeaponSelector().CycleWeapon(+1);
+    EXPECT_EQ(armed.GetRequestedIndex(), -1);
+    armed.UnlockWeapon(&pistol);
+    hud->GetWeaponSelector().CycleWeapon(+1);
+    EXPECT_EQ(armed.GetRequestedIndex(), 1);
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+#pragma once
+// The game's side of the HUD widgets and the shop cards: what the hint ticker reads of the
+// quests, the inventory and the player, and the inventory facts of the item cards. Installed
+// with the player's hooks and taken out with them.
+void InstallHudWidgetHooks();
+void RemoveHudWidgetHooks();
