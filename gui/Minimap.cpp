@@ -32,10 +32,6 @@ void FillTables() {
     }
 }
 
-void RemoveMinimapIcon(const Entity* e) {
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->RemoveIcon(e);
-}
-
 } // namespace
 
 Minimap::Minimap() {
@@ -43,8 +39,6 @@ Minimap::Minimap() {
     ReadHudLayout();
     CreateRouteItems();
     CreateMapQuad();
-    Npc::removeMinimapIcon = RemoveMinimapIcon;
-    Vehicle::removeMinimapIcon = RemoveMinimapIcon;
 }
 
 void Minimap::ReadHudLayout() {

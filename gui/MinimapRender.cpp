@@ -4,8 +4,6 @@
 
 #include "engine/core/PooledString.h"
 #include "engine/core/System.h"
-#include "game/ai/Npc.h"
-#include "game/characters/Vehicle.h"
 #include "game/objects/LevelDef.h"
 #include "gui/MinimapScreenClass.h"
 #include "gui/SpriteBank.h"
@@ -88,8 +86,6 @@ uint32_t BlendChannels(uint32_t a, uint32_t b, float share) {
 } // namespace
 
 Minimap::~Minimap() {
-    if (Npc::removeMinimapIcon && GetInstance() == this) Npc::removeMinimapIcon = nullptr;
-    if (Vehicle::removeMinimapIcon && GetInstance() == this) Vehicle::removeMinimapIcon = nullptr;
     for (RenderItem* item : {mapItem, mapRouteItem, questRouteItem}) delete item;
     ReleaseGeometry(mapGeometry);
     ReleaseGeometry(mapRouteGeometry);
