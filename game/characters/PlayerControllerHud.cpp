@@ -27,6 +27,7 @@
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
@@ -816,11 +817,12 @@ void PlayerController::DrawGameplayHud() {
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
     DrawShownTimer();
     DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
-    if (const RaceDef* race = RaceDef::shownRace) {
-        if (race->countingDown) {
+    const Minimap* minimap = Minimap::GetInstance();
+    if (const RaceDef* race = minimap ? minimap->race : nullptr) {
+        if (race->countdownMs > 0) {
             race->DrawRacerNames();
             race->DrawCountdown();
-        } else if (race->finished) {
+        } else if (race->isRunning) {
             race->DrawRanking();
         }
     }
