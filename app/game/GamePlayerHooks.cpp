@@ -7,6 +7,7 @@
 #include "app/game/GameChestHooks.h"
 #include "app/game/GameLostRoomHooks.h"
 #include "app/game/GameNpcHooks.h"
+#include "app/game/GameRaceHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/TimerRegistry.h"
@@ -234,6 +235,7 @@ void InstallPlayerHooks() {
     InstallChestHooks();
     InstallCampsiteHooks();
     InstallLostRoomHooks();
+    InstallRaceHooks();
 }
 
 void RemovePlayerHooks() {
@@ -242,6 +244,7 @@ void RemovePlayerHooks() {
     RemoveChestHooks();
     RemoveCampsiteHooks();
     RemoveLostRoomHooks();
+    RemoveRaceHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

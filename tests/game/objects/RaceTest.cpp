@@ -4,6 +4,8 @@
 #include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/script/EntityScriptHooks.h"
+#include "game/script/LuaManager.h"
+#include "game/script/ScriptFunctions.h"
 #include "game/sound/SoundManager.h"
 #include "gui/Minimap.h"
 #include "tests/game/ai/paths/PathLevel.h"
@@ -355,6 +357,30 @@ TEST(RaceRacers, StartingAgainEndsTheEarlierField) {
     EXPECT_FALSE(level.race.isRunning);
     EXPECT_EQ(level.minimap.race, nullptr);
     EXPECT_FALSE(RaceDef::raceRunning);
+}
+
+TEST(RaceScript, StartRaceAndEndRaceActOnRacesOnly) {
+    RaceLevel level;
+    level.StraightCourse(3);
+    level.race.SetId(900);
+    level.scene.entities.Add(&level.race);
+    LuaManager host;
+    RegisterScriptFunctions(host);
+    const struct {
+        const char* script;
+        bool running;
+    } cases[] = {
+        {"StartRace(100) StartRace(9999) StartRace()", false},
+        {"StartRace(900)", true},
+        {"EndRace(100) EndRace(9999)", true},
+        {"EndRace(900)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(host.RunChunk(c.script, "test"));
+        EXPECT_EQ(bool(level.race.isRunning), c.running);
+    }
+    level.scene.entities.Remove(&level.race);
 }
 
 } // namespace race_test
