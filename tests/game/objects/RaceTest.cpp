@@ -1,6 +1,8 @@
 #include "game/ai/Npc.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
 #include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/script/EntityScriptHooks.h"
@@ -357,6 +359,38 @@ TEST(RaceRacers, StartingAgainEndsTheEarlierField) {
     EXPECT_FALSE(level.race.isRunning);
     EXPECT_EQ(level.minimap.race, nullptr);
     EXPECT_FALSE(RaceDef::raceRunning);
+}
+
+// Width 1.2 x 10 = 12, spacing 3: five slots a row from right to left, 4.5 between rows; the
+// course runs along +x, so slot (a, b) lies at (-b, a).
+TEST(RaceGrid, TheFieldLinesUpRowByRowAndThePlayerTakesTheNextSlot) {
+    static NPCDef driver;
+    static VehicleDef mount;
+    RaceLevel level;
+    level.StraightCourse(3);
+    level.Node(100)->SetTransform({}, Entity::IdentityRotation, {10.0f, 1.0f, 1.0f});
+    level.race.racerTemplates.assign(6, {&driver, &mount});
+    Vehicle horse;
+    horse.SetTransform({50, 50, 0}, Entity::IdentityRotation, Entity::UnitScale);
+    level.player.ridden = &horse;
+    level.race.StartRace();
+    ASSERT_EQ(level.race.racers.size(), 6u);
+    const float expected[][2] = {{6, -6}, {6, -3}, {6, 0}, {6, 3}, {6, 6}, {1.5f, -6}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const RaceDef::Racer& r = level.race.racers[i];
+        ASSERT_NE(r.mount, nullptr);
+        EXPECT_NEAR(r.mount->GetPosition()->x, expected[i][0], 1e-4f);
+        EXPECT_NEAR(r.mount->GetPosition()->y, expected[i][1], 1e-4f);
+        EXPECT_EQ(r.rider->ridden, r.mount);
+        EXPECT_EQ(RaceDef::FindRaceOf(r.mount), &level.race);
+    }
+    EXPECT_NEAR(horse.GetPosition()->x, 1.5f, 1e-4f);
+    EXPECT_NEAR(horse.GetPosition()->y, -3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(Trigger::ReferencePoint.x, level.player.GetPosition()->x);
+    level.race.EndRace();
+    EXPECT_TRUE(level.race.racers.empty());
+    level.player.ridden = nullptr;
 }
 
 TEST(RaceScript, StartRaceAndEndRaceActOnRacesOnly) {
