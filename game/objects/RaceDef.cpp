@@ -462,11 +462,26 @@ RaceDef* RaceDef::FindRaceOf(const Entity* racerOrMount) {
     return nullptr;
 }
 
+void RaceDef::ForgetObject(const Entity* leaving) {
+    if (!leaving) return;
+    for (RaceDef* race : FieldedRaces()) {
+        auto& running = race->runningRacers;
+        running.erase(std::remove(running.begin(), running.end(), leaving), running.end());
+        auto& arrived = race->arrivals;
+        arrived.erase(std::remove(arrived.begin(), arrived.end(), leaving), arrived.end());
+        for (Racer& r : race->racers) {
+            if (r.rider == leaving) r.rider = nullptr;
+            if (r.mount == leaving) r.mount = nullptr;
+        }
+    }
+}
+
 void RaceDef::NotifyRacerHit(const Entity*, const Entity* attacker) {
     if (IsPlayerKind(attacker)) Fire(OnRacerHitByPlayerEvent);
 }
 
 void RaceDef::RemoveRacer(const Entity* racer, const Entity* killer) {
+    if (!racer) return;
     auto it = std::find_if(racers.begin(), racers.end(), [&](const Racer& r) {
         return r.rider == racer || (r.mount && r.mount == racer);
     });

@@ -91,6 +91,9 @@ public:
     // The race of which the character is a spawned racer, or the one whose racer rides the
     // vehicle; null for none.
     static RaceDef* FindRaceOf(const Entity* racerOrMount);
+    // An object that leaves the level leaves every race's lists; a racer's partner stays in its
+    // record, to be despawned with the field.
+    static void ForgetObject(const Entity* leaving);
 
     // place = the racer's position among the running racers (their count when not listed),
     // one more at or beyond the player's rank; true when the racer is behind the player.

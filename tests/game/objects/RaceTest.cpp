@@ -346,6 +346,30 @@ TEST(RaceRacers, AKilledRacerGoesWithItsOwnMountFromEveryList) {
     level.scene.DestroyAllQueued();
 }
 
+TEST(RaceRacers, AnObjectLeavingTheLevelLeavesTheRaceAndItsPartnerStaysForTheDespawn) {
+    RaceLevel level;
+    level.StraightCourse(3);
+    level.race.StartRace();
+    Npc* gone = level.Racer({0, 0, 0}, 3);
+    Npc* rider = level.Racer({0, 0, 0}, 2);
+    auto* mount = new Vehicle();
+    level.race.racers[0].mount = mount;
+    level.race.arrivals = {gone};
+    level.race.runningRacers = {rider};
+    Vehicle::ForgetReferencesTo(gone);
+    EXPECT_TRUE(level.race.arrivals.empty());
+    EXPECT_EQ(level.race.racers[0].rider, nullptr);
+    EXPECT_EQ(level.race.racers[0].mount, mount);
+    Vehicle::ForgetReferencesTo(rider);
+    EXPECT_TRUE(level.race.runningRacers.empty());
+    EXPECT_EQ(RaceDef::FindRaceOf(mount), &level.race);
+    delete gone;
+    delete rider;
+    // The mount left alone goes with the field.
+    level.race.EndRace();
+    EXPECT_TRUE(level.race.racers.empty());
+}
+
 TEST(RaceRacers, StartingAgainEndsTheEarlierField) {
     RaceLevel level;
     level.StraightCourse(3);
