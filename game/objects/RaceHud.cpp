@@ -7,6 +7,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
@@ -14,7 +15,6 @@
 #include "gui/SpriteBank.h"
 #include "gui/TextRenderer.h"
 #include "scene/graph/CameraNode.h"
-#include "world/World.h"
 
 #include <cstdio>
 #include <string>
@@ -100,8 +100,8 @@ void DrawTag(const Entity* who, const Entity* mount, const CameraNode& camera, S
 void RaceDef::DrawRacerNames() const {
     Sprite* sprite = HudSprite(TagSprite);
     TextRenderer* text = TextRenderer::GetInstance();
-    const World* world = World::GetInstance();
-    const CameraNode* camera = world ? world->GetCamera() : nullptr;
+    const CameraManager* cameras = CameraManager::GetInstance();
+    const CameraNode* camera = cameras ? cameras->GetCameraNode() : nullptr;
     if (!sprite || !text || !camera) return;
     sprite->SetScale(TagScale, TagScale, 1.0f);
     const float scale = GetGuiSettings().uiPositionScale;

@@ -2,11 +2,13 @@
 #include "game/ai/Npc.h"
 #include "game/characters/Player.h"
 #include "game/objects/RaceDef.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/SpritePaintLog.h"
 #include "gui/TextRenderer.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/scene/graph/SquareLens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
@@ -115,6 +117,37 @@ protected:
     std::vector<Npc*> npcs;
     std::vector<SpritePaint> paints;
 };
+
+// The camera at the origin looks along -y: a racer behind it gets no tag, the others and the
+// player do, their name above their mount's at half the sprite's scale.
+TEST_F(RaceHudTest, NameTagsForEveryRacerInViewAndThePlayer) {
+    CameraNode node{Vec3{0.0f, 0.0f, 0.0f}, Quat{}};
+    SetSquareLens(node, 1.0f, 100.0f);
+    CameraManager cameras(&node);
+    node.Update();
+    ScreenPoint probe;
+    ASSERT_TRUE(node.WorldToScreen(Vec3{0, -10, 0}, probe));
+    Npc* ahead = Racer(0);
+    Npc* behind = Racer(1);
+    ahead->SetTransform({0, -10, -3}, Entity::IdentityRotation, Entity::UnitScale);
+    behind->SetTransform({0, 10, -3}, Entity::IdentityRotation, Entity::UnitScale);
+    player.SetTransform({-2, -20, -3}, Entity::IdentityRotation, Entity::UnitScale);
+    race.DrawRacerNames();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"R0", "", "Me", ""}))
+        << "no mount: an empty second line";
+    ASSERT_EQ(paints.size(), 2u);
+    for (const SpritePaint& p : paints) {
+        EXPECT_EQ(p.frame, 207);
+        EXPECT_FLOAT_EQ(p.scaleX, 0.5f);
+    }
+    const auto& drawn = text.GetDrawnTexts();
+    EXPECT_EQ(drawn[0].y, drawn[1].y - 20);
+    EXPECT_EQ(drawn[0].shadow, 1);
+    EXPECT_EQ(drawn[1].shadow, 0);
+    EXPECT_EQ(drawn[1].x, int32_t(paints[0].x));
+    EXPECT_GT(drawn[2].x, drawn[0].x) << "the player stands to the camera's right";
+    race.racers.clear();
+}
 
 TEST_F(RaceHudTest, TheCountdownFigureGrowsAndFadesWithinEachSecond) {
     struct Case {
