@@ -3,6 +3,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/combat/Damage.h"
 #include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/script/EntityScriptHooks.h"
@@ -368,6 +369,32 @@ TEST(RaceRacers, AnObjectLeavingTheLevelLeavesTheRaceAndItsPartnerStaysForTheDes
     // The mount left alone goes with the field.
     level.race.EndRace();
     EXPECT_TRUE(level.race.racers.empty());
+}
+
+// The NPC's damage handling reports its racers' hits and deaths to their race.
+TEST(RaceRacers, HitsAndKillsOfARacerReachItsRace) {
+    RaceLevel level;
+    level.StraightCourse(3);
+    level.race.StartRace();
+    Npc* racer = level.Racer({0, 0, 0}, 2);
+    level.race.runningRacers = {racer};
+    racer->maxHealth = racer->health = 10.0f;
+    Damage blow;
+    blow.hitId = -1;
+    blow.Kinetic = 1.0f;
+    racer->OnDamage(&level.player, blow, nullptr);
+    EXPECT_EQ(level.Fired(), std::vector<int32_t>{RaceDef::OnRacerHitByPlayerEvent});
+    Damage kill;
+    kill.hitId = -2;
+    kill.Kinetic = 1000.0f;
+    racer->OnDamage(&level.player, kill, nullptr);
+    EXPECT_EQ(level.Fired(), (std::vector<int32_t>{RaceDef::OnRacerHitByPlayerEvent,
+                                                   RaceDef::OnRacerHitByPlayerEvent,
+                                                   RaceDef::OnRacerKillByPlayerEvent}));
+    EXPECT_TRUE(level.race.racers.empty());
+    EXPECT_TRUE(level.race.runningRacers.empty());
+    EXPECT_EQ(RaceDef::FindRaceOf(racer), nullptr);
+    level.scene.DestroyAllQueued();
 }
 
 TEST(RaceRacers, StartingAgainEndsTheEarlierField) {
