@@ -154,8 +154,8 @@ public:
     uint8_t trigger1Fired = 0;
 
 private:
-    // Appends point with its width; groundZ replaces z when the probe finds ground, else
-    // fallbackZ is used.
+    // Appends the point at the ground below it, with its x scale as the width; without ground a
+    // route node keeps its own z, a circuit point gets 0.
     void AppendCoursePoint(const Entity* point, bool keepOwnZ);
     void WalkNetwork(const Entity* from, const Entity* to);
     void RemoveRepeatedPoints();
