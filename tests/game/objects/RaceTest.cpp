@@ -397,6 +397,35 @@ TEST(RaceRacers, HitsAndKillsOfARacerReachItsRace) {
     level.scene.DestroyAllQueued();
 }
 
+// The vehicle's damage handling reports hits and the death of a racer's mount, which takes its
+// rider along; a hit by another NPC is not the player's.
+TEST(RaceRacers, HitsAndTheDeathOfAMountReachItsRace) {
+    RaceLevel level;
+    level.StraightCourse(3);
+    level.race.StartRace();
+    Npc* rider = level.Racer({0, 0, 0}, 2);
+    Npc* other = level.Racer({5, 0, 0}, 2);
+    auto* mount = new Vehicle();
+    level.race.racers[0].mount = mount;
+    level.race.runningRacers = {rider, other};
+    mount->maxHealth = mount->health = 10.0f;
+    Damage blow;
+    blow.hitId = -1;
+    blow.Kinetic = 1.0f;
+    mount->OnDamage(other, blow, nullptr);
+    EXPECT_TRUE(level.Fired().empty());
+    Damage kill;
+    kill.hitId = -2;
+    kill.Kinetic = 1000.0f;
+    mount->OnDamage(&level.player, kill, nullptr);
+    EXPECT_EQ(level.Fired(), (std::vector<int32_t>{RaceDef::OnRacerHitByPlayerEvent,
+                                                   RaceDef::OnRacerKillByPlayerEvent}));
+    EXPECT_EQ(level.race.runningRacers, std::vector<AICharacter*>{other});
+    ASSERT_EQ(level.race.racers.size(), 1u);
+    EXPECT_EQ(level.race.racers[0].rider, other);
+    level.scene.DestroyAllQueued();
+}
+
 TEST(RaceRacers, StartingAgainEndsTheEarlierField) {
     RaceLevel level;
     level.StraightCourse(3);
