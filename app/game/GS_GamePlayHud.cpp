@@ -4,9 +4,11 @@
 
 #include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
+#include "gui/Minimap.h"
 
 namespace {
 
@@ -19,6 +21,15 @@ constexpr int16_t NoIcon = -1;
 GuiLevel* OnFootHud() {
     GuiLevelManager* layouts = GuiLevelManager::GetInstance();
     return layouts ? layouts->GetLevel(OnFootLayout) : nullptr;
+}
+
+// Without the regular HUD a race's start still shows its tags and countdown.
+void DrawRaceStart() {
+    const Minimap* minimap = Minimap::GetInstance();
+    const RaceDef* race = minimap ? minimap->race : nullptr;
+    if (!race || race->countdownMs <= 0) return;
+    race->DrawRacerNames();
+    race->DrawCountdown();
 }
 
 } // namespace
@@ -38,7 +49,10 @@ void GS_GamePlay::UpdateHudLayer() {
 // The player controller draws the gameplay HUD: the layout's own records, its buttons and
 // readouts and the notification banner.
 void GS_GamePlay::DrawHudLayer() {
-    if (!IsHudEnabled()) return;
+    if (!IsHudEnabled()) {
+        DrawRaceStart();
+        return;
+    }
     if (PlayerController* controller = PlayerController::GetInstance())
         controller->DrawGameplayHud();
 }

@@ -8,6 +8,7 @@
 #include "app/game/GameLostRoomHooks.h"
 #include "app/game/GameMapViewHooks.h"
 #include "app/game/GameNpcHooks.h"
+#include "app/game/GameRaceHooks.h"
 #include "app/game/GameTriggerHooks.h"
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/HudWidgetHooks.h"
@@ -238,6 +239,7 @@ void InstallPlayerHooks() {
     InstallLostRoomHooks();
     InstallMapViewHooks();
     InstallHudWidgetHooks();
+    InstallRaceHooks();
 }
 
 void RemovePlayerHooks() {
@@ -248,6 +250,7 @@ void RemovePlayerHooks() {
     RemoveCampsiteHooks();
     RemoveLostRoomHooks();
     RemoveMapViewHooks();
+    RemoveRaceHooks();
     Player::hooks = {};
     Player::frameHooks = {};
     PlayerController::hooks = {};

@@ -6,6 +6,7 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/Damage.h"
+#include "game/objects/RaceDef.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -54,6 +55,7 @@ bool Npc::IsHitFromBehind(const Entity* attacker) const {
 
 void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
     FireOnHit();
+    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->NotifyRacerHit(this, attacker);
     // The AI character's part: a hit stops its movement unless it is shooting.
     if (moveAction != MoveActionShoot) {
         StopMoving();
@@ -106,6 +108,8 @@ void Npc::OnKilled(Entity* attacker, const Damage& damage, bool headshot, bool b
                    bool reactionAllowed) {
     const NPCDef* own = dynamic_cast<const NPCDef*>(definition);
     killedByHeadshot = headshot;
+    // A racer leaves the race's lists, queued for destruction with its mount.
+    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->RemoveRacer(this, attacker);
     if (IsPlayerSide(attacker)) GiveKillReward();
     if (headshot) {
         headIntact = 0;

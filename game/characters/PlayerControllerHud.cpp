@@ -820,11 +820,12 @@ void PlayerController::DrawGameplayHud() {
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
     DrawShownTimer();
     DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
-    if (const RaceDef* race = RaceDef::shownRace) {
-        if (race->countingDown) {
+    const Minimap* minimap = Minimap::GetInstance();
+    if (const RaceDef* race = minimap ? minimap->race : nullptr) {
+        if (race->countdownMs > 0) {
             race->DrawRacerNames();
             race->DrawCountdown();
-        } else if (race->finished) {
+        } else if (race->isRunning) {
             race->DrawRanking();
         }
     }

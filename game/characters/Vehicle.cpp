@@ -11,6 +11,7 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/VehicleTurnController.h"
+#include "game/objects/RaceDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
@@ -291,6 +292,7 @@ void Vehicle::Despawn() {
 
 void Vehicle::ForgetReferencesTo(const Entity* leaving) {
     if (!leaving) return;
+    RaceDef::ForgetObject(leaving);
     for (Vehicle* v : allVehicles.Items()) {
         if (v->driver == leaving) {
             v->driver = nullptr;

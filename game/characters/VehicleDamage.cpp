@@ -8,6 +8,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/Damage.h"
+#include "game/objects/RaceDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/Minimap.h"
@@ -44,6 +45,8 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
     const bool byPlayer = IsPlayerCharacter(attacker);
     // The player never hurts what he drives.
     if (byPlayer && IsPlayerCharacter(driver)) return;
+    RaceDef* race = RaceDef::FindRaceOf(this);
+    if (race && health > 0.0f) race->NotifyRacerHit(this, attacker);
     if (health > 0.0f) {
         if (ApplyDamage(attacker, damage, true, weapon) == 1) {
             const PlayerController* controller = PlayerController::GetInstance();
@@ -53,6 +56,7 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
             if (byPlayer && weapon) ReportKillByPlayer(attacker, weapon);
             OnKilled();
             deathTimerMs = 0;
+            if (race) race->RemoveRacer(this, attacker);
         } else if (vehicleDef) {
             const PooledString& hurt = vehicleDef->hurtSound;
             SoundManager* sounds = SoundManager::GetInstance();

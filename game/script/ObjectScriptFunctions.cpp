@@ -10,6 +10,7 @@
 #include "game/objects/Interactible.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/ParticleSystem.h"
+#include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
@@ -374,6 +375,17 @@ int EnableAmbientMap(lua_State* state) {
     return 0;
 }
 
+// Races start and end from their scripts; anything that is no race is ignored.
+int StartRace(lua_State* state) {
+    if (auto* race = dynamic_cast<RaceDef*>(GetEntityArg(state, 1))) race->StartRace();
+    return 0;
+}
+
+int EndRace(lua_State* state) {
+    if (auto* race = dynamic_cast<RaceDef*>(GetEntityArg(state, 1))) race->EndRace();
+    return 0;
+}
+
 constexpr ScriptFunction ObjectFunctions[] = {
     {"Print", Print},
     {"GetRand", GetRand},
@@ -399,6 +411,8 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"LoadEntityTextures", LoadEntityTextures},
     {"LoadTexture", LoadTexture},
     {"EnableAmbientMap", EnableAmbientMap},
+    {"StartRace", StartRace},
+    {"EndRace", EndRace},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tools/lib/StreamWriter.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -38,6 +39,33 @@ std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder) {
     StreamWriter out;
     WriteLevel(out, level);
     return out.Data();
+}
+
+FolderChildDesc ReadFuzzObject(LevelDesc& level, const uint8_t* data, size_t size, size_t& at,
+                               int typeCount, size_t maxValues, size_t index,
+                               std::vector<uint8_t>& values) {
+    FolderChildDesc child;
+    child.tag = 'e';
+    child.typeId = data[at] % typeCount + 1;
+    child.entity.id = data[at + 1] % 64 + 1;
+    child.entity.name = level.strings.Index("o" + std::to_string(index));
+    child.entity.position[0] = float(int8_t(data[at + 2]));
+    child.entity.position[1] = float(data[at + 2] % 7);
+    child.entity.scale[0] = child.entity.scale[1] = float(data[at + 3] % 5 + 1);
+    const size_t count = std::min<size_t>(data[at + 3] % (maxValues + 1), size - at - 4);
+    at += 4;
+    values.assign(data + at, data + at + count);
+    at += count;
+    return child;
+}
+
+void LoadFuzzLevel(World& world, int maxSteps) {
+    world.LoadLevel(FuzzLevelPath);
+    world.Init();
+    for (int i = 0; i < maxSteps && !world.InitLevelStep(); ++i) {
+    }
+    for (int i = 0; i < maxSteps && !world.FinishLevelStep(); ++i) {
+    }
 }
 
 FuzzLevelFolder::FuzzLevelFolder(const std::vector<uint8_t>& levelBytes) {

@@ -19,6 +19,19 @@ void LoadFuzzLevel(World& world);
 // The level with the folder as its only root, as a level file's bytes.
 std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder);
 
+// The object at data[at] of a level target's input, named "o<index>": a type byte (type =
+// byte % typeCount + 1), an id byte (1 to 64), an x byte (x, and y = x % 7), a count byte (the
+// scale 1 to 5), then count % (maxValues + 1) value bytes, cut to the bytes left, into values;
+// at moves past them. The caller tests that four header bytes are left.
+FolderChildDesc ReadFuzzObject(LevelDesc& level, const uint8_t* data, size_t size, size_t& at,
+                               int typeCount, size_t maxValues, size_t index,
+                               std::vector<uint8_t>& values);
+
+class World;
+// Loads the written level into the world and runs both loading passes, each for at most
+// maxSteps steps.
+void LoadFuzzLevel(World& world, int maxSteps);
+
 // Writes the level at FuzzLevelPath in the target's folder (the same for every input) and makes
 // that the working folder; the built-in object classes are registered once. The destructor
 // ends the input and goes back to the folder the target started in, which libFuzzer's relative

@@ -327,6 +327,18 @@ std::vector<uint8_t> PathObjects(std::initializer_list<std::vector<uint8_t>> obj
     return bytes;
 }
 
+// The race level target: roads 1 -> 2 -> 3 -> 1 in a loop, and a race with distances 5 and 10
+// over the circuit points 1, 3, 3, 2 and 9 (no object); a second race with one point.
+void WriteRaceLevelSeeds(const fs::path& seeds) {
+    Save(seeds / "race_level" / "loop_with_repeats", PathObjects({
+                                                         {0, 0, 0, 1, 2},
+                                                         {0, 1, 10, 1, 3},
+                                                         {0, 2, 20, 1, 1},
+                                                         {1, 29, 0, 7, 5, 10, 1, 3, 3, 2, 9},
+                                                         {1, 30, 0, 3, 0, 0, 1},
+                                                     }));
+}
+
 // The weapon definition target: weapon type, projectile type, mode flags, then groups of
 // (target, key, kind, value).
 void WriteWeaponDefinitionSeeds(const fs::path& seeds) {
@@ -672,6 +684,7 @@ void WriteMadeSeeds(const fs::path& seeds) {
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);
     WritePopulationLevelSeeds(seeds);
+    WriteRaceLevelSeeds(seeds);
     WriteWeaponDefinitionSeeds(seeds);
     WriteCharacterDefinitionSeeds(seeds);
     WriteLevelSettingsSeeds(seeds);

@@ -114,10 +114,10 @@ TEST_F(DrivingTest, TheTargetIsPassedWithinTwoUnitsAlongTheSegment) {
 
 TEST_F(DrivingTest, EqualPathPointsStillAdvanceWithoutUndefinedPoints) {
     RaceDef race;
-    race.circuit = {{0, 0, 0}, {0, -10, 0}, {0, -10, 0}, {0, -20, 0}, {0, -10, 0}, {0, -30, 0}};
-    race.widths.assign(race.circuit.size(), 2.0f);
-    race.ranking = {&rider};
-    Drive(race.circuit);
+    race.path = {{0, 0, 0}, {0, -10, 0}, {0, -10, 0}, {0, -20, 0}, {0, -10, 0}, {0, -30, 0}};
+    race.pathWidths.assign(race.path.size(), 2.0f);
+    race.runningRacers = {&rider};
+    Drive(race.path);
     rider.pathOwner = &race;
     for (int frame = 0; frame < 6; ++frame) {
         Place(rider.path[size_t(std::min<int32_t>(rider.pathIndex, 5) - 1)]);
@@ -136,7 +136,7 @@ TEST_F(DrivingTest, RacersCutCornersByTheirPlacing) {
     struct Case {
         const char* name;
         Vec3 after;
-        std::vector<const Entity*> ranking;
+        std::vector<AICharacter*> ranking;
         int32_t playerPlacing;
         Vec3 offset;
         uint8_t straight;
@@ -150,12 +150,12 @@ TEST_F(DrivingTest, RacersCutCornersByTheirPlacing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaceDef race;
-        race.circuit = {{0, 0, 0}, {0, -10, 0}, {0, -20, 0}, c.after};
-        race.widths = {2.0f, 2.0f, 2.0f, 2.0f};
-        race.ranking = c.ranking;
-        race.playerPlacing = c.playerPlacing;
+        race.path = {{0, 0, 0}, {0, -10, 0}, {0, -20, 0}, c.after};
+        race.pathWidths = {2.0f, 2.0f, 2.0f, 2.0f};
+        race.runningRacers = c.ranking;
+        race.playerRank = uint32_t(c.playerPlacing);
         Place({0.0f, -9.0f, 0.0f});
-        Drive(race.circuit);
+        Drive(race.path);
         rider.pathOwner = &race;
         rider.ai.lateralOffsetSmoothed = {};
         rider.ai.lateralOffsetTarget = {2.0f, -1.0f, 0.0f};

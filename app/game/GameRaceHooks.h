@@ -1,0 +1,4 @@
+#pragma once
+// Gives races the gameplay state's tutorial mode and screen fade.
+void InstallRaceHooks();
+void RemoveRaceHooks();
