@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int MaxLoadingSteps = 200;
-
 // The folder the target started in, opened once before the first input changes it.
 int StartFolder() {
     static const int home = open(".", O_RDONLY | O_DIRECTORY);
@@ -22,15 +20,6 @@ int StartFolder() {
 }
 
 } // namespace
-
-void LoadFuzzLevel(World& world) {
-    world.LoadLevel(FuzzLevelPath);
-    world.Init();
-    for (int i = 0; i < MaxLoadingSteps && !world.InitLevelStep(); ++i) {
-    }
-    for (int i = 0; i < MaxLoadingSteps && !world.FinishLevelStep(); ++i) {
-    }
-}
 
 std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder) {
     RootRecordDesc root;

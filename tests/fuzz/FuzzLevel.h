@@ -12,9 +12,12 @@ constexpr const char* FuzzLevelPath = "levels/fuzz.bquarn";
 
 class World;
 
+// The loading passes' bound, in steps, unless a target gives its own.
+constexpr int FuzzLoadingSteps = 200;
+
 // The level at FuzzLevelPath loaded into the world in the loading state's order, each pass
-// bounded.
-void LoadFuzzLevel(World& world);
+// run for at most maxSteps steps.
+void LoadFuzzLevel(World& world, int maxSteps = FuzzLoadingSteps);
 
 // The level with the folder as its only root, as a level file's bytes.
 std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder);
@@ -26,11 +29,6 @@ std::vector<uint8_t> WriteFuzzLevel(LevelDesc& level, FolderRecordDesc folder);
 FolderChildDesc ReadFuzzObject(LevelDesc& level, const uint8_t* data, size_t size, size_t& at,
                                int typeCount, size_t maxValues, size_t index,
                                std::vector<uint8_t>& values);
-
-class World;
-// Loads the written level into the world and runs both loading passes, each for at most
-// maxSteps steps.
-void LoadFuzzLevel(World& world, int maxSteps);
 
 // Writes the level at FuzzLevelPath in the target's folder (the same for every input) and makes
 // that the working folder; the built-in object classes are registered once. The destructor

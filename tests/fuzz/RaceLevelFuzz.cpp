@@ -17,7 +17,6 @@ namespace {
 constexpr int FloatProperty = 0, IntProperty = 2;
 constexpr size_t MaxObjects = 48;
 constexpr size_t MaxValues = 24;
-constexpr int MaxSteps = 200;
 constexpr int RaceSteps = 120;
 constexpr uint32_t StepMs = 40;
 const char* const TypeNames[] = {"pathRoadIntersection", "RaceDef"};
@@ -82,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!level.Entered()) return 0;
     {
         World world;
-        LoadFuzzLevel(world, MaxSteps);
+        LoadFuzzLevel(world);
         RunTheRaces(world);
     }
     return 0;
