@@ -88,6 +88,8 @@ struct BasicLevelFixture {
     T* AddNew(int32_t id) {
         auto* object = new T();
         object->SetId(id);
+        // As a level record does, so that objects spawned later take ids of their own.
+        Entity::RaiseIdCounter(uint32_t(id));
         owned.emplace_back(object);
         scene.entities.Add(object);
         return object;

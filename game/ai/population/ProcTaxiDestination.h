@@ -38,8 +38,6 @@ public:
     // The send step; runs only through UpdateAll.
     void Update(uint32_t elapsedMs) override;
     const PooledString* GetTypeName() const override;
-    // Not a chain point of the road: the type index stays the plain object's.
-    int GetTypeIndex() const override { return 0; }
 
     // A new delay in [GroupSpawnTimerMin, GroupSpawnTimerMax), at least MinimumDelayMs.
     void RestartTimer();
