@@ -496,6 +496,13 @@ void WritePopulationLevelSeeds(const fs::path& seeds) {
                       {0, 2, 2, 2, 2, 4},
                       {0, 3, 3, 1, 3},
                       {4, 4, 2, 7, 2, 200, 0, 0, 99, 127, 127}}));
+    // A scatter area 31 on the triangle 1, 2, 3 (seed 7, density 50) with one entry: prop kind
+    // 30 at chance 100.
+    Save(seeds / "population_level" / "scatter", PathObjects({{0, 0, 0, 2, 2, 3},
+                                                              {0, 1, 10, 2, 1, 3},
+                                                              {0, 2, 5, 2, 2, 1},
+                                                              {6, 29, 0, 0},
+                                                              {5, 30, 0, 5, 1, 7, 50, 30, 100}}));
 }
 
 void WriteScriptGlobalsSeeds(const fs::path& seeds) {

@@ -1,10 +1,14 @@
 // A level of chain points, street corners, NPC definitions, population areas with their
-// embedded entries and quest opportunities with their embedded conditions, made from the input
-// and loaded whole through the World. Each object is a type byte, an id byte, an x byte and a
-// count byte followed by that many value bytes: links for points and corners; for an area its
-// link, "maxItems", "triggerRadius", then (Item, share) pairs of entries; for an opportunity its
-// link, "distance", then the conditions' fields five at a time. After loading, every area and
-// opportunity runs a bounded number of steps and zone tests; all of it must end cleanly.
+// embedded entries, quest opportunities with their embedded conditions and scatter areas with
+// their embedded density entries and prop kinds, made from the input and loaded whole through
+// the World. Each object is a type byte, an id byte, an x byte and a count byte followed by that
+// many value bytes: links for points and corners; for a population area its link, "maxItems",
+// "triggerRadius", then (Item, share) pairs of entries; for an opportunity its link,
+// "distance", then the conditions' fields five at a time; for a scatter area its link, "Seed",
+// "Density", then (Item, Chance) pairs of entries. Loading places every scatter area's props;
+// afterwards every population area and opportunity runs a bounded number of steps and zone
+// tests; all of it must end cleanly.
+#include "game/ai/population/ProcArea.h"
 #include "game/ai/population/ProcNPC.h"
 #include "game/ai/population/ProcQuest.h"
 #include "scene/graph/CameraNode.h"
@@ -24,13 +28,17 @@ constexpr size_t MaxValues = 40;
 constexpr int UpdateSteps = 120;
 constexpr uint32_t StepMs = 40;
 const char* const TypeNames[] = {"polyLine", "pathUrban", "NPCDef",
-                                 "procNPC",  "procQuest", "procNPCDef"};
-constexpr int TypeCount = 5; // the entries are embedded only
+                                 "procNPC",  "procQuest", "procNPCDef",
+                                 "procArea", "procItem",  "procDensityDef"};
+// The placed kinds; the entries (ids 6 and 9) are embedded only.
+constexpr int PlacedTypeIds[] = {1, 2, 3, 4, 5, 7, 8};
 constexpr int AreaTypeId = 4, QuestTypeId = 5, EntryTypeId = 6;
+constexpr int ScatterTypeId = 7, DensityTypeId = 9;
 const char* const ConditionFields[] = {"operator", "condition", "questType", "time", "count"};
 
 struct Names {
     int32_t links, maxItems, triggerRadius, npcDefs, item, spawnPgt, distance, conditions;
+    int32_t seed, density, procDens, chance;
     int32_t fields[std::size(ConditionFields)];
 };
 
@@ -76,6 +84,21 @@ std::vector<PropertyRecordDesc> QuestProperties(const Names& n, const std::vecto
     return properties;
 }
 
+std::vector<PropertyRecordDesc> ScatterProperties(const Names& n, const std::vector<uint8_t>& v) {
+    std::vector<PropertyRecordDesc> properties;
+    if (v.size() > 1)
+        properties.push_back(Property(n.seed, FloatProperty, {FloatValue(float(int8_t(v[1])))}));
+    if (v.size() > 2)
+        properties.push_back(Property(n.density, FloatProperty, {FloatValue(float(v[2]))}));
+    std::vector<PropertyValueDesc> entries;
+    for (size_t i = 3; i + 1 < v.size(); i += 2)
+        entries.push_back(Embedded(
+            DensityTypeId, {Property(n.item, IntProperty, {IntValue(v[i] % 66)}),
+                            Property(n.chance, FloatProperty, {FloatValue(float(v[i + 1]))})}));
+    if (!entries.empty()) properties.push_back(Property(n.procDens, ObjectProperty, entries));
+    return properties;
+}
+
 std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
     LevelDesc level;
     level.strings.Index("");
@@ -92,10 +115,14 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
     n.conditions = level.strings.Index("conditions");
     for (size_t f = 0; f < std::size(ConditionFields); ++f)
         n.fields[f] = level.strings.Index(ConditionFields[f]);
+    n.seed = level.strings.Index("Seed");
+    n.density = level.strings.Index("Density");
+    n.procDens = level.strings.Index("ProcDens");
+    n.chance = level.strings.Index("Chance");
     FolderRecordDesc folder;
     size_t at = 0;
     while (at + 4 <= size && folder.children.size() < MaxObjects) {
-        const int32_t type = data[at] % TypeCount + 1;
+        const int32_t type = PlacedTypeIds[data[at] % std::size(PlacedTypeIds)];
         FolderChildDesc child;
         child.tag = 'e';
         child.typeId = type;
@@ -115,6 +142,7 @@ std::vector<uint8_t> LevelOf(const uint8_t* data, size_t size) {
         std::vector<PropertyRecordDesc> more;
         if (type == AreaTypeId) more = AreaProperties(n, values);
         if (type == QuestTypeId) more = QuestProperties(n, values);
+        if (type == ScatterTypeId) more = ScatterProperties(n, values);
         child.entity.properties.insert(child.entity.properties.end(), more.begin(), more.end());
         folder.children.push_back(child);
     }
@@ -156,6 +184,8 @@ void RunAreas(World& world) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzLevelFolder level(LevelOf(data, size));
     if (!level.Entered()) return 0;
+    // Scatter areas place their props only where the device allows them.
+    ProcArea::scatterEnabled = true;
     {
         World world;
         LoadFuzzLevel(world);
