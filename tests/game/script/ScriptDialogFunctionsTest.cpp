@@ -193,6 +193,33 @@ TEST_F(ScriptDialogFunctionsTest, SkippingSilencesDialogsAndHoldsThemOpen) {
     EXPECT_EQ(Calls("ShowTitle('Greeting')"), Lines{"ShowMessage Howdy, stranger 4 3000"});
 }
 
+// The prelude's blocking forms wait a step at a time while a dialog or question is up; a
+// timed message does not hold them.
+TEST_F(ScriptDialogFunctionsTest, ShowDialogAndShowQuestionWaitWhileOpen) {
+    ASSERT_TRUE(Run("function talk() ShowDialog('Greeting', 0) end "
+                    "function ask() answer = ShowQuestion('Ask', 'Yes', 1, 'No', 2) end"));
+    const int32_t talk = host.GetFunctionRef("talk");
+    gameplay->messageKind = 2;
+    ASSERT_EQ(host.StartThread(talk), LuaManager::Started);
+    EXPECT_EQ(log, Lines{"ShowMessage Howdy, stranger 2 0"});
+    host.UpdateThreads();
+    EXPECT_TRUE(host.IsFunctionRunning(talk));
+    gameplay->messageKind = 1;
+    host.UpdateThreads();
+    EXPECT_FALSE(host.IsFunctionRunning(talk));
+
+    const int32_t ask = host.GetFunctionRef("ask");
+    gameplay->messageKind = 3;
+    ASSERT_EQ(host.StartThread(ask), LuaManager::Started);
+    host.UpdateThreads();
+    EXPECT_TRUE(host.IsFunctionRunning(ask));
+    gameplay->messageKind = 0;
+    gameplay->firstAnswer = true;
+    host.UpdateThreads();
+    EXPECT_FALSE(host.IsFunctionRunning(ask));
+    EXPECT_EQ(Probe("answer"), "true");
+}
+
 TEST_F(ScriptDialogFunctionsTest, OnlyADialogQuestionOrTitleCountsAsOpen) {
     const char* expected[] = {"false", "false", "true", "true", "true"};
     for (int32_t kind = 0; kind <= 4; ++kind) {
