@@ -3,6 +3,7 @@
 // the tracking queue, with missing and mistyped arguments.
 #include "app/game/GameQuestServices.h"
 #include "engine/core/TextTable.h"
+#include "game/objects/NPCSpawnArea.h"
 #include "game/quests/QuestServices.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
@@ -131,13 +132,14 @@ protected:
         EXPECT_TRUE(Run(text)) << text;
         return log;
     }
-    Entity* Make(int32_t id, const char* name) {
+    template <class T = Entity>
+    T* Make(int32_t id, const char* name) {
         EntityRecordDesc record;
         record.id = id;
         record.name = level.S(name);
         level.Install();
         bool read = false;
-        Entity* object = level.ReadNew<Entity>(record, &read);
+        T* object = level.ReadNew<T>(record, &read);
         EXPECT_TRUE(read);
         return object;
     }
@@ -335,6 +337,14 @@ TEST_F(ScriptDialogFunctionsTest, MarkersTakeTheirIconFromTheKindInAnyCase) {
         {"SetMarker(nil, true)", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Calls(c.script), c.calls) << c.script;
+
+    // A spawn area marks the characters it spawns from now on, not itself.
+    NPCSpawnArea* area = Make<NPCSpawnArea>(4200, "camp");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(Calls("SetMarker('camp', true, 'Interact')"), Lines{});
+    EXPECT_EQ(area->markerKind, NPCSpawnArea::MarkerInteract);
+    EXPECT_EQ(Calls("SetMarker(4200, false, 'interact')"), Lines{});
+    EXPECT_EQ(area->markerKind, NPCSpawnArea::NoMarker);
 }
 
 TEST_F(ScriptDialogFunctionsTest, RemindersQueueTheTextIndexOrReplaceTheShownOne) {
