@@ -30,3 +30,5 @@ void RegisterScriptFunctions(LuaManager& host);
 void RegisterObjectScriptFunctions(LuaManager& host);
 // The spawn-area family (SpawnAreaScriptFunctions.cpp).
 void RegisterSpawnAreaScriptFunctions(LuaManager& host);
+// The dialogs, messages, tutorials, minigames and control switches (DialogScriptFunctions.cpp).
+void RegisterDialogScriptFunctions(LuaManager& host);

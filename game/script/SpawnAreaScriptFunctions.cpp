@@ -1,6 +1,6 @@
-// The script functions that start, stop, pause, resume and kill spawn areas and choose their
-// characters' map marker. Each takes an area or a group, whose members that are spawn areas it
-// handles in order; anything else is left alone.
+// The script functions that start, stop, pause, resume and kill spawn areas (their characters'
+// marker is SetMarker's, with the other markers). Each takes an area or a group, whose members
+// that are spawn areas it handles in order; anything else is left alone.
 #include "game/objects/NPCSpawnArea.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
@@ -47,14 +47,6 @@ int Kill(lua_State* state) {
     return 0;
 }
 
-// "SetMarker" (area, on, kind name): the marker kind of the characters spawned from now on.
-int SetMarker(lua_State* state) {
-    const bool on = GetBoolArg(state, 2);
-    const char* kind = GetTextArg(state, 3);
-    ForEachArea(state, [&](NPCSpawnArea& area) { area.SetMarkerKind(on, kind); });
-    return 0;
-}
-
 constexpr ScriptFunction SpawnAreaFunctions[] = {
     {"StartSpawn", OnAreas<&NPCSpawnArea::StartSpawn>},
     {"StopSpawn", OnAreas<&NPCSpawnArea::StopSpawn>},
@@ -62,7 +54,6 @@ constexpr ScriptFunction SpawnAreaFunctions[] = {
     {"ResumeSpawn", OnAreas<&NPCSpawnArea::ResumeSpawn>},
     {"GetSpawnBatchIndex", GetSpawnBatchIndex},
     {"Kill", Kill},
-    {"SetMarker", SetMarker},
 };
 
 } // namespace

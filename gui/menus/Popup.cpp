@@ -7,6 +7,12 @@ void Popup::ShowMessage(const char* message) {
     active = true;
 }
 
+void Popup::ShowKind6() {
+    kind = KindPushNotifications;
+    visible = true;
+    active = true;
+}
+
 void Popup::ShowKind8() {
     kind = KindPromotion;
     visible = true;

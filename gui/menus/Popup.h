@@ -17,6 +17,7 @@ public:
     enum Kind : int32_t {
         KindList = 4,
         KindObject = 5,
+        KindPushNotifications = 6,
         KindPromotion = 8,
         KindQuestion = 9,
         KindMessage = 11
@@ -27,6 +28,9 @@ public:
     void ShowMessage(const char* text);
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
+    // Opens the popup that asks the player to allow push notifications; its page comes with the
+    // GUI: this records that it shows.
+    void ShowKind6();
     // The not-enough-money popup for a price in a currency (0 coins, 1 cash), which offers the
     // currency store; the item popup of a bought item that did not fit. Their pages come with
     // the GUI: these record what they show.
