@@ -130,7 +130,10 @@ void GuiMapView::SetGeometry(float left, float top, float width, float height) {
 
 void GuiMapView::Update(int32_t dtMs, int32_t /*x*/, int32_t /*y*/) {
     if (dtMs <= 0) return;
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->UpdateRoutes();
+    if (Minimap* minimap = Minimap::GetInstance()) {
+        minimap->UpdateRoutes();
+        minimap->UpdateRouteColor();
+    }
     int32_t rx, ry, rw, rh;
     MapRect(rx, ry, rw, rh);
     frameOffsetX = zoom * float(rx);
@@ -348,8 +351,13 @@ void GuiMapView::DrawMarkers(int32_t ox, int32_t oy) {
     }
 }
 
-void GuiMapView::DrawRoute(int32_t /*ox*/, int32_t /*oy*/) {
-    // The route lines come with the minimap's own drawing of its routes on the map.
+void GuiMapView::DrawRoute(int32_t ox, int32_t oy) {
+    Minimap* minimap = Minimap::GetInstance();
+    const float width = LevelWidth();
+    if (!minimap || mapW <= 0) return;
+    // The map's origin and its scale in world units per interface unit.
+    minimap->DrawRoutesOnMap(panX + pendingPanX - frameOffsetX + float(ox),
+                             panY + pendingPanY - frameOffsetY + float(oy), width / mapW);
 }
 
 void GuiMapView::DrawPlayer(float ox, float oy) {
