@@ -30,3 +30,7 @@ void RegisterScriptFunctions(LuaManager& host);
 void RegisterObjectScriptFunctions(LuaManager& host);
 // The spawn-area family (SpawnAreaScriptFunctions.cpp).
 void RegisterSpawnAreaScriptFunctions(LuaManager& host);
+// The camera, cinematic, fade, waiting and world-visuals family (CameraScriptFunctions.cpp).
+void RegisterCameraScriptFunctions(LuaManager& host);
+// The sound and music family (SoundScriptFunctions.cpp).
+void RegisterSoundScriptFunctions(LuaManager& host);
