@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr uint32_t DefaultMusicFadeMs = 2000;
+// Music starts and stops, and stopped sounds, fade over this unless told.
+constexpr uint32_t DefaultFadeMs = 2000;
 constexpr uint32_t DefaultAmbienceFadeMs = 1000;
 constexpr uint32_t DefaultAmbienceStopMs = 4000;
 constexpr float MsPerSecond = 1000.0f;
@@ -54,13 +55,13 @@ int PlayMusicLabel(lua_State* state) {
     const char* label = LabelArg(state, 1);
     MusicManager* music = MusicManager::GetInstance();
     if (!label || !music) return 0;
-    lua_pushinteger(
-        state, music->PlayScriptMusic(PooledString(label), FadeArg(state, 3, DefaultMusicFadeMs)));
+    lua_pushinteger(state,
+                    music->PlayScriptMusic(PooledString(label), FadeArg(state, 3, DefaultFadeMs)));
     return 1;
 }
 
 int StopMusicLabel(lua_State* state) {
-    const uint32_t fade = FadeArg(state, 2, DefaultMusicFadeMs);
+    const uint32_t fade = FadeArg(state, 2, DefaultFadeMs);
     SoundManager* sounds = SoundManager::GetInstance();
     if (!sounds) return 0;
     if (const char* label = LabelArg(state, 1))
@@ -72,7 +73,7 @@ int StopMusicLabel(lua_State* state) {
 
 int StopAllMusic(lua_State* state) {
     if (SoundManager* sounds = SoundManager::GetInstance())
-        sounds->StopMusic(FadeArg(state, 1, DefaultMusicFadeMs), true);
+        sounds->StopMusic(FadeArg(state, 1, DefaultFadeMs), true);
     return 0;
 }
 
@@ -103,7 +104,7 @@ int StopSound(lua_State* state) {
     const int32_t id = GetIntArg(state, 1);
     SoundManager* sounds = SoundManager::GetInstance();
     if (id < 0 || !sounds) return 0;
-    sounds->StopSound(id, float(FadeArg(state, 2, DefaultMusicFadeMs)) / MsPerSecond);
+    sounds->StopSound(id, float(FadeArg(state, 2, DefaultFadeMs)) / MsPerSecond);
     return 0;
 }
 
