@@ -94,7 +94,8 @@ int Play3DSoundLabel(lua_State* state) {
     SoundManager* sounds = SoundManager::GetInstance();
     if (!entity || !label || !sounds) return 0;
     const int32_t id = sounds->PlaySound(PooledString(label), PositionOf(entity), 0);
-    if (auto* object = dynamic_cast<WorldObject*>(entity)) object->AttachTimedSound(id, 0);
+    if (auto* object = dynamic_cast<WorldObject*>(entity); object && id >= 0)
+        object->AttachTimedSound(id, 0);
     lua_pushinteger(state, id);
     return 1;
 }

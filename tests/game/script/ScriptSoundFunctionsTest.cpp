@@ -6,6 +6,7 @@
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
+#include "game/sound/MusicArray.h"
 #include "game/sound/MusicManager.h"
 #include "game/sound/SoundEmitter.h"
 #include "game/sound/SoundManager.h"
@@ -209,6 +210,28 @@ TEST_F(ScriptSoundFunctionsTest, ThreeDSoundsStayWithTheirObject) {
     EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"loop"});
     ASSERT_EQ(emitter->GetAttachedSounds().size(), 1u);
     EXPECT_EQ(emitter->GetAttachedSounds()[0].soundId, id);
+    // With sound off nothing plays and the object keeps no id.
+    SoundEnabled = false;
+    EXPECT_EQ(Result("Play3DSoundLabel(700, 'loop')"), SoundManager::NoPlayId);
+    EXPECT_EQ(emitter->GetAttachedSounds().size(), 1u);
+}
+
+TEST_F(ScriptSoundFunctionsTest, MusicSetsAndParts) {
+    static const PooledString name("desertMusic");
+    auto* array = level.AddNew<MusicArray>(800);
+    array->SetName(&name);
+    level.AddNew<SoundEmitter>(801);
+    ASSERT_TRUE(Run("SetMusicArray(801, true, false) SetMusicArray(999, true, false)"));
+    EXPECT_EQ(music.GetMusicArray(), nullptr);
+    ASSERT_TRUE(Run("SetMusicArray(800, true, false)"));
+    EXPECT_EQ(music.GetMusicArray(), array);
+    music.ForgetMusicArray();
+
+    // A state name reaches the playing music; anything else is no state.
+    const int64_t id = Result("PlayMusicLabel('theme', 0, 0)");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(Result("SetMusicPart('fight')"), -100);
+    ASSERT_TRUE(Run("SetMusicPart(3) SetMusicPart()"));
 }
 
 TEST_F(ScriptSoundFunctionsTest, DurationsByIdAndByLabel) {
