@@ -40,10 +40,13 @@ const Vec3& PositionOf(const Entity* entity) {
     return position ? *position : Entity::ZeroVector;
 }
 
-// Seconds of a data source as whole ms; 0 for none.
+// Seconds of a data source as whole ms; 0 for none, and for a duration the engine cannot tell
+// (negative or not a number), which would not convert.
 uint32_t DurationMs(SoundManager& sounds, const DataSourceHandle& source) {
     if (source.IsInvalid()) return 0;
-    return uint32_t(sounds.GetEngine().GetDuration(source) * MsPerSecond);
+    const double ms = double(sounds.GetEngine().GetDuration(source)) * MsPerSecond;
+    if (!(ms > 0.0)) return 0;
+    return ms < double(UINT32_MAX) ? uint32_t(ms) : UINT32_MAX;
 }
 
 int Nothing(lua_State* /*state*/) {
