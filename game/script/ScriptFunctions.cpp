@@ -1,10 +1,7 @@
 #include "game/script/ScriptFunctions.h"
 
-#include "game/objects/LensFlare.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptArgs.h"
 #include "game/script/ScriptPrelude.h"
-#include "game/script/ScriptSkipping.h"
 
 #include <lua.hpp>
 
@@ -22,50 +19,9 @@ int CleanHorses(lua_State* /*state*/) {
     return 0;
 }
 
-int IsSkipping(lua_State* state) {
-    lua_pushboolean(state, ScriptSkipping::IsRaised());
-    return 1;
-}
-
-// Wait's first statement: the time is read and nothing else happens.
-int OnWait(lua_State* state) {
-    GetIntArg(state, 1);
-    return 0;
-}
-
-int GetWaitTime(lua_State* state) {
-    const LuaManager* host = LuaManager::Of(state);
-    const int32_t time = GetIntArg(state, 1);
-    lua_pushinteger(state, host ? host->GetWaitTime(time) : time);
-    return 1;
-}
-
-// Day and night are the level's lens flare's flag; without a flare it is day and stays so.
-int SetDay(lua_State* /*state*/) {
-    if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(true);
-    return 0;
-}
-
-int SetNight(lua_State* /*state*/) {
-    if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(false);
-    return 0;
-}
-
-int IsDay(lua_State* state) {
-    const LensFlare* flare = LensFlare::GetInstance();
-    lua_pushboolean(state, !flare || flare->IsDay());
-    return 1;
-}
-
 constexpr ScriptFunction GameScriptFunctions[] = {
     {"CleanCorpses", CleanCorpses},
     {"CleanHorses", CleanHorses},
-    {"IsSkipping", IsSkipping},
-    {"SetDay", SetDay},
-    {"SetNight", SetNight},
-    {"IsDay", IsDay},
-    {"OnWait", OnWait},
-    {"GetWaitTime", GetWaitTime},
 };
 
 } // namespace
@@ -83,5 +39,7 @@ void RegisterScriptFunctions(LuaManager& host) {
     RegisterObjectScriptFunctions(host);
     RegisterSpawnAreaScriptFunctions(host);
     RegisterDialogScriptFunctions(host);
+    RegisterCameraScriptFunctions(host);
+    RegisterSoundScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

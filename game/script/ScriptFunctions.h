@@ -32,3 +32,7 @@ void RegisterObjectScriptFunctions(LuaManager& host);
 void RegisterSpawnAreaScriptFunctions(LuaManager& host);
 // The dialogs, messages, tutorials, minigames and control switches (DialogScriptFunctions.cpp).
 void RegisterDialogScriptFunctions(LuaManager& host);
+// The camera, cinematic, fade, waiting and world-visuals family (CameraScriptFunctions.cpp).
+void RegisterCameraScriptFunctions(LuaManager& host);
+// The sound and music family (SoundScriptFunctions.cpp).
+void RegisterSoundScriptFunctions(LuaManager& host);

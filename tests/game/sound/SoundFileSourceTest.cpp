@@ -1,6 +1,5 @@
 // The sounds and music folders: files loaded by name, once, into their groups; misses retried;
 // names that would leave the folder refused.
-#include "engine/core/DirectorySource.h"
 #include "game/sound/SoundManager.h"
 #include "platform/AndroidLog.h"
 #include "tests/game/sound/SoundPackFixture.h"
@@ -25,10 +24,7 @@ protected:
     void SetUp() override {
         SoundPackFixture::SetUp();
         // The engine resolves the folder paths inside the game folder.
-        sounds->SetSoundSource(
-            std::make_shared<DirectorySource>(PooledString("sounds"), PooledString("wav")));
-        sounds->SetMusicSource(
-            std::make_shared<DirectorySource>(PooledString("music"), PooledString("*")));
+        pack.UseFileFolders();
         pack.dir.Write("sounds/shot.wav", WavBytes());
         pack.dir.Write("music/theme.wav", WavBytes());
         AndroidLogClearCapture();

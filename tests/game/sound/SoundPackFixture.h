@@ -3,6 +3,7 @@
 // with the threads stopped: the tests step the engine themselves.
 #include "audio/SonraDriverFactory.h"
 #include "audio/SonraFileSystem.h"
+#include "engine/core/DirectorySource.h"
 #include "game/sound/SoundManager.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,14 @@ public:
         DestroySonraEngine();
         SetSonraDriverFactory(nullptr);
         SoundEnabled = MusicEnabled = true;
+    }
+    // The folders "sounds" (".wav" files) and "music" (any) of the game folder as the manager's
+    // sound and music sources.
+    void UseFileFolders() {
+        sounds->SetSoundSource(
+            std::make_shared<DirectorySource>(PooledString("sounds"), PooledString("wav")));
+        sounds->SetMusicSource(
+            std::make_shared<DirectorySource>(PooledString("music"), PooledString("*")));
     }
     // Engine steps until the emitters have started.
     void Step() {
