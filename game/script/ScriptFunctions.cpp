@@ -82,5 +82,6 @@ void RegisterScriptFunctions(LuaManager& host) {
     RegisterFunctionTable(host, GameScriptFunctions);
     RegisterObjectScriptFunctions(host);
     RegisterSpawnAreaScriptFunctions(host);
+    RegisterCharacterScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

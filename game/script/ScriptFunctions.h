@@ -30,3 +30,5 @@ void RegisterScriptFunctions(LuaManager& host);
 void RegisterObjectScriptFunctions(LuaManager& host);
 // The spawn-area family (SpawnAreaScriptFunctions.cpp).
 void RegisterSpawnAreaScriptFunctions(LuaManager& host);
+// The characters, AI, driving and weapons family (CharacterScriptFunctions.cpp).
+void RegisterCharacterScriptFunctions(LuaManager& host);

@@ -1,4 +1,4 @@
-// The script functions that start, stop, pause, resume and kill spawn areas and choose their
+// The script functions that start, stop, pause and resume spawn areas and choose their
 // characters' map marker. Each takes an area or a group, whose members that are spawn areas it
 // handles in order; anything else is left alone.
 #include "game/objects/NPCSpawnArea.h"
@@ -40,13 +40,6 @@ int GetSpawnBatchIndex(lua_State* state) {
     return 1;
 }
 
-// "Kill" (area, deferred): the script-kill flag, then the kill, at once without the flag.
-int Kill(lua_State* state) {
-    const bool deferred = GetBoolArg(state, 2);
-    ForEachArea(state, [&](NPCSpawnArea& area) { area.Kill(deferred); });
-    return 0;
-}
-
 // "SetMarker" (area, on, kind name): the marker kind of the characters spawned from now on.
 int SetMarker(lua_State* state) {
     const bool on = GetBoolArg(state, 2);
@@ -61,7 +54,6 @@ constexpr ScriptFunction SpawnAreaFunctions[] = {
     {"PauseSpawn", OnAreas<&NPCSpawnArea::PauseSpawn>},
     {"ResumeSpawn", OnAreas<&NPCSpawnArea::ResumeSpawn>},
     {"GetSpawnBatchIndex", GetSpawnBatchIndex},
-    {"Kill", Kill},
     {"SetMarker", SetMarker},
 };
 
