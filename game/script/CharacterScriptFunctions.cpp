@@ -144,16 +144,16 @@ int AIStopFollow(lua_State* state) {
 }
 
 // "_AIStartDriving" (character, vehicle, instant = true): seated at once when instant or while
-// skipping, else the AI walks to the vehicle and gets on.
+// skipping, else an AI character walks to the vehicle and gets on.
 int AIStartDriving(lua_State* state) {
-    auto* character = dynamic_cast<AICharacter*>(GetCharacterArg(state, 1));
+    Actor* character = GetCharacterArg(state, 1);
     auto* vehicle = dynamic_cast<Vehicle*>(GetEntityArg(state, 2));
     const bool instant = GetOptionalBoolArg(state, 3, true);
     if (!character || !vehicle || character->IsRiding()) return 0;
     if (instant || ScriptSkipping::IsRaised())
-        character->Mount(vehicle);
-    else
-        character->StartDriving(vehicle);
+        character->OnMounted(vehicle);
+    else if (auto* ai = dynamic_cast<AICharacter*>(character))
+        ai->StartDriving(vehicle);
     return 0;
 }
 
@@ -213,14 +213,15 @@ Vehicle* CallHorseToPlayer(PlayerController& controller, const Player& player) {
 }
 
 // "_StartDriving" ([vehicle], instant = true): the player gets on the named vehicle, or on its
-// horse called to its side.
+// horse called to its side; without instant by the get-on animation.
 int StartDriving(lua_State* state) {
     PlayerController* controller = PlayerController::GetInstance();
     Player* player = GetPlayer();
     if (!controller || !player) return 0;
     const int type = lua_type(state, 1);
     const bool named = type == LUA_TSTRING || type == LUA_TNUMBER;
-    const bool instant = GetOptionalBoolArg(state, named ? 2 : 1, true);
+    // The prelude passes (nil, instant); a script may also give the flag alone.
+    const bool instant = GetOptionalBoolArg(state, type == LUA_TBOOLEAN ? 1 : 2, true);
     Vehicle* vehicle = named ? dynamic_cast<Vehicle*>(GetEntityArg(state, 1))
                              : CallHorseToPlayer(*controller, *player);
     if (vehicle) controller->MountVehicle(vehicle, !instant, false);

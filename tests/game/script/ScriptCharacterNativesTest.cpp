@@ -262,6 +262,13 @@ TEST_F(ScriptCharacterNativesTest, ThePlayerCallsItsHorseOrMountsTheNamedVehicle
     EXPECT_EQ(player->inputDirection.x, 0.0f);
     EXPECT_FALSE(Truth("IsPlayerDriving()"));
 
+    // Not instant: the get-on animation, which a vehicle without mount points refuses; the
+    // flag comes second after nothing, or alone.
+    for (const char* call : {"_StartDriving(nil, false)", "_StartDriving(false)"}) {
+        ASSERT_TRUE(Run(call));
+        EXPECT_FALSE(player->IsRiding()) << call;
+    }
+
     // A named vehicle is taken as it stands.
     Vehicle* cart = Make<Vehicle>(7010, "Cart");
     cart->SetTransform({-7.0f, 0.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
@@ -293,6 +300,18 @@ TEST_F(ScriptCharacterNativesTest, WeaponsAreEquippedHolsteredAndAskedAbout) {
         ASSERT_TRUE(Run(c.call));
         EXPECT_EQ(bandit->GetCurrentIndex(), c.slot) << c.call;
     }
+
+    // A scripted shot fires at once and spends no round; the character's own shots still do.
+    pistol->weaponType = 1;
+    pistol->clipSize = 6;
+    bandit->SetWeapon(0, pistol);
+    bandit->SelectWeapon(0, false, false);
+    WeaponInstance& held = *bandit->GetSlot(0);
+    held.sinceShotMs = 900;
+    ASSERT_TRUE(Run("ShootWeapon('Bandit')"));
+    EXPECT_EQ(held.sinceShotMs, 0);
+    EXPECT_EQ(held.rounds, 6);
+    EXPECT_TRUE(bandit->consumesAmmo);
 
     ASSERT_TRUE(Run("HideWeapons('Bandit')"));
     EXPECT_TRUE(bandit->IsHolstered());
