@@ -62,11 +62,7 @@ protected:
 
     template <class T>
     T* Make(int32_t id, const char* name) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.name = level.S(name);
-        level.Install();
-        return level.ReadNew<T>(record);
+        return level.ReadNamed<T>(id, name);
     }
     bool Run(const std::string& text) { return host.RunChunk(text, "test"); }
     // The global result of a call.
