@@ -272,6 +272,14 @@ TEST_F(ScriptCharacterNativesTest, ThePlayerCallsItsHorseOrMountsTheNamedVehicle
     EXPECT_TRUE(player->IsRiding());
     EXPECT_EQ(cart->GetPosition()->x, -7.0f);
 
+    // Aim mode on, then off by force.
+    ASSERT_TRUE(Run("EnableAimMode(true)"));
+    EXPECT_TRUE(controller.aiming);
+    EXPECT_EQ(controller.aimModeEntries, 1);
+    ASSERT_TRUE(Run("EnableAimMode(false)"));
+    EXPECT_FALSE(controller.aiming);
+    EXPECT_EQ(controller.aimModeExits, 1);
+
     ASSERT_TRUE(Run("SetInSideCamera()"));
     EXPECT_EQ(controller.outsideCamera, 0);
     ASSERT_TRUE(Run("SetOutSideCamera()"));
