@@ -207,6 +207,16 @@ TEST_F(ScriptCharacterNativesTest, NpcsGetOnAtOnceOrWalkToTheirMount) {
     for (const char* call : {"AIIsDriving()", "AIIsDriving('nobody')", "AIIsDriving('box')"})
         EXPECT_TRUE(Truth(call)) << call;
     EXPECT_FALSE(Truth("AIIsDriving('Bandit')"));
+    ASSERT_TRUE(Run("function StopGone() AIStopDriving('nobody') end "
+                    "function StopBandit() AIStopDriving('Bandit') end"));
+    const int32_t gone = host.GetFunctionRef("StopGone");
+    const int32_t onFoot = host.GetFunctionRef("StopBandit");
+    host.StartThread(gone);
+    host.StartThread(onFoot);
+    host.UpdateThreads();
+    EXPECT_TRUE(host.IsFunctionRunning(gone));
+    EXPECT_FALSE(host.IsFunctionRunning(onFoot));
+    host.StopAllThreads();
 
     ASSERT_TRUE(Run("_AIStartDriving('Bandit', 'Horse', false)"));
     EXPECT_EQ(bandit->ai.state, NpcAiController::StateStartDriving);
