@@ -163,11 +163,10 @@ int AIStopDriving(lua_State* state) {
     Actor* character = GetCharacterArg(state, 1);
     const bool instant = GetOptionalBoolArg(state, 3, true);
     if (!character || !character->IsRiding()) return 0;
-    if (!instant) {
+    if (instant)
+        character->OnDismounted();
+    else
         Rider::GetOffToSide(character, false, false);
-    } else if (auto* rider = dynamic_cast<Rider*>(character)) {
-        rider->Dismount();
-    }
     return 0;
 }
 
