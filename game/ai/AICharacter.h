@@ -65,6 +65,8 @@ public:
     // the AI is off, the character is dead or a level clip drives it.
     void UpdateAi();
     void SetAiEnabled(bool on) { aiEnabled = on; }
+    // The process-wide switch over every character's AI (the scripts' global AI switch).
+    static inline bool globalAiEnabled = true;
     void FollowEntity(Entity* entity);
     void StartDriving(Entity* vehicle);
     void SetForceMove() { forceMove = true; }

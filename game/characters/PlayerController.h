@@ -113,6 +113,8 @@ public:
     // force is off, is retried each step.
     virtual void EnterAimMode();
     virtual void ExitAimMode(bool force);
+    // The scripts' aim switch: enters aim mode, or leaves it by force.
+    void SetAimMode(bool on);
     // The base search of the current state's transitions, then a pending weapon switch
     // completes on a fire or hold event nobody took.
     int32_t HandleEvent(int32_t event, int32_t time, int32_t param) override;
@@ -177,6 +179,8 @@ public:
     void ForgetObject(const Entity* leaving);
     // The horse made by the horse call, kept across calls; not owned.
     Vehicle* playerHorse = nullptr;
+    // The entity a script told the player to follow; not owned, forgotten when it goes.
+    Entity* followTarget = nullptr;
     // The scope is up in the saddle; time since the last aim input with the weapon raised.
     bool ridingScope = false;
     int32_t scopeIdleTimer = 0;

@@ -537,6 +537,13 @@ void PlayerController::EnterAimMode() {
     if (aimCamera) SwitchCamera(zoomCamera, AimCameraBlendMs);
 }
 
+void PlayerController::SetAimMode(bool on) {
+    if (on)
+        EnterAimMode();
+    else
+        ExitAimMode(true);
+}
+
 void PlayerController::ExitAimMode(bool force) {
     ++aimModeExits;
     zoomSliderLatched = false;

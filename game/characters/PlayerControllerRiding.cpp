@@ -205,6 +205,7 @@ Vehicle* PlayerController::RiddenVehicle() const {
 
 void PlayerController::ForgetObject(const Entity* leaving) {
     if (leaving && playerHorse == leaving) playerHorse = nullptr;
+    if (leaving && followTarget == leaving) followTarget = nullptr;
 }
 
 bool PlayerController::UpdateMountPrompt() {

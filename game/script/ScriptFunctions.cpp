@@ -41,5 +41,6 @@ void RegisterScriptFunctions(LuaManager& host) {
     RegisterDialogScriptFunctions(host);
     RegisterCameraScriptFunctions(host);
     RegisterSoundScriptFunctions(host);
+    RegisterCharacterScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

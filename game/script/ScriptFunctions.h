@@ -36,3 +36,5 @@ void RegisterDialogScriptFunctions(LuaManager& host);
 void RegisterCameraScriptFunctions(LuaManager& host);
 // The sound and music family (SoundScriptFunctions.cpp).
 void RegisterSoundScriptFunctions(LuaManager& host);
+// The characters, AI, driving and weapons family (CharacterScriptFunctions.cpp).
+void RegisterCharacterScriptFunctions(LuaManager& host);

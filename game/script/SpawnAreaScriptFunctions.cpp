@@ -1,6 +1,5 @@
-// The script functions that start, stop, pause, resume and kill spawn areas (their characters'
-// marker is SetMarker's, with the other markers). Each takes an area or a group, whose members
-// that are spawn areas it handles in order; anything else is left alone.
+// The script functions that start, stop, pause and resume spawn areas. Each takes an area or a
+// group, whose members that are spawn areas it handles in order; anything else is left alone.
 #include "game/objects/NPCSpawnArea.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
@@ -40,20 +39,12 @@ int GetSpawnBatchIndex(lua_State* state) {
     return 1;
 }
 
-// "Kill" (area, deferred): the script-kill flag, then the kill, at once without the flag.
-int Kill(lua_State* state) {
-    const bool deferred = GetBoolArg(state, 2);
-    ForEachArea(state, [&](NPCSpawnArea& area) { area.Kill(deferred); });
-    return 0;
-}
-
 constexpr ScriptFunction SpawnAreaFunctions[] = {
     {"StartSpawn", OnAreas<&NPCSpawnArea::StartSpawn>},
     {"StopSpawn", OnAreas<&NPCSpawnArea::StopSpawn>},
     {"PauseSpawn", OnAreas<&NPCSpawnArea::PauseSpawn>},
     {"ResumeSpawn", OnAreas<&NPCSpawnArea::ResumeSpawn>},
     {"GetSpawnBatchIndex", GetSpawnBatchIndex},
-    {"Kill", Kill},
 };
 
 } // namespace

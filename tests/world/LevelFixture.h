@@ -82,6 +82,17 @@ struct BasicLevelFixture {
         return object;
     }
 
+    // A new object of class T read from a record of only its id and name (string table
+    // installed), owned by the fixture and registered in the scene's entity table.
+    template <class T>
+    T* ReadNamed(int32_t id, const char* name) {
+        EntityRecordDesc record;
+        record.id = id;
+        record.name = S(name);
+        Install();
+        return ReadNew<T>(record);
+    }
+
     // A new object of class T with the id, owned by the fixture and registered in the scene's
     // entity table.
     template <class T>

@@ -76,11 +76,7 @@ protected:
 
     template <class T>
     T* Make(int32_t id, const char* name) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.name = level.S(name);
-        level.Install();
-        return level.ReadNew<T>(record);
+        return level.ReadNamed<T>(id, name);
     }
     int32_t Index(const char* name) const {
         return registry.GetMachine(0)->FindState(PooledString(name));
