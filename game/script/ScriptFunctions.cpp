@@ -82,5 +82,7 @@ void RegisterScriptFunctions(LuaManager& host) {
     RegisterFunctionTable(host, GameScriptFunctions);
     RegisterObjectScriptFunctions(host);
     RegisterSpawnAreaScriptFunctions(host);
+    RegisterQuestScriptFunctions(host);
+    RegisterItemScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

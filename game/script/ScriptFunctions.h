@@ -30,3 +30,7 @@ void RegisterScriptFunctions(LuaManager& host);
 void RegisterObjectScriptFunctions(LuaManager& host);
 // The spawn-area family (SpawnAreaScriptFunctions.cpp).
 void RegisterSpawnAreaScriptFunctions(LuaManager& host);
+// The quest, race and route family (QuestScriptFunctions.cpp).
+void RegisterQuestScriptFunctions(LuaManager& host);
+// The item, statistics, achievement, level, movie and saving family (ItemScriptFunctions.cpp).
+void RegisterItemScriptFunctions(LuaManager& host);
