@@ -7,17 +7,13 @@
 #include "game/objects/LostRoomRegistry.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
-#include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "gui/FloatingTextManager.h"
+#include "tests/game/script/ScriptLevel.h"
 #include "tests/support/TempDir.h"
-#include "tests/world/LevelFixture.h"
 #include "tools/lib/TextPackWriter.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <memory>
 #include <string>
@@ -37,7 +33,6 @@ constexpr uint16_t MineDoorText = 5;
 class ScriptItemFunctionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level.scene.strings.reserve(64);
         auto owned = std::make_unique<RecordingGameplay>();
         gameplay = owned.get();
         ScriptGameplay::Install(std::move(owned));
@@ -50,60 +45,35 @@ protected:
         texts.SetPackName(PooledString(dir.File("texts").c_str()));
         ASSERT_TRUE(texts.Load(0));
 
-        player = Make<Player>(9001, "Hero");
+        player = script.Make<Player>(9001, "Hero");
         player->InitDamage(100.0f, 0, player);
         player->health = 40.0f;
         player->maxEnergy = 50;
         player->energy = 20;
-        level.scene.SetPlayer(player);
-        item = Make<ItemDef>(9002, "Whisky");
+        script.level.scene.SetPlayer(player);
+        item = script.Make<ItemDef>(9002, "Whisky");
         item->itemType = ItemDef::TypeConsumable;
         item->stackSize = 10;
         item->amount = 1;
         inventory.RegisterItem(item);
         EntityRecordDesc box;
         box.id = 9003;
-        box.name = level.S("box");
+        box.name = script.level.S("box");
         box.position[0] = 3.0f;
         box.position[1] = 4.0f;
         box.position[2] = 5.0f;
-        level.Install();
-        level.ReadNew<Entity>(box);
-        RegisterScriptFunctions(host);
+        script.Read<Entity>(box);
     }
     void TearDown() override {
-        level.scene.SetPlayer(nullptr);
+        script.level.scene.SetPlayer(nullptr);
         ScriptGameplay::Install(nullptr);
-    }
-
-    template <class T>
-    T* Make(int32_t id, const char* name, std::vector<PropertyRecordDesc> properties = {}) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.name = level.S(name);
-        record.properties = std::move(properties);
-        level.Install();
-        return level.ReadNew<T>(record);
-    }
-    PropertyRecordDesc Text(const char* name, const char* value) {
-        return Property(level.S(name), 1, {IntValue(0, level.S(value))});
-    }
-    bool Run(const std::string& text) { return host.RunChunk(text, "test"); }
-    std::string Eval(const std::string& expression) {
-        if (!Run("result = tostring(" + expression + ")")) return "error";
-        lua_State* state = host.GetState();
-        lua_getglobal(state, "result");
-        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "nil";
-        lua_pop(state, 1);
-        return text;
     }
 
     TempDir dir;
     TextTable texts;
-    BasicLevelFixture<World> level;
+    ScriptLevel script;
     Inventory inventory;
     FloatingTextManager floating;
-    LuaManager host;
     RecordingGameplay* gameplay = nullptr;
     Player* player = nullptr;
     ItemDef* item = nullptr;
@@ -113,13 +83,13 @@ protected:
 
 TEST_F(ScriptItemFunctionsTest, ItemsComeAndGoByReferenceOnly) {
     ASSERT_TRUE(
-        Run("CollectItem('Whisky') CollectItem('Whisky') CollectItem('box') CollectItem()"));
+        script.Run("CollectItem('Whisky') CollectItem('Whisky') CollectItem('box') CollectItem()"));
     EXPECT_EQ(inventory.GetItemCount(item), 2);
-    ASSERT_TRUE(Run("UseItem('Whisky', 1) UseItem('box', 1) UseItem('Whisky', 'x')"));
+    ASSERT_TRUE(script.Run("UseItem('Whisky', 1) UseItem('box', 1) UseItem('Whisky', 'x')"));
     EXPECT_EQ(inventory.GetItemCount(item), 1);
     for (const char* call : {"GetItemCount('box')", "GetItemCount()", "GetItemCount({})"})
-        EXPECT_EQ(Eval(call), "0") << call;
-    EXPECT_EQ(Eval("GetItemCount('Whisky')"), "1");
+        EXPECT_EQ(script.Eval(call), "0") << call;
+    EXPECT_EQ(script.Eval("GetItemCount('Whisky')"), "1");
 }
 
 TEST_F(ScriptItemFunctionsTest, StatisticsChangeWithinTheirRanges) {
@@ -141,7 +111,7 @@ TEST_F(ScriptItemFunctionsTest, StatisticsChangeWithinTheirRanges) {
     };
     player->energyRefillMs = 1;
     for (const auto& c : cases) {
-        ASSERT_TRUE(Run(c.call));
+        ASSERT_TRUE(script.Run(c.call));
         EXPECT_FLOAT_EQ(player->health, c.health) << c.call;
         EXPECT_EQ(player->energy, c.energy) << c.call;
         EXPECT_EQ(player->energyRefillMs, c.refillMs) << c.call;
@@ -158,12 +128,12 @@ TEST_F(ScriptItemFunctionsTest, StatisticsChangeWithinTheirRanges) {
         {"GetStatValue('mana')", "0"},
         {"GetStatValue()", "0"},
     };
-    for (const auto& r : reads) EXPECT_EQ(Eval(r.call), r.result) << r.call;
+    for (const auto& r : reads) EXPECT_EQ(script.Eval(r.call), r.result) << r.call;
 }
 
 TEST_F(ScriptItemFunctionsTest, SoulsPayCoinsAndFloatTheirFormattedText) {
     const int32_t coins = inventory.GetCoins();
-    ASSERT_TRUE(Run("SpawnSouls('box', 50)"));
+    ASSERT_TRUE(script.Run("SpawnSouls('box', 50)"));
     EXPECT_EQ(inventory.GetCoins(), coins + 50);
     const FloatingTextManager::Slot& slot = floating.GetSlot(0);
     EXPECT_STREQ(slot.text.c_str(), "+50 souls");
@@ -171,7 +141,7 @@ TEST_F(ScriptItemFunctionsTest, SoulsPayCoinsAndFloatTheirFormattedText) {
     EXPECT_EQ(slot.position.x, 3.0f);
     EXPECT_EQ(slot.position.z, 5.0f);
     // Without an entity the text floats at the origin.
-    ASSERT_TRUE(Run("SpawnSouls(nil, 7)"));
+    ASSERT_TRUE(script.Run("SpawnSouls(nil, 7)"));
     EXPECT_EQ(inventory.GetCoins(), coins + 57);
     EXPECT_STREQ(floating.GetSlot(1).text.c_str(), "+7 souls");
     EXPECT_EQ(floating.GetSlot(1).position.x, 0.0f);
@@ -184,24 +154,24 @@ TEST_F(ScriptItemFunctionsTest, ASoulsTextThatIsNoFormatOfTheAmountFloatsNothing
     texts.SetPackName(PooledString(dir.File("bad").c_str()));
     ASSERT_TRUE(texts.Load(0));
     const int32_t coins = inventory.GetCoins();
-    ASSERT_TRUE(Run("SpawnSouls('box', 5)"));
+    ASSERT_TRUE(script.Run("SpawnSouls('box', 5)"));
     EXPECT_EQ(inventory.GetCoins(), coins + 5);
     EXPECT_STREQ(floating.GetSlot(0).text.c_str(), "");
 }
 
 TEST_F(ScriptItemFunctionsTest, LevelChangesAndSavesGoToTheGameAndUnsafeNamesAreRefused) {
-    ASSERT_TRUE(Run("SaveGame() LoadLevel('a06') LoadLevel('../a06') LoadLevel('/etc/a06') "
-                    "LoadLevel('') LoadLevel() LoadLevel({}) LoadLevel('towns/b01')"));
+    ASSERT_TRUE(script.Run("SaveGame() LoadLevel('a06') LoadLevel('../a06') LoadLevel('/etc/a06') "
+                           "LoadLevel('') LoadLevel() LoadLevel({}) LoadLevel('towns/b01')"));
     EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"save", "load a06", "load towns/b01"}));
 }
 
 TEST_F(ScriptItemFunctionsTest, DoorsAndCampsitesLockAndUnlockByTheirNames) {
     LostRoomRegistry rooms;
-    rooms.Add(Make<Entity>(9010, "roomId", {Text("Name", "Mine")}));
+    rooms.Add(script.Make<Entity>(9010, "roomId", {script.Text("Name", "Mine")}));
     rooms.Refresh();
     ASSERT_EQ(rooms.GetEntries().at(0).doorId, MineDoorText);
-    Make<Entity>(9011, "door", {Text("Name", "Mine")});
-    Make<Entity>(9012, "camp", {Text("Name", "Mine")});
+    script.Make<Entity>(9011, "door", {script.Text("Name", "Mine")});
+    script.Make<Entity>(9012, "camp", {script.Text("Name", "Mine")});
     const struct {
         const char* call;
         bool unlocked;
@@ -214,14 +184,14 @@ TEST_F(ScriptItemFunctionsTest, DoorsAndCampsitesLockAndUnlockByTheirNames) {
         {"SetLockCampsite('camp')", false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Run(c.call));
+        ASSERT_TRUE(script.Run(c.call));
         EXPECT_EQ(rooms.GetEntries().at(0).unlocked, c.unlocked) << c.call;
     }
 }
 
 TEST_F(ScriptItemFunctionsTest, MissingMoviesAndTriggersDoNothing) {
-    EXPECT_EQ(Eval("PlayMovie('none', true)"), "0");
-    EXPECT_EQ(Eval("PlayMovie()"), "0");
-    EXPECT_TRUE(Run("StopMovie('none') PauseMovie(3) ResumeMovie() TripFromTrigger('box') "
-                    "UnlockAchievement('NoSuchAchievement') UnlockAchievement()"));
+    EXPECT_EQ(script.Eval("PlayMovie('none', true)"), "0");
+    EXPECT_EQ(script.Eval("PlayMovie()"), "0");
+    EXPECT_TRUE(script.Run("StopMovie('none') PauseMovie(3) ResumeMovie() TripFromTrigger('box') "
+                           "UnlockAchievement('NoSuchAchievement') UnlockAchievement()"));
 }

@@ -8,18 +8,14 @@
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestServices.h"
 #include "game/quests/QuestStep.h"
-#include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MapMenu.h"
-#include "tests/world/LevelFixture.h"
+#include "tests/game/script/ScriptLevel.h"
 #include "tools/lib/LayoutWriter.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <memory>
 #include <string>
@@ -70,7 +66,6 @@ public:
 class ScriptQuestFunctionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level.scene.strings.reserve(64);
         auto owned = std::make_unique<RecordingGameplay>();
         gameplay = owned.get();
         ScriptGameplay::Install(std::move(owned));
@@ -79,16 +74,15 @@ protected:
         QuestServices::Install(std::move(services));
 
         // The step goes first, as it leaves its quest's list.
-        step = Make<QuestStep>(8003, "S");
-        quest = Make<Quest>(8001, "Q");
-        linker = Make<QuestLinker>(8002, "L");
-        plainQuest = Make<Quest>(8004, "Plain");
-        box = Make<Entity>(8005, "box");
+        step = script.Make<QuestStep>(8003, "S");
+        quest = script.Make<Quest>(8001, "Q");
+        linker = script.Make<QuestLinker>(8002, "L");
+        plainQuest = script.Make<Quest>(8004, "Plain");
+        box = script.Make<Entity>(8005, "box");
         quest->linker = linker;
         linker->quest = quest;
         step->quest = quest;
         quest->steps = {step};
-        RegisterScriptFunctions(host);
     }
     void TearDown() override {
         Quest::currentAmbushQuest = nullptr;
@@ -96,25 +90,6 @@ protected:
         ShowQuestCounter(nullptr, -1, -1, -1, -1);
         ScriptGameplay::Install(nullptr);
         QuestServices::Install(nullptr);
-    }
-
-    template <class T>
-    T* Make(int32_t id, const char* name) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.name = level.S(name);
-        level.Install();
-        return level.ReadNew<T>(record);
-    }
-    bool Run(const std::string& text) { return host.RunChunk(text, "test"); }
-    // The expression's value as Lua's tostring writes it.
-    std::string Eval(const std::string& expression) {
-        if (!Run("result = tostring(" + expression + ")")) return "error";
-        lua_State* state = host.GetState();
-        lua_getglobal(state, "result");
-        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "nil";
-        lua_pop(state, 1);
-        return text;
     }
 
     // A map menu whose page has a map view, so that its route can be shown.
@@ -139,9 +114,8 @@ protected:
         return made;
     }
 
-    BasicLevelFixture<World> level;
+    ScriptLevel script;
     InterfaceManager menus;
-    LuaManager host;
     RecordingGameplay* gameplay = nullptr;
     RecordingQuestServices* tracking = nullptr;
     Quest* quest = nullptr;
@@ -190,28 +164,29 @@ TEST_F(ScriptQuestFunctionsTest, QueriesAnswerByTheObjectsKindAndNothingForOther
         {"IsQuestInterfaceFinished()", "false"},
         {"GetQuestInterfaceResult()", "false"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Eval(c.call), c.result) << c.call;
+    for (const auto& c : cases) EXPECT_EQ(script.Eval(c.call), c.result) << c.call;
 
     gameplay->interfaceOpen = false;
     gameplay->accepted = true;
-    EXPECT_EQ(Eval("IsQuestInterfaceFinished()"), "true");
-    EXPECT_EQ(Eval("GetQuestInterfaceResult()"), "true");
+    EXPECT_EQ(script.Eval("IsQuestInterfaceFinished()"), "true");
+    EXPECT_EQ(script.Eval("GetQuestInterfaceResult()"), "true");
 }
 
 TEST_F(ScriptQuestFunctionsTest, TheRunningAmbushNamesItsRolesByIdAndOutOfRangeIsZero) {
     Quest::currentAmbushQuest = quest;
     quest->attackers = {nullptr, nullptr};
-    EXPECT_EQ(Eval("GetQuestNumAttackers()"), "2");
+    EXPECT_EQ(script.Eval("GetQuestNumAttackers()"), "2");
     for (const char* call : {"GetQuestAttackerId(-1)", "GetQuestAttackerId(2)",
                              "GetQuestAttackerId('x')", "GetQuestVictimId()"})
-        EXPECT_EQ(Eval(call), "0") << call;
+        EXPECT_EQ(script.Eval(call), "0") << call;
     quest->attackers.clear();
 }
 
 TEST_F(ScriptQuestFunctionsTest, LinkedQuestsEndThroughTheGameplayStateOthersThemselves) {
-    ASSERT_TRUE(Run("StopQuest('Q') FinishQuest('Q') StopQuest('box') FinishQuest() "
-                    "_ShowQuestInterface('Q') _ShowQuestInterface('L') _ShowQuestInterface('S') "
-                    "_ShowQuestInterface('Plain')"));
+    ASSERT_TRUE(
+        script.Run("StopQuest('Q') FinishQuest('Q') StopQuest('box') FinishQuest() "
+                   "_ShowQuestInterface('Q') _ShowQuestInterface('L') _ShowQuestInterface('S') "
+                   "_ShowQuestInterface('Plain')"));
     EXPECT_EQ(gameplay->calls,
               (std::vector<std::string>{"stop 0 L", "finish L", "show L", "show L"}));
 }
@@ -219,14 +194,14 @@ TEST_F(ScriptQuestFunctionsTest, LinkedQuestsEndThroughTheGameplayStateOthersThe
 TEST_F(ScriptQuestFunctionsTest, UnderTheMapRouteAStepOnlyBecomesCurrent) {
     MapMenu* map = MakeMapMenu();
     map->SetRouteActive(true);
-    ASSERT_TRUE(Run("StartStep('S')"));
+    ASSERT_TRUE(script.Run("StartStep('S')"));
     EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"current step S"}));
     EXPECT_EQ(step->state, QuestStep::StateInactive);
     EXPECT_FALSE(map->IsRouteActive());
 
     // Without the route the quest, not running, is started before the step begins.
     gameplay->calls.clear();
-    ASSERT_TRUE(Run("StartStep('S') StartStep('Q') StartStep()"));
+    ASSERT_TRUE(script.Run("StartStep('S') StartStep('Q') StartStep()"));
     EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"start accepted"}));
     EXPECT_EQ(step->state, QuestStep::StateActive);
 }
@@ -236,7 +211,7 @@ TEST_F(ScriptQuestFunctionsTest, InTutorialModeTheRouteGoesAndTheStepBegins) {
     map->SetRouteActive(true);
     gameplay->tutorialMode = true;
     quest->state = Quest::StateRunning;
-    ASSERT_TRUE(Run("StartStep('S')"));
+    ASSERT_TRUE(script.Run("StartStep('S')"));
     EXPECT_TRUE(gameplay->calls.empty());
     EXPECT_EQ(step->state, QuestStep::StateActive);
     EXPECT_FALSE(map->IsRouteActive());
@@ -245,21 +220,22 @@ TEST_F(ScriptQuestFunctionsTest, InTutorialModeTheRouteGoesAndTheStepBegins) {
 TEST_F(ScriptQuestFunctionsTest, UnderTheMapRouteALinkerOnlyBecomesTheLinkedQuest) {
     MapMenu* map = MakeMapMenu();
     map->SetRouteActive(true);
-    ASSERT_TRUE(Run("LinkToQuest('L') LinkToQuest('Q')"));
+    ASSERT_TRUE(script.Run("LinkToQuest('L') LinkToQuest('Q')"));
     EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"linked L"}));
     EXPECT_FALSE(map->IsRouteActive());
 }
 
 TEST_F(ScriptQuestFunctionsTest, LinkerProgressCountsAndReturningNeedsAQuestLevel) {
-    ASSERT_TRUE(Run("SetQuestLinkerTotalSteps('L', 5) SetQuestLinkerTotalSteps('Q', 9) "
-                    "IncreaseQuestLinkerCurrentStep('L') IncreaseQuestLinkerCurrentStep('L') "
-                    "IncreaseQuestLinkerCurrentStep('S') SetQuestIteration('Q', 7)"));
+    ASSERT_TRUE(
+        script.Run("SetQuestLinkerTotalSteps('L', 5) SetQuestLinkerTotalSteps('Q', 9) "
+                   "IncreaseQuestLinkerCurrentStep('L') IncreaseQuestLinkerCurrentStep('L') "
+                   "IncreaseQuestLinkerCurrentStep('S') SetQuestIteration('Q', 7)"));
     EXPECT_EQ(linker->progressTotal, 5);
     EXPECT_EQ(linker->progressDone, 2);
     EXPECT_EQ(quest->level, 0);
     // Outside a quest level nothing is left.
     const int32_t state = QuestLinker::questLevelState;
-    ASSERT_TRUE(Run("ReturnFromQuest()"));
+    ASSERT_TRUE(script.Run("ReturnFromQuest()"));
     EXPECT_EQ(QuestLinker::questLevelState, state);
 }
 
@@ -276,7 +252,7 @@ TEST_F(ScriptQuestFunctionsTest, TheHudCounterShowsTimedUntimedAndHides) {
         {"HideQuestCounter()", nullptr, -1, -1, -1, -1},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Run(c.call));
+        ASSERT_TRUE(script.Run(c.call));
         const QuestCounterSet& set = GetQuestCounter();
         EXPECT_EQ(set.step, c.step) << c.call;
         EXPECT_EQ(set.conditionIndex, c.condition) << c.call;
@@ -285,17 +261,18 @@ TEST_F(ScriptQuestFunctionsTest, TheHudCounterShowsTimedUntimedAndHides) {
         EXPECT_EQ(set.remainingMs, c.ms) << c.call;
     }
     // A reference that is not a step changes nothing.
-    ASSERT_TRUE(Run("ShowQuestCounter('S', 1, 1, 'x', 10) ShowQuestCounter('Q', 3, 3, 'x', 20) "
-                    "ShowQuestCollectionCounter('box', 30)"));
+    ASSERT_TRUE(
+        script.Run("ShowQuestCounter('S', 1, 1, 'x', 10) ShowQuestCounter('Q', 3, 3, 'x', 20) "
+                   "ShowQuestCollectionCounter('box', 30)"));
     EXPECT_EQ(GetQuestCounter().remainingMs, 10);
 }
 
 TEST_F(ScriptQuestFunctionsTest, TheDreamCatcherEventCarriesTheLinkerTheLevelAndTheCount) {
     linker->trackingId = 77;
-    ASSERT_TRUE(Run("OnDreamCatcherHit('S', 0, 0)"));
+    ASSERT_TRUE(script.Run("OnDreamCatcherHit('S', 0, 0)"));
     // Without a linker the first value is left out; without a step nothing is sent.
     quest->linker = nullptr;
-    ASSERT_TRUE(Run("OnDreamCatcherHit('S', 0, 0) OnDreamCatcherHit('box', 0, 0)"));
+    ASSERT_TRUE(script.Run("OnDreamCatcherHit('S', 0, 0) OnDreamCatcherHit('box', 0, 0)"));
     const std::vector<TrackedEvent> expected = {
         {14539, {77, 14668, 0, 14632}},
         {14539, {0, 14668, 0, 14632}},
