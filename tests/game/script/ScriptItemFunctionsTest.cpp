@@ -5,6 +5,7 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/objects/LostRoomRegistry.h"
+#include "game/objects/Trigger.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/script/ScriptGameplay.h"
@@ -187,6 +188,23 @@ TEST_F(ScriptItemFunctionsTest, DoorsAndCampsitesLockAndUnlockByTheirNames) {
         ASSERT_TRUE(script.Run(c.call));
         EXPECT_EQ(rooms.GetEntries().at(0).unlocked, c.unlocked) << c.call;
     }
+}
+
+std::vector<std::string> tripLevels;
+
+TEST_F(ScriptItemFunctionsTest, ATripTriggerChangesToItsLevel) {
+    Trigger* trip =
+        script.Make<Trigger>(9020, "trip",
+                             {Property(script.level.S("EnableTripMode"), 2, {IntValue(1)}),
+                              script.Text("LevelToLoad", "b02")});
+    trip->LoadProperties();
+    ASSERT_STREQ(trip->GetLevelToLoad().c_str(), "b02");
+    const TriggerHooks saved = Trigger::gameHooks;
+    Trigger::gameHooks.changeLevel = [](const char* name) { tripLevels.push_back(name); };
+    tripLevels.clear();
+    EXPECT_TRUE(script.Run("TripFromTrigger('trip') TripFromTrigger('box') TripFromTrigger()"));
+    Trigger::gameHooks = saved;
+    EXPECT_EQ(tripLevels, (std::vector<std::string>{"b02"}));
 }
 
 TEST_F(ScriptItemFunctionsTest, MissingMoviesAndTriggersDoNothing) {
