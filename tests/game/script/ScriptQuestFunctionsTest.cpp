@@ -3,6 +3,8 @@
 // finishing linked quests, steps and linkers started while the world map's route is shown, the
 // HUD quest counter and the dream-catcher tracking values.
 #include "engine/core/MemoryStream.h"
+#include "game/ai/Npc.h"
+#include "game/ai/paths/RouteDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestCounter.h"
 #include "game/quests/QuestLinker.h"
@@ -278,4 +280,28 @@ TEST_F(ScriptQuestFunctionsTest, TheDreamCatcherEventCarriesTheLinkerTheLevelAnd
         {14539, {0, 14668, 0, 14632}},
     };
     EXPECT_EQ(tracking->events, expected);
+}
+
+TEST_F(ScriptQuestFunctionsTest, AnNpcFollowsAGivenRoutePausesAndResumes) {
+    Npc* npc = script.Make<Npc>(8010, "rider");
+    script.Make<RouteDef>(8011, "road");
+    const int32_t idle = npc->ai.state;
+    const struct {
+        const char* call;
+        int32_t state;
+    } cases[] = {
+        {"StartRoute('rider')", idle},
+        {"StartRoute('box', 'road')", idle},
+        {"StartRoute('rider', 'box')", idle},
+        {"PauseRoute('rider')", idle}, // nothing to pause
+        {"StartRoute('rider', 'road')", NpcAiController::StateFollowPoints},
+        {"PauseRoute('road')", NpcAiController::StateFollowPoints},
+        {"PauseRoute('rider')", NpcAiController::StatePointsPaused},
+        {"ResumeRoute()", NpcAiController::StatePointsPaused},
+        {"ResumeRoute('rider')", NpcAiController::StateFollowPoints},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(script.Run(c.call));
+        EXPECT_EQ(npc->ai.state, c.state) << c.call;
+    }
 }
