@@ -5,6 +5,7 @@
 #include "engine/core/FilePath.h"
 #include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/objects/LostRoomRegistry.h"
@@ -90,7 +91,7 @@ int GetStatValue(lua_State* state) {
     const Player* player = FindPlayer();
     int32_t value = 0;
     if (player && IsStat(name, "health"))
-        value = int32_t(player->health);
+        value = TruncateToInt32(player->health);
     else if (player && IsStat(name, "energy"))
         value = player->energy;
     else if (player && IsStat(name, "experience"))
@@ -102,7 +103,7 @@ int GetStatValue(lua_State* state) {
 int UnlockAchievement(lua_State* state) {
     const char* name = GetTextArg(state, 1);
     if (AchievementManager* achievements = AchievementManager::GetInstance())
-        achievements->UnlockByName(PooledString(name ? name : "").c_str());
+        achievements->UnlockByName(name);
     return 0;
 }
 
