@@ -62,7 +62,9 @@ public:
     void SendTrackingEvent(int32_t type, const std::vector<int32_t>& values) override {
         events.push_back({type, values});
     }
+    void ChangeLevel(const std::string& name) override { levels.push_back(name); }
     std::vector<TrackedEvent> events;
+    std::vector<std::string> levels;
 };
 
 class ScriptQuestFunctionsTest : public ::testing::Test {
@@ -235,10 +237,27 @@ TEST_F(ScriptQuestFunctionsTest, LinkerProgressCountsAndReturningNeedsAQuestLeve
     EXPECT_EQ(linker->progressTotal, 5);
     EXPECT_EQ(linker->progressDone, 2);
     EXPECT_EQ(quest->level, 0);
+}
+
+TEST_F(ScriptQuestFunctionsTest, ALinkerLeavesForItsQuestLevelAndReturnsOnlyFromOne) {
+    linker->levelToLoad = PooledString("quest_level");
+    ASSERT_TRUE(script.Run("LinkToQuest('L')"));
+    EXPECT_EQ(tracking->levels, (std::vector<std::string>{"quest_level"}));
+    EXPECT_EQ(QuestLinker::questLevelState, QuestLinker::QuestLevelPlaying);
+    QuestLinker::returnLevelName = "a04";
+
     // Outside a quest level nothing is left.
-    const int32_t state = QuestLinker::questLevelState;
     ASSERT_TRUE(script.Run("ReturnFromQuest()"));
-    EXPECT_EQ(QuestLinker::questLevelState, state);
+    EXPECT_EQ(tracking->levels.size(), 1u);
+    QuestLinker::questLevelLinker = linker;
+    ASSERT_TRUE(script.Run("ReturnFromQuest()"));
+    EXPECT_EQ(tracking->levels, (std::vector<std::string>{"quest_level", "a04"}));
+    EXPECT_EQ(QuestLinker::questLevelState, QuestLinker::QuestLevelFailed) << "not finished";
+    EXPECT_EQ(QuestLinker::questLevelLinker, nullptr);
+
+    QuestLinker::questLevelState = QuestLinker::QuestLevelNone;
+    QuestLinker::returnLevelName.clear();
+    QuestLinker::returnLinkerName.clear();
 }
 
 TEST_F(ScriptQuestFunctionsTest, TheHudCounterShowsTimedUntimedAndHides) {
