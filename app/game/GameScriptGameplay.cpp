@@ -1,6 +1,9 @@
 #include "app/game/GameScriptGameplay.h"
 
+#include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "app/game/GameStateStack.h"
 
 namespace {
 
@@ -168,4 +171,18 @@ void GameScriptGameplay::SetLinkedQuest(QuestLinker* linker) {
 
 void GameScriptGameplay::StartAcceptedQuest() {
     if (GS_GamePlay* play = Play()) play->StartAcceptedQuest();
+}
+
+// Both flags: the next logic step saves the progress.
+void GameScriptGameplay::RequestProgressSave() {
+    if (Game* game = Game::GetInstance()) {
+        game->saveRequested = true;
+        game->saveRequestFlag = 1;
+    }
+}
+
+void GameScriptGameplay::LoadLevel(const std::string& name) {
+    if (!GS_ChangeLevel::AcceptsLevelName(name.c_str())) return;
+    RequestProgressSave();
+    GameStateStack::ChangeState(new GS_ChangeLevel(name.c_str()));
 }

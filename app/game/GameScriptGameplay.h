@@ -42,4 +42,7 @@ public:
     void SetCurrentStep(QuestStep* step) override;
     void SetLinkedQuest(QuestLinker* linker) override;
     void StartAcceptedQuest() override;
+
+    void RequestProgressSave() override;
+    void LoadLevel(const std::string& name) override;
 };

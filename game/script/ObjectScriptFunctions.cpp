@@ -7,10 +7,7 @@
 #include "engine/core/Random.h"
 #include "game/characters/Actor.h"
 #include "game/characters/Player.h"
-#include "game/objects/Interactible.h"
-#include "game/objects/LostRoomRegistry.h"
 #include "game/objects/ParticleSystem.h"
-#include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
@@ -116,26 +113,6 @@ int Show(lua_State* state) {
 
 int Hide(lua_State* state) {
     ForEntityGroupOrFolder(state, 1, [](Entity* entity) { entity->SetHidden(true); });
-    return 0;
-}
-
-// A character lives again; an interactible gets its full health back, not its collision.
-int Resurrect(lua_State* state) {
-    ForEntityGroupOrFolder(state, 1, [](Entity* entity) {
-        if (auto* interactible = dynamic_cast<Interactible*>(entity))
-            interactible->Restore();
-        else if (auto* actor = dynamic_cast<Actor*>(entity))
-            actor->Revive();
-    });
-    return 0;
-}
-
-// Locks (true) or unlocks the lost-room entry of the object's "Name".
-int SetLockLostRoomDoor(lua_State* state) {
-    const Entity* entity = GetEntityArg(state, 1);
-    const bool lock = GetBoolArg(state, 2);
-    if (LostRoomRegistry* registry = LostRoomRegistry::GetInstance(); registry && entity)
-        registry->SetLocked(LostRoomRegistry::DoorIdOf(*entity), lock);
     return 0;
 }
 
@@ -376,15 +353,6 @@ int EnableAmbientMap(lua_State* state) {
 }
 
 // Races start and end from their scripts; anything that is no race is ignored.
-int StartRace(lua_State* state) {
-    if (auto* race = dynamic_cast<RaceDef*>(GetEntityArg(state, 1))) race->StartRace();
-    return 0;
-}
-
-int EndRace(lua_State* state) {
-    if (auto* race = dynamic_cast<RaceDef*>(GetEntityArg(state, 1))) race->EndRace();
-    return 0;
-}
 
 constexpr ScriptFunction ObjectFunctions[] = {
     {"Print", Print},
@@ -394,8 +362,6 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"Disable", Disable},
     {"Show", Show},
     {"Hide", Hide},
-    {"Resurrect", Resurrect},
-    {"SetLockLostRoomDoor", SetLockLostRoomDoor},
     {"SetState", SetState},
     {"PlayAnim", PlayAnim},
     {"Move", Move},
@@ -411,8 +377,6 @@ constexpr ScriptFunction ObjectFunctions[] = {
     {"LoadEntityTextures", LoadEntityTextures},
     {"LoadTexture", LoadTexture},
     {"EnableAmbientMap", EnableAmbientMap},
-    {"StartRace", StartRace},
-    {"EndRace", EndRace},
 };
 
 } // namespace

@@ -42,5 +42,7 @@ void RegisterScriptFunctions(LuaManager& host) {
     RegisterCameraScriptFunctions(host);
     RegisterSoundScriptFunctions(host);
     RegisterCharacterScriptFunctions(host);
+    RegisterQuestScriptFunctions(host);
+    RegisterItemScriptFunctions(host);
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

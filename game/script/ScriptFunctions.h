@@ -38,3 +38,7 @@ void RegisterCameraScriptFunctions(LuaManager& host);
 void RegisterSoundScriptFunctions(LuaManager& host);
 // The characters, AI, driving and weapons family (CharacterScriptFunctions.cpp).
 void RegisterCharacterScriptFunctions(LuaManager& host);
+// The quest, race and route family (QuestScriptFunctions.cpp).
+void RegisterQuestScriptFunctions(LuaManager& host);
+// The item, statistics, achievement, level, movie and saving family (ItemScriptFunctions.cpp).
+void RegisterItemScriptFunctions(LuaManager& host);

@@ -520,10 +520,11 @@ TEST_F(LostRoomDoorTest, ScriptsLockAndUnlockByTheNameOfTheIdEntity) {
         const char* script;
         bool optionsUnlocked, quitUnlocked;
     } cases[] = {
-        {"SetLockLostRoomDoor(201, false)", false, true},
-        {"SetLockLostRoomDoor(101, 0) SetLockLostRoomDoor(201, true)", true, false},
-        {"SetLockLostRoomDoor(310, false) SetLockLostRoomDoor(9999, false)", true, false},
-        {"SetLockLostRoomDoor(101, 1)", false, false},
+        // The flag says whether the door was visited: a visited door is unlocked.
+        {"SetLockLostRoomDoor(201, true)", false, true},
+        {"SetLockLostRoomDoor(101, 1) SetLockLostRoomDoor(201, false)", true, false},
+        {"SetLockLostRoomDoor(310, true) SetLockLostRoomDoor(9999, true)", true, false},
+        {"SetLockLostRoomDoor(101, 0)", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
