@@ -53,7 +53,7 @@ struct QuestGameHooks {
     // Whether the game is writing or reading its quest saves: only then do the linkers take
     // part in a save.
     bool (*questSaving)() = nullptr;
-    // A quest is offered for the first time: the HUD's quest badge lights up.
+    // A quest is seen for the first time: the HUD lights its first badge.
     void (*newQuestSeen)() = nullptr;
 };
 

@@ -428,7 +428,8 @@ TEST_F(VehicleTest, LoadingSetsTheDriveFieldsByType) {
     EXPECT_EQ(car->turnController, nullptr);
 }
 
-// Vehicles probe from one unit above their point; a tall vehicle of type 0 from above its middle.
+// Vehicles probe from one unit above their point, a tall one of type 0 from above its middle,
+// and their models blend animation switches.
 TEST_F(VehicleTest, ProbesStartAUnitUpAndATallCarsAboveItsMiddle) {
     auto horse = Make(HorseType);
     EXPECT_FLOAT_EQ(horse->stepOffset.z, 1.0f);
@@ -441,7 +442,9 @@ TEST_F(VehicleTest, ProbesStartAUnitUpAndATallCarsAboveItsMiddle) {
     defs.push_back(MakeDefinition(CarType));
     TestVehicle tall(defs.back().get(), machine);
     tall.model.boundsMax.z = 8.0f;
-    tall.LoadFromDefinition();
+    tall.model.fadeEnabled = 0;
+    tall.LoadProperties(tall.givenDef);
+    EXPECT_EQ(tall.model.fadeEnabled, 1) << "the model's animation switches blend";
     ASSERT_NE(tall.capsuleBody, nullptr);
     const float half = tall.capsuleBody->halfExtents.z;
     ASSERT_GT(half, 1.0f);
