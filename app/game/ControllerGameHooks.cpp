@@ -29,6 +29,15 @@ bool StickAllowed() {
     return SwitchOn(StickSwitch);
 }
 
+// The stick's own tutorial page draws the stick above its dimming.
+constexpr int32_t StickTutorialPage = 0;
+
+bool TutorialHidesStick() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->tutorialMode != 0 && gameplay->tutorialShowing &&
+           gameplay->tutorialPage == StickTutorialPage;
+}
+
 bool TutorialAllows(int32_t permission) {
     switch (permission) {
     case PlayerController::FirePermission:
@@ -92,4 +101,5 @@ void InstallControllerGameHooks() {
     h.focusEntity = FocusEntity;
     h.hardwarePadInput = HardwarePadInput;
     h.useObject = UseObject;
+    h.tutorialHidesStick = TutorialHidesStick;
 }

@@ -5,6 +5,7 @@
 #include "app/android/HostCalls.h"
 #include "app/game/Game.h"
 #include "engine/core/System.h"
+#include "engine/core/Vec3.h"
 #include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
@@ -47,6 +48,13 @@ bool PlayerIsDown(const PlayerController* controller) {
     const auto* actor =
         controller ? dynamic_cast<const Actor*>(controller->GetControlledPlayer()) : nullptr;
     return actor && (actor->IsDying() || actor->IsDead());
+}
+
+// The red, green and blue bytes of an ARGB word as shares of 255.
+Vec3 FocusOutlineColour(uint32_t argb) {
+    constexpr float ByteScale = 1.0f / 255.0f;
+    return {float((argb >> 16) & 0xFFu) * ByteScale, float((argb >> 8) & 0xFFu) * ByteScale,
+            float(argb & 0xFFu) * ByteScale};
 }
 
 Renderer* ActiveRenderer() {
@@ -259,6 +267,8 @@ void GS_GamePlay::DrawScene() {
     // No effect is set up yet: the scene is drawn straight into the frame.
     PostEffect* chain = postEffects[0].get();
     if (renderer && chain) renderer->BeginPostEffects(chain, Rect());
+    // The focus entity's model is outlined (it marks itself while drawing) in the focus colour.
+    if (renderer) renderer->SetRimLightColor(FocusOutlineColour(focusColour));
     if (World* world = World::GetInstance()) world->Render();
     if (renderer && chain) renderer->ApplyPostEffects();
     // The HUD is drawn in 2D over the frame's own target.

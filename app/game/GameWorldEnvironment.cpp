@@ -1,5 +1,6 @@
 #include "app/game/GameWorldEnvironment.h"
 
+#include "app/game/GS_GamePlay.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/LensFlare.h"
 #include "game/sound/SoundManager.h"
@@ -12,6 +13,11 @@ bool GameWorldEnvironment::IsDaytime() const {
 bool GameWorldEnvironment::FollowSound(int32_t soundId, const Vec3& /*position*/) {
     const SoundManager* sounds = SoundManager::GetInstance();
     return sounds && sounds->GetEmitter(soundId) != SoundManager::NullEmitter;
+}
+
+const Entity* GameWorldEnvironment::GetTargetObject() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay ? gameplay->GetFocusTarget() : nullptr;
 }
 
 void InstallGameWorld() {

@@ -1,7 +1,7 @@
 #pragma once
-// The game's answers to what world objects ask of it: the lens flare's time of day and the
-// sound manager's table of playing sounds. InstallGameWorld installs it with the level object
-// classes, once at start-up, before the first level loads.
+// The game's answers to what world objects ask of it: the lens flare's time of day, the
+// sound manager's table of playing sounds and the gameplay state's focus entity. InstallGameWorld
+// installs it with the level object classes, once at start-up, before the first level loads.
 #include "world/WorldObjectEnvironment.h"
 
 class GameWorldEnvironment : public WorldObjectEnvironment {
@@ -10,6 +10,8 @@ public:
     bool IsDaytime() const override;
     // True while the sound plays; the audio engine places no 3D emitters yet.
     bool FollowSound(int32_t soundId, const Vec3& position) override;
+    // The gameplay state's focus entity: the renderer outlines its model.
+    const Entity* GetTargetObject() const override;
 };
 
 // Registers the level object classes with the World's factory and installs the environment.

@@ -4,6 +4,7 @@
 #include "app/game/Game.h"
 #include "app/game/NamedTimer.h"
 #include "app/game/TimerRegistry.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/quests/Quest.h"
 
@@ -90,6 +91,18 @@ void ClearLinkedQuest() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->linkedQuestLinker = nullptr;
 }
 
+// The HUD's first badge button (tab 1 of the in-game menu) runs this long after a new quest.
+constexpr int32_t QuestBadge = 0;
+constexpr int32_t QuestBadgeMs = 5000;
+
+void AnnounceNewQuest() {
+    if (PlayerController* controller = PlayerController::GetInstance()) {
+        PlayerController::TabBadge& badge = controller->tabBadges[QuestBadge];
+        badge.countdownMs = QuestBadgeMs;
+        ++badge.newItems;
+    }
+}
+
 } // namespace
 
 void InstallQuestGameHooks() {
@@ -97,6 +110,7 @@ void InstallQuestGameHooks() {
         TimerFor,    AddFrameTime,     RemoveTimer,     CountCompletedQuest, RequestProgressSave,
         SaveQuests,  SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs,
         RequestSave, QuestSaving};
+    Quest::gameHooks.newQuestSeen = AnnounceNewQuest;
     InteractionComponent::gameHooks.clearCurrentStep = ClearCurrentStep;
     InteractionComponent::gameHooks.clearLinkedQuest = ClearLinkedQuest;
 }

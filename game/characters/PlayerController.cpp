@@ -237,6 +237,7 @@ void PlayerController::SetHudMode(int32_t mode) {
     if (hudLayout && hudLayout == onFoot) hudLayout->RegisterTouchZones(false);
     hudLayout = onFoot;
     hudMode = mode % HudModeCount;
+    weaponSelector.Init(&weaponChoice, hudLayout);
     if (!hudLayout) return;
     hudLayout->RestorePositions();
     hudLayout->RegisterTouchZones(true);

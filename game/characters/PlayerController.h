@@ -51,6 +51,9 @@ struct PlayerControllerHooks {
     void (*showTutorialOnce)(int32_t tutorial) = nullptr;
     bool (*hardwareControls)() = nullptr;
     void (*useObject)(Entity* object, bool second) = nullptr;
+    // The tutorial page shown now draws the stick itself, so the HUD leaves it out (unset: no
+    // page does).
+    bool (*tutorialHidesStick)() = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {

@@ -89,6 +89,10 @@ constexpr int32_t CoinsColour = 6;
 constexpr int32_t CashColour = 1;
 constexpr int16_t CentreAlignment = 1;
 constexpr int32_t ArrowRecord = 55;
+// The use and mount icons show only inside this record, and light up under a touch this near.
+constexpr int32_t FloatingIconArea = 77;
+constexpr float FloatingIconReach = 20.0f;
+constexpr int32_t FloatingIconTouchedFrame = 120;
 // Riding layout records.
 constexpr int32_t BoostRecord = 0;
 constexpr int32_t BoostPressedRecord = 1;
@@ -215,6 +219,27 @@ uint32_t FadeBytes(uint32_t from, uint32_t to, float share, uint32_t mask) {
         out |= byte << shift;
     }
     return out;
+}
+
+// The use or mount icon at its point (HUD units), only inside the on-foot layout's icon area,
+// lit while a touch is down near it.
+void DrawFloatingIcon(int32_t icon, float x, float y) {
+    const GuiLevel* onFoot = Layout(PlayerController::OnFootLayout);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (icon == PlayerController::NoIcon || !sprite || !onFoot ||
+        FloatingIconArea >= onFoot->GetRecordCount())
+        return;
+    const float x0 = float(onFoot->GetWord(FloatingIconArea, GuiLevel::XWord) / 2);
+    const float y0 = float(onFoot->GetWord(FloatingIconArea, GuiLevel::YWord) / 2);
+    const float x1 = x0 + float(onFoot->GetWord(FloatingIconArea, GuiLevel::WidthWord) / 2);
+    const float y1 = y0 + float(onFoot->GetWord(FloatingIconArea, GuiLevel::HeightWord) / 2);
+    if (x < x0 || x > x1 || y < y0 || y > y1) return;
+    sprite->PaintFrameF(icon, x, y, 0);
+    TouchManager* touches = TouchManager::GetInstance();
+    if (touches && touches->FindTouchInCircle(x, y, FloatingIconReach,
+                                              TouchManager::Down | TouchManager::Move))
+        sprite->PaintFrameF(FloatingIconTouchedFrame, x, y, 0);
 }
 
 uint32_t WithAlpha(float alpha) {
@@ -427,6 +452,7 @@ void PlayerController::DrawActionButton() {
         DrawIf(layout, ActionRecord, true);
         DrawIf(layout, ActionPressedRecord, KeyTouched(ActionKey));
     }
+    DrawFloatingIcon(interactIcon, interactIconPos[0], interactIconPos[1]);
 }
 
 void PlayerController::DrawVirtualPad() {
@@ -798,7 +824,8 @@ void PlayerController::DrawGameplayHud() {
     DrawZoomSlider();
     const auto* actor = dynamic_cast<const Actor*>(GetControlledPlayer());
     const bool inCover = actor && actor->GetMoveMode() == Actor::ModeCover;
-    if (!controlsSuspended && !(aiming && inCover)) DrawVirtualPad();
+    const bool stickHidden = hooks.tutorialHidesStick && hooks.tutorialHidesStick();
+    if (!controlsSuspended && !(aiming && inCover) && !stickHidden) DrawVirtualPad();
 
     GuiLevel* layout = Layout(OnFootLayout);
     if (!layout) return;

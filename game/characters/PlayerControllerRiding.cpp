@@ -262,6 +262,7 @@ void PlayerController::MountVehicle(Vehicle* vehicle, bool animate, bool leftOnl
     if (hudLayout) hudLayout->RegisterTouchZones(false);
     hudLayout = LayoutAt(RidingLayout);
     if (hudLayout) hudLayout->RegisterTouchZones(true);
+    weaponSelector.Init(&weaponChoice, hudLayout);
     autoGallop = false;
     if (aiming || ridingAim) LowerRidingWeapon(true);
     if (animate)
@@ -269,7 +270,9 @@ void PlayerController::MountVehicle(Vehicle* vehicle, bool animate, bool leftOnl
     else
         actor->OnMounted(vehicle);
     if (World* world = World::GetInstance())
-        if (GroupManager* groups = world->GetGroupManager()) groups->RemoveMember(*vehicle);
+        // A convoy rider gets off with its animation, trying the right side first.
+        if (GroupManager* groups = world->GetGroupManager())
+            groups->RemoveMember(*vehicle, true, false);
     if (CameraSettings* camera = VehicleCamera(*vehicle); camera && cameraManager) {
         camera->target1 = vehicle;
         cameraManager->SetCamera(camera, VehicleCameraBlendMs, VehicleCameraSmoothing, 0, false);

@@ -62,6 +62,7 @@ constexpr int32_t MoveModeOfType[] = {
     Vehicle::ModeTilting,  Vehicle::ModeFlying, Vehicle::ModeRolling, Actor::ModeGround,
     Vehicle::ModeHovering, Vehicle::ModeHorse,  Vehicle::ModeDirected};
 constexpr int32_t HorseType = 5;
+constexpr int32_t TallProbeType = 0;
 
 bool CloseTo(const Vec3& a, const Vec3& b) {
     return std::fabs(a.x - b.x) <= PositionTolerance && std::fabs(a.y - b.y) <= PositionTolerance &&
@@ -139,6 +140,8 @@ const PooledString* Vehicle::GetTypeName() const {
 }
 
 void Vehicle::LoadProperties(const VehicleDef* given) {
+    // Vehicles probe the ground from a full unit above their point.
+    stepOffset = {-gravityDir.x, -gravityDir.y, -gravityDir.z};
     InitFromDefinition(given);
     InteractionComponent::Init(this, given == nullptr);
 
@@ -184,6 +187,9 @@ void Vehicle::LoadProperties(const VehicleDef* given) {
 
     const int32_t type = d ? d->vehicleType : -1;
     if (type >= 0 && type < int32_t(std::size(MoveModeOfType))) SetMoveMode(MoveModeOfType[type]);
+    // A tall vehicle of type 0 starts its probes from its middle.
+    if (type == TallProbeType && capsuleBody && capsuleBody->halfExtents.z > stepOffset.z)
+        stepOffset.z += capsuleBody->halfExtents.z;
     gaitTable.clear();
     if (type == HorseType) {
         turnController = std::make_shared<VehicleTurnController>();

@@ -413,6 +413,7 @@ void Quest::SeedCompletions() {
     if (least < NoCompletions) completions = std::max(least - 1, 0);
     completionsInitialized = true;
     isNew = true;
+    if (gameHooks.newQuestSeen) gameHooks.newQuestSeen();
 }
 
 void Quest::PickRandomAvailableQuest() {

@@ -53,6 +53,8 @@ struct QuestGameHooks {
     // Whether the game is writing or reading its quest saves: only then do the linkers take
     // part in a save.
     bool (*questSaving)() = nullptr;
+    // A quest is seen for the first time: the HUD lights its first badge.
+    void (*newQuestSeen)() = nullptr;
 };
 
 class Quest : public WorldObject {

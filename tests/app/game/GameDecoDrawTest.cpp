@@ -4,6 +4,11 @@
 #include "tests/app/game/DemoGameTest.h"
 #include "tests/support/GlTestBed.h"
 
+#include "engine/core/System.h"
+#include "render/driver/GLES2Renderer.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "world/Deco.h"
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -36,19 +41,23 @@ protected:
         return count;
     }
 
+    // The game on the GL bed, through the continue state into play; false when play never came.
+    bool StartDrawnPlay() {
+        game = &bed.Start(true);
+        GameStateStack::ChangeState(new GS_Continue());
+        for (int frames = 0; frames < MaxFrames; ++frames) {
+            if (dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent())) return true;
+            Frame();
+        }
+        return false;
+    }
+
     GlTestBed gl{Width, Height};
 };
 
 TEST_F(GameDecoDrawTest, PlayDrawsTheDecosAndTheirAnimationsMoveThem) {
     ASSERT_TRUE(gl.IsValid()) << gl.Error();
-    game = &bed.Start(true);
-    GameStateStack::ChangeState(new GS_Continue());
-    int frames = 0;
-    while (frames < MaxFrames && !dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent())) {
-        Frame();
-        ++frames;
-    }
-    ASSERT_LT(frames, MaxFrames);
+    ASSERT_TRUE(StartDrawnPlay());
     Frame();
     const std::vector<uint8_t> first = ReadFrame();
     // The windmill, the weir and the two stable hands cover a few thousand pixels.
@@ -56,6 +65,35 @@ TEST_F(GameDecoDrawTest, PlayDrawsTheDecosAndTheirAnimationsMoveThem) {
     for (int i = 0; i < 10; ++i) Frame();
     const std::vector<uint8_t> later = ReadFrame();
     EXPECT_GT(Changed(first, later), 200);
+}
+
+// The gameplay state's focus entity draws outlined: its model is marked while the world draws,
+// and the renderer's outline colour is the focus colour's red, green and blue.
+TEST_F(GameDecoDrawTest, TheFocusEntityDrawsOutlinedInTheFocusColour) {
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    ASSERT_TRUE(StartDrawnPlay());
+    auto* gameplay = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
+    auto* renderer = dynamic_cast<GLES2Renderer*>(System::GetInstance()->GetRenderer());
+    // A shown deco with a model: the first of the level's.
+    Deco* shown = nullptr;
+    for (Entity* e : World::GetInstance()->entities) {
+        auto* deco = dynamic_cast<Deco*>(e);
+        if (!shown && deco && deco->GetModel() && !deco->IsHidden() && deco->IsAvailable())
+            shown = deco;
+    }
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(shown, nullptr);
+
+    gameplay->SetFocus(shown, 0x4cff3366u);
+    Frame();
+    EXPECT_EQ(shown->GetModel()->highlight, 1);
+    EXPECT_FLOAT_EQ(renderer->rimLightColor.x, 1.0f);
+    EXPECT_FLOAT_EQ(renderer->rimLightColor.y, 0.2f);
+    EXPECT_FLOAT_EQ(renderer->rimLightColor.z, 0.4f);
+
+    gameplay->SetFocus(nullptr, 0x4cffffffu);
+    Frame();
+    EXPECT_EQ(shown->GetModel()->highlight, 0);
 }
 
 } // namespace

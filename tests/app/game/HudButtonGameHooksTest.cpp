@@ -78,6 +78,24 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
         EXPECT_EQ(b.horseCallsAllowed(), c.horse) << c.index;
         EXPECT_EQ(h.tutorialAllows(PlayerController::BoostPermission), c.boost) << c.index;
     }
+    // Only the stick's own tutorial page, shown in tutorial mode, hides the HUD's stick.
+    ASSERT_NE(h.tutorialHidesStick, nullptr);
+    const struct {
+        uint8_t mode;
+        bool showing;
+        int32_t page;
+        bool hidden;
+    } pages[] = {
+        {1, true, 0, true}, {1, true, 4, false}, {1, false, 0, false}, {0, true, 0, false}};
+    for (const auto& p : pages) {
+        gameplay->tutorialMode = p.mode;
+        gameplay->tutorialShowing = p.showing;
+        gameplay->tutorialPage = p.page;
+        EXPECT_EQ(h.tutorialHidesStick(), p.hidden) << int(p.mode) << p.showing << p.page;
+    }
+    gameplay->tutorialShowing = false;
+    gameplay->tutorialPage = -1;
+
     gameplay->tutorialMode = 0;
     gameplay->horseCallsAllowed = false;
     EXPECT_FALSE(b.horseCallsAllowed());

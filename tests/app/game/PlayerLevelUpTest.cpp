@@ -4,6 +4,7 @@
 #include "app/game/TimerRegistry.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/quests/Quest.h"
 #include "gui/InterfaceManager.h"
 #include "tests/app/game/DemoGameTest.h"
 
@@ -79,4 +80,20 @@ TEST_F(PlayerLevelUpTest, TheScreenFollowsAndTheEventCountsThePlayTimeSinceTheLa
               (std::map<std::string, int32_t>{
                   {"level", player->level + 3625}, {"seconds", 2}, {"count", 1}}));
     EXPECT_FLOAT_EQ(TimerRegistry::GetInstance()->Find(Game::LevelUpTimer)->GetElapsed(), 0.0f);
+}
+
+// A quest seen for the first time lights the first badge button the way a level-up lights the
+// second, and the countdown later starts the badge's blink.
+TEST_F(PlayerLevelUpTest, ANewQuestLightsTheFirstBadge) {
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(Quest::gameHooks.newQuestSeen, nullptr);
+    Quest::gameHooks.newQuestSeen();
+    const PlayerController::TabBadge& badge = controller->tabBadges[0];
+    EXPECT_GT(badge.countdownMs, 1000);
+    EXPECT_EQ(badge.newItems, 1);
+    EXPECT_EQ(controller->tabBadges[1].newItems, 0);
+    for (int i = 0; i < 200 && badge.blinkMs == 0; ++i) Frame();
+    EXPECT_GT(badge.blinkMs, 0);
+    EXPECT_LE(badge.countdownMs, 1000);
 }

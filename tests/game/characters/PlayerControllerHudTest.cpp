@@ -23,6 +23,7 @@
 #include "gui/SpritePaintLog.h"
 #include "gui/SpriteTween.h"
 #include "gui/TextRenderer.h"
+#include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/gui/SpriteBankBed.h"
@@ -372,6 +373,94 @@ TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
     tween->SetAngle(1.3f);
     controller.UpdateCrosshairKick();
     EXPECT_FALSE(controller.crosshairKick);
+}
+
+// The use and mount icons paint at their point only inside record 77, and the lit frame goes
+// over them while a touch is down near the point.
+TEST_F(PlayerControllerHudTest, TheFloatingIconShowsInsideItsAreaAndLightsUnderATouch) {
+    constexpr int32_t IconArea = 77;
+    constexpr int32_t UseIcon = 10;
+    constexpr int32_t MountIcon = 12;
+    constexpr int32_t LitFrame = 120;
+    // The area in HUD units: (0, 0) to (200, 100).
+    GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
+    onFoot->SetWord(IconArea, GuiLevel::XWord, 0);
+    onFoot->SetWord(IconArea, GuiLevel::YWord, 0);
+    onFoot->SetWord(IconArea, GuiLevel::WidthWord, 400);
+    onFoot->SetWord(IconArea, GuiLevel::HeightWord, 200);
+    TouchManager touches;
+    struct Case {
+        int32_t icon;
+        float x, y;
+        bool touched;
+        bool shown;
+    };
+    const Case cases[] = {
+        {UseIcon, 100.0f, 50.0f, false, true},
+        {MountIcon, 200.0f, 100.0f, true, true}, // the area's far corner still counts
+        {UseIcon, 201.0f, 50.0f, true, false},
+        {UseIcon, 100.0f, -1.0f, false, false},
+        {PlayerController::NoIcon, 100.0f, 50.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.icon << " at " << c.x << ", " << c.y);
+        touches.Reset();
+        if (c.touched) {
+            // Down 15 units from the point: within the 20-unit reach.
+            touches.PushTouchDown(0, int32_t(c.x) - 9, int32_t(c.y) + 12);
+            touches.Update();
+        }
+        controller.interactIcon = c.icon;
+        controller.interactIconPos[0] = c.x;
+        controller.interactIconPos[1] = c.y;
+        paints.clear();
+        controller.DrawActionButton();
+        const SpritePaint* icon = c.icon == PlayerController::NoIcon ? nullptr : Paint(c.icon);
+        EXPECT_EQ(icon != nullptr, c.shown);
+        if (icon) {
+            EXPECT_FLOAT_EQ(icon->x, c.x);
+            EXPECT_FLOAT_EQ(icon->y, c.y);
+        }
+        const SpritePaint* lit = Paint(LitFrame);
+        EXPECT_EQ(lit != nullptr, c.shown && c.touched);
+        if (lit && icon) {
+            EXPECT_GT(lit - icon, 0) << "the lit frame goes over the icon";
+        }
+    }
+
+    // A touch beyond the reach leaves the icon unlit.
+    touches.Reset();
+    touches.PushTouchDown(0, 100 + 21, 50);
+    touches.Update();
+    controller.interactIcon = UseIcon;
+    controller.interactIconPos[0] = 100.0f;
+    controller.interactIconPos[1] = 50.0f;
+    paints.clear();
+    controller.DrawActionButton();
+    EXPECT_TRUE(Painted(UseIcon));
+    EXPECT_FALSE(Painted(LitFrame));
+}
+
+bool stickHiddenForTest = false;
+
+// The stick's knob paints unless the shown tutorial page draws the stick itself.
+TEST_F(PlayerControllerHudTest, ATutorialPageThatDrawsTheStickHidesTheHudsStick) {
+    constexpr int32_t StickKnob = 6;
+    controller.pad.alpha = 1.0f;
+    controller.pad.knobPos[0] = 123.0f;
+    controller.pad.knobPos[1] = 77.0f;
+    PlayerController::hooks.tutorialHidesStick = [] { return stickHiddenForTest; };
+    for (const bool hidden : {false, true}) {
+        stickHiddenForTest = hidden;
+        paints.clear();
+        controller.DrawGameplayHud();
+        const bool stickPainted =
+            std::any_of(paints.begin(), paints.end(), [](const SpritePaint& p) {
+                return p.frame == StickKnob && p.x == 123.0f && p.y == 77.0f;
+            });
+        EXPECT_EQ(stickPainted, !hidden) << hidden;
+    }
+    PlayerController::hooks = {};
 }
 
 } // namespace

@@ -262,6 +262,24 @@ TEST_F(QuestTest, ANewQuestSortsBeforeTheLeastCompletedOfItsColour) {
     }
 }
 
+int newQuestsSeen = 0;
+
+// The offer pick tells the game once about each quest it sees for the first time.
+TEST_F(QuestTest, TheGameHearsOfEachNewQuestOnce) {
+    AddQuest(101, "Known", OfferKeys(7));
+    AddQuest(102, "Fresh", OfferKeys(7));
+    AddQuest(103, "FreshToo", OfferKeys(8));
+    Load();
+    QuestById(101)->completionsInitialized = true;
+    newQuestsSeen = 0;
+    Quest::gameHooks.newQuestSeen = [] { ++newQuestsSeen; };
+    Quest::PickRandomAvailableQuest();
+    EXPECT_EQ(newQuestsSeen, 2);
+    Quest::PickRandomAvailableQuest();
+    EXPECT_EQ(newQuestsSeen, 2) << "a seen quest is not new again";
+    Quest::gameHooks.newQuestSeen = nullptr;
+}
+
 TEST_F(QuestTest, TheProgressRecordComesBackAndDamagedOnesChangeNothing) {
     Keys keys = OfferKeys();
     AddQuest(101, "Hunt", keys.Int("numLevels", 3));

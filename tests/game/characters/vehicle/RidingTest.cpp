@@ -844,6 +844,26 @@ TEST_F(MountPromptTest, ATapOnTheIconOverTheNearestHorseGetsThePlayerOn) {
     EXPECT_EQ(controller->hudLayout, layouts.GetLevel(PlayerController::RidingLayout));
 }
 
+// The swipe strip measures its box on the layout the HUD shows: the riding one in the saddle.
+TEST_F(MountPromptTest, TheWeaponSelectorFollowsTheRidingLayoutAndBack) {
+    constexpr int32_t BoxRecord = WeaponSwipeSelector::BoxRecord;
+    layouts.GetLevel(PlayerController::OnFootLayout)->SetWord(BoxRecord, GuiLevel::WidthWord, 200);
+    layouts.GetLevel(PlayerController::RidingLayout)->SetWord(BoxRecord, GuiLevel::WidthWord, 440);
+    WeaponSwipeSelector& selector = controller->GetWeaponSelector();
+    controller->SetHudMode(0);
+    selector.Update();
+    EXPECT_EQ(selector.GetStripWidth(), 100);
+
+    Vehicle& horse = LevelHorse();
+    controller->MountVehicle(&horse, false);
+    selector.Update();
+    EXPECT_EQ(selector.GetStripWidth(), 220);
+
+    controller->DismountAndReset(false);
+    selector.Update();
+    EXPECT_EQ(selector.GetStripWidth(), 100);
+}
+
 TEST_F(MountPromptTest, NoIconOverAHorseThePlayerMayNotTakeNow) {
     const struct {
         const char* why;

@@ -428,6 +428,36 @@ TEST_F(VehicleTest, LoadingSetsTheDriveFieldsByType) {
     EXPECT_EQ(car->turnController, nullptr);
 }
 
+// Vehicles probe from one unit above their point, a tall one of type 0 from above its middle,
+// and their models blend animation switches.
+TEST_F(VehicleTest, ProbesStartAUnitUpAndATallCarsAboveItsMiddle) {
+    auto horse = Make(HorseType);
+    EXPECT_FLOAT_EQ(horse->stepOffset.z, 1.0f);
+    EXPECT_FLOAT_EQ(horse->stepOffset.x, 0.0f);
+    auto car = Make(CarType);
+    ASSERT_NE(car->capsuleBody, nullptr);
+    ASSERT_LE(car->capsuleBody->halfExtents.z, 1.0f);
+    EXPECT_FLOAT_EQ(car->stepOffset.z, 1.0f) << "a low body leaves the unit";
+
+    defs.push_back(MakeDefinition(CarType));
+    TestVehicle tall(defs.back().get(), machine);
+    tall.model.boundsMax.z = 8.0f;
+    tall.model.fadeEnabled = 0;
+    tall.LoadProperties(tall.givenDef);
+    EXPECT_EQ(tall.model.fadeEnabled, 1) << "the model's animation switches blend";
+    ASSERT_NE(tall.capsuleBody, nullptr);
+    const float half = tall.capsuleBody->halfExtents.z;
+    ASSERT_GT(half, 1.0f);
+    EXPECT_FLOAT_EQ(tall.stepOffset.z, 1.0f + half);
+
+    // Only type 0 is raised.
+    defs.push_back(MakeDefinition(HorseType));
+    TestVehicle tallHorse(defs.back().get(), machine);
+    tallHorse.model.boundsMax.z = 8.0f;
+    tallHorse.LoadFromDefinition();
+    EXPECT_FLOAT_EQ(tallHorse.stepOffset.z, 1.0f);
+}
+
 TEST_F(VehicleTest, SpawnedVehiclesStandOnTheGroundInTheWorldsList) {
     World world;
     GroundLevel level{ground_fixture::FlatGround(0.5f)};
