@@ -46,6 +46,8 @@ public:
     static constexpr int32_t HideWeaponAlways = 1;
 
     explicit Npc(const LevelTypeDesc* typeRecord = nullptr);
+    // The item popup forgets the character (NpcLoot.cpp).
+    ~Npc() override;
 
     int GetTypeIndex() const override { return typeIndex; }
     const PooledString* GetTypeName() const override;
@@ -108,6 +110,11 @@ public:
     static bool IsPlayerSide(const Entity* who);
     // The script event "OnHit".
     void OnWeaponHit() override { FireOnHit(); }
+    // The player uses the character (NpcLoot.cpp): a living one fires "OnInteract"; a corpse
+    // gives its loot once, shown in the item popup, or, with nothing left, the player turns to
+    // it and it counts as looted; loot that does not fit stays on the corpse. Either way the
+    // player's current interaction is cleared.
+    void Interact() override;
 
     // Hits, death and reward (NpcDamage.cpp, NpcDeath.cpp, NpcReward.cpp).
     static constexpr int32_t MoneyText = 734;
@@ -246,6 +253,8 @@ public:
     // 1 when the corpse has nothing left to take: set at death unless the loot holds an item an
     // active quest step wants, and when an interaction finds nothing more to give.
     uint8_t looted = 0;
+    // Set when the corpse has handed its loot over: the loot list itself keeps its entries.
+    uint8_t lootGiven = 0;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
 

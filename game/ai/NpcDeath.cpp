@@ -46,6 +46,7 @@ void Npc::Die(int32_t kind) {
     RemoveAttachedEffect();
     const bool questLoot = HasQuestItem();
     looted = questLoot ? 0 : 1;
+    lootGiven = 0;
     if (coverSource) LeaveCover();
     ai.OnDeath();
     if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
