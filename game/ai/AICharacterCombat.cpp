@@ -61,6 +61,8 @@ constexpr float Percent = 100.0f;
 // turning sound then fades out over this long.
 constexpr float TurningDot = 0.998f;
 constexpr int32_t TurnSoundFadeMs = 500;
+// A crawler with a melee weapon leaps at a target this near (squared) on its own plane.
+constexpr float CrawlerLeapReachSq = 9.0f;
 // The render scene's forward axis when there is no scene.
 constexpr Vec3 DefaultForwardAxis{0.0f, 1.0f, 0.0f};
 
@@ -226,6 +228,17 @@ int32_t AICharacter::PrepareAttack() {
         return 1;
     }
     if (!w) return 0;
+    // A crawler within reach leaps at the target; the leap's state is the attack.
+    if (GetMoveMode() == ModeCrawl &&
+        collision::DistanceSquared(GetNodePosition(), ProjectToCharacterPlane(targetPosition)) <=
+            CrawlerLeapReachSq) {
+        const int32_t remembered = stateIndex;
+        if (TryLeapFromSurface(true)) {
+            attackState = currentState;
+            SetState(remembered, true);
+            return -1;
+        }
+    }
     // Melee on foot: each range band whose distances hold the target runs its timer.
     Vec3 d;
     float distance = 0.0f;

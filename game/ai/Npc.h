@@ -178,7 +178,7 @@ public:
     void AdjustFlightHeight();
     // A crawler leaps off a wall onto the floor or ceiling it sees (toward the target when
     // asked), or drops off a floor or ceiling: true when one started.
-    bool TryLeapFromSurface(bool towardTarget);
+    bool TryLeapFromSurface(bool towardTarget) override;
     // Ground for the crawler at its pending position: 1 found, 2 none (put back).
     int32_t ProbeCrawlGround();
     // The crawler lost its ground: onto a wall ahead or over an edge below; the ground result.
