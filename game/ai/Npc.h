@@ -68,8 +68,16 @@ public:
     // rider record and the AI character's record.
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
-    // Nothing while the debug switches freeze or hide the NPCs.
+    // Nothing while the debug switches freeze or hide the NPCs. Near characters in view (or
+    // busy with something worth seeing) are posed and shaded; far ones only while a clip or a
+    // full update needs it; far coarse ones face the camera, far coarse corpses are hidden.
     void Draw() override;
+    // Whether the character is worth posing out of view: fine enough in detail and dying, in
+    // combat, driving, on a route or following without a slot.
+    bool WantsCloseAnimation() const;
+    // What this frame's draw does with the model.
+    enum class DrawStep { Nothing, Pose, FaceCamera, Hide };
+    DrawStep ChooseDrawStep() const;
     // Disabling forgets that the player was inside the trigger radii.
     void SetEnabled(bool on) override;
     // A character read from the level has its template's property list (spawned ones have
