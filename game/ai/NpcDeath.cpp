@@ -119,6 +119,8 @@ void Npc::RebuildModel() {
     if (definition) definition->ApplyToCharacter(*this);
     AnimatedModelInstance* m = GetModel();
     if (!m) return;
+    // Posed by the character's own draw pass, which refreshes the hierarchy after each pose.
+    m->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->AddRenderable(m);
     SetupAimTarget(this);
     if (const auto* own = dynamic_cast<const NPCDef*>(definition)) LoadHitParts(own->bodyParts);
