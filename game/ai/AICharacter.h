@@ -219,6 +219,12 @@ public:
     static constexpr int32_t MoveTeleport = 13;
     // -1 the attack state is ready, 1 a new one was chosen, 0 nothing to attack with.
     int32_t PrepareAttack();
+    // A crawler's leap off its surface, toward the target when asked: true when one started.
+    // Characters that do not crawl never leap.
+    virtual bool TryLeapFromSurface(bool towardTarget) {
+        (void)towardTarget;
+        return false;
+    }
     // Burst fire while moving along a path.
     void UpdateBurstFire();
     // Leaves the aiming pose; false when not aiming or the state may not be interrupted.

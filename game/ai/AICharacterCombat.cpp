@@ -10,8 +10,12 @@
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
 #include "game/objects/CoverSegment.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneNode.h"
+#include "scene/models/ModelInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +57,14 @@ constexpr float OverTopCos = 0.6f;
 constexpr float DodgeSideLimit = 0.5f;
 constexpr float PositionEpsilon = 0.00005f;
 constexpr float Percent = 100.0f;
+// The body still turns while its rotation and the wanted one have a smaller dot product; the
+// turning sound then fades out over this long.
+constexpr float TurningDot = 0.998f;
+constexpr int32_t TurnSoundFadeMs = 500;
+// A crawler with a melee weapon leaps at a target this near (squared) on its own plane.
+constexpr float CrawlerLeapReachSq = 9.0f;
+// The render scene's forward axis when there is no scene.
+constexpr Vec3 DefaultForwardAxis{0.0f, 1.0f, 0.0f};
 
 const NPCDef* Def(const AICharacter& c) {
     return NpcDefinition(c);
@@ -74,16 +86,66 @@ bool TargetGone(const AICharacter& c) {
     return !c.target || c.target->IsDead() || c.target->IsDying();
 }
 
+// The definition's turning sound loops while the body is still turning toward wanted, and fades
+// out once it faces that way. Either sign of a quaternion is the same rotation.
+void UpdateTurnSound(AICharacter& c, const Quat& wanted) {
+    const NPCDef* def = Def(c);
+    if (!def || def->turnSound.IsEmpty() || WeaponHandler::IsNoSound(def->turnSound)) return;
+    const Quat& q = BodyRotation(c);
+    const float dot = q.x * wanted.x + q.y * wanted.y + q.z * wanted.z + q.w * wanted.w;
+    if (std::fabs(dot) < TurningDot)
+        c.PlayWeaponSound(def->turnSound);
+    else
+        c.StopWeaponSound(def->turnSound, TurnSoundFadeMs);
+}
+
+// Turns the body by the definition's turn speed toward wanted.
+void TurnToward(AICharacter& c, const Quat& wanted) {
+    UpdateTurnSound(c, wanted);
+    const NPCDef* def = Def(c);
+    Quat q;
+    QuaternionSlerp(q, BodyRotation(c), wanted, def ? def->turnSpeed : 1.0f);
+    ApplyRotation(c, q);
+}
+
 void FaceTarget(AICharacter& c) {
     if (!c.target || Mount(c)) return;
     Vec3 d = Sub(*c.target->GetPosition(), *c.GetPosition());
     d.z = 0.0f;
     if (collision::LengthSquared(d) <= 0.0f) return;
     Vec3Normalize(d);
-    const NPCDef* def = Def(c);
-    Quat q;
-    QuaternionSlerp(q, BodyRotation(c), LookAlong(d, WorldUp), def ? def->turnSpeed : 1.0f);
-    ApplyRotation(c, q);
+    TurnToward(c, LookAlong(d, WorldUp));
+}
+
+// Where a firearm's line of fire starts: its first muzzle, else its model's root node.
+SceneNode* LineOfFireNode(const WeaponInstance* slot) {
+    if (!slot) return nullptr;
+    if (!slot->muzzleNodes.empty() && slot->muzzleNodes[0]) return slot->muzzleNodes[0];
+    return slot->model ? slot->model->GetNode(0) : nullptr;
+}
+
+// Aims a firearm: turns the body so that the weapon's line of fire meets the target point. A
+// crawler on its surface or a character without a firearm model only faces the target.
+void AimWeaponAt(AICharacter& c) {
+    if (!c.target || Mount(c)) return;
+    const bool firearm = c.currentWeapon && IsFirearmType(c.currentWeapon->weaponType);
+    SceneNode* node = firearm ? LineOfFireNode(c.GetCurrent()) : nullptr;
+    if (!node || c.GetMoveMode() == Actor::ModeCrawl) {
+        FaceTarget(c);
+        return;
+    }
+    const float* m = node->worldMatrix.m;
+    const Vec3 barrel{m[12], m[13], m[14]};
+    const RenderScene* scene = RenderScene::GetCurrent();
+    const Vec3 forward = scene ? scene->GetForwardAxis() : DefaultForwardAxis;
+    const Vec3 direction = Rotate(node->GetWorldRotation(), forward);
+    TurnToward(c, c.ComputeAimRotation(barrel, direction, c.targetPosition));
+}
+
+// Turns along the edge of the cover in use (the pose of a character that reloads in cover).
+void TurnAlongCoverEdge(AICharacter& c) {
+    const Vec3 edge = c.GetCoverEdgePoint();
+    if (collision::LengthSquared(edge) > 0.0f) TurnToward(c, LookAlong(edge, c.upDir));
 }
 
 // The cover pose: at the cover point, looking along the edge in use.
@@ -166,6 +228,17 @@ int32_t AICharacter::PrepareAttack() {
         return 1;
     }
     if (!w) return 0;
+    // A crawler within reach leaps at the target; the leap's state is the attack.
+    if (GetMoveMode() == ModeCrawl &&
+        collision::DistanceSquared(GetNodePosition(), ProjectToCharacterPlane(targetPosition)) <=
+            CrawlerLeapReachSq) {
+        const int32_t remembered = stateIndex;
+        if (TryLeapFromSurface(true)) {
+            attackState = currentState;
+            SetState(remembered, true);
+            return -1;
+        }
+    }
     // Melee on foot: each range band whose distances hold the target runs its timer.
     Vec3 d;
     float distance = 0.0f;
@@ -309,7 +382,10 @@ void AICharacter::UpdateShoot() {
                 attackState = nullptr;
             }
         }
-        if (!cover) FaceTarget(*this);
+        if (!cover)
+            FaceTarget(*this);
+        else if (aimedShot)
+            AimWeaponAt(*this);
         break;
     default: {
         const int32_t action = currentState ? currentState->action : 0;
@@ -327,6 +403,11 @@ void AICharacter::UpdateShoot() {
             }
         } else if (!cover && currentWeapon && !WeaponDef::IsMeleeType(currentWeapon->weaponType)) {
             FaceTarget(*this);
+        } else if (cover) {
+            if (StateHas(*this, ReloadFlag))
+                TurnAlongCoverEdge(*this);
+            else
+                AimWeaponAt(*this);
         }
         break;
     }

@@ -46,6 +46,8 @@ public:
     static constexpr int32_t HideWeaponAlways = 1;
 
     explicit Npc(const LevelTypeDesc* typeRecord = nullptr);
+    // The item popup forgets the character (NpcLoot.cpp).
+    ~Npc() override;
 
     int GetTypeIndex() const override { return typeIndex; }
     const PooledString* GetTypeName() const override;
@@ -66,8 +68,16 @@ public:
     // rider record and the AI character's record.
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
-    // Nothing while the debug switches freeze or hide the NPCs.
+    // Nothing while the debug switches freeze or hide the NPCs. Near characters in view (or
+    // busy with something worth seeing) are posed and shaded; far ones only while a clip or a
+    // full update needs it; far coarse ones face the camera, far coarse corpses are hidden.
     void Draw() override;
+    // Whether the character is worth posing out of view: fine enough in detail and dying, in
+    // combat, driving, on a route or following without a slot.
+    bool WantsCloseAnimation() const;
+    // What this frame's draw does with the model.
+    enum class DrawStep { Nothing, Pose, FaceCamera, Hide };
+    DrawStep ChooseDrawStep() const;
     // Disabling forgets that the player was inside the trigger radii.
     void SetEnabled(bool on) override;
     // A character read from the level has its template's property list (spawned ones have
@@ -108,6 +118,11 @@ public:
     static bool IsPlayerSide(const Entity* who);
     // The script event "OnHit".
     void OnWeaponHit() override { FireOnHit(); }
+    // The player uses the character (NpcLoot.cpp): a living one fires "OnInteract"; a corpse
+    // gives its loot once, shown in the item popup, or, with nothing left, the player turns to
+    // it and it counts as looted; loot that does not fit stays on the corpse. Either way the
+    // player's current interaction is cleared.
+    void Interact() override;
 
     // Hits, death and reward (NpcDamage.cpp, NpcDeath.cpp, NpcReward.cpp).
     static constexpr int32_t MoneyText = 734;
@@ -171,7 +186,7 @@ public:
     void AdjustFlightHeight();
     // A crawler leaps off a wall onto the floor or ceiling it sees (toward the target when
     // asked), or drops off a floor or ceiling: true when one started.
-    bool TryLeapFromSurface(bool towardTarget);
+    bool TryLeapFromSurface(bool towardTarget) override;
     // Ground for the crawler at its pending position: 1 found, 2 none (put back).
     int32_t ProbeCrawlGround();
     // The crawler lost its ground: onto a wall ahead or over an edge below; the ground result.
@@ -246,6 +261,8 @@ public:
     // 1 when the corpse has nothing left to take: set at death unless the loot holds an item an
     // active quest step wants, and when an interaction finds nothing more to give.
     uint8_t looted = 0;
+    // Set when the corpse has handed its loot over: the loot list itself keeps its entries.
+    uint8_t lootGiven = 0;
     // The quest the character gives, or null.
     Quest* questGiver = nullptr;
 

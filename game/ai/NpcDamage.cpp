@@ -7,6 +7,7 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/Damage.h"
 #include "game/objects/RaceDef.h"
+#include "game/quests/AchievementManager.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -37,6 +38,15 @@ Vec3 ForwardOf(const Quat& q) {
 // The live projectile of the pool that delivers the hit; the damage only names it.
 Projectile* Delivering(const Damage& damage) {
     return const_cast<Projectile*>(damage.sourceProjectile);
+}
+
+// A player's hit that was no headshot kill ends the row of headshots when the window runs out,
+// unless a headshot kill comes within it.
+void ScheduleHeadshotRowCheck(const Entity* attacker) {
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    if (!achievements || !Npc::IsPlayerSide(attacker)) return;
+    achievements->plainKillPending = true;
+    achievements->headshotWindowMs = AchievementManager::HeadshotWindowMs;
 }
 
 } // namespace
@@ -97,6 +107,7 @@ void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapo
         OnKilled(attacker, damage, headshot, back, part, reactionAllowed);
         return;
     }
+    ScheduleHeadshotRowCheck(attacker);
     if (IsStickyProjectileDamage(damage)) ImpaleByProjectile(Delivering(damage), false);
     const float lost = before - health;
     AddThreat(dynamic_cast<Actor*>(attacker), lost);
@@ -114,6 +125,8 @@ void Npc::OnKilled(Entity* attacker, const Damage& damage, bool headshot, bool b
     if (headshot) {
         headIntact = 0;
         if (own) own->OnHeadShot(*this);
+    } else {
+        ScheduleHeadshotRowCheck(attacker);
     }
     if (IsStickyProjectileDamage(damage) && own && own->enableImpaler) {
         ImpaleByProjectile(Delivering(damage), true);

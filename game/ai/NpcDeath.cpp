@@ -46,6 +46,7 @@ void Npc::Die(int32_t kind) {
     RemoveAttachedEffect();
     const bool questLoot = HasQuestItem();
     looted = questLoot ? 0 : 1;
+    lootGiven = 0;
     if (coverSource) LeaveCover();
     ai.OnDeath();
     if (auto* mount = dynamic_cast<Vehicle*>(ridden)) {
@@ -118,6 +119,8 @@ void Npc::RebuildModel() {
     if (definition) definition->ApplyToCharacter(*this);
     AnimatedModelInstance* m = GetModel();
     if (!m) return;
+    // Posed by the character's own draw pass, which refreshes the hierarchy after each pose.
+    m->deferredEvaluation = AnimatedModelInstance::EvaluateByOwner;
     if (RenderScene* scene = RenderScene::GetCurrent()) scene->AddRenderable(m);
     SetupAimTarget(this);
     if (const auto* own = dynamic_cast<const NPCDef*>(definition)) LoadHitParts(own->bodyParts);

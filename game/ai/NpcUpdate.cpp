@@ -13,6 +13,7 @@
 #include "scene/collision/CollisionQuery.h"
 #include "scene/graph/SceneNode.h"
 #include "world/World.h"
+#include "world/WorldObjectEnvironment.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,10 @@
 namespace {
 
 constexpr float SecondsPerMs = 0.001f;
+// The draw pass: beyond this camera distance a character counts as far; models at this level of
+// detail or finer are posed.
+constexpr float FarDrawDistance = 50.0f;
+constexpr uint8_t NearestPosedLod = 3;
 // Off-screen movement: a node this near (squared) is reached; smaller moves are not written.
 constexpr float NodeReachedSq = 1.0f;
 constexpr float PositionTolerance = 0.00005f;
@@ -247,7 +252,48 @@ void Npc::MoveOffScreen() {
     SetTransform(next, rotation ? *rotation : IdentityRotation, GetScale());
 }
 
+bool Npc::WantsCloseAnimation() const {
+    const AnimatedModelInstance* m = GetModel();
+    if (!m || m->lod > NearestPosedLod) return false;
+    return dying || dead || IsInCombat() || ai.state == NpcAiController::StateStartDriving ||
+           ai.state == NpcAiController::StateRoute ||
+           (ai.state == NpcAiController::StateFollow && ai.followSlot < 0);
+}
+
+Npc::DrawStep Npc::ChooseDrawStep() const {
+    const AnimatedModelInstance* m = GetModel();
+    if (!m) return DrawStep::Nothing;
+    // A far character is posed only while a clip or a full update needs it; a far, coarse one
+    // stands as a figure turned to the camera, and a far corpse is not drawn at all.
+    const bool far = m->cameraDistance >= FarDrawDistance &&
+                     ai.state != NpcAiController::StateRoute && !dying && !dead;
+    const bool outOfView = m->cullState == Renderable::Culled;
+    if (!far && m->lod <= NearestPosedLod && !(outOfView && !WantsCloseAnimation()))
+        return DrawStep::Pose;
+    if (IsClipDriven() || fullUpdateRequested) return DrawStep::Pose;
+    if (m->lod <= NearestPosedLod) return DrawStep::Nothing;
+    return dying || dead ? DrawStep::Hide : DrawStep::FaceCamera;
+}
+
 void Npc::Draw() {
     if (npcFreeze || npcHide) return;
-    AICharacter::Draw();
+    AnimatedModelInstance* m = GetModel();
+    if (!m) return;
+    const WorldObjectEnvironment* environment = WorldObjectEnvironment::Get();
+    m->highlight = environment && environment->GetTargetObject() == this ? 1 : 0;
+    if (IsHidden() || !IsAvailable()) return;
+    switch (ChooseDrawStep()) {
+    case DrawStep::Pose:
+        if (m->GetAnimation()) m->EvaluatePose(false);
+        ApplyAmbientColour();
+        break;
+    case DrawStep::FaceCamera:
+        GetRotationFacingCameraTarget();
+        break;
+    case DrawStep::Hide:
+        m->SetVisible(false);
+        break;
+    case DrawStep::Nothing:
+        break;
+    }
 }

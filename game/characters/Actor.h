@@ -297,6 +297,8 @@ public:
     // The deco's drawing, then the level's ambient colour into the character's and its weapon's
     // materials (ActorDraw.cpp).
     void Draw() override;
+    // The ambient colour part of the drawing, for owners that pose the model themselves.
+    void ApplyAmbientColour();
     // The definition's blob shadow model, registered with the scene batch; none for "None".
     void CreateShadowModel();
     // Lays the shadow on the ground point under the character, turned to its heading.

@@ -356,6 +356,11 @@ void WeaponHandler::UpdateWeaponSound() {
     if (soundPlayer.AreAllSlotsFree()) currentSoundLabel = PooledString("none");
 }
 
+void WeaponHandler::StopWeaponSound(const PooledString& label, int32_t fadeMs) {
+    soundPlayer.StopLabel(label, fadeMs);
+    if (label == currentSoundLabel) currentSoundLabel = PooledString("none");
+}
+
 void WeaponHandler::PlayReloadLoopSound() {
     ++reloadLoopSoundCalls;
     if (current && current->definition) PlayWeaponSound(current->definition->reloadLoopSound);

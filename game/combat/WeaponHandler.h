@@ -81,6 +81,9 @@ public:
     // Sounds.
     void PlayWeaponSound(const PooledString& label);
     void UpdateWeaponSound();
+    // Stops the slots that play the label; the current label is forgotten so that playing it
+    // again starts it anew.
+    void StopWeaponSound(const PooledString& label, int32_t fadeMs);
     void PlayReloadLoopSound();
     void PlayReloadEndSound();
     // The label "none", in any case, plays nothing.

@@ -186,7 +186,8 @@ bool Inventory::AddItem(ItemDef* item, bool notify, bool trial) {
 }
 
 int32_t Inventory::RollLoot(const std::vector<const ItemLoot*>& loot, bool includeAutopick,
-                            bool useNow, bool notify, bool questItemsOnly) {
+                            bool useNow, bool notify, bool questItemsOnly,
+                            std::vector<ItemDef*>* given) {
     SaveStacks();
     std::vector<ItemDef*> winners;
     int32_t misses = 0;
@@ -203,10 +204,12 @@ int32_t Inventory::RollLoot(const std::vector<const ItemLoot*>& loot, bool inclu
     }
     RestoreStacks();
     if (misses > 0) return misses;
-    for (ItemDef* item : winners)
-        if (AddItem(item, notify, false) && useNow && !item->IsStackable() &&
-            item->itemType != ItemDef::TypeCoins)
+    for (ItemDef* item : winners) {
+        if (!AddItem(item, notify, false)) continue;
+        if (given) given->push_back(item);
+        if (useNow && !item->IsStackable() && item->itemType != ItemDef::TypeCoins)
             UseItem(item, 1);
+    }
     return 0;
 }
 

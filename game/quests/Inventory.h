@@ -123,9 +123,9 @@ public:
     // Rolls each entry's chance and gives the winners only when every one of them fits: the
     // number of winners that did not fit, 0 when everything was given. With useNow the winners
     // that are not stackable are put to use; with questItemsOnly only items a quest step wants
-    // take part.
+    // take part. The items given, one per winner, are added to given when it is not null.
     int32_t RollLoot(const std::vector<const ItemLoot*>& loot, bool includeAutopick, bool useNow,
-                     bool notify, bool questItemsOnly);
+                     bool notify, bool questItemsOnly, std::vector<ItemDef*>* given = nullptr);
     // Removes up to n units of a stackable or plain item (types below 5), from its last stack
     // back; emptied stacks go. The units removed.
     int32_t RemoveItem(ItemDef* item, int32_t n);

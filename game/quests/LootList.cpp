@@ -45,10 +45,15 @@ void LootList::CopyFromTemplate(const EntityProperty* property) {
     }
 }
 
-int32_t LootList::Give(bool includeAutopick, bool useNow, bool notify, bool questItemsOnly) const {
-    Inventory* inventory = Inventory::GetInstance();
-    return inventory ? inventory->RollLoot(entries, includeAutopick, useNow, notify, questItemsOnly)
-                     : 0;
+std::vector<ItemDef*> LootList::Give(bool includeAutopick, bool useNow, bool notify,
+                                     bool questItemsOnly, int32_t* misses) const {
+    std::vector<ItemDef*> given;
+    int32_t missed = 0;
+    if (Inventory* inventory = Inventory::GetInstance())
+        missed =
+            inventory->RollLoot(entries, includeAutopick, useNow, notify, questItemsOnly, &given);
+    if (misses) *misses = missed;
+    return given;
 }
 
 void LootList::DropAt(const Vec3& point, bool includeAll) const {

@@ -10,6 +10,7 @@
 
 class CharacterDef;
 class EntityProperty;
+class ItemDef;
 class ItemLoot;
 
 class LootList {
@@ -23,9 +24,11 @@ public:
     void LoadFromTemplate(const CharacterDef* definition);
     // Owning copies of the ItemLoot objects a template property embeds; none without one.
     void CopyFromTemplate(const EntityProperty* property);
-    // Rolls the entries into the inventory (Inventory::RollLoot with the same flags): the
-    // number of winners that did not fit, 0 when everything was given or there is no inventory.
-    int32_t Give(bool includeAutopick, bool useNow, bool notify, bool questItemsOnly) const;
+    // Rolls the entries into the inventory (Inventory::RollLoot with the same flags): the items
+    // given, one per winner; none when a winner did not fit (then nothing is given) or there is
+    // no inventory. The number of winners that did not fit goes to misses when it is not null.
+    std::vector<ItemDef*> Give(bool includeAutopick, bool useNow, bool notify, bool questItemsOnly,
+                               int32_t* misses = nullptr) const;
     // Rolls the entries into pick-ups around the point.
     void DropAt(const Vec3& point, bool includeAll) const;
     // The ammunition type of loot that names none: an integer from 0 to 8 of the engine's

@@ -66,8 +66,14 @@ int32_t ParameterIndex(const Material& material, const PooledString& name) {
 
 void Actor::Draw() {
     Deco::Draw();
-    AnimatedModelInstance* m = GetModel();
+    const AnimatedModelInstance* m = GetModel();
     if (!m || (m->cullState == Renderable::Culled && !IsClipDriven())) return;
+    ApplyAmbientColour();
+}
+
+void Actor::ApplyAmbientColour() {
+    AnimatedModelInstance* m = GetModel();
+    if (!m) return;
     const AmbientMapTexture* map = AmbientMapTexture::GetCurrent();
     if (!map || !map->HasTexels()) return;
     const Vec3* position = GetPosition();

@@ -5,7 +5,10 @@
 #include "game/ai/AICharacterSteering.h"
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
 #include "game/objects/Cover.h"
+#include "game/objects/CoverSegment.h"
+#include "scene/graph/SceneNode.h"
 #include "tests/game/ai/AICharacterMoveFixture.h"
 #include "tests/game/objects/CoverFixture.h"
 
@@ -649,6 +652,87 @@ TEST_F(AICharacterCombatTest, FromCoverTheCharacterPeeksOutFiresAndStopsByContro
     npc.UpdateMoveAction(); // the burst is spent: stop firing
     EXPECT_EQ(recorder.events.back(), 27);
     EXPECT_TRUE(npc.moveActionDone);
+    npc.coverPoint = nullptr;
+    npc.coverSource = nullptr;
+    npc.SetMoveMode(Actor::ModeGround);
+    npc.target = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+float RotationDot(const Quat& a, const Quat& b) {
+    return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+}
+
+TEST_F(AICharacterCombatTest, TheTurningSoundLoopsWhileTheBodyTurnsTowardTheTarget) {
+    Npc enemy;
+    enemy.SetTransform({5.0f, 0.0f, npc.Position().z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    npc.target = &enemy;
+    weapon.weaponType = 1;
+    weapon.freeShootBurstMin = weapon.freeShootBurstMax = 1;
+    npc.own.freeShootDelayMin = npc.own.freeShootDelayMax = 5000;
+    npc.own.turnSpeed = 0.5f;
+    npc.own.turnSound = PooledString("Turn_Loop");
+    npc.frameMs = 50.0f;
+    npc.attackState = npc.GetStateDef(StateIndex(npc, "Run"));
+    npc.SetMoveAction(AICharacter::MoveShoot);
+    npc.UpdateMoveAction(); // the burst is drawn
+    // A quarter turn toward the target, halved each frame: the sound plays until the body is
+    // within a few degrees, then fades out.
+    std::vector<bool> playing;
+    for (int i = 0; i < 7; ++i) {
+        npc.UpdateMoveAction();
+        playing.push_back(npc.GetCurrentSoundLabel() == PooledString("Turn_Loop"));
+    }
+    EXPECT_EQ(playing, (std::vector<bool>{true, true, true, true, false, false, false}));
+    EXPECT_NEAR(npc.Forward().x, 1.0f, 1e-3f);
+    EXPECT_FALSE(npc.moveActionDone);
+    npc.target = nullptr;
+}
+
+TEST_F(AICharacterCombatTest, AnAimedShotFromCoverTurnsTheMuzzlesLineOntoTheTarget) {
+    Npc enemy;
+    enemy.SetTransform({2.0f, 12.0f, npc.Position().z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    npc.target = &enemy;
+    npc.targetPosition = {2.0f, 12.0f, 1.4f};
+    weapon.weaponType = 1;
+    weapon.aimShootBurstMin = weapon.aimShootBurstMax = 1;
+    npc.own.aimShootDelayMin = npc.own.aimShootDelayMax = 5000;
+    npc.own.peekingChance = 0.0f;
+    npc.AllocateSlots(1);
+    npc.SetWeapon(0, &weapon);
+    npc.SelectWeapon(0, false, false);
+    ASSERT_NE(npc.WeaponHandler::GetCurrent(), nullptr);
+    // A muzzle well to one side of the body: aiming differs from plainly facing the target.
+    SceneNode muzzle;
+    muzzle.SetPositionRotation({1.2f, 3.0f, 1.4f}, Quat{});
+    muzzle.RefreshWorldMatrix();
+    npc.WeaponHandler::GetCurrent()->muzzleNodes.push_back(&muzzle);
+    npc.aimedShot = true;
+    npc.frameMs = 50.0f;
+    const Vec3 normal{0.0f, 1.0f, 0.0f};
+    CoverSegment point;
+    point.position = {2.0f, 3.0f, npc.Position().z};
+    point.normal = &normal;
+    point.flags = 1;
+    npc.coverPoint = &point;
+    npc.coverSource = &enemy;
+    npc.SetMoveMode(Actor::ModeCover);
+    npc.SetMoveAction(AICharacter::MoveShoot);
+    for (int i = 0; i < 3; ++i) npc.UpdateMoveAction(); // the pose, the peek's end, the aim
+    const Vec3 forward{0.0f, 1.0f, 0.0f};               // the forward axis without a render scene
+    Vec3 direction;
+    QuaternionRotateVector(direction, muzzle.GetWorldRotation(), forward);
+    const Quat aimed = npc.ComputeAimRotation({1.2f, 3.0f, 1.4f}, direction, npc.targetPosition);
+    Quat facing;
+    QuaternionLookRotation(facing, Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.0f, 0.0f, 1.0f});
+    ASSERT_LT(RotationDot(aimed, facing), 0.9999f) << "the offset muzzle needs a turn of its own";
+    ASSERT_LT(RotationDot(*npc.GetRotation(), aimed), 0.9999f) << "still in the cover pose";
+    npc.UpdateMoveAction(); // waiting for the shot, aiming at the full turn speed
+    EXPECT_GT(RotationDot(*npc.GetRotation(), aimed), 0.99999f);
+    npc.WeaponHandler::GetCurrent()->muzzleNodes.clear();
     npc.coverPoint = nullptr;
     npc.coverSource = nullptr;
     npc.SetMoveMode(Actor::ModeGround);

@@ -10,6 +10,7 @@
 #include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
+#include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/ItemLoot.h"
@@ -19,6 +20,7 @@
 #include "tools/lib/TextPackWriter.h"
 
 #include "gui/Minimap.h"
+#include "gui/menus/Popup.h"
 
 #include <gtest/gtest.h>
 
@@ -485,3 +487,89 @@ TEST_F(NpcDeathTest, DespawningPurgesTheNpcFromEveryoneAndItsSpawnSource) {
 }
 
 } // namespace
+
+TEST_F(NpcDeathTest, APlayersHitOtherThanAHeadshotKillEndsTheRowOfHeadshots) {
+    AchievementManager achievements;
+    struct Case {
+        const char* what;
+        bool byPlayer;
+        float amount;
+        bool headshot;
+        bool rowEnds;
+    };
+    const Case cases[] = {
+        {"player, wound", true, 10.0f, false, true},
+        {"player, kill", true, 1000.0f, false, true},
+        {"player, headshot kill", true, 1000.0f, true, false},
+        {"npc, kill", false, 1000.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Guard& target = Add(Vec3{4.0f, 0.0f, 0.0f});
+        target.InitDamage(FullHealth, 1, &target);
+        target.lastHitPart = c.headshot ? 0 : -1;
+        achievements.headshotsInARow = 3;
+        achievements.headshotWindowMs = 0;
+        achievements.plainKillPending = false;
+        Damage& d = Blow(c.amount, false);
+        d.headshotEnabled = c.headshot;
+        target.OnDamage(c.byPlayer ? static_cast<Actor*>(hero.get()) : other, d, nullptr);
+        EXPECT_EQ(achievements.plainKillPending, c.rowEnds);
+        // The check waits for its window, in which a headshot kill would still count.
+        achievements.UpdateHeadshotNotice(AchievementManager::HeadshotWindowMs);
+        EXPECT_EQ(achievements.headshotsInARow, 3);
+        achievements.UpdateHeadshotNotice(1);
+        EXPECT_EQ(achievements.headshotsInARow, c.rowEnds ? 0 : 3);
+    }
+}
+
+TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndKeepsWhatDoesNotFit) {
+    static ItemDef* wanted = nullptr;
+    ItemDef badge;
+    ItemDef brick;
+    for (ItemDef* item : {&badge, &brick}) {
+        item->itemType = ItemDef::TypePlain;
+        item->stackSize = 1;
+    }
+    wanted = &badge;
+    Inventory::questHooks.isItemWanted = [](const ItemDef* item) { return item == wanted; };
+    Inventory inventory;
+    inventory.RegisterItem(&badge);
+    inventory.RegisterItem(&brick);
+    Popup popup;
+    Guard& corpse = Add(Vec3{5.0f, 0.0f, 0.0f});
+    corpse.InitDamage(FullHealth, 1, &corpse);
+    auto entry = std::make_unique<ItemLoot>();
+    entry->item = &badge;
+    entry->chance = 100.0f;
+    corpse.def.loot.push_back(std::move(entry));
+    corpse.LoadFromTemplate(&corpse.def);
+
+    // A living character only hears its script: its loot stays with it.
+    corpse.Interact();
+    EXPECT_EQ(inventory.GetItemCount(&badge), 0);
+    corpse.OnDamage(other, Blow(1000.0f, false), nullptr);
+    ASSERT_TRUE(corpse.IsDying() || corpse.IsDead());
+    ASSERT_EQ(corpse.looted, 0);
+
+    // A full bag takes nothing, and the corpse keeps its loot for later.
+    inventory.SetCapacity(Inventory::StartCapacity);
+    for (int i = 0; i < Inventory::StartCapacity; ++i) inventory.AddItem(&brick, false, false);
+    corpse.Interact();
+    EXPECT_EQ(inventory.GetItemCount(&badge), 0);
+    EXPECT_EQ(popup.GetCallbackTarget(), nullptr);
+    EXPECT_EQ(corpse.looted, 0);
+
+    inventory.RemoveItem(&brick, 1);
+    corpse.Interact();
+    EXPECT_EQ(inventory.GetItemCount(&badge), 1);
+    EXPECT_EQ(popup.GetShownItem(), &badge);
+    EXPECT_EQ(popup.GetCallbackTarget(), &corpse);
+    EXPECT_EQ(corpse.looted, 0);
+    // The next use finds nothing more: no second badge, and the corpse is looted.
+    inventory.RemoveItem(&brick, 1);
+    corpse.Interact();
+    EXPECT_EQ(inventory.GetItemCount(&badge), 1);
+    EXPECT_EQ(corpse.looted, 1);
+    Inventory::questHooks = {};
+}

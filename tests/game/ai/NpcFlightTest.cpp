@@ -4,6 +4,7 @@
 #include "engine/core/Quat.h"
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
+#include "game/combat/WeaponDef.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/RootMotionState.h"
 #include "tests/game/characters/ActorGroundFixture.h"
@@ -47,6 +48,15 @@ public:
     AnimatedModelInstance model{nullptr};
     RecordingController recorder;
 };
+
+// The floor and a wall whose face x = 0 looks toward +x.
+void BuildFloorAndWall(GroundLevel& level) {
+    level.Add(FlatGround());
+    CollisionWriter wall;
+    wall.AddBox({-0.5f, 0.0f, 5.0f}, {1.0f, 20.0f, 10.0f}, Solid);
+    level.Add(wall);
+    level.Build();
+}
 
 class NpcFlightTest : public ::testing::Test {
 protected:
@@ -143,11 +153,7 @@ TEST_F(NpcFlightTest, ACrawlerOffItsRouteLeapsOffAWallButWalksOnFromAGentleSlope
     } cases[] = {{{1.0f, 0.0f, 0.0f}, true}, {{tilt, 0.0f, 0.95f}, false}};
     for (const auto& k : cases) {
         GroundLevel level;
-        level.Add(FlatGround());
-        CollisionWriter wall; // the face x = 0, toward +x
-        wall.AddBox({-0.5f, 0.0f, 5.0f}, {1.0f, 20.0f, 10.0f}, Solid);
-        level.Add(wall);
-        level.Build();
+        BuildFloorAndWall(level);
         AirNpc npc;
         Start(npc, "Crawl");
         npc.Place({0.1f, 0.0f, 3.0f});
@@ -287,6 +293,45 @@ TEST_F(NpcFlightTest, AHoveringDiveRestsAfterFiveUnits) {
     EXPECT_TRUE(npc.recorder.Sent(46));
     EXPECT_EQ(npc.busyMs, 700);
     EXPECT_EQ(npc.hoverDistance, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NpcFlightTest, AWallCrawlerWithAMeleeWeaponLeapsAtANearTargetAsItsAttack) {
+    const struct {
+        float targetX;
+        int32_t prepared;
+    } cases[] = {{2.0f, -1}, {8.0f, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.targetX);
+        GroundLevel level;
+        BuildFloorAndWall(level);
+        WeaponDef claws;
+        claws.weaponType = 0;
+        AirNpc prey;
+        prey.Place({k.targetX, 0.0f, 0.0f});
+        AirNpc npc;
+        Start(npc, "Crawl");
+        npc.Place({0.1f, 0.0f, 2.0f});
+        npc.SetMoveMode(Actor::ModeCrawl);
+        npc.upDir = {1.0f, 0.0f, 0.0f};
+        npc.gravityDir = {-1.0f, 0.0f, 0.0f};
+        npc.currentWeapon = &claws;
+        npc.target = &prey;
+        npc.targetPosition = prey.GetNodePosition();
+        EXPECT_EQ(npc.PrepareAttack(), k.prepared);
+        const bool leaps = k.prepared < 0;
+        EXPECT_EQ(npc.IsLeaping(), leaps);
+        // The leap's state becomes the attack; the character keeps its state until it attacks.
+        ASSERT_EQ(npc.attackState != nullptr, leaps);
+        if (leaps) {
+            EXPECT_EQ(npc.attackState->action, 80);
+        }
+        EXPECT_NE(npc.currentState->action, 80);
+        npc.target = nullptr;
+    }
 }
 
 } // namespace

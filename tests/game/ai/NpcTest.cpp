@@ -342,3 +342,46 @@ TEST(NpcTest, ClimbingWaitsUntilTheCharacterWasBlockedForOverATenthOfASecond) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NpcDrawTest, NearCharactersArePosedFarOnesStandAsFiguresAndFarCorpsesGo) {
+    using Step = Npc::DrawStep;
+    const struct {
+        const char* what;
+        float distance;
+        uint8_t lod;
+        bool outOfView;
+        bool dead;
+        int32_t aiState;
+        bool fullUpdate;
+        Step step;
+    } cases[] = {
+        {"near, in view", 10.0f, 1, false, false, 0, false, Step::Pose},
+        {"near, out of view, idle", 10.0f, 1, true, false, 0, false, Step::Nothing},
+        {"near, out of view, dying", 10.0f, 1, true, true, 0, false, Step::Pose},
+        {"near, out of view, on a route", 10.0f, 1, true, false, 4, false, Step::Pose},
+        {"far, fine", 60.0f, 2, false, false, 0, false, Step::Nothing},
+        {"far, fine, full update asked", 60.0f, 2, false, false, 0, true, Step::Pose},
+        {"far, coarse", 60.0f, 4, false, false, 0, false, Step::FaceCamera},
+        {"far, coarse corpse", 60.0f, 4, false, true, 0, false, Step::Hide},
+        // A character on a route never counts as far: coarse, it still faces the camera.
+        {"far, coarse, on a route", 60.0f, 4, false, false, 4, false, Step::FaceCamera},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestNpc npc;
+        npc.model.cameraDistance = k.distance;
+        npc.model.lod = k.lod;
+        npc.model.cullState = k.outOfView ? Renderable::Culled : Renderable::Inside;
+        if (k.dead) npc.SetDeathStage(2);
+        npc.ai.state = k.aiState;
+        npc.fullUpdateRequested = k.fullUpdate;
+        EXPECT_EQ(npc.ChooseDrawStep(), k.step);
+        npc.model.visible = 1;
+        npc.Draw();
+        EXPECT_EQ(npc.model.visible, k.step == Step::Hide ? 0 : 1);
+    }
+}
+
+} // namespace

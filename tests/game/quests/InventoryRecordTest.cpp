@@ -225,14 +225,14 @@ TEST_F(LootListTest, TheDefinitionsLootIsRolledIntoTheInventory) {
     ASSERT_EQ(loot.GetEntries().size(), 5u);
     EXPECT_FALSE(loot.HasQuestItem()) << "no quest step wants anything";
     // No inventory: nothing to give into.
-    EXPECT_EQ(loot.Give(true, true, false, false), 0);
+    EXPECT_TRUE(loot.Give(true, true, false, false).empty());
 
     Inventory inventory;
     Register(inventory);
     inventory.RegisterItem(&hat);
-    EXPECT_EQ(loot.Give(true, true, false, true), 0); // no quest step wants an item
+    EXPECT_TRUE(loot.Give(true, true, false, true).empty()); // no quest step wants an item
     EXPECT_EQ(inventory.GetItemCount(ammo), 0);
-    EXPECT_EQ(loot.Give(true, true, false, false), 0);
+    EXPECT_EQ(loot.Give(true, true, false, false), (std::vector<ItemDef*>{ammo, rifle}));
     EXPECT_EQ(inventory.GetItemCount(ammo), 30);
     EXPECT_EQ(inventory.GetItemCount(rifle), 1);
     EXPECT_EQ(inventory.GetItemCount(&hat), 0);

@@ -118,7 +118,9 @@ TEST_F(InventoryTest, LootIsGivenOnlyWhenEveryWinnerFits) {
     const std::vector<const ItemLoot*> roll = {Loot(rifleItem, 100.0f), Loot(ammo, 100.0f),
                                                Loot(potion, 100.0f)};
     const std::vector<int32_t> before = StackUnits();
-    EXPECT_EQ(inventory.RollLoot(roll, true, true, false, false), 1);
+    std::vector<ItemDef*> given;
+    EXPECT_EQ(inventory.RollLoot(roll, true, true, false, false, &given), 1);
+    EXPECT_TRUE(given.empty()) << "a miss gives nothing, so nothing is reported given";
     EXPECT_EQ(StackUnits(), before);
     for (const ItemDef* item : {potion, ammo, rifleItem})
         EXPECT_EQ(inventory.GetItemCount(item), 0);
@@ -128,7 +130,8 @@ TEST_F(InventoryTest, LootIsGivenOnlyWhenEveryWinnerFits) {
 
     const std::vector<const ItemLoot*> fits = {Loot(potion, 100.0f), Loot(rifleItem, 100.0f),
                                                Loot(ammo, 0.0f), Loot(nullptr, 100.0f)};
-    EXPECT_EQ(inventory.RollLoot(fits, true, false, false, false), 0);
+    EXPECT_EQ(inventory.RollLoot(fits, true, false, false, false, &given), 0);
+    EXPECT_EQ(given, (std::vector<ItemDef*>{potion, rifleItem})) << "the winners, in loot order";
     EXPECT_EQ(inventory.GetItemCount(potion), 1);
     EXPECT_EQ(inventory.GetItemCount(rifleItem), 1);
     EXPECT_EQ(inventory.GetItemCount(ammo), 0);
