@@ -18,11 +18,11 @@ constexpr int32_t MessageLayout = 2;
 constexpr int32_t MessageTextRecord = 1;
 constexpr int32_t TapPromptRecord = 2;
 constexpr int32_t TapZoneRecord = 3;
-// The tap zone's rectangle words: left, top, right, bottom in half units.
-constexpr int32_t ZoneLeftWord = 2;
-constexpr int32_t ZoneTopWord = 3;
-constexpr int32_t ZoneRightWord = 5;
-constexpr int32_t ZoneBottomWord = 6;
+// The tap zone's words in half units: its corner and its size.
+constexpr int32_t ZoneXWord = 2;
+constexpr int32_t ZoneYWord = 3;
+constexpr int32_t ZoneWidthWord = 5;
+constexpr int32_t ZoneHeightWord = 6;
 constexpr int32_t TimerEnded = -1;
 // A title holds while its timer is above this, and fades at this rate per ms.
 constexpr int32_t TitleHoldMs = 2999;
@@ -47,8 +47,9 @@ bool TappedInPrompt() {
     auto half = [&](int32_t word) {
         return static_cast<float>(layout->GetWord(TapZoneRecord, word) / 2);
     };
-    const TouchRect zone{half(ZoneLeftWord), half(ZoneTopWord), half(ZoneRightWord),
-                         half(ZoneBottomWord)};
+    const float left = half(ZoneXWord);
+    const float top = half(ZoneYWord);
+    const TouchRect zone{left, top, left + half(ZoneWidthWord), top + half(ZoneHeightWord)};
     return touches->FindTouchInRect(zone, TouchManager::Up) != nullptr;
 }
 
