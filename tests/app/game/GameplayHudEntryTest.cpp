@@ -3,11 +3,14 @@
 // sounds, the markers and the free-cash offers' tracking.
 #include "engine/core/MemoryStream.h"
 #include "game/quests/ItemDef.h"
+#include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
+#include "game/quests/QuestStep.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
@@ -256,6 +259,71 @@ TEST_F(GameplayHudEntryTest, AFinishedQuestShowsTheMissionScreenExceptInTutorial
     gameplay->SetTutorialMode(false);
     gameplay->questPanelActive = false;
     gameplay->questPanelLinker = nullptr;
+}
+
+TEST_F(GameplayHudEntryTest, TheObjectiveRoutesTheMinimapAndNullClearsTheRoute) {
+    Minimap* minimap = Minimap::GetInstance();
+    ASSERT_NE(minimap, nullptr);
+    Quest quest;
+    QuestStep step;
+    step.quest = &quest;
+    QuestLinker linker;
+    linker.quest = &quest;
+    for (const bool linked : {false, true}) {
+        minimap->ClearQuestRoute();
+        if (linked) {
+            gameplay->SetLinkedQuest(&linker);
+        } else {
+            gameplay->SetCurrentStep(&step);
+        }
+        EXPECT_TRUE(minimap->questRouteActive) << linked;
+        if (linked) {
+            gameplay->SetLinkedQuest(nullptr);
+        } else {
+            gameplay->SetCurrentStep(nullptr);
+        }
+        EXPECT_FALSE(minimap->questRouteActive) << linked;
+        EXPECT_TRUE(minimap->questRoute.points.empty());
+        EXPECT_FALSE(gameplay->GetQuestButtonAnim().IsPlaying());
+    }
+    EXPECT_EQ(gameplay->currentQuestStep, nullptr);
+    EXPECT_EQ(gameplay->linkedQuestLinker, nullptr);
+}
+
+TEST_F(GameplayHudEntryTest, TheTeleportButtonFadesOutThenActivatesTheStep) {
+    TouchManager* touches = TouchManager::GetInstance();
+    touches->AddKeyZone(TouchRect{400, 20, 440, 60}, 4);
+    QuestStep step;
+    gameplay->SetCurrentStep(&step);
+    gameplay->controlSwitches[9] = 0;
+    Tap(420, 40);
+    gameplay->HandleQuestTeleportButton(StepMs);
+    EXPECT_FALSE(gameplay->questTeleportPending) << "its switch is off";
+    gameplay->controlSwitches[9] = 1;
+    Tap(300, 40);
+    gameplay->HandleQuestTeleportButton(StepMs);
+    EXPECT_FALSE(gameplay->questTeleportPending) << "released outside the zone";
+    sounds->ClearPlayedSounds();
+    Tap(420, 40);
+    gameplay->HandleQuestTeleportButton(StepMs);
+    ASSERT_TRUE(gameplay->questTeleportPending);
+    EXPECT_TRUE(gameplay->IsCinematicActive());
+    EXPECT_FALSE(gameplay->cinematicSkippable);
+    EXPECT_EQ(gameplay->GetFadeKind(), 2);
+    EXPECT_EQ(gameplay->GetFadeMs(), 1000);
+    EXPECT_EQ(sounds->GetPlayedSounds().front(), "sfx_ui_select");
+    touches->ClearTouches();
+    // The steps of the fade, then the one that goes to the objective.
+    int32_t steps = 0;
+    while (gameplay->questTeleportPending && steps < 100) {
+        Frame();
+        ++steps;
+    }
+    EXPECT_NEAR(steps * StepMs, 1000, 2 * StepMs);
+    EXPECT_FALSE(gameplay->IsCinematicActive());
+    EXPECT_EQ(gameplay->currentQuestStep, nullptr);
+    EXPECT_EQ(step.state, QuestStep::StateActive);
+    gameplay->controlSwitches[9] = 0;
 }
 
 TEST_F(GameplayHudEntryTest, TheCountdownTicksEachSecondAndSoundsTheStartOnce) {
