@@ -120,8 +120,9 @@ public:
     int32_t missionsCompleted = -1;
     uint32_t tutorialsShown = 0;
     uint8_t tutorialMode = 0;
-    // Shows the tutorial entry of slot n and sets the slot's bit; the bit is not tested here (the
-    // callers do). Nothing while the panel has a queued entry or for a slot outside the table.
+    // Shows the tutorial entry of slot n and sets the slot's bit. Nothing while the panel has a
+    // queued entry, for a slot outside the table, or for a slot already shown (except slot 1 in
+    // tutorial mode).
     static constexpr int32_t TutorialSlotCount = 16;
     static constexpr int32_t FirstQuestHintSlot = 15;
     void ShowTutorialOnce(int32_t n);

@@ -1,6 +1,7 @@
 // The tutorial panel's entry points: an entry by number, a slot's entry once, and the clean-up.
 #include "app/game/GS_GamePlay.h"
 
+#include "game/characters/ControllerMath.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/TutorialMenu.h"
 
@@ -28,8 +29,10 @@ void GS_GamePlay::ShowTutorial(int32_t entry) {
 }
 
 void GS_GamePlay::ShowTutorialOnce(int32_t n) {
-    // A slot outside the table names no entry: nothing to show.
-    if (n < 0 || n >= TutorialSlotCount) return;
+    // A slot outside the table names no entry. A slot shown before stays shown: the prompts
+    // that offer the cover, use and mount tutorials ask every step.
+    if (n < 0 || n >= TutorialSlotCount || !IsTutorialNew(tutorialsShown, tutorialMode != 0, n))
+        return;
     if (const TutorialMenu* tutorial = Tutorials(); tutorial && tutorial->HasQueuedEntry()) return;
     ShowTutorial(SlotEntries[n]);
     tutorialsShown |= 1u << n;

@@ -195,8 +195,20 @@ TEST_F(GameplayHudEntryTest, ATutorialSlotShowsItsEntryUnlessAnotherWaits) {
     gameplay->ShowTutorialOnce(3);
     EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
     EXPECT_EQ(gameplay->tutorialsShown, 0u);
-    // A slot outside the table names no entry.
     tutorial->queued = 0;
+    // A slot shown before is not shown again (the prompts ask every step), except slot 1 in
+    // tutorial mode.
+    gameplay->tutorialsShown = 1u << 3 | 1u << 1;
+    gameplay->ShowTutorialOnce(3);
+    EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
+    gameplay->SetTutorialMode(true);
+    gameplay->ShowTutorialOnce(1);
+    EXPECT_EQ(tutorial->selectedEntry, 10);
+    gameplay->SetTutorialMode(false);
+    gameplay->CleanTutorials();
+    tutorial->selectedEntry = TutorialMenu::NoEntry;
+    gameplay->tutorialsShown = 0;
+    // A slot outside the table names no entry.
     for (const int32_t slot : {-1, 16, 40}) gameplay->ShowTutorialOnce(slot);
     EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
     EXPECT_EQ(gameplay->tutorialsShown, 0u);
