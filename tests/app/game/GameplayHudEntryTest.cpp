@@ -448,4 +448,27 @@ TEST_F(GameplayMenuMusicTest, OpeningAMenuPausesTheGameAndStartsTheMapMusicUnles
     EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"m_puzzle"});
 }
 
+TEST_F(GameplayMenuMusicTest, TheEquipmentMenuStopsAPlayingMenuMusicAndStartsTheMapMusic) {
+    InterfaceManager menus;
+    auto inventory = std::make_unique<InventoryMenu>();
+    InventoryMenu* shown = inventory.get();
+    menus.AddMenu(std::move(inventory));
+    GS_GamePlay gameplay;
+    SoundManager* sounds = pack.sounds;
+    const int32_t music = sounds->PlayMusic(PooledString("theme"), 0);
+    pack.Step();
+    ASSERT_TRUE(sounds->IsPlaying(music));
+    menus.SetMenuMusic(music);
+    sounds->ClearPlayedSounds();
+    gameplay.OpenEquipmentFromQuest();
+    EXPECT_TRUE(gameplay.questPanelSuspended);
+    EXPECT_EQ(gameplay.GetHudMode(), GS_GamePlay::HudEquipment);
+    EXPECT_EQ(shown->tab, 4);
+    EXPECT_FALSE(sounds->AreSoundsPaused()) << "the menu music is stopped instead";
+    const std::vector<std::string> played = {"m_map", "sfx_ui_confirm"};
+    EXPECT_EQ(sounds->GetPlayedSounds(), played);
+    EXPECT_NE(menus.GetMenuMusic(), music);
+    EXPECT_EQ(menus.GetPending(), InterfaceManager::PushCommand);
+}
+
 } // namespace
