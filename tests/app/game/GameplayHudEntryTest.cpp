@@ -2,6 +2,7 @@
 // the menus with their music and tabs, the tutorial slots, the quest screens, the countdown's
 // sounds, the markers and the free-cash offers' tracking.
 #include "engine/core/MemoryStream.h"
+#include "game/characters/PlayerController.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
@@ -123,6 +124,33 @@ TEST_F(GameplayHudEntryTest, ATitleFadesInHoldsAndFadesOutWithoutTakingTheHud) {
     // About one second in, three held and one out.
     EXPECT_NEAR(steps * StepMs, 5000, 2 * StepMs);
     EXPECT_NEAR(opaqueSteps * StepMs, 3000, 2 * StepMs);
+}
+
+TEST_F(GameplayHudEntryTest, ATitleWritesItsAlphaIntoItsRecordUnlessTheOverlayPanelIsUp) {
+    GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(0);
+    ASSERT_NE(layout, nullptr);
+    // The demo's on-foot layout has no title record: one with 81 records stands in.
+    LayoutWriter writer;
+    for (int32_t r = 0; r <= 80; ++r) writer.Add(GuiLevel::FilledRectRecord, 0, 0);
+    writer.SetWord(80, GuiLevel::TextAlphaWord, 0);
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("gui.level"));
+    ASSERT_TRUE(layout->Parse(stream, 1));
+    ASSERT_GT(layout->GetRecordSize(80), GuiLevel::TextAlphaWord);
+    gameplay->ShowMessage(std::string("Chapter One"), GS_GamePlay::MessageTitle, 3000);
+    for (int32_t i = 0; i < 10; ++i) gameplay->UpdateMessage(StepMs);
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    layout->SetWord(80, GuiLevel::TextAlphaWord, -1);
+    controller->overlayPanelUp = true;
+    gameplay->DrawMessage();
+    EXPECT_EQ(layout->GetWord(80, GuiLevel::TextAlphaWord), -1);
+    controller->overlayPanelUp = false;
+    gameplay->DrawMessage();
+    EXPECT_EQ(layout->GetWord(80, GuiLevel::TextAlphaWord),
+              int16_t(gameplay->GetTitleAlpha() * 255.0f));
+    EXPECT_GT(layout->GetWord(80, GuiLevel::TextAlphaWord), 0);
+    gameplay->HideMessage();
 }
 
 TEST_F(GameplayHudEntryTest, AQuestionWaitsForThePopupsAnswerAndTurnsItAround) {
