@@ -32,6 +32,9 @@ public:
     int32_t GetFrame() const { return frame; }
     int32_t GetTick() const { return tick; }
     float GetTime() const { return time; }
+    GlesSprite* GetSprite() const { return sprite; }
+    float GetX() const { return x; }
+    float GetY() const { return y; }
 
 private:
     GlesSprite* sprite = nullptr; // not owned

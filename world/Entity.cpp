@@ -82,6 +82,7 @@ Entity::Entity(const LevelTypeDesc* type) {
 }
 
 Entity::~Entity() {
+    if (goneHook) goneHook(this);
     if (parentLink && parentLink->parent)
         std::exchange(parentLink->parent, nullptr)->RemoveChild(this);
     // Lists that took this entity without a link drop it too, so none keeps a dangling entry.

@@ -43,6 +43,9 @@ public:
     static const Quat IdentityRotation;
     static const Vec3 UnitScale;
 
+    // Told of every entity as it goes, so that upper layers can drop the pointers they keep.
+    static inline void (*goneHook)(const Entity* entity) = nullptr;
+
     explicit Entity(const LevelTypeDesc* typeRecord = nullptr);
     virtual ~Entity();
     Entity(const Entity&) = delete;

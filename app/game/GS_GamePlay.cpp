@@ -38,6 +38,9 @@ GS_GamePlay::GS_GamePlay() {
         const Game* game = Game::GetInstance();
         return game ? game->GetFrameRate() : 0;
     };
+    Entity::goneHook = [](const Entity* entity) {
+        if (GS_GamePlay* state = GS_GamePlay::GetInstance()) state->OnEntityGone(entity);
+    };
     Npc::isPlayerAimTarget = [](const Entity* entity) {
         const PlayerController* controller = PlayerController::GetInstance();
         return controller && entity &&
@@ -63,6 +66,7 @@ GS_GamePlay::~GS_GamePlay() {
     pricing.reset();
     Npc::frameRate = nullptr;
     Npc::isPlayerAimTarget = nullptr;
+    Entity::goneHook = nullptr;
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
         if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
             inventory->clothesPreview.Release();
@@ -102,26 +106,10 @@ bool GS_GamePlay::CheckVersionOnce() {
     return true;
 }
 
-void GS_GamePlay::OpenMenu(int32_t menuId) {
-    SetHudMode(HudMenu);
-    if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(menuId);
-}
-
 void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
     fadeKind = kind;
     fadeMs = std::max(durationMs, 1);
     fadeStrength = strength;
-}
-
-void GS_GamePlay::OpenFastTravelMenu() {
-    SetHudMode(HudFastTravel);
-    if (InterfaceManager* menus = InterfaceManager::GetInstance())
-        menus->RequestPush(FastTravelMenu);
-}
-
-void GS_GamePlay::OpenCampsiteMenu() {
-    SetHudMode(HudAreaTravel);
-    if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(CampsiteMenu);
 }
 
 void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {

@@ -120,12 +120,16 @@ public:
     int32_t missionsCompleted = -1;
     uint32_t tutorialsShown = 0;
     uint8_t tutorialMode = 0;
-    // Shows tutorial n and sets its bit, unless the bit is set; n outside 0..31 is none.
+    // Shows the tutorial entry of slot n and sets the slot's bit. Nothing while the panel has a
+    // queued entry, for a slot outside the table, or for a slot already shown (except slot 1 in
+    // tutorial mode).
+    static constexpr int32_t TutorialSlotCount = 16;
+    static constexpr int32_t FirstQuestHintSlot = 15;
     void ShowTutorialOnce(int32_t n);
     // ShowTutorialOnce while the tutorial is new (tutorial 1 always is in tutorial mode); true
     // when it asked.
     bool ShowTutorialIfNew(int32_t n);
-    // The tutorial the panel shows, -1 none.
+    // The tutorial entry the panel shows, -1 none.
     int32_t tutorialPage = -1;
 
     // Messages: kind 1 a timed box, 2 a dialog (a time of 0 waits for a tap), 3 a question
@@ -140,6 +144,13 @@ public:
                        const std::string& extra);
     void HideMessage();
     int32_t GetMessageKind() const { return messageKind; }
+    const std::string& GetMessageText() const { return messageText; }
+    int32_t GetMessageTimerMs() const { return messageTimerMs; }
+    float GetTitleAlpha() const { return titleAlpha; }
+    // One world step of the shown message; its end hides it.
+    void UpdateMessage(int32_t dtMs);
+    // The message's HUD layout over the scene.
+    void DrawMessage();
     // The question's answer once it closed: 0 yes, 1 no.
     int32_t questionAnswer = 0;
     void OpenEquipmentMenu();
@@ -151,6 +162,8 @@ public:
     void ShowTutorial(int32_t entry);
     void CleanTutorials();
     void SetTutorialMode(bool on) { tutorialMode = on ? 1 : 0; }
+    // Whether the tutorial panel is done (the scripts wait for it).
+    bool IsTutorialFinished() const { return !tutorialShowing; }
     // The quest panel: the offer screen, the finished and the stopped quest.
     void ShowQuestInterface(QuestLinker* linker);
     void FinishQuest(QuestLinker* linker);
@@ -158,18 +171,39 @@ public:
     void OnQuestOfferClosed(bool accept, bool confirm, bool save);
     void StartAcceptedQuest();
     int32_t questResult = 0;
+    bool questEnded = false;
+    bool questFinished = false;
+    // The offer screen's answer, kept for the step that starts the accepted quest.
+    bool offerAccepted = false;
+    bool saveOnAccept = false;
     // The objective: the step the play follows or the quest it is tied to, routed on the
     // minimap; null clears it.
     void SetCurrentStep(QuestStep* step);
     void SetLinkedQuest(QuestLinker* linker);
+    // The quest-teleport button over the HUD: drawn, and pressed to fade out and go to the
+    // objective, which the step completes once the fade is over.
+    void DrawQuestTeleportButton();
+    void HandleQuestTeleportButton(int32_t dtMs);
+    void CompleteQuestTeleport();
+    bool questTeleportPending = false;
+    // The first-quest hint, once the fade is over and no quest runs.
+    void CheckFirstQuestHint();
+    const SpriteAnimPlayer& GetQuestButtonAnim() const { return questButtonAnim; }
     void SetLevelUpPending() { levelUpPending = true; }
     // The scripts' start countdown of 4000 ms with its sounds.
     void StartCountdown();
     bool IsCountdownFinished() const;
+    // One world step of the countdown with its second ticks and its start sound.
+    void UpdateCountdown(int32_t dtMs);
+    void DrawCountdownText() const;
     bool countdownActive = false;
     int32_t countdownMs = 0;
     // Marks entity with icon frame (add) or takes its mark away; five marks at most.
+    // Adding first takes the entity's mark away and then takes the first free slot; with all
+    // five taken nothing is added. A slot freed keeps its frame.
     void SetMarker(Entity* entity, bool add, int32_t frame);
+    // An entity that goes leaves the markers and the focus of the render settings.
+    void OnEntityGone(const Entity* entity);
     // Render settings the scripts store; no pass of the game uses them.
     void SetDofEnabled(bool on) { dofEnabled = on; }
     void DofFocusOnEntity(Entity* entity, float range);
@@ -256,6 +290,7 @@ private:
     // version and does nothing else; true for that step.
     bool CheckVersionOnce();
     void ReadMarkers(KeyValue& blob, World& world);
+    void ForgetMarker(const Entity* entity);
     // Steps 4 to 5 of a step: true when the store or the popup took the step.
     bool UpdateStoreOrPopup();
     // The HUD mode's part of a step: the player, the tutorial, the death camera or the menus.
@@ -276,6 +311,16 @@ private:
 
     int32_t hudMode = HudPlaying;
     int32_t messageKind = MessageNone;
+    // A copy: the caller's text may go before the message does.
+    std::string messageText;
+    int32_t messageTimerMs = 0;
+    float titleAlpha = 0.0f;
+    // The message has ended: kind 0 and the HUD back to play.
+    void EndMessage();
+    // Whether a quest is running for the menus' music.
+    bool QuestRuns() const;
+    // The quest-teleport button shows: an objective and its control switch.
+    bool QuestTeleportShown() const;
     int32_t fadeKind = 0;
     int32_t fadeMs = 0;
     float fadeStrength = 0.0f;

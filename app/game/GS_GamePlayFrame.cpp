@@ -132,7 +132,11 @@ void GS_GamePlay::UpdateMode() {
     if (controller && hudMode == HudPlaying && !questPanelActive) {
         if (!tutorialShowing || tutorialKeepsPlaying) controller->Update();
         if (!tutorialShowing) {
+            // The controller's HUD update has the teleport button's part here.
+            HandleQuestTeleportButton(StepMs());
             if (hintTicker) hintTicker->Update(StepMs());
+            if (questHintPending != 0 && IsFadeFinished() && !QuestRuns()) CheckFirstQuestHint();
+            if (questTeleportPending && IsFadeFinished()) CompleteQuestTeleport();
         } else {
             UpdateTutorial();
         }
@@ -160,13 +164,6 @@ void GS_GamePlay::UpdateTutorial() {
     }
 }
 
-void GS_GamePlay::ShowTutorialOnce(int32_t n) {
-    if (n < 0 || n >= 32 || (tutorialsShown >> n & 1u) != 0) return;
-    tutorialsShown |= 1u << n;
-    tutorialPage = n;
-    tutorialShowing = true;
-}
-
 bool GS_GamePlay::ShowTutorialIfNew(int32_t n) {
     if (!IsTutorialNew(tutorialsShown, tutorialMode != 0, n)) return false;
     ShowTutorialOnce(n);
@@ -185,6 +182,8 @@ void GS_GamePlay::UpdateWorldAndPanels() {
         // The NPCs count their update steps of each frame afresh.
         Npc::npcUpdateStepCount = 0;
         if (World* world = World::GetInstance()) world->Update(!worldFrozen);
+        UpdateMessage(StepMs());
+        if (countdownActive) UpdateCountdown(StepMs());
     } else if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {
             if (QuestOfferMenu* screen = MenuOf<QuestOfferMenu>()) screen->Update(StepMs());
@@ -282,4 +281,6 @@ void GS_GamePlay::DrawScene() {
         controller->DrawControls();
         DrawHudLayer();
     }
+    if (countdownActive) DrawCountdownText();
+    DrawMessage();
 }

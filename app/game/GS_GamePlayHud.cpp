@@ -55,4 +55,5 @@ void GS_GamePlay::DrawHudLayer() {
     }
     if (PlayerController* controller = PlayerController::GetInstance())
         controller->DrawGameplayHud();
+    DrawQuestTeleportButton();
 }

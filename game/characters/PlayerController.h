@@ -203,6 +203,8 @@ public:
     int32_t hudMode = 0;
     // The alternate HUD: the quest counter moves to the right-hand box.
     bool alternateHud = false;
+    // A panel of the HUD (the map or the stats) covers the screen: titles wait under it.
+    bool overlayPanelUp = false;
     float padAngleRing[PadAngleRingSize] = {};
     int32_t padAngleIndex = 0;
     float speedFactor = 0.0f;
@@ -253,6 +255,8 @@ public:
 
     // The aim control is held, or the controlled character rides with riding aim on.
     bool IsAiming() const;
+    // The controlled player rides.
+    bool IsRiding() const;
     // The target locked on to, and the one auto-aim found while the aim control is released;
     // not owned.
     Entity* lockTarget = nullptr;
@@ -504,7 +508,6 @@ private:
     void UpdatePad(int32_t stepMs);
     void RecentreCamera();
     void UpdateInputKeys();
-    bool IsRiding() const;
     bool IsCinematic() const { return hooks.isCinematic && hooks.isCinematic(); }
     void SetCinematic(bool on) {
         if (hooks.setCinematic) hooks.setCinematic(on);

@@ -173,6 +173,9 @@ public:
     int32_t currentStep = NoStep;
 
     static inline int32_t questLevelState = QuestLevelNone;
+    // Set when a quest level's quest ends; the result the quest level reports.
+    static inline uint8_t questLevelFlag = 1;
+    static inline int32_t questLevelResult = 0;
     // The level to go back to, and the linker whose quest level is played.
     static inline std::string returnLevelName;
     static inline std::string returnLinkerName;

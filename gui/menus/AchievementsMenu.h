@@ -7,4 +7,7 @@ public:
     static constexpr int32_t Id = 20;
     static constexpr int32_t LevelIndex = 25;
     AchievementsMenu() : Menu(Id, LevelIndex) {}
+    // Looks the list rows' texts and states up again; the rows come with the GUI.
+    void RefreshRows() { ++rowRefreshes; }
+    int32_t rowRefreshes = 0;
 };

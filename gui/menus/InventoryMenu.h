@@ -6,6 +6,7 @@
 #include <vector>
 
 class GuiTextBox;
+class ItemDef;
 
 class InventoryMenu : public Menu {
 public:
@@ -45,6 +46,14 @@ public:
     std::vector<Request> requests;
     // The text box of the selected card's countdown on the page; the page owns it.
     GuiTextBox* sharedCountdownBox = nullptr;
+
+    // The list's tab (1 to 5) and the entry of an item to select in it; the item the menu
+    // still has to show (a loot item) until the HUD resets.
+    void SetTab(int32_t newTab) { tab = newTab; }
+    void SelectItem(const ItemDef* item) { pendingItem = item; }
+    void ForgetPendingItem() { pendingItem = nullptr; }
+    int32_t tab = 1;
+    const ItemDef* pendingItem = nullptr; // not owned
 
     ClothesPreview clothesPreview;
     int32_t shownPage = FirstPage;

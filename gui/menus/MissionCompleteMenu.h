@@ -9,5 +9,8 @@ public:
     MissionCompleteMenu() : Menu(Id, LevelIndex) {}
 
     void Prepare() { ++prepared; }
+    // The stopped quest's flag the screen shows its texts by.
+    void SetStopFlag(int32_t flag) { stopFlag = flag; }
     int32_t prepared = 0;
+    int32_t stopFlag = 0;
 };

@@ -13,6 +13,18 @@ void Popup::ShowKind6() {
     active = true;
 }
 
+void Popup::ShowMessage3(const std::string& question, const std::string& yes, const std::string& no,
+                         const std::string& extra) {
+    text = question;
+    yesText = yes;
+    noText = no;
+    extraText = extra;
+    lastAnswer = NoAnswer;
+    kind = KindQuestion;
+    visible = true;
+    active = true;
+}
+
 void Popup::ShowKind8() {
     kind = KindPromotion;
     visible = true;

@@ -26,6 +26,16 @@ public:
     void CreatePage() { pageCreated = true; }
     // Opens the one-text popup with a copy of the text.
     void ShowMessage(const char* text);
+    // Opens the question popup (kind 9) with its texts; the answer is NoAnswer until the player
+    // picks one.
+    static constexpr int32_t NoAnswer = -1;
+    void ShowMessage3(const std::string& question, const std::string& yes, const std::string& no,
+                      const std::string& extra);
+    // The player's pick: closes the popup with the answer (1 yes, 0 no).
+    void Answer(int32_t answer) {
+        lastAnswer = answer;
+        Close();
+    }
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
     // Opens the popup that asks the player to allow push notifications; its page comes with the
@@ -76,11 +86,17 @@ public:
     int32_t GetKind() const { return kind; }
     int32_t GetLastAnswer() const { return lastAnswer; }
     const std::string& GetText() const { return text; }
+    const std::string& GetYesText() const { return yesText; }
+    const std::string& GetNoText() const { return noText; }
+    const std::string& GetExtraText() const { return extraText; }
     bool HasPage() const { return pageCreated; }
 
 private:
     std::string shareTexts[ShareTextCount];
     std::string text;
+    std::string yesText;
+    std::string noText;
+    std::string extraText;
     const ItemDef* shownItem = nullptr;
     const Entity* shownObject = nullptr;            // not owned; valid while shown
     InteractionComponent* callbackTarget = nullptr; // not owned; cleared when it goes

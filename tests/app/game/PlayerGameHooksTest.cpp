@@ -163,7 +163,7 @@ TEST_F(PlayerGameHooksTest, TheControllersTutorialsAndHardwareControlsAreTheGame
     gameplay->tutorialsShown &= ~(1u << 11);
     PlayerController::hooks.showTutorialOnce(11);
     EXPECT_NE(gameplay->tutorialsShown & 1u << 11, 0u);
-    EXPECT_EQ(gameplay->tutorialPage, 11);
+    EXPECT_EQ(gameplay->tutorialPage, 20) << "slot 11 shows entry 20";
     for (const bool pad : {true, false}) {
         game->hardwarePadInUse = pad;
         EXPECT_EQ(PlayerController::hooks.hardwareControls(), pad);
