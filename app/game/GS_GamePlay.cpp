@@ -107,12 +107,6 @@ void GS_GamePlay::OpenMenu(int32_t menuId) {
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(menuId);
 }
 
-void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
-    fadeKind = kind;
-    fadeMs = std::max(durationMs, 1);
-    fadeStrength = strength;
-}
-
 void GS_GamePlay::OpenFastTravelMenu() {
     SetHudMode(HudFastTravel);
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
@@ -122,13 +116,4 @@ void GS_GamePlay::OpenFastTravelMenu() {
 void GS_GamePlay::OpenCampsiteMenu() {
     SetHudMode(HudAreaTravel);
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestPush(CampsiteMenu);
-}
-
-void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {
-    cinematic = on;
-    cinematicSkippable = skippable;
-    cinematicNoFastForward = noFastForward;
-    ClearInput();
-    if (const Player* player = on ? Trigger::WorldPlayer() : nullptr)
-        Trigger::MarkReferencePoint(*player);
 }

@@ -87,7 +87,8 @@ void GS_GamePlay::RunStep() {
     if (AchievementManager* achievements = AchievementManager::GetInstance()) {
         if (achievements->Update(StepMs()) != 0) return;
     }
-    if (fadeMs > 0) fadeMs = fadeMs > StepMs() ? fadeMs - StepMs() : 0;
+    UpdateFade(StepMs());
+    if (cinematic) UpdateCinematic(StepMs());
     UpdateMode();
     UpdateWorldAndPanels();
 }
@@ -133,7 +134,7 @@ void GS_GamePlay::UpdateMode() {
         UpdateTutorial();
     } else if ((questPanelActive && !questPanelSuspended && !questOfferMode) ||
                hudMode == HudPlaying || hudMode == HudMessage || hudMode == HudDeathCamera) {
-        // The death camera's step comes with the cinematic code.
+        if (hudMode == HudDeathCamera && !VisiblePopup()) UpdateDeathCamera(StepMs());
     } else if (InterfaceManager* menus = InterfaceManager::GetInstance();
                menus && menus->Update(StepMs()) == 1) {
         SetHudMode(PlayerIsDown(controller) ? HudDeathCamera : HudPlaying);
@@ -233,7 +234,7 @@ void GS_GamePlay::DrawLayers() {
         hudMode == HudLevelUp) {
         if (menus) menus->Draw();
     } else if (hudMode == HudDeathCamera) {
-        if (MessagePanelMenu* message = MenuOf<MessagePanelMenu>()) message->Draw(0, 0);
+        DrawDeathMessage();
     }
     if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {
@@ -272,4 +273,6 @@ void GS_GamePlay::DrawScene() {
         controller->DrawControls();
         DrawHudLayer();
     }
+    if (cinematic) DrawCinematic();
+    DrawFade();
 }
