@@ -2,7 +2,6 @@
 // fades out, fast-forwards the scene and fades back in.
 #include "app/game/GS_GamePlay.h"
 
-#include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/Trigger.h"
@@ -10,7 +9,6 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/TouchManager.h"
-#include "render/driver/Renderer.h"
 #include "world/World.h"
 
 namespace {
@@ -132,13 +130,13 @@ void GS_GamePlay::UpdateCinematic(int32_t dtMs) {
         }
         return;
     }
-    System* system = System::GetInstance();
-    Renderer* renderer = system ? system->GetRenderer() : nullptr;
-    const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
-    if (!viewport) return;
-    const TouchRect screen{float(viewport->left), float(viewport->top), float(viewport->right),
-                           float(viewport->bottom)};
-    if (touches->FindTouchInRect(screen, TouchManager::Up)) skipButtonMs = SkipButtonShowMs;
+    // The touches lie on the screen by construction: any release shows the button.
+    for (int32_t i = 0; i < TouchManager::SlotCount; ++i) {
+        if (touches->GetSlot(i).state == TouchManager::Up) {
+            skipButtonMs = SkipButtonShowMs;
+            break;
+        }
+    }
 }
 
 void GS_GamePlay::DrawCinematic() {
