@@ -283,6 +283,13 @@ public:
         int32_t frame = NoFrame;
     };
     std::array<Marker, MarkerCount>& GetMarkers() { return markers; }
+    // The marks' icons over their objects (frames of sprite 1), unless the view to an object is
+    // blocked; icons of frame 89 fade while their object is the lock-on target.
+    void DrawWorldMarkers();
+    // An icon's scale at a distance from the camera: 1 up to 5 units, 0.5 from 20.
+    static float MarkerScale(float distance);
+    float markerAlpha = 1.0f;
+    int32_t markerPhaseMs = 0;
 
     int32_t GetHudMode() const { return hudMode; }
     int32_t GetFadeKind() const { return fadeKind; }

@@ -14,6 +14,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/Popup.h"
+#include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionWorld.h"
 #include "world/World.h"
@@ -22,6 +23,15 @@
 #include <cmath>
 
 namespace {
+
+using collision::Add;
+using collision::Cross;
+using collision::Scale;
+using collision::Sub;
+
+float Length(const Vec3& a) {
+    return std::sqrt(collision::LengthSquared(a));
+}
 
 constexpr float Pi = 3.14159265f;
 constexpr float TwoPi = 2.0f * Pi;
@@ -57,21 +67,6 @@ Vec3 PositionOf(const Entity* entity) {
     return p ? *p : Vec3{};
 }
 
-Vec3 Sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 Add(const Vec3& a, const Vec3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 Scale(const Vec3& a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-float Length(const Vec3& a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 // v over its length; a zero vector stays zero.
 Vec3 Unit(const Vec3& v) {
     const float length = Length(v);

@@ -10,6 +10,7 @@
 #include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/InteractionTrigger.h"
+#include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
@@ -256,6 +257,7 @@ void GS_GamePlay::DrawLayers() {
 }
 
 void GS_GamePlay::DrawScene() {
+    if (const LevelDef* def = LevelDef::GetCurrent(); def && def->IsPlayable()) DrawWorldMarkers();
     Renderer* renderer = ActiveRenderer();
     // No effect is set up yet: the scene is drawn straight into the frame.
     PostEffect* chain = postEffects[0].get();
