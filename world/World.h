@@ -110,6 +110,8 @@ public:
     const std::string& GetLevelName() const { return levelName; }
     int32_t GetLevelIndex() const { return levelIndex; }
     Entity* GetPlayer() const { return player; }
+    // Told of every departing object after the World's own pointers let go (installed above).
+    static inline void (*objectLeavingHook)(const Entity* object) = nullptr;
     void SetPlayer(Entity* object) { player = object; }
     LuaManager* GetLuaHost() const { return luaHost.get(); }
     RenderScene* GetRenderScene() const { return renderScene.get(); }

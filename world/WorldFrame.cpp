@@ -327,6 +327,7 @@ void World::ForgetObject(Entity* object) {
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
     for (Entity*& shake : shakeEffects)
         if (shake == object) shake = nullptr;
+    if (objectLeavingHook) objectLeavingHook(object);
 }
 
 void World::HideCharacters() {

@@ -6,7 +6,7 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
-#include "game/objects/Trigger.h"
+#include "game/quests/QuestLinker.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
@@ -43,6 +43,9 @@ GS_GamePlay::GS_GamePlay() {
         return controller && entity &&
                (controller->autoAimTarget == entity || controller->lockTarget == entity);
     };
+    World::objectLeavingHook = [](const Entity* object) {
+        if (GS_GamePlay* state = GS_GamePlay::GetInstance()) state->ForgetObject(object);
+    };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
     hintTicker = std::make_unique<HintTicker>();
@@ -63,6 +66,7 @@ GS_GamePlay::~GS_GamePlay() {
     pricing.reset();
     Npc::frameRate = nullptr;
     Npc::isPlayerAimTarget = nullptr;
+    World::objectLeavingHook = nullptr;
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
         if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
             inventory->clothesPreview.Release();
@@ -100,6 +104,16 @@ bool GS_GamePlay::CheckVersionOnce() {
     game->versionCheckDone = true;
     versionCheckPending = true;
     return true;
+}
+
+void GS_GamePlay::ForgetObject(const Entity* object) {
+    for (Marker& marker : markers)
+        if (marker.entity == object) marker = {};
+    if (focusTarget == object) focusTarget = nullptr;
+    if (killer == object) killer = nullptr;
+    if (dyingCamera == object) dyingCamera = nullptr;
+    if (questAtDeath == object) questAtDeath = nullptr;
+    if (linkedQuestLinker == object) linkedQuestLinker = nullptr;
 }
 
 void GS_GamePlay::OpenMenu(int32_t menuId) {

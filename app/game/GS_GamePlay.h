@@ -215,6 +215,8 @@ public:
     void ShowFreeCashOffers();
     // Cinematic mode's flags and the skip button's looks.
     void SetCinematicFlags(bool on, bool skippable);
+    // Lets go of a departing object: its mark, the focus, the killer and the death camera.
+    void ForgetObject(const Entity* object);
     // The death camera (HUD mode 7): it orbits the fallen player, turns to the killer, fades
     // out and reloads the save, or stops the quest the player died in.
     void UpdateDeathCamera(int32_t dtMs);

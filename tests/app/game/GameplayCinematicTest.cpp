@@ -219,4 +219,47 @@ TEST_F(GameplayCinematicTest, SkippingTheDeathCameraEndsTheCinematicButNotALateF
     EXPECT_TRUE(gameplay->cinematic) << "past the turn there is nothing to skip";
 }
 
+TEST_F(GameplayCinematicTest, WithAKillerTheDeathCameraTurnsToItBeforeTheFade) {
+    Player stranger;
+    const Vec3 at = *player->GetPosition();
+    stranger.SetTransform(Vec3{at.x + 6.0f, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    gameplay->SetFocusTarget(&stranger);
+    ASSERT_EQ(gameplay->killer, &stranger);
+    EXPECT_EQ(gameplay->GetFocusTarget(), &stranger);
+    player->dying = true;
+    RunDeathCamera(3100);
+    ASSERT_EQ(gameplay->deathPhase, 2);
+    // At most one turn of the orbit to reach the killer, then 3000 ms on it.
+    RunDeathCamera(8000 + 3000);
+    EXPECT_EQ(gameplay->deathPhase, 3);
+    EXPECT_EQ(gameplay->GetFadeKind(), GS_GamePlay::FadeOut);
+    RunDeathCamera(1500);
+    EXPECT_EQ(gameplay->deathPhase, 4);
+    EXPECT_EQ(gameplay->killer, nullptr) << "the killer is let go";
+    player->dying = false;
+}
+
+TEST_F(GameplayCinematicTest, AKillerOnThePlayersSpotGivesNoDirectionAndTheCameraStillEnds) {
+    Player stranger;
+    stranger.SetTransform(*player->GetPosition(), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    gameplay->SetFocusTarget(&stranger);
+    player->dying = true;
+    RunDeathCamera(3100 + 8000 + 3000 + 1500);
+    EXPECT_EQ(gameplay->deathPhase, 4);
+    player->dying = false;
+}
+
+TEST_F(GameplayCinematicTest, ADepartingObjectLeavesTheMarksTheFocusAndTheKiller) {
+    auto* stranger = new Player();
+    gameplay->SetFocusTarget(stranger);
+    gameplay->GetMarkers()[2] = {stranger, 139};
+    ASSERT_EQ(gameplay->killer, stranger);
+    World::GetInstance()->DestroyNow(stranger);
+    EXPECT_EQ(gameplay->killer, nullptr);
+    EXPECT_EQ(gameplay->GetFocusTarget(), nullptr);
+    EXPECT_EQ(gameplay->GetMarkers()[2].entity, nullptr);
+    gameplay->SetHudMode(GS_GamePlay::HudPlaying);
+    Frame(); // nothing reaches the departed object
+}
+
 } // namespace
