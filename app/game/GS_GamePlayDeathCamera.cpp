@@ -14,6 +14,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/Popup.h"
+#include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionWorld.h"
@@ -271,6 +272,9 @@ void GS_GamePlay::PlaceDeathCamera(const Actor& player, const Vec3& eyeOffset,
         if (CollisionWorld* collision = CollisionWorld::GetInstance()) {
             static CollisionQuery query;
             static CollisionResult result;
+            // The sweep starts inside the body it looks at, which must not stop it.
+            query.ignore.clear();
+            if (player.capsuleBody) query.ignore.push_back(player.capsuleBody.get());
             query.origin = start;
             query.direction = Scale(u, -1.0f);
             query.length = dist;

@@ -3,12 +3,17 @@
 #include "app/game/GS_GamePlay.h"
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
+#include "game/objects/camera/Camera.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
+#include "scene/collision/CollisionBody.h"
+#include "scene/collision/CollisionWorld.h"
 #include "tests/app/game/DemoGameTest.h"
+
+#include <cmath>
 
 namespace {
 
@@ -260,6 +265,36 @@ TEST_F(GameplayCinematicTest, ADepartingObjectLeavesTheMarksTheFocusAndTheKiller
     EXPECT_EQ(gameplay->GetMarkers()[2].entity, nullptr);
     gameplay->SetHudMode(GS_GamePlay::HudPlaying);
     Frame(); // nothing reaches the departed object
+}
+
+TEST_F(GameplayCinematicTest, AWallBetweenTheBodyAndTheEyeBringsTheEyeInButNotOntoTheBody) {
+    // A death camera four units behind and two above the body, looking at a point one up; a
+    // wall stands just behind the look point.
+    Camera dying;
+    dying.settings.cameraOffset = Vec3{0.0f, -4.0f, 2.0f};
+    dying.settings.focusOffset = Vec3{0.0f, 0.0f, 1.0f};
+    const Vec3 at = *player->GetPosition();
+    const Vec3 look{at.x, at.y, at.z + 1.0f};
+    struct Case {
+        float wallGap;     // from the look point toward the eye
+        float eyeDistance; // the hit less 0.3, at least 0.1
+    } cases[] = {{1.5f, 1.5f * std::sqrt(17.0f) / 4.0f - 0.3f}, {0.05f, 0.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wallGap);
+        CollisionBody wall(CollisionBody::KindBox, 0x1, Vec3{at.x, at.y - c.wallGap - 0.05f, at.z},
+                           Quat{}, Vec3{20.0f, 0.1f, 20.0f});
+        wall.owner = nullptr;
+        CollisionWorld::GetInstance()->AddObject(&wall);
+        CollisionWorld::GetInstance()->RebuildTree();
+        gameplay->SetFocusTarget(nullptr);
+        gameplay->dyingCamera = &dying;
+        gameplay->UpdateDeathCamera(Game::NominalStepMs);
+        const Vec3 eye = gameplay->deathCameraController.GetTargetPosition();
+        const float dx = eye.x - look.x, dy = eye.y - look.y, dz = eye.z - look.z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), c.eyeDistance, 0.02f);
+        CollisionWorld::GetInstance()->RemoveObject(&wall);
+        gameplay->dyingCamera = nullptr;
+    }
 }
 
 } // namespace
