@@ -5,6 +5,8 @@
 #include "game/objects/camera/CameraManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpritePaintLog.h"
+#include "scene/collision/CollisionBody.h"
+#include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "tests/support/GlTestBed.h"
@@ -109,6 +111,42 @@ TEST_F(GameplayMarkersTest, AMarkBehindTheCameraIsNotDrawnAndLeavesTheFadeAlone)
         PlayerController::GetInstance()->lockTarget = nullptr;
         gameplay->GetMarkers()[0] = {};
     }
+}
+
+TEST_F(GameplayMarkersTest, AWallHidesTheMarkUnlessTheWallIsTheMarkedObjectsOwn) {
+    CameraNode* camera = CameraManager::GetInstance()->GetCameraNode();
+    ASSERT_NE(camera, nullptr);
+    gameplay->SetHudMode(GS_GamePlay::HudMessage);
+    Frame();
+    const Vec3 forward = camera->GetWorldForward();
+    const Vec3 eye = camera->GetWorldPosition();
+    const auto ahead = [&](float along) {
+        return Vec3{eye.x + forward.x * along, eye.y + forward.y * along,
+                    eye.z + forward.z * along};
+    };
+    Entity mark;
+    mark.SetTransform(ahead(6.0f), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    // A block half way, big enough to stop the edge probes too.
+    CollisionBody wall(CollisionBody::KindBox, 0x1, ahead(3.0f), Quat{}, Vec3{3.0f, 3.0f, 3.0f});
+    CollisionWorld* collision = CollisionWorld::GetInstance();
+    collision->AddObject(&wall);
+    collision->RebuildTree();
+    gameplay->GetMarkers()[0] = {&mark, 89};
+    PlayerController::GetInstance()->lockTarget = &mark;
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        wall.owner = own ? static_cast<void*>(&mark) : nullptr;
+        gameplay->markerAlpha = 0.5f;
+        Frame();
+        if (own)
+            EXPECT_LT(gameplay->markerAlpha, 0.5f)
+                << "the marked object's own body does not hide it";
+        else
+            EXPECT_GT(gameplay->markerAlpha, 0.5f) << "another object hides the mark";
+    }
+    PlayerController::GetInstance()->lockTarget = nullptr;
+    gameplay->GetMarkers()[0] = {};
+    collision->RemoveObject(&wall);
 }
 
 } // namespace
