@@ -49,7 +49,24 @@ protected:
         return icons;
     }
 
+    // Under a message the controller does not step and keeps a lock-on it did not take; the
+    // camera's place and view are noted after one frame there.
+    void HoldTheView() {
+        gameplay->SetHudMode(GS_GamePlay::HudMessage);
+        Frame();
+        CameraNode* camera = CameraManager::GetInstance()->GetCameraNode();
+        ASSERT_NE(camera, nullptr);
+        forward = camera->GetWorldForward();
+        eye = camera->GetWorldPosition();
+    }
+    // The point that far along the camera's view (behind it when negative).
+    Vec3 Ahead(float along) const {
+        return {eye.x + forward.x * along, eye.y + forward.y * along, eye.z + forward.z * along};
+    }
+
     GlTestBed gl{Width, Height};
+    Vec3 forward;
+    Vec3 eye;
     GS_GamePlay* gameplay = nullptr;
     Player* player = nullptr;
     std::vector<SpritePaint> paints;
@@ -87,19 +104,12 @@ TEST_F(GameplayMarkersTest, TheTurningIconFadesOutUnderLockOnAndBackInAfter) {
 }
 
 TEST_F(GameplayMarkersTest, AMarkBehindTheCameraIsNotDrawnAndLeavesTheFadeAlone) {
-    CameraNode* camera = CameraManager::GetInstance()->GetCameraNode();
-    ASSERT_NE(camera, nullptr);
-    gameplay->SetHudMode(GS_GamePlay::HudMessage);
-    Frame();
-    const Vec3 forward = camera->GetWorldForward();
-    const Vec3 eye = camera->GetWorldPosition();
+    HoldTheView();
     // A plain object three units ahead of the camera, then three units behind it.
     for (const float along : {3.0f, -3.0f}) {
         SCOPED_TRACE(along);
         Entity mark;
-        mark.SetTransform(
-            Vec3{eye.x + forward.x * along, eye.y + forward.y * along, eye.z + forward.z * along},
-            Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+        mark.SetTransform(Ahead(along), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
         gameplay->GetMarkers()[0] = {&mark, 89};
         PlayerController::GetInstance()->lockTarget = &mark;
         gameplay->markerAlpha = 0.5f;
@@ -114,20 +124,11 @@ TEST_F(GameplayMarkersTest, AMarkBehindTheCameraIsNotDrawnAndLeavesTheFadeAlone)
 }
 
 TEST_F(GameplayMarkersTest, AWallHidesTheMarkUnlessTheWallIsTheMarkedObjectsOwn) {
-    CameraNode* camera = CameraManager::GetInstance()->GetCameraNode();
-    ASSERT_NE(camera, nullptr);
-    gameplay->SetHudMode(GS_GamePlay::HudMessage);
-    Frame();
-    const Vec3 forward = camera->GetWorldForward();
-    const Vec3 eye = camera->GetWorldPosition();
-    const auto ahead = [&](float along) {
-        return Vec3{eye.x + forward.x * along, eye.y + forward.y * along,
-                    eye.z + forward.z * along};
-    };
+    HoldTheView();
     Entity mark;
-    mark.SetTransform(ahead(6.0f), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    mark.SetTransform(Ahead(6.0f), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
     // A block half way, big enough to stop the edge probes too.
-    CollisionBody wall(CollisionBody::KindBox, 0x1, ahead(3.0f), Quat{}, Vec3{3.0f, 3.0f, 3.0f});
+    CollisionBody wall(CollisionBody::KindBox, 0x1, Ahead(3.0f), Quat{}, Vec3{3.0f, 3.0f, 3.0f});
     CollisionWorld* collision = CollisionWorld::GetInstance();
     collision->AddObject(&wall);
     collision->RebuildTree();
