@@ -6,7 +6,7 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
-#include "game/objects/Trigger.h"
+#include "game/quests/QuestLinker.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
@@ -106,17 +106,3 @@ bool GS_GamePlay::CheckVersionOnce() {
     return true;
 }
 
-void GS_GamePlay::StartFade(int32_t kind, int32_t durationMs, float strength) {
-    fadeKind = kind;
-    fadeMs = std::max(durationMs, 1);
-    fadeStrength = strength;
-}
-
-void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {
-    cinematic = on;
-    cinematicSkippable = skippable;
-    cinematicNoFastForward = noFastForward;
-    ClearInput();
-    if (const Player* player = on ? Trigger::WorldPlayer() : nullptr)
-        Trigger::MarkReferencePoint(*player);
-}

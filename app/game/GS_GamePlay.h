@@ -2,6 +2,7 @@
 // The state of a level in play: each logic step runs the World's update and each frame draws
 // it. The state owns the World and the collision world that the loader made for it and
 // deletes both when it goes. The HUD, its menus and the fade grow on this state with the GUI.
+#include "app/game/DeathCameraTarget.h"
 #include "app/game/Event.h"
 #include "app/game/GameState.h"
 #include "engine/core/InstanceHolder.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class Actor;
 class Campsite;
 class Entity;
 class ItemDef;
@@ -72,20 +74,49 @@ public:
     // of 0 or more is selected. Closing only clears the open flag.
     void OpenInGameMenu(int32_t product);
     void CloseInGameMenu() { storeOpen = false; }
-    // Stores the fade's fields; the fade's time (at least 1 ms) counts down in Update.
+    // The screen fade. Kinds: 0 none, 1 black to clear, 2 clear to black, 3 like 1 from full
+    // black whatever the strength; any other kind is opaque black. A duration below 1 ms is 1.
+    static constexpr int32_t FadeNone = 0;
+    static constexpr int32_t FadeIn = 1;
+    static constexpr int32_t FadeOut = 2;
+    static constexpr int32_t FadeInFromBlack = 3;
     void StartFade(int32_t kind, int32_t durationMs, float strength);
+    // A fade in ends; any other kind holds its last picture, and during play (HUD mode 0, no
+    // cinematic) turns into a fade in at once.
+    void UpdateFade(int32_t dtMs);
+    // Black over the frame with the fade's alpha, above the HUD sprites batched so far.
+    void DrawFade();
     // The running fade's time has run out (also when no fade was started).
-    bool IsFadeFinished() const { return fadeMs <= 0; }
+    bool IsFadeFinished() const { return fadeElapsedMs >= fadeDurationMs; }
+    // The last drawn fade reached its end picture.
+    bool IsFadeAtEnd() const { return fadeAtEnd; }
+    // The colour (ARGB) DrawFade fills with.
+    uint32_t FadeColour() const;
     // The menus of the travel HUD modes: the fast-travel menu and the campsite menu.
     static constexpr int32_t FastTravelMenu = 11;
     static constexpr int32_t CampsiteMenu = 12;
     void OpenFastTravelMenu();
     void OpenCampsiteMenu();
-    // Enters or leaves cinematic mode: the input is cleared; entering marks the player's place
-    // as the triggers' reference point, since the scene may move the player.
+    // Enters or leaves cinematic mode: the global AI switch is off while it is on, the input
+    // and the player's interaction are cleared, the looping sounds pause, the player is brought
+    // to a neutral pose (and back), and the player's place becomes the triggers' reference point,
+    // since the scene may move the player.
     void SetCinematic(bool on, bool skippable, bool noFastForward);
+    // The skip button: a tap shows it for 5000 ms, a release on it fades out in 500 ms, and at
+    // black the scene is fast-forwarded (or the death camera skipped) and fades back in.
+    void UpdateCinematic(int32_t dtMs);
+    void DrawCinematic();
     bool cinematicSkippable = false;
     bool cinematicNoFastForward = false;
+    bool cinematicSkipRequested = false;
+    bool resetCameraAfterCinematic = false;
+    int32_t skipButtonMs = 0;
+    static constexpr int32_t SkipButtonShowMs = 5000;
+    // The HUD layout of the skip button: records 0 and 1 its skippable and unskippable looks,
+    // 2 the button's zone and 3 its pressed look.
+    static constexpr int32_t CinematicLayout = 3;
+    // The global AI switch: on at start; cinematic mode clears it while on, the scripts set it.
+    static inline bool globalAiEnabled = true;
     // The campsite the campsite menu acts on, or null.
     Campsite* campsite = nullptr;
 
@@ -202,7 +233,8 @@ public:
     // Adding first takes the entity's mark away and then takes the first free slot; with all
     // five taken nothing is added. A slot freed keeps its frame.
     void SetMarker(Entity* entity, bool add, int32_t frame);
-    // An entity that goes leaves the markers and the focus of the render settings.
+    // An entity that goes leaves the markers, the focus of the render settings and of the HUD,
+    // the killer, the death camera and the quest links.
     void OnEntityGone(const Entity* entity);
     // Render settings the scripts store; no pass of the game uses them.
     void SetDofEnabled(bool on) { dofEnabled = on; }
@@ -216,9 +248,25 @@ public:
     // The host's free-cash offers.
     bool IsFreeCashReady() const;
     void ShowFreeCashOffers();
-    // Cinematic mode's flags and the skip button; the death camera.
+    // Cinematic mode's flags and the skip button's looks.
     void SetCinematicFlags(bool on, bool skippable);
+    // The death camera (HUD mode 7): it orbits the fallen player, turns to the killer, fades
+    // out and reloads the save, or stops the quest the player died in.
+    void UpdateDeathCamera(int32_t dtMs);
     void SkipDeathCamera();
+    void DrawDeathMessage();
+    static constexpr int32_t DeathMessageFirstText = 9336;
+    static constexpr int32_t DeathMessageLastText = 9344;
+    Entity* killer = nullptr;
+    int32_t deathPhase = 0;
+    int32_t deathTimerMs = 0;
+    Entity* dyingCamera = nullptr;
+    float orbitAngle = 0.0f;
+    int32_t deathTextId = 0;
+    bool continueChosen = false;
+    QuestLinker* questAtDeath = nullptr;
+    // The pose the death camera shows, which the level's "DyingCamera" follows.
+    DeathCameraTarget deathCameraController;
 
     // The quest the quest screen or the mission-complete screen shows, or null.
     QuestLinker* questPanelLinker = nullptr;
@@ -233,7 +281,8 @@ public:
     bool tutorialShowing = false;
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
-    bool IsCinematicActive() const { return cinematic; }
+    // Cinematic mode with the AI held: the player and the AI stand still.
+    bool IsCinematicActive() const { return cinematic && !globalAiEnabled; }
     // The lock puzzle's settings from the chest that opens it; opening clears the success flag
     // and the puzzle board sets it when the lock is solved.
     int32_t lockPuzzleMaxMoves = 0;
@@ -250,8 +299,9 @@ public:
     // Whether the HUD's horse button may call the horse (in tutorial mode its control switch
     // must be on too).
     bool horseCallsAllowed = true;
-    // What the HUD and the camera focus on (the player's killer), or null.
-    void SetFocusTarget(Entity* target) { focusTarget = target; }
+    // The player died, by target's hand or of something else (null): the death camera starts
+    // and the focus is target.
+    void SetFocusTarget(Entity* target);
     // The focus with the colour (ARGB) of its outline.
     void SetFocus(Entity* target, uint32_t argb) {
         focusTarget = target;
@@ -268,10 +318,18 @@ public:
         int32_t frame = NoFrame;
     };
     std::array<Marker, MarkerCount>& GetMarkers() { return markers; }
+    // The marks' icons over their objects (frames of sprite 1), unless the view to an object is
+    // blocked; icons of frame 89 fade while their object is the lock-on target.
+    void DrawWorldMarkers();
+    // An icon's scale at a distance from the camera: 1 up to 5 units, 0.5 from 20.
+    static float MarkerScale(float distance);
+    float markerAlpha = 1.0f;
+    int32_t markerPhaseMs = 0;
 
     int32_t GetHudMode() const { return hudMode; }
     int32_t GetFadeKind() const { return fadeKind; }
-    int32_t GetFadeMs() const { return fadeMs; }
+    // The running fade's time left.
+    int32_t GetFadeMs() const { return fadeDurationMs - fadeElapsedMs; }
     bool IsStoreOpen() const { return storeOpen; }
     void SetStoreOpen(bool open) { storeOpen = open; }
     HintTicker* GetHintTicker() const { return hintTicker.get(); }
@@ -308,6 +366,8 @@ private:
     // scene.
     void UpdateHudLayer();
     void DrawHudLayer();
+    // The death camera's eye and rotation for this step, which the level's death camera shows.
+    void PlaceDeathCamera(const Actor& player, const Vec3& eyeOffset, const Vec3& lookOffset);
 
     int32_t hudMode = HudPlaying;
     int32_t messageKind = MessageNone;
@@ -321,9 +381,11 @@ private:
     bool QuestRuns() const;
     // The quest-teleport button shows: an objective and its control switch.
     bool QuestTeleportShown() const;
-    int32_t fadeKind = 0;
-    int32_t fadeMs = 0;
+    int32_t fadeKind = FadeNone;
+    int32_t fadeElapsedMs = 0;
+    int32_t fadeDurationMs = 0;
     float fadeStrength = 0.0f;
+    bool fadeAtEnd = false;
     std::array<Marker, MarkerCount> markers{};
     bool storeOpen = false;
     bool firstWorldUpdate = true;

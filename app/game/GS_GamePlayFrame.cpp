@@ -11,6 +11,7 @@
 #include "game/characters/ControllerMath.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/InteractionTrigger.h"
+#include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
@@ -95,7 +96,8 @@ void GS_GamePlay::RunStep() {
     if (AchievementManager* achievements = AchievementManager::GetInstance()) {
         if (achievements->Update(StepMs()) != 0) return;
     }
-    if (fadeMs > 0) fadeMs = fadeMs > StepMs() ? fadeMs - StepMs() : 0;
+    UpdateFade(StepMs());
+    if (cinematic) UpdateCinematic(StepMs());
     UpdateMode();
     UpdateWorldAndPanels();
 }
@@ -145,7 +147,7 @@ void GS_GamePlay::UpdateMode() {
         UpdateTutorial();
     } else if ((questPanelActive && !questPanelSuspended && !questOfferMode) ||
                hudMode == HudPlaying || hudMode == HudMessage || hudMode == HudDeathCamera) {
-        // The death camera's step comes with the cinematic code.
+        if (hudMode == HudDeathCamera && !VisiblePopup()) UpdateDeathCamera(StepMs());
     } else if (InterfaceManager* menus = InterfaceManager::GetInstance();
                menus && menus->Update(StepMs()) == 1) {
         SetHudMode(PlayerIsDown(controller) ? HudDeathCamera : HudPlaying);
@@ -240,7 +242,7 @@ void GS_GamePlay::DrawLayers() {
         hudMode == HudLevelUp) {
         if (menus) menus->Draw();
     } else if (hudMode == HudDeathCamera) {
-        if (MessagePanelMenu* message = MenuOf<MessagePanelMenu>()) message->Draw(0, 0);
+        DrawDeathMessage();
     }
     if (questPanelActive && !questPanelSuspended) {
         if (questOfferMode) {
@@ -262,6 +264,7 @@ void GS_GamePlay::DrawLayers() {
 }
 
 void GS_GamePlay::DrawScene() {
+    if (const LevelDef* def = LevelDef::GetCurrent(); def && def->IsPlayable()) DrawWorldMarkers();
     Renderer* renderer = ActiveRenderer();
     // No effect is set up yet: the scene is drawn straight into the frame.
     PostEffect* chain = postEffects[0].get();
@@ -283,4 +286,6 @@ void GS_GamePlay::DrawScene() {
     }
     if (countdownActive) DrawCountdownText();
     DrawMessage();
+    if (cinematic) DrawCinematic();
+    DrawFade();
 }

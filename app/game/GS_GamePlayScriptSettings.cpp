@@ -90,4 +90,9 @@ void GS_GamePlay::OnEntityGone(const Entity* entity) {
     for (Marker& marker : markers)
         if (marker.entity == entity) marker.entity = nullptr;
     if (dofFocusEntity == entity) dofFocusEntity = nullptr;
+    if (focusTarget == entity) focusTarget = nullptr;
+    if (killer == entity) killer = nullptr;
+    if (dyingCamera == entity) dyingCamera = nullptr;
+    if (questAtDeath == entity) questAtDeath = nullptr;
+    if (linkedQuestLinker == entity) linkedQuestLinker = nullptr;
 }
