@@ -115,8 +115,8 @@ public:
     // The HUD layout of the skip button: records 0 and 1 its skippable and unskippable looks,
     // 2 the button's zone and 3 its pressed look.
     static constexpr int32_t CinematicLayout = 3;
-    // The global AI switch: on at start; cinematic mode clears it while on, the scripts set it.
-    static inline bool globalAiEnabled = true;
+    // The global AI switch (AICharacter::globalAiEnabled) is on at start; cinematic mode clears
+    // it while on, the scripts set it.
     // The campsite the campsite menu acts on, or null.
     Campsite* campsite = nullptr;
 
@@ -282,7 +282,7 @@ public:
     bool tutorialKeepsPlaying = false;
     bool cinematic = false;
     // Cinematic mode with the AI held: the player and the AI stand still.
-    bool IsCinematicActive() const { return cinematic && !globalAiEnabled; }
+    bool IsCinematicActive() const;
     // The lock puzzle's settings from the chest that opens it; opening clears the success flag
     // and the puzzle board sets it when the lock is solved.
     int32_t lockPuzzleMaxMoves = 0;

@@ -2,6 +2,7 @@
 // fades out, fast-forwards the scene and fades back in.
 #include "app/game/GS_GamePlay.h"
 
+#include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/Trigger.h"
@@ -66,7 +67,7 @@ void GS_GamePlay::SetCinematicFlags(bool on, bool skippable) {
 void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {
     SetCinematicFlags(on, skippable);
     cinematicNoFastForward = noFastForward;
-    globalAiEnabled = !cinematic;
+    AICharacter::globalAiEnabled = !cinematic;
     ClearInput();
     Actor* player = WorldPlayerActor();
     if (auto* entity = dynamic_cast<Player*>(player)) {
@@ -148,4 +149,8 @@ void GS_GamePlay::DrawCinematic() {
     if (cinematicSkippable && touches &&
         touches->FindTouchInRect(SkipZone(*layout), TouchManager::AnyState))
         layout->DrawRecord(SkipButtonPressed, 0.0f, 0.0f);
+}
+
+bool GS_GamePlay::IsCinematicActive() const {
+    return cinematic && !AICharacter::globalAiEnabled;
 }

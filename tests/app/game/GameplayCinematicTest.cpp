@@ -2,6 +2,7 @@
 // over the demo level.
 #include "app/game/GS_GamePlay.h"
 #include "engine/core/System.h"
+#include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
 #include "game/objects/camera/Camera.h"
 #include "game/quests/QuestLinker.h"
@@ -31,7 +32,7 @@ protected:
         ASSERT_NE(player, nullptr);
     }
     void TearDown() override {
-        GS_GamePlay::globalAiEnabled = true;
+        AICharacter::globalAiEnabled = true;
         DemoGameTest::TearDown();
     }
     // A tap (down, then up in the next step) at x, y; the step after the release sees it.
@@ -116,15 +117,15 @@ TEST_F(GameplayCinematicTest, AFadeOutHoldsBlackUnderAMenuAndTurnsIntoAFadeInDur
 TEST_F(GameplayCinematicTest, CinematicModeHoldsTheAiAndTheSkipButtonFollowsItsFlags) {
     gameplay->SetCinematic(true, true, false);
     EXPECT_TRUE(gameplay->cinematic);
-    EXPECT_FALSE(GS_GamePlay::globalAiEnabled);
+    EXPECT_FALSE(AICharacter::globalAiEnabled);
     EXPECT_TRUE(gameplay->IsCinematicActive());
     EXPECT_TRUE(gameplay->resetCameraAfterCinematic);
     // The scripts may let the AI run during a scene: then the scene does not hold anyone.
-    GS_GamePlay::globalAiEnabled = true;
+    AICharacter::globalAiEnabled = true;
     EXPECT_FALSE(gameplay->IsCinematicActive());
     gameplay->SetCinematic(false, false, false);
     EXPECT_FALSE(gameplay->cinematic);
-    EXPECT_TRUE(GS_GamePlay::globalAiEnabled);
+    EXPECT_TRUE(AICharacter::globalAiEnabled);
     EXPECT_FALSE(gameplay->resetCameraAfterCinematic) << "the player camera was reset";
 }
 
