@@ -1,8 +1,12 @@
 // The minimap's map quad on Mesa's GLES2 through EGL: the level's map cut to a disc by the
-// circular mask, and the route lines drawn over it.
+// circular mask, the route lines drawn over it and the frame under it.
 #include "gui/Minimap.h"
 
+#include "engine/core/MemoryStream.h"
 #include "game/characters/Actor.h"
+#include "gui/GlesSprite.h"
+#include "gui/SpriteBatch.h"
+#include "gui/SpriteClip.h"
 #include "render/driver/Material.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
@@ -10,6 +14,7 @@
 #include "tests/support/MountedSystem.h"
 #include "tests/support/PixelCheck.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SpriteWriter.h"
 #include "world/World.h"
 
 #include <GLES2/gl2.h>
@@ -47,6 +52,15 @@ std::vector<uint8_t> Mask() {
 
 std::vector<uint8_t> Map() {
     return BuildPvrImage(16, 16, std::vector<Rgba8>(16 * 16, Rgba8{200, 120, 40, 255}));
+}
+
+// The HUD sprite's frame 0: one opaque blue module of 240 texels, 120 units across at the
+// minimap's half scale, wider than the map's quad.
+std::vector<uint8_t> FrameSprite() {
+    SpriteDescription d;
+    d.AddModule(0, 0, 240, 240);
+    d.AddFrame({{0, 0, 0, 0}});
+    return WriteSprite(d);
 }
 
 struct PlayerActor : Actor {
@@ -110,6 +124,65 @@ TEST(MinimapMapDraw, TheMapReadsBackAsADisc) {
         EXPECT_TRUE(Near(ReadPixel(240, 180), {200, 120, 40, AnyAlpha})) << "the map beside it";
         world.SetPlayer(nullptr);
     }
+    TechniqueRegistry::Destroy();
+    ClearMaterialCache();
+    engine.Stop();
+}
+
+// The frame is painted before the map: its quads, queued in the sprite batch, are drawn before
+// the map quad, which lies over them; outside the disc the frame shows.
+TEST(MinimapMapDraw, TheFrameLiesUnderTheMap) {
+    GlTestBed gl{Width, Height};
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    TechniqueRegistry::Destroy();
+    MountedSystem engine;
+    GLES2Renderer* renderer = engine.Start("MinimapFrame");
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetViewport({0, 0, Width, Height});
+    for (const char* name : {"minimap.xml", "_common.glsl", "_primitive.xml", "_default2d.xml"})
+        engine.Write(name, SourceFile((std::string("data/shaders/") + name).c_str()));
+    engine.Write("whitecircle.tga", Mask());
+    engine.Write("map.tga", Map());
+    engine.Write("blue.tga", BuildPvrImage(4, 4, std::vector<Rgba8>(16, Rgba8{0, 0, 255, 255})));
+    InitSpriteBatch();
+    ClearClipRect();
+    {
+        World world;
+        PlayerActor player;
+        world.SetPlayer(&player);
+        GlesSprite frame;
+        const std::vector<uint8_t> bytes = FrameSprite();
+        MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("frame.bsprite"));
+        stream.Open();
+        ASSERT_TRUE(frame.Load(stream));
+        TextureManager* textures = TextureManager::GetInstance();
+        ASSERT_TRUE(frame.AddTexture(textures->GetTexture(PooledString("blue.tga")), true));
+        Minimap minimap;
+        ASSERT_NE(minimap.mapItem, nullptr);
+        minimap.minArea = 50.0f;
+        minimap.levelWidth = 400.0f;
+        minimap.SetPlacement(240, 160, 100, 100);
+        minimap.hudSprite = &frame;
+        minimap.frame = 0;
+        minimap.mapMaterial->passSamplers[0][0].SetTexture(
+            textures->GetTexture(PooledString("map.tga")));
+        minimap.mapTexWidth = minimap.mapTexHeight = 16.0f;
+        minimap.unitsPerTexel = 25.0f;
+
+        renderer->BeginFrame();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        minimap.Draw();
+        frame.Flush();
+        renderer->EndFrame();
+        EXPECT_TRUE(Near(ReadPixel(240, 160), {200, 120, 40, AnyAlpha})) << "the map's centre";
+        EXPECT_TRUE(Near(ReadPixel(194, 114), {0, 0, 255, AnyAlpha})) << "the quad's corner";
+        EXPECT_TRUE(Near(ReadPixel(185, 160), {0, 0, 255, AnyAlpha})) << "beside the quad";
+        EXPECT_TRUE(Near(ReadPixel(20, 20), {0, 0, 0, AnyAlpha})) << "outside the frame";
+        minimap.hudSprite = nullptr;
+        world.SetPlayer(nullptr);
+    }
+    ReleaseSpriteBatch();
     TechniqueRegistry::Destroy();
     ClearMaterialCache();
     engine.Stop();
