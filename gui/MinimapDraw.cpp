@@ -275,6 +275,8 @@ void Minimap::Draw() {
         hudSprite->SetRotation(0.0f, 0.0f, o + swing);
         hudSprite->PaintFrame(frame, centreX, centreY, SpritePaintFlag::Centred);
         hudSprite->SetRotation(0.0f, 0.0f, 0.0f);
+        // The sprite's quads wait in the batch: drawn now, the frame lies under the map.
+        hudSprite->Flush();
     }
     Renderer* renderer = SystemRenderer();
     if (renderer && mapItem && mapMaterial && !mapMaterial->passSamplers.empty() &&

@@ -1,8 +1,12 @@
 // The minimap's map quad on Mesa's GLES2 through EGL: the level's map cut to a disc by the
-// circular mask, and the route lines drawn over it.
+// circular mask, the route lines drawn over it and the frame under it.
 #include "gui/Minimap.h"
 
+#include "engine/core/MemoryStream.h"
 #include "game/characters/Actor.h"
+#include "gui/GlesSprite.h"
+#include "gui/SpriteBatch.h"
+#include "gui/SpriteClip.h"
 #include "render/driver/Material.h"
 #include "render/effects/TechniqueRegistry.h"
 #include "render/effects/TextureManager.h"
@@ -10,6 +14,7 @@
 #include "tests/support/MountedSystem.h"
 #include "tests/support/PixelCheck.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/SpriteWriter.h"
 #include "world/World.h"
 
 #include <GLES2/gl2.h>
@@ -17,6 +22,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,68 +55,126 @@ std::vector<uint8_t> Map() {
     return BuildPvrImage(16, 16, std::vector<Rgba8>(16 * 16, Rgba8{200, 120, 40, 255}));
 }
 
+// The HUD sprite's frame 0: one opaque blue module of 240 texels, 120 units across at the
+// minimap's half scale, wider than the map's quad.
+std::vector<uint8_t> FrameSprite() {
+    SpriteDescription d;
+    d.AddModule(0, 0, 240, 240);
+    d.AddFrame({{0, 0, 0, 0}});
+    return WriteSprite(d);
+}
+
 struct PlayerActor : Actor {
     PlayerActor() : Actor(nullptr, Kind::Player) {}
 };
 
-} // namespace
-
-TEST(MinimapMapDraw, TheMapReadsBackAsADisc) {
-    GlTestBed gl{Width, Height};
-    ASSERT_TRUE(gl.IsValid()) << gl.Error();
-    TechniqueRegistry::Destroy();
-    MountedSystem engine;
-    GLES2Renderer* renderer = engine.Start("Minimap");
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetViewport({0, 0, Width, Height});
-    engine.Write("minimap.xml", SourceFile("data/shaders/minimap.xml"));
-    engine.Write("_common.glsl", SourceFile("data/shaders/_common.glsl"));
-    engine.Write("_primitive.xml", SourceFile("data/shaders/_primitive.xml"));
-    engine.Write("whitecircle.tga", Mask());
-    engine.Write("map.tga", Map());
-    {
-        World world;
-        PlayerActor player;
-        world.SetPlayer(&player);
-        Minimap minimap;
-        ASSERT_NE(minimap.mapItem, nullptr);
-        ASSERT_NE(minimap.maskTexture, nullptr);
+// The engine on Mesa with the techniques and textures the minimap and the sprites draw with,
+// and a World whose player stands at the origin.
+class MinimapMapDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
+        TechniqueRegistry::Destroy();
+        renderer = engine.Start("Minimap");
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetViewport({0, 0, Width, Height});
+        for (const char* name : {"minimap.xml", "_common.glsl", "_primitive.xml", "_default2d.xml"})
+            engine.Write(name, SourceFile((std::string("data/shaders/") + name).c_str()));
+        engine.Write("whitecircle.tga", Mask());
+        engine.Write("map.tga", Map());
+        engine.Write("blue.tga",
+                     BuildPvrImage(4, 4, std::vector<Rgba8>(16, Rgba8{0, 0, 255, 255})));
+        InitSpriteBatch();
+        ClearClipRect();
+        world = std::make_unique<World>();
+        world->SetPlayer(&player);
+    }
+    void TearDown() override {
+        if (world) world->SetPlayer(nullptr);
+        world.reset();
+        ReleaseSpriteBatch();
+        TechniqueRegistry::Destroy();
+        ClearMaterialCache();
+        if (renderer) engine.Stop();
+    }
+    // 100 units wide at (240, 160), showing 50 units of a level 400 wide whose map, as the
+    // level's map sprite would give it, is 16 texels of 25 units.
+    static void Place(Minimap& minimap) {
         minimap.minArea = 50.0f;
         minimap.levelWidth = 400.0f;
         minimap.SetPlacement(240, 160, 100, 100);
-        // The level's map, as the level's map sprite would give it.
         TextureBase* map = TextureManager::GetInstance()->GetTexture(PooledString("map.tga"));
         ASSERT_NE(map, nullptr);
         ASSERT_GE(minimap.mapMaterial->passSamplers[0].size(), 2u);
         minimap.mapMaterial->passSamplers[0][0].SetTexture(map);
         minimap.mapTexWidth = minimap.mapTexHeight = 16.0f;
         minimap.unitsPerTexel = 25.0f;
-
-        renderer->BeginFrame();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        minimap.Draw();
-        renderer->EndFrame();
-        EXPECT_GE(minimap.drawSubmits, 1);
-        EXPECT_TRUE(Near(ReadPixel(240, 160), {200, 120, 40, AnyAlpha})) << "the centre";
-        EXPECT_TRUE(Near(ReadPixel(240, 200), {200, 120, 40, AnyAlpha})) << "inside the disc";
-        EXPECT_TRUE(Near(ReadPixel(194, 114), {0, 0, 0, AnyAlpha})) << "the quad's corner";
-        EXPECT_TRUE(Near(ReadPixel(286, 206), {0, 0, 0, AnyAlpha})) << "the other corner";
-        EXPECT_TRUE(Near(ReadPixel(20, 20), {0, 0, 0, AnyAlpha})) << "outside the quad";
-
-        // A map route to the left of the player: eight line passes over the map, in red.
-        minimap.mapRoute.points = {{20.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}};
-        minimap.mapRoute.polar = {{20.0f, -1.5707964f}, {40.0f, -1.5707964f}};
-        renderer->BeginFrame();
-        glClear(GL_COLOR_BUFFER_BIT);
-        minimap.Draw();
-        renderer->EndFrame();
-        EXPECT_EQ(minimap.drawSubmits, 1 + 8);
-        EXPECT_TRUE(Near(ReadPixel(210, 160), {255, 0, 0, AnyAlpha})) << "the route";
-        EXPECT_TRUE(Near(ReadPixel(240, 180), {200, 120, 40, AnyAlpha})) << "the map beside it";
-        world.SetPlayer(nullptr);
     }
-    TechniqueRegistry::Destroy();
-    ClearMaterialCache();
-    engine.Stop();
+
+    GlTestBed gl{Width, Height};
+    MountedSystem engine;
+    GLES2Renderer* renderer = nullptr;
+    std::unique_ptr<World> world;
+    PlayerActor player;
+};
+
+} // namespace
+
+TEST_F(MinimapMapDraw, TheMapReadsBackAsADisc) {
+    Minimap minimap;
+    ASSERT_NE(minimap.mapItem, nullptr);
+    ASSERT_NE(minimap.maskTexture, nullptr);
+    Place(minimap);
+
+    renderer->BeginFrame();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    minimap.Draw();
+    renderer->EndFrame();
+    EXPECT_GE(minimap.drawSubmits, 1);
+    EXPECT_TRUE(Near(ReadPixel(240, 160), {200, 120, 40, AnyAlpha})) << "the centre";
+    EXPECT_TRUE(Near(ReadPixel(240, 200), {200, 120, 40, AnyAlpha})) << "inside the disc";
+    EXPECT_TRUE(Near(ReadPixel(194, 114), {0, 0, 0, AnyAlpha})) << "the quad's corner";
+    EXPECT_TRUE(Near(ReadPixel(286, 206), {0, 0, 0, AnyAlpha})) << "the other corner";
+    EXPECT_TRUE(Near(ReadPixel(20, 20), {0, 0, 0, AnyAlpha})) << "outside the quad";
+
+    // A map route to the left of the player: eight line passes over the map, in red.
+    minimap.mapRoute.points = {{20.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}};
+    minimap.mapRoute.polar = {{20.0f, -1.5707964f}, {40.0f, -1.5707964f}};
+    renderer->BeginFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    minimap.Draw();
+    renderer->EndFrame();
+    EXPECT_EQ(minimap.drawSubmits, 1 + 8);
+    EXPECT_TRUE(Near(ReadPixel(210, 160), {255, 0, 0, AnyAlpha})) << "the route";
+    EXPECT_TRUE(Near(ReadPixel(240, 180), {200, 120, 40, AnyAlpha})) << "the map beside it";
+}
+
+// The frame is painted before the map: its quads, queued in the sprite batch, are drawn before
+// the map quad, which lies over them; outside the disc the frame shows.
+TEST_F(MinimapMapDraw, TheFrameLiesUnderTheMap) {
+    GlesSprite frame;
+    const std::vector<uint8_t> bytes = FrameSprite();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("frame.bsprite"));
+    stream.Open();
+    ASSERT_TRUE(frame.Load(stream));
+    TextureBase* blue = TextureManager::GetInstance()->GetTexture(PooledString("blue.tga"));
+    ASSERT_TRUE(frame.AddTexture(blue, true));
+    Minimap minimap;
+    ASSERT_NE(minimap.mapItem, nullptr);
+    Place(minimap);
+    minimap.hudSprite = &frame;
+    minimap.frame = 0;
+
+    renderer->BeginFrame();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    minimap.Draw();
+    frame.Flush();
+    renderer->EndFrame();
+    EXPECT_TRUE(Near(ReadPixel(240, 160), {200, 120, 40, AnyAlpha})) << "the map's centre";
+    EXPECT_TRUE(Near(ReadPixel(194, 114), {0, 0, 255, AnyAlpha})) << "the quad's corner";
+    EXPECT_TRUE(Near(ReadPixel(185, 160), {0, 0, 255, AnyAlpha})) << "beside the quad";
+    EXPECT_TRUE(Near(ReadPixel(20, 20), {0, 0, 0, AnyAlpha})) << "outside the frame";
+    minimap.hudSprite = nullptr;
 }

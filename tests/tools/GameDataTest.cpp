@@ -7,7 +7,12 @@
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/actor/ActorStateCollection.h"
+#include "gui/GlesSprite.h"
+#include "gui/GuiMapView.h"
 #include "gui/InterfaceLevel.h"
+#include "gui/Minimap.h"
+#include "gui/SpriteBank.h"
+#include "gui/menus/MapMenu.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "scene/animation/Animation.h"
@@ -67,6 +72,62 @@ TEST(GameData, TheLayoutPacksHoldWholeLayouts) {
         EXPECT_EQ(level.GetType(0), c.firstType) << c.file;
         pack.CloseEntry();
     }
+}
+
+// The layout record of the on-foot HUD (file gui_level1) that places the minimap, and the
+// frames of the controls sheet it names that the minimap and the world map draw.
+TEST(GameData, TheOnFootHudPlacesTheMinimapOnTheControlsSheet) {
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(GameFile("gui")));
+    MemLinkStream* stream = pack.OpenEntry(pack.FindEntry("GUI_LEVEL1.LEVEL"));
+    ASSERT_NE(stream, nullptr);
+    InterfaceLevel hud;
+    ASSERT_TRUE(hud.Parse(*stream));
+    pack.CloseEntry();
+    const int32_t r = Minimap::HudRecord;
+    ASSERT_GT(hud.GetRecordCount(), r);
+    EXPECT_EQ(hud.GetType(r), InterfaceLevel::SpriteRecord);
+    // Hidden: the layout's own drawing would paint the frame unturned.
+    EXPECT_EQ(hud.GetWord(r, 8), 0);
+    const int32_t entry = hud.GetWord(r, 5) + 1;
+    ASSERT_GT(entry, 0);
+    ASSERT_LT(entry, SpriteBank::NameCount);
+    EXPECT_STREQ(SpriteBank::Names[entry], "ui_controls");
+
+    FileStream file(PooledString(GameFile("sprites/ui_controls.bsprite").c_str()),
+                    FileStream::ModeRead, PooledString("ui_controls"));
+    file.Open();
+    ASSERT_TRUE(file.IsOpen());
+    GlesSprite sheet;
+    ASSERT_TRUE(sheet.Load(file));
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_NE(sheet.GetFrameRectEx(hud.GetWord(r, 6), 0, &x, &y, &w, &h), 0);
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(w, h); // the map is a circle
+    for (int32_t frame :
+         {int32_t(hud.GetWord(r, 6)), 162, 23, 24, Minimap::QuestStepFrame, Minimap::VehicleFrame,
+          Minimap::FirstRacePlaceFrame + 2, Minimap::PlantFrame, GuiMapView::StepFrame,
+          GuiMapView::RouteTargetFrame, GuiMapView::PlayerFrame}) {
+        SpriteRect bounds{};
+        sheet.ComputeFrameBounds(&bounds, frame);
+        EXPECT_GT(bounds.right, bounds.left) << frame;
+        EXPECT_GT(bounds.bottom, bounds.top) << frame;
+    }
+    EXPECT_GT(sheet.GetAnimLength(GuiMapView::ArrowAnimation), 0);
+}
+
+TEST(GameData, TheWorldMapPageHoldsAMapViewOverItsPanel) {
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(GameFile("interface")));
+    const std::string name = "INTERFACE_LEVEL" + std::to_string(MapMenu::LevelIndex + 1) + ".LEVEL";
+    MemLinkStream* stream = pack.OpenEntry(pack.FindEntry(PooledString(name.c_str())));
+    ASSERT_NE(stream, nullptr);
+    InterfaceLevel page;
+    ASSERT_TRUE(page.Parse(*stream));
+    pack.CloseEntry();
+    ASSERT_EQ(page.GetRecordCount(), 2);
+    EXPECT_EQ(page.GetType(0), InterfaceLevel::ScrollPanelRecord);
+    EXPECT_EQ(page.GetType(1), InterfaceLevel::MapViewRecord);
 }
 
 TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
@@ -172,8 +233,8 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_EQ(stream.Tell(), stream.GetSize());
     stream.Close();
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
-    // The music array, the mill's sound, the horse and its definition too.
-    EXPECT_EQ(scene.entities.GetCount(), 30u);
+    // The music array, the mill's sound, the horse and its definition, the sheriff's office too.
+    EXPECT_EQ(scene.entities.GetCount(), 31u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

@@ -19,6 +19,7 @@
 #include "game/objects/LevelDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
+#include "gui/Minimap.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "world/Deco.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <unistd.h>
@@ -136,6 +138,44 @@ TEST_F(DemoLevelTest, TheQuestCollectedItsStep) {
     EXPECT_EQ(quest->GetTypeIndex(), Quest::typeIndex);
     EXPECT_EQ(quest->steps, (std::vector<QuestStep*>{step}));
     EXPECT_EQ(step->quest, quest);
+}
+
+// The player starts within reach of the saloon, the quest's place: the first step of play
+// starts its step, whose goal the minimap marks and reaches by the roads, through both road
+// nodes.
+TEST_F(DemoLevelTest, TheOpeningQuestsStepLeadsTheMinimapToTheSheriff) {
+    auto* quest = static_cast<Quest*>(Named("QuestNewInTown"));
+    auto* step = static_cast<QuestStep*>(Named("MeetTheSheriff"));
+    Entity* office = Named("SheriffOffice");
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(quest->initialStep, step);
+    EXPECT_EQ(step->location, office);
+    EXPECT_TRUE(step->pathFinding);
+    Minimap minimap;
+    world.Update(true);
+    EXPECT_EQ(quest->state, Quest::StateRunning);
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+    minimap.Update(16);
+    // The goal's icon, after the horse's.
+    const auto shown = minimap.icons.begin() + minimap.iconCount;
+    const auto goal = std::find_if(minimap.icons.begin(), shown, [&](const MinimapIconEntry& i) {
+        return i.iconFrame == Minimap::QuestStepFrame;
+    });
+    ASSERT_NE(goal, shown);
+    EXPECT_EQ(goal->owner, quest);
+    EXPECT_EQ(minimap.questRouteTargetNode, Named("BridgeEnd"));
+    const std::vector<Vec3>& route = minimap.questRoute.points;
+    ASSERT_GE(route.size(), 2u);
+    auto passes = [&](const char* node) {
+        const Vec3 at = *Named(node)->GetPosition();
+        for (const Vec3& p : route)
+            if (std::fabs(p.x - at.x) < 0.01f && std::fabs(p.y - at.y) < 0.01f) return true;
+        return false;
+    };
+    EXPECT_TRUE(passes("Crossroads"));
+    EXPECT_TRUE(passes("BridgeEnd"));
 }
 
 TEST_F(DemoLevelTest, TheDecosPlayTheirAnimations) {
