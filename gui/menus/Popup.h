@@ -26,6 +26,14 @@ public:
     void CreatePage() { pageCreated = true; }
     // Opens the one-text popup with a copy of the text.
     void ShowMessage(const char* text);
+    // Opens the yes/no question of kind 10 with the texts of those ids; its page comes with
+    // the GUI: this records the question and clears the answer.
+    void ShowMessage3B(int32_t textId, int32_t yesText, int32_t noText);
+    // The player's answer (1 yes, 0 no) closes the question.
+    void Answer(int32_t answer) {
+        lastAnswer = answer;
+        visible = active = false;
+    }
     // Opens the popup that announces the shop's promotions.
     void ShowKind8();
     // Opens the popup that asks the player to allow push notifications; its page comes with the
