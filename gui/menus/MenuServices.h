@@ -59,7 +59,6 @@ public:
     virtual bool StopRunningQuest() { return false; }
     virtual bool IsTutorialMode() const { return false; }
     virtual bool AreMenusEnabled() const { return true; }
-    virtual void SetInventoryTab(int32_t /*tab*/) {}
     virtual void OpenEquipmentMenu() {}
     // Saves what a stop saves, then the host ends the application.
     virtual void SaveAndExit() {}
@@ -69,8 +68,6 @@ public:
     virtual void OpenFacebookPage() {}
     // The host opens the online portal in that host language code.
     virtual void OpenPortal(int32_t /*hostLanguage*/) {}
-    // The gameplay state's texts (and the popup's) after a language change.
-    virtual void RefreshGameplayTexts() {}
     // The money format text of the store in the current language.
     virtual void RefreshCurrencyFormat() {}
     struct PlaySettings {
@@ -81,8 +78,6 @@ public:
     };
     virtual PlaySettings GetPlaySettings() const { return {}; }
     virtual void SetPlaySettings(const PlaySettings& /*settings*/) {}
-    // The debug switch menu is reachable from the pause hub only with this setting on.
-    virtual bool AreDebugMenusEnabled() const { return false; }
 
     // The lock puzzle: the range of puzzle sets and the move limit of the chest that opened it,
     // the solved flag it sets, and the one-shot flag of an interruption while it was open.

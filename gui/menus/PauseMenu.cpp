@@ -4,9 +4,11 @@
 #include "game/characters/ControllerMath.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiElement.h"
+#include "gui/GuiSettings.h"
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBatch.h"
 #include "gui/menus/InterfaceTracking.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/KeyHighlight.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
@@ -85,6 +87,12 @@ void PauseMenu::Resume() {
     slideOffset = ClosedOffset;
 }
 
+void PauseMenu::SetInventoryTab(int32_t tab) {
+    const InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (InventoryMenu* inventory = menus ? menus->Find<InventoryMenu>() : nullptr)
+        inventory->shownPage = tab;
+}
+
 bool PauseMenu::HandleEvent(GuiElement* clicked) {
     MenuServices& game = MenuServices::Get();
     InterfaceManager* menus = InterfaceManager::GetInstance();
@@ -119,7 +127,7 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
         return true;
     case DebugText:
         // The debug switches are for development builds only.
-        if (game.AreDebugMenusEnabled() && menus) menus->RequestPush(DebugMenuId);
+        if (GetGuiSettings().debugMenus && menus) menus->RequestPush(DebugMenuId);
         return false;
     case LevelSelectText:
         if (menus) menus->RequestPush(LevelSelectMenuId);
@@ -134,7 +142,7 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
         game.StartLevel(ChangeLevelName);
         return true;
     case WeaponsText:
-        game.SetInventoryTab(WeaponsTab);
+        SetInventoryTab(WeaponsTab);
         if (menus) menus->RequestPush(InventoryMenuId);
         PlaySound(ConfirmSound);
         return true;
@@ -144,7 +152,7 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
         return true;
     case BagText:
         if (!game.IsTutorialMode()) {
-            game.SetInventoryTab(BagTab);
+            SetInventoryTab(BagTab);
             open(InventoryMenuId, slideTarget, BagTracking);
             return true;
         }

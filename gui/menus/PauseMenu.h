@@ -80,5 +80,6 @@ private:
     // Runs one clicked element's action; false when the remaining events are ignored.
     bool HandleEvent(GuiElement* clicked);
     void Resume();
+    static void SetInventoryTab(int32_t tab);
     bool quitPending = false;
 };
