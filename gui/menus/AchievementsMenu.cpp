@@ -93,10 +93,7 @@ void AchievementsMenu::BuildGrid() {
 void AchievementsMenu::ShowAchievement(int32_t i) {
     GuiPage* page = GetPage();
     if (!page || i < 0 || i >= Count) return;
-    // The containers the texts go into are cleared too, so that the details rebuilt every
-    // step never pile up.
-    for (int32_t container : {NameOld, NameContainer, DescriptionOld, DescriptionContainer,
-                              UnlockOld, UnlockContainer, CounterOld, CounterContainer})
+    for (int32_t container : {NameOld, DescriptionOld, UnlockOld, CounterOld})
         page->ClearScrollPanel(container);
     shownIndex = i;
     char counter[16];

@@ -23,6 +23,7 @@ public:
     static constexpr int32_t ClearedContainers[4] = {1, 5, 10, 13};
     static constexpr int32_t NoEventElement = 12;
     static constexpr int32_t GridElement = 14;
+    // The details: a panel, cleared, and its group, which takes the text.
     static constexpr int32_t CounterOld = 8, CounterContainer = 9;
     static constexpr int32_t NameOld = 15, NameContainer = 16;
     static constexpr int32_t DescriptionOld = 17, DescriptionContainer = 18;
