@@ -170,8 +170,7 @@ int32_t AchievementsMenu::Update(int32_t dtMs) {
 }
 
 void AchievementsMenu::Draw(int32_t x, int32_t y) {
-    if (InterfaceManager* menus = InterfaceManager::GetInstance())
-        if (Menu* pause = menus->FindMenu(PauseMenu::Id)) pause->Menu::Draw(x, y);
+    PauseMenu::DrawBelow(x, y);
     PauseMenu::FillPanel(*this);
     Menu::Draw(x, y);
     const AchievementManager* achievements = AchievementManager::GetInstance();

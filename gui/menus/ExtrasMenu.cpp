@@ -81,8 +81,7 @@ void ExtrasMenu::FollowKeySelection() {
 }
 
 void ExtrasMenu::Draw(int32_t x, int32_t y) {
-    if (InterfaceManager* menus = InterfaceManager::GetInstance())
-        if (Menu* pause = menus->FindMenu(PauseMenu::Id)) pause->Menu::Draw(x, y);
+    PauseMenu::DrawBelow(x, y);
     PauseMenu::FillPanel(*this);
     Menu::Draw(x, y);
 }

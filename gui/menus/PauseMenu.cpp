@@ -3,9 +3,11 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/ControllerMath.h"
 #include "game/sound/SoundManager.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiSettings.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/InventoryMenu.h"
@@ -184,12 +186,22 @@ void PauseMenu::FillPanel(const Menu& menu, int32_t element) {
                        BackdropColour);
 }
 
-void PauseMenu::Draw(int32_t x, int32_t y) {
+// The hub always draws at the origin, whatever the stack's offset.
+void PauseMenu::Draw(int32_t /*x*/, int32_t /*y*/) {
     MenuServices& game = MenuServices::Get();
     game.DrawScene();
     FillPanel(*this);
     Menu::Draw(0, 0);
-    (void)x;
-    (void)y;
     game.DrawHud();
+}
+
+void PauseMenu::DrawBelow(int32_t x, int32_t y) {
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        if (Menu* pause = menus->FindMenu(Id)) pause->Menu::Draw(x, y);
+    // The hub's quads go out before the screen above starts its own.
+    SpriteBank* bank = SpriteBank::GetInstance();
+    if (GlesSprite* sprite = bank ? bank->GetSprite(BelowSpriteEntry) : nullptr) {
+        sprite->Flush();
+        sprite->BeginPaint();
+    }
 }

@@ -64,6 +64,10 @@ public:
     static void TutorialHook() {}
     // Fills the rectangle of the menu's panel element (page units doubled) with the backdrop.
     static void FillPanel(const Menu& menu, int32_t element = PanelElement);
+    // The hub's page under a screen opened over it (the extras, the browser), its sprite
+    // bank entry flushed.
+    static void DrawBelow(int32_t x, int32_t y);
+    static constexpr int32_t BelowSpriteEntry = 1;
 
     float slideOffset = ClosedOffset;
     float slideTarget = 0;

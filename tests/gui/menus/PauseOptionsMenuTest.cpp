@@ -171,3 +171,18 @@ TEST_F(PauseOptionsMenuTest, TheStickButtonChoosesTheFloatingStick) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a renderer or sprites the screens over the hub still draw: the switches are drawn
+// only by their clipped pass, so the page's own pass leaves them out.
+TEST_F(PauseOptionsMenuTest, DrawingLeavesTheSwitchesToTheClippedPass) {
+    bed.menus->Draw();
+    EXPECT_FALSE(Element(9)->IsVisible());
+    EXPECT_FALSE(Element(10)->IsVisible());
+    EXPECT_GT(bed.services->sceneDraws, 0); // the hub below draws the game
+    Drag(9, -60);                           // a hidden switch still takes its finger
+    EXPECT_EQ(bed.services->musicVolume, 0);
+}
+
+} // namespace
