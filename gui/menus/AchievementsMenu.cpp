@@ -37,7 +37,7 @@ void ShowFrame(GuiElement* element, int32_t frame) {
 
 void AchievementsMenu::OnKey(int32_t direction) {
     int32_t& s = keySelection;
-    const int32_t c = ((s % PerPage) + PerPage) % PerPage;
+    const int32_t c = s % PerPage; // negative for no selection: no column
     switch (direction) {
     case Up:
         if (c > 5) s = std::max(s - Columns, 0);

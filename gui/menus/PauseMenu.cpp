@@ -57,7 +57,7 @@ int32_t PauseMenu::Update(int32_t dtMs) {
         Resume();
     }
     if (highlight >= 0 && highlight <= ClearHighlight) FollowHighlight();
-    if (confirmRequest && highlight != NoHighlight && menus) {
+    if (confirmRequest && highlight >= 0 && highlight <= 4 && menus) {
         if (GuiElement* button = GetElement(ButtonElements[highlight])) menus->PushEvent(button);
     }
     confirmRequest = false;
