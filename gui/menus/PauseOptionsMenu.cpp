@@ -121,8 +121,8 @@ int32_t PauseOptionsMenu::Update(int32_t dtMs) {
     }
     if (const GuiSlider* toggle = Slider(NotificationSwitch); toggle && toggle->released) {
         const bool on = toggle->value > Half;
-        game.SendTrackingEvent(NotificationsTracking, on ? NotificationsOn : NotificationsOff,
-                               NotificationsContext);
+        SendNotificationPromptEvent(on ? NotificationsOn : NotificationsOff,
+                                    interface_tracking::SwitchedInOptions);
         settings.notifications = on;
     }
     if (const GuiSlider* toggle = Slider(StickSwitch); toggle && toggle->released)

@@ -34,10 +34,8 @@ public:
     enum : int32_t {
         EquipmentTracking = 4266,
         FacebookTracking = 13721,
-        NotificationsTracking = 13717,
         NotificationsOn = 16419,
         NotificationsOff = 16420,
-        NotificationsContext = 16417,
     };
     static constexpr float On = 100.0f, Off = 0.0f, Half = 50.0f;
 
