@@ -83,6 +83,7 @@ public:
     int32_t GetTextId() const { return textId; }
     int32_t GetMode() const { return mode; }
     int32_t GetCurrentBase() const { return currentBase; }
+    int32_t GetPressedBase() const { return pressedBase; }
     const char* GetLabel() const { return label; }
     const TouchRect& GetTouchRect() const { return touchRect; }
     float GetWidth() const { return width; }

@@ -12,6 +12,8 @@ struct GuiSettings {
     // The physical screen size recorded at start-up, either orientation; 0 when unknown.
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    // Development builds switch this on: the pause hub then reaches the debug switch menu.
+    bool debugMenus = false;
 };
 
 GuiSettings& GetGuiSettings();

@@ -57,6 +57,7 @@
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/MenuKeys.h"
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
@@ -655,6 +656,7 @@ void Game::OnKeyUp(int key) {
         backPressed.store(true);
     else if (key == 82)
         menuPressed.store(true);
+    MenuKeys::Route(menu, key);
     // In keyboard mode two keys cycle the weapons through the HUD's weapon box.
     constexpr int NextWeaponKey = 310, PreviousWeaponKey = 311;
     PlayerController* weaponsOwner = PlayerController::GetInstance();

@@ -2,6 +2,7 @@
 
 #include "app/android/GlueState.h"
 #include "app/android/HostCalls.h"
+#include "app/android/HostMethods.h"
 #include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_Continue.h"
 #include "app/game/GS_GamePlay.h"
@@ -9,7 +10,17 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/TrackingEvent.h"
+#include "engine/core/TextTable.h"
+#include "game/characters/PlayerController.h"
+#include "game/quests/Quest.h"
 #include "online/tracking/TrackingManager.h"
+
+namespace {
+
+// The script switch that keeps the menus closed in tutorial mode.
+constexpr size_t MenusSwitch = 6;
+
+} // namespace
 
 void GameMenuServices::StartLevel(const char* name) {
     if (!GS_ChangeLevel::AcceptsLevelName(name)) return;
@@ -95,4 +106,100 @@ bool GameMenuServices::TakeLockPuzzleInterruption() {
     const bool interrupted = GS_Interrupt::lockPuzzleInterrupted;
     GS_Interrupt::lockPuzzleInterrupted = false;
     return interrupted;
+}
+
+bool GameMenuServices::TakePauseBackRequest() {
+    return Game::menuPressed.exchange(false);
+}
+
+int32_t GameMenuServices::GetInputMode() const {
+    const Game* game = Game::GetInstance();
+    return game && game->hardwarePadInUse ? 1 : 0;
+}
+
+void GameMenuServices::ShowAdBanner() {
+    if (GS_GamePlay::adBannerShown) return;
+    GS_GamePlay::adBannerShown = true;
+    const Game* game = Game::GetInstance();
+    HostShowAds(game ? game->language : 0, 0, glueOrientation.load());
+}
+
+bool GameMenuServices::IsAdBannerShown() const {
+    return GS_GamePlay::adBannerShown;
+}
+
+void GameMenuServices::HandleHudTouches() {
+    if (PlayerController* player = PlayerController::GetInstance()) player->HandleHudTouches();
+}
+
+void GameMenuServices::DrawHud() {
+    if (PlayerController* player = PlayerController::GetInstance()) player->DrawHud(true);
+}
+
+bool GameMenuServices::IsQuestRunning() const {
+    return Quest::runningMainQuest != nullptr;
+}
+
+bool GameMenuServices::StopRunningQuest() {
+    Quest* quest = Quest::runningMainQuest;
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!quest || !quest->linker || !gameplay) return false;
+    gameplay->StopQuest(quest->linker, 0);
+    return true;
+}
+
+bool GameMenuServices::IsTutorialMode() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->tutorialMode != 0;
+}
+
+bool GameMenuServices::AreMenusEnabled() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return !gameplay || gameplay->controlSwitches[MenusSwitch] != 0;
+}
+
+void GameMenuServices::OpenEquipmentMenu() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenEquipmentMenu();
+}
+
+void GameMenuServices::SaveAndExit() {
+    if (Game* game = Game::GetInstance()) game->SaveOnStop();
+    HostExit();
+}
+
+bool GameMenuServices::IsOnline() const {
+    return HostIsInternetAvaliable() != 0;
+}
+
+void GameMenuServices::ShowToast(int32_t textId) {
+    const TextTable* texts = TextTable::GetInstance();
+    const char* text = texts ? texts->GetText(textId) : nullptr;
+    HostShowToast(text ? text : "");
+}
+
+void GameMenuServices::OpenTwitterPage() {
+    HostTouchTwitter();
+}
+
+void GameMenuServices::OpenFacebookPage() {
+    HostTouchFacebook();
+}
+
+void GameMenuServices::OpenPortal(int32_t hostLanguage) {
+    HostLaunchQVLive(hostLanguage);
+}
+
+MenuServices::PlaySettings GameMenuServices::GetPlaySettings() const {
+    const Game* game = Game::GetInstance();
+    if (!game) return {};
+    return {game->aimOptionValue, game->aimOption, game->remindersEnabled, game->padOption};
+}
+
+void GameMenuServices::SetPlaySettings(const PlaySettings& settings) {
+    Game* game = Game::GetInstance();
+    if (!game) return;
+    game->aimOptionValue = settings.aimAssistStrength;
+    game->aimOption = settings.aimAssist;
+    game->remindersEnabled = settings.notifications;
+    game->padOption = settings.floatingStick;
 }

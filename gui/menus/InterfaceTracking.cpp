@@ -16,6 +16,6 @@ void SendShareEvent(int32_t context, int32_t channel) {
     MenuServices::Get().SendTrackingEvent(ShareEvent, context, channel);
 }
 
-void SendNotificationPromptEvent(int32_t answer) {
-    MenuServices::Get().SendTrackingEvent(NotificationPromptEvent, answer, AskedByPopup);
+void SendNotificationPromptEvent(int32_t answer, int32_t source) {
+    MenuServices::Get().SendTrackingEvent(NotificationPromptEvent, answer, source);
 }

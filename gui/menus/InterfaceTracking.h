@@ -10,9 +10,11 @@ constexpr int32_t NotificationPromptEvent = 13717;
 constexpr int32_t RatePromptEvent = 13718;
 // The second value of a notification prompt: asked by the popup.
 constexpr int32_t AskedByPopup = 16418;
+// Or switched in the pause options.
+constexpr int32_t SwitchedInOptions = 16417;
 } // namespace interface_tracking
 
 void SendMenuTrackingEvent(int32_t value);
 void SendRatePromptEvent(int32_t answer);
 void SendShareEvent(int32_t context, int32_t channel);
-void SendNotificationPromptEvent(int32_t answer);
+void SendNotificationPromptEvent(int32_t answer, int32_t source = interface_tracking::AskedByPopup);

@@ -46,6 +46,39 @@ public:
     // Queues an event of that type with its values (zeros are left out) under the type's keys.
     virtual void SendTrackingEvent(int32_t /*type*/, int32_t /*first*/, int32_t /*second*/) {}
 
+    // The pause hub and the screens it opens. The menu key's one-shot request; the input mode
+    // (0 touch, 1 hardware keys); the ad banner (shown when it is not or a re-show is asked for).
+    virtual bool TakePauseBackRequest() { return false; }
+    virtual int32_t GetInputMode() const { return 0; }
+    virtual void ShowAdBanner() {}
+    virtual bool IsAdBannerShown() const { return false; }
+    virtual void HandleHudTouches() {}
+    virtual void DrawHud() {}
+    virtual bool IsQuestRunning() const { return false; }
+    // Stops the running quest through its linker; false without one.
+    virtual bool StopRunningQuest() { return false; }
+    virtual bool IsTutorialMode() const { return false; }
+    virtual bool AreMenusEnabled() const { return true; }
+    virtual void OpenEquipmentMenu() {}
+    // Saves what a stop saves, then the host ends the application.
+    virtual void SaveAndExit() {}
+    virtual bool IsOnline() const { return false; }
+    virtual void ShowToast(int32_t /*textId*/) {}
+    virtual void OpenTwitterPage() {}
+    virtual void OpenFacebookPage() {}
+    // The host opens the online portal in that host language code.
+    virtual void OpenPortal(int32_t /*hostLanguage*/) {}
+    // The money format text of the store in the current language.
+    virtual void RefreshCurrencyFormat() {}
+    struct PlaySettings {
+        float aimAssistStrength = 0;
+        bool aimAssist = false;
+        bool notifications = false;
+        bool floatingStick = false;
+    };
+    virtual PlaySettings GetPlaySettings() const { return {}; }
+    virtual void SetPlaySettings(const PlaySettings& /*settings*/) {}
+
     // The lock puzzle: the range of puzzle sets and the move limit of the chest that opened it,
     // the solved flag it sets, and the one-shot flag of an interruption while it was open.
     struct LockPuzzleSettings {

@@ -1,8 +1,21 @@
 #include "gui/menus/Popup.h"
 
+#include "engine/core/TextTable.h"
+
 void Popup::ShowMessage(const char* message) {
     text = message ? message : "";
     kind = KindMessage;
+    visible = true;
+    active = true;
+}
+
+void Popup::ShowMessage3B(int32_t textId, int32_t /*yesText*/, int32_t /*noText*/) {
+    constexpr int32_t KindYesNo = 10;
+    const TextTable* texts = TextTable::GetInstance();
+    const char* message = texts ? texts->GetText(textId) : nullptr;
+    text = message ? message : "";
+    kind = KindYesNo;
+    lastAnswer = NoAnswer;
     visible = true;
     active = true;
 }

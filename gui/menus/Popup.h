@@ -31,6 +31,9 @@ public:
     static constexpr int32_t NoAnswer = -1;
     void ShowMessage3(const std::string& question, const std::string& yes, const std::string& no,
                       const std::string& extra);
+    // Opens the yes/no question of kind 10 with the texts of those ids; its page comes with
+    // the GUI: this records the question and clears the answer.
+    void ShowMessage3B(int32_t textId, int32_t yesText, int32_t noText);
     // The player's pick: closes the popup with the answer (1 yes, 0 no).
     void Answer(int32_t answer) {
         lastAnswer = answer;

@@ -3,7 +3,9 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
+#include "gui/InterfaceManager.h"
 #include "gui/menus/InterfaceTracking.h"
+#include "gui/menus/PauseMenu.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "tests/support/GameTestBed.h"
@@ -138,6 +140,42 @@ TEST(GameMenuServicesTest, TheStartedGameAnswersTheMenus) {
     bed.Stop();
     SetHostCallHandler(&bed.host);
     EXPECT_EQ(dynamic_cast<GameMenuServices*>(&MenuServices::Get()), nullptr);
+}
+
+// The pause hub's settings are the Game's saved ones, its menu key is one-shot, and the key
+// routes reach the hub while it is on top.
+TEST(GameMenuServicesTest, ThePauseHubReachesTheGamesSettingsAndKeys) {
+    GameTestBed bed;
+    Game& game = bed.Start();
+    MenuServices& services = MenuServices::Get();
+    services.SetPlaySettings({0.25f, false, false, true});
+    EXPECT_FLOAT_EQ(game.aimOptionValue, 0.25f);
+    EXPECT_FALSE(game.aimOption);
+    EXPECT_FALSE(game.remindersEnabled);
+    EXPECT_TRUE(game.padOption);
+    EXPECT_TRUE(services.GetPlaySettings().floatingStick);
+
+    Game::menuPressed = true;
+    EXPECT_TRUE(services.TakePauseBackRequest());
+    EXPECT_FALSE(services.TakePauseBackRequest());
+    game.hardwarePadInUse = true;
+    EXPECT_EQ(services.GetInputMode(), 1);
+
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    ASSERT_NE(menus, nullptr);
+    PauseMenu::highlight = PauseMenu::NoHighlight;
+    game.OnKeyUp(83); // no menu open: no route
+    EXPECT_EQ(PauseMenu::highlight, PauseMenu::NoHighlight);
+    menus->RequestPush(PauseMenu::Id);
+    menus->Update(40);
+    ASSERT_EQ(menus->GetTopMenuId(), PauseMenu::Id);
+    game.OnKeyUp(83);
+    game.OnKeyUp(105);
+    EXPECT_EQ(PauseMenu::highlight, 1);
+    menus->DoCloseAll();
+    PauseMenu::highlight = PauseMenu::NoHighlight;
+    Game::menuPressed = false;
+    bed.Stop();
 }
 
 } // namespace

@@ -44,6 +44,29 @@ public:
     void SendTrackingEvent(int32_t type, int32_t first, int32_t second) override {
         tracked.push_back({type, first, second});
     }
+    // The pause hub's services.
+    bool TakePauseBackRequest() override { return std::exchange(pauseBackRequest, false); }
+    int32_t GetInputMode() const override { return inputMode; }
+    void ShowAdBanner() override { adBanner = true; }
+    bool IsAdBannerShown() const override { return adBanner; }
+    void HandleHudTouches() override { ++hudTouchRuns; }
+    bool IsQuestRunning() const override { return questRunning; }
+    bool StopRunningQuest() override { return questHasLinker && ++questStops; }
+    bool IsTutorialMode() const override { return tutorialMode; }
+    void SaveAndExit() override { ++exits; }
+    bool IsOnline() const override { return online; }
+    void ShowToast(int32_t textId) override { toasts.push_back(textId); }
+    void OpenTwitterPage() override { ++twitterOpens; }
+    void OpenFacebookPage() override { ++facebookOpens; }
+    void OpenPortal(int32_t hostLanguage) override { portals.push_back(hostLanguage); }
+    PlaySettings GetPlaySettings() const override { return play; }
+    void SetPlaySettings(const PlaySettings& settings) override { play = settings; }
+    std::vector<int32_t> toasts, portals;
+    PlaySettings play;
+    int32_t inputMode = 0, hudTouchRuns = 0, questStops = 0, exits = 0;
+    int32_t twitterOpens = 0, facebookOpens = 0;
+    bool pauseBackRequest = false, questRunning = false, questHasLinker = false;
+    bool tutorialMode = false, online = true;
 
     std::vector<std::string> levels;
     std::vector<int32_t> hudLayouts;
