@@ -43,6 +43,8 @@ TEST_F(ScriptSaveAndLevelTest, SaveGameSavesTheProgressAtTheEndOfTheStep) {
 
 TEST_F(ScriptSaveAndLevelTest, LoadLevelSavesBeforeTheLevelChanges) {
     ASSERT_GT(RunToPlay(), 0);
+    // The opening quest's step starts near the saloon, and its start saves: let it pass.
+    for (int i = 0; i < 10; ++i) Frame();
     const std::string level = World::GetInstance()->GetLevelName();
     const std::string path = LevelSavePath();
     std::remove(path.c_str());
