@@ -417,3 +417,14 @@ TEST_F(PopupShareTest, AFailedLoginPostsNothingAndTheDialogStays) {
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(sns.GetShareCount(), 0u);
 }
+
+TEST_F(PopupShareTest, ALoggedInQVLivePressPostsAtOnceAndHidesItsButton) {
+    sns.SetLoggedInStandIn([](int32_t network) { return network == CLIENT_SNS_QVLIVE; });
+    OpenShare();
+    Tap(18);
+    EXPECT_FALSE(popup.IsBusy());
+    EXPECT_TRUE(services->calls.empty()); // no portal launch
+    EXPECT_EQ(sns.GetShareCount(), 1u);
+    EXPECT_FALSE(Element(16)->IsVisible());
+    EXPECT_EQ(bed.services->tracked.back().second, 13763);
+}
