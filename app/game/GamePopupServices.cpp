@@ -1,5 +1,6 @@
 #include "app/game/GamePopupServices.h"
 
+#include "app/android/DeviceQuirks.h"
 #include "app/android/HostMethods.h"
 #include "app/game/EventListener.h"
 #include "app/game/EventManager.h"
@@ -75,6 +76,10 @@ int32_t GamePopupServices::GetLanguage() const {
 
 int32_t GamePopupServices::GetDeviceProfile() const {
     return GetDeviceProfileId();
+}
+
+bool GamePopupServices::HidesSmsShare() const {
+    return DeviceQuirks::hidePopupElement24;
 }
 
 int32_t GamePopupServices::GetLevelIndex() const {

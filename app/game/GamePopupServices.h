@@ -17,6 +17,7 @@ public:
     void ClearInput() override;
     int32_t GetLanguage() const override;
     int32_t GetDeviceProfile() const override;
+    bool HidesSmsShare() const override;
     int32_t GetLevelIndex() const override;
     bool IsTutorialMode() const override;
     std::string GetGameId() const override;

@@ -30,7 +30,7 @@ constexpr int32_t ClearedPanels[] = {145, 163, 165, 167, 200, 31,  107,
                                      122, 124, 126, 133, 135, 137, 206};
 constexpr int32_t ListPanel = 45;
 
-constexpr int32_t ShareSmsGroup = 22;
+constexpr int32_t ShareSmsGroup = 22, SmsButton = 24;
 constexpr int32_t PromotionShopGroup = 115;
 constexpr int32_t InventoryMenuType = 7;
 
@@ -444,6 +444,7 @@ void Popup::Draw() {
         renderer->FillRect(rect, opaque ? OpaqueBlack : dim);
         renderer->FillRect(rect, dim);
     }
+    if (services.HidesSmsShare()) ShowElement(SmsButton, false);
     if (page) page->Draw(0, int32_t((100 - openProgress) * 0.1f));
     if (kind == KindList) services.DrawHud();
     if (busy && renderer && backdrop) renderer->FillRect(rect, BusyShade);

@@ -36,6 +36,8 @@ public:
     virtual void ClearInput() {}
     virtual int32_t GetLanguage() const { return 0; }
     virtual int32_t GetDeviceProfile() const { return 0; }
+    // The device cannot send the SMS share: its button is hidden.
+    virtual bool HidesSmsShare() const { return false; }
     // The world's level index, -1 without a level.
     virtual int32_t GetLevelIndex() const { return -1; }
     virtual bool IsTutorialMode() const { return false; }

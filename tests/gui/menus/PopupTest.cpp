@@ -47,6 +47,7 @@ public:
     }
     int32_t GetLanguage() const override { return language; }
     int32_t GetLevelIndex() const override { return level; }
+    int32_t GetDeviceProfile() const override { return profile; }
     std::string GetGameId() const override { return gameId; }
     void GiveUp() override { calls.push_back("give up"); }
     void OpenShop() override { calls.push_back("shop"); }
@@ -59,7 +60,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::function<void(bool)>> listeners;
     std::string gameId = "1851";
-    int32_t language = 0, level = 2;
+    int32_t language = 0, level = 2, profile = 0;
     bool online = true, adShown = false;
 };
 
@@ -427,4 +428,13 @@ TEST_F(PopupShareTest, ALoggedInQVLivePressPostsAtOnceAndHidesItsButton) {
     EXPECT_EQ(sns.GetShareCount(), 1u);
     EXPECT_FALSE(Element(16)->IsVisible());
     EXPECT_EQ(bed.services->tracked.back().second, 13763);
+}
+
+TEST_F(PopupShareTest, TheSmsGroupIsHiddenOnDeviceProfilesThreeToSix) {
+    for (const int32_t profile : {0, 2, 3, 6, 7}) {
+        services->profile = profile;
+        OpenShare();
+        EXPECT_EQ(Element(22)->IsVisible(), profile < 3 || profile > 6) << profile;
+        popup.Close();
+    }
 }
