@@ -4,10 +4,14 @@
 #include "engine/core/Random.h"
 #include "game/combat/WeaponDef.h"
 #include "game/quests/Quest.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiSettings.h"
 #include "gui/GuiSprite.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteAnimPlayer.h"
+#include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/Menu.h"
@@ -75,6 +79,7 @@ constexpr int32_t ButtonIconSprite = 4;
 constexpr int32_t NotificationsNotNowEvent = 14100, NotificationsYesEvent = 14099;
 constexpr int32_t RateNowEvent = 14088, RateLaterEvent = 14090, RateNeverEvent = 14089;
 
+constexpr int32_t SpinnerSprite = 4;
 constexpr int32_t BackdropElement = 0, ListBackdropElement = 50;
 constexpr float DimPerProgress = 0.48f;
 constexpr uint32_t OpaqueBlack = 0xFF000000u;
@@ -91,6 +96,26 @@ void Popup::Init() {
     previousKind = NoKind;
     open = false;
     busy = false;
+    CreateSpinner();
+}
+
+void Popup::CreateSpinner() {
+    const SpriteBank* bank = SpriteBank::GetInstance();
+    GlesSprite* sprite = bank ? bank->GetSprite(SpinnerSprite) : nullptr;
+    if (!sprite) return;
+    spinner = std::make_unique<SpriteAnimPlayer>(sprite);
+    spinner->SetAnim(0, true);
+    // Centred on the viewport by the first extra rectangle of the sprite's frame 0.
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    if (sprite->GetFrameRectCount(0) > 0) sprite->GetFrameRectEx(0, 0, &x, &y, &w, &h);
+    x /= 2, y /= 2, w /= 2, h /= 2;
+    Renderer* renderer = GetSpriteRenderer();
+    const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
+    const float scale = GetGuiSettings().uiPositionScale;
+    const int32_t width = viewport ? viewport->Width() : 0;
+    const int32_t height = viewport ? viewport->Height() : 0;
+    spinner->SetPosition(float(x / 2 - (w / 2) / 2 + int32_t(float(width) * scale)),
+                         float(y / 2 - (h / 2) / 2 + int32_t(float(height) * scale)));
 }
 
 GuiElement* Popup::Element(int32_t number) const {
@@ -196,19 +221,22 @@ void Popup::ShowKind8() {
     Open();
 }
 
-void Popup::ShowMessage3(const char* question, const char* yes, const char* no) {
+void Popup::ShowQuestion(int32_t questionKind, const char* question, const char* yes,
+                         const char* no) {
     text = question ? question : "";
     yesLabel = yes ? yes : "";
     noLabel = no ? no : "";
     answer = NoAnswer;
-    BeginShow(KindQuestion);
+    BeginShow(questionKind);
     Open();
 }
 
+void Popup::ShowMessage3(const char* question, const char* yes, const char* no) {
+    ShowQuestion(KindQuestion, question, yes, no);
+}
+
 void Popup::ShowMessage3B(const char* question, const char* yes, const char* no) {
-    ShowMessage3(question, yes, no);
-    kind = KindQuestionB;
-    Open();
+    ShowQuestion(KindQuestionB, question, yes, no);
 }
 
 void Popup::ShowMessage(const char* message) {
@@ -320,6 +348,7 @@ void Popup::Close() {
 int32_t Popup::Update(int32_t stepMs) {
     PopupServices& services = PopupServices::Get();
     openProgress += (100 - openProgress) * 0.2f;
+    lastStepMs = stepMs;
     services.StepBehind(kind, stepMs);
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (menus) menus->ClearEvents();
@@ -445,9 +474,28 @@ void Popup::Draw() {
         renderer->FillRect(rect, dim);
     }
     if (services.HidesSmsShare()) ShowElement(SmsButton, false);
-    if (page) page->Draw(0, int32_t((100 - openProgress) * 0.1f));
+    if (page) {
+        // The page fades in through the sprites it is painted with, then they get back the
+        // colour they had.
+        const SpriteBank* bank = SpriteBank::GetInstance();
+        GlesSprite* faded[] = {bank ? bank->GetSprite(1) : nullptr,
+                               bank ? bank->GetSprite(2) : nullptr,
+                               bank ? bank->GetSprite(5) : nullptr};
+        const uint32_t restored = faded[1] ? faded[1]->colour : Sprite::DefaultColour;
+        const uint32_t fade =
+            uint32_t(int32_t(openProgress * 2.55f)) << 24 | (Sprite::DefaultColour & 0xFFFFFFu);
+        for (GlesSprite* sprite : faded)
+            if (sprite) sprite->colour = fade;
+        page->Draw(0, int32_t((100 - openProgress) * 0.1f));
+        for (GlesSprite* sprite : faded)
+            if (sprite) sprite->colour = restored;
+    }
     if (kind == KindList) services.DrawHud();
     if (busy && renderer && backdrop) renderer->FillRect(rect, BusyShade);
+    if (busy && spinner) {
+        spinner->Update(lastStepMs);
+        spinner->DrawAtPosition();
+    }
 }
 
 void Popup::RefreshTexts() {

@@ -14,6 +14,7 @@ class Entity;
 class GuiButton;
 class GuiElement;
 class GuiPage;
+class SpriteAnimPlayer;
 class InteractionComponent;
 class ItemDef;
 class WeaponDef;
@@ -140,7 +141,9 @@ public:
     GuiButton* GetNoButton() const { return noButton; }
 
 private:
+    void CreateSpinner();
     void BeginShow(int32_t newKind);
+    void ShowQuestion(int32_t questionKind, const char* question, const char* yes, const char* no);
     void CloseKind();
     void FillKind();
     void FillQuestion(int32_t textElement, int32_t yesElement, int32_t noElement);
@@ -159,6 +162,7 @@ private:
     void OpenPurchasedShare();
 
     std::unique_ptr<GuiPage> page;
+    std::unique_ptr<SpriteAnimPlayer> spinner;
     std::string shareTexts[ShareTextCount];
     std::string text;
     std::string yesLabel, noLabel;
@@ -179,6 +183,7 @@ private:
     int32_t previousKind = NoKind;
     int32_t answer = NoAnswer;
     int32_t busyTimer = 0;
+    int32_t lastStepMs = 0;
     float openProgress = 0;
     bool open = false;
     bool busy = false;
