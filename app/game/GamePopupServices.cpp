@@ -7,6 +7,10 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "game/characters/Actor.h"
+#include "game/characters/CharacterDef.h"
+#include "game/characters/PlayerController.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "online/GameIdSettings.h"
@@ -16,6 +20,9 @@
 namespace {
 constexpr int32_t InventoryMenuId = 7;
 constexpr int32_t LoginResultEvent = 202;
+constexpr int32_t ReviveListKind = 4;
+// The player's action when the revive list gives up.
+constexpr int32_t GiveUpAction = 96;
 } // namespace
 
 bool GamePopupServices::IsInternetAvailable() {
@@ -94,6 +101,27 @@ bool GamePopupServices::IsTutorialMode() const {
 
 std::string GamePopupServices::GetGameId() const {
     return GetConfiguredGameId();
+}
+
+void GamePopupServices::StepBehind(int32_t kind, int32_t /*stepMs*/) {
+    // The death scene goes on behind the revive list.
+    if (kind != ReviveListKind) return;
+    if (World* world = World::GetInstance()) world->Update(true);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->HandleHudTouches();
+}
+
+void GamePopupServices::DrawHud() {
+    if (PlayerController* controller = PlayerController::GetInstance()) controller->DrawHud(true);
+}
+
+void GamePopupServices::GiveUp() {
+    const World* world = World::GetInstance();
+    auto* player = world ? dynamic_cast<Actor*>(world->GetPlayer()) : nullptr;
+    if (!player) return;
+    player->PlayAction(GiveUpAction);
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->OnKill(nullptr, player->GetDefinition(), false);
 }
 
 void GamePopupServices::OpenEquipmentMenu() {

@@ -21,6 +21,9 @@ public:
     int32_t GetLevelIndex() const override;
     bool IsTutorialMode() const override;
     std::string GetGameId() const override;
+    void StepBehind(int32_t kind, int32_t stepMs) override;
+    void DrawHud() override;
+    void GiveUp() override;
     void OpenEquipmentMenu() override;
     void OpenShop() override;
 };

@@ -438,3 +438,12 @@ TEST_F(PopupShareTest, TheSmsGroupIsHiddenOnDeviceProfilesThreeToSix) {
         popup.Close();
     }
 }
+
+TEST_F(PopupTest, GivingUpTheReviveListEndsThePlayerAndReturnsToTheKindUnder) {
+    popup.ShowMessage("under");
+    popup.ShowList();
+    Tap(49);
+    EXPECT_EQ(services->calls, std::vector<std::string>{"give up"});
+    EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
+    EXPECT_TRUE(popup.IsVisible());
+}
