@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     int32_t GetDeviceProfile() const override { return profile; }
     std::string GetGameId() const override { return gameId; }
     void GiveUp() override { calls.push_back("give up"); }
+    void OpenEquipmentMenu() override { calls.push_back("equipment"); }
+    void ClearNotificationOffer() override { calls.push_back("notification offer off"); }
+    bool IsTutorialMode() const override { return tutorial; }
     void OpenShop() override { calls.push_back("shop"); }
     void ClearRateOffer() override { calls.push_back("rate offer off"); }
     // The game's event 202: every listener hears it.
@@ -61,7 +65,7 @@ public:
     std::vector<std::function<void(bool)>> listeners;
     std::string gameId = "1851";
     int32_t language = 0, level = 2, profile = 0;
-    bool online = true, adShown = false;
+    bool online = true, adShown = false, tutorial = false;
 };
 
 // Panels (with a group after each, so that buttons and texts have a place), the buttons, the
@@ -446,4 +450,42 @@ TEST_F(PopupTest, GivingUpTheReviveListEndsThePlayerAndReturnsToTheKindUnder) {
     EXPECT_EQ(services->calls, std::vector<std::string>{"give up"});
     EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
     EXPECT_TRUE(popup.IsVisible());
+}
+
+TEST_F(PopupTest, AnswersThatLeaveThePopupCloseItWholeEvenOverAnotherKind) {
+    WeaponDef colt;
+    Quest quest;
+    quest.requiredWeapons = {&colt};
+    const struct {
+        std::function<void()> show;
+        int32_t button;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {[&] { popup.ShowKind6(); }, 85, {"notification offer off"}},
+        {[&] { popup.ShowKind7(); },
+         97,
+         {"browser https:///redir/?from=RVDN&game=RVDN&op=KTPA&ctg=GAME_REVIEW", "rate offer off"}},
+        {[&] { popup.ShowKind8(); }, 117, {"shop"}},
+        {[&] { popup.ShowObject(&quest); }, 65, {"equipment"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        services->calls.clear();
+        popup.ShowMessage("under");
+        c.show();
+        Tap(c.button);
+        EXPECT_FALSE(popup.IsVisible());
+        EXPECT_EQ(popup.GetPreviousKind(), Popup::NoKind);
+        EXPECT_EQ(services->calls, c.calls);
+    }
+}
+
+TEST_F(PopupTest, TheSaleNoticeHidesItsShopButtonInTutorialMode) {
+    services->tutorial = true;
+    popup.ShowKind8();
+    EXPECT_FALSE(Element(115)->IsVisible());
+    popup.Close();
+    services->tutorial = false;
+    popup.ShowKind8();
+    EXPECT_TRUE(Element(115)->IsVisible());
 }
