@@ -143,12 +143,12 @@ int HostIsInternetAvaliable() {
     return methods.CallInt(HostMethod::HostIsInternetAvaliable);
 }
 
-void HostPostSms(const char* number, const char* text) {
-    methods.CallVoid(HostMethod::HostPostSms, number, text);
+void HostPostSms(const char* text, const char* link) {
+    methods.CallVoid(HostMethod::HostPostSms, text, link);
 }
 
-void HostPostEmail(const char* address, const char* subject, const char* body) {
-    methods.CallVoid(HostMethod::HostPostEmail, address, subject, body);
+void HostPostEmail(const char* subject, const char* body, const char* extraLine) {
+    methods.CallVoid(HostMethod::HostPostEmail, subject, body, extraLine);
 }
 
 void HostShowToast(const char* text) {

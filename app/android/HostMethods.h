@@ -72,8 +72,10 @@ int HostIsDocomoZeusDevice();
 void HostExit();
 void HostOpenBrowser(const char* url);
 int HostIsInternetAvaliable();
-void HostPostSms(const char* number, const char* text);
-void HostPostEmail(const char* address, const char* subject, const char* body);
+// The host's SMS composer with a text and a link; its e-mail composer with a subject, a body
+// and an extra line under it.
+void HostPostSms(const char* text, const char* link);
+void HostPostEmail(const char* subject, const char* body, const char* extraLine);
 void HostShowToast(const char* text);
 void HostLaunchQVLive(int page);
 void HostNotifyTrophy(int index);

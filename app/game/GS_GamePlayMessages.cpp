@@ -72,11 +72,12 @@ void GS_GamePlay::ShowMessage(const std::string& text, int32_t kind, int32_t val
 }
 
 void GS_GamePlay::StartQuestion(const std::string& question, const std::string& yes,
-                                const std::string& no, const std::string& extra) {
+                                const std::string& no, const std::string& /*extra*/) {
     messageKind = MessageQuestion;
     messageTimerMs = 0;
     SetHudMode(HudMessage);
-    if (Popup* popup = Popup::GetInstance()) popup->ShowMessage3(question, yes, no, extra);
+    if (Popup* popup = Popup::GetInstance())
+        popup->ShowMessage3(question.c_str(), yes.c_str(), no.c_str());
 }
 
 void GS_GamePlay::HideMessage() {

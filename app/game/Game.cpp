@@ -16,6 +16,7 @@
 #include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
+#include "app/game/GamePopupServices.h"
 #include "app/game/GameQuestServices.h"
 #include "app/game/GameScriptGameplay.h"
 #include "app/game/GameStateStack.h"
@@ -268,6 +269,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
+    PopupServices::Install(std::make_unique<GamePopupServices>());
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
@@ -318,6 +320,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
+    PopupServices::Install(nullptr);
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);

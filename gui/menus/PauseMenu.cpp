@@ -50,8 +50,10 @@ int32_t PauseMenu::Update(int32_t dtMs) {
     if (game.TakeBackRequest()) {
         quitPending = true;
         PlaySound(BackSound);
-        if (Popup* popup = Popup::GetInstance())
-            popup->ShowMessage3B(QuitQuestionText, YesText, NoText);
+        const TextTable* texts = TextTable::GetInstance();
+        if (Popup* popup = Popup::GetInstance(); popup && texts)
+            popup->ShowMessage3B(texts->GetText(QuitQuestionText), texts->GetText(YesText),
+                                 texts->GetText(NoText));
     } else if (game.TakePauseBackRequest()) {
         PlaySound(BackSound);
         Resume();

@@ -171,7 +171,9 @@ void SNSManager::NextShare() {
 }
 
 bool SNSManager::IsLoggedIn(int32_t network) {
-    return SNSHostIsInternetAvailable() && ClientSNSInterface::GetInstance()->isLoggedIn(network);
+    if (!SNSHostIsInternetAvailable()) return false;
+    if (loggedInStandIn) return loggedInStandIn(network);
+    return ClientSNSInterface::GetInstance()->isLoggedIn(network);
 }
 
 bool SNSManager::Login(int32_t network) {

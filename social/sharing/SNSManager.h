@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +33,12 @@ public:
     void Update(uint32_t stepMs = NominalStepMs);
     void StartSharing(int32_t network, const std::string& text1, const std::string& text2,
                       const std::string& text3, const std::string& text4, const std::string& text5);
+    // Online and logged in to the network: the stand-in answers while one is set (until the
+    // network wrappers report their own logins), else the front.
     bool IsLoggedIn(int32_t network);
+    void SetLoggedInStandIn(std::function<bool(int32_t)> standIn) {
+        loggedInStandIn = std::move(standIn);
+    }
     bool Login(int32_t network);
     bool Logout(int32_t network);
     std::shared_ptr<game::sns::SNSDataCache> GetDataCache(int32_t network);
@@ -57,6 +63,7 @@ private:
     std::map<int32_t, std::string> placeholders;
     EventManager* events = nullptr;
     SNSResultDispatch dispatch = nullptr;
+    std::function<bool(int32_t)> loggedInStandIn;
 };
 
 // True when no social-network request is current, or the current one is a post to the wall of

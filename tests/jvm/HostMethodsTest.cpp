@@ -97,8 +97,8 @@ TEST_F(HostMethodsTest, WrappersPassTheirArgumentsAndAnswers) {
     EXPECT_EQ(HostGetSDFolder(), "/sdcard/quorvel/games/QuorvRVDN/data");
     EXPECT_EQ(HostCheckFreeCashReady(), 1);
     HostOpenBrowser("http://example.org/");
-    HostPostSms("555", "ride");
-    HostPostEmail("a@b.c", "subject", "body");
+    HostPostSms("ride", "link");
+    HostPostEmail("subject", "body", "Google Market: link");
     HostShowToast("toast");
     HostLaunchQVLive(3);
     HostNotifyTrophy(12);
@@ -113,8 +113,8 @@ TEST_F(HostMethodsTest, WrappersPassTheirArgumentsAndAnswers) {
     HostExit();
 
     EXPECT_EQ(JvmHarness::CallArgs("Game.openBrowser"), "http://example.org/");
-    EXPECT_EQ(JvmHarness::CallArgs("Game.PostSms"), "555|ride");
-    EXPECT_EQ(JvmHarness::CallArgs("Game.PostEmail"), "a@b.c|subject|body");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.PostSms"), "ride|link");
+    EXPECT_EQ(JvmHarness::CallArgs("Game.PostEmail"), "subject|body|Google Market: link");
     EXPECT_EQ(JvmHarness::CallArgs("Game.showToast"), "toast");
     EXPECT_EQ(JvmHarness::CallArgs("Game.launchQVLive"), "3");
     EXPECT_EQ(JvmHarness::CallArgs("Game.notifyTrophy"), "12");

@@ -46,7 +46,7 @@ TEST_F(PauseHostCallsTest, YesToTheBackKeysQuestionSavesAndExits) {
     pause.Update(40);
     EXPECT_EQ(popup.GetKind(), 10);
     EXPECT_EQ(JvmHarness::CallCount("Game.Exit"), 0);
-    popup.Answer(1);
+    popup.Choose(Popup::AnswerYes);
     pause.Update(40);
     EXPECT_EQ(JvmHarness::CallCount("Game.Exit"), 1);
     pause.Update(40);

@@ -167,12 +167,12 @@ TEST_F(GameplayHudEntryTest, AQuestionWaitsForThePopupsAnswerAndTurnsItAround) {
         ASSERT_TRUE(popup->IsVisible());
         EXPECT_EQ(popup->GetKind(), Popup::KindQuestion);
         EXPECT_EQ(popup->GetText(), "Duel him?");
-        EXPECT_EQ(popup->GetNoText(), "Walk away");
+        EXPECT_EQ(popup->GetNoLabel(), "Walk away");
         // Unanswered, the popup takes the steps and the question stays.
         for (int32_t i = 0; i < 3; ++i) Frame();
         EXPECT_EQ(gameplay->GetMessageKind(), GS_GamePlay::MessageQuestion);
         EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMessage);
-        popup->Answer(c.popupAnswer);
+        popup->Choose(Popup::Answer(c.popupAnswer));
         Frame();
         EXPECT_EQ(gameplay->GetMessageKind(), GS_GamePlay::MessageNone);
         EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying);

@@ -78,7 +78,7 @@ TEST_F(PauseMenuTest, TheBackKeyAsksAndYesSavesAndExits) {
     const std::vector<std::string> sounds = bed.TakeSounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_ui_back"), 1);
 
-    popup.Answer(1);
+    popup.Choose(Popup::AnswerYes);
     bed.Step();
     EXPECT_EQ(bed.services->exits, 1);
     bed.Step(); // the answer stays, the question does not
@@ -88,14 +88,14 @@ TEST_F(PauseMenuTest, TheBackKeyAsksAndYesSavesAndExits) {
 TEST_F(PauseMenuTest, AnswersWithoutTheQuestionOrAfterAStateChangeDoNotExit) {
     bed.services->backRequest = true;
     bed.Step();
-    popup.Answer(0);
+    popup.Choose(Popup::AnswerNo);
     bed.Step();
     EXPECT_EQ(bed.services->exits, 0);
 
     bed.services->backRequest = true;
     bed.Step();
     Pause().SetState(Menu::Covered); // cancels the question
-    popup.Answer(1);
+    popup.Choose(Popup::AnswerYes);
     bed.Step();
     EXPECT_EQ(bed.services->exits, 0);
 }

@@ -183,3 +183,11 @@ TEST(SharingNetworks, ANameFromAnotherNetworkFillsTheFrontShare) {
     EXPECT_EQ(SNSHostRecorder::CallsStartingWith("postToWall"),
               std::vector<std::string>{"postToWall:TesterMan||||"});
 }
+
+TEST_F(SharingTest, TheLoginStandInAnswersOnlyWhileOnline) {
+    manager.SetLoggedInStandIn([](int32_t network) { return network == 5; });
+    EXPECT_TRUE(manager.IsLoggedIn(5));
+    EXPECT_FALSE(manager.IsLoggedIn(3));
+    SNSHostRecorder::SetOnline(false);
+    EXPECT_FALSE(manager.IsLoggedIn(5));
+}

@@ -91,12 +91,12 @@ public final class Game {
         return HostCalls.integer("Game.gameLunchedfromPN", 0);
     }
 
-    public static void PostSms(String number, String text) {
-        HostCalls.record("Game.PostSms", number, text);
+    public static void PostSms(String text, String link) {
+        HostCalls.record("Game.PostSms", text, link);
     }
 
-    public static void PostEmail(String address, String subject, String body) {
-        HostCalls.record("Game.PostEmail", address, subject, body);
+    public static void PostEmail(String subject, String body, String extraLine) {
+        HostCalls.record("Game.PostEmail", subject, body, extraLine);
     }
 
     public static void showToast(String text) { HostCalls.record("Game.showToast", text); }

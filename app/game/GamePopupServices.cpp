@@ -1,0 +1,133 @@
+#include "app/game/GamePopupServices.h"
+
+#include "app/android/DeviceQuirks.h"
+#include "app/android/HostMethods.h"
+#include "app/game/EventListener.h"
+#include "app/game/EventManager.h"
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "app/game/SNSRequestResultGameEvent.h"
+#include "game/characters/Actor.h"
+#include "game/characters/CharacterDef.h"
+#include "game/characters/PlayerController.h"
+#include "game/quests/AchievementManager.h"
+#include "gui/InputState.h"
+#include "gui/TouchManager.h"
+#include "online/GameIdSettings.h"
+#include "render/driver/DeviceProfile.h"
+#include "world/World.h"
+
+namespace {
+constexpr int32_t InventoryMenuId = 7;
+constexpr int32_t LoginResultEvent = 202;
+constexpr int32_t ReviveListKind = 4;
+// The player's action when the revive list gives up.
+constexpr int32_t GiveUpAction = 96;
+} // namespace
+
+bool GamePopupServices::IsInternetAvailable() {
+    return HostIsInternetAvaliable() != 0;
+}
+
+void GamePopupServices::ShowToast(const char* text) {
+    HostShowToast(text);
+}
+
+void GamePopupServices::PostEmail(const char* subject, const char* body, const char* extra) {
+    HostPostEmail(subject, body, extra);
+}
+
+void GamePopupServices::PostSms(const char* text, const char* link) {
+    HostPostSms(text, link);
+}
+
+void GamePopupServices::LaunchQVLive(int32_t languageCode) {
+    HostLaunchQVLive(languageCode);
+}
+
+void GamePopupServices::OpenBrowser(const char* url) {
+    HostOpenBrowser(url);
+}
+
+bool GamePopupServices::IsAdBannerShown() const {
+    return GS_GamePlay::adBannerShown;
+}
+
+void GamePopupServices::HideAdBanner() {
+    if (!GS_GamePlay::adBannerShown) return;
+    GS_GamePlay::adBannerShown = false;
+    HostHideAds();
+}
+
+void GamePopupServices::ListenForLoginResult(std::function<void(bool)> listener) {
+    EventManager* events = EventManager::GetInstance();
+    if (!events) return;
+    events->AddListener(
+        LoginResultEvent,
+        std::make_shared<EventListener>(this, [listener](game::common::EventPtr event) {
+            using Result = game::sns::SNSRequestResultGameEvent<LoginResultEvent>;
+            if (const auto* result = dynamic_cast<const Result*>(event.get()))
+                listener(result->GetSuccess());
+        }));
+}
+
+void GamePopupServices::ClearInput() {
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->ClearTouches();
+    if (InputState* input = InputState::GetInstance()) input->Clear();
+}
+
+int32_t GamePopupServices::GetLanguage() const {
+    const Game* game = Game::GetInstance();
+    return game ? game->language : 0;
+}
+
+int32_t GamePopupServices::GetDeviceProfile() const {
+    return GetDeviceProfileId();
+}
+
+bool GamePopupServices::HidesSmsShare() const {
+    return DeviceQuirks::hidePopupElement24;
+}
+
+int32_t GamePopupServices::GetLevelIndex() const {
+    const World* world = World::GetInstance();
+    return world ? world->GetLevelIndex() : -1;
+}
+
+bool GamePopupServices::IsTutorialMode() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->tutorialMode != 0;
+}
+
+std::string GamePopupServices::GetGameId() const {
+    return GetConfiguredGameId();
+}
+
+void GamePopupServices::StepBehind(int32_t kind, int32_t /*stepMs*/) {
+    // The death scene goes on behind the revive list.
+    if (kind != ReviveListKind) return;
+    if (World* world = World::GetInstance()) world->Update(true);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->HandleHudTouches();
+}
+
+void GamePopupServices::DrawHud() {
+    if (PlayerController* controller = PlayerController::GetInstance()) controller->DrawHud(true);
+}
+
+void GamePopupServices::GiveUp() {
+    const World* world = World::GetInstance();
+    auto* player = world ? dynamic_cast<Actor*>(world->GetPlayer()) : nullptr;
+    if (!player) return;
+    player->PlayAction(GiveUpAction);
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->OnKill(nullptr, player->GetDefinition(), false);
+}
+
+void GamePopupServices::OpenEquipmentMenu() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenEquipmentMenu();
+}
+
+void GamePopupServices::OpenShop() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(InventoryMenuId);
+}
