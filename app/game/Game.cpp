@@ -660,13 +660,13 @@ void Game::OnKeyUp(int key) {
     else if (key == 82)
         menuPressed.store(true);
     MenuKeys::Route(menu, key);
-    // In keyboard mode two keys cycle the weapons through the HUD's weapon box.
-    constexpr int NextWeaponKey = 310, PreviousWeaponKey = 311;
-    PlayerController* weaponsOwner = PlayerController::GetInstance();
-    if ((key == NextWeaponKey || key == PreviousWeaponKey) && hardwarePadInUse &&
-        GS_GamePlay::GetInstance() && weaponsOwner)
-        weaponsOwner->GetWeaponSelector().CycleWeapon(key == NextWeaponKey ? 1 : -1);
     if (!LevelInPlay()) return;
+    // With the modifier key held two keys cycle the weapons through the HUD's weapon box
+    // (they map to no key then).
+    constexpr int NextWeaponKey = 310, PreviousWeaponKey = 311;
+    if (modifierKeyHeld.load() && (key == NextWeaponKey || key == PreviousWeaponKey))
+        if (PlayerController* weaponsOwner = PlayerController::GetInstance())
+            weaponsOwner->GetWeaponSelector().CycleWeapon(key == NextWeaponKey ? 1 : -1);
     if (modifierKeyHeld.load() && key == 308) modifierKeyHeld.store(false);
     const int32_t index = MapKeyCode(key);
     if (index < 0) return;

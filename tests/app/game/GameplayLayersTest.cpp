@@ -92,6 +92,17 @@ TEST_F(GameplayLayersTest, SettingTheSameModeKeepsTheInput) {
     EXPECT_EQ(input->GetKeyDownSet(), 0u);
 }
 
+TEST_F(GameplayLayersTest, WeaponKeysAreKeysUnlessTheModifierIsHeld) {
+    InputState* input = InputState::GetInstance();
+    constexpr uint64_t NextWeaponBit = uint64_t(1) << 6;
+    game->OnKeyDown(308);
+    game->OnKeyUp(310); // cycles the weapon box instead
+    EXPECT_EQ(input->GetKeyUpSet() & NextWeaponBit, 0u);
+    game->OnKeyUp(308);
+    game->OnKeyUp(310);
+    EXPECT_NE(input->GetKeyUpSet() & NextWeaponBit, 0u);
+}
+
 TEST_F(GameplayLayersTest, HardwareDirectionKeysDriveThePad) {
     VirtualPad& pad = PlayerController::GetInstance()->pad;
     InputState* input = InputState::GetInstance();
