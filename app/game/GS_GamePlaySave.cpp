@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* VersionKey = "save_version";
 constexpr const char* MarkersKey = "markControls";
-constexpr int32_t FadeIn = 1;
 constexpr int32_t FadeInMs = 1500;
 constexpr float FullStrength = 1.0f;
 
