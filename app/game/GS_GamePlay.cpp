@@ -105,4 +105,3 @@ bool GS_GamePlay::CheckVersionOnce() {
     versionCheckPending = true;
     return true;
 }
-
