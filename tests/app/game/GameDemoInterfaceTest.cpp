@@ -127,8 +127,14 @@ TEST_F(GameDemoInterfaceTest, PlayShowsTheOpeningObjectiveInTheBanner) {
     for (int i = 0; i < 3 && !banner->GetShownText(); ++i) Frame();
     ASSERT_NE(banner->GetShownText(), nullptr);
     EXPECT_STREQ(banner->GetShownText(), "Meet the sheriff");
-    // Queued once: it is not shown again once its time is over.
-    for (int ms = 0; ms <= HudNotificationQueue::ShowMs; ms += Game::NominalStepMs) Frame();
+    // Queued once: it is not shown again once its time is over. The level's start script shows
+    // a dialog, which holds the HUD (and the banner's time) until it is tapped away.
+    GS_GamePlay* play = GS_GamePlay::GetInstance();
+    ASSERT_NE(play, nullptr);
+    for (int ms = 0; ms <= HudNotificationQueue::ShowMs; ms += Game::NominalStepMs) {
+        if (play->GetMessageKind() == GS_GamePlay::MessageDialog) play->HideMessage();
+        Frame();
+    }
     EXPECT_EQ(banner->GetCurrent(), nullptr);
     EXPECT_EQ(banner->GetPendingCount(), 0u);
 }
