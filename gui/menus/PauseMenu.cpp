@@ -51,9 +51,12 @@ int32_t PauseMenu::Update(int32_t dtMs) {
         quitPending = true;
         PlaySound(BackSound);
         const TextTable* texts = TextTable::GetInstance();
-        if (Popup* popup = Popup::GetInstance(); popup && texts)
-            popup->ShowMessage3B(texts->GetText(QuitQuestionText), texts->GetText(YesText),
-                                 texts->GetText(NoText));
+        const auto text = [texts](int32_t id) {
+            const char* found = texts ? texts->GetText(id) : nullptr;
+            return found ? found : "";
+        };
+        if (Popup* popup = Popup::GetInstance())
+            popup->ShowMessage3B(text(QuitQuestionText), text(YesText), text(NoText));
     } else if (game.TakePauseBackRequest()) {
         PlaySound(BackSound);
         Resume();

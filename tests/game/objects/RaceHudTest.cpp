@@ -77,8 +77,8 @@ protected:
         TextPackWriter names(1);
         names.SetText(0, StartText, "GO");
         for (int32_t i = 0; i < 4; ++i) {
-            names.SetText(0, uint16_t(FirstRacerName + i), "R" + std::to_string(i));
-            names.SetText(0, uint16_t(FirstRacerName + 10 + i), "M" + std::to_string(i));
+            names.SetText(0, uint16_t(FirstRacerName + i), std::string{'R', char('0' + i)});
+            names.SetText(0, uint16_t(FirstRacerName + 10 + i), std::string{'M', char('0' + i)});
         }
         names.SetText(0, PlayerName, "Me");
         ASSERT_TRUE(names.Save(dir.File("texts")));
