@@ -5,6 +5,7 @@
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/Glue.h"
+#include "app/android/GlueState.h"
 #include "app/android/HostCalls.h"
 #include "app/android/HostMethods.h"
 #include "app/game/EventListener.h"
@@ -42,6 +43,9 @@
 #include "fx/effects/ModelInstancePool.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/VehicleDef.h"
+#include "game/objects/LensFlare.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
@@ -54,6 +58,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
+#include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
@@ -590,6 +595,52 @@ void Game::OnLowMemory(int, int) {
 
 // Keys and touches.
 
+namespace {
+
+// Host key codes the key handling acts on by themselves.
+constexpr int32_t PauseKeyCode = 28;
+constexpr int32_t ActionKeyCode = 304;
+constexpr int32_t DismountKeyCode = 305;
+constexpr int32_t AltDismountKeyCode = 1004;
+constexpr int32_t ReloadKeyCode = 307;
+constexpr int32_t NightKeyCode = 73;
+constexpr int32_t DayKeyCode = 85;
+constexpr int32_t OutfitKeyCode = 78;
+constexpr int32_t PauseMenuId = 3;
+// The game key of the use and mount button.
+constexpr int32_t UseKey = 7;
+
+PlayerController* Controller() {
+    return PlayerController::GetInstance();
+}
+
+bool PlayerRides() {
+    const PlayerController* controller = Controller();
+    return controller && controller->IsRiding();
+}
+
+bool InteractionOffered() {
+    const PlayerController* controller = Controller();
+    return controller && controller->interactionOffered;
+}
+
+bool KeyboardEnabled() {
+    return glueKeyboardEnabled.load() == 1;
+}
+
+// The player rides a vehicle that the forward and back keys drive (kinds other than 3, 5 and 6,
+// which the pad moves).
+bool RidesDrivenVehicle() {
+    const PlayerController* controller = Controller();
+    const Actor* player = controller ? controller->actor : nullptr;
+    const auto* vehicle = player ? dynamic_cast<const Vehicle*>(player->ridden) : nullptr;
+    if (!vehicle) return false;
+    const int32_t kind = vehicle->vehicleDef ? vehicle->vehicleDef->vehicleType : -1;
+    return kind != 3 && kind != 5 && kind != 6;
+}
+
+} // namespace
+
 int32_t Game::MapKeyCode(int32_t hostCode) const {
     // Every code maps to a game key only while a level is in play: the mapping depends on the
     // player's vehicle and interaction.
@@ -605,12 +656,26 @@ int32_t Game::MapKeyCode(int32_t hostCode) const {
     case 87:
     case 90:
     case 106:
-        return 28;
+        return RidesDrivenVehicle() ? 10 : 28;
     case 83:
     case 105:
-        return 32;
+        return RidesDrivenVehicle() ? 11 : 32;
     case 69:
-        return 7;
+        return UseKey;
+    case ActionKeyCode:
+        if (InteractionOffered()) return UseKey;
+        return PlayerRides() && KeyboardEnabled() ? 10 : -1;
+    case DismountKeyCode:
+    case AltDismountKeyCode:
+        return !PlayerRides() && KeyboardEnabled() ? UseKey : -1;
+    case NightKeyCode:
+    case DayKeyCode:
+        if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(hostCode == DayKeyCode);
+        return -1;
+    case OutfitKeyCode:
+        if (const PlayerController* controller = Controller())
+            if (auto* player = dynamic_cast<Player*>(controller->actor)) player->RandomizeOutfit();
+        return -1;
     case 310:
         return modifierKeyHeld.load() ? -1 : 6;
     case 311:
@@ -624,6 +689,27 @@ namespace {
 
 bool IsPadKey(int32_t index) {
     return index >= VirtualPad::FirstDirectionKey && index <= VirtualPad::LastDirectionKey;
+}
+
+} // namespace
+
+namespace {
+
+// The keys that act by themselves while the host's keyboard is enabled.
+void ActOnKeyboardKey(int32_t key) {
+    GS_GamePlay* play = GS_GamePlay::GetInstance();
+    PlayerController* controller = Controller();
+    if (key == PauseKeyCode) {
+        play->OpenMenu(PauseMenuId);
+    } else if (key == ActionKeyCode && controller && !PlayerRides() && !InteractionOffered()) {
+        controller->OnMountButton();
+    } else if ((key == DismountKeyCode || key == AltDismountKeyCode) && controller &&
+               PlayerRides()) {
+        const Minimap* minimap = Minimap::GetInstance();
+        if (!minimap || !minimap->HasMapRouteTarget()) controller->DismountAndReset(true);
+    } else if (key == ReloadKeyCode && controller && controller->actor) {
+        controller->actor->ReloadOrOutOfAmmo();
+    }
 }
 
 } // namespace
@@ -668,7 +754,16 @@ void Game::OnKeyUp(int key) {
         if (PlayerController* weaponsOwner = PlayerController::GetInstance())
             weaponsOwner->GetWeaponSelector().CycleWeapon(key == NextWeaponKey ? 1 : -1);
     if (modifierKeyHeld.load() && key == 308) modifierKeyHeld.store(false);
+    GS_GamePlay* play = GS_GamePlay::GetInstance();
+    // The action key skips a cinematic while nothing can be used.
+    if (play->cinematic && key == ActionKeyCode && !InteractionOffered()) {
+        play->cinematic = false;
+        play->cinematicSkipRequested = true;
+        play->cinematicNoFastForward = true;
+        play->UpdateCinematic(GetStepMs());
+    }
     const int32_t index = MapKeyCode(key);
+    if (KeyboardEnabled()) ActOnKeyboardKey(key);
     if (index < 0) return;
     if (IsPadKey(index)) {
         if (PlayerController* controller = PlayerController::GetInstance())

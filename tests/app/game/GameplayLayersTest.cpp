@@ -1,6 +1,7 @@
 // The gameplay state's modal layers over the demo level: what a step runs under the store, a
 // menu or the title, how the HUD mode comes back when the menus close, and what a pause and an
 // interruption send and rebuild.
+#include "app/android/GlueState.h"
 #include "app/game/GS_Interrupt.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -101,6 +102,46 @@ TEST_F(GameplayLayersTest, WeaponKeysAreKeysUnlessTheModifierIsHeld) {
     game->OnKeyUp(308);
     game->OnKeyUp(310);
     EXPECT_NE(input->GetKeyUpSet() & NextWeaponBit, 0u);
+}
+
+TEST_F(GameplayLayersTest, TheActionAndDismountKeysFollowTheKeyboardAndTheOfferedUse) {
+    InputState* input = InputState::GetInstance();
+    PlayerController* controller = PlayerController::GetInstance();
+    constexpr uint64_t UseBit = uint64_t(1) << 7;
+    struct Case {
+        int key;
+        bool keyboard, offered, use;
+    } cases[] = {
+        {304, false, true, true},   // an offered use takes the action key
+        {304, false, false, false}, // on foot, nothing to use: no key
+        {305, true, false, true},   // on foot with the keyboard: the use key
+        {305, false, false, false}, {1004, true, false, true},
+    };
+    for (const Case& c : cases) {
+        glueKeyboardEnabled.store(c.keyboard ? 1 : 0);
+        controller->interactionOffered = c.offered;
+        input->Clear();
+        game->OnKeyUp(c.key);
+        EXPECT_EQ((input->GetKeyUpSet() & UseBit) != 0, c.use) << c.key << " " << c.keyboard;
+    }
+    glueKeyboardEnabled.store(0);
+    controller->interactionOffered = false;
+}
+
+TEST_F(GameplayLayersTest, WithTheKeyboardKey28OpensThePauseMenu) {
+    game->OnKeyUp(28);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying);
+    glueKeyboardEnabled.store(1);
+    game->OnKeyUp(28);
+    glueKeyboardEnabled.store(0);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMenu);
+}
+
+TEST_F(GameplayLayersTest, TheActionKeySkipsACinematicWhenNothingCanBeUsed) {
+    gameplay->SetCinematic(true, true, false);
+    game->OnKeyUp(304);
+    EXPECT_FALSE(gameplay->cinematic);
+    EXPECT_TRUE(gameplay->cinematicNoFastForward);
 }
 
 TEST_F(GameplayLayersTest, HardwareDirectionKeysDriveThePad) {
