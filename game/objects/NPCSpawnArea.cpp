@@ -285,18 +285,15 @@ void NPCSpawnArea::ResumeSpawn() {
     if (!IsEnabled()) SetEnabled(true);
 }
 
-void NPCSpawnArea::SetMarkerKind(bool on, const char* kindName) {
-    if (!on) {
-        markerKind = NoMarker;
-        return;
-    }
+int32_t NPCSpawnArea::MarkerIconOf(const char* kindName) {
     const char* name = kindName ? kindName : "";
-    if (strcasecmp(name, "position") == 0)
-        markerKind = MarkerPosition;
-    else if (strcasecmp(name, "interact") == 0)
-        markerKind = MarkerInteract;
-    else
-        markerKind = MarkerDefault;
+    if (strcasecmp(name, "position") == 0) return MarkerPosition;
+    if (strcasecmp(name, "interact") == 0) return MarkerInteract;
+    return MarkerDefault;
+}
+
+void NPCSpawnArea::SetMarkerKind(bool on, const char* kindName) {
+    markerKind = on ? MarkerIconOf(kindName) : NoMarker;
 }
 
 void NPCSpawnArea::Kill(bool deferred) {

@@ -96,6 +96,8 @@ public:
     // The marker kind of later spawns by name ("position", "interact", else the default), or
     // none when switched off.
     void SetMarkerKind(bool on, const char* kindName);
+    // The marker icon of a kind name: "position" or "interact" in any case, else the plain one.
+    static int32_t MarkerIconOf(const char* kindName);
     // "Kill": the script-kill flag, then KillSpawned.
     void Kill(bool deferred);
 

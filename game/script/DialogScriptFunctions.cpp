@@ -15,8 +15,6 @@
 
 #include <lua.hpp>
 
-#include <strings.h>
-
 #include <string>
 #include <string_view>
 
@@ -112,13 +110,6 @@ int CleanReminders(lua_State* /*state*/) {
     return 0;
 }
 
-// The marker icon of a kind name: "position" or "interact" in any case, else the plain one.
-int32_t MarkerIcon(const char* kind) {
-    if (kind && strcasecmp(kind, "position") == 0) return NPCSpawnArea::MarkerPosition;
-    if (kind && strcasecmp(kind, "interact") == 0) return NPCSpawnArea::MarkerInteract;
-    return NPCSpawnArea::MarkerDefault;
-}
-
 // (entity, on, [kind]): a spawn area marks the characters it spawns from now on; any other
 // entity gets or loses its own marker.
 int SetMarker(lua_State* state) {
@@ -129,7 +120,7 @@ int SetMarker(lua_State* state) {
     if (auto* area = dynamic_cast<NPCSpawnArea*>(entity))
         area->SetMarkerKind(on, kind);
     else
-        Play().SetMarker(entity, on, MarkerIcon(kind));
+        Play().SetMarker(entity, on, NPCSpawnArea::MarkerIconOf(kind));
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Scene is LevelScene or a class built on it.
@@ -82,13 +83,14 @@ struct BasicLevelFixture {
         return object;
     }
 
-    // A new object of class T read from a record of only its id and name (string table
+    // A new object of class T read from a record of its id, name and properties (string table
     // installed), owned by the fixture and registered in the scene's entity table.
     template <class T>
-    T* ReadNamed(int32_t id, const char* name) {
+    T* ReadNamed(int32_t id, const char* name, std::vector<PropertyRecordDesc> properties = {}) {
         EntityRecordDesc record;
         record.id = id;
         record.name = S(name);
+        record.properties = std::move(properties);
         Install();
         return ReadNew<T>(record);
     }

@@ -20,11 +20,7 @@ struct ScriptLevel {
 
     template <class T>
     T* Make(int32_t id, const char* name, std::vector<PropertyRecordDesc> properties = {}) {
-        EntityRecordDesc record;
-        record.id = id;
-        record.name = level.S(name);
-        record.properties = std::move(properties);
-        return Read<T>(record);
+        return level.ReadNamed<T>(id, name, std::move(properties));
     }
     template <class T>
     T* Read(const EntityRecordDesc& record) {
