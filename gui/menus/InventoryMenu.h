@@ -57,6 +57,32 @@ public:
 
     ClothesPreview clothesPreview;
     int32_t shownPage = FirstPage;
+
+    // ---- Item actions (InventoryMenuActions.cpp) ----
+    // The one program-wide free-purchases switch (the debug switches flip it): weapons and
+    // upgrades are granted unpaid.
+    static inline bool freePurchases = false;
+    // Serves at most one pending card request at the start of an update.
+    void ServePendingRequest();
+
+    // ---- Stat bars and the upgrade grid (InventoryMenuStats.cpp) ----
+    // Sets up the weapon or horse bars when the cards of tab 2 or 4 are built.
+    void SetupStatBars();
+    // Builds tab 5's cells (called by the rebuild).
+    void BuildUpgradeGrid();
+    void UpdateWeaponTab();
+    void UpdateHorseTab();
+    void UpdateUpgradeSelection();
+    void DrawUpgradeConnectors();
+    void DrawWeaponBars();
+    void DrawHorseBars();
+
+    // ---- Preview model (InventoryMenuPreview.cpp) ----
+    void BuildPreviewModel();
+    void ReleasePreviewModel();
+    void AdvancePreview(float dt);
+    void DrawPreview();
+    void UpdateClothesTab();
     int32_t listBuilds = 0;
     int32_t selectedItem = NoSelection;
     int32_t selectedPage = NoSelection;
