@@ -53,6 +53,8 @@ public:
 
     bool IsCollapsible() const { return collapsible; }
     bool IsCollapsed() const { return collapsed; }
+    // Opens or folds a collapsible group from the code, as its header's click does.
+    void SetCollapsed(bool on) { collapsed = on; }
     float GetScroll() const { return scroll; }
     float GetContentWidthLaidOut() const { return contentWidth; }
     const std::vector<GuiElement*>& GetSelection() const { return selection; }

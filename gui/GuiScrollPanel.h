@@ -51,6 +51,8 @@ public:
     void AddBoxElement(GuiElement* element);
     void RemoveChild(GuiElement* child);
     bool HasSubContainer() const { return !subContainers.empty(); }
+    // The groups and lists that take buttons and text boxes, in the order they came.
+    const std::vector<GuiElement*>& GetSubContainers() const { return subContainers; }
     // Destroys the run-time children, clears the others' and scrolls back to the top.
     void Clear();
     // The content starts just below the bottom edge.

@@ -52,6 +52,7 @@
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/Minimap.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/Renderer.h"
@@ -201,6 +202,8 @@ World::World() {
 
 World::~World() {
     SetScriptWorldHooks(ScriptWorldHooks{});
+    // The quest log's selection is one of this World's linkers.
+    QuestLogMenu::ForgetWorld(this);
     ActorStateCollection::DestroyAll();
     defaultCamera.reset();
     lensFlare.reset();

@@ -18,6 +18,7 @@
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GamePopupServices.h"
+#include "app/game/GameQuestMenuServices.h"
 #include "app/game/GameQuestServices.h"
 #include "app/game/GameScriptGameplay.h"
 #include "app/game/GameStateStack.h"
@@ -274,6 +275,7 @@ void Game::Init() {
     RandomSeedFromClock();
 
     MenuServices::Install(std::make_unique<GameMenuServices>());
+    QuestMenuServices::Install(std::make_unique<GameQuestMenuServices>());
     PopupServices::Install(std::make_unique<GamePopupServices>());
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
@@ -325,6 +327,7 @@ void Game::Shutdown() {
         delete menus;
     }
     MenuServices::Install(nullptr);
+    QuestMenuServices::Install(nullptr);
     PopupServices::Install(nullptr);
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;

@@ -221,6 +221,8 @@ public:
     bool completionsInitialized = false;
     bool offered = false;
     int32_t completions = 0;
+    // The offer screen's steps through the iterations, +1 or -1 each.
+    int32_t browseCount = 0;
     std::vector<WeaponDef*> requiredWeapons;
     std::unique_ptr<SpriteAnimPlayer> markerAnim;
     NamedTimer* timer = nullptr; // not owned
@@ -230,6 +232,8 @@ public:
     static inline int32_t typeIndex = 0;
     static inline ClassWideList<Quest> quests;
     static inline Quest* runningMainQuest = nullptr;
+    // While set, every quest level counts as unlocked (the offer browses every iteration).
+    static inline bool allQuestsUnlocked = false;
     static inline Quest* currentAmbushQuest = nullptr;
     static inline std::string currentLinkerName;
     static inline std::vector<Quest*> offerCandidates;
