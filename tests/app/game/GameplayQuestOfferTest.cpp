@@ -1,0 +1,100 @@
+// A level script's offer of a quest on the demo level, with the real script host: the script
+// waits while the offer is open and gets the accepted flag once it closes.
+#include "app/game/GS_GamePlay.h"
+#include "app/game/Game.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestLinker.h"
+#include "game/script/LuaManager.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/QuestOfferMenu.h"
+#include "tests/app/game/DemoGameTest.h"
+#include "world/World.h"
+
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class GameplayQuestOfferTest : public DemoGameTest {
+protected:
+    void SetUp() override {
+        DemoGameTest::SetUp();
+        ASSERT_GT(RunToPlay(), 0);
+        gameplay = GS_GamePlay::GetInstance();
+        menus = InterfaceManager::GetInstance();
+        World* world = World::GetInstance();
+        host = world ? world->GetLuaHost() : nullptr;
+        ASSERT_TRUE(gameplay && menus && host);
+        offer = menus->Find<QuestOfferMenu>();
+        ASSERT_NE(offer, nullptr);
+        quest.linker = &linker;
+        linker.quest = &quest;
+        linker.iterations = {{0, 0, 10, 50}};
+        linker.cooldownEnds.resize(1);
+        ASSERT_TRUE(host->RunChunk("function OfferTheQuest()\n"
+                                   "    answer = ShowQuestInterface(-1) -- the thread's this\n"
+                                   "    answered = true\n"
+                                   "end\n",
+                                   "offer"));
+    }
+    void TearDown() override {
+        host->DropThreadsOf(&quest);
+        gameplay->questPanelLinker = nullptr;
+        DemoGameTest::TearDown();
+    }
+    // The script's global as tostring writes it.
+    std::string Global(const char* name) {
+        lua_State* state = host->GetState();
+        lua_getglobal(state, "tostring");
+        lua_getglobal(state, name);
+        lua_call(state, 1, 1);
+        std::string value = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+    // The script starts with the quest as its this and waits on the offer over a few steps.
+    void StartOffer() {
+        host->SetThis(&quest);
+        ASSERT_EQ(host->StartThread(host->GetFunctionRef("OfferTheQuest")), LuaManager::Started);
+        ASSERT_TRUE(gameplay->questPanelActive);
+        ASSERT_EQ(gameplay->questPanelLinker, &linker);
+        for (int32_t i = 0; i < 3; ++i) {
+            Frame();
+            host->UpdateThreads();
+        }
+        ASSERT_EQ(menus->GetTopMenuId(), QuestOfferMenu::Id);
+        ASSERT_EQ(Global("answered"), "nil");
+    }
+
+    GS_GamePlay* gameplay = nullptr;
+    InterfaceManager* menus = nullptr;
+    LuaManager* host = nullptr;
+    QuestOfferMenu* offer = nullptr;
+    QuestLinker linker;
+    Quest quest;
+};
+
+TEST_F(GameplayQuestOfferTest, StartingTheOfferedQuestAnswersTheWaitingScriptWithTrue) {
+    StartOffer();
+    offer->StartQuest();
+    EXPECT_FALSE(gameplay->questPanelActive);
+    EXPECT_EQ(Global("answered"), "true");
+    EXPECT_EQ(Global("answer"), "true");
+}
+
+TEST_F(GameplayQuestOfferTest, TheBackKeyDeclinesAndTheScriptGetsFalse) {
+    StartOffer();
+    Game::backPressed = true;
+    for (int32_t i = 0; i < 3 && Global("answered") == "nil"; ++i) {
+        Frame();
+        host->UpdateThreads();
+    }
+    EXPECT_FALSE(gameplay->questPanelActive);
+    EXPECT_EQ(Global("answered"), "true");
+    EXPECT_EQ(Global("answer"), "false");
+}
+
+} // namespace
