@@ -2,10 +2,14 @@
 // waits while the offer is open and gets the accepted flag once it closes.
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "app/game/GameQuestMenuServices.h"
+#include "game/ai/AICharacter.h"
+#include "game/objects/RaceDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Minimap.h"
 #include "gui/menus/QuestOfferMenu.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "world/World.h"
@@ -95,6 +99,39 @@ TEST_F(GameplayQuestOfferTest, TheBackKeyDeclinesAndTheScriptGetsFalse) {
     EXPECT_FALSE(gameplay->questPanelActive);
     EXPECT_EQ(Global("answered"), "true");
     EXPECT_EQ(Global("answer"), "false");
+}
+
+TEST_F(GameplayQuestOfferTest, TheRunningQuestMayBeLeftOnlyWhenNothingHoldsThePlayerInIt) {
+    struct Case {
+        bool exitSwitch, panel, cinematic;
+        int32_t raceStartMs;
+        bool leave;
+    };
+    const Case cases[] = {
+        {true, false, false, 0, true},    {false, false, false, 0, false},
+        {true, true, false, 0, false},    {true, false, true, 0, false},
+        {true, false, false, 1000, true}, {true, false, false, 1001, false},
+    };
+    Minimap* minimap = Minimap::GetInstance();
+    ASSERT_NE(minimap, nullptr);
+    RaceDef race;
+    const RaceDef* before = minimap->race;
+    const bool ai = AICharacter::globalAiEnabled;
+    GameQuestMenuServices services;
+    for (const Case& c : cases) {
+        gameplay->controlSwitches[11] = c.exitSwitch ? 1 : 0;
+        gameplay->questPanelActive = c.panel;
+        gameplay->cinematic = c.cinematic;
+        AICharacter::globalAiEnabled = !c.cinematic;
+        race.countdownMs = c.raceStartMs;
+        minimap->race = &race;
+        EXPECT_EQ(services.CanLeaveQuest(), c.leave)
+            << c.exitSwitch << c.panel << c.cinematic << c.raceStartMs;
+    }
+    minimap->race = before;
+    gameplay->cinematic = false;
+    gameplay->questPanelActive = false;
+    AICharacter::globalAiEnabled = ai;
 }
 
 } // namespace

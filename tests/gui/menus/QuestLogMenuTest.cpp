@@ -118,6 +118,9 @@ TEST_F(QuestLogMenuTest, TheCurrentQuestListsDoneObjectivesThenOpenOnes) {
     // A one-level quest has no progress line; a current quest shows no win message.
     EXPECT_TRUE(Boxes(19).empty());
     EXPECT_TRUE(Element(QuestLogMenu::AbandonButton)->IsVisible());
+    world.play->canLeave = false;
+    Log().ShowSelectedQuest();
+    EXPECT_FALSE(Element(QuestLogMenu::AbandonButton)->IsVisible());
     // Type 0 is not listed as started: only the current group, its header selected.
     EXPECT_EQ(Groups(), (std::vector<std::vector<std::pair<int32_t, int32_t>>>{{{599, 1099}}}));
 }
