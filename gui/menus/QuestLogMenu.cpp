@@ -277,10 +277,16 @@ int32_t QuestLogMenu::Update(int32_t dtMs) {
 }
 
 void QuestLogMenu::Draw(int32_t x, int32_t y) {
-    PauseMenu::DrawBelow(x, y);
+    // The hub stays drawn underneath, the game and its HUD with it.
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (Menu* pause = menus ? menus->FindMenu(PauseMenu::Id) : nullptr) pause->Draw(x, y);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    if (GlesSprite* below = bank ? bank->GetSprite(PauseMenu::BelowSpriteEntry) : nullptr) {
+        below->Flush();
+        below->BeginPaint();
+    }
     PauseMenu::FillPanel(*this, DimmedPanel);
     if (GuiElement* header = GetElement(HeaderElement)) header->Draw(x, y);
-    SpriteBank* bank = SpriteBank::GetInstance();
     if (GlesSprite* sprite = bank ? bank->GetSprite(HeaderSpriteEntry) : nullptr) {
         sprite->Flush();
         sprite->BeginPaint();

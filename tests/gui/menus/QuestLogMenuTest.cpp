@@ -250,6 +250,13 @@ TEST_F(QuestLogMenuTest, AbandoningWithoutALinkerDropsTheFollowedObjective) {
     EXPECT_TRUE(world.play->stopped.empty());
 }
 
+TEST_F(QuestLogMenuTest, TheHubAndTheGameStayDrawnUnderneath) {
+    Open();
+    const int32_t scenes = bed.services->sceneDraws;
+    Log().Draw(0, 0);
+    EXPECT_EQ(bed.services->sceneDraws, scenes + 1);
+}
+
 TEST_F(QuestLogMenuTest, BackAndTheBackButtonLeaveTheLog) {
     Open();
     bed.services->backRequest = true;

@@ -218,6 +218,13 @@ TEST_F(QuestOfferMenuTest, StartingSavesAcceptsAndClosesEveryMenu) {
     EXPECT_GT(linker->nextAvailableTime, 0);
 }
 
+TEST_F(QuestOfferMenuTest, WithoutAnActiveMapRouteTheGameIsDrawnBehind) {
+    Open();
+    const int32_t scenes = bed.services->sceneDraws;
+    Menu().Draw(0, 0);
+    EXPECT_EQ(bed.services->sceneDraws, scenes + 1);
+}
+
 TEST_F(QuestOfferMenuTest, SkippingTheCooldownCostsOneCashOrAsksForMore) {
     Open();
     bed.Tap(Element(Offer::SkipButton));
