@@ -2,6 +2,7 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiScrollPanel.h"
+#include "gui/GuiSprite.h"
 #include "gui/menus/Popup.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/gui/menus/QuestMenusFixture.h"
@@ -112,6 +113,7 @@ TEST_F(QuestLogMenuTest, TheCurrentQuestListsDoneObjectivesThenOpenOnes) {
 
     EXPECT_EQ(Log().GetTab(), QuestLogMenu::CurrentTab);
     EXPECT_EQ(QuestLogMenu::GetSelectedLinker(), &current);
+    EXPECT_EQ(static_cast<GuiSprite*>(Element(QuestLogMenu::HeaderElement))->frame, 0);
     EXPECT_EQ(Boxes(6), std::vector<std::string>{"quest 100"});
     EXPECT_EQ(Boxes(10), (std::vector<std::string>{"(x) find the horse", "(x) ride to town",
                                                    "( ) meet the sheriff"}));
@@ -135,6 +137,8 @@ TEST_F(QuestLogMenuTest, GroupsListStartedAndCompletedQuestsWithTheSelectionMark
     // The last started quest is selected on the started tab, whose group is open.
     EXPECT_EQ(Log().GetTab(), QuestLogMenu::StartedTab);
     EXPECT_EQ(QuestLogMenu::GetSelectedLinker(), &b);
+    bed.Step();
+    EXPECT_EQ(static_cast<GuiSprite*>(Element(QuestLogMenu::HeaderElement))->frame, 1);
     using Buttons = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
     EXPECT_EQ(Groups(), (Buttons{{{600, 1072}, {QuestA, 1018}, {QuestB, 1027}},
                                  {{586, 1009}, {QuestC, 1018}}}));
