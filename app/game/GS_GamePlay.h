@@ -204,6 +204,11 @@ public:
     int32_t questResult = 0;
     bool questEnded = false;
     bool questFinished = false;
+    // The result screen's answers: a retry taken, the follow-up prompt asked for once no menu
+    // is open, and the quest offered again.
+    bool retryAccepted = false;
+    bool followUpPopupRequested = false;
+    bool questReoffer = false;
     // The offer screen's answer, kept for the step that starts the accepted quest.
     bool offerAccepted = false;
     bool saveOnAccept = false;
@@ -353,6 +358,8 @@ private:
     bool UpdateStoreOrPopup();
     // The HUD mode's part of a step: the player, the tutorial, the death camera or the menus.
     void UpdateMode();
+    // The result screen's follow-up prompt, once it was asked for and no menu or panel shows.
+    void ShowResultFollowUp();
     // The tutorial panel's step; its end closes it unless another entry waits.
     void UpdateTutorial();
     // The world, the quest panels, the minimap and the aim model.
