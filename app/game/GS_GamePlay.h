@@ -226,6 +226,8 @@ public:
     void CheckFirstQuestHint();
     const SpriteAnimPlayer& GetQuestButtonAnim() const { return questButtonAnim; }
     void SetLevelUpPending() { levelUpPending = true; }
+    // The result screen's follow-up prompt, once it was asked for and no menu or panel shows.
+    void ShowResultFollowUp();
     // The scripts' start countdown of 4000 ms with its sounds.
     void StartCountdown();
     bool IsCountdownFinished() const;
@@ -358,8 +360,6 @@ private:
     bool UpdateStoreOrPopup();
     // The HUD mode's part of a step: the player, the tutorial, the death camera or the menus.
     void UpdateMode();
-    // The result screen's follow-up prompt, once it was asked for and no menu or panel shows.
-    void ShowResultFollowUp();
     // The tutorial panel's step; its end closes it unless another entry waits.
     void UpdateTutorial();
     // The world, the quest panels, the minimap and the aim model.
