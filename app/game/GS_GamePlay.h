@@ -204,6 +204,11 @@ public:
     int32_t questResult = 0;
     bool questEnded = false;
     bool questFinished = false;
+    // The result screen's answers: a retry taken, the follow-up prompt asked for once no menu
+    // is open, and the quest offered again.
+    bool retryAccepted = false;
+    bool followUpPopupRequested = false;
+    bool questReoffer = false;
     // The offer screen's answer, kept for the step that starts the accepted quest.
     bool offerAccepted = false;
     bool saveOnAccept = false;
@@ -221,6 +226,8 @@ public:
     void CheckFirstQuestHint();
     const SpriteAnimPlayer& GetQuestButtonAnim() const { return questButtonAnim; }
     void SetLevelUpPending() { levelUpPending = true; }
+    // The result screen's follow-up prompt, once it was asked for and no menu or panel shows.
+    void ShowResultFollowUp();
     // The scripts' start countdown of 4000 ms with its sounds.
     void StartCountdown();
     bool IsCountdownFinished() const;

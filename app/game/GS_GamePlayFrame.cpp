@@ -125,11 +125,13 @@ void GS_GamePlay::UpdateMode() {
     if (levelUpPending) {
         levelUpPending = false;
         SetHudMode(HudLevelUp);
+        if (LevelUpMenu* screen = MenuOf<LevelUpMenu>()) screen->Prepare();
         if (InterfaceManager* menus = InterfaceManager::GetInstance())
             menus->RequestPush(LevelUpMenu::Id);
         if (SoundManager* sound = SoundManager::GetInstance())
             sound->PlaySound("sfx_ui_quest_level_up", 0.0f, 0.0f, 0.0f);
     }
+    ShowResultFollowUp();
     PlayerController* controller = PlayerController::GetInstance();
     if (controller && hudMode == HudPlaying && !questPanelActive) {
         if (!tutorialShowing || tutorialKeepsPlaying) controller->Update();

@@ -20,6 +20,7 @@
 #include "app/game/GamePopupServices.h"
 #include "app/game/GameQuestMenuServices.h"
 #include "app/game/GameQuestServices.h"
+#include "app/game/GameResultScreenServices.h"
 #include "app/game/GameScriptGameplay.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
@@ -277,6 +278,7 @@ void Game::Init() {
     MenuServices::Install(std::make_unique<GameMenuServices>());
     QuestMenuServices::Install(std::make_unique<GameQuestMenuServices>());
     PopupServices::Install(std::make_unique<GamePopupServices>());
+    ResultScreenServices::Install(std::make_unique<GameResultScreenServices>());
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
@@ -329,6 +331,7 @@ void Game::Shutdown() {
     MenuServices::Install(nullptr);
     QuestMenuServices::Install(nullptr);
     PopupServices::Install(nullptr);
+    ResultScreenServices::Install(nullptr);
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);

@@ -36,6 +36,14 @@ std::string ShareSettings::PurchasePicture(int32_t itemType) const {
     return std::string("https://") + contentHost + PicturePath + name + "x96.png";
 }
 
+std::string ShareSettings::QuestCompletePicture() const {
+    return std::string("https://") + contentHost + PicturePath + "MissionCompletex96.png";
+}
+
+std::string ShareSettings::LevelUpPicture(int32_t /*level*/) const {
+    return std::string("https://") + contentHost + PicturePath + "Levelupx96.png";
+}
+
 ShareSettings& GetShareSettings() {
     static ShareSettings settings;
     return settings;

@@ -23,6 +23,8 @@ struct ShareSettings {
                                             {"", "", "KT"}}};
     std::string adsHost;
     std::string contentHost;
+    // The game id of the builds that ask for a rating after every fourth quest.
+    std::string rateGameId = "1851";
 
     // The entry of the game id, or null when none matches.
     const ShareLink* Find(const std::string& gameId) const;
@@ -32,6 +34,10 @@ struct ShareSettings {
     std::string RateLink() const;
     // The share picture of a bought item's type: weapons, horses and clothes have one.
     std::string PurchasePicture(int32_t itemType) const;
+    // The share pictures of a finished quest and of a new level (every level has the same one;
+    // the first level has none to share, and is given it too).
+    std::string QuestCompletePicture() const;
+    std::string LevelUpPicture(int32_t level) const;
 };
 
 ShareSettings& GetShareSettings();

@@ -1,0 +1,86 @@
+// The gameplay state's side of the quest result and level-up screens over the demo level: the
+// services the screens reach, the follow-up prompt once no menu is open, and the level-up
+// screen filled before its push.
+#include "app/game/GS_GamePlay.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/quests/QuestLinker.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/LevelUpMenu.h"
+#include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/Popup.h"
+#include "gui/menus/ResultScreenServices.h"
+#include "tests/app/game/DemoGameTest.h"
+
+namespace {
+
+class GameplayResultScreensTest : public DemoGameTest {
+protected:
+    void SetUp() override {
+        DemoGameTest::SetUp();
+        ASSERT_GT(RunToPlay(), 0);
+        gameplay = GS_GamePlay::GetInstance();
+        ASSERT_NE(gameplay, nullptr);
+        menus = InterfaceManager::GetInstance();
+        ASSERT_NE(menus, nullptr);
+        popup = Popup::GetInstance();
+        ASSERT_NE(popup, nullptr);
+    }
+    void TearDown() override {
+        gameplay->questPanelLinker = nullptr;
+        DemoGameTest::TearDown();
+    }
+
+    GS_GamePlay* gameplay = nullptr;
+    InterfaceManager* menus = nullptr;
+    Popup* popup = nullptr;
+};
+
+TEST_F(GameplayResultScreensTest, TheScreensReadTheQuestPanelAndThePlayer) {
+    ResultScreenServices& services = ResultScreenServices::Get();
+    QuestLinker linker;
+    gameplay->StopQuest(&linker, 1);
+    EXPECT_EQ(services.GetCurrentLinker(), &linker);
+    EXPECT_TRUE(services.HasQuestResult());
+    EXPECT_FALSE(services.IsQuestCompleted());
+    const PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    const auto* player = dynamic_cast<const Player*>(controller->GetControlledPlayer());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(services.GetPlayerLevel(), player->level);
+    EXPECT_FLOAT_EQ(services.GetPlayerMaxHealth(), player->maxHealth);
+    // Giving up answers the gameplay state: the panel goes, the prompt is asked for.
+    services.OnQuestOfferClosed(false, false, false);
+    services.RequestFollowUpPopup();
+    EXPECT_FALSE(gameplay->questPanelActive);
+    EXPECT_TRUE(gameplay->followUpPopupRequested);
+}
+
+TEST_F(GameplayResultScreensTest, TheFollowUpPromptWaitsForTheMenusToClose) {
+    gameplay->missionsCompleted = 3;
+    gameplay->promptOnOddMissions = 1;
+    gameplay->followUpPopupRequested = true;
+    menus->RequestPush(LevelUpMenu::Id);
+    menus->Update(40);
+    gameplay->ShowResultFollowUp();
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_TRUE(gameplay->followUpPopupRequested);
+    menus->DoCloseAll();
+    gameplay->ShowResultFollowUp();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->GetKind(), Popup::KindPushNotifications);
+    EXPECT_FALSE(gameplay->followUpPopupRequested);
+    popup->Close();
+}
+
+TEST_F(GameplayResultScreensTest, ALevelUpFillsTheScreenBeforeItsPush) {
+    LevelUpMenu* screen = menus->Find<LevelUpMenu>();
+    ASSERT_NE(screen, nullptr);
+    const int32_t prepared = screen->prepared;
+    gameplay->SetLevelUpPending();
+    Frame();
+    EXPECT_EQ(screen->prepared, prepared + 1);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+}
+
+} // namespace
