@@ -3,6 +3,7 @@
 #include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiTextBox.h"
@@ -40,6 +41,7 @@ constexpr TabInfo Tabs[InventoryMenu::TabCount] = {
 constexpr int32_t IgnoredValues[] = {627, 628, 634};
 
 int32_t TabOfValue(int32_t value) {
+    if (value < 0) return -1;
     for (int32_t t = 0; t < InventoryMenu::TabCount; ++t)
         if (Tabs[t].buttonValue == value) return t;
     return -1;
@@ -49,6 +51,13 @@ int32_t TabOfValue(int32_t value) {
 bool HasBuyMark(const GuiPage* cell) {
     const GuiElement* mark = cell ? cell->GetElement(InventoryMenu::CellBuyMark) : nullptr;
     return mark && mark->IsVisible();
+}
+
+// A card's own buttons carry inventory indices, which may equal a tab value.
+bool InsideCard(const GuiElement* element) {
+    for (; element; element = element->GetParent())
+        if (dynamic_cast<const GuiItemCard*>(element)) return true;
+    return false;
 }
 
 void Play(const char* label) {
@@ -271,7 +280,7 @@ void InventoryMenu::HandleEvents() {
             }
             continue;
         }
-        if (const int32_t target = TabOfValue(value); target >= 0) {
+        if (const int32_t target = TabOfValue(value); target >= 0 && !InsideCard(event)) {
             if (target != tab) SwitchTab(value);
             continue;
         }

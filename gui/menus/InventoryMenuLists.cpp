@@ -160,10 +160,7 @@ void InventoryMenu::RebuildItemList() {
     const int32_t title = tab == BagTab        ? BagTitleText
                           : tab == UpgradesTab ? UpgradesTitleText
                                                : ShopTitleText;
-    if (GetElement(Title)) {
-        GetPage()->ClearScrollPanel(Title);
-        ShowText(Title, Text(title), false);
-    }
+    ShowText(Title, Text(title), false);
 }
 
 void InventoryMenu::AddTabBar() {
