@@ -10,6 +10,7 @@
 #include "gui/ItemCardFacts.h"
 #include "gui/menus/InventoryMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tools/lib/InventoryMenuLayout.h"
 #include "tools/lib/ItemCardLayout.h"
 
 #include <deque>
@@ -74,45 +75,13 @@ public:
     const Inventory& inventory;
 };
 
-// Layout texts and their strings.
-constexpr int32_t NameBase = 900; // item n: name 900 + 3n, description +1, mini +2
-constexpr int32_t LastRecord = 143;
-
-inline void BuildMenuLayout(MenuLayout& layout) {
-    layout.Panel(0, 0, 480, 320); // 0
-    std::set<int32_t> panels = {5, 7, 17, 23, 29, 35, 41, 46, 92, 95, 97, 99, 101, 103, 124, 141};
-    for (int32_t r = 65; r <= 87; r += 2) panels.insert(r);
-    // Text boxes and buttons go into the group after each panel.
-    std::set<int32_t> groups;
-    for (int32_t p : panels) groups.insert(p + 1);
-    groups.erase(93);
-    groups.erase(100);
-    const std::map<int32_t, int16_t> buttons = {
-        {91, -1},   {126, Menu7::CloseInfoText},  {129, Menu7::ShopText}, {132, Menu7::BuyText},
-        {135, 602}, {138, Menu7::BackButtonText},
-    };
-    for (int32_t r = 1; r <= LastRecord; ++r) {
-        if (panels.count(r)) {
-            layout.Panel(0, 0, 200, 100);
-        } else if (groups.count(r)) {
-            layout.Group();
-        } else if (r == Menu7::ItemList || r == Menu7::UpgradeGrid) {
-            const size_t list = layout.List(60, 40);
-            layout.writer.SetWord(list, "columns", 2);
-            layout.writer.SetWord(list, "rows", 3);
-            layout.writer.SetWord(list, "buttonMode", 1); // single-select
-        } else if (auto button = buttons.find(r); button != buttons.end()) {
-            layout.Button(button->second);
-        } else {
-            layout.Sprite(0);
-        }
-    }
-}
+// Item n's texts: name NameBase + 3n, description + 1, short description + 2.
+constexpr int32_t NameBase = 900;
 
 class InventoryBed {
 public:
     InventoryBed() : cardFacts(inventory) {
-        BuildMenuLayout(bed.layouts[Menu7::LevelIndex]);
+        bed.rawLayouts[Menu7::LevelIndex] = BuildInventoryMenuLayout();
         bed.rawLayouts[Menu7::CardLevelIndex] = BuildItemCardLayout();
         const std::map<int32_t, std::string> texts = {
             {Menu7::BuySlotNameText, "Bag slot"},
