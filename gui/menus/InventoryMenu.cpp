@@ -231,7 +231,6 @@ void InventoryMenu::HandleEvents() {
                 infoBoxShown = false;
             } else if (text == ShopText) {
                 Play(TabChangeSound);
-                infoBoxShown = false;
                 if (infoText == BagFullText) {
                     tab = BagTab;
                     SendMenuTrackingEvent(BuySlotScreenCode);
@@ -244,6 +243,7 @@ void InventoryMenu::HandleEvents() {
                     RebuildItemList();
                     SelectListEntry(0, true);
                 }
+                infoBoxShown = false;
             }
             return;
         }

@@ -234,6 +234,34 @@ TEST_F(InventoryMenuTest, TheInfoBoxShopButtonOpensTheSlotOfferOnlyForAFullBag) 
     }
 }
 
+TEST_F(InventoryMenuTest, TheTabBarMarksTheShelfShownAndItsButtonsSwitchShelves) {
+    shop.Item(ItemDef::TypeHorse);
+    shop.Item(ItemDef::TypeOutfit);
+    shop.Start();
+    shop.Open(Menu7::HorsesTab);
+    // The horses' button sits in its selected holder, the others in their plain ones.
+    const auto buttonIn = [this](int32_t holder) -> GuiButton* {
+        auto* group = dynamic_cast<GuiGroup*>(shop.Element(holder));
+        return group && !group->GetChildren().empty()
+                   ? dynamic_cast<GuiButton*>(group->GetChildren().front())
+                   : nullptr;
+    };
+    ASSERT_NE(buttonIn(82), nullptr);
+    EXPECT_EQ(buttonIn(82)->value, 630);
+    EXPECT_EQ(buttonIn(70), nullptr);
+    for (int32_t holder : {72, 68, 66, 74}) EXPECT_NE(buttonIn(holder), nullptr) << holder;
+    EXPECT_EQ(shop.Menu().GetWeaponsTabButton(), buttonIn(66));
+    shop.bed.services->tracked.clear();
+    shop.bed.menus->PushEvent(buttonIn(68));
+    shop.Menu().Update(MenuTestBed::StepMs);
+    EXPECT_EQ(shop.Menu().GetTab(), Menu7::ClothesTab);
+    EXPECT_EQ(shop.CardValues(), std::vector<int32_t>{1});
+    ASSERT_EQ(shop.bed.services->tracked.size(), 1u);
+    // The bar was built again for the new shelf.
+    ASSERT_NE(buttonIn(80), nullptr);
+    EXPECT_EQ(buttonIn(80)->value, 632);
+}
+
 TEST_F(InventoryMenuTest, TheFreeCashCardShowsOnceAndOnlyWhileTheOfferIsReady) {
     ItemDef& firstCash = shop.Item(ItemDef::TypeFreeCash);
     shop.Item(ItemDef::TypeFreeCash);
