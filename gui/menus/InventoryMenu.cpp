@@ -1,9 +1,11 @@
 #include "gui/menus/InventoryMenu.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiItemCard.h"
+#include "gui/GuiLevel.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiTextBox.h"
@@ -196,6 +198,9 @@ int32_t InventoryMenu::Update(int32_t dtMs) {
                 element->SetVisible(false);
             }
     }
+    // 11. The in-game HUD's animations go on under the menu.
+    if (const PlayerController* controller = PlayerController::GetInstance())
+        if (controller->hudLayout) controller->hudLayout->UpdateAnimations();
     return Finished;
 }
 

@@ -1,4 +1,5 @@
 #include "gui/menus/InventoryMenu.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiItemCard.h"
 #include "tests/gui/menus/InventoryFixture.h"
@@ -314,6 +315,27 @@ TEST_F(InventoryMenuTest, HostileIndicesSelectNothing) {
     EXPECT_EQ(menu.GetTab(), Menu7::ConsumablesTab);
     menu.SetTab(42);
     EXPECT_EQ(menu.GetTab(), Menu7::ConsumablesTab);
+}
+
+TEST_F(InventoryMenuTest, TheMenuNarrowsTheViewWhileOpenAndGivesTheSavedOneBack) {
+    CameraManager camera(nullptr);
+    shop.Start();
+    for (float saved : {0.5f, -1.0f}) {
+        SCOPED_TRACE(saved);
+        camera.fovOverride = saved;
+        camera.fovOverrideEnabled = false;
+        shop.Open(Menu7::ConsumablesTab);
+        EXPECT_TRUE(camera.fovOverrideEnabled);
+        EXPECT_FLOAT_EQ(camera.fovOverride, Menu7::MenuFieldOfView);
+        // The back button closes it: the menu leaves, and the stack's pop leaves it again.
+        shop.bed.menus->PushEvent(shop.Element(Menu7::ReturnButton));
+        shop.Menu().Update(MenuTestBed::StepMs);
+        shop.bed.Step();
+        shop.bed.Step();
+        EXPECT_NE(shop.bed.menus->GetTopMenuId(), Menu7::Id);
+        EXPECT_FALSE(camera.fovOverrideEnabled);
+        EXPECT_FLOAT_EQ(camera.fovOverride, saved < 0 ? Menu7::MenuFieldOfView : saved);
+    }
 }
 
 TEST_F(InventoryMenuTest, WithoutATouchThePreviewSpinsAtTwoInTheLastDirection) {
