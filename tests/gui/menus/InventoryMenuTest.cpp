@@ -2,6 +2,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiItemCard.h"
+#include "gui/menus/Popup.h"
 #include "tests/gui/menus/InventoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,87 @@ TEST_F(InventoryMenuTest, TheMenuNarrowsTheViewWhileOpenAndGivesTheSavedOneBack)
         EXPECT_FALSE(camera.fovOverrideEnabled);
         EXPECT_FLOAT_EQ(camera.fovOverride, saved < 0 ? Menu7::MenuFieldOfView : saved);
     }
+}
+
+TEST_F(InventoryMenuTest, HorsesAndClothesAreEquippedOnlyWhileOwnedAndWorn) {
+    auto* stallion = reinterpret_cast<VehicleDef*>(&shop.shelf);
+    auto* mare = reinterpret_cast<VehicleDef*>(&shop.inventory);
+    struct Case {
+        const char* name;
+        int32_t type, owned;
+        bool worn;
+        bool inUse, equip;
+    };
+    const Case cases[] = {
+        {"owned horse ridden", ItemDef::TypeHorse, 1, true, true, false},
+        {"owned horse in the stable", ItemDef::TypeHorse, 1, false, false, true},
+        {"unowned horse that is ridden", ItemDef::TypeHorse, 0, true, false, false},
+        {"owned coat worn", ItemDef::TypeOutfit, 1, true, true, false},
+        {"owned coat in the chest", ItemDef::TypeOutfit, 1, false, false, true},
+        {"unowned coat matching the worn part", ItemDef::TypeOutfit, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ItemDef& item = shop.Item(c.type, c.owned, 100);
+        item.vehicle = stallion;
+        item.outfitSlot = 1;
+        item.outfitPart = 3;
+    }
+    shop.Start();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        shop.shelf.horse = c.worn ? stallion : mare;
+        shop.shelf.outfit = {{1, c.worn ? 3 : 2}};
+        shop.bed.menus->DoCloseAll();
+        shop.Open(c.type == ItemDef::TypeHorse ? Menu7::HorsesTab : Menu7::ClothesTab);
+        GuiItemCard* card = nullptr;
+        for (size_t n = 0; shop.Card(n); ++n)
+            if (shop.Card(n)->value == int32_t(i)) card = shop.Card(n);
+        ASSERT_NE(card, nullptr);
+        card->MarkSelected(); // a card offers its actions while selected
+        EXPECT_EQ(card->GetElement(GuiItemCard::InUseMark)->IsVisible(), c.inUse);
+        EXPECT_EQ(card->GetElement(GuiItemCard::EquipAction)->IsVisible(), c.equip);
+    }
+}
+
+TEST_F(InventoryMenuTest, AYesToTheDiscardQuestionDropsOneUnitOrTheWholeAmmunitionStack) {
+    Popup popup;
+    ItemDef& potion = shop.Item(ItemDef::TypeConsumable);
+    ItemDef& shells = shop.Item(ItemDef::TypeAmmunition);
+    shells.amount = 4;
+    shop.Stack(potion, 3);
+    shop.Stack(shells, 1);
+    shop.Start();
+    struct Case {
+        int32_t stack;
+        Popup::Answer answer;
+        int32_t potions, shells;
+    };
+    const Case cases[] = {
+        {0, Popup::AnswerNo, 3, 4},
+        {0, Popup::AnswerYes, 2, 4},
+        {1, Popup::AnswerYes, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack * 10 + c.answer);
+        shop.bed.menus->DoCloseAll();
+        shop.Open(Menu7::BagTab);
+        shop.Menu().SelectListEntry(c.stack, true);
+        shop.bed.Step();
+        ASSERT_EQ(shop.Menu().GetSelectedIndex(), c.stack);
+        shop.Menu().discardQuestionOpen = true;
+        popup.Choose(c.answer);
+        shop.bed.Step();
+        EXPECT_FALSE(shop.Menu().discardQuestionOpen);
+        EXPECT_EQ(shop.inventory.GetItemCount(&potion), c.potions);
+        EXPECT_EQ(shop.inventory.GetItemCount(&shells), c.shells);
+    }
+    // A stale stack index asks nothing of the inventory.
+    shop.Menu().selection = 40;
+    shop.Menu().discardQuestionOpen = true;
+    popup.Choose(Popup::AnswerYes);
+    shop.bed.Step();
+    EXPECT_EQ(shop.inventory.GetItemCount(&potion), 2);
 }
 
 TEST_F(InventoryMenuTest, WithoutATouchThePreviewSpinsAtTwoInTheLastDirection) {
