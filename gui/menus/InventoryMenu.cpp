@@ -366,7 +366,7 @@ void InventoryMenu::Draw(int32_t x, int32_t y) {
 }
 
 void InventoryMenu::DrawTutorialHighlight(int32_t what) {
-    if (what == TutorialHighlight) {
+    if (what == HighlightRequest) {
         if (GuiElement* element = GetElement(TutorialHighlight)) element->Draw(0, 0);
     } else if (what == Tabs[WeaponsTab].buttonValue && weaponsTabButton) {
         weaponsTabButton->scale = 1.0f;

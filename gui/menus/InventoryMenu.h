@@ -162,6 +162,7 @@ public:
 
     // Tutorial drawing above its dimming layer: 5 the highlight record, 633 the weapons tab's
     // button; the panel, the upgrade grid and the clip row with its bar.
+    static constexpr int32_t HighlightRequest = 5;
     void DrawTutorialHighlight(int32_t what);
     void DrawTutorialPanel();
     void DrawUpgradeGrid();
