@@ -56,9 +56,15 @@ bool HasBuyMark(const GuiPage* cell) {
 }
 
 // A card's own buttons carry inventory indices, which may equal a tab value.
-bool InsideCard(const GuiElement* element) {
-    for (; element; element = element->GetParent())
-        if (dynamic_cast<const GuiItemCard*>(element)) return true;
+bool InsideCard(const GuiElement* element, const GuiList* items) {
+    if (!items) return false;
+    for (const GuiElement* shown : items->GetDisplay()) {
+        const auto* card = dynamic_cast<const GuiItemCard*>(shown);
+        if (!card) continue;
+        if (card == element) return true;
+        for (int32_t n = 0; n < card->GetElementCount(); ++n)
+            if (card->GetElement(n) == element) return true;
+    }
     return false;
 }
 
@@ -285,7 +291,8 @@ void InventoryMenu::HandleEvents() {
             }
             continue;
         }
-        if (const int32_t target = TabOfValue(value); target >= 0 && !InsideCard(event)) {
+        if (const int32_t target = TabOfValue(value);
+            target >= 0 && !InsideCard(event, ItemCards())) {
             if (target != tab) SwitchTab(value);
             continue;
         }
@@ -294,6 +301,10 @@ void InventoryMenu::HandleEvents() {
         if (ignored) continue;
         if (text == BuyText) pendingBuy = true;
     }
+}
+
+const GuiList* InventoryMenu::ItemCards() const {
+    return dynamic_cast<const GuiList*>(GetElement(ItemList));
 }
 
 void InventoryMenu::SwitchTab(int32_t tabValue) {

@@ -14,6 +14,7 @@
 class GuiButton;
 class GuiElement;
 class GuiItemCard;
+class GuiList;
 class GuiPage;
 class GuiTextBox;
 class IAPCatalogueEntry;
@@ -284,6 +285,7 @@ private:
     void AddCard(GuiItemCard* card);
     // Runs the events; false when the menu closed, switched away or opened something.
     void HandleEvents();
+    const GuiList* ItemCards() const;
     void UpdateDragSpin();
     void UpdateInfoBox(bool draw);
     void ShowText(int32_t record, const char* text, bool front);

@@ -316,6 +316,13 @@ TEST_F(InventoryMenuTest, HostileIndicesSelectNothing) {
     EXPECT_EQ(menu.GetTab(), Menu7::ConsumablesTab);
     menu.SetTab(42);
     EXPECT_EQ(menu.GetTab(), Menu7::ConsumablesTab);
+    // A card whose inventory index equals a tab value is a card, not a tab button.
+    GuiElement* button = shop.Card(0)->GetElement(GuiItemCard::MainButton);
+    ASSERT_NE(button, nullptr);
+    button->value = 633;
+    shop.bed.menus->PushEvent(button);
+    menu.Update(MenuTestBed::StepMs);
+    EXPECT_EQ(menu.GetTab(), Menu7::ConsumablesTab);
 }
 
 TEST_F(InventoryMenuTest, TheMenuNarrowsTheViewWhileOpenAndGivesTheSavedOneBack) {
