@@ -61,7 +61,9 @@ bool InsideCard(const GuiElement* element, const GuiList* items) {
     for (const GuiElement* shown : items->GetDisplay()) {
         const auto* card = dynamic_cast<const GuiItemCard*>(shown);
         if (!card) continue;
-        if (card == element) return true;
+        if (card == element || card->GetCoinButton() == element ||
+            card->GetCashButton() == element || card->GetProductButton() == element)
+            return true;
         for (int32_t n = 0; n < card->GetElementCount(); ++n)
             if (card->GetElement(n) == element) return true;
     }
