@@ -3,7 +3,7 @@
 
 void InventoryMenu::BuildPreviewModel() {}
 void InventoryMenu::ReleasePreviewModel() {
-    clothesPreview.Release();
+    previewModel = nullptr;
 }
 void InventoryMenu::AdvancePreview(float) {}
 void InventoryMenu::DrawPreview() {}
