@@ -201,6 +201,13 @@ public:
     // The price of one added slot of the capacity upgrade; later ones grow from it.
     int32_t GetUpgradeBasePrice() const { return upgradeBasePrice; }
     void SetUpgradeBasePrice(int32_t price) { upgradeBasePrice = price; }
+    // The coins of the slot that takes the bag from this capacity to the next: the base price
+    // times (2 x capacity - 7), kept within the int range.
+    int32_t GetSlotPrice(int32_t atCapacity) const;
+    // The coins of n slots bought one after the other from the current capacity.
+    int32_t GetSlotsPrice(int32_t n) const;
+    // Whether one unit of the item would be placed now; changes nothing.
+    bool Fits(ItemDef* item);
 
 private:
     const Entry* FindFirstOfType(int32_t itemType) const;
