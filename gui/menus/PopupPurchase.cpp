@@ -9,6 +9,7 @@
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
 #include "gui/GuiItemCard.h"
+#include "gui/GuiList.h"
 #include "gui/GuiSprite.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InterfaceTracking.h"
@@ -84,7 +85,8 @@ int32_t Popup::FindProductForShortfall(int32_t amount, int32_t currency) {
     int32_t largestAmount = 0;
     for (int32_t row = 0; row < IAPProductCount; ++row) {
         const IAPProduct& product = products[size_t(row)];
-        if (product.kind != packKind) continue;
+        // A pack without an amount (the store has not told it yet) covers nothing.
+        if (product.kind != packKind || product.amount <= 0) continue;
         if (product.amount >= shortfall && product.amount < coveringAmount) {
             covering = row;
             coveringAmount = product.amount;
@@ -272,7 +274,7 @@ void Popup::BuildReviveList() {
                 reviveEntries.push_back({int32_t(i), entries[i].item});
     }
     const InterfaceManager* menus = InterfaceManager::GetInstance();
-    GuiElement* list = Element(ReviveListElement);
+    auto* list = dynamic_cast<GuiList*>(Element(ReviveListElement));
     if (!menus || !list || menus->levels.size() <= size_t(ReviveCardLevel)) return;
     // The list keeps its cards when a kind opened over it returns.
     if (previousKind == KindList) return;
@@ -289,7 +291,7 @@ void Popup::BuildReviveList() {
         content.flags.use = owned;
         card->Setup(item.texts[ItemDef::NameText], item.texts[MiniDescText], content);
         card->popupMode = true;
-        list->AddChild(card.release());
+        list->AddItem(card.release());
     }
 }
 

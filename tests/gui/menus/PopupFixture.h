@@ -72,10 +72,15 @@ constexpr int32_t WeaponIconA = 59, WeaponIconB = 62;
 // The offer's pack icon and currency icon.
 constexpr int32_t PackIcon = 162, CurrencyIcon = 172;
 
-inline void PopupLayout(MenuLayout& layout) {
+constexpr int32_t ReviveList = 46;
+
+// With reviveList, element 46 is the list the revive cards go into (else a group).
+inline void PopupLayout(MenuLayout& layout, bool reviveList = false) {
     for (int32_t n = 0; n <= 210; ++n) {
         layout.SkipTo(size_t(n));
-        if (Panels.count(n))
+        if (reviveList && n == ReviveList)
+            layout.List(120, 30);
+        else if (Panels.count(n))
             layout.Panel(int16_t(n % 8 * 130), int16_t(n / 8 * 40), 120, 30);
         else if (Buttons.count(n))
             layout.Button(int16_t(1000 + n));
