@@ -139,6 +139,7 @@ void Popup::ShowNotEnoughCurrency(int32_t price, int32_t currency) {
     offerProduct = product;
     shortCurrency = currency;
     shortAmount = price;
+    offerEntry = false;
     BeginShow(KindNotEnoughCurrency);
     Open();
 }

@@ -1,6 +1,7 @@
 // The popup's offers: bag slots for an item that does not fit, the pack that covers a
 // shortfall, and the revive list with its purchases.
 #include "game/characters/Player.h"
+#include "gui/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiSprite.h"
 #include "tests/gui/menus/ShopFixture.h"
@@ -182,8 +183,16 @@ TEST_F(PopupPurchaseTest, TheReviveListSellsTheShopsHealthItemsAndComesBackUnder
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_TRUE(record.tracked.empty());
 
+    // The first card's coin button buys the first entry.
     Wallet(30, 3);
-    popup.BuyAndUseEntry(0, Inventory::Coins);
+    const auto* list = dynamic_cast<const GuiList*>(popup.GetPage()->GetElement(46));
+    auto* card = dynamic_cast<GuiItemCard*>(list->GetDisplay().at(0));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->GetCoinButton(), nullptr);
+    bed.menus->ClearEvents();
+    bed.menus->PushEvent(card->GetCoinButton());
+    card->Update(MenuTestBed::StepMs, 0, 0);
+    bed.menus->ClearEvents();
     EXPECT_FALSE(popup.IsVisible());
     EXPECT_EQ(inventory.GetCoins(), 0);
     EXPECT_EQ(record.tracked.back(), (std::pair<const ItemDef*, int32_t>{bandage, 13729}));
