@@ -95,12 +95,13 @@ void InventoryMenu::PrepareFreeCashOffer() {
 
 // The item behind the selection on the tab: a bag stack on tab 0, an inventory entry on the
 // others; null for a value that names neither.
-static Inventory::Entry* SelectedEntry(Inventory& inventory, int32_t tab, int32_t selection) {
+static const Inventory::Entry* SelectedEntry(const Inventory& inventory, int32_t tab,
+                                             int32_t selection) {
     const std::vector<Inventory::Entry>& list =
         tab == BagTab ? inventory.GetStacks() : inventory.GetEntries();
     if (selection < 0 || size_t(selection) >= list.size()) return nullptr;
-    Inventory::Entry* entry = const_cast<Inventory::Entry*>(&list[size_t(selection)]);
-    return entry->item ? entry : nullptr;
+    const Inventory::Entry& entry = list[size_t(selection)];
+    return entry.item ? &entry : nullptr;
 }
 
 // A free-by-timer purchase takes no money.
@@ -134,7 +135,7 @@ void InventoryMenu::ServePendingRequest() {
     } else if (use) {
         PlaySound(UseSound);
         if (selectedItem < 0) return;
-        if (Inventory::Entry* stack =
+        if (const Inventory::Entry* stack =
                 inventory ? SelectedEntry(*inventory, BagTab, selectedItem) : nullptr)
             inventory->UseItem(stack->item, 1);
         selectedItem = NoSelection;
@@ -153,7 +154,7 @@ void InventoryMenu::ServeDiscardAnswer() {
     const Popup* popup = Popup::GetInstance();
     Inventory* inventory = Inventory::GetInstance();
     if (!popup || popup->GetLastAnswer() != Popup::AnswerYes || !inventory) return;
-    if (Inventory::Entry* stack = SelectedEntry(*inventory, BagTab, selectedItem)) {
+    if (const Inventory::Entry* stack = SelectedEntry(*inventory, BagTab, selectedItem)) {
         ItemDef* item = stack->item;
         inventory->RemoveItem(item, item->itemType == ItemDef::TypeAmmunition ? stack->owned : 1);
     }
@@ -176,7 +177,7 @@ void InventoryMenu::BuyOnBagTab() {
         Save();
         return;
     }
-    Inventory::Entry* stack = SelectedEntry(inventory, BagTab, selectedItem);
+    const Inventory::Entry* stack = SelectedEntry(inventory, BagTab, selectedItem);
     if (!stack) return;
     ItemDef* item = stack->item;
     const int32_t payWith = item->cashPrice >= 1 ? PayCash : PayCoins;
@@ -195,7 +196,7 @@ void InventoryMenu::BuyOnBagTab() {
 
 void InventoryMenu::BuyAndWear() {
     Inventory& inventory = *Inventory::GetInstance();
-    Inventory::Entry* entry = SelectedEntry(inventory, tab, selectedItem);
+    const Inventory::Entry* entry = SelectedEntry(inventory, tab, selectedItem);
     if (!entry) return;
     ItemDef* item = entry->item;
     const int32_t price = PriceIn(*item, currency);
@@ -211,7 +212,7 @@ void InventoryMenu::BuyAndWear() {
     if (wearable) inventory.UseItem(item, 1);
     Pay(inventory, price, currency);
     PlaySound(BuySound);
-    if (currency == FreeByTimer) inventory.StartFreeItemTimer(entry);
+    if (currency == FreeByTimer) inventory.StartFreeItemTimer(inventory.GetEntry(item));
     if (wearable)
         if (Popup* popup = Popup::GetInstance()) popup->ShowPurchaseShare(item);
     Track(*item);
@@ -220,7 +221,7 @@ void InventoryMenu::BuyAndWear() {
 
 void InventoryMenu::BuyWeapon() {
     Inventory& inventory = *Inventory::GetInstance();
-    Inventory::Entry* entry = SelectedEntry(inventory, WeaponsTab, selectedItem);
+    const Inventory::Entry* entry = SelectedEntry(inventory, WeaponsTab, selectedItem);
     if (!entry) return;
     ItemDef* item = entry->item;
     const int32_t price = PriceIn(*item, currency);
@@ -233,7 +234,7 @@ void InventoryMenu::BuyWeapon() {
         ShowShortfall(price, currency);
         return;
     }
-    if (currency == FreeByTimer) inventory.StartFreeItemTimer(entry);
+    if (currency == FreeByTimer) inventory.StartFreeItemTimer(inventory.GetEntry(item));
     inventory.AddItem(item, true, false);
     inventory.UseItem(item, 1);
     if (Actor* player = ThePlayer()) {
@@ -313,7 +314,8 @@ void InventoryMenu::OpenUpgradeGrid() {
 void InventoryMenu::Equip() {
     Inventory* inventory = Inventory::GetInstance();
     PlaySound(EquipSound);
-    Inventory::Entry* entry = inventory ? SelectedEntry(*inventory, tab, selectedItem) : nullptr;
+    const Inventory::Entry* entry =
+        inventory ? SelectedEntry(*inventory, tab, selectedItem) : nullptr;
     if (entry && tab == WeaponsTab) {
         if (Actor* player = ThePlayer()) {
             const int32_t slot = entry->item->weapon ? player->FindSlot(entry->item->weapon) : -1;
