@@ -26,6 +26,8 @@ public:
     static constexpr int32_t AmmoTypeCount = 9;
     // The number of stacks allowed before the capacity upgrade.
     static constexpr int32_t StartCapacity = 5;
+    // The bag's slots that can be bought up to.
+    static constexpr int32_t MaxCapacity = 32;
     static constexpr int32_t PickupSlotCount = 50;
     // A pick-up is collected within its model's bounding radius plus this reach.
     static constexpr float PickupReach = 0.5f;

@@ -67,7 +67,6 @@ public:
     static constexpr int32_t BuyTrackingContext = 4258;
     static constexpr int32_t SlotTrackingType = 3025;
     static constexpr int32_t UpgradeTrackingType = 3026;
-    static constexpr int32_t MaxCapacity = 32;
     int32_t currency = PayCoins;
     bool pendingBuy = false;
     bool pendingEquip = false;

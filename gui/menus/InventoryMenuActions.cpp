@@ -52,7 +52,7 @@ void ShowShortfall(int32_t price, int32_t currency) {
 }
 
 void Track(const ItemDef& item) {
-    InventoryServices::Get().TrackItemEvent(item, 4258);
+    InventoryServices::Get().TrackItemEvent(item, InventoryMenu::BuyTrackingContext);
 }
 
 void Save() {
@@ -165,7 +165,7 @@ void InventoryMenu::ServeDiscardAnswer() {
 void InventoryMenu::BuyOnBagTab() {
     Inventory& inventory = *Inventory::GetInstance();
     if (selectedItem == inventory.GetCapacity()) {
-        if (selectedItem >= MaxCapacity) return;
+        if (selectedItem >= Inventory::MaxCapacity) return;
         const int32_t price = inventory.GetSlotPrice(inventory.GetCapacity());
         if (!inventory.AddMoney(-price, PayCoins)) {
             ShowShortfall(price, PayCoins);

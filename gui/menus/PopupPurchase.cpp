@@ -33,7 +33,7 @@ constexpr int32_t ShortTextElement = 146, ShortIconElement = 172, PackIconElemen
                   PackTitleElement = 164, PackAmountElement = 166, PackPriceElement = 168;
 constexpr int32_t CoinIconFrame = 232, CashIconFrame = 238;
 constexpr int32_t SlotBuyEvent = 11726, StoreEvent = 14840, PackBuySource = 14839;
-constexpr int32_t ReviveTrackingContext = 13729, BuyTrackingContext = 4258;
+constexpr int32_t ReviveTrackingContext = 13729;
 constexpr int32_t PauseMenuId = 3;
 constexpr int32_t ReviveCardLevel = 19, ReviveListElement = 46;
 constexpr int32_t ReviveAction = 97;
@@ -101,7 +101,7 @@ int32_t Popup::FindProductForShortfall(int32_t amount, int32_t currency) {
 
 void Popup::ShowItem(ItemDef* item, int32_t price, int32_t currency) {
     const Inventory* inventory = Inventory::GetInstance();
-    if (inventory && inventory->GetCapacity() >= InventoryMenu::MaxCapacity) {
+    if (inventory && inventory->GetCapacity() >= Inventory::MaxCapacity) {
         ShowMessage(Menu::Text(FullBagText));
         return;
     }
@@ -201,8 +201,7 @@ void Popup::BuySlots() {
     SendMenuTrackingEvent(SlotBuyEvent);
     Inventory* inventory = Inventory::GetInstance();
     if (!inventory) return;
-    const int32_t slots =
-        std::min(slotCount, InventoryMenu::MaxCapacity - inventory->GetCapacity());
+    const int32_t slots = std::min(slotCount, Inventory::MaxCapacity - inventory->GetCapacity());
     if (slots <= 0) {
         LogPrintf("popup: the bag has all its slots; nothing bought\n");
         CloseKind();
@@ -227,7 +226,7 @@ void Popup::BuySlots() {
             shortfall = true;
         } else {
             inventory->AddItem(offerItem, true, false);
-            InventoryServices::Get().TrackItemEvent(*offerItem, BuyTrackingContext);
+            InventoryServices::Get().TrackItemEvent(*offerItem, InventoryMenu::BuyTrackingContext);
             if (offerEntry) {
                 inventory->StartFreeItemTimer(inventory->GetEntry(offerItem));
                 RebuildInventoryMenu();
