@@ -12,8 +12,8 @@ namespace {
 using popup_fixture::ProductAmounts;
 using shop_fixture::ShopTest;
 
-constexpr int32_t BagTab = 0, ConsumablesTab = 1, HorsesTab = 2, WeaponsTab = 4, UpgradesTab = 5,
-                  OffersTab = 6;
+constexpr int32_t BagTab = 0, ConsumablesTab = 1, HorsesTab = 2, ClothesTab = 3, WeaponsTab = 4,
+                  UpgradesTab = 5, OffersTab = 6;
 using Event = RecordingServices::Tracked;
 
 class InventoryMenuActionsTest : public ShopTest {
@@ -118,15 +118,28 @@ TEST_F(InventoryMenuActionsTest, AFreeByTimerPurchasePaysNothingStartsTheTimerAn
     EXPECT_FALSE(popup.IsVisible());
 }
 
-TEST_F(InventoryMenuActionsTest, AHorseIsUsedAtOnceAndOffersAShare) {
+TEST_F(InventoryMenuActionsTest, HorsesAndClothesAreUsedAtOnceAndOfferAShare) {
     ItemDef* horse = Item(ItemDef::TypeHorse, 500, 0);
-    Wallet(500, 0);
-    Menu().RequestBuy(EntryOf(horse), InventoryMenu::PayCoins);
-    Serve(HorsesTab);
-    EXPECT_EQ(inventory.GetCoins(), 0);
-    EXPECT_EQ(popup.GetKind(), Popup::KindPurchaseShare);
-    EXPECT_EQ(record.saves, 1);
-    EXPECT_EQ(Menu().listBuilds, 1);
+    ItemDef* hat = Item(ItemDef::TypeOutfit, 0, 4);
+    hat->outfitSlot = 1;
+    hat->outfitPart = 3;
+    struct Case {
+        ItemDef* item;
+        int32_t tab, payWith, coinsLeft, cashLeft;
+    } cases[] = {{horse, HorsesTab, InventoryMenu::PayCoins, 0, 4},
+                 {hat, ClothesTab, InventoryMenu::PayCash, 0, 0}};
+    Wallet(500, 4);
+    for (const Case& c : cases) {
+        Menu().RequestBuy(EntryOf(c.item), c.payWith);
+        Serve(c.tab);
+        EXPECT_EQ(inventory.GetCoins(), c.coinsLeft) << c.tab;
+        EXPECT_EQ(inventory.GetCash(), c.cashLeft) << c.tab;
+        EXPECT_EQ(popup.GetKind(), Popup::KindPurchaseShare) << c.tab;
+        popup.Close();
+    }
+    EXPECT_EQ(player.outfitParts[1], 3);
+    EXPECT_EQ(record.saves, 2);
+    EXPECT_EQ(Menu().listBuilds, 2);
 }
 
 TEST_F(InventoryMenuActionsTest, AnItemThatDoesNotFitOffersSlotsAndTakesNoMoney) {
@@ -301,7 +314,7 @@ TEST_F(InventoryMenuActionsTest, HostileCardValuesAndProductRowsChangeNothing) {
         Serve(OffersTab);
     }
     for (int32_t tab :
-         {BagTab, ConsumablesTab, HorsesTab, 3, WeaponsTab, UpgradesTab, OffersTab, 9, -3})
+         {BagTab, ConsumablesTab, HorsesTab, ClothesTab, WeaponsTab, UpgradesTab, OffersTab, 9, -3})
         for (int32_t value : {1, 57, 1 << 30}) {
             Menu().RequestBuy(value, InventoryMenu::PayCash);
             Serve(tab);
