@@ -142,20 +142,7 @@ int32_t InventoryMenu::Update(int32_t dtMs) {
         !game.IsAdBannerShown())
         game.ShowAdBanner();
     // 3. The discard answer.
-    if (discardQuestionOpen) {
-        discardQuestionOpen = false;
-        const Popup* popup = Popup::GetInstance();
-        Inventory* inventory = Inventory::GetInstance();
-        const auto& stacks = inventory ? inventory->GetStacks() : std::vector<Inventory::Entry>{};
-        if (popup && popup->GetLastAnswer() == Popup::AnswerYes && selection >= 0 &&
-            selection < int32_t(stacks.size()) && stacks[size_t(selection)].item) {
-            const Inventory::Entry stack = stacks[size_t(selection)];
-            inventory->RemoveItem(stack.item,
-                                  stack.item->itemType == ItemTypeAmmunition ? stack.owned : 1);
-            selection = NoSelection;
-            RebuildItemList();
-        }
-    }
+    ServeDiscardAnswer();
     // 4. The item cards' requests.
     ServePendingRequest();
     // 5. The pause hub's slide and the preview.

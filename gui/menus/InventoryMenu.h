@@ -200,25 +200,9 @@ public:
     // Rebuilds so far: the host's and the tutorial's checks that the shelf was refreshed.
     int32_t listBuilds = 0;
 
-    // What the item cards ask of the menu, in click order; the menu acts on them.
-    enum RequestKind : int32_t { Buy, Discard, Use, Equip, Upgrade, Close };
-    struct Request {
-        int32_t kind;
-        int32_t value;
-        int32_t currency;
-        bool operator==(const Request&) const = default;
-    };
-    static constexpr const char* DiscardSound = "sfx_ui_not_enough_money";
-    void RequestBuy(int32_t value, int32_t currency) { requests.push_back({Buy, value, currency}); }
-    void RequestDiscard(int32_t value) {
-        requests.push_back({Discard, value, 0});
-        PlaySound(DiscardSound);
-    }
-    void RequestUse(int32_t value) { requests.push_back({Use, value, 0}); }
-    void RequestEquip(int32_t value) { requests.push_back({Equip, value, 0}); }
-    void RequestUpgrade(int32_t value) { requests.push_back({Upgrade, value, 0}); }
-    void RequestClose() { requests.push_back({Close, 0, 0}); }
-    std::vector<Request> requests;
+    // The item card's close button: the menu closes in its next update.
+    void RequestClose() { pendingClose = true; }
+    bool pendingClose = false;
     // The text box of the selected card's countdown on the page; the page owns it.
     GuiTextBox* sharedCountdownBox = nullptr;
 
@@ -226,9 +210,37 @@ public:
     // The one program-wide free-purchases switch (the debug switches flip it): weapons and
     // upgrades are granted unpaid.
     static inline bool freePurchases = false;
-    // Serves at most one pending card request at the start of an update.
+    // Serves at most one pending card request at the start of an update: buy, else the
+    // upgrade grid, else equip, else use, else the discard question; then clears them all.
     void ServePendingRequest();
+    // The first update after the discard question closed: a yes removes the selected bag
+    // stack's ammunition whole, or one unit of another item.
+    void ServeDiscardAnswer();
+    // What the item cards ask; each keeps the card's value as the selection. Prices are read
+    // when the request is served.
+    void RequestBuy(int32_t value, int32_t payWith);
+    void RequestEquip(int32_t value);
+    void RequestUpgradeScreen(int32_t value);
+    void RequestUse(int32_t value);
+    // Plays the discard sound at once.
+    void RequestDiscard(int32_t value);
+    // Silences the menu music and the other sounds before the host's free-cash offer.
+    void PrepareFreeCashOffer();
+    static constexpr const char* DiscardSound = "sfx_ui_not_enough_money";
+    static constexpr int32_t BuyTrackingContext = 4258;
+    static constexpr int32_t SlotTrackingType = 3025;
+    static constexpr int32_t UpgradeTrackingType = 3026;
 
+private:
+    void BuyOnBagTab();
+    void BuyAndWear();
+    void BuyWeapon();
+    void BuyUpgrade();
+    void BuyOffer();
+    void OpenUpgradeGrid();
+    void Equip();
+
+public:
     // ---- Stat bars and the upgrade grid (InventoryMenuStats.cpp) ----
     // Sets up the weapon or horse bars when the cards of tab 2 or 4 are built.
     void SetupStatBars();
