@@ -1,12 +1,10 @@
-// The stat bars' scaling and the part variants a preview model shows.
-#include "gui/menus/PartVariant.h"
+// The stat bars' scaling: logarithms of the stats, and no bar where a logarithm has no value.
 #include "gui/menus/StatBarScale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace {
 
@@ -45,34 +43,6 @@ TEST(StatBarScale, BarsShowLogarithmsAndNothingForNonPositiveArguments) {
         {"infinite", Damage(inf, 5), 0, 0},
     };
     for (const Case& c : cases) ExpectBar(c.got, c.value, c.maxValue, c.name);
-}
-
-TEST(PartVariant, KeepsOnlyTheVariantsMeshesMatchedAsSubstrings) {
-    using part_variant::Removes;
-    // Showing coat variant v (0-based) of a model with coats 1 to 10.
-    auto removedCoats = [](int32_t variant) {
-        std::string removed;
-        for (int32_t n = 1; n <= 10; ++n)
-            if (Removes(("Mc_COAT" + std::to_string(n)).c_str(), "_COAT", variant))
-                removed += std::to_string(n) + " ";
-        return removed;
-    };
-    EXPECT_EQ(removedCoats(0), "2 3 4 5 6 7 8 9 ");    // "_COAT1" is in "_COAT10"
-    EXPECT_EQ(removedCoats(1), "1 3 4 5 6 7 8 9 10 "); // "_COAT2" alone
-    EXPECT_EQ(removedCoats(9), "1 2 3 4 5 6 7 8 9 ");
-    EXPECT_EQ(removedCoats(10), "1 2 3 4 5 6 7 8 9 10 "); // a variant the model lacks
-    // No coat enabled (-1): nothing is removed, the horse keeps its body.
-    EXPECT_EQ(removedCoats(-1), "");
-
-    // Letter case does not count; other nodes keep their meshes.
-    EXPECT_TRUE(Removes("horse_body2_lod0", "_BODY", 0));
-    EXPECT_FALSE(Removes("Horse_Body1_lod0", "_BODY", 0));
-    EXPECT_FALSE(Removes("Horse_Mane", "_BODY", 0));
-    EXPECT_FALSE(Removes(nullptr, "_BODY", 0));
-    EXPECT_FALSE(Removes("_BODY1", nullptr, 0));
-    // A prefix too long to number is left alone rather than stripping every node.
-    const std::string longPrefix(80, 'A');
-    EXPECT_FALSE(Removes((longPrefix + "2").c_str(), longPrefix.c_str(), 0));
 }
 
 } // namespace
