@@ -10,6 +10,7 @@
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
+#include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Sprite.h"
 #include "gui/SpriteBank.h"
@@ -186,8 +187,14 @@ void InventoryMenu::BuildUpgradeGrid() {
             Show(cell.get(), ValueMark, false);
             AddText(cell.get(), ValueHolder,
                     Cut(ValueText(k, def->GetUpgradeValue(k, j), CellValueFormat), CellTextMax));
-            if (auto* icon = dynamic_cast<GuiSprite*>(cell->GetElement(KindIcon)))
-                icon->ShowFrameSized(icon->frame + k * 2 + (owned ? 1 : 0));
+            if (auto* icon = dynamic_cast<GuiSprite*>(cell->GetElement(KindIcon))) {
+                // The layout's frame is the damage icon; each kind has a plain and an owned one.
+                const InterfaceLevel* layout = icon->GetLayout();
+                const int32_t base =
+                    layout ? layout->GetWord(icon->GetIndex(), InterfaceLevel::SpriteFrameWord)
+                           : icon->frame;
+                icon->ShowFrameSized(base + k * 2 + (owned ? 1 : 0));
+            }
             ShowAll(cell.get(), {BuyMark, LockMark, MarkA, MarkD}, false);
             int32_t style = LockedStyle, pressed = LockedPressed;
             if (owned)
