@@ -5,21 +5,31 @@
 #include "game/characters/NPCTemplate.h"
 #include "game/characters/VehicleDef.h"
 #include "game/quests/ItemDef.h"
+#include "gui/GuiElement.h"
 #include "gui/menus/InventoryMenu.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+#include "scene/graph/SceneNode.h"
 #include "scene/models/Mesh.h"
 #include "scene/models/MeshData.h"
 #include "scene/models/MeshLodInstance.h"
 #include "scene/models/ModelManager.h"
+#include "tests/gui/menus/InventoryViewFixture.h"
+#include "tests/gui/menus/MenuTestBed.h"
+#include "tests/scene/graph/SquareLens.h"
 #include "tests/support/CountingFileSource.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tools/lib/AnimationWriter.h"
 #include "tools/lib/ModelShapes.h"
 #include "tools/lib/ModelWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +204,85 @@ TEST_F(InventoryPreviewTest, MissingModelOrNoSelectionGivesNoPreview) {
     menu.ReleasePreviewModel();
     EXPECT_EQ(menu.previewModel, nullptr);
     EXPECT_EQ(ModelManager::GetInstance()->GetInstanceCount(), 0u);
+}
+
+// Drawn on the inventory's page in front of a camera at the origin looking down -z.
+class InventoryPreviewDrawTest : public InventoryPreviewTest {
+protected:
+    void SetUp() override {
+        InventoryPreviewTest::SetUp();
+        inventory_view_fixture::WriteLayouts(bed);
+        bed.Start();
+        system.renderer->viewport = {0, 0, 960, 640};
+        SetSquareLens(camera, 0.1f, 100.0f);
+        scene.SetCamera(&camera);
+    }
+    void TearDown() override {
+        page().ReleasePreviewModel();
+        system.renderer->camera = nullptr;
+        InventoryPreviewTest::TearDown();
+    }
+    InventoryMenu& page() { return bed.Get<InventoryMenu>(); }
+    // The page's menu on the weapons tab showing the model, turning 9 units a draw.
+    InventoryMenu& Showing(const char* model) {
+        shown.modelName = PooledString(model);
+        InventoryMenu& menu = page();
+        menu.SetTab(4);
+        menu.selectedItem = 0;
+        menu.SetPreviewItem(&shown);
+        menu.BuildPreviewModel();
+        menu.spinSpeed = 9;
+        return menu;
+    }
+    ItemDef shown;
+    MenuTestBed bed;
+    RecordingSystem system;
+    CameraNode camera{Vec3{}, Quat{}};
+    RenderScene scene;
+};
+
+TEST_F(InventoryPreviewDrawTest, ThePreviewStandsOnItsFramesRayAndTurns) {
+    InventoryMenu& menu = Showing("horse.zor");
+    ASSERT_NE(menu.previewModel, nullptr);
+    menu.DrawPreview();
+    EXPECT_NEAR(menu.previewAngle, 0.1f, 1e-6f);
+    // The box centre in the world: on the frame's ray 2.5 units out, the model scaled to the
+    // tab's size by its largest face diagonal.
+    SceneNode* root = menu.previewModel->GetNode(0);
+    const Vec3 boxCentre{(menu.previewBoxMin.x + menu.previewBoxMax.x) / 2,
+                         (menu.previewBoxMin.y + menu.previewBoxMax.y) / 2,
+                         (menu.previewBoxMin.z + menu.previewBoxMax.z) / 2};
+    const Vec3 d{menu.previewBoxMax.x - menu.previewBoxMin.x,
+                 menu.previewBoxMax.y - menu.previewBoxMin.y,
+                 menu.previewBoxMax.z - menu.previewBoxMin.z};
+    const float diagonal =
+        std::max({std::hypot(d.x, d.y), std::hypot(d.y, d.z), std::hypot(d.x, d.z)});
+    const float s = 0.9f / diagonal;
+    Vec3 turned;
+    QuaternionRotateVector(turned, root->GetWorldRotation(),
+                           {boxCentre.x * s, boxCentre.y * s, boxCentre.z * s});
+    const Vec3 p{root->worldMatrix.m[12], root->worldMatrix.m[13], root->worldMatrix.m[14]};
+    // The frame's centre in -1 .. 1 of the 480 x 320 units, y up, from the frame as the page
+    // lays it out.
+    const GuiElement* frame = menu.GetElement(inventory_view_fixture::PreviewFrame);
+    const float nx = (frame->GetX() - 240 + frame->GetContentWidth() / 2) / 240;
+    const float ny = (160 - frame->GetY() - frame->GetHeight() / 2) / 160;
+    const Vec3 f = camera.GetWorldForward(), r = camera.GetWorldRight(), u = camera.GetWorldUp();
+    EXPECT_NEAR(p.x + turned.x, 2.5f * f.x + 1.5f * nx * r.x + 0.85f * ny * u.x, 1e-4f);
+    EXPECT_NEAR(p.y + turned.y, 2.5f * f.y + 1.5f * nx * r.y + 0.85f * ny * u.y, 1e-4f);
+    EXPECT_NEAR(p.z + turned.z, 2.5f * f.z + 1.5f * nx * r.z + 0.85f * ny * u.z, 1e-4f);
+    EXPECT_NEAR(root->GetScale().x, s, 1e-6f);
+}
+
+TEST_F(InventoryPreviewDrawTest, AModelWithoutSizeIsNotDrawn) {
+    files->Add("empty.zor", ModelWithNodes({}));
+    InventoryMenu& menu = Showing("empty.zor");
+    ASSERT_NE(menu.previewModel, nullptr);
+    menu.previewBoxMin = menu.previewBoxMax = {1, 1, 1};
+    menu.DrawPreview();
+    // Neither placed nor scaled; the turn still counts the draw.
+    EXPECT_EQ(menu.previewModel->GetNode(0)->GetScale().x, 1);
+    EXPECT_TRUE(system.renderer->submitted.empty());
 }
 
 } // namespace

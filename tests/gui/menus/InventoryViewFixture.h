@@ -8,6 +8,9 @@
 namespace inventory_view_fixture {
 
 constexpr int16_t CellSize = 40;
+// The preview frame of tabs 2 and 4: record 9, a panel of the page.
+constexpr int32_t PreviewFrame = 9;
+constexpr int16_t PreviewX = 300, PreviewY = 100, PreviewW = 120, PreviewH = 80;
 
 inline void WriteLayouts(MenuTestBed& bed) {
     MenuLayout& page = bed.layouts[InventoryMenu::LevelIndex];
