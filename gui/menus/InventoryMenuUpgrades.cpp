@@ -79,8 +79,12 @@ void Clear(GuiElement* element) {
     if (element) element->ClearRuntimeChildren();
 }
 
+// At most max bytes, never ending inside a character of the localised text.
 std::string Cut(std::string text, size_t max) {
-    if (text.size() > max) text.resize(max);
+    if (text.size() <= max) return text;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
     return text;
 }
 

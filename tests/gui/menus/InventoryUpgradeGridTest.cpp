@@ -3,8 +3,10 @@
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiGroup.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
+#include "gui/GuiTextBox.h"
 #include "gui/menus/InventoryMenu.h"
 #include "tests/gui/menus/InventoryViewFixture.h"
 #include "tests/gui/menus/MenuTestBed.h"
@@ -114,6 +116,37 @@ TEST_F(InventoryUpgradeGridTest, ALockedCellHighlightsItsFirstBuyablePrerequisit
     EXPECT_FALSE(Shown(5, BuyMark));
     EXPECT_FALSE(Shown(15, LockMark));
     EXPECT_TRUE(Shown(15, KindIcon));
+}
+
+// The texts of a group: its text boxes' texts in order.
+std::vector<std::string> TextsOf(const GuiElement* holder) {
+    std::vector<std::string> texts;
+    if (const auto* group = dynamic_cast<const GuiGroup*>(holder))
+        for (const GuiElement* child : group->GetChildren())
+            if (const auto* box = dynamic_cast<const GuiTextBox*>(child))
+                texts.push_back(box->GetText() ? box->GetText() : "");
+    return texts;
+}
+
+TEST_F(InventoryUpgradeGridTest, LongLocalisedTextsAreCutAtTheirSizes) {
+    // Nine bytes end inside the two-byte letter after "+20 abcd" and "10%  mor": the cut keeps
+    // whole letters. The summary line of the kind's name and the value text stays whole.
+    bed.texts.SetText(0, 737,
+                      "+%d abcd\xC3\xBC"
+                      "x");
+    bed.texts.SetText(0, 768,
+                      "%d%%  mor\xC3\xBC"
+                      "x");
+    bed.texts.SetText(0, 97, "Fire rate");
+    bed.Start();
+    menu().weaponSlot = &slot;
+    menu().SetTab(5);
+    menu().BuildUpgradeGrid();
+    EXPECT_EQ(TextsOf(Cell(6)->GetElement(10)), std::vector<std::string>{"+20 abcd"});
+    Click(ButtonOf(5));
+    EXPECT_EQ(menu().upgradeValueText, "10%  mor");
+    EXPECT_EQ(menu().upgradeLine, "Fire rate 10%  mor");
+    EXPECT_EQ(TextsOf(menu().GetElement(103)), std::vector<std::string>{menu().upgradeLine});
 }
 
 TEST_F(InventoryUpgradeGridTest, OwnedCellsRepeatsAndForeignValuesChangeNothing) {
