@@ -109,8 +109,10 @@ void InventoryMenu::UpdateWeaponTab() {
     const WeaponDef& def = *statItem->weapon;
     SetWeaponBars(def, weaponSlot);
 
-    // The bonus badge: the first opponent kind the weapon does extra damage against.
-    if (GuiElement* holder = GetElement(BonusText)) holder->ClearRuntimeChildren();
+    // The bonus badge: the first opponent kind the weapon does extra damage against. The text's
+    // holder is emptied too, or every update would add one more text box.
+    for (int32_t record : {BonusText, BonusTextHolder})
+        if (GuiElement* holder = GetElement(record)) holder->ClearRuntimeChildren();
     Show(*this, BonusBadge, false);
     bonusText.clear();
     int32_t first = -1;

@@ -5,6 +5,7 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
+#include "gui/GuiGroup.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "gui/menus/InventoryMenu.h"
@@ -115,6 +116,10 @@ TEST_F(InventoryStatBarsTest, ABladeShowsOneBarAndTheBonusBadgeItsText) {
         EXPECT_EQ(badge->IsVisible(), c.badge) << c.text;
         EXPECT_EQ(badge->frame, c.badge ? c.frame : badge->frame) << c.text;
         EXPECT_EQ(menu().bonusText, c.text);
+        // One text at most, however often the tab updates.
+        const auto* holder = dynamic_cast<const GuiGroup*>(Element(44));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->GetChildren().size(), c.badge ? 1u : 0u) << c.text;
     }
     // Only the damage bar: the others and their records hidden. A blade without damage data
     // has a damage of 0, whose logarithm gives an empty bar rather than minus infinity.
