@@ -267,7 +267,9 @@ void InventoryMenu::UpdateUpgradeSelection() {
         stat_bar_scale::Bar bar = KindBar(kind, KindStat(*def, kind, levels[kind]), max);
         statBars[KindBars[kind]].SetValue(bar.value, bar.maxValue);
     }
+    // The kinds' value holders are emptied as well, so that each shows one value text.
     for (int32_t record : EmptiedOnSelection) Clear(GetElement(record));
+    for (int32_t record : KindValueHolders) Clear(GetElement(record));
     for (int32_t i = DamageBar; i <= ClipBar; ++i) statBars[i].extraValue = 0;
 
     const bool buyable = l == levels[k] && def->AreUpgradeRequirementsMet(k, l, levels);

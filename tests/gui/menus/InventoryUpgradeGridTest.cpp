@@ -20,6 +20,16 @@ namespace {
 
 constexpr int32_t BuyMark = 2, LockMark = 17, FrameRecord = 1, KindIcon = 8;
 
+// The texts of a group: its text boxes' texts in order.
+std::vector<std::string> TextsOf(const GuiElement* holder) {
+    std::vector<std::string> texts;
+    if (const auto* group = dynamic_cast<const GuiGroup*>(holder))
+        for (const GuiElement* child : group->GetChildren())
+            if (const auto* box = dynamic_cast<const GuiTextBox*>(child))
+                texts.push_back(box->GetText() ? box->GetText() : "");
+    return texts;
+}
+
 class InventoryUpgradeGridTest : public ::testing::Test {
 protected:
     InventoryUpgradeGridTest() {
@@ -116,16 +126,10 @@ TEST_F(InventoryUpgradeGridTest, ALockedCellHighlightsItsFirstBuyablePrerequisit
     EXPECT_FALSE(Shown(5, BuyMark));
     EXPECT_FALSE(Shown(15, LockMark));
     EXPECT_TRUE(Shown(15, KindIcon));
-}
-
-// The texts of a group: its text boxes' texts in order.
-std::vector<std::string> TextsOf(const GuiElement* holder) {
-    std::vector<std::string> texts;
-    if (const auto* group = dynamic_cast<const GuiGroup*>(holder))
-        for (const GuiElement* child : group->GetChildren())
-            if (const auto* box = dynamic_cast<const GuiTextBox*>(child))
-                texts.push_back(box->GetText() ? box->GetText() : "");
-    return texts;
+    // One value text, in the selected kind's holder, however many cells were clicked.
+    Click(ButtonOf(3));
+    EXPECT_EQ(TextsOf(menu().GetElement(18)).size(), 1u);
+    EXPECT_TRUE(TextsOf(menu().GetElement(42)).empty());
 }
 
 TEST_F(InventoryUpgradeGridTest, LongLocalisedTextsAreCutAtTheirSizes) {
