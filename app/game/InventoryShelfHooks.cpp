@@ -51,6 +51,15 @@ public:
         const WeaponInstance* held = player ? player->GetSlot(slot) : nullptr;
         return held ? held->definition : nullptr;
     }
+    WeaponInstance* GetSlotInstance(int32_t slot) const override {
+        Player* player = Trigger::WorldPlayer();
+        return player ? player->GetSlot(slot) : nullptr;
+    }
+    std::string GetPlayerModelName() const override {
+        const Player* player = Trigger::WorldPlayer();
+        const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;
+        return definition ? std::string(definition->modelName.c_str()) : std::string();
+    }
     int32_t GetCurrentSlot() const override {
         const Player* player = Trigger::WorldPlayer();
         return player ? player->GetCurrentIndex() : -1;

@@ -18,6 +18,7 @@ class ItemDef;
 class ItemLoot;
 class ModelInstance;
 class Stream;
+class VehicleDef;
 class WritableStream;
 
 class Inventory : public InstanceHolder<Inventory> {
@@ -116,6 +117,11 @@ public:
     float GetMinHorseStamina() const;
     float GetMaxHorseStaminaRecovery() const;
     float GetMinHorseStaminaRecovery() const;
+    // One horse's compared stats, as the extremes above take them.
+    struct HorseStats {
+        float speed, topSpeed, stamina, recovery;
+    };
+    static HorseStats GetHorseStats(const VehicleDef& def);
 
     // Items and money -------------------------------------------------------------------------
     // Adds one unit (ammunition: its amount) of the item; true when at least one unit was

@@ -338,14 +338,14 @@ void InventoryMenu::Draw(int32_t x, int32_t y) {
     Renderer* renderer = GetSpriteRenderer();
     const Rect* viewport = renderer ? renderer->GetViewport() : nullptr;
     if (viewport) renderer->FillRect(*viewport, Opaque);
-    if (upgradeValueText) upgradeValueText->SetVisible(false);
+    if (upgradeValueBox) upgradeValueBox->SetVisible(false);
     Menu::Draw(x, y);
     if (tab == UpgradesTab) {
         DrawUpgradeConnectors();
         DrawWeaponBars();
-        if (upgradeValueText) {
-            upgradeValueText->SetVisible(true);
-            upgradeValueText->Draw(0, 0);
+        if (upgradeValueBox) {
+            upgradeValueBox->SetVisible(true);
+            upgradeValueBox->Draw(0, 0);
         }
     } else if (tab == WeaponsTab) {
         DrawWeaponBars();

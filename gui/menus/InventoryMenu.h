@@ -3,14 +3,18 @@
 // entry's name, description, stat bars and turning preview, with an info box over it all. The
 // list decides the cards' order; each tab's builder makes cards only for its own entries.
 #include "engine/core/PooledString.h"
+#include "engine/core/Quat.h"
 #include "game/quests/Inventory.h"
 #include "gui/menus/AnimatedGauge.h"
 #include "gui/menus/Menu.h"
+#include "gui/menus/UpgradeConnector.h"
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
+class AnimatedModelInstance;
 class GuiButton;
 class GuiElement;
 class GuiItemCard;
@@ -22,6 +26,7 @@ class ItemDef;
 class ModelInstance;
 class VehicleDef;
 class WeaponDef;
+class WeaponInstance;
 
 // What the shelves read of the player, his weapons and the store; the game installs one. The
 // base answers for a player at level 0 with full health, no horse, no weapon slots and no
@@ -36,6 +41,9 @@ public:
     virtual int32_t GetOutfitPart(int32_t /*slot*/) const { return -1; }
     virtual int32_t GetWeaponSlotCount() const { return 0; }
     virtual const WeaponDef* GetSlotWeapon(int32_t /*slot*/) const { return nullptr; }
+    virtual WeaponInstance* GetSlotInstance(int32_t /*slot*/) const { return nullptr; }
+    // The player's model, which the clothes tab dresses.
+    virtual std::string GetPlayerModelName() const { return {}; }
     // -1 when there is none.
     virtual int32_t GetCurrentSlot() const { return -1; }
     virtual int32_t GetPreviousSlot() const { return -1; }
@@ -241,7 +249,27 @@ private:
     void Equip();
 
 public:
-    // ---- Stat bars and the upgrade grid (InventoryMenuStats.cpp) ----
+    // ---- Stat bars and the upgrade grid (InventoryMenuStats.cpp, InventoryMenuUpgrades.cpp) ----
+    // The nine bars: the weapon stats, then the horse stats.
+    enum StatBar : int32_t {
+        DamageBar,
+        RangeBar,
+        RateBar,
+        ReloadBar,
+        ClipBar,
+        HorseSpeedBar,
+        HorseTopSpeedBar,
+        HorseStaminaBar,
+        HorseRecoveryBar,
+        StatBarCount
+    };
+    static constexpr int32_t UpgradeLayout = 31;
+    static constexpr int32_t GridList = 100;
+    // The cell texts (price, value) and the selected value text hold at most this many
+    // characters; longer ones are cut.
+    static constexpr size_t CellTextMax = 9;
+    static constexpr int32_t ConnectorStep = 5;
+    static constexpr const char* UpgradeSelectSound = "sfx_ui_item_select";
     // Sets up the weapon or horse bars when the cards of tab 2 or 4 are built.
     void SetupStatBars();
     // Builds tab 5's cells (called by the rebuild).
@@ -250,22 +278,67 @@ public:
     void UpdateHorseTab();
     void UpdateUpgradeSelection();
     void DrawUpgradeConnectors();
+    // One connector from cell a to cell b, in steps of step GUI units; unmet ones are dimmed and
+    // end in an arrow.
+    void DrawConnector(const GuiPage* a, const GuiPage* b, int32_t step, bool unmet);
+    // The first buyable cell on the way to the locked cell (kind, level) of the slot, or null;
+    // keeps its code and cash price as the prerequisite.
+    GuiPage* FindMissingPrerequisite(const WeaponInstance* slot, int32_t kind, int32_t level);
     void DrawWeaponBars();
     void DrawHorseBars();
+    // The bars of a weapon at the slot's levels, and of a horse.
+    void SetWeaponBars(const WeaponDef& def, const WeaponInstance* slot);
+    void SetHorseBars(const VehicleDef& vehicle);
+    AnimatedGauge statBars[StatBarCount];
+    // The weapon slot (weaponSlot's) the weapons tab compares and the upgrade tab shows, and the
+    // item whose stats the weapons or horses tab shows; the menu's selection sets them. Not owned.
+    WeaponInstance* shownSlot = nullptr;
+    const ItemDef* statItem = nullptr;
+    // Tab 5's cells in grid order (kind 0 levels 0 to 4, kind 1, ...); the grid list owns them.
+    std::vector<GuiPage*> upgradeCells;
+    int32_t upgradeSelection = NoSelection;
+    int32_t upgradeCurrency = 0;
+    GuiPage* prerequisiteCell = nullptr;
+    int32_t prerequisiteCode = NoSelection;
+    int32_t prerequisiteCashPrice = 0;
+    std::string upgradeValueText, upgradeLine, bonusText;
+    GuiTextBox* upgradeValueBox = nullptr; // the page's: drawn after the connectors
+    // The pieces of the last connector walk, kept to spare a frame's allocations.
+    std::vector<ConnectorPiece> connectorPieces;
+    void CellRects(std::vector<CellRect>& cells, int32_t& w, int32_t& h) const;
+    void PaintConnectorPieces(const std::vector<ConnectorPiece>& pieces) const;
 
     // ---- Preview model (InventoryMenuPreview.cpp) ----
+    static constexpr const char* ClothesPreviewAnimation = "Mc_Clothes_Preview.anim";
+    static constexpr const char* ClothesIdleAnimation = "Human_Stand_Idle.anim";
+    static constexpr int32_t PreviewBlendMs = 500;
+    static constexpr float SpinPerDraw = 0.011111111f;
     void BuildPreviewModel();
+    // Keeps only the meshes of variant index + 1 of the part.
+    void ShowPartVariant(const char* prefix, int32_t index);
     void ReleasePreviewModel();
     void AdvancePreview(float dt);
     void DrawPreview();
     void UpdateClothesTab();
+    // The model the preview shows: on tab 3 the player's, otherwise the item's.
+    void SetPreviewItem(const ItemDef* item) { previewItem = item; }
+    AnimatedModelInstance* previewModel = nullptr; // owned, through the model manager
+    const ItemDef* previewItem = nullptr;          // not owned
+    // The player's model name and current variants for the clothes tab (the game sets them).
+    std::string playerModelName;
+    int32_t playerVariants[5] = {};
+    // The turn of the last draw, kept while the camera looks along its up axis.
+    Quat previewRotation;
+    // The model's box at the origin, unscaled, taken when it is built.
+    Vec3 previewBoxMin, previewBoxMax;
+    // The bag stacks listed on tab 0 (the list sets it): bags and packs lean toward the camera.
+    int32_t bagStackCount = 0;
 
     // ---- The menu's state ----
     int32_t selection = NoSelection;
     int32_t currency = CoinCurrency;
     int32_t tab = BagTab;
     int32_t infoText = -1;
-    ModelInstance* previewModel = nullptr; // owned
     float previewAngle = 0;
     float spinSpeed = 0;
     int32_t lastDragX = -1;
@@ -274,18 +347,10 @@ public:
     bool pendingBuy = false, pendingEquip = false, pendingUpgrades = false;
     bool pendingUse = false, pendingDiscard = false;
     bool discardQuestionOpen = false;
-    std::array<AnimatedGauge, 9> statBars;
     GuiButton* weaponsTabButton = nullptr; // the page's
-    PooledString bonusText;
     PooledString armourText;
     float savedFieldOfView = 0;
-    GuiTextBox* upgradeValueText = nullptr; // the page's
-    GuiPage* prerequisiteCell = nullptr;    // the page's
-    int32_t prerequisiteCode = -1;
-    int32_t prerequisiteCashPrice = -1;
     bool noMenuMusic = false;
-    static constexpr size_t UpgradeLineSize = 100;
-    std::array<char, UpgradeLineSize> upgradeLine{};
 
 private:
     bool infoBoxShown = false;

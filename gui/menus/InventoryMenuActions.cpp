@@ -304,6 +304,7 @@ void InventoryMenu::OpenUpgradeGrid() {
         const int32_t slot = player->FindSlot(entry->item->weapon);
         if (slot >= 0) {
             weaponSlot = slot;
+            shownSlot = Facts().GetSlotInstance(slot);
             weaponNameText = entry->item->texts[ItemDef::NameText];
         }
     }

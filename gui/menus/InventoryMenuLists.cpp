@@ -78,7 +78,7 @@ void InventoryMenu::ResetPage() {
             if (GuiElement* element = page->GetElement(record)) element->SetVisible(false);
     for (int32_t i = 0; i < WeaponBarCount; ++i) statBars[size_t(i)].extraValue = 0;
     noMenuMusic = false;
-    upgradeValueText = nullptr;
+    upgradeValueBox = nullptr;
     prerequisiteCell = nullptr;
     prerequisiteCode = -1;
     prerequisiteCashPrice = -1;
@@ -197,6 +197,7 @@ std::unique_ptr<GuiItemCard> NewCard() {
 void InventoryMenu::BuildBagCards() {
     const Inventory* inventory = Inventory::GetInstance();
     if (!inventory || !GetElement(ItemList)) return;
+    bagStackCount = int32_t(list.size());
     const bool healthFull = Facts().IsHealthFull();
     for (const ListEntry& entry : list) {
         const ItemDef& item = *entry.record->item;
@@ -367,11 +368,13 @@ void InventoryMenu::UpdateBagSelection() {
         if (GetElement(record)) page->ClearScrollPanel(record);
     const Inventory* inventory = Inventory::GetInstance();
     int32_t name = EmptyNameText, description = EmptyDescriptionText;
+    SetPreviewItem(nullptr);
     if (inventory && value == inventory->GetCapacity()) {
         name = BuySlotNameText;
         description = BuySlotDescriptionText;
     } else if (inventory && value >= 0 && size_t(value) < inventory->GetStacks().size()) {
         const ItemDef* item = inventory->GetStacks()[size_t(value)].item;
+        SetPreviewItem(item);
         if (item && TextOf(*item, NameText) >= 0) {
             name = TextOf(*item, NameText);
             description = TextOf(*item, DescriptionText);
@@ -394,6 +397,13 @@ void InventoryMenu::UpdateItemSelection() {
     const Inventory::Entry* entry = known ? &inventory->GetEntries()[size_t(value)] : nullptr;
     const ItemDef* item = entry ? entry->item : nullptr;
     InventoryShelfFacts& player = Facts();
+    statItem = item;
+    SetPreviewItem(item);
+    if (tab == ClothesTab) {
+        playerModelName = player.GetPlayerModelName();
+        for (int32_t k = 0; k < int32_t(std::size(playerVariants)); ++k)
+            playerVariants[k] = player.GetOutfitPart(k);
+    }
     if (item && tab == OffersTab && item->itemType != ItemDef::TypeFreeCash)
         player.TrackOfferViewed(item->packProductRow);
     GuiPage* page = GetPage();
@@ -403,6 +413,7 @@ void InventoryMenu::UpdateItemSelection() {
         for (int32_t slot = 0; slot < player.GetWeaponSlotCount(); ++slot)
             if (item->weapon && player.GetSlotWeapon(slot) == item->weapon) {
                 weaponSlot = slot;
+                shownSlot = player.GetSlotInstance(slot);
                 weaponNameText = TextOf(*item, NameText);
                 break;
             }

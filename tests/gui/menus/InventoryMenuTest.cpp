@@ -1,4 +1,6 @@
 #include "gui/menus/InventoryMenu.h"
+#include "game/characters/VehicleDef.h"
+#include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiItemCard.h"
@@ -127,7 +129,8 @@ TEST_F(InventoryMenuTest, TheListStandsInShopOrderAndEnteringSelectsTheFirstCard
 }
 
 TEST_F(InventoryMenuTest, AnUnownedItemAboveTheLevelIsLockedOnTheEquipmentShelvesOnly) {
-    WeaponDef* rifle = reinterpret_cast<WeaponDef*>(&shop); // only compared
+    WeaponDef rifleDef;
+    WeaponDef* rifle = &rifleDef;
     const int32_t types[] = {ItemDef::TypeConsumable, ItemDef::TypeHorse, ItemDef::TypeOutfit,
                              ItemDef::TypeWeapon};
     for (int32_t type : types) {
@@ -151,9 +154,8 @@ TEST_F(InventoryMenuTest, AnUnownedItemAboveTheLevelIsLockedOnTheEquipmentShelve
 }
 
 TEST_F(InventoryMenuTest, WeaponsShowOnlyWhenASlotHoldsThemAndTheCurrentOneIsEquipped) {
-    auto* pistol = reinterpret_cast<WeaponDef*>(&shop.shelf);
-    auto* rifle = reinterpret_cast<WeaponDef*>(&shop.inventory);
-    auto* knife = reinterpret_cast<WeaponDef*>(&shop.cardFacts);
+    WeaponDef pistolDef, rifleDef, knifeDef;
+    WeaponDef *pistol = &pistolDef, *rifle = &rifleDef, *knife = &knifeDef;
     for (WeaponDef* weapon : {pistol, rifle, knife}) {
         ItemDef& item = shop.Item(ItemDef::TypeWeapon, 1, 100);
         item.sellable = true;
@@ -178,8 +180,8 @@ TEST_F(InventoryMenuTest, WeaponsShowOnlyWhenASlotHoldsThemAndTheCurrentOneIsEqu
 }
 
 TEST_F(InventoryMenuTest, BackOnTheUpgradeGridReturnsToTheWeaponShownAndElsewhereCloses) {
-    auto* pistol = reinterpret_cast<WeaponDef*>(&shop.shelf);
-    auto* rifle = reinterpret_cast<WeaponDef*>(&shop.inventory);
+    WeaponDef pistolDef, rifleDef;
+    WeaponDef *pistol = &pistolDef, *rifle = &rifleDef;
     for (WeaponDef* weapon : {pistol, rifle}) {
         ItemDef& item = shop.Item(ItemDef::TypeWeapon, 1, 100);
         item.sellable = true;
@@ -347,8 +349,8 @@ TEST_F(InventoryMenuTest, TheMenuNarrowsTheViewWhileOpenAndGivesTheSavedOneBack)
 }
 
 TEST_F(InventoryMenuTest, HorsesAndClothesAreEquippedOnlyWhileOwnedAndWorn) {
-    auto* stallion = reinterpret_cast<VehicleDef*>(&shop.shelf);
-    auto* mare = reinterpret_cast<VehicleDef*>(&shop.inventory);
+    VehicleDef stallionDef, mareDef;
+    VehicleDef *stallion = &stallionDef, *mare = &mareDef;
     struct Case {
         const char* name;
         int32_t type, owned;
