@@ -3,6 +3,7 @@
 // fake of the player's weapon slots.
 #include "gui/GuiButton.h"
 #include "gui/GuiGroup.h"
+#include "gui/menus/ProductStoreMenu.h"
 #include "gui/menus/QuickItemMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/support/FakeWeaponChoice.h"
@@ -53,5 +54,53 @@ inline std::vector<GuiButton*> SizedButtons(const MenuTestBed& bed, int32_t menu
     }
     return buttons;
 }
+
+// The store page: the product list (three columns, two rows of 120 x 80 units) in panel 7, the
+// featured title, buy and message groups, the free-cash group, the two leave buttons and the
+// four tab groups.
+inline void StoreLayout(MenuLayout& layout) {
+    layout.Panel(0, 0, 480, 320);
+    layout.Group();
+    layout.SkipTo(7);
+    layout.Panel(0, 60, 360, 160);
+    const size_t list = layout.List(120, 80);
+    layout.writer.SetWord(list, "columns", 3);
+    layout.writer.SetWord(list, "rows", 2);
+    layout.Panel(370, 0, 100, 40); // 9
+    layout.Group();
+    layout.Button(ProductStoreMenu::TabText); // 11
+    layout.SkipTo(14);
+    layout.Button(ProductStoreMenu::TabText); // 14
+    layout.SkipTo(17);
+    for (int16_t y : {60, 100, 140}) { // 17/18, 19/20, 21/22
+        layout.Panel(370, y, 100, 40);
+        layout.Group();
+    }
+    for (int16_t x : {0, 90, 180, 270}) { // 23/24 .. 29/30
+        layout.Panel(x, 0, 80, 40);
+        layout.Group();
+    }
+}
+
+// The card page: icon, discount badge, the title and amount group, the discount group and the
+// buy group.
+inline void CardLayout(MenuLayout& layout) {
+    layout.Panel(0, 0, 120, 80);
+    layout.Sprite(0);
+    layout.Sprite(0);
+    for (int32_t n = 0; n < 3; ++n) {
+        layout.Panel(0, int16_t(20 * n), 120, 20);
+        layout.Group();
+    }
+}
+
+// The menus' services with the host's free-cash offer.
+class StoreRecordingServices : public RecordingServices {
+public:
+    bool IsFreeCashReady() const override { return freeCashReady; }
+    void ShowFreeCashOffers() override { ++freeCashOffers; }
+    bool freeCashReady = false;
+    int32_t freeCashOffers = 0;
+};
 
 } // namespace store_fixture
