@@ -339,8 +339,10 @@ int32_t ProductStoreMenu::Update(int32_t dtMs) {
             PlaySound(CloseSound);
             RestoreSound();
             result = Finished;
-        } else if (text == TabText && element->value >= 0 && element->value < KindCount) {
-            if (element->value != currentKind) SelectKindPage(element->value);
+        } else if (text == TabText) {
+            // A tab's value is its kind; no tab buys.
+            if (element->value >= 0 && element->value < KindCount && element->value != currentKind)
+                SelectKindPage(element->value);
         } else {
             Buy(element->value);
         }

@@ -1,5 +1,6 @@
 #include "gui/menus/ProductStoreMenu.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextTable.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "gui/GuiList.h"
@@ -197,6 +198,38 @@ TEST_F(ProductStoreMenuTest, LabelsAreCutAtNineCharacters) {
          "12345678"},
     };
     for (const Case& c : cases) EXPECT_EQ(ProductStoreMenu::CutLabel(c.text), c.cut) << c.text;
+}
+
+TEST_F(ProductStoreMenuTest, HostileLocalisedFormatsLeaveTheirTextOut) {
+    bed.texts.SetText(0, ProductStoreMenu::DiscountText, "%s%n");
+    bed.texts.SetText(0, 376, "%d%s%n");
+    ASSERT_TRUE(bed.texts.Save(bed.dir.File("texts")));
+    ASSERT_TRUE(bed.textTable->Load(0));
+    Arrive(AllBut(FirstCashRow, FirstCashRow));
+    catalogue->SetBonusPercent(FirstCashRow, 30);
+    Store().BuildProductList();
+    const GuiPage& card = Card(6);
+    EXPECT_TRUE(
+        Texts(dynamic_cast<const GuiGroup*>(card.GetElement(ProductStoreMenu::CardDiscount)))
+            .empty());
+    EXPECT_FALSE(card.GetElement(ProductStoreMenu::CardDiscountBadge)->IsVisible());
+    EXPECT_EQ(Store().GetFeaturedProduct(), FirstCashRow);
+    EXPECT_TRUE(PageTexts(ProductStoreMenu::FeaturedMessage).empty());
+}
+
+TEST_F(ProductStoreMenuTest, TabButtonsNeverBuy) {
+    Arrive();
+    Update();
+    GuiButton* tab = Store().GetTab(1);
+    for (int32_t value : {4, 12, -7}) {
+        tab->value = value;
+        Tap(Sized(tab));
+    }
+    EXPECT_TRUE(bought.empty());
+    EXPECT_EQ(Store().GetCurrentKind(), 0);
+    tab->value = 1; // the taps did land
+    Tap(tab);
+    EXPECT_EQ(Store().GetCurrentKind(), 1);
 }
 
 TEST_F(ProductStoreMenuTest, TheFirstAvailablePackIsFeaturedWithoutARandomDraw) {
