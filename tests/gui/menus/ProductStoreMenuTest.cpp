@@ -286,6 +286,28 @@ TEST_F(ProductStoreMenuTest, TheFeaturedButtonBuysWithTheStoresContext) {
     EXPECT_EQ(bought.size(), 1u);
 }
 
+TEST_F(ProductStoreMenuTest, ACardBuysItsProductWithTheStoresContext) {
+    Arrive();
+    Store().SelectKindPage(1);
+    for (int32_t n = 0; n < 50; ++n) Update(); // the list slides to the cash page
+    const auto* buy = dynamic_cast<const GuiGroup*>(Card(7).GetElement(ProductStoreMenu::CardBuy));
+    auto* button = static_cast<GuiButton*>(buy->GetChildren().at(0));
+    button->SetGeometry(button->GetX(), button->GetY(), MenuTestBed::ButtonWidth,
+                        MenuTestBed::ButtonHeight);
+    button->midH = MenuTestBed::ButtonHeight;
+    Update();
+    // The card's buttons are touched where the list draws the card.
+    const TouchRect& r = button->GetTouchRect();
+    const auto x = int32_t((r.left + r.right) / 2 + Card(7).offsetX);
+    const auto y = int32_t((r.top + r.bottom) / 2 + Card(7).offsetY);
+    bed.touches.PushTouchDown(5, x, y);
+    Update();
+    bed.touches.PushTouchUp(5, x, y);
+    Update();
+    EXPECT_EQ(bought, std::vector<std::string>{IAPProducts()[FirstCashRow + 1].contentId});
+    EXPECT_EQ(IAPCatalogue::GetLastPurchaseSource(), ProductStoreMenu::PurchaseContext);
+}
+
 TEST_F(ProductStoreMenuTest, TabsMoveTheListAndDraggingTheListMovesTheTab) {
     Arrive();
     Store().SelectKindPage(0);
