@@ -394,3 +394,22 @@ TEST_F(ProductStoreMenuTest, TheFreeCashOfferPausesTheSoundUntilTheStoreCloses) 
 }
 
 } // namespace
+
+namespace {
+
+// A layout without the store's elements: nothing is built, nothing breaks.
+TEST(ProductStoreMenuLayoutTest, AMissingLayoutBuildsNothing) {
+    MenuTestBed bed;
+    bed.Start();
+    ProductStoreMenu& store = bed.Get<ProductStoreMenu>();
+    store.SetState(Menu::Entering);
+    store.BuildProductList();
+    store.SelectKindPage(2);
+    EXPECT_EQ(store.Update(StepMs), ProductStoreMenu::Running);
+    EXPECT_EQ(store.GetList(), nullptr);
+    EXPECT_EQ(store.GetTab(0), nullptr);
+    EXPECT_EQ(store.GetCurrentKind(), 2);
+    EXPECT_EQ(store.GetFeaturedProduct(), -1);
+}
+
+} // namespace

@@ -171,3 +171,24 @@ TEST_F(QuickItemMenuTest, SevenOwnedWeaponsListSix) {
 }
 
 } // namespace
+
+namespace {
+
+// A layout without the rows lists nothing, and releasing still switches and closes.
+TEST(QuickItemMenuLayoutTest, AMissingLayoutListsNothingAndStillSwitches) {
+    MenuTestBed bed;
+    bed.Start();
+    std::array<WeaponDef, 2> defs;
+    store_fixture::FakeWeapons weapons;
+    weapons.slots = {{&defs[0]}, {&defs[1]}};
+    weapons.current = &defs[1];
+    QuickItemMenu::weapons = &weapons;
+    bed.menus->RequestPush(QuickItemMenu::Id);
+    bed.Step();
+    bed.Step();
+    EXPECT_FALSE(bed.menus->IsMenuOpen());
+    EXPECT_TRUE(weapons.requests.empty());
+    QuickItemMenu::weapons = nullptr;
+}
+
+} // namespace
