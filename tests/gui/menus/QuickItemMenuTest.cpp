@@ -43,6 +43,11 @@ protected:
         bed.menus->RequestPush(QuickItemMenu::Id);
         bed.Step();
     }
+    // A tap, then a step in which the clicked button becomes idle again.
+    void Tap(GuiButton* button) {
+        bed.Tap(button);
+        bed.Step();
+    }
     void ReleaseHold() {
         bed.touches.PushTouchUp(HoldPointer, 400, 300);
         bed.Step();
@@ -141,21 +146,26 @@ TEST_F(QuickItemMenuTest, SlidingOntoAnEntrySelectsItAndLiftingSwitches) {
     EXPECT_FALSE(bed.menus->IsMenuOpen());
 }
 
-TEST_F(QuickItemMenuTest, TheBackButtonNeverChangesTheSelection) {
+TEST_F(QuickItemMenuTest, TheBackButtonAndUnlistedValuesNeverChangeTheSelection) {
     weapons.slots = {{&defs[0]}, {&defs[1]}};
     weapons.current = &defs[1];
     OpenHeld();
-    // A run-time button with the back text and a listed slot's value.
-    GuiButton* back = Menu().GetPage()->AddButton(
-        QuickItemMenu::FirstButtonContainer + QuickItemMenu::ButtonStride * 5, -1, -1, -1, 0, 0,
-        QuickItemMenu::BackButtonText, 0, 0, 0, false);
-    ASSERT_NE(back, nullptr);
-    back->SetGeometry(0, 200, MenuTestBed::ButtonWidth, MenuTestBed::ButtonHeight);
-    back->midH = MenuTestBed::ButtonHeight;
-    bed.Tap(back);
+    // Row 0's button (slot 0) with the back text, then with values of no listed slot.
+    GuiButton* row = RowButtons(0).at(0);
+    row->SetTextId(QuickItemMenu::BackButtonText);
+    Tap(row);
     EXPECT_EQ(Menu().GetSelectedSlot(), 1);
+    row->SetTextId(QuickItemMenu::NoTextId);
+    for (int32_t value : {2, 6, -3}) {
+        row->value = value;
+        Tap(row);
+    }
+    EXPECT_EQ(Menu().GetSelectedSlot(), 1);
+    row->value = 0; // the taps did land
+    Tap(row);
+    EXPECT_EQ(Menu().GetSelectedSlot(), 0);
     ReleaseHold();
-    EXPECT_TRUE(weapons.requests.empty());
+    EXPECT_EQ(weapons.requests, std::vector<int32_t>{0});
 }
 
 TEST_F(QuickItemMenuTest, SevenOwnedWeaponsListSix) {
