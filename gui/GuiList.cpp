@@ -155,6 +155,13 @@ void GuiList::ResetScroll() {
     page = 0;
 }
 
+void GuiList::ShowPage(int32_t n) {
+    const int32_t perPage = cols * rows;
+    pageCount = perPage > 0 ? (static_cast<int32_t>(display.size()) + perPage - 1) / perPage : 0;
+    page = n;
+    target = -width * static_cast<float>(n);
+}
+
 void GuiList::Track(float px, int32_t pointer) {
     pointerId = pointer;
     if (lastX > 0)

@@ -50,6 +50,8 @@ public:
     GuiElement* FindItemByValue(int32_t wanted) const;
     void ScrollToItem(const GuiElement* child);
     void ResetScroll();
+    // Slides to page n (the page index follows at once).
+    void ShowPage(int32_t n);
 
     void SetCellLayout(float cellWidth, float cellHeight, int32_t columns, int32_t rowsPerPage);
     void SetButtonMode(int32_t buttonMode) { buttonModeWord = buttonMode; }

@@ -109,7 +109,7 @@ bool GuiScrollPanel::AutoScroll(int32_t dtMs) {
 
 void GuiScrollPanel::Update(int32_t dtMs, int32_t ox, int32_t oy) {
     if (!visible) return;
-    if (dtMs > 0) HandleTouch();
+    if (dtMs > 0) HandleTouchAt(ox, oy);
     eased += (target - eased) * EaseFactor;
     contentHeight = 0;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -128,12 +128,16 @@ void GuiScrollPanel::Update(int32_t dtMs, int32_t ox, int32_t oy) {
     }
 }
 
-void GuiScrollPanel::HandleTouch() {
+void GuiScrollPanel::HandleTouchAt(int32_t ox, int32_t oy) {
     enabled = true;
     switch (dragState) {
     case Idle:
-        if (TouchManager* touches = TouchManager::GetInstance())
-            touch = touches->FindTouchInRect(rect, TouchManager::Down);
+        if (TouchManager* touches = TouchManager::GetInstance()) {
+            const auto dx = static_cast<float>(ox), dy = static_cast<float>(oy);
+            const TouchRect shifted{rect.left + dx, rect.top + dy, rect.right + dx,
+                                    rect.bottom + dy};
+            touch = touches->FindTouchInRect(shifted, TouchManager::Down);
+        }
         if (!touch) {
             enabled = false;
             return;

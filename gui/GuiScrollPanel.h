@@ -30,7 +30,7 @@ public:
     void Update(int32_t dtMs, int32_t x, int32_t y) override;
     void Animate(int32_t dtMs) override;
     void Draw(int32_t x, int32_t y) override;
-    void HandleTouch() override;
+    void HandleTouch() override { HandleTouchAt(0, 0); }
     void Reset() override;
     void SetInactive() override;
     float GetX() const override { return x; }
@@ -68,6 +68,9 @@ public:
     bool IsScrollable() const { return scrollable; }
 
 private:
+    // A page drawn at an offset (a card in a list) is touched at that offset too, as its buttons
+    // are.
+    void HandleTouchAt(int32_t ox, int32_t oy);
     // The last sub-container, or null after destroying the child that none can take.
     GuiElement* TakerOf(GuiElement* child);
     void Press(TouchManager::Slot* slot);

@@ -73,6 +73,10 @@ public:
     void OnPurchaseFailed(const std::string& productId);
 
     const IAPCatalogueEntry& GetEntry(int32_t row) const { return entries[row]; }
+    // The bonus badge of a row's product; a row outside the table is ignored.
+    void SetBonusPercent(int32_t row, float percent) {
+        if (row >= 0 && row < EntryCount) entries[row].bonusPercent = percent;
+    }
     InAppPurchaseMgr* GetManager() const { return manager.get(); }
     bool AreEntriesFilled() const { return filled; }
     bool IsListApplied() const { return listApplied; }

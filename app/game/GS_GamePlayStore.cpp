@@ -1,5 +1,6 @@
 // The in-game menu: the product store the HUD's tab buttons and the scripts open over the game.
 #include "app/game/GS_GamePlay.h"
+#include "app/game/GameMenuServices.h"
 
 #include "game/sound/SoundManager.h"
 #include "gui/InterfaceManager.h"
@@ -22,10 +23,22 @@ void GS_GamePlay::OpenInGameMenu(int32_t product) {
     if (!storeOpen) {
         if (SoundManager* sounds = SoundManager::GetInstance())
             sounds->PlaySound(OpenSound, 0.0f, 0.0f, 0.0f);
+        // Entering makes the page's buttons live again after the last closing.
+        if (store) store->SetState(Menu::Entering);
         if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
         // The refresh may have opened it already (a delivery rebuilds the list itself).
         if (!storeOpen && store) store->BuildProductList();
     }
-    if (product >= 0 && store) store->SelectProduct(product);
+    if (product >= 0 && store) store->SelectKindPage(product);
     storeOpen = true;
+}
+
+// The store menu reaches the host's free-cash offer through the gameplay state.
+bool GameMenuServices::IsFreeCashReady() const {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->IsFreeCashReady();
+}
+
+void GameMenuServices::ShowFreeCashOffers() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->ShowFreeCashOffers();
 }

@@ -38,6 +38,8 @@ public:
     void OpenEquipmentMenu() override;
     void SaveAndExit() override;
     bool IsOnline() const override;
+    bool IsFreeCashReady() const override;
+    void ShowFreeCashOffers() override;
     void ShowToast(int32_t textId) override;
     void OpenTwitterPage() override;
     void OpenFacebookPage() override;

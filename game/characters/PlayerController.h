@@ -478,6 +478,7 @@ private:
 
 public:
     WeaponSwipeSelector& GetWeaponSelector() { return weaponSelector; }
+    WeaponChoice& GetWeaponChoice() { return weaponChoice; }
 
 private:
     void UpdateLockOn();

@@ -68,6 +68,9 @@ public:
     virtual void OpenFacebookPage() {}
     // The host opens the online portal in that host language code.
     virtual void OpenPortal(int32_t /*hostLanguage*/) {}
+    // The host's free-cash offer: whether one is ready, and showing it.
+    virtual bool IsFreeCashReady() const { return false; }
+    virtual void ShowFreeCashOffers() {}
     // The money format text of the store in the current language.
     virtual void RefreshCurrencyFormat() {}
     struct PlaySettings {

@@ -16,7 +16,7 @@ TEST(StoreServicesTest, TheGamesServicesRebuildTheScreensAndShowThePopup) {
     services.RebuildScreens();
     services.ClearInventorySelection();
     services.ShowPopup(763); // no text table: an empty text
-    EXPECT_EQ(menus.Find<ProductStoreMenu>()->listBuilds, 1);
+    EXPECT_EQ(menus.Find<ProductStoreMenu>()->GetBuildCount(), 1);
     EXPECT_EQ(menus.Find<InventoryMenu>()->listBuilds, 1);
     EXPECT_EQ(menus.Find<InventoryMenu>()->GetSelectedIndex(), InventoryMenu::NoSelection);
     EXPECT_TRUE(popup.IsVisible());

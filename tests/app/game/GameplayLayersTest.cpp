@@ -60,9 +60,10 @@ TEST_F(GameplayLayersTest, ThePlayerControllerAndTheMinimapComeWithThePlayer) {
 TEST_F(GameplayLayersTest, TheStoreTakesTheWholeStepUntilItIsFinished) {
     gameplay->SetStoreOpen(true);
     const int32_t counted = Minimap::GetInstance()->GetUpdateCounter();
-    EXPECT_FALSE(WorldRunsInAStep()) << "the store closes in this step, the world stands still";
-    EXPECT_FALSE(gameplay->IsStoreOpen()) << "the least store is finished at once";
+    EXPECT_FALSE(WorldRunsInAStep()) << "the open store takes the step";
+    EXPECT_TRUE(gameplay->IsStoreOpen()) << "the store runs until it is finished";
     EXPECT_EQ(Minimap::GetInstance()->GetUpdateCounter(), counted);
+    gameplay->CloseInGameMenu();
     EXPECT_TRUE(WorldRunsInAStep());
 }
 

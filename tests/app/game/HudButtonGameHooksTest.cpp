@@ -143,16 +143,16 @@ TEST_F(HudButtonGameHooksTest, TabsOpenTheInGameStoreOnTheirPage) {
     ASSERT_NE(store, nullptr);
     const HudButtonHooks& b = PlayerController::buttonHooks;
     ASSERT_TRUE(b.openInGameMenu && b.inGameMenuOpen && b.closeInGameMenu);
-    const int32_t builds = store->listBuilds;
+    const int32_t builds = store->GetBuildCount();
     EXPECT_FALSE(b.inGameMenuOpen());
     b.openInGameMenu(2);
     EXPECT_TRUE(gameplay->IsStoreOpen());
     EXPECT_TRUE(b.inGameMenuOpen());
-    EXPECT_EQ(store->selected, 2);
-    EXPECT_EQ(store->listBuilds, builds + 1);
+    EXPECT_EQ(store->GetCurrentKind(), 2);
+    EXPECT_EQ(store->GetBuildCount(), builds + 1);
     b.openInGameMenu(0);
-    EXPECT_EQ(store->selected, 0);
-    EXPECT_EQ(store->listBuilds, builds + 1);
+    EXPECT_EQ(store->GetCurrentKind(), 0);
+    EXPECT_EQ(store->GetBuildCount(), builds + 1);
     b.closeInGameMenu();
     EXPECT_FALSE(b.inGameMenuOpen());
 }
