@@ -139,6 +139,8 @@ public:
     // Queries.
     bool CanStart() const;
     bool IsLevelRequirementMet() const;
+    // The debug switch under which every level requirement counts as met.
+    static inline bool allQuestsUnlocked = false;
     bool HasRequiredWeapon() const;
     Vec3 GetLocationPosition() const;
     bool IsLocationNpc() const;
