@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -140,19 +142,29 @@ TEST(PuzzleSetTest, ADamagedSetLeavesAllItsPuzzlesEmpty) {
 }
 
 TEST(PuzzleSetTest, AMissingOrDamagedEntryEmptiesOnlyItsSet) {
+    // Entry 5 is missing; entries 9, 20, 33 and 80 are damaged each its own way.
+    const std::map<int32_t, PuzzleSetDamage> damaged = {{9, PuzzleSetDamage::Cut},
+                                                        {20, PuzzleSetDamage::Overlong},
+                                                        {33, PuzzleSetDamage::OffTheBoard},
+                                                        {80, PuzzleSetDamage::TooManyBlocks}};
     TempDir dir;
     const std::string pack = dir.File("mglock");
     DataPackWriter writer;
     const std::vector<uint8_t> good = BuildPuzzleSet(SameEverywhere(SamplePuzzle()));
-    for (int32_t n = 1; n <= PuzzleData::SetCount; ++n)
-        if (n != 5)
-            writer.Add(std::to_string(n) + "_moves.data",
-                       n == 9 ? std::vector<uint8_t>(good.begin(), good.end() - 1) : good);
+    for (int32_t n = 1; n <= PuzzleData::SetCount; ++n) {
+        if (n == 5) continue;
+        const auto damage = damaged.find(n);
+        writer.Add(std::to_string(n) + "_moves.data",
+                   damage == damaged.end() ? good : BuildDamagedPuzzleSet(damage->second));
+    }
     ASSERT_TRUE(writer.Save(pack));
     const std::vector<PuzzleSet> table = PuzzleData::LoadTable(pack.c_str());
     ASSERT_EQ(table.size(), size_t(PuzzleData::SetCount));
-    for (int32_t s = 0; s < PuzzleData::SetCount; ++s)
-        EXPECT_EQ(table[size_t(s)].puzzles[11].blocks.size(), s == 4 || s == 8 ? 0u : 3u) << s;
+    for (int32_t n = 1; n <= PuzzleData::SetCount; ++n) {
+        const bool empty = n == 5 || damaged.count(n) != 0;
+        for (const Puzzle& puzzle : table[size_t(n - 1)].puzzles)
+            EXPECT_EQ(puzzle.blocks.size(), empty ? 0u : 3u) << n;
+    }
 }
 
 TEST(PuzzleSetTest, OnlyBlocksOnTheBoardPassTheCheck) {
@@ -278,6 +290,30 @@ TEST_F(GuiPuzzleBoardTest, BadPuzzlesAndSetsGiveAnEmptyBoard) {
     touches.PushTouchDown(1, int32_t(CellX(0)), int32_t(CellY(2)));
     Step();
     EXPECT_EQ(board.GetTouchState(), GuiPuzzleBoard::Idle);
+}
+
+TEST_F(GuiPuzzleBoardTest, TheSetIsDrawnFromTheLowerBoundUpToButNotTheUpper) {
+    // Set s holds puzzles of 1 + s % 6 blocks, so the board's block count names the set.
+    std::vector<PuzzleSetDescription> sets;
+    for (int32_t s = 0; s < PuzzleData::SetCount; ++s) {
+        std::vector<PuzzleBlockValues> blocks;
+        for (int32_t b = 0; b <= s % 6; ++b) blocks.push_back({0, b, 2, true, false});
+        sets.push_back(SameEverywhere(blocks));
+    }
+    const std::vector<PuzzleSet> table = ReadSets(sets);
+    services->settings.setBoundA = 3;
+    services->settings.setBoundB = 6;
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < 200; ++i) {
+        board.StartPuzzle(table);
+        seen.insert(board.GetPieceCount());
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{4, 5, 6}));
+    services->settings.setBoundA = services->settings.setBoundB = 5;
+    for (int32_t i = 0; i < 20; ++i) {
+        board.StartPuzzle(table);
+        EXPECT_EQ(board.GetPieceCount(), 6);
+    }
 }
 
 TEST_F(GuiPuzzleBoardTest, SetBoundsOutsideTheTableAreClampedToItsEnds) {

@@ -11,6 +11,7 @@
 #include "gui/GuiMapView.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/Minimap.h"
+#include "gui/PuzzleSet.h"
 #include "gui/SpriteBank.h"
 #include "gui/menus/MapMenu.h"
 #include "online/tracking/TrackingManager.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -198,6 +200,22 @@ TEST(GameData, TheCharacterMachineGivesEveryTimelineTrack) {
     EXPECT_NE(hurt.hurtTrack, nullptr);
     EXPECT_EQ(c->GetState(c->corpseState)->PickRandomTransition(), -1);
     ActorStateCollection::DestroyAll();
+}
+
+TEST(GameData, TheLockPackHoldsEightySetsOfPuzzlesThatFitTheBoard) {
+    const std::vector<PuzzleSet> table =
+        PuzzleData::LoadTable(GameFile(PuzzleData::PackName).c_str());
+    ASSERT_EQ(table.size(), size_t(PuzzleData::SetCount));
+    for (size_t s = 0; s < table.size(); ++s) {
+        for (const Puzzle& puzzle : table[s].puzzles) {
+            ASSERT_FALSE(puzzle.blocks.empty()) << "set " << s + 1;
+            EXPECT_TRUE(PuzzleData::CheckPuzzle(puzzle)) << "set " << s + 1;
+            EXPECT_EQ(std::count_if(puzzle.blocks.begin(), puzzle.blocks.end(),
+                                    [](const PuzzleBlock& block) { return block.key; }),
+                      1)
+                << "set " << s + 1;
+        }
+    }
 }
 
 TEST(GameData, TheDeviceConfigurationDescribesTheDesktopHost) {
