@@ -76,7 +76,7 @@ void AICharacter::FinishInit() {
 }
 
 void AICharacter::UpdateAi() {
-    if (!globalAiEnabled || debugFreeze || !aiEnabled || dead || IsClipDriven()) return;
+    if (!globalAiEnabled || !aiEnabled || dead || IsClipDriven()) return;
     UpdatePerception();
     ai.Update();
     // The rate may be negative: courage then drains, and is not held at 0 here.

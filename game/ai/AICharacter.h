@@ -67,9 +67,6 @@ public:
     void SetAiEnabled(bool on) { aiEnabled = on; }
     // The process-wide switch over every character's AI (the scripts' global AI switch).
     static inline bool globalAiEnabled = true;
-    // The debug switches: frozen characters do not think; hidden ones are not drawn.
-    static inline bool debugFreeze = false;
-    static inline bool debugHide = false;
     void FollowEntity(Entity* entity);
     void StartDriving(Entity* vehicle);
     void SetForceMove() { forceMove = true; }

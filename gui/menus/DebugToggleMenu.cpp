@@ -2,7 +2,7 @@
 
 #include "engine/core/System.h"
 #include "fx/particles/ParticleManager.h"
-#include "game/ai/AICharacter.h"
+#include "game/ai/Npc.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiSettings.h"
@@ -63,11 +63,11 @@ bool DebugToggleMenu::HandleEvent(const GuiElement* clicked) {
         MusicEnabled = !MusicEnabled;
         if (!MusicEnabled) StopMusicAtOnce();
     } else if (textId == NpcFreezeText) {
-        AICharacter::debugFreeze = !AICharacter::debugFreeze;
+        Npc::npcFreeze = !Npc::npcFreeze;
     } else if (textId == HudText) {
         SetHudEnabled(!IsHudEnabled());
     } else if (textId == NpcHideText) {
-        AICharacter::debugHide = !AICharacter::debugHide;
+        Npc::npcHide = !Npc::npcHide;
     } else if (textId == FreePurchasesText) {
         InventoryMenu::freePurchases = !InventoryMenu::freePurchases;
     } else {

@@ -1,5 +1,6 @@
+#include "engine/core/System.h"
 #include "fx/particles/ParticleManager.h"
-#include "game/ai/AICharacter.h"
+#include "game/ai/Npc.h"
 #include "game/quests/Quest.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
@@ -11,6 +12,7 @@
 #include "gui/menus/SettingsMenu.h"
 #include "store/pricing/PricingServer.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tests/support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,8 @@ public:
 class DebugMenus : public ::testing::Test {
 protected:
     // The toggle menu's buttons are elements 2 on, in this order.
-    static constexpr int32_t ToggleTexts[] = {618, 30, 29, 620, 622, 607, 619, 621, 616, 999};
+    static constexpr int32_t ToggleTexts[] = {618, 30,  29,  620, 622, 607, 619, 621,
+                                              616, 999, 610, 611, 612, 613, 614, 615};
     // The settings page: buttons, and sprites at the elements the menu hides.
     static constexpr int32_t SettingsTexts[] = {609,  -1,   -1, -1, 638, -1,  710, 2127, -1,   2144,
                                                 2124, 2126, -1, 4,  724, 607, 626, 2122, 2123, 640};
@@ -68,7 +71,7 @@ protected:
         SoundEnabled = MusicEnabled = true;
         SetHudEnabled(true);
         InventoryMenu::freePurchases = false;
-        AICharacter::debugFreeze = AICharacter::debugHide = false;
+        Npc::npcFreeze = Npc::npcHide = false;
         Quest::allQuestsUnlocked = false;
         HintTicker::hintNow = false;
         SetUseBetaPricingServer(false);
@@ -108,7 +111,7 @@ TEST_F(DebugMenus, TogglesOfOneStepAllApplyAndTheBackButtonStopsTheRest) {
     EXPECT_FALSE(SoundEnabled);
     EXPECT_TRUE(MusicEnabled);
     EXPECT_FALSE(IsHudEnabled());
-    EXPECT_FALSE(AICharacter::debugFreeze);
+    EXPECT_FALSE(Npc::npcFreeze);
     bed.Step();
     // The pop, the step's last request, wins over the closing.
     EXPECT_EQ(bed.menus->GetTopMenuId(), 1);
@@ -116,11 +119,40 @@ TEST_F(DebugMenus, TogglesOfOneStepAllApplyAndTheBackButtonStopsTheRest) {
     Open(DebugToggleMenu::Id);
     bed.Tap({Toggle(618), Toggle(619), Toggle(621), Toggle(622), Toggle(999)});
     EXPECT_TRUE(particles.enabled);
-    EXPECT_TRUE(AICharacter::debugFreeze);
-    EXPECT_TRUE(AICharacter::debugHide);
+    EXPECT_TRUE(Npc::npcFreeze);
+    EXPECT_TRUE(Npc::npcHide);
     EXPECT_TRUE(InventoryMenu::freePurchases);
     bed.Step();
     EXPECT_FALSE(bed.menus->IsMenuOpen());
+}
+
+// The renderer's hooks and technique reloads, counted.
+class HookRenderer : public RecordingRenderer {
+public:
+    void RunDebugHook(int32_t hook) override { hooks.push_back(hook); }
+    void ReloadTechniques() override { ++reloads; }
+    std::vector<int32_t> hooks;
+    int32_t reloads = 0;
+};
+
+TEST_F(DebugMenus, TheRendererButtonsRunTheirHooksInTheirOrder) {
+    System::SetRendererHooks({[](int, int) -> Renderer* { return new HookRenderer; }, nullptr,
+                              [](Renderer* renderer) { delete renderer; }});
+    System::SetApplication(nullptr, "DebugMenus");
+    System::Init(false, 0);
+    auto* renderer = static_cast<HookRenderer*>(System::GetInstance()->GetRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->hooks.size(), 0u);
+    for (int32_t text = 610; text <= 616; ++text) {
+        Open(DebugToggleMenu::Id);
+        bed.Tap(Toggle(text));
+        bed.Step();
+        EXPECT_FALSE(bed.menus->IsMenuOpen()) << text;
+    }
+    EXPECT_EQ(renderer->hooks, (std::vector<int32_t>{6, 2, 1, 3, 4, 5}));
+    EXPECT_EQ(renderer->reloads, 1);
+    System::Shutdown();
+    System::SetRendererHooks({});
 }
 
 TEST_F(DebugMenus, TheMusicSwitchGoesOffWithTheSoundOnAndOnAgain) {
