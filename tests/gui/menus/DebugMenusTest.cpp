@@ -11,6 +11,7 @@
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/SettingsMenu.h"
 #include "store/pricing/PricingServer.h"
+#include "tests/game/sound/SoundPackFixture.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -155,17 +156,36 @@ TEST_F(DebugMenus, TheRendererButtonsRunTheirHooksInTheirOrder) {
     System::SetRendererHooks({});
 }
 
-TEST_F(DebugMenus, TheMusicSwitchGoesOffWithTheSoundOnAndOnAgain) {
+TEST_F(DebugMenus, TheMusicSwitchStopsTheMusicWithTheSoundOnAndStartsNothing) {
+    TestSoundPack pack;
+    pack.Start();
+    SonraEngine& engine = pack.sounds->GetEngine();
+    const int32_t music = pack.sounds->PlayMusic(PooledString("music"), 0);
+    ASSERT_NE(music, SoundManager::NoPlayId);
+    pack.Step();
+    ASSERT_FALSE(engine.IsDone(pack.sounds->GetEmitter(music)));
+
     bed.Tap(Toggle(29));
+    pack.Step();
     EXPECT_FALSE(MusicEnabled);
     EXPECT_TRUE(SoundEnabled);
+    EXPECT_TRUE(engine.IsDone(pack.sounds->GetEmitter(music)));
+    // On again: nothing plays by itself.
     Open(DebugToggleMenu::Id);
     bed.Tap(Toggle(29));
+    pack.Step();
     EXPECT_TRUE(MusicEnabled);
+    EXPECT_FALSE(pack.sounds->IsMusicPlaying());
+    // The sound switch stops the music too, and leaves the music switch as it is.
+    const int32_t again = pack.sounds->PlayMusic(PooledString("music"), 0);
+    pack.Step();
     Open(DebugToggleMenu::Id);
     bed.Tap(Toggle(30));
+    pack.Step();
     EXPECT_FALSE(SoundEnabled);
     EXPECT_TRUE(MusicEnabled);
+    EXPECT_TRUE(engine.IsDone(pack.sounds->GetEmitter(again)));
+    pack.Stop();
 }
 
 TEST_F(DebugMenus, TheBackRequestWinsOverTheStepsToggles) {
