@@ -1,6 +1,7 @@
 #include "engine/core/System.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/ai/Npc.h"
+#include "game/quests/AchievementManager.h"
 #include "game/quests/Quest.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
@@ -14,6 +15,7 @@
 #include "tests/game/sound/SoundPackFixture.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,23 @@ TEST_F(DebugMenus, SettingsSwitchesCheatsAndTheEventsThatStop) {
     EXPECT_FALSE(Setting(2122)->IsVisible());
     bed.Step();
     EXPECT_EQ(bed.menus->GetTopMenuId(), 1);
+}
+
+TEST_F(DebugMenus, TheCheatsUnlockTheAchievementsAndDeletingTheSavesQuits) {
+    AchievementManager achievements;
+    TestApplication application;
+    System::SetApplication(&application, "DebugMenus");
+    Open(SettingsMenu::Id);
+    bed.Tap(Setting(2122));
+    bed.Step();
+    for (int32_t n = 0; n < SettingsMenu::UnlockedAchievements; ++n)
+        EXPECT_TRUE(achievements.IsUnlocked(n)) << n;
+    EXPECT_FALSE(Setting(2122)->IsVisible());
+    EXPECT_FALSE(application.IsQuitRequested());
+    bed.Tap(Setting(626));
+    EXPECT_EQ(debug->saveDeletions, 1);
+    EXPECT_TRUE(application.IsQuitRequested());
+    System::SetApplication(nullptr, "DebugMenus");
 }
 
 } // namespace debugmenus
