@@ -10,6 +10,7 @@
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,8 +69,11 @@ void GuiPuzzleBoard::StartPuzzle(const std::vector<PuzzleSet>& table) {
     if (const Sprite* sprite = BoardSprite()) sprite->GetFrameRectEx(0, 0, &rx, &ry, &rw, &rh);
     cellSize = float(rw) * 0.5f;
 
-    const int32_t s = RandomInt(setBoundA, setBoundB);
-    const int32_t p = RandomInt(0, PuzzleSet::PuzzleCount);
+    // The bounds come from scripts and chests: a row outside the 80 sets is taken as the
+    // nearest one.
+    const int32_t s = std::clamp(RandomInt(setBoundA, setBoundB), 0, PuzzleData::SetCount - 1);
+    const int32_t p =
+        std::clamp(RandomInt(0, PuzzleSet::PuzzleCount), 0, PuzzleSet::PuzzleCount - 1);
     if (s < 0 || size_t(s) >= table.size()) {
         LogPrintf("gui: puzzle set %d outside the table of %zu, empty board", s, table.size());
         return;

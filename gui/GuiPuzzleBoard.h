@@ -52,8 +52,9 @@ public:
     void HandleTouch() override;
     void SetGeometry(float x, float y, float width, float height) override;
 
-    // A new puzzle of a random set in the game's range and a random puzzle of it. A set outside
-    // the table or a puzzle that does not fit the board gives an empty board (logged).
+    // A new puzzle of a random set in the game's range and a random puzzle of it. The set is
+    // clamped to 0..79; a set outside the table or a puzzle that does not fit the board gives an
+    // empty board (logged).
     void StartPuzzle(const std::vector<PuzzleSet>& table);
     // Writes value into the board cells block i covers (never past the 36 cells).
     void MarkCells(int32_t i, uint8_t value);

@@ -61,7 +61,7 @@ void HintTicker::Update(int32_t stepMs) {
     if (Ask(hooks.holdsHints)) return;
     const bool asked = browseMode && queueIdle;
     countdownMs -= stepMs;
-    if (countdownMs > 0 && !asked) return;
+    if (countdownMs > 0 && !asked && !(hintNow && queueIdle)) return;
 
     const int32_t text = PickText(PickKind(CurrentSituation()));
     if (queue && browseMode) {

@@ -50,6 +50,9 @@ public:
     static constexpr int64_t LongOnFootMs = 60000;
 
     static inline HintTickerHooks hooks;
+    // The debug switch: while set, a hint shows as soon as the queue is idle, without waiting
+    // for the period.
+    static inline bool hintNow = false;
 
     // Once per logic step of normal play.
     void Update(int32_t stepMs);

@@ -5,44 +5,73 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <utility>
+
+namespace {
+
+// Whether a block's cells lie on the board; the key block (horizontal) may reach the column
+// just past the right edge, which is where it leaves.
+bool FitsBoard(const PuzzleBlock& block) {
+    if (block.length != 2 && block.length != 3) return false;
+    if (block.key && !block.horizontal) return false;
+    const int32_t lastColumn = block.key ? PuzzleData::BoardSize : PuzzleData::BoardSize - 1;
+    const int32_t endColumn = block.column + (block.horizontal ? block.length - 1 : 0);
+    const int32_t endRow = block.row + (block.horizontal ? 0 : block.length - 1);
+    return block.column >= 0 && block.row >= 0 && block.column < PuzzleData::BoardSize &&
+           block.row < PuzzleData::BoardSize && endColumn <= lastColumn &&
+           endRow <= PuzzleData::BoardSize - 1;
+}
+
+} // namespace
 
 namespace PuzzleData {
 
 bool ReadSet(DataReader& reader, PuzzleSet& out) {
     out = PuzzleSet{};
     uint16_t byteCounts[PuzzleSet::PuzzleCount] = {};
-    for (uint16_t& count : byteCounts)
+    uint32_t declared = 0;
+    for (uint16_t& count : byteCounts) {
         if (!reader.U16(count)) return false;
+        declared += count;
+    }
+    // The file must be exactly as long as its header says: shorter is cut, longer is not a
+    // file of this format.
+    if (reader.Remaining() != declared)
+        return reader.Fail("%s: header declares %u bytes of blocks, the file holds %u, set left "
+                           "empty",
+                           reader.GetName().c_str(), declared, reader.Remaining());
+    PuzzleSet read;
+    uint32_t offset = HeaderBytes;
     for (int32_t p = 0; p < PuzzleSet::PuzzleCount; ++p) {
-        const uint32_t bytes = byteCounts[p];
-        const uint32_t blocks = bytes / RecordBytes;
-        if (bytes % RecordBytes != 0 || blocks > uint32_t(MaxBlocks)) {
-            LogPrintf("gui: puzzle %d has %u bytes of blocks (not up to %d records of %u), "
-                      "left empty",
-                      p, bytes, MaxBlocks, RecordBytes);
-            if (!reader.Skip(bytes)) {
-                out = PuzzleSet{};
-                return false;
-            }
-            continue;
-        }
-        std::vector<PuzzleBlock>& list = out.puzzles[size_t(p)].blocks;
+        // A byte count that is not a multiple of 5 loses its remainder; the next puzzle still
+        // starts after all of its bytes.
+        const uint32_t blocks = byteCounts[p] / RecordBytes;
+        if (blocks > uint32_t(MaxBlocks))
+            return reader.Fail("%s: puzzle %d has %u blocks (at most %d), set left empty",
+                               reader.GetName().c_str(), p, blocks, MaxBlocks);
+        if (!reader.Seek(offset)) return false;
+        std::vector<PuzzleBlock>& list = read.puzzles[size_t(p)].blocks;
+        list.reserve(blocks);
         for (uint32_t b = 0; b < blocks; ++b) {
             uint8_t record[RecordBytes];
-            if (!reader.Bytes(record, RecordBytes)) {
-                out = PuzzleSet{};
-                return false;
-            }
+            if (!reader.Bytes(record, RecordBytes)) return false;
             // The file's order is column, row, horizontal, key, length.
             PuzzleBlock block;
             block.column = record[0];
             block.row = record[1];
-            block.horizontal = record[2] != 0;
-            block.key = record[3] != 0;
+            block.horizontal = record[2] == 1;
+            block.key = record[3] == 1;
             block.length = record[4];
+            if (!FitsBoard(block))
+                return reader.Fail("%s: puzzle %d block %u (column %d row %d length %d) is not "
+                                   "on the board, set left empty",
+                                   reader.GetName().c_str(), p, b, block.column, block.row,
+                                   block.length);
             list.push_back(block);
         }
+        offset += byteCounts[p];
     }
+    out = std::move(read);
     return true;
 }
 
@@ -53,21 +82,9 @@ bool CheckPuzzle(const Puzzle& puzzle) {
     }
     for (size_t i = 0; i < puzzle.blocks.size(); ++i) {
         const PuzzleBlock& block = puzzle.blocks[i];
-        if (block.length != 2 && block.length != 3) {
-            LogPrintf("gui: puzzle block %zu has length %d (2 or 3)", i, block.length);
-            return false;
-        }
-        if (block.key && !block.horizontal) {
-            LogPrintf("gui: puzzle key block %zu is vertical", i);
-            return false;
-        }
-        // The key block may reach the column just past the right edge.
-        const int32_t lastColumn = block.key ? BoardSize : BoardSize - 1;
-        const int32_t endColumn = block.column + (block.horizontal ? block.length - 1 : 0);
-        const int32_t endRow = block.row + (block.horizontal ? 0 : block.length - 1);
-        if (block.column < 0 || block.row < 0 || endColumn > lastColumn || endRow > BoardSize - 1) {
-            LogPrintf("gui: puzzle block %zu at column %d row %d leaves the board", i, block.column,
-                      block.row);
+        if (!FitsBoard(block)) {
+            LogPrintf("gui: puzzle block %zu (column %d row %d length %d%s) is not on the board", i,
+                      block.column, block.row, block.length, block.key ? ", key" : "");
             return false;
         }
     }
@@ -91,8 +108,8 @@ std::vector<PuzzleSet> LoadTable(const char* packName) {
         }
         {
             DataReader reader(*entry, name);
-            if (!ReadSet(reader, table[size_t(s)]))
-                LogPrintf("gui: puzzle set %s is damaged, left empty", name);
+            // A damaged set names its fault in the reader's one log line.
+            ReadSet(reader, table[size_t(s)]);
         }
         pack.CloseEntry();
     }

@@ -296,6 +296,8 @@ public:
     int32_t lockPuzzleMinMoves = 0;
     int32_t lockPuzzleTries = 0;
     bool lockPuzzleSolved = false;
+    // The debug switch of the frame counter ("%d fps") over the gameplay view.
+    static inline bool showFrameCounter = false;
     // While set, the player, his mount and his turret keep at least 1 health and the player's
     // damage over time waits (the receivers ask through their hook).
     uint8_t noDeath = 0;

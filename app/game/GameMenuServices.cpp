@@ -108,6 +108,18 @@ bool GameMenuServices::TakeLockPuzzleInterruption() {
     return interrupted;
 }
 
+void GameMenuServices::FlipFrameCounter() {
+    GS_GamePlay::showFrameCounter = !GS_GamePlay::showFrameCounter;
+}
+
+void GameMenuServices::SetReminderTest(bool on) {
+    if (Game* game = Game::GetInstance()) game->shortReminders = on;
+}
+
+void GameMenuServices::DeleteSaveFile(const char* name) {
+    if (Game* game = Game::GetInstance()) game->DeleteSaveFile(std::string(name ? name : ""));
+}
+
 bool GameMenuServices::TakePauseBackRequest() {
     return Game::menuPressed.exchange(false);
 }

@@ -25,6 +25,9 @@ public:
     LockPuzzleSettings GetLockPuzzleSettings() const override;
     void SetLockPuzzleSolved(bool solved) override;
     bool TakeLockPuzzleInterruption() override;
+    void FlipFrameCounter() override;
+    void SetReminderTest(bool on) override;
+    void DeleteSaveFile(const char* name) override;
     bool TakePauseBackRequest() override;
     int32_t GetInputMode() const override;
     void ShowAdBanner() override;

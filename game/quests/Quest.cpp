@@ -368,7 +368,7 @@ bool Quest::CanStart() const {
 
 bool Quest::IsLevelRequirementMet() const {
     if (!location) return false;
-    if (!IsLocationInteractible()) return true;
+    if (allQuestsUnlocked || !IsLocationInteractible()) return true;
     const Player* player = CurrentPlayer();
     const int32_t playerLevel = player ? player->level : 0;
     return playerLevel >= static_cast<const Interactible*>(location)->level;

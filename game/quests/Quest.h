@@ -232,7 +232,8 @@ public:
     static inline int32_t typeIndex = 0;
     static inline ClassWideList<Quest> quests;
     static inline Quest* runningMainQuest = nullptr;
-    // While set, every quest level counts as unlocked (the offer browses every iteration).
+    // The debug switch under which every quest level counts as unlocked (the level requirement
+    // is met and the offer browses every iteration).
     static inline bool allQuestsUnlocked = false;
     static inline Quest* currentAmbushQuest = nullptr;
     static inline std::string currentLinkerName;

@@ -92,4 +92,10 @@ public:
     virtual LockPuzzleSettings GetLockPuzzleSettings() const { return {}; }
     virtual void SetLockPuzzleSolved(bool /*solved*/) {}
     virtual bool TakeLockPuzzleInterruption() { return false; }
+
+    // The debug settings' switches and cheats that the game above owns: the gameplay view's
+    // frame counter, the reminders' short test delays, and one file of the save folder.
+    virtual void FlipFrameCounter() {}
+    virtual void SetReminderTest(bool /*on*/) {}
+    virtual void DeleteSaveFile(const char* /*name*/) {}
 };

@@ -49,6 +49,9 @@ public:
     virtual void Shutdown() {}
     virtual void ReleaseShaderCompiler() {}
     virtual void ReloadTechniques() {}
+    // The six debug hooks (1 to 6) that the debug menu calls; the GLES2 driver has none.
+    static constexpr int32_t DebugHookCount = 6;
+    virtual void RunDebugHook(int32_t /*hook*/) {}
     virtual void CreateDefaultGeometry() = 0;
     // After a lost context: every registered target's GL objects go, once.
     virtual void ReleaseGpuResources();

@@ -41,6 +41,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -687,6 +688,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
     Save(seeds / "puzzle_set" / "sample", BuildPuzzleSet(puzzles));
     puzzles.byteCountOverride[3] = 7;
     Save(seeds / "puzzle_set" / "odd_byte_count", BuildPuzzleSet(puzzles));
+    for (const auto& [name, damage] :
+         {std::pair{"cut", PuzzleSetDamage::Cut}, std::pair{"overlong", PuzzleSetDamage::Overlong},
+          std::pair{"off_the_board", PuzzleSetDamage::OffTheBoard},
+          std::pair{"too_many_blocks", PuzzleSetDamage::TooManyBlocks}})
+        Save(seeds / "puzzle_set" / name, BuildDamagedPuzzleSet(damage));
     WriteSoundSeeds(seeds);
     WriteSoundPackSeeds(seeds);
     WritePathLevelSeeds(seeds);

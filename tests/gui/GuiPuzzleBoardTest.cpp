@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -71,33 +73,98 @@ TEST(PuzzleSetTest, ThePackIsReadInFileOrderIntoEightySets) {
     EXPECT_TRUE(table[79].puzzles[0].blocks.empty());
 }
 
-TEST(PuzzleSetTest, DamagedSetsLeaveTheirPuzzlesEmpty) {
-    // A byte count that is not a multiple of 5 empties that puzzle only; the rest still line up.
-    PuzzleSetDescription odd = SameEverywhere(SamplePuzzle());
-    odd.byteCountOverride[2] = 14;
-    std::vector<uint8_t> bytes = BuildPuzzleSet(odd);
-    bytes.erase(bytes.begin() + 40 + 2 * 15 + 14); // the third puzzle's fifteenth byte
-    // More than 25 blocks.
+TEST(PuzzleSetTest, AByteCountOfNoWholeBlocksLosesItsRemainder) {
+    // 12 bytes are 2 blocks; the two bytes after them are skipped and puzzle 3 starts 12 bytes on.
+    PuzzleSetDescription set = SameEverywhere(SamplePuzzle());
+    set.byteCountOverride[2] = 12;
+    set.puzzles[1].clear();
+    std::vector<uint8_t> bytes = BuildPuzzleSet(set);
+    bytes.erase(bytes.begin() + 40 + 15 + 12, bytes.begin() + 40 + 15 + 15);
+
+    PuzzleSet read;
+    ASSERT_TRUE(ReadBytes(bytes, read));
+    EXPECT_TRUE(read.puzzles[1].blocks.empty());
+    ASSERT_EQ(read.puzzles[2].blocks.size(), 2u);
+    EXPECT_EQ(read.puzzles[2].blocks[1].column, 3);
+    ASSERT_EQ(read.puzzles[3].blocks.size(), 3u);
+    EXPECT_TRUE(read.puzzles[3].blocks[0].key);
+    EXPECT_EQ(read.puzzles[19].blocks[2].row, 5);
+}
+
+TEST(PuzzleSetTest, ADamagedSetLeavesAllItsPuzzlesEmpty) {
+    const std::vector<uint8_t> good = BuildPuzzleSet(SameEverywhere(SamplePuzzle()));
+    const auto withBlock = [](int32_t puzzle, PuzzleBlockValues block) {
+        PuzzleSetDescription set = SameEverywhere(SamplePuzzle());
+        set.puzzles[puzzle].push_back(block);
+        return BuildPuzzleSet(set);
+    };
     PuzzleSetDescription crowded = SameEverywhere(SamplePuzzle());
-    crowded.puzzles[0].assign(26, {0, 0, 2, true, false});
-    // The data ends inside a block.
-    std::vector<uint8_t> cut = BuildPuzzleSet(SameEverywhere(SamplePuzzle()));
-    cut.resize(cut.size() - 3);
+    crowded.puzzles[7].assign(26, {0, 0, 2, true, false});
+    PuzzleSetDescription maxed = SameEverywhere(SamplePuzzle());
+    maxed.puzzles[7].assign(25, {0, 0, 2, true, false});
+    PuzzleSetDescription bigHeader = SameEverywhere(SamplePuzzle());
+    bigHeader.byteCountOverride[0] = 0xFFFF;
 
-    PuzzleSet set;
-    EXPECT_TRUE(ReadBytes(bytes, set));
-    EXPECT_TRUE(set.puzzles[2].blocks.empty());
-    EXPECT_EQ(set.puzzles[1].blocks.size(), 3u);
-    ASSERT_EQ(set.puzzles[3].blocks.size(), 3u);
-    EXPECT_TRUE(set.puzzles[3].blocks[0].key);
-    EXPECT_EQ(set.puzzles[19].blocks[2].row, 5);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    };
+    std::vector<Case> cases = {
+        {"whole", good, true},
+        {"no header", {}, false},
+        {"cut header", std::vector<uint8_t>(good.begin(), good.begin() + 39), false},
+        {"cut inside a block", std::vector<uint8_t>(good.begin(), good.end() - 3), false},
+        {"one byte too many", good, false},
+        {"header beyond the file", BuildPuzzleSet(bigHeader), false},
+        {"26 blocks", BuildPuzzleSet(crowded), false},
+        {"25 blocks", BuildPuzzleSet(maxed), true},
+        {"column 6", withBlock(19, {6, 0, 2, false, false}), false},
+        {"row 6", withBlock(0, {0, 6, 2, true, false}), false},
+        {"length 4", withBlock(4, {0, 0, 4, true, false}), false},
+        {"length 1", withBlock(4, {0, 0, 1, false, false}), false},
+        {"past the bottom", withBlock(4, {1, 4, 3, false, false}), false},
+        {"past the right", withBlock(4, {4, 1, 3, true, false}), false},
+        {"key at the right edge", withBlock(4, {5, 1, 2, true, true}), true},
+    };
+    cases[4].bytes.push_back(0);
+    for (const Case& c : cases) {
+        PuzzleSet read;
+        read.puzzles[0].blocks.resize(1);
+        EXPECT_EQ(ReadBytes(c.bytes, read), c.accepted) << c.what;
+        size_t blocks = 0;
+        for (const Puzzle& puzzle : read.puzzles) blocks += puzzle.blocks.size();
+        if (c.accepted)
+            EXPECT_GE(blocks, 60u) << c.what;
+        else
+            EXPECT_EQ(blocks, 0u) << c.what;
+    }
+}
 
-    const std::vector<uint8_t> crowdedBytes = BuildPuzzleSet(crowded);
-    EXPECT_TRUE(ReadBytes(crowdedBytes, set));
-    EXPECT_TRUE(set.puzzles[0].blocks.empty());
-    EXPECT_EQ(set.puzzles[1].blocks.size(), 3u);
-    EXPECT_FALSE(ReadBytes(cut, set));
-    for (const Puzzle& puzzle : set.puzzles) EXPECT_TRUE(puzzle.blocks.empty());
+TEST(PuzzleSetTest, AMissingOrDamagedEntryEmptiesOnlyItsSet) {
+    // Entry 5 is missing; entries 9, 20, 33 and 80 are damaged each its own way.
+    const std::map<int32_t, PuzzleSetDamage> damaged = {{9, PuzzleSetDamage::Cut},
+                                                        {20, PuzzleSetDamage::Overlong},
+                                                        {33, PuzzleSetDamage::OffTheBoard},
+                                                        {80, PuzzleSetDamage::TooManyBlocks}};
+    TempDir dir;
+    const std::string pack = dir.File("mglock");
+    DataPackWriter writer;
+    const std::vector<uint8_t> good = BuildPuzzleSet(SameEverywhere(SamplePuzzle()));
+    for (int32_t n = 1; n <= PuzzleData::SetCount; ++n) {
+        if (n == 5) continue;
+        const auto damage = damaged.find(n);
+        writer.Add(std::to_string(n) + "_moves.data",
+                   damage == damaged.end() ? good : BuildDamagedPuzzleSet(damage->second));
+    }
+    ASSERT_TRUE(writer.Save(pack));
+    const std::vector<PuzzleSet> table = PuzzleData::LoadTable(pack.c_str());
+    ASSERT_EQ(table.size(), size_t(PuzzleData::SetCount));
+    for (int32_t n = 1; n <= PuzzleData::SetCount; ++n) {
+        const bool empty = n == 5 || damaged.count(n) != 0;
+        for (const Puzzle& puzzle : table[size_t(n - 1)].puzzles)
+            EXPECT_EQ(puzzle.blocks.size(), empty ? 0u : 3u) << n;
+    }
 }
 
 TEST(PuzzleSetTest, OnlyBlocksOnTheBoardPassTheCheck) {
@@ -223,6 +290,48 @@ TEST_F(GuiPuzzleBoardTest, BadPuzzlesAndSetsGiveAnEmptyBoard) {
     touches.PushTouchDown(1, int32_t(CellX(0)), int32_t(CellY(2)));
     Step();
     EXPECT_EQ(board.GetTouchState(), GuiPuzzleBoard::Idle);
+}
+
+TEST_F(GuiPuzzleBoardTest, TheSetIsDrawnFromTheLowerBoundUpToButNotTheUpper) {
+    // Set s holds puzzles of 1 + s % 6 blocks, so the board's block count names the set.
+    std::vector<PuzzleSetDescription> sets;
+    for (int32_t s = 0; s < PuzzleData::SetCount; ++s) {
+        std::vector<PuzzleBlockValues> blocks;
+        for (int32_t b = 0; b <= s % 6; ++b) blocks.push_back({0, b, 2, true, false});
+        sets.push_back(SameEverywhere(blocks));
+    }
+    const std::vector<PuzzleSet> table = ReadSets(sets);
+    services->settings.setBoundA = 3;
+    services->settings.setBoundB = 6;
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < 200; ++i) {
+        board.StartPuzzle(table);
+        seen.insert(board.GetPieceCount());
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{4, 5, 6}));
+    services->settings.setBoundA = services->settings.setBoundB = 5;
+    for (int32_t i = 0; i < 20; ++i) {
+        board.StartPuzzle(table);
+        EXPECT_EQ(board.GetPieceCount(), 6);
+    }
+}
+
+TEST_F(GuiPuzzleBoardTest, SetBoundsOutsideTheTableAreClampedToItsEnds) {
+    PuzzleSetDescription last = SameEverywhere({{0, 2, 2, true, true}});
+    std::vector<PuzzleSetDescription> sets(PuzzleData::SetCount - 1,
+                                           SameEverywhere(SamplePuzzle()));
+    sets.push_back(last);
+    const std::vector<PuzzleSet> table = ReadSets(sets);
+    struct Case {
+        int32_t a, b, pieces;
+    };
+    for (const Case& c :
+         {Case{-7, -3, 3}, Case{80, 80, 1}, Case{500, 2000, 1}, Case{79, 79, 1}, Case{0, 0, 3}}) {
+        services->settings.setBoundA = c.a;
+        services->settings.setBoundB = c.b;
+        board.StartPuzzle(table);
+        EXPECT_EQ(board.GetPieceCount(), c.pieces) << c.a << ".." << c.b;
+    }
 }
 
 TEST_F(GuiPuzzleBoardTest, TheDragStartsOnlyPastFiveUnits) {

@@ -38,7 +38,10 @@ protected:
         };
         HintTicker::hooks.reminderType = [](const CharacterDef*) { return facts.reminderType; };
     }
-    ~HintTickerTest() override { HintTicker::hooks = {}; }
+    ~HintTickerTest() override {
+        HintTicker::hooks = {};
+        HintTicker::hintNow = false;
+    }
 
     // The kinds of many draws of the situation, counted.
     static std::map<int32_t, int32_t> Draw(int32_t situation, int32_t draws) {
@@ -65,6 +68,17 @@ TEST_F(HintTickerTest, AHintIsQueuedEveryNinetySecondsOfPlay) {
     EXPECT_GE(text, 9216); // situation 5: any kind but the reminder
     EXPECT_LT(text, 9311);
     EXPECT_EQ(ticker.GetCountdownMs(), HintTicker::HintPeriodMs);
+}
+
+TEST_F(HintTickerTest, TheHintNowSwitchShowsAHintWheneverTheQueueIsIdle) {
+    HintTicker::hintNow = true;
+    int32_t updates = 0;
+    for (; queue.GetPendingCount() == 0 && updates < 20; ++updates) ticker.Update(StepMs);
+    EXPECT_LT(updates, 20);
+    EXPECT_NE(Queued(), HudNotificationQueue::NoTextId);
+    // While the hint shows, no other joins it.
+    for (int32_t i = 0; i < 5; ++i) ticker.Update(StepMs);
+    EXPECT_EQ(queue.GetPendingCount(), 0u);
 }
 
 TEST_F(HintTickerTest, AHeldTickerDoesNotCountDown) {

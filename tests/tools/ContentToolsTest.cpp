@@ -86,6 +86,10 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
          "faces: six lists"},
         {"maketexture", R"({"container": "atc", "format": "ATC_RGB", "width": 4, "height": 4097})",
          "height: 4097 is outside"},
+        {"makelock", R"({"puzzles": []})", "puzzles: at least one puzzle"},
+        {"makelock", R"({"puzzles": [[[0, 2, 4, "h", "key"]]]})", "puzzles[0][0][2]: 4 is outside"},
+        {"makelock", R"({"puzzles": [[[0, 2, 2, "d"]]]})", "puzzles[0][0][3]: \"h\" or \"v\""},
+        {"makelock", R"({"puzzles": [[[5, 2, 2, "h"]]]})", "set 1 does not read back"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -98,8 +102,8 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
 }
 
 TEST(ContentTools, AWrongCommandLineOrAMissingSourceFails) {
-    for (const char* tool :
-         {"maketexts", "makestates", "makedevconfig", "makeeventparams", "maketexture"}) {
+    for (const char* tool : {"maketexts", "makestates", "makedevconfig", "makeeventparams",
+                             "maketexture", "makelock"}) {
         TempDir dir;
         const std::string path = std::string(TARNWICK_TOOLS_DIR) + "/" + tool;
         EXPECT_NE(std::system((path + " >/dev/null 2>&1").c_str()), 0) << tool;

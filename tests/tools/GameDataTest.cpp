@@ -11,6 +11,7 @@
 #include "gui/GuiMapView.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/Minimap.h"
+#include "gui/PuzzleSet.h"
 #include "gui/SpriteBank.h"
 #include "gui/menus/MapMenu.h"
 #include "online/tracking/TrackingManager.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -200,6 +202,22 @@ TEST(GameData, TheCharacterMachineGivesEveryTimelineTrack) {
     ActorStateCollection::DestroyAll();
 }
 
+TEST(GameData, TheLockPackHoldsEightySetsOfPuzzlesThatFitTheBoard) {
+    const std::vector<PuzzleSet> table =
+        PuzzleData::LoadTable(GameFile(PuzzleData::PackName).c_str());
+    ASSERT_EQ(table.size(), size_t(PuzzleData::SetCount));
+    for (size_t s = 0; s < table.size(); ++s) {
+        for (const Puzzle& puzzle : table[s].puzzles) {
+            ASSERT_FALSE(puzzle.blocks.empty()) << "set " << s + 1;
+            EXPECT_TRUE(PuzzleData::CheckPuzzle(puzzle)) << "set " << s + 1;
+            EXPECT_EQ(std::count_if(puzzle.blocks.begin(), puzzle.blocks.end(),
+                                    [](const PuzzleBlock& block) { return block.key; }),
+                      1)
+                << "set " << s + 1;
+        }
+    }
+}
+
 TEST(GameData, TheDeviceConfigurationDescribesTheDesktopHost) {
     DeviceConfigTable config;
     ASSERT_TRUE(config.ReadFile(GameFile(DeviceConfigTable::FileName).c_str()));
@@ -213,12 +231,14 @@ TEST(GameData, TheTrackingManagerReadsTheEventParameters) {
     SetApplicationPath(TARNWICK_GAMEDATA_DIR);
     {
         tralo::TrackingManager manager("1.0.3", 1, tralo::TRACKING_SERVER_PRODUCTION);
-        EXPECT_EQ(manager.GetEventParameterCount(), 14u);
+        EXPECT_EQ(manager.GetEventParameterCount(), 18u);
         EXPECT_EQ(manager.GetEventParameters(2699), "play_time;coins;cash;level;max_health");
         // The menus' and the popup's events.
         EXPECT_EQ(manager.GetEventParameters(2696), "action");
         EXPECT_EQ(manager.GetEventParameters(13717), "answer;source");
         EXPECT_EQ(manager.GetEventParameters(24928), "amount");
+        // The shop's bag slots.
+        EXPECT_EQ(manager.GetEventParameters(3025), "price;capacity");
     }
     SetApplicationPath(previous);
 }

@@ -22,6 +22,40 @@ std::vector<uint8_t> BuildPuzzleSet(const PuzzleSetDescription& set) {
     return out;
 }
 
+std::vector<uint8_t> BuildDamagedPuzzleSet(PuzzleSetDamage damage) {
+    PuzzleSetDescription set;
+    for (std::vector<PuzzleBlockValues>& puzzle : set.puzzles) puzzle = SamplePuzzle();
+    switch (damage) {
+    case PuzzleSetDamage::Cut: {
+        std::vector<uint8_t> bytes = BuildPuzzleSet(set);
+        bytes.resize(bytes.size() - 2);
+        return bytes;
+    }
+    case PuzzleSetDamage::Overlong: {
+        std::vector<uint8_t> bytes = BuildPuzzleSet(set);
+        bytes.push_back(0);
+        return bytes;
+    }
+    case PuzzleSetDamage::OffTheBoard:
+        set.puzzles[11].push_back({6, 0, 2, false, false});
+        break;
+    case PuzzleSetDamage::TooManyBlocks:
+        set.puzzles[5].assign(26, {0, 0, 2, true, false});
+        break;
+    }
+    return BuildPuzzleSet(set);
+}
+
+std::vector<PuzzleSetDescription>
+FillPuzzleSets(const std::vector<std::vector<PuzzleBlockValues>>& puzzles, size_t setCount) {
+    std::vector<PuzzleSetDescription> sets(setCount);
+    if (puzzles.empty()) return sets;
+    for (size_t s = 0; s < setCount; ++s)
+        for (size_t p = 0; p < PuzzleSetDescription::PuzzleCount; ++p)
+            sets[s].puzzles[p] = puzzles[(s + p) % puzzles.size()];
+    return sets;
+}
+
 DataPackWriter BuildPuzzlePack(const std::vector<PuzzleSetDescription>& sets) {
     DataPackWriter pack;
     for (size_t s = 0; s < sets.size(); ++s)

@@ -25,8 +25,22 @@ struct PuzzleSetDescription {
 };
 
 std::vector<uint8_t> BuildPuzzleSet(const PuzzleSetDescription& set);
+
+// The ways a set entry can be damaged, each a file the reader must refuse whole.
+enum class PuzzleSetDamage {
+    Cut,          // the last block record lacks its last bytes
+    Overlong,     // a byte after the blocks that the header does not declare
+    OffTheBoard,  // a block at column 6
+    TooManyBlocks // a puzzle of 26 blocks
+};
+// A valid set of sample puzzles, damaged that way.
+std::vector<uint8_t> BuildDamagedPuzzleSet(PuzzleSetDamage damage);
 // A pack of sets, the first as "1_moves.data".
 DataPackWriter BuildPuzzlePack(const std::vector<PuzzleSetDescription>& sets);
+// The 80 sets of a full pack from a few puzzles: set s (from 0) holds the puzzles from index s
+// on, in turn, so that neighbouring sets differ.
+std::vector<PuzzleSetDescription>
+FillPuzzleSets(const std::vector<std::vector<PuzzleBlockValues>>& puzzles, size_t setCount = 80);
 // A small solvable puzzle: the key block (length 2) at row 2 from column 0, a vertical block of
 // 3 at column 3 from row 0 that blocks it, and a horizontal block of 2 at row 5.
 std::vector<PuzzleBlockValues> SamplePuzzle();

@@ -330,6 +330,10 @@ TEST_F(QuestTest, AMarkerAtAnInteractibleAboveThePlayersLevelShowsTheLevelNeeded
     ASSERT_TRUE(quest->IsLocationInteractible());
     board->level = 4;
     EXPECT_FALSE(quest->IsLevelRequirementMet());
+    // The debug switch counts every level requirement as met.
+    Quest::allQuestsUnlocked = true;
+    EXPECT_TRUE(quest->IsLevelRequirementMet());
+    Quest::allQuestsUnlocked = false;
     TextRenderer text;
     quest->DrawMapMarker(40.6f, 60.0f, 1.0f, false);
     ASSERT_EQ(text.GetDrawnTexts().size(), 1u);

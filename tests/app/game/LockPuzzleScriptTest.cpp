@@ -1,0 +1,78 @@
+// The level scripts' "StartLock" in the demo level, on real Lua: it opens the lock puzzle with
+// the script's range and limit, waits while the puzzle is up and returns the result once play
+// resumes: false after giving up, true after a solve.
+#include "game/script/LuaManager.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/LockPuzzleMenu.h"
+#include "gui/menus/MenuServices.h"
+#include "tests/app/game/DemoGameTest.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+namespace {
+
+class LockPuzzleScriptTest : public DemoGameTest {
+protected:
+    static LuaManager* Host() { return World::GetInstance()->GetLuaHost(); }
+    static std::string Global(const char* name) {
+        lua_State* state = Host()->GetState();
+        lua_getglobal(state, name);
+        const char* text = lua_isnil(state, -1)       ? "nil"
+                           : lua_toboolean(state, -1) ? "true"
+                                                      : "false";
+        lua_pop(state, 1);
+        return text;
+    }
+    // Frames until the menu on top is the lock puzzle (true) or the frames run out.
+    bool FramesUntilLockPuzzle() {
+        for (int i = 0; i < 20; ++i) {
+            Frame();
+            if (InterfaceManager::GetInstance()->GetTopMenuId() == LockPuzzleMenu::Id) return true;
+        }
+        return false;
+    }
+    void FramesUntilPlaying(GS_GamePlay& gameplay) {
+        for (int i = 0; i < 40 && gameplay.GetHudMode() != GS_GamePlay::HudPlaying; ++i) Frame();
+        Frame();
+    }
+};
+
+} // namespace
+
+TEST_F(LockPuzzleScriptTest, StartLockWaitsForThePuzzleAndReturnsItsResult) {
+    ASSERT_GT(RunToPlay(), 0);
+    auto* gameplay = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(Host(), nullptr);
+    ASSERT_TRUE(Host()->RunChunk("function Lock() lockResult = StartLock(3, 6, 20) end", "test"));
+
+    Host()->StartThread(Host()->GetFunctionRef("Lock"));
+    ASSERT_TRUE(FramesUntilLockPuzzle());
+    EXPECT_EQ(gameplay->lockPuzzleMinMoves, 3);
+    EXPECT_EQ(gameplay->lockPuzzleMaxMoves, 6);
+    EXPECT_EQ(gameplay->lockPuzzleTries, 20);
+    // The demo pack's move files are read with the page.
+    const LockPuzzleMenu* menu = InterfaceManager::GetInstance()->Find<LockPuzzleMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetTable().size(), size_t(PuzzleData::SetCount));
+    EXPECT_FALSE(menu->GetTable()[5].puzzles[0].blocks.empty());
+    Frame();
+    EXPECT_EQ(Global("lockResult"), "nil");
+
+    // Giving up: the back key pops the puzzle; the script goes on with false.
+    Game::backPressed = true;
+    FramesUntilPlaying(*gameplay);
+    EXPECT_FALSE(InterfaceManager::GetInstance()->IsMenuOpen());
+    EXPECT_EQ(Global("lockResult"), "false");
+
+    // A solve: the board sets the result and closes the menus.
+    ASSERT_TRUE(Host()->RunChunk("lockResult = nil", "test"));
+    Host()->StartThread(Host()->GetFunctionRef("Lock"));
+    ASSERT_TRUE(FramesUntilLockPuzzle());
+    MenuServices::Get().SetLockPuzzleSolved(true);
+    InterfaceManager::GetInstance()->RequestCloseAll();
+    FramesUntilPlaying(*gameplay);
+    EXPECT_EQ(Global("lockResult"), "true");
+}
