@@ -12,6 +12,7 @@
 #include "gui/menus/Menu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/world/LevelFixture.h"
+#include "world/World.h"
 
 #include <memory>
 #include <string>
@@ -114,7 +115,8 @@ public:
 
     MenuTestBed bed;
     TravelServices* game = nullptr; // the installed services
-    LevelFixture level;
+    // A World, which the doors look their links up in.
+    BasicLevelFixture<World> level;
 
 private:
     int32_t nextId = 100;
