@@ -13,11 +13,14 @@
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
 #include "gui/SpriteBatch.h"
+#include "gui/menus/DebugToggleMenu.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "render/driver/Renderer.h"
 #include "world/WorldObjectEnvironment.h"
 
@@ -226,7 +229,7 @@ bool MapMenu::HandleMapEvent(GuiElement* clicked) {
         return true;
     }
     if (clicked && clicked == GetElement(QuestLogElement)) {
-        push(QuestLogMenuId);
+        push(QuestLogMenu::Id);
         SendMenuTrackingEvent(QuestLogTracking);
         PlaySound(SelectSound);
         return false;
@@ -234,16 +237,16 @@ bool MapMenu::HandleMapEvent(GuiElement* clicked) {
     if (clicked && clicked == GetElement(InventoryElement) && !game.IsTutorialMode()) {
         if (InventoryMenu* inventory = menus ? menus->Find<InventoryMenu>() : nullptr)
             inventory->SetTab(InventoryTab);
-        push(InventoryMenuId);
+        push(InventoryMenu::Id);
         return false;
     }
     if (textId == DebugText) {
         // The debug switches are for development builds only.
-        if (GetGuiSettings().debugMenus) push(DebugMenuId);
+        if (GetGuiSettings().debugMenus) push(DebugToggleMenu::Id);
         return false;
     }
     if (textId == LevelSelectText) {
-        push(LevelSelectMenuId);
+        push(LevelSelectMenu::Id);
         return false;
     }
     if (clicked && clicked == GetElement(StopQuestElement)) {

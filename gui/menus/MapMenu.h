@@ -43,12 +43,6 @@ public:
         CampsiteText = 645,
         CampsiteOtherText = 644,
     };
-    enum : int32_t {
-        QuestLogMenuId = 5,
-        LevelSelectMenuId = 6,
-        InventoryMenuId = 7,
-        DebugMenuId = 9,
-    };
     static constexpr int32_t QuestLogTracking = 4267;
     static constexpr int32_t InventoryTab = 0;
     static constexpr const char* ChangeLevelName = "a03";

@@ -4,8 +4,11 @@
 #include "gui/GuiSettings.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/LoadingScreen.h"
+#include "gui/menus/DebugToggleMenu.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/gui/menus/TravelMenuFixture.h"
 #include "tests/world/DayNight.h"
@@ -93,6 +96,7 @@ protected:
         map.Group();
         map.Button(MapMenu::ConfirmText);
         map.Button(MapMenu::CancelText);
+        // Text 644 stays out of the table: a missing text must not pass for a trigger's "".
         t.bed.texts.SetText(0, MapMenu::CampsiteText, "Rest here");
         t.bed.texts.SetText(0, MapMenu::StopQuestionText, "Stop the quest?");
         t.bed.Start();
@@ -183,7 +187,7 @@ TEST_F(MapMenuTest, TheQuestLogButtonPushesTheLogAndSkipsTheMapTouches) {
     }
     EXPECT_EQ(t.game->tracked, (std::vector<RecordingServices::Tracked>{{2696, 4267, 0}}));
     t.bed.Step();
-    EXPECT_EQ(t.bed.menus->GetTopMenuId(), MapMenu::QuestLogMenuId);
+    EXPECT_EQ(t.bed.menus->GetTopMenuId(), QuestLogMenu::Id);
 }
 
 TEST_F(MapMenuTest, TheInventoryButtonOpensTheBagOutsideTheTutorialOnly) {
@@ -195,7 +199,7 @@ TEST_F(MapMenuTest, TheInventoryButtonOpensTheBagOutsideTheTutorialOnly) {
     t.game->tutorialMode = false;
     t.bed.Tap(Element(MapMenu::InventoryElement));
     t.bed.Step();
-    EXPECT_EQ(t.bed.menus->GetTopMenuId(), MapMenu::InventoryMenuId);
+    EXPECT_EQ(t.bed.menus->GetTopMenuId(), InventoryMenu::Id);
 }
 
 TEST_F(MapMenuTest, TheDebugButtonOpensTheDebugMenuOnlyWithTheDebugSetting) {
@@ -206,7 +210,7 @@ TEST_F(MapMenuTest, TheDebugButtonOpensTheDebugMenuOnlyWithTheDebugSetting) {
     GetGuiSettings().debugMenus = true;
     t.bed.Tap(Element(Debug));
     t.bed.Step();
-    EXPECT_EQ(t.bed.menus->GetTopMenuId(), MapMenu::DebugMenuId);
+    EXPECT_EQ(t.bed.menus->GetTopMenuId(), DebugToggleMenu::Id);
 }
 
 TEST_F(MapMenuTest, TheStopQuestionIsAskedOnceAndAnsweredAfterThePopupCloses) {
