@@ -1,4 +1,5 @@
 #include "gui/menus/MapMenu.h"
+#include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "gui/GuiMapView.h"
 #include "gui/GuiSettings.h"
@@ -99,6 +100,7 @@ protected:
         // Text 644 stays out of the table: a missing text must not pass for a trigger's "".
         t.bed.texts.SetText(0, MapMenu::CampsiteText, "Rest here");
         t.bed.texts.SetText(0, MapMenu::StopQuestionText, "Stop the quest?");
+        t.Strings({});
         t.bed.Start();
     }
     ~MapMenuTest() override {
@@ -273,11 +275,24 @@ TEST_F(MapMenuTest, ConfirmingATriggerMarkerLoadsItsLevelOnce) {
     changes = 0;
     Trigger::gameHooks.changeLevel = [](const char*) { ++changes; };
     LoadingScreen loading;
+    // The level's first map layer is the loading screen's picture.
+    LevelDef level;
+    EntityRecordDesc record;
+    record.properties = {Property(t.level.S("LayerMap"), 2, {IntValue(0)})};
+    ASSERT_TRUE(t.level.ReadInto(level, record));
+    level.LoadProperties();
+    ASSERT_EQ(level.GetMiniMapSprite(), LevelDef::FirstMinimapSprite);
     Trigger trigger;
     Open();
+    const float zoom = Map().GetMapView()->GetZoom();
     ShowPanel("", &trigger);
     t.bed.Tap(Element(Confirm));
     EXPECT_EQ(changes, 1);
+    loading.Load();
+    EXPECT_TRUE(loading.IsShowing(LevelDef::FirstMinimapSprite));
+    EXPECT_TRUE(LoadingScreen::IsPresetActive());
+    EXPECT_EQ(loading.GetFrame(), 0);
+    EXPECT_FLOAT_EQ(loading.GetScale(), zoom);
     EXPECT_EQ(Map().GetMarkerObject(), nullptr);
     EXPECT_FALSE(Map().IsMarkerTextShown());
 

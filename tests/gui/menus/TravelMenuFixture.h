@@ -59,7 +59,8 @@ public:
     // The level's string table: the keys and these names, installed once (the read objects'
     // names point into it).
     void Strings(const std::vector<const char*>& names) {
-        for (const char* key : {"Name", "Level", "CampGlobalId", "DoorId"}) level.S(key);
+        for (const char* key : {"Name", "Level", "CampGlobalId", "DoorId", "LayerMap"})
+            level.S(key);
         for (const char* name : names) level.S(name);
         level.Install();
     }
