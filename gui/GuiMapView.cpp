@@ -80,6 +80,14 @@ void GuiMapView::ForgetObject(const Entity* object) {
     }
 }
 
+void GuiMapView::ForgetAllObjects() {
+    for (GuiMapView* view : Views()) {
+        view->pressedMarker = nullptr;
+        view->markers.clear();
+        if (view->owner) view->owner->ForgetMarkerObject();
+    }
+}
+
 Sprite* GuiMapView::MapSprite() {
     const SpriteBank* bank = SpriteBank::GetInstance();
     const LevelDef* level = LevelDef::GetCurrent();

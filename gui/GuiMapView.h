@@ -87,11 +87,16 @@ public:
     float GetMapHeight() const { return mapH; }
     int32_t GetTouchState() const { return touchState; }
     Entity* GetPressedMarker() const { return pressedMarker; }
+    void ClearPressedMarker() { pressedMarker = nullptr; }
+    // A departing World takes every marker and the pressed one with it.
+    static void ForgetAllObjects();
 
     MapMenu* owner = nullptr;
     uint32_t tint = 0xFFFFFFFFu;
     bool routeRequest = false;
     bool routeActive = false;
+    // Set when the map is focused on the active quest (the tutorial does).
+    bool questFocus = false;
 
 private:
     static Sprite* MapSprite();

@@ -51,6 +51,7 @@
 #include "game/script/ScriptFunctions.h"
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
+#include "gui/GuiMapView.h"
 #include "gui/Minimap.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "render/driver/DeviceProfile.h"
@@ -216,6 +217,8 @@ World::~World() {
     DestroyInstance<SoulPool>();
     DestroyInstance<LostRoomRegistry>();
     DestroyInstance<CampsiteRegistry>();
+    // The map keeps no marker of this level's objects.
+    GuiMapView::ForgetAllObjects();
     DestroyInstance<FloatingTextManager>();
     DestroyInstance<MusicManager>();
 

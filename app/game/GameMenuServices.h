@@ -49,4 +49,13 @@ public:
     void OpenPortal(int32_t hostLanguage) override;
     PlaySettings GetPlaySettings() const override;
     void SetPlaySettings(const PlaySettings& settings) override;
+    // The map and the travel menus (GameMenuServicesTravel.cpp).
+    bool CanStopQuest() const override;
+    QuestStop StopQuestFromMap() override;
+    void RestCampsiteInUse(int32_t state) override;
+    int32_t GetPlayerLevel() const override;
+    int32_t GetWorldLevelIndex() const override;
+    void TravelToArea(const char* name) override;
+    void LoadLevelPath(const char* path) override;
+    void RequestProgressSave(bool flag) override;
 };

@@ -98,4 +98,24 @@ public:
     virtual void FlipFrameCounter() {}
     virtual void SetReminderTest(bool /*on*/) {}
     virtual void DeleteSaveFile(const char* /*name*/) {}
+
+    // The map and the travel menus. Whether the map's stop-quest button shows: something to
+    // stop (a running quest, a current step or a linked quest), no tutorial mode, the scripts'
+    // quest exit on, no cinematic and no countdown with more than a second left.
+    virtual bool CanStopQuest() const { return false; }
+    // The map's stop question answered yes: the running quest with a linker is tracked as
+    // started and stopped, else the current step, else the linked quest is cleared.
+    enum class QuestStop : int32_t { Nothing, QuestStopped, ObjectiveCleared };
+    virtual QuestStop StopQuestFromMap() { return QuestStop::Nothing; }
+    // The campsite the campsite menu was opened for gets that rest state; none, nothing.
+    virtual void RestCampsiteInUse(int32_t /*state*/) {}
+    // The player's 0-based level and the World's level index (0 without them).
+    virtual int32_t GetPlayerLevel() const { return 0; }
+    virtual int32_t GetWorldLevelIndex() const { return 0; }
+    // The first trip trigger to the level of that name (case ignored) starts loading it.
+    virtual void TravelToArea(const char* /*name*/) {}
+    // The level-loading state of the path becomes the current game state.
+    virtual void LoadLevelPath(const char* /*path*/) {}
+    // The deferred progress save at the end of the step, with its flag.
+    virtual void RequestProgressSave(bool /*flag*/) {}
 };
