@@ -7,7 +7,8 @@
 //
 // x, y and every size are half units, as the files keep them. A type is a name (sprite, panel,
 // group, button, skipped, mapView, textBox, list, puzzle, slider) or a number; words are named
-// by the type's names or as "w<number>" (5 or more).
+// by the type's names or as "w<number>" (5 or more). "repeat": N writes the record N times (1 to
+// 1000), so that a long run of skipped records stays one line.
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/JsonSource.h"
 #include "tools/lib/LayoutWriter.h"
@@ -16,6 +17,8 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr int32_t MaxRepeat = 1000;
 
 constexpr const char* TypeNames[] = {"sprite",  "panel",   "group", "button", "skipped",
                                      "mapView", "textBox", "list",  "puzzle", "slider"};
@@ -38,16 +41,21 @@ std::vector<uint8_t> BuildLayout(const Json::Value& records, const std::string& 
         const int16_t type = TypeOf(JsonMember(record, "type", at), at + ".type");
         const auto x = static_cast<int16_t>(JsonIntOr(record, "x", 0, at + ".x"));
         const auto y = static_cast<int16_t>(JsonIntOr(record, "y", 0, at + ".y"));
-        const size_t index = writer.Add(type, x, y);
+        const Json::Value& count = record["repeat"];
+        const int32_t repeat = count.isNull() ? 1 : JsonInt(count, at + ".repeat", 1, MaxRepeat);
         const Json::Value& words = record["words"];
-        if (words.isNull()) continue;
-        if (!words.isObject()) throw std::runtime_error(at + ".words: an object was expected");
-        for (const std::string& name : words.getMemberNames()) {
-            const std::string wordAt = at + ".words." + name;
-            const auto value =
-                static_cast<int16_t>(JsonInt(words[name], wordAt, INT16_MIN, INT16_MAX));
-            if (!writer.SetWord(index, name, value))
-                throw std::runtime_error(wordAt + ": no such word for this record type");
+        if (!words.isNull() && !words.isObject())
+            throw std::runtime_error(at + ".words: an object was expected");
+        for (int32_t copy = 0; copy < repeat; ++copy) {
+            const size_t index = writer.Add(type, x, y);
+            if (words.isNull()) continue;
+            for (const std::string& name : words.getMemberNames()) {
+                const std::string wordAt = at + ".words." + name;
+                const auto value =
+                    static_cast<int16_t>(JsonInt(words[name], wordAt, INT16_MIN, INT16_MAX));
+                if (!writer.SetWord(index, name, value))
+                    throw std::runtime_error(wordAt + ": no such word for this record type");
+            }
         }
     }
     return writer.Build();

@@ -124,9 +124,11 @@ bool GameMenuServices::TakePauseBackRequest() {
     return Game::menuPressed.exchange(false);
 }
 
+// Hardware keys drive the menus once the host reports a keyboard, or while a hardware pad is in
+// use.
 int32_t GameMenuServices::GetInputMode() const {
     const Game* game = Game::GetInstance();
-    return game && game->hardwarePadInUse ? 1 : 0;
+    return game && (game->hardwarePadInUse || glueKeyboardEnabled.load() == 1) ? 1 : 0;
 }
 
 void GameMenuServices::ShowAdBanner() {

@@ -1,5 +1,10 @@
-// The content tools refuse a bad source with a message that names the place of the problem.
+// The content tools refuse a bad source with a message that names the place of the problem,
+// and what they write reads back through the game's own readers.
+#include "engine/core/DataPack.h"
+#include "game/quests/AchievementManager.h"
+#include "gui/InterfaceLevel.h"
 #include "tests/support/TempDir.h"
+#include "tools/lib/LayoutWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +20,11 @@ struct ToolRun {
     std::string errors;
 };
 
-ToolRun RunTool(const TempDir& dir, const std::string& tool, const std::string& source) {
+ToolRun RunTool(const TempDir& dir, const std::string& tool, const std::string& source,
+                const std::string& output = "out") {
     const std::string input = dir.Write("source.json", source);
     const std::string command = std::string(TARNWICK_TOOLS_DIR) + "/" + tool + " " + input + " " +
-                                dir.File("out") + " >/dev/null 2>" + dir.File("errors");
+                                dir.File(output) + " >/dev/null 2>" + dir.File("errors");
     ToolRun run{std::system(command.c_str()), ""};
     std::ifstream in(dir.File("errors"));
     std::stringstream text;
@@ -90,6 +96,18 @@ TEST(ContentTools, ABadSourceIsRefusedWithItsPlace) {
         {"makelock", R"({"puzzles": [[[0, 2, 4, "h", "key"]]]})", "puzzles[0][0][2]: 4 is outside"},
         {"makelock", R"({"puzzles": [[[0, 2, 2, "d"]]]})", "puzzles[0][0][3]: \"h\" or \"v\""},
         {"makelock", R"({"puzzles": [[[5, 2, 2, "h"]]]})", "set 1 does not read back"},
+        {"makelayout", R"({"files": {"a.level": [{"type": "skipped", "repeat": 0}]}})",
+         "files.a.level[0].repeat: 0 is outside"},
+        {"makelayout", R"({"files": {"a.level": [{"type": "skipped", "repeat": 1001}]}})",
+         "files.a.level[0].repeat: 1001 is outside"},
+        {"makelayout",
+         R"({"files": {"a.level": [{"type": "button", "repeat": 2, "words": {"width": 1}}]}})",
+         "files.a.level[0].words.width: no such word"},
+        {"makesave", R"({"achievements": {"unlocked": [0, 76]}})",
+         "achievements.unlocked[1]: 76 is outside"},
+        {"makesave", R"({"achievements": {"unlocked": 3}})",
+         "achievements.unlocked: a list of achievement numbers"},
+        {"makesave", R"({"achievements": {}})", "unlocked"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -113,4 +131,46 @@ TEST(ContentTools, AWrongCommandLineOrAMissingSourceFails) {
                   0)
             << tool;
     }
+}
+
+// A repeated record is written that many times, each copy with the record's words, so that the
+// records after it keep their numbers.
+TEST(ContentTools, ARepeatedLayoutRecordKeepsTheNumbersOfTheRecordsAfterIt) {
+    TempDir dir;
+    const ToolRun run = RunTool(dir, "makelayout", R"({"files": {"a.level": [
+        {"type": "panel", "words": {"width": 100, "height": 50}},
+        {"type": "skipped", "repeat": 3},
+        {"type": "button", "repeat": 2, "words": {"text": 7}},
+        {"type": "sprite", "x": 12}]}})");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(dir.File("out")));
+    MemLinkStream* stream = pack.OpenEntry(pack.FindEntry("A.LEVEL"));
+    ASSERT_NE(stream, nullptr);
+    InterfaceLevel level;
+    ASSERT_TRUE(level.Parse(*stream));
+    pack.CloseEntry();
+    const int16_t types[] = {InterfaceLevel::ScrollPanelRecord, InterfaceLevel::SkippedRecord,
+                             InterfaceLevel::SkippedRecord,     InterfaceLevel::SkippedRecord,
+                             InterfaceLevel::ButtonRecord,      InterfaceLevel::ButtonRecord,
+                             InterfaceLevel::SpriteRecord};
+    ASSERT_EQ(level.GetRecordCount(), int32_t(std::size(types)));
+    for (int32_t r = 0; r < level.GetRecordCount(); ++r) EXPECT_EQ(level.GetType(r), types[r]) << r;
+    const int32_t text = LayoutWriter::WordIndex(InterfaceLevel::ButtonRecord, "text");
+    EXPECT_EQ(level.GetWord(4, text), 7);
+    EXPECT_EQ(level.GetWord(5, text), 7);
+    EXPECT_FLOAT_EQ(level.GetX(6), 6.0f);
+}
+
+// The achievements file makesave writes is the one the game loads: the listed ones unlocked,
+// the others locked.
+TEST(ContentTools, AnAchievementsSaveLoadsWithItsUnlockedAchievements) {
+    TempDir dir;
+    const ToolRun run = RunTool(dir, "makesave", R"({"achievements": {"unlocked": [0, 2, 75]}})",
+                                AchievementManager::FileName);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    AchievementManager achievements;
+    achievements.Load(dir.Path());
+    for (int32_t n = 0; n < AchievementManager::Count; ++n)
+        EXPECT_EQ(achievements.IsUnlocked(n), n == 0 || n == 2 || n == 75) << n;
 }

@@ -18,11 +18,14 @@
 #include "platform/ApplicationPath.h"
 #include "scene/animation/Animation.h"
 #include "tests/world/LevelFileFixture.h"
+#include "tools/lib/LayoutWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,77 @@ TEST(GameData, TheLayoutPacksHoldWholeLayouts) {
         EXPECT_GE(level.GetRecordCount(), 3) << c.file;
         EXPECT_EQ(level.GetType(0), c.firstType) << c.file;
         pack.CloseEntry();
+    }
+}
+
+// The pause hub's pages hold, at the element numbers its menus address, the records they
+// expect: the hub's five key-driven buttons, the quit question's boxes in the 211-record popup,
+// the option sliders, the extras' buttons, the browser's grid and details and its cell.
+TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
+    using L = InterfaceLevel;
+    const struct {
+        const char* file;
+        int32_t records; // 0: not checked
+        std::vector<std::pair<int32_t, int16_t>> types;
+        std::vector<std::pair<int32_t, int16_t>> buttonTexts;
+    } cases[] = {
+        {"INTERFACE_LEVEL4.LEVEL",
+         23,
+         {{0, L::ScrollPanelRecord}},
+         {{7, 10}, {13, 128}, {16, 22}, {19, 24}, {22, 607}}},
+        {"INTERFACE_LEVEL28.LEVEL",
+         211,
+         {{0, L::ScrollPanelRecord},
+          {129, L::ScrollPanelRecord},
+          {133, L::ScrollPanelRecord},
+          {134, L::ListRecord},
+          {135, L::ScrollPanelRecord},
+          {136, L::ListRecord},
+          {137, L::ScrollPanelRecord},
+          {138, L::ListRecord},
+          {210, L::SkippedRecord}},
+         {}},
+        {"INTERFACE_LEVEL7.LEVEL",
+         0,
+         {{16, L::ScrollPanelRecord},
+          {17, L::SliderRecord},
+          {29, L::SliderRecord},
+          {41, L::SliderRecord}},
+         {{2, 607}, {3, 32}}},
+        {"INTERFACE_LEVEL29.LEVEL",
+         0,
+         {{0, L::ScrollPanelRecord}},
+         {{12, 683}, {15, 45}, {18, 44}}},
+        {"INTERFACE_LEVEL26.LEVEL",
+         21,
+         {{0, L::ScrollPanelRecord},
+          {9, L::ListRecord},
+          {13, L::ScrollPanelRecord},
+          {14, L::ListRecord},
+          {16, L::ListRecord},
+          {18, L::ListRecord},
+          {20, L::ListRecord}},
+         {{3, 608}}},
+        {"INTERFACE_LEVEL27.LEVEL", 5, {{3, L::SpriteRecord}, {4, L::SpriteRecord}}, {{2, -1}}},
+    };
+    const int32_t text = LayoutWriter::WordIndex(L::ButtonRecord, "text");
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(GameFile("interface")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MemLinkStream* stream = pack.OpenEntry(pack.FindEntry(c.file));
+        ASSERT_NE(stream, nullptr);
+        InterfaceLevel level;
+        EXPECT_TRUE(level.Parse(*stream));
+        pack.CloseEntry();
+        if (c.records > 0) {
+            EXPECT_EQ(level.GetRecordCount(), c.records);
+        }
+        for (auto [record, type] : c.types) EXPECT_EQ(level.GetType(record), type) << record;
+        for (auto [record, id] : c.buttonTexts) {
+            EXPECT_EQ(level.GetType(record), L::ButtonRecord) << record;
+            EXPECT_EQ(level.GetWord(record, text), id) << record;
+        }
     }
 }
 

@@ -67,7 +67,16 @@ TEST_F(GameDemoInterfaceTest, EveryMenuLayoutIsInTheInterfacePack) {
               (std::vector<int32_t>{TitleMenu::StartRanchText, TitleMenu::StartTownText,
                                     TitleMenu::LevelSelectText, TitleMenu::OptionsText,
                                     TitleMenu::AchievementsText, TitleMenu::DeleteSavesText}));
-    EXPECT_EQ(ButtonTexts(menus->Find<PauseMenu>()->GetPage()).size(), 2u);
+    // The pause hub's keys highlight its map, quest log, options, extras and back buttons.
+    const GuiPage* pause = menus->Find<PauseMenu>()->GetPage();
+    const int32_t hubTexts[] = {PauseMenu::MapText, PauseMenu::QuestLogText, PauseMenu::OptionsText,
+                                PauseMenu::ExtrasText, Menu::BackButtonText};
+    for (size_t i = 0; i < std::size(hubTexts); ++i) {
+        const auto* button =
+            dynamic_cast<const GuiButton*>(pause->GetElement(PauseMenu::ButtonElements[i]));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->GetTextId(), hubTexts[i]) << i;
+    }
     const GuiPage* options = menus->Find<OptionsMenu>()->GetPage();
     EXPECT_EQ(ButtonTexts(options),
               (std::vector<int32_t>{OptionsMenu::LanguageText, OptionsMenu::DeleteSavesText,
@@ -92,8 +101,6 @@ TEST_F(GameDemoInterfaceTest, EveryMenuLayoutIsInTheInterfacePack) {
         EXPECT_EQ(page->GetElement(ScrollingTextMenu::LineContainer)->GetType(),
                   GuiElement::ListType);
     }
-    // The pause page's resume is not the title menu's start of the ranch (20).
-    EXPECT_EQ(ButtonTexts(menus->Find<PauseMenu>()->GetPage())[0], 80);
 
     const GuiPage* banner = HudNotificationQueue::GetInstance()->GetPage();
     ASSERT_NE(banner, nullptr);

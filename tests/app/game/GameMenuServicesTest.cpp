@@ -1,4 +1,5 @@
 #include "app/game/GameMenuServices.h"
+#include "app/android/GlueState.h"
 #include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
@@ -158,6 +159,12 @@ TEST(GameMenuServicesTest, ThePauseHubReachesTheGamesSettingsAndKeys) {
     Game::menuPressed = true;
     EXPECT_TRUE(services.TakePauseBackRequest());
     EXPECT_FALSE(services.TakePauseBackRequest());
+    // The host's keyboard notification turns the menus to key mode, as a hardware pad does.
+    EXPECT_EQ(services.GetInputMode(), 0);
+    glueKeyboardEnabled = 1;
+    EXPECT_EQ(services.GetInputMode(), 1);
+    glueKeyboardEnabled = 0;
+    EXPECT_EQ(services.GetInputMode(), 0);
     game.hardwarePadInUse = true;
     EXPECT_EQ(services.GetInputMode(), 1);
 
