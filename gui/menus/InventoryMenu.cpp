@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t Opaque = 0xFF000000u;
 constexpr uint32_t InfoDim = 0x88000000u;
-constexpr int32_t ItemTypeAmmunition = ItemDef::TypeAmmunition;
 constexpr float SlideEase = 0.25f;
 // The info box's records in update and draw order.
 constexpr int32_t InfoRecords[] = {InventoryMenu::InfoFrame, InventoryMenu::InfoButtonC,

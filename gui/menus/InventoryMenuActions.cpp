@@ -17,14 +17,11 @@
 
 namespace {
 constexpr const char* BuySound = "sfx_ui_item_buy";
-constexpr const char* SelectSound = "sfx_ui_select";
 constexpr const char* EquipSound = "sfx_ui_item_equip";
 constexpr const char* UseSound = "sfx_ui_item_use";
 constexpr const char* UpgradeSound = "sfx_ui_upgrade";
 constexpr const char* MasterySound = "sfx_ui_quest_mastery_achieved";
 constexpr int32_t DiscardQuestionText = 762, YesText = 26, NoText = 27;
-constexpr int32_t BagTab = 0, ClothesTab = 3, HorsesTab = 2, WeaponsTab = 4, UpgradesTab = 5,
-                  OffersTab = 6;
 constexpr int32_t LastUpgradeLevel = 5;
 
 Actor* ThePlayer() {
@@ -98,7 +95,7 @@ void InventoryMenu::PrepareFreeCashOffer() {
 static const Inventory::Entry* SelectedEntry(const Inventory& inventory, int32_t tab,
                                              int32_t selection) {
     const std::vector<Inventory::Entry>& list =
-        tab == BagTab ? inventory.GetStacks() : inventory.GetEntries();
+        tab == InventoryMenu::BagTab ? inventory.GetStacks() : inventory.GetEntries();
     if (selection < 0 || size_t(selection) >= list.size()) return nullptr;
     const Inventory::Entry& entry = list[size_t(selection)];
     return entry.item ? &entry : nullptr;

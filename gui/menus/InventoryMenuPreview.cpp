@@ -26,7 +26,6 @@ constexpr const char* PartPrefixes[] = {"_BOOTS", "_COAT", "_HAT", "_PANTS", "_H
 constexpr int32_t PartCount = 5;
 constexpr const char* HorseCoatPrefix = "_BODY";
 constexpr int32_t HorseCoats = 4;
-constexpr int32_t ClothesTab = 3, HorseTab = 2, UpgradeTab = 5;
 
 // The frame record and size factor of each tab's preview (tabs 0 to 6).
 struct PreviewFrame {
@@ -98,7 +97,7 @@ void InventoryMenu::BuildPreviewModel() {
     previewBoxMin = previewModel->boundsMin;
     previewBoxMax = previewModel->boundsMax;
 
-    if (tab == HorseTab && item && item->vehicle) {
+    if (tab == HorsesTab && item && item->vehicle) {
         const NPCTemplate* coats = item->vehicle->npcTemplate;
         const int32_t variant =
             coats ? NPCTemplate::PickRandomVariant(coats->GetBodyVariantFlags(), HorseCoats) : -1;
@@ -136,7 +135,7 @@ void InventoryMenu::UpdateClothesTab() {
 }
 
 void InventoryMenu::DrawPreview() {
-    if (!previewModel || (selection == NoSelection && tab != UpgradeTab)) return;
+    if (!previewModel || (selection == NoSelection && tab != UpgradesTab)) return;
     if (tab < 0 || tab >= static_cast<int32_t>(std::size(TabFrames))) return;
     const GuiElement* frameElement = GetElement(TabFrames[tab].record);
     RenderScene* scene = RenderScene::GetCurrent();
