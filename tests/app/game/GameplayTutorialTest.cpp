@@ -1,0 +1,131 @@
+// The tutorial prompts over the demo level with its real Lua host: a level script shows a prompt
+// by name and waits for it, the gameplay state routes its steps to the prompt, and the prompts
+// a once-slot showed stay shown across a restart.
+#include "game/script/LuaManager.h"
+#include "gui/InputState.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/TutorialMenu.h"
+#include "tests/app/game/DemoGameTest.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t PadKey = 8;
+
+class GameplayTutorialTest : public DemoGameTest {
+protected:
+    void SetUp() override {
+        DemoGameTest::SetUp();
+        ASSERT_GT(RunToPlay(), 0);
+        Attach();
+    }
+    void Attach() {
+        gameplay = GS_GamePlay::GetInstance();
+        InterfaceManager* menus = InterfaceManager::GetInstance();
+        World* world = World::GetInstance();
+        host = world ? world->GetLuaHost() : nullptr;
+        ASSERT_TRUE(gameplay && menus && host);
+        tutorial = menus->Find<TutorialMenu>();
+        ASSERT_NE(tutorial, nullptr);
+    }
+    // Runs the script's call in a thread of its own that records when the call returned.
+    void StartThread(const std::string& call) {
+        ASSERT_TRUE(host->RunChunk("returned = false\n"
+                                   "function Teach() " +
+                                       call + " returned = true end",
+                                   "tutorial"));
+        host->StartThread(host->GetFunctionRef("Teach"));
+    }
+    bool Returned() {
+        lua_State* state = host->GetState();
+        lua_getglobal(state, "returned");
+        const bool value = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        return value;
+    }
+    bool Eval(const std::string& expression) {
+        EXPECT_TRUE(host->RunChunk("value = " + expression, "eval"));
+        lua_State* state = host->GetState();
+        lua_getglobal(state, "value");
+        const bool value = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        return value;
+    }
+
+    GS_GamePlay* gameplay = nullptr;
+    LuaManager* host = nullptr;
+    TutorialMenu* tutorial = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameplayTutorialTest, AScriptWaitsForThePadPromptUntilThePadIsUsed) {
+    gameplay->CleanTutorials();
+    StartThread("ShowTutorial('Tutorial_Pad')");
+    Frame();
+    ASSERT_TRUE(gameplay->tutorialShowing);
+    EXPECT_EQ(tutorial->GetTop(), 0);
+    EXPECT_TRUE(gameplay->tutorialKeepsPlaying);
+    for (int32_t i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(gameplay->tutorialShowing);
+    EXPECT_FALSE(Returned());
+    EXPECT_FALSE(Eval("_IsTutorialFinished()"));
+
+    InputState::GetInstance()->SetKeyDown(PadKey);
+    Frame();
+    InputState::GetInstance()->SetKeyUp(PadKey);
+    EXPECT_FALSE(gameplay->tutorialShowing);
+    EXPECT_EQ(tutorial->GetCount(), 0);
+    Frame();
+    EXPECT_TRUE(Returned());
+}
+
+TEST_F(GameplayTutorialTest, NamesAreComparedExactly) {
+    gameplay->CleanTutorials();
+    for (const char* name : {"tutorial_pad", "Tutorial_Pad ", "Tutorial", "NULl"}) {
+        ASSERT_TRUE(host->RunChunk(std::string("_ShowTutorial('") + name + "')", "name"));
+        EXPECT_FALSE(gameplay->tutorialShowing) << name;
+        EXPECT_TRUE(Eval("_IsTutorialFinished()"));
+    }
+    ASSERT_TRUE(host->RunChunk("_ShowTutorial('NULL')", "name"));
+    EXPECT_EQ(tutorial->GetTop(), 39);
+    ASSERT_TRUE(host->RunChunk("CleanTutorials()", "clean"));
+    EXPECT_TRUE(Eval("_IsTutorialFinished()"));
+    EXPECT_EQ(tutorial->GetCount(), 0);
+}
+
+TEST_F(GameplayTutorialTest, APromptThatWaitedComesBackWithItsOwnControls) {
+    gameplay->CleanTutorials();
+    gameplay->ShowTutorial(25); // a plain prompt: the game stands still
+    gameplay->ShowTutorial(0);  // the pad prompt over it keeps the controls running
+    EXPECT_TRUE(gameplay->tutorialKeepsPlaying);
+    InputState::GetInstance()->SetKeyDown(PadKey);
+    Frame();
+    InputState::GetInstance()->SetKeyUp(PadKey);
+    EXPECT_TRUE(gameplay->tutorialShowing);
+    EXPECT_EQ(tutorial->GetTop(), 25);
+    EXPECT_EQ(gameplay->tutorialPage, 25);
+    EXPECT_FALSE(gameplay->tutorialKeepsPlaying);
+    // The key state of the closed prompt is forgotten.
+    EXPECT_FALSE(InputState::GetInstance()->IsKeyDown(PadKey));
+}
+
+TEST_F(GameplayTutorialTest, ASlotShownOnceStaysShownAfterARestart) {
+    gameplay->CleanTutorials();
+    gameplay->tutorialsShown = 0;
+    gameplay->ShowTutorialOnce(12);
+    EXPECT_EQ(tutorial->GetTop(), 3);
+    gameplay->CleanTutorials();
+    game->SaveCommon();
+
+    Restart();
+    ASSERT_GT(RunToPlay(), 0);
+    Attach();
+    EXPECT_EQ(gameplay->tutorialsShown & 1u << 12, 1u << 12);
+    gameplay->CleanTutorials();
+    gameplay->ShowTutorialOnce(12);
+    EXPECT_FALSE(gameplay->tutorialShowing);
+}
