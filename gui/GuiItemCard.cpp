@@ -413,7 +413,7 @@ void GuiItemCard::HandleEvents() {
         } else if (event == Element(EquipAction)) {
             if (menu) menu->RequestEquip(value);
         } else if (event == Element(UpgradeAction)) {
-            if (menu) menu->RequestUpgrade(value);
+            if (menu) menu->RequestUpgradeScreen(value);
         } else if (event == Element(CloseButton)) {
             if (menu) menu->RequestClose();
             SendMenuTrackingEvent(CloseTrackingValue);

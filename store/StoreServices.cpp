@@ -53,7 +53,7 @@ void StoreServices::RebuildScreens() {
 }
 
 void StoreServices::ClearInventorySelection() {
-    if (InventoryMenu* inventory = MenuOf<InventoryMenu>()) inventory->ClearSelection(0, 1);
+    if (InventoryMenu* inventory = MenuOf<InventoryMenu>()) inventory->SelectListEntry(0, true);
 }
 
 void StoreServices::ShowPopup(int32_t textId) {

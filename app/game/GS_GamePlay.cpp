@@ -69,7 +69,7 @@ GS_GamePlay::~GS_GamePlay() {
     Entity::goneHook = nullptr;
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
         if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
-            inventory->clothesPreview.Release();
+            inventory->ReleasePreviewModel();
     // The level goes with its state: a level change makes the next one from scratch.
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();

@@ -29,7 +29,7 @@ struct LootTab {
 };
 constexpr LootTab LootTabs[] = {{5, 4}, {6, 2}, {7, 3}};
 
-InventoryMenu* Inventory() {
+InventoryMenu* InventoryScreen() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
     return menus ? menus->Find<InventoryMenu>() : nullptr;
 }
@@ -75,7 +75,7 @@ void GS_GamePlay::OpenMenu(int32_t menuId) {
 
 void GS_GamePlay::OpenEquipmentMenu() {
     SetHudMode(HudEquipment);
-    if (InventoryMenu* inventory = Inventory()) inventory->SetTab(EquipmentTab);
+    if (InventoryMenu* inventory = InventoryScreen()) inventory->SetTab(EquipmentTab);
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus) return;
     SoundManager* sounds = SoundManager::GetInstance();
@@ -100,12 +100,12 @@ void GS_GamePlay::OpenEquipmentFromQuest() {
 
 void GS_GamePlay::OpenLootMenu(const ItemDef* item) {
     SetHudMode(HudEquipment);
-    if (InventoryMenu* inventory = Inventory()) {
+    if (InventoryMenu* inventory = InventoryScreen()) {
         int32_t tab = FirstTab;
         for (const LootTab& loot : LootTabs)
             if (item && item->itemType == loot.itemType) tab = loot.tab;
         inventory->SetTab(tab);
-        inventory->SelectItem(item);
+        inventory->SelectItemDef(item, InventoryMenu::CoinCurrency);
     }
     if (InterfaceManager* menus = InterfaceManager::GetInstance())
         menus->RequestPush(InventoryMenu::Id);
@@ -135,5 +135,4 @@ void GS_GamePlay::ResetHudState() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (AchievementsMenu* achievements = menus ? menus->Find<AchievementsMenu>() : nullptr)
         achievements->RefreshRows();
-    if (InventoryMenu* inventory = Inventory()) inventory->ForgetPendingItem();
 }

@@ -75,7 +75,7 @@ void GS_Interrupt::OpenPauseMenu() {
         menus && menus->GetTopMenuId() == ::InventoryMenu::Id) {
         if (InventoryMenu* inventory = menus->Find<InventoryMenu>()) {
             inventory->RebuildItemList();
-            inventory->ClearSelection(0, 1);
+            inventory->SelectListEntry(0, true);
         }
     }
     if (gameplay) {

@@ -7,6 +7,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "game/ai/AICharacter.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"
 #include "game/characters/PlayerController.h"
@@ -23,6 +24,7 @@ constexpr int32_t LoginResultEvent = 202;
 constexpr int32_t ReviveListKind = 4;
 // The player's action when the revive list gives up.
 constexpr int32_t GiveUpAction = 96;
+constexpr int32_t KillerStandAction = 1;
 } // namespace
 
 bool GamePopupServices::IsInternetAvailable() {
@@ -130,4 +132,27 @@ void GamePopupServices::OpenEquipmentMenu() {
 
 void GamePopupServices::OpenShop() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(InventoryMenuId);
+}
+
+// The revived player plays on: the HUD back to normal, no cinematic, and the killer, standing,
+// gets its AI back when the death had switched it off.
+void GamePopupServices::EndDeathScene() {
+    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (!gameplay) return;
+    gameplay->SetHudMode(GS_GamePlay::HudPlaying);
+    gameplay->SetCinematic(false, false, false);
+    if (auto* actor = dynamic_cast<Actor*>(gameplay->killer)) {
+        actor->PlayAction(KillerStandAction);
+        if (auto* ai = dynamic_cast<AICharacter*>(gameplay->killer);
+            ai && actor->GetKind() == Actor::Kind::Npc)
+            ai->SetAiEnabled(true);
+    }
+}
+
+void GamePopupServices::OpenMenu(int32_t menuId) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(menuId);
+}
+
+void GamePopupServices::OpenInGameStore(int32_t page) {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenInGameMenu(page);
 }

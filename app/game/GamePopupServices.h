@@ -26,4 +26,7 @@ public:
     void GiveUp() override;
     void OpenEquipmentMenu() override;
     void OpenShop() override;
+    void EndDeathScene() override;
+    void OpenMenu(int32_t menuId) override;
+    void OpenInGameStore(int32_t page) override;
 };

@@ -1,6 +1,7 @@
 #include "app/game/HudWidgetHooks.h"
 
 #include "app/game/GS_GamePlay.h"
+#include "app/game/InventoryShelfHooks.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -99,9 +100,11 @@ void InstallHudWidgetHooks() {
     HintTicker::hooks = {HoldsHints,       QuickBuyOffered, OnFootMs,    InventoryFull,
                          SideQuestRunning, HorseAllowed,    ReminderType};
     GuiItemCard::facts = &cardFacts;
+    InstallInventoryShelfFacts();
 }
 
 void RemoveHudWidgetHooks() {
     HintTicker::hooks = {};
     GuiItemCard::facts = nullptr;
+    RemoveInventoryShelfFacts();
 }

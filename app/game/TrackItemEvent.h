@@ -1,6 +1,7 @@
 #pragma once
-// The tracking event that describes an item: its tracking id, coin price and cash price as
-// texts ("-" for a price the item does not have), under the event code's names.
+// The item tracking event (type 2693) of the shop and the inventory screens: the item's
+// tracking id and the context code, then as texts ("-" for 0) the amount of a health item, the
+// coin price and the cash price, then the item's category text.
 #include <cstdint>
 
 class ItemDef;

@@ -72,17 +72,17 @@ void OpenInGameMenu(int32_t tab) {
     Track(TabTrackingBase + tab);
 }
 
-InventoryMenu* Inventory() {
+InventoryMenu* InventoryScreen() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
     return menus ? menus->Find<InventoryMenu>() : nullptr;
 }
 
 // The inventory opens on its item list with the list rebuilt and nothing selected.
 void ShowItemList() {
-    if (InventoryMenu* inventory = Inventory()) {
-        inventory->shownPage = InventoryMenu::ItemListPage;
+    if (InventoryMenu* inventory = InventoryScreen()) {
+        inventory->SetTab(InventoryMenu::WeaponsTab);
         inventory->RebuildItemList();
-        inventory->ClearSelection(InventoryMenu::NoSelection, InventoryMenu::NoSelection);
+        inventory->SelectListEntry(0, true);
     }
 }
 
@@ -153,10 +153,10 @@ void PlayerController::UpdateTabBadge(int32_t index, int32_t stepMs, int32_t key
 void PlayerController::UseBagButtonInMenu() {
     const int32_t top = TopMenuId();
     const bool inGameMenu = Hook(buttonHooks.inGameMenuOpen);
-    const InventoryMenu* inventory = Inventory();
+    const InventoryMenu* inventory = InventoryScreen();
     const bool topIsInventory = top == InventoryMenu::Id;
     const bool onFirstPage =
-        topIsInventory && inventory && inventory->shownPage == InventoryMenu::FirstPage;
+        topIsInventory && inventory && inventory->GetTab() == InventoryMenu::BagTab;
     const bool closing = inGameMenu || !topIsInventory || onFirstPage;
     PlayUiSound(ConfirmSound);
     if (closing && inGameMenu && buttonHooks.closeInGameMenu) buttonHooks.closeInGameMenu();

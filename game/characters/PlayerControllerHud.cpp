@@ -616,7 +616,7 @@ bool InventorySubPageShown() {
     const InventoryMenu* inventory = menus->Find<InventoryMenu>();
     const auto& hooks = PlayerController::buttonHooks;
     const bool inGameMenu = hooks.inGameMenuOpen && hooks.inGameMenuOpen();
-    return inventory && inventory->shownPage != InventoryMenu::FirstPage && !inGameMenu;
+    return inventory && inventory->GetTab() != InventoryMenu::BagTab && !inGameMenu;
 }
 
 // Whether the weapon selector has anything to show: a weapon other than the player's default,

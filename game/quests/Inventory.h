@@ -18,6 +18,7 @@ class ItemDef;
 class ItemLoot;
 class ModelInstance;
 class Stream;
+class VehicleDef;
 class WritableStream;
 
 class Inventory : public InstanceHolder<Inventory> {
@@ -26,6 +27,8 @@ public:
     static constexpr int32_t AmmoTypeCount = 9;
     // The number of stacks allowed before the capacity upgrade.
     static constexpr int32_t StartCapacity = 5;
+    // The bag's slots that can be bought up to.
+    static constexpr int32_t MaxCapacity = 32;
     static constexpr int32_t PickupSlotCount = 50;
     // A pick-up is collected within its model's bounding radius plus this reach.
     static constexpr float PickupReach = 0.5f;
@@ -114,6 +117,11 @@ public:
     float GetMinHorseStamina() const;
     float GetMaxHorseStaminaRecovery() const;
     float GetMinHorseStaminaRecovery() const;
+    // One horse's compared stats, as the extremes above take them.
+    struct HorseStats {
+        float speed, topSpeed, stamina, recovery;
+    };
+    static HorseStats GetHorseStats(const VehicleDef& def);
 
     // Items and money -------------------------------------------------------------------------
     // Adds one unit (ammunition: its amount) of the item; true when at least one unit was
@@ -201,6 +209,13 @@ public:
     // The price of one added slot of the capacity upgrade; later ones grow from it.
     int32_t GetUpgradeBasePrice() const { return upgradeBasePrice; }
     void SetUpgradeBasePrice(int32_t price) { upgradeBasePrice = price; }
+    // The coins of the slot that takes the bag from this capacity to the next: the base price
+    // times (2 x capacity - 7), kept within the int range.
+    int32_t GetSlotPrice(int32_t atCapacity) const;
+    // The coins of n slots bought one after the other from the current capacity.
+    int32_t GetSlotsPrice(int32_t n) const;
+    // Whether one unit of the item would be placed now; changes nothing.
+    bool Fits(ItemDef* item);
 
 private:
     const Entry* FindFirstOfType(int32_t itemType) const;

@@ -92,6 +92,10 @@ float Inventory::GetMinWeaponRange() const {
                    });
 }
 
+Inventory::HorseStats Inventory::GetHorseStats(const VehicleDef& def) {
+    return {HorseSpeed(def), HorseTopSpeed(def), HorseStamina(def), HorseRecovery(def)};
+}
+
 float Inventory::GetMaxHorseSpeed() const {
     return HorseExtreme(entries, true, HorseSpeed);
 }

@@ -97,7 +97,7 @@ void PauseMenu::Resume() {
 void PauseMenu::SetInventoryTab(int32_t tab) {
     const InterfaceManager* menus = InterfaceManager::GetInstance();
     if (InventoryMenu* inventory = menus ? menus->Find<InventoryMenu>() : nullptr)
-        inventory->shownPage = tab;
+        inventory->SetTab(tab);
 }
 
 bool PauseMenu::HandleEvent(GuiElement* clicked) {

@@ -162,34 +162,6 @@ void Popup::ShowShare(const std::string (&texts)[ShareTextCount - 1], const std:
     ShowShare(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], icon, number);
 }
 
-void Popup::ShowItem(const ItemDef* item, int32_t price, int32_t currency) {
-    shownItem = item;
-    shownPrice = price;
-    shownCurrency = currency;
-    callbackTarget = nullptr;
-    BeginShow(KindItem);
-    Open();
-}
-
-void Popup::ShowItemCallback(const ItemDef* item, InteractionComponent* caller) {
-    ShowItem(item, 0, 0);
-    callbackTarget = caller;
-}
-
-void Popup::ShowNotEnoughCurrency(int32_t price, int32_t currency) {
-    shownItem = nullptr;
-    shownPrice = price;
-    shownCurrency = currency;
-    callbackTarget = nullptr;
-    BeginShow(KindNotEnoughCurrency);
-    Open();
-}
-
-void Popup::ShowList() {
-    BeginShow(KindList);
-    Open();
-}
-
 void Popup::ShowObject(const Entity* object) {
     const auto* quest = dynamic_cast<const Quest*>(object);
     std::vector<const WeaponDef*> weapons;
@@ -323,7 +295,13 @@ void Popup::FillKind() {
     case KindMessage:
         AddText(MessageTextElement, text, 0, 1, 7, false, false);
         break;
-    default: // the offers of kinds 1, 2 and 4 come with the inventory
+    case KindItem:
+        FillItemOffer();
+        break;
+    case KindNotEnoughCurrency:
+        FillShortfallOffer();
+        break;
+    default:
         break;
     }
 }
@@ -343,6 +321,7 @@ void Popup::Close() {
     previousKind = NoKind;
     shownObject = nullptr;
     callbackTarget = nullptr;
+    offerEntry = false;
 }
 
 int32_t Popup::Update(int32_t stepMs) {
@@ -395,6 +374,7 @@ bool Popup::HandleClick(const GuiElement* event) {
     if (!event) return false;
     if (kind == KindShare || kind == KindPurchaseShare)
         if (HandleShareClick(event)) return true;
+    if (HandlePurchaseClick(event)) return true;
     for (int32_t button : CloseButtons) {
         if (!IsButton(event, button)) continue;
         Menu::PlaySound(BackSound);

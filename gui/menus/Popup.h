@@ -68,18 +68,32 @@ public:
     // The share popup from its six texts, the share picture's address and the share's context.
     void ShowShare(const std::string (&texts)[ShareTextCount - 1], const std::string& icon,
                    int32_t number);
-    // The item popup (the bag is full) of an item bought or found; its offer comes with the
-    // inventory.
-    void ShowItem(const ItemDef* item, int32_t price, int32_t currency);
-    // The item popup of an item the inventory refused for an object the player used: the
-    // popup calls the object back through its interaction.
-    void ShowItemCallback(const ItemDef* item, InteractionComponent* caller);
-    // The not-enough-money popup for a price in a currency (0 coins, 1 cash).
+    // The bag is full while the item should be added: kind 1 offers one more slot, and the
+    // item for its price once the slot is bought. At 32 slots only message 104 tells so.
+    void ShowItem(ItemDef* item, int32_t price, int32_t currency);
+    // The same for the item of an inventory entry (the shop's), whose free timer restarts
+    // when it is bought.
+    void ShowItemEntry(ItemDef* item, int32_t price, int32_t currency);
+    // Kind 1 for an object whose loot did not fit (the item is shown only): once the slots
+    // are bought the object's interaction runs again and hands its loot over.
+    void ShowItemCallback(const ItemDef* item, InteractionComponent* caller, int32_t slots = 1);
+    // Kind 2: the in-app pack that covers a price the wallet cannot pay (0 coins, 1 cash); a
+    // plain message (90 coins, 91 otherwise) when there is no pack of that kind.
     void ShowNotEnoughCurrency(int32_t price, int32_t currency);
+    // The catalogue row of the pack of the currency's kind with the smallest amount that
+    // covers the shortfall, else the largest one; -1 without any (or another currency).
+    static int32_t FindProductForShortfall(int32_t amount, int32_t currency);
     // The bought-item prompt with its share button.
     void ShowPurchaseShare(const ItemDef* item);
-    // The revive list after the player's death.
+    // Kind 4, the revive list after the player's death: the owned health items, or the
+    // shop's health items with their prices when none is owned. Saves the common file.
     void ShowList();
+    // One entry of the revive list in a record.
+    struct ReviveEntry {
+        int32_t index = 0; // in the stacks (owned) or the item catalogue (prices)
+        ItemDef* item = nullptr;
+    };
+    const std::vector<ReviveEntry>& GetReviveEntries() const { return reviveEntries; }
     // The weapons a quest of the object needs (the first two are shown); an object without a
     // required weapon opens nothing.
     void ShowObject(const Entity* object);
@@ -109,14 +123,11 @@ public:
     // The result of the portal login that the share dialog waits for.
     void OnQVLiveLoginResult(bool success);
 
-    // The item-list popup's buy-and-use of an inventory entry in a currency (-1: use only); its
-    // flow comes with the inventory: this records the request.
-    void BuyAndUseEntry(int32_t entry, int32_t currency) {
-        boughtEntry = entry;
-        boughtCurrency = currency;
-    }
-    int32_t GetBoughtEntry() const { return boughtEntry; }
-    int32_t GetBoughtCurrency() const { return boughtCurrency; }
+    // The revive list's card n bought in a currency (0 coins, 1 cash, other: use only) and
+    // used: the player lives again. A price the wallet cannot pay opens kind 2 over the list.
+    void BuyAndUseEntry(int32_t entry, int32_t currency);
+    // Kind 1's buy button (element 198) and kind 2's buy and store buttons (161, 171).
+    static constexpr int32_t SlotBuyButton = 198, PackBuyButton = 161, StoreButton = 171;
 
     // An object that goes is called back no more.
     void ForgetCallbackTarget(const InteractionComponent* caller) {
@@ -141,6 +152,11 @@ public:
     const Entity* GetShownObject() const { return shownObject; }
     int32_t GetShownPrice() const { return shownPrice; }
     int32_t GetShownCurrency() const { return shownCurrency; }
+    bool HasOfferEntry() const { return offerEntry; }
+    int32_t GetSlotCount() const { return slotCount; }
+    int32_t GetShortAmount() const { return shortAmount; }
+    int32_t GetShortCurrency() const { return shortCurrency; }
+    int32_t GetOfferProduct() const { return offerProduct; }
     bool HasPage() const { return page != nullptr; }
     GuiPage* GetPage() const { return page.get(); }
     GuiButton* GetYesButton() const { return yesButton; }
@@ -166,6 +182,14 @@ private:
     void PressQVLive();
     void ShareToNetwork(int32_t network, const std::string& link);
     void OpenPurchasedShare();
+    // The purchase kinds (PopupPurchase.cpp).
+    void FillItemOffer();
+    void FillShortfallOffer();
+    void BuildReviveList();
+    bool HandlePurchaseClick(const GuiElement* event);
+    void BuySlots();
+    void BuyPack();
+    void RevivePlayer(const ItemDef& item);
 
     std::unique_ptr<GuiPage> page;
     std::unique_ptr<SpriteAnimPlayer> spinner;
@@ -175,6 +199,13 @@ private:
     std::string boughtText;
     std::vector<const WeaponDef*> requiredWeapons;
     const ItemDef* shownItem = nullptr;
+    ItemDef* offerItem = nullptr; // kind 1's item to add; null with a callback
+    bool offerEntry = false;
+    std::vector<ReviveEntry> reviveEntries;
+    int32_t slotCount = 1;
+    int32_t shortAmount = 0;
+    int32_t shortCurrency = 0;
+    int32_t offerProduct = -1;
     const ItemDef* boughtItem = nullptr;
     const Entity* shownObject = nullptr;            // not owned; valid while shown
     InteractionComponent* callbackTarget = nullptr; // not owned; cleared when it goes
@@ -182,8 +213,6 @@ private:
     GuiButton* noButton = nullptr;
     int32_t shownPrice = 0;
     int32_t shownCurrency = 0;
-    int32_t boughtEntry = -1;
-    int32_t boughtCurrency = 0;
     int32_t shareContext = 0;
     int32_t kind = KindShare;
     int32_t previousKind = NoKind;

@@ -53,4 +53,10 @@ public:
     virtual void ClearRateOffer() {}
     // The revive list gives up: the player dies for good.
     virtual void GiveUp() {}
+    // After a revive: the HUD's normal mode, no cinematic, and the killer back at work.
+    virtual void EndDeathScene() {}
+    // The gameplay state opens the menu of that id.
+    virtual void OpenMenu(int32_t /*menuId*/) {}
+    // The in-game product store on the page of that currency.
+    virtual void OpenInGameStore(int32_t /*page*/) {}
 };

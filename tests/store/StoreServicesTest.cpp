@@ -18,8 +18,7 @@ TEST(StoreServicesTest, TheGamesServicesRebuildTheScreensAndShowThePopup) {
     services.ShowPopup(763); // no text table: an empty text
     EXPECT_EQ(menus.Find<ProductStoreMenu>()->listBuilds, 1);
     EXPECT_EQ(menus.Find<InventoryMenu>()->listBuilds, 1);
-    EXPECT_EQ(menus.Find<InventoryMenu>()->selectedItem, 0);
-    EXPECT_EQ(menus.Find<InventoryMenu>()->selectedPage, 1);
+    EXPECT_EQ(menus.Find<InventoryMenu>()->GetSelectedIndex(), InventoryMenu::NoSelection);
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetText(), "");
 }

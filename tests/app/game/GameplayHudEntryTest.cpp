@@ -191,11 +191,11 @@ TEST_F(GameplayHudEntryTest, TheLootMenuOpensTheTabOfTheItemsCategory) {
         sounds->ClearPlayedSounds();
         gameplay->OpenLootMenu(&item);
         EXPECT_EQ(inventory->tab, tab) << type;
-        EXPECT_EQ(inventory->pendingItem, &item);
+        // An item the inventory does not hold selects nothing.
+        EXPECT_EQ(inventory->GetSelectedIndex(), InventoryMenu::NoSelection);
         EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudEquipment);
         EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"sfx_ui_chest_open"});
         gameplay->ResetHudState();
-        EXPECT_EQ(inventory->pendingItem, nullptr);
     }
 }
 

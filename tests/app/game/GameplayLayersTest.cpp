@@ -197,8 +197,8 @@ TEST_F(GameplayLayersTest, AnInterruptionOverTheInventoryRebuildsItsList) {
     game->OnContextRestored();
     Frame();
     EXPECT_EQ(inventory->listBuilds, builds + 1);
-    EXPECT_EQ(inventory->selectedItem, 0);
-    EXPECT_EQ(inventory->selectedPage, 1);
+    // The first card is taken as the selection in the next update.
+    EXPECT_EQ(inventory->GetSelectedIndex(), InventoryMenu::NoSelection);
 }
 
 // A trip trigger whose level record gave it the level name and the arrival id.

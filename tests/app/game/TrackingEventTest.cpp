@@ -97,17 +97,25 @@ TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) 
     SendTrackingEvent(nullptr, 2, 1, 0, 0, 0, 0);
 }
 
-// The item event: the tracking id and the two prices as texts, "-" for a price the item has not.
+// The item event: the tracking id and the context, then the health amount and the two prices
+// as texts ("-" for 0), then the category text.
 TEST_F(TrackingEventTest, ItemEventDescribesTheItemInTexts) {
-    manager.ParseEventParameters("11728;id;coins;cash");
+    manager.ParseEventParameters("2693;id;context;amount;coins;cash;category");
     ItemDef item;
     item.trackingId = 41;
     item.cashPrice = 3;
+    item.categoryText = 650;
+    item.itemType = ItemDef::TypeConsumable;
+    item.amount = 25;
     TrackItemEvent(manager, item, 11728);
-    EXPECT_NE(Last().find("\"id\" : \"41\","), std::string::npos) << Last();
-    EXPECT_NE(Last().find("\"coins\" : \"-\","), std::string::npos) << Last();
-    EXPECT_NE(Last().find("\"cash\" : \"3\","), std::string::npos) << Last();
-    EXPECT_NE(Last().find("\"type\" : 11728"), std::string::npos) << Last();
+    for (const char* part :
+         {"\"id\" : 41,", "\"context\" : 11728,", "\"amount\" : \"25\",", "\"coins\" : \"-\",",
+          "\"cash\" : \"3\",", "\"category\" : 650", "\"type\" : 2693"})
+        EXPECT_NE(Last().find(part), std::string::npos) << part << " in " << Last();
+    // Only a health item tells its amount.
+    item.stat = ItemDef::StatExperience;
+    TrackItemEvent(manager, item, 11728);
+    EXPECT_NE(Last().find("\"amount\" : \"-\","), std::string::npos) << Last();
 }
 
 // The interface event read back as JSON: the id goes under the first of the type's names only;

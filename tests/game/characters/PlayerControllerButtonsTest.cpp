@@ -174,7 +174,7 @@ TEST_F(PlayerControllerButtonsTest, PauseMapBagAndHorseButtonsOfTheGameplayView)
     Tap(23);
     EXPECT_EQ(recorded.menus.back(), InventoryMenu::Id);
     EXPECT_EQ(recorded.tracked, (Ids{4260, 4265}));
-    EXPECT_EQ(Inventory().shownPage, InventoryMenu::ItemListPage);
+    EXPECT_EQ(Inventory().GetTab(), InventoryMenu::WeaponsTab);
     EXPECT_EQ(Inventory().listBuilds, 1);
     Tap(24);
     EXPECT_EQ(controller->horseCalls, (std::vector<std::pair<bool, bool>>{{true, false}}));
@@ -273,7 +273,7 @@ TEST_F(PlayerControllerButtonsTest, TheBagButtonInsideMenus) {
         SCOPED_TRACE(c.name);
         menus.DoCloseAll();
         if (c.top != InterfaceManager::NoMenu) Show(c.top);
-        Inventory().shownPage = c.inventoryPage;
+        Inventory().SetTab(c.inventoryPage);
         Inventory().listBuilds = 0;
         inGameMenu = c.inGameMenu;
         recorded = {};
@@ -289,7 +289,7 @@ TEST_F(PlayerControllerButtonsTest, TheBagButtonInsideMenus) {
         EXPECT_EQ(recorded.adsHidden, c.adsHidden);
         EXPECT_EQ(Inventory().listBuilds, c.itemList ? 1 : 0);
         if (c.itemList) {
-            EXPECT_EQ(Inventory().shownPage, InventoryMenu::ItemListPage);
+            EXPECT_EQ(Inventory().GetTab(), InventoryMenu::WeaponsTab);
         }
     }
 }

@@ -127,8 +127,8 @@ TEST_F(InventoryQuickBuyTest, BuyingChargesThePriceGivesTheItemAndReportsIt) {
     inventory.AddMoney(2, Inventory::Cash);
     inventory.BuySelectedItem();
     EXPECT_TRUE(popup.IsVisible());
-    EXPECT_EQ(popup.GetShownPrice(), 3);
-    EXPECT_EQ(popup.GetShownCurrency(), Inventory::Cash);
+    // No cash pack is known here: the plain message stands in for the offer.
+    EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
     EXPECT_EQ(inventory.GetCash(), 2);
     EXPECT_EQ(inventory.GetPendingItem(), nullptr);
 

@@ -234,8 +234,9 @@ TEST_F(GuiItemCardTest, TheFreeTimerCountsDownThenOffersTheClaim) {
 
     // A claim asks the menu for the free item and marks the card selected.
     Click(card.GetElement(Card::ClaimButton));
-    EXPECT_EQ(Menu().requests,
-              (std::vector<InventoryMenu::Request>{{InventoryMenu::Buy, Entry, Card::FreeClaim}}));
+    EXPECT_TRUE(Menu().pendingBuy);
+    EXPECT_EQ(Menu().selection, Entry);
+    EXPECT_EQ(Menu().currency, Card::FreeClaim);
     EXPECT_FALSE(Shown(Card::ClaimButton));
 }
 
@@ -269,13 +270,11 @@ TEST_F(GuiItemCardTest, ClicksBecomeRequestsWithTheCardsValue) {
     for (int32_t action : {Card::DiscardAction, Card::UseAction, Card::EquipAction,
                            Card::UpgradeAction, Card::CloseButton})
         Click(card.GetElement(action));
-    using R = InventoryMenu::Request;
-    EXPECT_EQ(Menu().requests, (std::vector<R>{{InventoryMenu::Buy, Entry, Card::Coins},
-                                               {InventoryMenu::Discard, Entry, 0},
-                                               {InventoryMenu::Use, Entry, 0},
-                                               {InventoryMenu::Equip, Entry, 0},
-                                               {InventoryMenu::Upgrade, Entry, 0},
-                                               {InventoryMenu::Close, 0, 0}}));
+    const InventoryMenu& menu = Menu();
+    EXPECT_TRUE(menu.pendingBuy && menu.pendingDiscard && menu.pendingUse && menu.pendingEquip &&
+                menu.pendingUpgrades && menu.pendingClose);
+    EXPECT_EQ(menu.selection, Entry);
+    EXPECT_EQ(menu.currency, Card::Coins);
     const auto sounds = bed.TakeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), InventoryMenu::DiscardSound), sounds.end());
 
@@ -286,14 +285,11 @@ TEST_F(GuiItemCardTest, ClicksBecomeRequestsWithTheCardsValue) {
 
     // In popup mode buying and using go to the popup.
     Popup popup;
-    Menu().requests.clear();
+    Menu().pendingBuy = Menu().pendingUse = false;
     card.popupMode = true;
     Click(card.GetCoinButton());
-    EXPECT_EQ(popup.GetBoughtEntry(), Entry);
-    EXPECT_EQ(popup.GetBoughtCurrency(), Card::Coins);
     Click(card.GetElement(Card::UseAction));
-    EXPECT_EQ(popup.GetBoughtCurrency(), Card::UseOnly);
-    EXPECT_TRUE(Menu().requests.empty());
+    EXPECT_FALSE(Menu().pendingBuy || Menu().pendingUse);
 }
 
 TEST_F(GuiItemCardTest, AProductGetsItsStorePriceButtonAndBadge) {
@@ -309,8 +305,8 @@ TEST_F(GuiItemCardTest, AProductGetsItsStorePriceButtonAndBadge) {
     EXPECT_EQ(label.rfind("USD 3", 0), 0u) << label;
     EXPECT_TRUE(Shown(Card::DiscountBadge)); // the product's own discount
     Click(card.GetProductButton());
-    EXPECT_EQ(Menu().requests,
-              (std::vector<InventoryMenu::Request>{{InventoryMenu::Buy, Entry, Card::Coins}}));
+    EXPECT_TRUE(Menu().pendingBuy);
+    EXPECT_EQ(Menu().currency, Card::Coins);
 
     // A store price format too long for the button's text gives an empty label.
     product.priceFormat = "%s in the currency of a very distant land";

@@ -5,6 +5,8 @@
 #include "gui/GuiTextBox.h"
 #include "tests/gui/menus/ResultScreensFixture.h"
 
+#include "tests/gui/menus/PopupFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,13 +122,15 @@ TEST_F(MissionCompleteMenuTest, FailedOutcomeOffersTheSkipAndTheLevelTitle) {
 }
 
 TEST_F(MissionCompleteMenuTest, SkipPaysFiveCashOrOpensTheNotEnoughPopup) {
+    // A cash pack the shortfall offer can sell (row 6, the first of the cash kind).
+    const popup_fixture::ProductAmounts cashPack({{6, 10}});
     ASSERT_TRUE(inventory.AddMoney(4, Inventory::Cash));
     PrepareFailed();
     TapOn(Screen(), Screen().GetSkipButton());
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetKind(), Popup::KindNotEnoughCurrency);
-    EXPECT_EQ(popup.GetShownPrice(), 5);
-    EXPECT_EQ(popup.GetShownCurrency(), 1);
+    EXPECT_EQ(popup.GetShortAmount(), 5);
+    EXPECT_EQ(popup.GetShortCurrency(), 1);
     EXPECT_EQ(inventory.GetCash(), 4);
     EXPECT_TRUE(game->finishedLinkers.empty());
     EXPECT_EQ(game->markerClears, 0);

@@ -184,7 +184,7 @@ TEST_F(PauseMenuTest, TheMapEndsTheStepsEventsAndResumeDoesNot) {
     bed.Tap({Element(Map), Element(Weapons)});
     bed.Step();
     EXPECT_EQ(bed.menus->GetTopMenuId(), 4);
-    EXPECT_EQ(bed.Get<InventoryMenu>().shownPage, InventoryMenu::FirstPage);
+    EXPECT_EQ(bed.Get<InventoryMenu>().GetTab(), InventoryMenu::BagTab);
 
     bed.menus->DoCloseAll();
     bed.menus->RequestPush(PauseMenu::Id);
@@ -223,14 +223,14 @@ TEST_F(PauseMenuTest, TheBagAndWeaponsOpenTheInventoryOnTheirTab) {
     bed.Tap(Element(Weapons));
     bed.Step();
     EXPECT_EQ(bed.menus->GetTopMenuId(), InventoryMenu::Id);
-    EXPECT_EQ(bed.Get<InventoryMenu>().shownPage, PauseMenu::WeaponsTab);
+    EXPECT_EQ(bed.Get<InventoryMenu>().GetTab(), PauseMenu::WeaponsTab);
     bed.menus->DoCloseAll();
     bed.menus->RequestPush(PauseMenu::Id);
     bed.Step();
     bed.Step();
     bed.Tap(Element(Bag));
     bed.Step();
-    EXPECT_EQ(bed.Get<InventoryMenu>().shownPage, PauseMenu::BagTab);
+    EXPECT_EQ(bed.Get<InventoryMenu>().GetTab(), PauseMenu::BagTab);
     EXPECT_EQ(bed.services->tracked,
               (std::vector<RecordingServices::Tracked>{{2696, PauseMenu::BagTracking, 0}}));
 }

@@ -18,6 +18,7 @@
 #include "social/front/SNSTypes.h"
 #include "social/sharing/SNSManager.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tests/gui/menus/PopupFixture.h"
 #include "tests/support/SNSHostRecorder.h"
 
 #include <gtest/gtest.h>
@@ -29,70 +30,13 @@
 
 namespace {
 
-class RecordingPopupServices : public PopupServices {
-public:
-    bool IsInternetAvailable() override { return online; }
-    void ShowToast(const char* text) override { calls.push_back(std::string("toast ") + text); }
-    void PostEmail(const char* subject, const char* body, const char* extra) override {
-        calls.push_back(std::string("email ") + subject + "|" + body + "|" + extra);
-    }
-    void PostSms(const char* text, const char* link) override {
-        calls.push_back(std::string("sms ") + text + "|" + link);
-    }
-    void LaunchQVLive(int32_t code) override { calls.push_back("qvlive " + std::to_string(code)); }
-    void OpenBrowser(const char* url) override { calls.push_back(std::string("browser ") + url); }
-    bool IsAdBannerShown() const override { return adShown; }
-    void HideAdBanner() override { adShown = false, calls.push_back("hide ads"); }
-    void ListenForLoginResult(std::function<void(bool)> listener) override {
-        listeners.push_back(std::move(listener));
-    }
-    int32_t GetLanguage() const override { return language; }
-    int32_t GetLevelIndex() const override { return level; }
-    int32_t GetDeviceProfile() const override { return profile; }
-    std::string GetGameId() const override { return gameId; }
-    void GiveUp() override { calls.push_back("give up"); }
-    void OpenEquipmentMenu() override { calls.push_back("equipment"); }
-    void ClearNotificationOffer() override { calls.push_back("notification offer off"); }
-    bool IsTutorialMode() const override { return tutorial; }
-    void OpenShop() override { calls.push_back("shop"); }
-    void ClearRateOffer() override { calls.push_back("rate offer off"); }
-    // The game's event 202: every listener hears it.
-    void PostLoginResult(bool success) {
-        for (auto& listener : listeners) listener(success);
-    }
-
-    std::vector<std::string> calls;
-    std::vector<std::function<void(bool)>> listeners;
-    std::string gameId = "1851";
-    int32_t language = 0, level = 2, profile = 0;
-    bool online = true, adShown = false, tutorial = false;
-};
-
-// Panels (with a group after each, so that buttons and texts have a place), the buttons, the
-// list and the two weapon icons of interface level 27.
-const std::set<int32_t> Panels = {
-    0,   1,   4,   7,   10,  13,  16,  19,  22,  25,  28,  31,  33,  36,  39,  42,  45,  47,
-    50,  51,  54,  57,  60,  63,  66,  69,  72,  77,  80,  83,  86,  92,  95,  98,  101, 104,
-    107, 109, 112, 115, 118, 122, 124, 126, 129, 133, 135, 137, 140, 145, 147, 150, 153, 156,
-    159, 163, 165, 167, 169, 173, 176, 181, 184, 187, 190, 193, 196, 200, 202, 206, 208};
-const std::set<int32_t> Buttons = {9,   12,  15,  18,  21,  24,  35,  38,  49,  65,
-                                   68,  71,  82,  85,  97,  100, 103, 111, 114, 117,
-                                   155, 158, 161, 171, 192, 195, 198, 210};
-constexpr int32_t WeaponIconA = 59, WeaponIconB = 62;
-
-void PopupLayout(MenuLayout& layout) {
-    for (int32_t n = 0; n <= 210; ++n) {
-        layout.SkipTo(size_t(n));
-        if (Panels.count(n))
-            layout.Panel(int16_t(n % 8 * 130), int16_t(n / 8 * 40), 120, 30);
-        else if (Buttons.count(n))
-            layout.Button(int16_t(1000 + n));
-        else if (n == WeaponIconA || n == WeaponIconB)
-            layout.Sprite(0);
-        else if (Panels.count(n - 1))
-            layout.Group();
-    }
-}
+using popup_fixture::Buttons;
+using popup_fixture::Panels;
+using popup_fixture::PopupLayout;
+using popup_fixture::ProductAmounts;
+using popup_fixture::RecordingPopupServices;
+using popup_fixture::WeaponIconA;
+using popup_fixture::WeaponIconB;
 
 class PopupTest : public ::testing::Test {
 protected:
@@ -260,7 +204,9 @@ TEST_F(PopupTest, AnOfferOverTheReviveListKeepsItAndAnyOtherOpeningClearsIt) {
     const auto children = [&] { return list->GetChildren().size(); };
     const size_t withCard = children();
     ASSERT_GT(withCard, 0u);
+    ProductAmounts packs({{0, 1000}});
     popup.ShowNotEnoughCurrency(50, 0);
+    ASSERT_EQ(popup.GetKind(), Popup::KindNotEnoughCurrency);
     EXPECT_EQ(children(), withCard);
     Tap(155); // close: back to the list, unchanged
     EXPECT_EQ(popup.GetKind(), Popup::KindList);

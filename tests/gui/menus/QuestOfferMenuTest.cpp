@@ -6,6 +6,8 @@
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/gui/menus/QuestMenusFixture.h"
 
+#include "tests/gui/menus/PopupFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -226,6 +228,8 @@ TEST_F(QuestOfferMenuTest, WithoutAnActiveMapRouteTheGameIsDrawnBehind) {
 }
 
 TEST_F(QuestOfferMenuTest, SkippingTheCooldownCostsOneCashOrAsksForMore) {
+    // A cash pack the shortfall offer can sell (row 6, the first of the cash kind).
+    const popup_fixture::ProductAmounts cashPack({{6, 10}});
     Open();
     bed.Tap(Element(Offer::SkipButton));
     EXPECT_TRUE(popup.IsVisible());
