@@ -22,8 +22,9 @@ namespace {
 
 constexpr int Size = 32;
 constexpr int32_t HoleFrame = 87;
-// A prompt without a dim of its own whose fourth element becomes the highlight sprite.
-constexpr int32_t HighlightPrompt = 31, HighlightElement = 295;
+// A prompt over the game view without a dim of its own; its fourth element becomes the
+// highlight sprite.
+constexpr int32_t HighlightPrompt = 33, HighlightElement = 313;
 
 class TutorialDimTest : public ::testing::Test, public tutorial_test::TutorialFixture {
 protected:
