@@ -1,11 +1,16 @@
 // The tutorial prompts over the demo level with its real Lua host: a level script shows a prompt
 // by name and waits for it, the gameplay state routes its steps to the prompt, and the prompts
 // a once-slot showed stay shown across a restart.
+#include "engine/core/MemoryStream.h"
+#include "game/characters/PlayerController.h"
 #include "game/script/LuaManager.h"
+#include "gui/GuiLevel.h"
+#include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/TutorialMenu.h"
 #include "tests/app/game/DemoGameTest.h"
+#include "tools/lib/LayoutWriter.h"
 
 #include <lua.hpp>
 
@@ -128,4 +133,37 @@ TEST_F(GameplayTutorialTest, ASlotShownOnceStaysShownAfterARestart) {
     gameplay->CleanTutorials();
     gameplay->ShowTutorialOnce(12);
     EXPECT_FALSE(gameplay->tutorialShowing);
+}
+
+TEST_F(GameplayTutorialTest, TheCoverAndUsePromptsReadTheOnFootHudLayout) {
+    // The on-foot layout with the action button (record 14) and the pointers' bounds (77): the
+    // bounds are (10, 20) and 200 x 150 in page units.
+    GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(PlayerController::OnFootLayout);
+    ASSERT_NE(layout, nullptr);
+    LayoutWriter writer;
+    for (int32_t r = 0; r < 77; ++r) writer.Add(GuiLevel::FilledRectRecord, 0, 0);
+    writer.Add(GuiLevel::FilledRectRecord, 20, 40);
+    writer.SetWord(77, GuiLevel::WidthWord, 400);
+    writer.SetWord(77, GuiLevel::HeightWord, 300);
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("gui.level"));
+    ASSERT_TRUE(layout->Parse(stream, 1));
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    gameplay->CleanTutorials();
+    // While cover is offered the cover prompt waits; once it is not, the prompt ends.
+    layout->SetWord(14, GuiLevel::FrameWord, 86);
+    gameplay->ShowTutorial(20);
+    Frame();
+    EXPECT_TRUE(gameplay->tutorialShowing);
+    layout->SetWord(14, GuiLevel::FrameWord, 87);
+    Frame();
+    EXPECT_FALSE(gameplay->tutorialShowing);
+    // The use prompt ends when the use icon goes, clearing its once-slot bit.
+    gameplay->tutorialsShown = 1u << 12;
+    gameplay->ShowTutorial(3);
+    controller->interactIcon = PlayerController::NoIcon;
+    Frame();
+    EXPECT_FALSE(gameplay->tutorialShowing);
+    EXPECT_EQ(gameplay->tutorialsShown & 1u << 12, 0u);
 }
