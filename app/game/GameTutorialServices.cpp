@@ -3,11 +3,15 @@
 #include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/quests/Inventory.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/Minimap.h"
 
 namespace {
+
+// The camera drag zone's record in the on-foot and the riding HUD layouts.
+constexpr int32_t DragRecord = 31, RidingDragRecord = 9;
 
 Player* ThePlayer() {
     const PlayerController* controller = PlayerController::GetInstance();
@@ -60,9 +64,15 @@ void GameTutorialServices::DrawHudPart(HudPart part) {
         if (Minimap* minimap = Minimap::GetInstance()) minimap->Draw();
         return;
     }
+    if (part == HudPart::QuickItemPopup) {
+        if (Inventory* inventory = Inventory::GetInstance()) inventory->DrawPopup();
+        return;
+    }
     if (!controller) return;
     switch (part) {
     case HudPart::VirtualPad:
+        // The pad the prompt explains shows at full opacity, however long it was idle.
+        controller->pad.alpha = 1.0f;
         controller->DrawVirtualPad();
         break;
     case HudPart::ActionButton:
@@ -77,14 +87,19 @@ void GameTutorialServices::DrawHudPart(HudPart part) {
     case HudPart::WholeHud:
         controller->DrawHud(true);
         break;
-    case HudPart::CameraDragZone:
-        if (GuiLevel* layout =
-                GuiLevelManager::GetInstance()
-                    ? GuiLevelManager::GetInstance()->GetLevel(controller->CurrentLayout())
-                    : nullptr)
-            layout->DrawRecord(
-                controller->CurrentLayout() == PlayerController::RidingLayout ? 9 : 31, 0, 0);
+    case HudPart::RidingHud:
+        controller->DrawRidingHud(controller->RidingStaminaShare());
+        controller->DrawBoostButton();
         break;
+    case HudPart::CameraDragZone: {
+        // The drag zone's record of the layout shown: the riding layout has it elsewhere.
+        const int32_t current = controller->CurrentLayout();
+        const GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+        if (GuiLevel* layout = layouts ? layouts->GetLevel(current) : nullptr)
+            layout->DrawRecord(
+                current == PlayerController::RidingLayout ? RidingDragRecord : DragRecord, 0, 0);
+        break;
+    }
     default:
         break;
     }
