@@ -44,6 +44,8 @@ public:
     void ShowInventoryTab(int32_t tab, bool updateOnce) override {
         inventoryTabs.push_back({tab, updateOnce});
     }
+    void OpenInventoryUpgradeScreen() override { ++upgradeScreens; }
+    void SelectInventoryUpgrade() override { ++upgradeSelections; }
     void RefreshMap(bool updateOnce) override { mapRefreshes.push_back(updateOnce); }
     void EnterMapTutorial() override { ++mapTutorials; }
     void FocusActiveQuest() override { ++questFocuses; }
@@ -62,6 +64,7 @@ public:
     std::vector<std::pair<InventoryPart, int32_t>> inventoryParts;
     int32_t covers = 0, menuButtonRuns = 0, experience = 0, horseCalls = 0, quickItems = 0;
     int32_t teleports = 0, upgradeBuys = 0, mapTutorials = 0, questFocuses = 0, markerDraws = 0;
+    int32_t upgradeScreens = 0, upgradeSelections = 0;
 };
 
 class TutorialFixture {

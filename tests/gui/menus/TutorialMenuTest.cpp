@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using tutorial_test::TutorialFixture;
@@ -273,4 +275,54 @@ TEST_F(TutorialMenuTest, WhatLiesBehindAndAboveThePromptIsDrawn) {
     game->hudWords[{ActionButtonRecord, FrameWord}] = 10;
     menu.Draw(0, 0);
     EXPECT_EQ(bed.services->sceneDraws, draws + 1);
+}
+
+TEST_F(TutorialMenuTest, PreparesSetUpTheMenusTheirPromptsExplain) {
+    for (const int32_t prompt : {19, 41, 52, 53, 54}) Show(prompt);
+    EXPECT_EQ(game->mapRefreshes, (std::vector<bool>{false, false, true, true, true}));
+    Tutorial().Clear();
+    Show(37);
+    for (const int32_t prompt : {38, 39, 40}) Show(prompt);
+    // 37 opens the upgrade screen, and each of 38 to 40 selects the upgrade entry.
+    EXPECT_EQ(game->upgradeScreens, 1);
+    EXPECT_EQ(game->upgradeSelections, 3);
+    EXPECT_EQ(game->inventoryTabs.size(), 0u);
+    Tutorial().Clear();
+    for (const auto& [prompt, part, argument] :
+         {std::tuple{35, TutorialServices::InventoryPart::Highlight, 633},
+          std::tuple{39, TutorialServices::InventoryPart::Highlight, 5},
+          std::tuple{40, TutorialServices::InventoryPart::ClipStatBar, 0},
+          std::tuple{16, TutorialServices::InventoryPart::UpgradeGrid, 0}}) {
+        game->inventoryParts.clear();
+        Show(prompt).Draw(0, 0);
+        EXPECT_EQ(
+            game->inventoryParts,
+            (std::vector<std::pair<TutorialServices::InventoryPart, int32_t>>{{part, argument}}))
+            << prompt;
+        Tutorial().Clear();
+    }
+    // The intro's four sprites tilt by a sixth of a turn, two each way.
+    Show(58);
+    auto* left = dynamic_cast<GuiSprite*>(Tutorial().GetPage()->GetElement(492));
+    auto* right = dynamic_cast<GuiSprite*>(Tutorial().GetPage()->GetElement(495));
+    ASSERT_TRUE(left && right);
+    EXPECT_FLOAT_EQ(left->rotation[2], -1.0471976f);
+    EXPECT_FLOAT_EQ(right->rotation[2], 1.0471976f);
+    EXPECT_FLOAT_EQ(right->scaleX, 0.8f);
+}
+
+TEST_F(TutorialMenuTest, EnteringPreparesThePageAgainAndFreesTheTouches) {
+    TutorialMenu& menu = Show(25);
+    for (int32_t n = 0; n < 3; ++n) menu.Update(MenuTestBed::StepMs);
+    ASSERT_GT(menu.GetFade(), 0);
+    bed.touches.PushTouchDown(1, 10, 10);
+    bed.touches.Update();
+    ASSERT_EQ(bed.touches.CountTouches(), 1);
+    menu.SetState(Menu::Entering);
+    EXPECT_EQ(menu.GetFade(), 0);
+    EXPECT_EQ(bed.touches.CountTouches(), 0);
+    // Covered, the page is left as it is.
+    menu.Update(MenuTestBed::StepMs);
+    menu.SetState(Menu::Covered);
+    EXPECT_GT(menu.GetFade(), 0);
 }
