@@ -3,17 +3,22 @@
 // a once-slot showed stay shown across a restart.
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "game/script/LuaManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/TutorialMenu.h"
+#include "gui/menus/TutorialServices.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -63,6 +68,8 @@ protected:
     GS_GamePlay* gameplay = nullptr;
     LuaManager* host = nullptr;
     TutorialMenu* tutorial = nullptr;
+    // An item of the test's own; it outlives the game, which the tear-down stops.
+    ItemDef bought;
 };
 
 } // namespace
@@ -166,4 +173,32 @@ TEST_F(GameplayTutorialTest, TheCoverAndUsePromptsReadTheOnFootHudLayout) {
     Frame();
     EXPECT_FALSE(gameplay->tutorialShowing);
     EXPECT_EQ(gameplay->tutorialsShown & 1u << 12, 0u);
+}
+
+TEST_F(GameplayTutorialTest, TheTutorialsBuyAddsTheItemEvenWhenThePaymentIsRefused) {
+    Inventory* inventory = Inventory::GetInstance();
+    InventoryMenu* menu = InterfaceManager::GetInstance()->Find<InventoryMenu>();
+    ASSERT_TRUE(inventory && menu);
+    // An entry with a coin price, selected in the inventory menu (the demo's page has no item
+    // list to take the selection from).
+    bought.itemType = ItemDef::TypeUncategorised;
+    bought.coinPrice = 40;
+    inventory->AddEntry({&bought, 0});
+    const auto& entries = inventory->GetEntries();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Inventory::Entry& e) { return e.item == &bought; });
+    ASSERT_NE(found, entries.end());
+    menu->selection = int32_t(found - entries.begin());
+    inventory->AddMoney(-inventory->GetCoins(), Inventory::Coins);
+    inventory->AddMoney(39, Inventory::Coins);
+    // The buy-ammunition prompt's close buys the selected entry: too dear, yet added.
+    TutorialServices::Get().BuySelectedEntry(false);
+    EXPECT_EQ(inventory->GetItemCount(&bought), 1);
+    EXPECT_EQ(inventory->GetCoins(), 39);
+    // With the money it is paid.
+    inventory->AddMoney(1, Inventory::Coins);
+    TutorialServices::Get().BuySelectedEntry(false);
+    EXPECT_EQ(inventory->GetItemCount(&bought), 2);
+    EXPECT_EQ(inventory->GetCoins(), 0);
+    inventory->RemoveItem(&bought, 2);
 }
