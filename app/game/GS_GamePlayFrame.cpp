@@ -163,9 +163,13 @@ void GS_GamePlay::UpdateTutorial() {
     if (tutorial && tutorial->Update(StepMs()) != Menu::Finished) return;
     if (!tutorial || !tutorial->HasQueuedEntry()) {
         tutorialShowing = false;
-    } else {
-        ClearInput();
+        tutorialPage = -1;
+        return;
     }
+    // The prompt that waited comes back: the finger and keys of the closed one are forgotten.
+    tutorialPage = tutorial->GetTop();
+    tutorialKeepsPlaying = TutorialMenu::KeepsPlaying(tutorialPage);
+    ClearInput();
 }
 
 bool GS_GamePlay::ShowTutorialIfNew(int32_t n) {

@@ -1,4 +1,4 @@
-// The tutorial panel's entry points: an entry by number, a slot's entry once, and the clean-up.
+// The tutorial prompts' entry points: a prompt by index, a slot's prompt once, and the clean-up.
 #include "app/game/GS_GamePlay.h"
 
 #include "game/characters/ControllerMath.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-// The tutorial entry of each slot.
+// The tutorial prompt of each once-slot.
 constexpr int32_t SlotEntries[GS_GamePlay::TutorialSlotCount] = {9,  10, 12, 13, 14, 15, 16, 17,
                                                                  21, 19, 18, 20, 3,  42, 47, 54};
 
@@ -19,13 +19,13 @@ TutorialMenu* Tutorials() {
 } // namespace
 
 void GS_GamePlay::ShowTutorial(int32_t entry) {
+    TutorialMenu* tutorial = Tutorials();
+    // A prompt the stack drops (full, or not in the table) leaves the shown one as it was.
+    if (tutorial && !tutorial->Push(entry)) return;
     tutorialShowing = true;
     tutorialPage = entry;
-    TutorialMenu* tutorial = Tutorials();
-    tutorialKeepsPlaying = tutorial && tutorial->KeepsPlaying(entry);
-    if (!tutorial) return;
-    tutorial->SelectEntry(entry);
-    tutorial->Open();
+    tutorialKeepsPlaying = TutorialMenu::KeepsPlaying(entry);
+    if (tutorial) tutorial->Prepare();
 }
 
 void GS_GamePlay::ShowTutorialOnce(int32_t n) {
@@ -40,6 +40,7 @@ void GS_GamePlay::ShowTutorialOnce(int32_t n) {
 
 void GS_GamePlay::CleanTutorials() {
     tutorialShowing = false;
+    tutorialPage = -1;
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->DoCloseAll();
-    if (TutorialMenu* tutorial = Tutorials()) tutorial->ClearEntries();
+    if (TutorialMenu* tutorial = Tutorials()) tutorial->Clear();
 }

@@ -23,6 +23,7 @@
 #include "app/game/GameResultScreenServices.h"
 #include "app/game/GameScriptGameplay.h"
 #include "app/game/GameStateStack.h"
+#include "app/game/GameTutorialServices.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/QuestGameHooks.h"
 #include "app/game/SNSRequestResultGameEvent.h"
@@ -279,6 +280,7 @@ void Game::Init() {
     QuestMenuServices::Install(std::make_unique<GameQuestMenuServices>());
     PopupServices::Install(std::make_unique<GamePopupServices>());
     ResultScreenServices::Install(std::make_unique<GameResultScreenServices>());
+    TutorialServices::Install(std::make_unique<GameTutorialServices>());
     InstallPlayerHooks();
     PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
     QuestServices::Install(std::make_unique<GameQuestServices>());
@@ -332,6 +334,7 @@ void Game::Shutdown() {
     QuestMenuServices::Install(nullptr);
     PopupServices::Install(nullptr);
     ResultScreenServices::Install(nullptr);
+    TutorialServices::Install(nullptr);
     RemovePlayerHooks();
     PlayerController::trackUiEvent = nullptr;
     QuestServices::Install(nullptr);

@@ -202,43 +202,42 @@ TEST_F(GameplayHudEntryTest, TheLootMenuOpensTheTabOfTheItemsCategory) {
 TEST_F(GameplayHudEntryTest, ATutorialSlotShowsItsEntryUnlessAnotherWaits) {
     TutorialMenu* tutorial = menus->Find<TutorialMenu>();
     ASSERT_NE(tutorial, nullptr);
-    tutorial->keepsPlaying.assign(60, 0);
-    tutorial->keepsPlaying[54] = 1;
     const std::pair<int32_t, int32_t> slots[] = {{0, 9}, {8, 21}, {12, 3}, {15, 54}};
     for (const auto& [slot, entry] : slots) {
         gameplay->tutorialsShown = 0;
         gameplay->ShowTutorialOnce(slot);
         EXPECT_TRUE(gameplay->tutorialShowing);
-        EXPECT_EQ(tutorial->selectedEntry, entry) << slot;
-        EXPECT_EQ(gameplay->tutorialKeepsPlaying, entry == 54);
+        EXPECT_EQ(tutorial->GetTop(), entry) << slot;
+        // Only the interaction prompt (3) keeps the player's controls running.
+        EXPECT_EQ(gameplay->tutorialKeepsPlaying, entry == 3);
         EXPECT_EQ(gameplay->tutorialsShown, 1u << slot);
         gameplay->CleanTutorials();
         EXPECT_FALSE(gameplay->tutorialShowing);
         EXPECT_FALSE(menus->IsMenuOpen());
+        EXPECT_EQ(tutorial->GetCount(), 0);
     }
-    // With an entry queued the request goes, and its bit stays clear for a later call.
-    tutorial->queued = 1;
-    tutorial->selectedEntry = TutorialMenu::NoEntry;
+    // With a prompt pending the request goes, and its bit stays clear for a later call.
+    gameplay->ShowTutorial(25);
     gameplay->tutorialsShown = 0;
     gameplay->ShowTutorialOnce(3);
-    EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
+    EXPECT_EQ(tutorial->GetTop(), 25);
+    EXPECT_EQ(tutorial->GetCount(), 1);
     EXPECT_EQ(gameplay->tutorialsShown, 0u);
-    tutorial->queued = 0;
+    gameplay->CleanTutorials();
     // A slot shown before is not shown again (the prompts ask every step), except slot 1 in
     // tutorial mode.
     gameplay->tutorialsShown = 1u << 3 | 1u << 1;
     gameplay->ShowTutorialOnce(3);
-    EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
+    EXPECT_EQ(tutorial->GetTop(), TutorialMenu::NoEntry);
     gameplay->SetTutorialMode(true);
     gameplay->ShowTutorialOnce(1);
-    EXPECT_EQ(tutorial->selectedEntry, 10);
+    EXPECT_EQ(tutorial->GetTop(), 10);
     gameplay->SetTutorialMode(false);
     gameplay->CleanTutorials();
-    tutorial->selectedEntry = TutorialMenu::NoEntry;
     gameplay->tutorialsShown = 0;
     // A slot outside the table names no entry.
     for (const int32_t slot : {-1, 16, 40}) gameplay->ShowTutorialOnce(slot);
-    EXPECT_EQ(tutorial->selectedEntry, TutorialMenu::NoEntry);
+    EXPECT_EQ(tutorial->GetTop(), TutorialMenu::NoEntry);
     EXPECT_EQ(gameplay->tutorialsShown, 0u);
 }
 
