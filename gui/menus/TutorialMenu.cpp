@@ -257,8 +257,9 @@ int32_t TutorialMenu::Update(int32_t dtMs) {
     if (InputState* input = InputState::GetInstance()) input->Update();
     AnimateBehind(dtMs);
     Menu::Update(dtMs);
-    if (count == 0) return Running;
     const int32_t p = GetTop();
+    // Push keeps only table indices on the stack; an empty stack has nothing to complete.
+    if (p < 0 || size_t(p) >= TutorialCount) return Running;
     const TutorialEntry& entry = TutorialTable[size_t(p)];
     bool complete = (entry.interactive || p == 9 || p == 20) && IsCompleteByRule(p);
     if (RewardOf(p)) TutorialServices::Get().UpdateMenuButton();
@@ -476,7 +477,9 @@ void TutorialMenu::DrawHighlights(int32_t x, int32_t y, uint32_t dim) {
     const GlesSprite* holeSprite = bank ? bank->GetSprite(HighlightBank) : nullptr;
     if (!page || !holeSprite) return;
     const float scale = GetGuiSettings().uiPositionScale > 0 ? GetGuiSettings().uiPositionScale : 1;
-    const TutorialEntry& entry = TutorialTable[size_t(GetTop())];
+    const int32_t top = GetTop();
+    if (top < 0 || size_t(top) >= TutorialCount) return;
+    const TutorialEntry& entry = TutorialTable[size_t(top)];
     for (int32_t n = entry.firstElement; n <= entry.lastElement; ++n) {
         auto* sprite = dynamic_cast<GuiSprite*>(page->GetElement(n));
         if (!sprite || sprite->GetType() != GuiElement::SpriteType ||
