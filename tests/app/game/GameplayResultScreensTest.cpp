@@ -92,10 +92,15 @@ TEST_F(GameplayResultScreensTest, ALevelUpFillsTheScreenBeforeItsPush) {
     LevelUpMenu* screen = menus->Find<LevelUpMenu>();
     ASSERT_NE(screen, nullptr);
     const int32_t prepared = screen->prepared;
+    auto* player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+    ASSERT_NE(player, nullptr);
+    player->level = 2;
+    gameplay->questHintPending = 0;
     gameplay->SetLevelUpPending();
     Frame();
     EXPECT_EQ(screen->prepared, prepared + 1);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+    EXPECT_EQ(gameplay->questHintPending, 0);
 }
 
 TEST_F(GameplayResultScreensTest, ALevelUpWaitsForTheCinematicAndTheScripts) {
@@ -116,12 +121,18 @@ TEST_F(GameplayResultScreensTest, ALevelUpWaitsForTheCinematicAndTheScripts) {
     EXPECT_TRUE(gameplay->levelUpPending);
     EXPECT_EQ(screen->prepared, prepared);
     EXPECT_NE(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
-    // Once the thread ends the screen follows.
+    // Once the thread ends the screen follows; from the fourth level on it asks for the first
+    // quest's hint as well.
+    auto* player = dynamic_cast<Player*>(world->GetPlayer());
+    ASSERT_NE(player, nullptr);
+    player->level = 3;
+    gameplay->questHintPending = 0;
     ASSERT_TRUE(host->RunChunk("done = true", "done"));
     for (int32_t i = 0; i < 3 && gameplay->levelUpPending; ++i) Frame();
     EXPECT_FALSE(gameplay->levelUpPending);
     EXPECT_EQ(screen->prepared, prepared + 1);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+    EXPECT_EQ(gameplay->questHintPending, 1);
 }
 
 } // namespace
