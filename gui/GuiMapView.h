@@ -97,6 +97,9 @@ public:
     bool routeActive = false;
     // Set when the map is focused on the active quest (the tutorial does).
     bool questFocus = false;
+    // The marker shown highlighted, -1 none: the map menu clears it before every draw. It is
+    // apart from the pressed marker, which the draw shows enlarged.
+    int32_t highlightedMarker = -1;
 
 private:
     static Sprite* MapSprite();

@@ -362,6 +362,8 @@ private:
     bool UpdateStoreOrPopup();
     // The HUD mode's part of a step: the player, the tutorial, the death camera or the menus.
     void UpdateMode();
+    // The level-up screen once no cinematic and no script thread runs.
+    void ShowPendingLevelUp();
     // The tutorial panel's step; its end closes it unless another entry waits.
     void UpdateTutorial();
     // The world, the quest panels, the minimap and the aim model.

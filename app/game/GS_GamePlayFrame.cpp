@@ -9,10 +9,13 @@
 #include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
+#include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/InteractionTrigger.h"
 #include "game/objects/LevelDef.h"
 #include "game/quests/AchievementManager.h"
+#include "game/quests/Quest.h"
+#include "game/script/LuaManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
@@ -33,6 +36,9 @@
 #include "world/World.h"
 
 namespace {
+
+// From this player level on a level-up also asks for the first-quest hint.
+constexpr int32_t QuestHintLevelAbove = 2;
 
 template <class T>
 T* MenuOf() {
@@ -122,15 +128,6 @@ bool GS_GamePlay::UpdateStoreOrPopup() {
 }
 
 void GS_GamePlay::UpdateMode() {
-    if (levelUpPending) {
-        levelUpPending = false;
-        SetHudMode(HudLevelUp);
-        if (LevelUpMenu* screen = MenuOf<LevelUpMenu>()) screen->Prepare();
-        if (InterfaceManager* menus = InterfaceManager::GetInstance())
-            menus->RequestPush(LevelUpMenu::Id);
-        if (SoundManager* sound = SoundManager::GetInstance())
-            sound->PlaySound("sfx_ui_quest_level_up", 0.0f, 0.0f, 0.0f);
-    }
     ShowResultFollowUp();
     PlayerController* controller = PlayerController::GetInstance();
     if (controller && hudMode == HudPlaying && !questPanelActive) {
@@ -211,6 +208,26 @@ void GS_GamePlay::UpdateWorldAndPanels() {
     // On foot or from the saddle.
     if (hudUp && !cinematic && controller->IsAiming()) controller->PlaceAimModel();
     if (hudUp) UpdateHudLayer();
+    ShowPendingLevelUp();
+}
+
+void GS_GamePlay::ShowPendingLevelUp() {
+    // The screen waits for the cinematic and every script thread to end.
+    if (!levelUpPending || cinematic) return;
+    World* world = World::GetInstance();
+    const LuaManager* host = world ? world->GetLuaHost() : nullptr;
+    if (host && host->AnyThreadActive()) return;
+    levelUpPending = false;
+    SetHudMode(HudLevelUp);
+    if (LevelUpMenu* screen = MenuOf<LevelUpMenu>()) screen->Prepare();
+    if (SoundManager* sound = SoundManager::GetInstance())
+        sound->PlaySound("sfx_ui_quest_level_up", 0.0f, 0.0f, 0.0f);
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        menus->RequestPush(LevelUpMenu::Id);
+    Quest::StoreActiveLinkerName(Quest::runningMainQuest);
+    Quest::PickRandomAvailableQuest();
+    const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
+    if (player && player->level > QuestHintLevelAbove) questHintPending = 1;
 }
 
 void GS_GamePlay::Render() {

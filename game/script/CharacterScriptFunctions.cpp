@@ -218,7 +218,7 @@ int StartDriving(lua_State* state) {
     Player* player = GetPlayer();
     if (!controller || !player) return 0;
     const int type = lua_type(state, 1);
-    const bool named = type == LUA_TSTRING || type == LUA_TNUMBER;
+    const bool named = type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TLIGHTUSERDATA;
     // The prelude passes (nil, instant); a script may also give the flag alone.
     const bool instant = GetOptionalBoolArg(state, type == LUA_TBOOLEAN ? 1 : 2, true);
     Vehicle* vehicle = named ? dynamic_cast<Vehicle*>(GetEntityArg(state, 1))

@@ -122,9 +122,15 @@ Entity* GetEntityArg(lua_State* state, int index) {
         const char* text = lua_tolstring(state, index, &length);
         return ResolveScriptPath(*world, ObjectPath(std::string_view(text, length)));
     }
+    LuaManager* host = LuaManager::Of(state);
+    if (type == LUA_TLIGHTUSERDATA) {
+        // The value of `this` or `other` passed on: only an entity the host handed out and
+        // that is still alive, never an arbitrary pointer.
+        auto* entity = static_cast<Entity*>(lua_touserdata(state, index));
+        return host && host->IsLiveEntity(entity) ? entity : nullptr;
+    }
     if (type != LUA_TNUMBER) return nullptr;
     const int64_t reference = Truncate(lua_tonumber(state, index));
-    LuaManager* host = LuaManager::Of(state);
     switch (reference) {
     case 0:
         return nullptr;

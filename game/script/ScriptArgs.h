@@ -3,6 +3,7 @@
 // default (0, false, null) and never raises a Lua error. Entity references are object paths
 // ("a/b/c"; empty names skipped, a leading '/' makes the path absolute) or numbers: -1 the
 // entity in `this`, -2 the player, -3 the entity in `other`, 0 none, any other an entity id.
+// The values of `this` and `other` themselves name their entity while it lives.
 // Groups, folders, clips and movies are ids (group and folder ids unsigned) or names.
 #include <cstdint>
 

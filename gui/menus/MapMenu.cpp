@@ -304,6 +304,7 @@ void MapMenu::ConfirmMarker() {
 void MapMenu::Draw(int32_t /*x*/, int32_t /*y*/) {
     if (GuiMapView* view = GetMapView()) {
         view->tint = 0xFFFFFFFFu;
+        view->highlightedMarker = -1;
         view->SetVisible(true);
         view->Draw(0, 0);
         view->SetVisible(false);

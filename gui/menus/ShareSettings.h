@@ -1,6 +1,8 @@
 #pragma once
 // The links of the share flow and the rate prompt, settings of the build: the share link of the
 // build's game id with its store label, the rate page, and the host of the share pictures.
+#include "online/GameIdSettings.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,8 +25,9 @@ struct ShareSettings {
                                             {"", "", "KT"}}};
     std::string adsHost;
     std::string contentHost;
-    // The game id of the builds that ask for a rating after every fourth quest.
-    std::string rateGameId = "1851";
+    // The game id of the builds that ask for a rating after every fourth quest: by default the
+    // product's own, so that a stock build asks.
+    std::string rateGameId = std::string(DefaultGameId);
 
     // The entry of the game id, or null when none matches.
     const ShareLink* Find(const std::string& gameId) const;

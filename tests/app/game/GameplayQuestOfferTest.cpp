@@ -39,7 +39,7 @@ protected:
         linker.iterations = {{0, 0, 10, 50}};
         linker.cooldownEnds.resize(1);
         ASSERT_TRUE(host->RunChunk("function OfferTheQuest()\n"
-                                   "    answer = ShowQuestInterface(-1) -- the thread's this\n"
+                                   "    answer = ShowQuestInterface(this)\n"
                                    "    answered = true\n"
                                    "end\n",
                                    "offer"));

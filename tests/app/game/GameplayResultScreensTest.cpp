@@ -5,12 +5,14 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/QuestLinker.h"
+#include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/LevelUpMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/ResultScreenServices.h"
 #include "tests/app/game/DemoGameTest.h"
+#include "world/World.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ protected:
         ASSERT_NE(menus, nullptr);
         popup = Popup::GetInstance();
         ASSERT_NE(popup, nullptr);
+        // The level's start script holds the level-up screen back: it is over here.
+        World::GetInstance()->GetLuaHost()->StopAllThreads();
     }
     void TearDown() override {
         gameplay->questPanelLinker = nullptr;
@@ -73,14 +77,62 @@ TEST_F(GameplayResultScreensTest, TheFollowUpPromptWaitsForTheMenusToClose) {
     popup->Close();
 }
 
+TEST_F(GameplayResultScreensTest, EveryFourthQuestAsksForARatingInTheStockBuild) {
+    gameplay->missionsCompleted = 4;
+    gameplay->promptEveryFourthMission = 1;
+    gameplay->promptOnOddMissions = 1;
+    gameplay->followUpPopupRequested = true;
+    gameplay->ShowResultFollowUp();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->GetKind(), Popup::KindRate);
+    popup->Close();
+}
+
 TEST_F(GameplayResultScreensTest, ALevelUpFillsTheScreenBeforeItsPush) {
     LevelUpMenu* screen = menus->Find<LevelUpMenu>();
     ASSERT_NE(screen, nullptr);
     const int32_t prepared = screen->prepared;
+    auto* player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+    ASSERT_NE(player, nullptr);
+    player->level = 2;
+    gameplay->questHintPending = 0;
     gameplay->SetLevelUpPending();
     Frame();
     EXPECT_EQ(screen->prepared, prepared + 1);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+    EXPECT_EQ(gameplay->questHintPending, 0);
+}
+
+TEST_F(GameplayResultScreensTest, ALevelUpWaitsForTheCinematicAndTheScripts) {
+    World* world = World::GetInstance();
+    LuaManager* host = world ? world->GetLuaHost() : nullptr;
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->RunChunk("function Busy() while not done do Wait(0) end end", "busy"));
+    LevelUpMenu* screen = menus->Find<LevelUpMenu>();
+    ASSERT_NE(screen, nullptr);
+    const int32_t prepared = screen->prepared;
+    gameplay->SetLevelUpPending();
+    gameplay->cinematic = true;
+    Frame();
+    EXPECT_TRUE(gameplay->levelUpPending);
+    gameplay->cinematic = false;
+    ASSERT_EQ(host->StartThread(host->GetFunctionRef("Busy")), LuaManager::Started);
+    Frame();
+    EXPECT_TRUE(gameplay->levelUpPending);
+    EXPECT_EQ(screen->prepared, prepared);
+    EXPECT_NE(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+    // Once the thread ends the screen follows; from the fourth level on it asks for the first
+    // quest's hint as well.
+    auto* player = dynamic_cast<Player*>(world->GetPlayer());
+    ASSERT_NE(player, nullptr);
+    player->level = 3;
+    gameplay->questHintPending = 0;
+    ASSERT_TRUE(host->RunChunk("done = true", "done"));
+    for (int32_t i = 0; i < 3 && gameplay->levelUpPending; ++i) Frame();
+    EXPECT_FALSE(gameplay->levelUpPending);
+    EXPECT_EQ(screen->prepared, prepared + 1);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+    EXPECT_EQ(gameplay->questHintPending, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Quest.h"
+#include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
 #include "tests/app/game/DemoGameTest.h"
 
@@ -24,6 +25,8 @@ protected:
         gameplay = GS_GamePlay::GetInstance();
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         ASSERT_NE(player, nullptr);
+        // The level's start script holds the level-up screen back: it is over here.
+        World::GetInstance()->GetLuaHost()->StopAllThreads();
         tracking = tralo::TrackingManager::GetInstance();
         tracking->ParseEventParameters("2697;level;seconds;count");
         tracking->ClearQueuedEvents();

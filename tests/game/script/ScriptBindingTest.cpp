@@ -193,6 +193,26 @@ TEST_F(ScriptBindingTest, EntityReferencesAndArguments) {
             << t.argument;
 }
 
+TEST_F(ScriptBindingTest, TheThisAndOtherValuesNameTheirEntitiesWhileTheyLive) {
+    Entity* owner = Make(2101, "owner");
+    Entity* other = Make(2102, "other");
+    host.SetThis(owner);
+    host.SetOther(other);
+    ASSERT_TRUE(Run("Hide(this) kept = other"));
+    EXPECT_TRUE(Hidden(owner));
+    EXPECT_FALSE(Hidden(other));
+    ASSERT_TRUE(Run("Hide(kept)"));
+    EXPECT_TRUE(Hidden(other));
+
+    // A value kept past its entity's end resolves to nothing.
+    other->SetHidden(false);
+    host.DropThreadsOf(other);
+    ASSERT_TRUE(Run("Hide(kept)"));
+    EXPECT_FALSE(Hidden(other));
+    host.SetThis(nullptr);
+    ASSERT_TRUE(Run("Hide(this)"));
+}
+
 TEST_F(ScriptBindingTest, FolderSwitchesGoBreadthFirst) {
     std::vector<Entity*> order;
     auto recorder = [&](int32_t id) {

@@ -281,6 +281,13 @@ TEST_F(ScriptCharacterNativesTest, ThePlayerCallsItsHorseOrMountsTheNamedVehicle
     ASSERT_TRUE(Run("_StartDriving('Cart', true)"));
     EXPECT_TRUE(player->IsRiding());
     EXPECT_EQ(cart->GetPosition()->x, -7.0f);
+    // So is the vehicle whose script runs, by its this: the horse is not called.
+    ASSERT_TRUE(Run("_StopDriving()"));
+    horse->SetTransform({90.0f, 0.0f, 0.0f}, Entity::IdentityRotation, Entity::UnitScale);
+    host.SetThis(cart);
+    ASSERT_TRUE(Run("_StartDriving(this, true)"));
+    EXPECT_TRUE(player->IsRiding());
+    EXPECT_EQ(horse->GetPosition()->x, 90.0f);
 
     // Aim mode on, then off by force.
     ASSERT_TRUE(Run("EnableAimMode(true)"));

@@ -195,6 +195,25 @@ TEST_F(ScriptQuestFunctionsTest, LinkedQuestsEndThroughTheGameplayStateOthersThe
               (std::vector<std::string>{"stop 0 L", "finish L", "show L", "show L"}));
 }
 
+TEST_F(ScriptQuestFunctionsTest, AnOfferOfThisWaitsForTheAnswer) {
+    for (Entity* self : {static_cast<Entity*>(quest), static_cast<Entity*>(linker)}) {
+        gameplay->calls.clear();
+        gameplay->interfaceOpen = true;
+        gameplay->accepted = true;
+        ASSERT_TRUE(
+            script.Run("answer = nil function Offer() answer = ShowQuestInterface(this) end"));
+        script.host.SetThis(self);
+        ASSERT_EQ(script.host.StartThread(script.host.GetFunctionRef("Offer")),
+                  LuaManager::Started);
+        EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"show L"}));
+        for (int32_t i = 0; i < 3; ++i) script.host.UpdateThreads();
+        EXPECT_EQ(script.Eval("answer"), "nil");
+        gameplay->interfaceOpen = false;
+        script.host.UpdateThreads();
+        EXPECT_EQ(script.Eval("answer"), "true");
+    }
+}
+
 TEST_F(ScriptQuestFunctionsTest, UnderTheMapRouteAStepOnlyBecomesCurrent) {
     MapMenu* map = MakeMapMenu();
     map->SetRouteActive(true);

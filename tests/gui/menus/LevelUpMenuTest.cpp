@@ -1,5 +1,6 @@
 #include "gui/menus/LevelUpMenu.h"
 
+#include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "tests/gui/menus/ResultScreensFixture.h"
@@ -152,6 +153,30 @@ TEST_F(LevelUpMenuTest, LeavingUnlocksTheLevelAchievements) {
         for (int32_t n : c.unlocked) EXPECT_TRUE(achievements.IsUnlocked(n)) << n;
         for (int32_t n : c.locked) EXPECT_FALSE(achievements.IsUnlocked(n)) << n;
     }
+}
+
+TEST_F(LevelUpMenuTest, TappingAnUnlockedItemOpensTheShopAtIt) {
+    Show();
+    RunReveal();
+    ASSERT_TRUE(Screen().IsFinished());
+    GuiPage* cell = Screen().GetCell(1);
+    auto* button = static_cast<GuiButton*>(cell->GetElement(2));
+    // A button as large as its cell.
+    button->SetGeometry(0, 0, 40, 40);
+    button->midH = 40;
+    Screen().Update(MenuTestBed::StepMs);
+    // The cell's button is touched where the list draws the cell, not where the first one is.
+    const TouchRect& r = button->GetTouchRect();
+    const auto x = int32_t((r.left + r.right) / 2 + cell->offsetX);
+    const auto y = int32_t((r.top + r.bottom) / 2 + cell->offsetY);
+    ASSERT_NE(cell->offsetY, Screen().GetCell(0)->offsetY);
+    bed.touches.PushTouchDown(5, x, y);
+    bed.touches.Update();
+    Screen().Update(MenuTestBed::StepMs);
+    bed.touches.PushTouchUp(5, x, y);
+    bed.touches.Update();
+    Screen().Update(MenuTestBed::StepMs);
+    EXPECT_EQ(game->shopItems, (std::vector<const ItemDef*>{&items[2]}));
 }
 
 TEST_F(LevelUpMenuTest, ShareOpensThePopupWithTheLevelsTexts) {

@@ -55,6 +55,21 @@ TEST(MapViewInMenuTest, TheMenuOwnsItsViewAndStopsItsTouchesWhileAMarkerTextShow
     bed.touches.PushTouchDown(2, 100, 100);
     bed.Step();
     EXPECT_EQ(view->GetTouchState(), 0);
+
+    // Each draw clears the highlighted marker but keeps the pressed one, drawn enlarged.
+    bed.touches.ClearTouches();
+    bed.services->backRequest = true; // closes the panel only
+    bed.Step();
+    ASSERT_FALSE(menu.IsMarkerTextShown());
+    bed.touches.PushTouchDown(3, 100, 100);
+    bed.Step();
+    bed.Step();
+    ASSERT_EQ(view->GetPressedMarker(), &trigger);
+    view->highlightedMarker = 0;
+    menu.Draw(0, 0);
+    EXPECT_EQ(view->highlightedMarker, -1);
+    EXPECT_EQ(view->GetPressedMarker(), &trigger);
+    bed.touches.ClearTouches();
     GuiMapView::ForgetObject(&trigger);
     EXPECT_EQ(menu.GetMarkerObject(), nullptr);
 
