@@ -292,6 +292,41 @@ TEST_F(InventoryMenuTest, TheFreeCashCardShowsOnceAndOnlyWhileTheOfferIsReady) {
     EXPECT_EQ(shop.shelf.viewed.back(), 1);
 }
 
+namespace {
+
+// A click on a card's element as the card's own update sees it.
+void Click(GuiItemCard& card, int32_t element) {
+    InterfaceManager::GetInstance()->PushEvent(card.GetElement(element));
+    card.Update(MenuTestBed::StepMs, 0, 0);
+    InterfaceManager::GetInstance()->ClearEvents();
+}
+
+} // namespace
+
+TEST_F(InventoryMenuTest, TheFreeCashCardOpensTheHostsOfferOverASilencedMenu) {
+    shop.Item(ItemDef::TypeFreeCash);
+    ItemDef& gems = shop.Item(ItemDef::TypeProduct);
+    gems.packProductRow = 1;
+    shop.shelf.amounts = {{1, 100}};
+    shop.shelf.freeCashReady = true;
+    shop.Start();
+    shop.Open(Menu7::OffersTab);
+    InventoryMenu& menu = shop.Menu();
+    ASSERT_EQ(shop.CardValues(), (std::vector<int32_t>{0, 1}));
+    ASSERT_TRUE(shop.Card(0)->IsFreeCashCard());
+    ASSERT_FALSE(shop.Card(1)->IsFreeCashCard());
+    // A product card's background only selects it.
+    Click(*shop.Card(1), GuiItemCard::MainButton);
+    EXPECT_EQ(shop.bed.services->freeCashShows, 0);
+    EXPECT_FALSE(menu.noMenuMusic);
+    Click(*shop.Card(0), GuiItemCard::MainButton);
+    EXPECT_EQ(shop.bed.services->freeCashShows, 1);
+    EXPECT_TRUE(menu.noMenuMusic);
+    // The next rebuild lets the menu music start again.
+    menu.RebuildItemList();
+    EXPECT_FALSE(menu.noMenuMusic);
+}
+
 TEST_F(InventoryMenuTest, HostileIndicesSelectNothing) {
     ItemDef& potion = shop.Item(ItemDef::TypeConsumable);
     ItemDef stranger;
