@@ -327,6 +327,26 @@ TEST_F(InventoryMenuTest, TheFreeCashCardOpensTheHostsOfferOverASilencedMenu) {
     EXPECT_FALSE(menu.noMenuMusic);
 }
 
+TEST_F(InventoryMenuTest, TheTutorialHighlightDrawsTheWeaponsTabButtonFullSizeAndLaidOut) {
+    shop.Item(ItemDef::TypeHorse);
+    shop.Start();
+    shop.Open(Menu7::HorsesTab);
+    GuiButton* button = shop.Menu().GetWeaponsTabButton();
+    ASSERT_NE(button, nullptr);
+    // A shrunk button whose area changed since its last layout: 4 + 9 middle columns of 4.
+    button->leftW = button->rightW = 2;
+    button->midW = 4;
+    button->SetArea({0, 0, 42, 20});
+    button->scale = 0.5f;
+    // Other requests leave it alone.
+    for (int32_t what : {634, 0, -1}) shop.Menu().DrawTutorialHighlight(what);
+    EXPECT_FLOAT_EQ(button->scale, 0.5f);
+    EXPECT_NE(button->GetContentWidth(), 40.0f);
+    shop.Menu().DrawTutorialHighlight(633);
+    EXPECT_FLOAT_EQ(button->scale, 1.0f);
+    EXPECT_FLOAT_EQ(button->GetContentWidth(), 40.0f);
+}
+
 TEST_F(InventoryMenuTest, HostileIndicesSelectNothing) {
     ItemDef& potion = shop.Item(ItemDef::TypeConsumable);
     ItemDef stranger;

@@ -163,6 +163,16 @@ TEST_F(InventoryUpgradeGridTest, OwnedCellsRepeatsAndForeignValuesChangeNothing)
     Click(ButtonOf(0)); // owned
     EXPECT_EQ(menu().upgradeSelection, 1);
     EXPECT_TRUE(bed.TakeSounds().empty());
+    EXPECT_EQ(menu().upgradeCurrency, 0);
+    // The same cell through a button marked cash is a new choice; a second click is a repeat.
+    GuiButton cash;
+    cash.Setup(-1, -1, -1, -1, 1, nullptr, 0, 0, 1, false);
+    Click(&cash);
+    EXPECT_EQ(menu().upgradeSelection, 1);
+    EXPECT_EQ(menu().upgradeCurrency, 1);
+    EXPECT_EQ(bed.TakeSounds().size(), 1u);
+    Click(&cash);
+    EXPECT_TRUE(bed.TakeSounds().empty());
     // Run-time elements with values outside the grid.
     for (int32_t value : {-1, 20, 1 << 30}) {
         GuiButton stray;
