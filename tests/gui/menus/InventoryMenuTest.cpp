@@ -67,6 +67,32 @@ TEST_F(InventoryMenuTest, TheBagShowsItsStacksEmptySlotsAndTheSlotOffer) {
     }
 }
 
+TEST_F(InventoryMenuTest, TheBagPreviewsEachStackAndTheDisplayItemsOfTheSlotCards) {
+    ItemDef& potion = shop.Item(ItemDef::TypeConsumable);
+    ItemDef& bullets = shop.Item(ItemDef::TypeConsumable);
+    // Two of each display type: the first of each is shown.
+    ItemDef& satchel = shop.Item(ItemDef::TypeCapacityDisplay);
+    shop.Item(ItemDef::TypeCapacityDisplay);
+    ItemDef& hook = shop.Item(ItemDef::TypeEmptySlotDisplay);
+    shop.Item(ItemDef::TypeEmptySlotDisplay);
+    shop.Stack(potion, 3);
+    shop.Stack(bullets, 1);
+    shop.inventory.SetCapacity(5);
+    shop.Start();
+    shop.Open(Menu7::BagTab);
+    InventoryMenu& menu = shop.Menu();
+    ASSERT_EQ(shop.CardValues(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    const std::pair<int32_t, const ItemDef*> cases[] = {
+        {1, &bullets}, {0, &potion}, {2, &hook}, {4, &hook}, {5, &satchel}};
+    for (const auto& [value, shown] : cases) {
+        SCOPED_TRACE(value);
+        menu.SelectListEntry(value, false);
+        menu.UpdateBagSelection();
+        EXPECT_EQ(menu.GetSelectedIndex(), value);
+        EXPECT_EQ(menu.previewItem, shown);
+    }
+}
+
 TEST_F(InventoryMenuTest, ShopOrderComparesOrderThenFreeThenLevelAndCoinsThenCash) {
     struct Side {
         int32_t order, coins, cash, level;
