@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t BuyMark = 2, LockMark = 17, FrameRecord = 1, KindIcon = 8;
+// The kind icon's frame in the cell layout (InventoryViewFixture.h).
+constexpr int32_t KindIconBase = 100;
 
 // The texts of a group: its text boxes' texts in order.
 std::vector<std::string> TextsOf(const GuiElement* holder) {
@@ -79,7 +81,8 @@ TEST_F(InventoryUpgradeGridTest, CellsShowOwnedNextAndLockedLevels) {
     struct Case {
         int32_t code, style, kindIcon;
     } cases[] = {
-        // The kind icon: two frames a kind from the layout's (0 here), the second when owned.
+        // The kind icon: two frames a kind from the layout's (KindIconBase), the second when
+        // owned.
         {0, 1225, 1},  {1, 1225, 1}, // owned
         {2, 1162, 0},                // next and met
         {3, 1180, 0},  {4, 1180, 0}, // later levels
@@ -90,7 +93,8 @@ TEST_F(InventoryUpgradeGridTest, CellsShowOwnedNextAndLockedLevels) {
         GuiButton* button = ButtonOf(c.code);
         ASSERT_NE(button, nullptr) << c.code;
         EXPECT_EQ(button->GetDrawnFaceBase(), c.style) << c.code;
-        EXPECT_EQ(dynamic_cast<GuiSprite*>(Cell(c.code)->GetElement(KindIcon))->frame, c.kindIcon)
+        EXPECT_EQ(dynamic_cast<GuiSprite*>(Cell(c.code)->GetElement(KindIcon))->frame,
+                  KindIconBase + c.kindIcon)
             << c.code;
         EXPECT_FALSE(Shown(c.code, BuyMark));
         EXPECT_FALSE(Shown(c.code, LockMark));
