@@ -71,6 +71,8 @@ public:
     // Draws the face, icons, label and badges; pressedIcon shows icon B one frame on.
     void DrawEx(int32_t x, int32_t y, bool pressedIcon);
 
+    // Places the face, icons and label again in the button's area (after a change of scale).
+    void Layout();
     // The face base drawn now: the pressed one while pressed, a fixed one while selected.
     int32_t GetDrawnFaceBase() const;
     int32_t GetLabelFont() const;
@@ -99,7 +101,6 @@ public:
     int32_t dx = 0, dy = 0;
 
 private:
-    void Layout();
     void Click();
     void Release();
     float LabelWidth(int32_t limit) const;

@@ -11,6 +11,7 @@
 #include "gui/ItemCardFacts.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
 #include "store/IAPCatalogue.h"
 
@@ -105,6 +106,7 @@ void GuiItemCard::Fill(const char* name, const char* description, const Content&
     cashPrice = content.cashPrice;
     product = content.product;
     value = content.entry;
+    freeCash = false;
     if (content.bank || !name) icon += SecondSheetFrom;
     locked =
         facts && content.requiredLevel > facts->GetPlayerLevel() && OwnedCount(content.entry) == 0;
@@ -274,6 +276,7 @@ void GuiItemCard::ShowDiscount(float percent) {
 
 void GuiItemCard::ResetBadges(int32_t entry) {
     value = entry;
+    freeCash = true;
     if (GuiElement* main = Element(MainButton)) main->value = entry;
     icon = NoIcon;
     coinPrice = cashPrice = -1;
@@ -392,9 +395,16 @@ void GuiItemCard::HandleEvents() {
     for (int32_t i = 0; i < menus->GetEventCount(); ++i) {
         const GuiElement* event = menus->GetEvent(i);
         if (!event) continue;
-        if (event == Element(MainButton)) {
+        if (event == Element(MainButton) ||
+            (freeCash && (event == Element(FreeCashA) || event == Element(FreeCashB) ||
+                          event == Element(FreeCashC)))) {
             if (auto* list = dynamic_cast<GuiList*>(GetParent())) list->SelectItem(this);
             MarkSelected();
+            // The free-cash card opens the host's offer over the silenced menu.
+            if (freeCash && !popupMode && menu) {
+                menu->PrepareFreeCashOffer();
+                MenuServices::Get().ShowFreeCashOffers();
+            }
         } else if (event == coinButton || event == cashButton) {
             const int32_t currency = event == coinButton ? Coins : Cash;
             if (popupMode && popup)

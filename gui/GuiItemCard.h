@@ -133,6 +133,7 @@ public:
     void MarkSelected() override;
 
     bool IsLocked() const { return locked; }
+    bool IsFreeCashCard() const { return freeCash; }
     int32_t GetIcon() const { return icon; }
     GuiButton* GetCoinButton() const { return coinButton; }
     GuiButton* GetCashButton() const { return cashButton; }
@@ -155,6 +156,7 @@ private:
     void UpdateCountdown();
     void HandleEvents();
 
+    bool freeCash = false;
     int32_t nameText = NoText;
     int32_t descriptionText = NoText;
     int32_t icon = NoIcon;

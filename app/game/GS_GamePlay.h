@@ -187,6 +187,8 @@ public:
     void OpenEquipmentMenu();
     void OpenEquipmentFromQuest();
     void OpenLootMenu(const ItemDef* item);
+    // The bag tab with the bag-full note over it, for an item that does not fit.
+    void OpenFullBagMenu();
     void ReturnToPlay();
     void ResetHudState();
     // Tutorials by entry of the tutorial table.

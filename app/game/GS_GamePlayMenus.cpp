@@ -113,6 +113,17 @@ void GS_GamePlay::OpenLootMenu(const ItemDef* item) {
         sounds->PlaySound(ChestOpenSound, 0.0f, 0.0f, 0.0f);
 }
 
+void GS_GamePlay::OpenFullBagMenu() {
+    SetHudMode(HudEquipment);
+    if (InventoryMenu* inventory = InventoryScreen()) {
+        inventory->SetTab(InventoryMenu::BagTab);
+        // The note outlives the rebuild of the push; its shop button offers a bag slot.
+        inventory->ShowInfoText(InventoryMenu::BagFullText);
+    }
+    if (InterfaceManager* menus = InterfaceManager::GetInstance())
+        menus->RequestPush(InventoryMenu::Id);
+}
+
 void GS_GamePlay::OpenFastTravelMenu() {
     SetHudMode(HudFastTravel);
     if (InterfaceManager* menus = InterfaceManager::GetInstance())

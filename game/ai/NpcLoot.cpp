@@ -17,14 +17,16 @@ void Npc::Interact() {
         int32_t misses = 0;
         std::vector<ItemDef*> given;
         if (!lootGiven) given = Give(false, false, true, false, &misses);
-        if (!given.empty()) {
+        if (misses > 0) {
+            // The bag offers a slot for each item left over; once bought, the popup uses the
+            // corpse again.
+            if (Popup* popup = Popup::GetInstance()) popup->ShowItemCallback(nullptr, this, misses);
+        } else if (!given.empty()) {
             lootGiven = 1;
-            if (Popup* popup = Popup::GetInstance()) popup->ShowItemCallback(given.front(), this);
         } else {
             if (PlayerController* controller = PlayerController::GetInstance())
                 controller->FaceAndInteract(this);
-            // Loot that did not fit stays to be taken once there is room.
-            if (misses == 0) looted = 1;
+            looted = 1;
         }
     } else {
         FireOnInteract();

@@ -369,6 +369,7 @@ void InventoryMenu::DrawTutorialHighlight(int32_t what) {
         if (GuiElement* element = GetElement(TutorialHighlight)) element->Draw(0, 0);
     } else if (what == Tabs[WeaponsTab].buttonValue && weaponsTabButton) {
         weaponsTabButton->scale = 1.0f;
+        weaponsTabButton->Layout();
         weaponsTabButton->Draw(0, 0);
     }
 }

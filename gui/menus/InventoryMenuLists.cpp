@@ -369,9 +369,14 @@ void InventoryMenu::UpdateBagSelection() {
     const Inventory* inventory = Inventory::GetInstance();
     int32_t name = EmptyNameText, description = EmptyDescriptionText;
     SetPreviewItem(nullptr);
+    // The slot offer and the empty slots show the models of the first display items.
+    const auto displayItem = [](const Inventory::Entry* entry) {
+        return entry ? entry->item : nullptr;
+    };
     if (inventory && value == inventory->GetCapacity()) {
         name = BuySlotNameText;
         description = BuySlotDescriptionText;
+        SetPreviewItem(displayItem(inventory->FindItemType14()));
     } else if (inventory && value >= 0 && size_t(value) < inventory->GetStacks().size()) {
         const ItemDef* item = inventory->GetStacks()[size_t(value)].item;
         SetPreviewItem(item);
@@ -379,6 +384,8 @@ void InventoryMenu::UpdateBagSelection() {
             name = TextOf(*item, NameText);
             description = TextOf(*item, DescriptionText);
         }
+    } else if (inventory && value >= 0 && value < inventory->GetCapacity()) {
+        SetPreviewItem(displayItem(inventory->FindItemType15()));
     }
     ShowText(NameLine, Text(name), true);
     ShowText(DescriptionBlock, Text(description), true);

@@ -6,6 +6,7 @@
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/quests/Inventory.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
@@ -250,7 +251,10 @@ void InventoryMenu::UpdateUpgradeSelection() {
     const int32_t k = code / Levels, l = code % Levels;
     int32_t levels[Kinds];
     SlotLevels(shownSlot, levels);
-    const int32_t currency = 0; // the grid's buttons carry no currency mark
+    // The clicked button's currency mark (its aux word): 0 coins, 1 cash; the grid adds its
+    // buttons with 0.
+    const auto* button = dynamic_cast<const GuiButton*>(event);
+    const int32_t currency = button ? button->GetAux() : CoinCurrency;
     if (code == upgradeSelection && currency == upgradeCurrency) return;
     if (l + 1 <= levels[k]) return;
 

@@ -5,6 +5,7 @@
 // with one and shuts it down again.
 #include "render/driver/MatrixRecord.h"
 #include "render/driver/Rect.h"
+#include "render/driver/RenderItem.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/LightDescription.h"
 
@@ -30,6 +31,9 @@ public:
     bool AddLight(const LightDescription& light) override;
     void ResetLights() override { lights.clear(); }
     int GetMaxLights() const override { return maxLights; }
+    // Meshes draw only through items the renderer makes; a test that reads what models submit
+    // turns this on (the caller owns each item, as with the real driver).
+    RenderItem* CreateRenderItem() override { return makesItems ? new RenderItem() : nullptr; }
     void Submit(RenderItem* item) override { submitted.push_back(item); }
     void FlushQueue() override { ++flushCount; }
     void SetAmbientColor(uint32_t colour) override { ambientColor = colour; }
@@ -57,6 +61,7 @@ public:
     std::array<MatrixRecord, MatrixKinds> matrices{};
     std::vector<LightDescription> lights;
     std::vector<RenderItem*> submitted;
+    bool makesItems = false;
     int flushCount = 0;
     uint32_t ambientColor = 0;
 

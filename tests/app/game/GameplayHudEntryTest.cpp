@@ -199,6 +199,21 @@ TEST_F(GameplayHudEntryTest, TheLootMenuOpensTheTabOfTheItemsCategory) {
     }
 }
 
+TEST_F(GameplayHudEntryTest, AFullBagOpensTheBagTabUnderItsNote) {
+    InventoryMenu* inventory = menus->Find<InventoryMenu>();
+    ASSERT_NE(inventory, nullptr);
+    inventory->SetTab(InventoryMenu::WeaponsTab);
+    gameplay->OpenFullBagMenu();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudEquipment);
+    // The push rebuilds the shelf; the note stays over it.
+    for (int32_t i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(menus->GetTopMenuId(), InventoryMenu::Id);
+    EXPECT_EQ(inventory->GetTab(), InventoryMenu::BagTab);
+    EXPECT_TRUE(inventory->IsInfoBoxShown());
+    EXPECT_EQ(inventory->infoText, InventoryMenu::BagFullText);
+    gameplay->ResetHudState();
+}
+
 TEST_F(GameplayHudEntryTest, ATutorialSlotShowsItsEntryUnlessAnotherWaits) {
     TutorialMenu* tutorial = menus->Find<TutorialMenu>();
     ASSERT_NE(tutorial, nullptr);

@@ -523,7 +523,7 @@ TEST_F(NpcDeathTest, APlayersHitOtherThanAHeadshotKillEndsTheRowOfHeadshots) {
     }
 }
 
-TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndKeepsWhatDoesNotFit) {
+TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndOffersASlotForEachItemThatDoesNotFit) {
     static ItemDef* wanted = nullptr;
     ItemDef badge;
     ItemDef brick;
@@ -539,10 +539,12 @@ TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndKeepsWhatDoesNotFit) {
     Popup popup;
     Guard& corpse = Add(Vec3{5.0f, 0.0f, 0.0f});
     corpse.InitDamage(FullHealth, 1, &corpse);
-    auto entry = std::make_unique<ItemLoot>();
-    entry->item = &badge;
-    entry->chance = 100.0f;
-    corpse.def.loot.push_back(std::move(entry));
+    for (ItemDef* item : {&badge, &brick}) {
+        auto entry = std::make_unique<ItemLoot>();
+        entry->item = item;
+        entry->chance = 100.0f;
+        corpse.def.loot.push_back(std::move(entry));
+    }
     corpse.LoadFromTemplate(&corpse.def);
 
     // A living character only hears its script: its loot stays with it.
@@ -552,19 +554,35 @@ TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndKeepsWhatDoesNotFit) {
     ASSERT_TRUE(corpse.IsDying() || corpse.IsDead());
     ASSERT_EQ(corpse.looted, 0);
 
-    // A full bag takes nothing, and the corpse keeps its loot for later.
+    // A full bag takes nothing: the popup offers one slot per item left over and will use the
+    // corpse again; the corpse keeps its loot for later.
     inventory.SetCapacity(Inventory::StartCapacity);
     for (int i = 0; i < Inventory::StartCapacity; ++i) inventory.AddItem(&brick, false, false);
-    corpse.Interact();
-    EXPECT_EQ(inventory.GetItemCount(&badge), 0);
-    EXPECT_EQ(popup.GetCallbackTarget(), nullptr);
-    EXPECT_EQ(corpse.looted, 0);
+    struct Room {
+        int32_t freeSlots;
+        int32_t offeredSlots;
+    };
+    for (const Room& c : {Room{0, 2}, Room{1, 1}}) {
+        SCOPED_TRACE(c.freeSlots);
+        if (c.freeSlots > 0) inventory.RemoveItem(&brick, c.freeSlots);
+        popup.ForgetCallbackTarget(&corpse);
+        corpse.Interact();
+        EXPECT_EQ(inventory.GetItemCount(&badge), 0);
+        EXPECT_EQ(popup.GetKind(), Popup::KindItem);
+        EXPECT_EQ(popup.GetShownItem(), nullptr);
+        EXPECT_EQ(popup.GetCallbackTarget(), &corpse);
+        EXPECT_EQ(popup.GetSlotCount(), c.offeredSlots);
+        EXPECT_EQ(corpse.looted, 0);
+    }
 
+    // With room for both the loot is given whole, with no offer.
     inventory.RemoveItem(&brick, 1);
+    popup.ForgetCallbackTarget(&corpse);
+    const int32_t bricks = inventory.GetItemCount(&brick);
     corpse.Interact();
     EXPECT_EQ(inventory.GetItemCount(&badge), 1);
-    EXPECT_EQ(popup.GetShownItem(), &badge);
-    EXPECT_EQ(popup.GetCallbackTarget(), &corpse);
+    EXPECT_EQ(inventory.GetItemCount(&brick), bricks + 1);
+    EXPECT_EQ(popup.GetCallbackTarget(), nullptr);
     EXPECT_EQ(corpse.looted, 0);
     // The next use finds nothing more: no second badge, and the corpse is looted.
     inventory.RemoveItem(&brick, 1);

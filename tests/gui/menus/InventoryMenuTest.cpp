@@ -67,6 +67,32 @@ TEST_F(InventoryMenuTest, TheBagShowsItsStacksEmptySlotsAndTheSlotOffer) {
     }
 }
 
+TEST_F(InventoryMenuTest, TheBagPreviewsEachStackAndTheDisplayItemsOfTheSlotCards) {
+    ItemDef& potion = shop.Item(ItemDef::TypeConsumable);
+    ItemDef& bullets = shop.Item(ItemDef::TypeConsumable);
+    // Two of each display type: the first of each is shown.
+    ItemDef& satchel = shop.Item(ItemDef::TypeCapacityDisplay);
+    shop.Item(ItemDef::TypeCapacityDisplay);
+    ItemDef& hook = shop.Item(ItemDef::TypeEmptySlotDisplay);
+    shop.Item(ItemDef::TypeEmptySlotDisplay);
+    shop.Stack(potion, 3);
+    shop.Stack(bullets, 1);
+    shop.inventory.SetCapacity(5);
+    shop.Start();
+    shop.Open(Menu7::BagTab);
+    InventoryMenu& menu = shop.Menu();
+    ASSERT_EQ(shop.CardValues(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    const std::pair<int32_t, const ItemDef*> cases[] = {
+        {1, &bullets}, {0, &potion}, {2, &hook}, {4, &hook}, {5, &satchel}};
+    for (const auto& [value, shown] : cases) {
+        SCOPED_TRACE(value);
+        menu.SelectListEntry(value, false);
+        menu.UpdateBagSelection();
+        EXPECT_EQ(menu.GetSelectedIndex(), value);
+        EXPECT_EQ(menu.previewItem, shown);
+    }
+}
+
 TEST_F(InventoryMenuTest, ShopOrderComparesOrderThenFreeThenLevelAndCoinsThenCash) {
     struct Side {
         int32_t order, coins, cash, level;
@@ -290,6 +316,61 @@ TEST_F(InventoryMenuTest, TheFreeCashCardShowsOnceAndOnlyWhileTheOfferIsReady) {
     }
     // Looking at a product card tracks it.
     EXPECT_EQ(shop.shelf.viewed.back(), 1);
+}
+
+namespace {
+
+// A click on a card's element as the card's own update sees it.
+void Click(GuiItemCard& card, int32_t element) {
+    InterfaceManager::GetInstance()->PushEvent(card.GetElement(element));
+    card.Update(MenuTestBed::StepMs, 0, 0);
+    InterfaceManager::GetInstance()->ClearEvents();
+}
+
+} // namespace
+
+TEST_F(InventoryMenuTest, TheFreeCashCardOpensTheHostsOfferOverASilencedMenu) {
+    shop.Item(ItemDef::TypeFreeCash);
+    ItemDef& gems = shop.Item(ItemDef::TypeProduct);
+    gems.packProductRow = 1;
+    shop.shelf.amounts = {{1, 100}};
+    shop.shelf.freeCashReady = true;
+    shop.Start();
+    shop.Open(Menu7::OffersTab);
+    InventoryMenu& menu = shop.Menu();
+    ASSERT_EQ(shop.CardValues(), (std::vector<int32_t>{0, 1}));
+    ASSERT_TRUE(shop.Card(0)->IsFreeCashCard());
+    ASSERT_FALSE(shop.Card(1)->IsFreeCashCard());
+    // A product card's background only selects it.
+    Click(*shop.Card(1), GuiItemCard::MainButton);
+    EXPECT_EQ(shop.bed.services->freeCashShows, 0);
+    EXPECT_FALSE(menu.noMenuMusic);
+    Click(*shop.Card(0), GuiItemCard::MainButton);
+    EXPECT_EQ(shop.bed.services->freeCashShows, 1);
+    EXPECT_TRUE(menu.noMenuMusic);
+    // The next rebuild lets the menu music start again.
+    menu.RebuildItemList();
+    EXPECT_FALSE(menu.noMenuMusic);
+}
+
+TEST_F(InventoryMenuTest, TheTutorialHighlightDrawsTheWeaponsTabButtonFullSizeAndLaidOut) {
+    shop.Item(ItemDef::TypeHorse);
+    shop.Start();
+    shop.Open(Menu7::HorsesTab);
+    GuiButton* button = shop.Menu().GetWeaponsTabButton();
+    ASSERT_NE(button, nullptr);
+    // A shrunk button whose area changed since its last layout: 4 + 9 middle columns of 4.
+    button->leftW = button->rightW = 2;
+    button->midW = 4;
+    button->SetArea({0, 0, 42, 20});
+    button->scale = 0.5f;
+    // Other requests leave it alone.
+    for (int32_t what : {634, 0, -1}) shop.Menu().DrawTutorialHighlight(what);
+    EXPECT_FLOAT_EQ(button->scale, 0.5f);
+    EXPECT_NE(button->GetContentWidth(), 40.0f);
+    shop.Menu().DrawTutorialHighlight(633);
+    EXPECT_FLOAT_EQ(button->scale, 1.0f);
+    EXPECT_FLOAT_EQ(button->GetContentWidth(), 40.0f);
 }
 
 TEST_F(InventoryMenuTest, HostileIndicesSelectNothing) {

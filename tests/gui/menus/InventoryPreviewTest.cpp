@@ -214,6 +214,7 @@ protected:
         inventory_view_fixture::WriteLayouts(bed);
         bed.Start();
         system.renderer->viewport = {0, 0, 960, 640};
+        system.renderer->makesItems = true;
         SetSquareLens(camera, 0.1f, 100.0f);
         scene.SetCamera(&camera);
     }
@@ -272,6 +273,15 @@ TEST_F(InventoryPreviewDrawTest, ThePreviewStandsOnItsFramesRayAndTurns) {
     EXPECT_NEAR(p.y + turned.y, 2.5f * f.y + 1.5f * nx * r.y + 0.85f * ny * u.y, 1e-4f);
     EXPECT_NEAR(p.z + turned.z, 2.5f * f.z + 1.5f * nx * r.z + 0.85f * ny * u.z, 1e-4f);
     EXPECT_NEAR(root->GetScale().x, s, 1e-6f);
+    // Each mesh of the model goes to the renderer once, at its node's placed transform.
+    const ModelInstance& model = *menu.previewModel;
+    ASSERT_EQ(system.renderer->submitted.size(), size_t(model.GetMeshGroupCount()));
+    for (const RenderItem* item : system.renderer->submitted) {
+        bool atANode = false;
+        for (uint32_t g = 0; g < model.GetMeshGroupCount(); ++g)
+            atANode = atANode || item->GetTransform() == &model.GetMeshGroup(g)->node->worldMatrix;
+        EXPECT_TRUE(atANode);
+    }
 }
 
 TEST_F(InventoryPreviewDrawTest, AModelWithoutSizeIsNotDrawn) {

@@ -1,5 +1,6 @@
 // The upgrade tab: the cells of a weapon's grid, the look of a clicked cell, and the cell a
 // locked one waits for, on the real page and cell layouts.
+#include "engine/core/FileSystem.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "gui/GuiButton.h"
@@ -7,18 +8,25 @@
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "gui/GuiTextBox.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/menus/InventoryMenu.h"
 #include "tests/gui/menus/InventoryViewFixture.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tests/support/CountingFileSource.h"
+#include "tools/lib/SpriteWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int32_t BuyMark = 2, LockMark = 17, FrameRecord = 1, KindIcon = 8;
+constexpr int32_t BuyMark = 2, LockMark = 17, FrameRecord = 1, SizeRecord = 7, KindIcon = 8;
+// The kind icon's frame in the cell layout (InventoryViewFixture.h).
+constexpr int32_t KindIconBase = 100;
 
 // The texts of a group: its text boxes' texts in order.
 std::vector<std::string> TextsOf(const GuiElement* holder) {
@@ -79,7 +87,8 @@ TEST_F(InventoryUpgradeGridTest, CellsShowOwnedNextAndLockedLevels) {
     struct Case {
         int32_t code, style, kindIcon;
     } cases[] = {
-        // The kind icon: two frames a kind from the layout's (0 here), the second when owned.
+        // The kind icon: two frames a kind from the layout's (KindIconBase), the second when
+        // owned.
         {0, 1225, 1},  {1, 1225, 1}, // owned
         {2, 1162, 0},                // next and met
         {3, 1180, 0},  {4, 1180, 0}, // later levels
@@ -90,7 +99,8 @@ TEST_F(InventoryUpgradeGridTest, CellsShowOwnedNextAndLockedLevels) {
         GuiButton* button = ButtonOf(c.code);
         ASSERT_NE(button, nullptr) << c.code;
         EXPECT_EQ(button->GetDrawnFaceBase(), c.style) << c.code;
-        EXPECT_EQ(dynamic_cast<GuiSprite*>(Cell(c.code)->GetElement(KindIcon))->frame, c.kindIcon)
+        EXPECT_EQ(dynamic_cast<GuiSprite*>(Cell(c.code)->GetElement(KindIcon))->frame,
+                  KindIconBase + c.kindIcon)
             << c.code;
         EXPECT_FALSE(Shown(c.code, BuyMark));
         EXPECT_FALSE(Shown(c.code, LockMark));
@@ -163,6 +173,16 @@ TEST_F(InventoryUpgradeGridTest, OwnedCellsRepeatsAndForeignValuesChangeNothing)
     Click(ButtonOf(0)); // owned
     EXPECT_EQ(menu().upgradeSelection, 1);
     EXPECT_TRUE(bed.TakeSounds().empty());
+    EXPECT_EQ(menu().upgradeCurrency, 0);
+    // The same cell through a button marked cash is a new choice; a second click is a repeat.
+    GuiButton cash;
+    cash.Setup(-1, -1, -1, -1, 1, nullptr, 0, 0, 1, false);
+    Click(&cash);
+    EXPECT_EQ(menu().upgradeSelection, 1);
+    EXPECT_EQ(menu().upgradeCurrency, 1);
+    EXPECT_EQ(bed.TakeSounds().size(), 1u);
+    Click(&cash);
+    EXPECT_TRUE(bed.TakeSounds().empty());
     // Run-time elements with values outside the grid.
     for (int32_t value : {-1, 20, 1 << 30}) {
         GuiButton stray;
@@ -177,6 +197,67 @@ TEST_F(InventoryUpgradeGridTest, OwnedCellsRepeatsAndForeignValuesChangeNothing)
     GuiButton stray;
     Click(&stray);
     EXPECT_EQ(menu().upgradeSelection, 1);
+}
+
+// The connectors as the menu paints them: the connector sheet of the sprite bank (a sheet of
+// plain frames here, without a texture), one frame a piece.
+TEST_F(InventoryUpgradeGridTest, ConnectorsPaintEachPieceAndOwningASourceMeetsItsConnector) {
+    constexpr int32_t ConnectorEntry = 5, Frames = 100;
+    std::shared_ptr<CountingFileSource> files = CountingFileSource::Install();
+    SpriteDescription sheet;
+    sheet.AddModule(0, 0, 40, 30);
+    for (int32_t i = 0; i < Frames; ++i) sheet.AddFrame({{0, 0, 0, 0}});
+    files->Add(std::string(SpriteBank::Names[ConnectorEntry]) + ".bsprite", WriteSprite(sheet));
+    SpriteBank bank;
+    ASSERT_NE(bank.LoadEntry(ConnectorEntry, true), nullptr);
+
+    def.upgradeRequirements[1][0] = {1}; // fire rate 1 needs damage 2
+    slot.SetUpgradeLevel(WeaponDef::UpgradeDamage, 2);
+    const auto build = [this] {
+        menu().BuildUpgradeGrid();
+        menu().GetPage()->Update(0, 0, 0);
+        // The bed's cells have no sheet of their own: their size record takes a 40 x 30 frame
+        // of this one.
+        auto* size = dynamic_cast<GuiSprite*>(menu().upgradeCells.back()->GetElement(SizeRecord));
+        ASSERT_NE(size, nullptr);
+        size->SetSpriteIndex(ConnectorEntry - 1);
+        size->SizeToFrame();
+    };
+    build();
+    const auto painted = [this] {
+        std::vector<SpritePaint> log;
+        SetSpritePaintLog(&log);
+        menu().DrawUpgradeConnectors();
+        SetSpritePaintLog(nullptr);
+        return log;
+    };
+    const auto arrows = [](const std::vector<SpritePaint>& log) {
+        return std::count_if(log.begin(), log.end(), [](const SpritePaint& p) {
+            return p.frame >= upgrade_connector::ArrowUp && p.frame <= upgrade_connector::ArrowLeft;
+        });
+    };
+    std::vector<SpritePaint> log = painted();
+    ASSERT_FALSE(log.empty());
+    ASSERT_EQ(log.size(), menu().connectorPieces.size());
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ConnectorPiece& piece = menu().connectorPieces[i];
+        EXPECT_EQ(log[i].sprite, bank.GetSprite(ConnectorEntry));
+        EXPECT_EQ(log[i].frame, piece.frame);
+        EXPECT_FLOAT_EQ(log[i].x, float(piece.x));
+        EXPECT_FLOAT_EQ(log[i].y, float(piece.y));
+    }
+    // Sixteen connectors along the rows and the requirement's: the damage row's first two and
+    // the requirement from the owned cell 1 are met, the other fourteen end in an arrow.
+    EXPECT_EQ(arrows(log), 14);
+    // The first fire-rate level met the connector that leaves it.
+    slot.SetUpgradeLevel(WeaponDef::UpgradeRate, 1);
+    build();
+    EXPECT_EQ(arrows(painted()), 13);
+    // No weapon shown: nothing.
+    menu().shownSlot = nullptr;
+    EXPECT_TRUE(painted().empty());
+    FileSystem::DestroyInstance();
 }
 
 } // namespace

@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t PanelWidthWord = 5;
 constexpr int32_t PanelHeightWord = 6;
 constexpr int32_t SpriteFrameWord = 6;
+constexpr int16_t NoAnimation = -1;
 
 // A layout of one record that makes no element.
 LayoutWriter Placeholder() {
@@ -58,6 +59,8 @@ size_t MenuLayout::Button(int16_t textId) {
 size_t MenuLayout::Sprite(int16_t frame) {
     const size_t sprite = writer.Add(InterfaceLevel::SpriteRecord, 0, 0);
     writer.SetWord(sprite, SpriteFrameWord, frame);
+    // A still frame: the reader starts a sprite that names an animation (0 too) at frame 0.
+    writer.SetWord(sprite, InterfaceLevel::SpriteAnimWord, NoAnimation);
     return sprite;
 }
 

@@ -59,6 +59,7 @@ public:
     void OpenTwitterPage() override { ++twitterOpens; }
     void OpenFacebookPage() override { ++facebookOpens; }
     void OpenPortal(int32_t hostLanguage) override { portals.push_back(hostLanguage); }
+    void ShowFreeCashOffers() override { ++freeCashShows; }
     PlaySettings GetPlaySettings() const override { return play; }
     void SetPlaySettings(const PlaySettings& settings) override { play = settings; }
     std::vector<int32_t> toasts, portals;
@@ -73,7 +74,7 @@ public:
     std::vector<Tracked> tracked;
     std::string version = "1.0.3";
     int32_t continues = 0, saveDeletions = 0, settingsSaves = 0, volumeChanges = 0;
-    int32_t sceneDraws = 0;
+    int32_t sceneDraws = 0, freeCashShows = 0;
     int32_t musicVolume = 100, soundVolume = 100, storedLanguage = -1;
     bool backRequest = false, adBanner = false, compactDevice = false;
 };
