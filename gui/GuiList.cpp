@@ -270,12 +270,13 @@ void GuiList::Update(int32_t dtMs, int32_t, int32_t) {
     LayOut(dtMs);
 }
 
-void GuiList::Draw(int32_t, int32_t) {
+// The cells are placed in screen coordinates by the layout, so they are drawn at the page's
+// offset alone, as they are touched; only the clip uses the list's own place.
+void GuiList::Draw(int32_t ox, int32_t oy) {
     if (clip)
         SetClipRectXYWH(static_cast<int32_t>(posX - clipExtra * 0.5f), static_cast<int32_t>(posY),
                         static_cast<int32_t>(clipExtra + width), static_cast<int32_t>(height));
-    for (GuiElement* child : display)
-        child->Draw(static_cast<int32_t>(posX), static_cast<int32_t>(posY));
+    for (GuiElement* child : display) child->Draw(ox, oy);
     if (clip) ClearClipRect();
     if (noPaging == 0 && pageCount > 1) DrawDots();
 }
