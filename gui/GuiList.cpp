@@ -257,14 +257,16 @@ void GuiList::LayOut(int32_t dtMs) {
     }
 }
 
-void GuiList::Update(int32_t dtMs, int32_t, int32_t) {
+// The buttons are touched at the offset of the page they are on, where they are drawn: 0 for a
+// menu's page, the cell's place for a page that is itself a cell of an outer list.
+void GuiList::Update(int32_t dtMs, int32_t ox, int32_t oy) {
     if (!visible) return;
     if (dtMs > 0) HandleTouch();
     if (noPaging == 0) Slide(dtMs);
     if (dtMs > 0) {
         for (GuiButton* button : pressable) {
             button->SetEnabled(enabled);
-            button->HandleTouch(0, 0, dtMs);
+            button->HandleTouch(static_cast<float>(ox), static_cast<float>(oy), dtMs);
         }
     }
     LayOut(dtMs);
