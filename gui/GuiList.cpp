@@ -245,7 +245,12 @@ void GuiList::LayOut(int32_t dtMs) {
         const float gap = c == 0 ? hgap * 0.5f : hgap * (c + 1);
         const float x = posX + shown + centring + hgap / 3 + c * cellW + n * width + gap;
         const float y = posY + r * cellH + (r + 1) * vgap;
-        child->SetGeometry(x, y, cellW, cellH);
+        // A text box takes no geometry: it is placed at its cell, in screen units as the
+        // buttons are, and keeps the height of its text.
+        if (child->GetType() == TextBoxType)
+            child->SetPosition(x, y, false, false);
+        else
+            child->SetGeometry(x, y, cellW, cellH);
         if (++c == cols) {
             c = 0;
             ++r;

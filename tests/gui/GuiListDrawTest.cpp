@@ -3,6 +3,7 @@
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiScrollPanel.h"
+#include "gui/GuiTextBox.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
 #include "gui/SpritePaintLog.h"
@@ -18,7 +19,7 @@ constexpr int32_t StepMs = 40;
 constexpr int32_t FacesEntry = 2; // the faces of base 3
 
 // A page whose only panel stands away from the screen's origin, at (100, 60) - (300, 160), with
-// a list of 80 x 40 cells, two across and one down, holding run-time push buttons.
+// a list of 80 x 40 cells, two across and two down, holding run-time push buttons.
 class GuiListDrawTest : public SpriteBankBed {
 protected:
     void SetUp() override {
@@ -32,7 +33,7 @@ protected:
         writer.SetWord(list, 5, 160);
         writer.SetWord(list, 6, 80);
         writer.SetWord(list, 7, 2);
-        writer.SetWord(list, 8, 1);
+        writer.SetWord(list, 8, 2);
         const std::vector<uint8_t> bytes = writer.Build();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("list.level"));
         ASSERT_TRUE(level.Parse(stream));
@@ -109,6 +110,17 @@ TEST_F(GuiListDrawTest, CellsAreDrawnWhereTheyAreTouched) {
         EXPECT_FLOAT_EQ(paint.clip[0], 100);
     }
     EXPECT_FLOAT_EQ(shiftedTop, box.top + 20);
+}
+
+TEST_F(GuiListDrawTest, ATextBoxSitsInItsCell) {
+    // A run-time text box after the two buttons takes the next row's first cell, in screen units,
+    // as the buttons do: drawn at the page's offset it lands inside the list's clip.
+    GuiElement* box =
+        page.AddTextBox(GuiPage::LastPanel, "text", 0, 0, 0, -1, false, 0, false, false, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->GetX(), buttons[0]->GetX());
+    EXPECT_GT(box->GetY(), buttons[0]->GetTouchRect().bottom);
+    EXPECT_LT(box->GetY() + 40, 160);
 }
 
 } // namespace
