@@ -245,7 +245,12 @@ void GuiList::LayOut(int32_t dtMs) {
         const float gap = c == 0 ? hgap * 0.5f : hgap * (c + 1);
         const float x = posX + shown + centring + hgap / 3 + c * cellW + n * width + gap;
         const float y = posY + r * cellH + (r + 1) * vgap;
-        child->SetGeometry(x, y, cellW, cellH);
+        // A text box takes no geometry: it is placed at its cell, in screen units as the
+        // buttons are, and keeps the height of its text.
+        if (child->GetType() == TextBoxType)
+            child->SetPosition(x, y, false, false);
+        else
+            child->SetGeometry(x, y, cellW, cellH);
         if (++c == cols) {
             c = 0;
             ++r;
@@ -257,25 +262,28 @@ void GuiList::LayOut(int32_t dtMs) {
     }
 }
 
-void GuiList::Update(int32_t dtMs, int32_t, int32_t) {
+// The buttons are touched at the offset of the page they are on, where they are drawn: 0 for a
+// menu's page, the cell's place for a page that is itself a cell of an outer list.
+void GuiList::Update(int32_t dtMs, int32_t ox, int32_t oy) {
     if (!visible) return;
     if (dtMs > 0) HandleTouch();
     if (noPaging == 0) Slide(dtMs);
     if (dtMs > 0) {
         for (GuiButton* button : pressable) {
             button->SetEnabled(enabled);
-            button->HandleTouch(0, 0, dtMs);
+            button->HandleTouch(static_cast<float>(ox), static_cast<float>(oy), dtMs);
         }
     }
     LayOut(dtMs);
 }
 
-void GuiList::Draw(int32_t, int32_t) {
+// The cells are placed in screen coordinates by the layout, so they are drawn at the page's
+// offset alone, as they are touched; only the clip uses the list's own place.
+void GuiList::Draw(int32_t ox, int32_t oy) {
     if (clip)
         SetClipRectXYWH(static_cast<int32_t>(posX - clipExtra * 0.5f), static_cast<int32_t>(posY),
                         static_cast<int32_t>(clipExtra + width), static_cast<int32_t>(height));
-    for (GuiElement* child : display)
-        child->Draw(static_cast<int32_t>(posX), static_cast<int32_t>(posY));
+    for (GuiElement* child : display) child->Draw(ox, oy);
     if (clip) ClearClipRect();
     if (noPaging == 0 && pageCount > 1) DrawDots();
 }

@@ -8,6 +8,8 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "gui/GlesSprite.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiList.h"
 #include "gui/GuiMapView.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/Minimap.h"
@@ -31,6 +33,14 @@ namespace {
 
 std::string GameFile(const std::string& name) {
     return std::string(TARNWICK_GAMEDATA_DIR) + "/" + name;
+}
+
+// Loads the interface sprite of that bank name from the game data.
+bool LoadSheet(const std::string& name, GlesSprite* sheet) {
+    FileStream file(PooledString(GameFile("sprites/" + name + ".bsprite").c_str()),
+                    FileStream::ModeRead, PooledString(name.c_str()));
+    file.Open();
+    return file.IsOpen() && sheet->Load(file);
 }
 
 } // namespace
@@ -170,12 +180,8 @@ TEST(GameData, TheOnFootHudPlacesTheMinimapOnTheControlsSheet) {
     ASSERT_LT(entry, SpriteBank::NameCount);
     EXPECT_STREQ(SpriteBank::Names[entry], "ui_controls");
 
-    FileStream file(PooledString(GameFile("sprites/ui_controls.bsprite").c_str()),
-                    FileStream::ModeRead, PooledString("ui_controls"));
-    file.Open();
-    ASSERT_TRUE(file.IsOpen());
     GlesSprite sheet;
-    ASSERT_TRUE(sheet.Load(file));
+    ASSERT_TRUE(LoadSheet("ui_controls", &sheet));
     int32_t x = 0, y = 0, w = 0, h = 0;
     ASSERT_NE(sheet.GetFrameRectEx(hud.GetWord(r, 6), 0, &x, &y, &w, &h), 0);
     EXPECT_GT(w, 0);
@@ -190,6 +196,29 @@ TEST(GameData, TheOnFootHudPlacesTheMinimapOnTheControlsSheet) {
         EXPECT_GT(bounds.bottom, bounds.top) << frame;
     }
     EXPECT_GT(sheet.GetAnimLength(GuiMapView::ArrowAnimation), 0);
+}
+
+TEST(GameData, TheSecondMenuSheetHoldsThePopupFacesAndThePageDots) {
+    EXPECT_STREQ(SpriteBank::Names[GuiList::DotEntry], "ui_menus_2");
+    GlesSprite sheet;
+    ASSERT_TRUE(LoadSheet("ui_menus_2", &sheet));
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    // Every one of the nine pieces of the popup's yes and no faces, plain and pressed, has its
+    // box: a missing one makes a face of no size that draws nothing.
+    for (int32_t style : {1288, 1297, 1315, 1324})
+        for (int32_t piece = 0; piece < 9; ++piece) {
+            const int32_t frame =
+                sheet.GetAnimFrameIndex(style % GuiButton::SecondFaceSprite + piece, 0);
+            w = h = 0;
+            sheet.GetFrameRectEx(frame, 0, &x, &y, &w, &h);
+            EXPECT_GT(w, 0) << style << " piece " << piece;
+            EXPECT_GT(h, 0) << style << " piece " << piece;
+        }
+    for (int32_t frame : {GuiList::DotFrame, GuiList::CurrentDotFrame}) {
+        w = 0;
+        sheet.GetFrameRectEx(frame, 0, &x, &y, &w, &h);
+        EXPECT_GT(w, 0) << frame;
+    }
 }
 
 TEST(GameData, TheWorldMapPageHoldsAMapViewOverItsPanel) {

@@ -45,10 +45,10 @@ protected:
         for (int16_t x : {280, 320, 360}) details(x); // 15 to 20
         MenuLayout& cell = bed.layouts[AchievementsMenu::CellLevelIndex];
         cell.Panel(0, 0, 40, 40);
-        cell.Group();
-        cell.Button(-1); // 2
-        cell.Sprite(0);  // 3
-        cell.Sprite(0);  // 4
+        cell.List(40, 40); // as the game's cell: its value button in a list
+        cell.Button(-1);   // 2
+        cell.Sprite(0);    // 3
+        cell.Sprite(0);    // 4
         for (int32_t n : {0, Unlocked}) {
             const int32_t first = AchievementManager::FirstNameText + 3 * n;
             bed.texts.SetText(0, uint16_t(first), "name " + std::to_string(n));
@@ -170,6 +170,28 @@ TEST_F(AchievementsMenuTest, TouchModeDropsTheKeySelectionAndTapsShowDetails) {
     EXPECT_EQ(Browser().GetShownIndex(), Unlocked);
     EXPECT_EQ(Texts(20), std::vector<std::string>{"done 3"});
     EXPECT_EQ(AchievementsMenu::keySelection, AchievementsMenu::NoSelection);
+}
+
+TEST_F(AchievementsMenuTest, ATapOnACellWhereItIsDrawnShowsItsAchievement) {
+    // A cell is a page at its place in the grid; its value button lies at the page's origin.
+    const auto* cell = dynamic_cast<const GuiPage*>(Browser().GetGrid()->GetDisplay().at(Unlocked));
+    ASSERT_NE(cell, nullptr);
+    const TouchRect box = cell->GetElement(2)->GetRect();
+    ASSERT_GT(cell->GetX(), box.right); // another cell's place would not do
+    const float x = cell->GetX() + (box.left + box.right) / 2;
+    const float y = cell->GetY() + (box.top + box.bottom) / 2;
+    bed.Release(x, y);
+    bed.Step();
+    EXPECT_EQ(Browser().GetShownIndex(), Unlocked);
+    EXPECT_EQ(Texts(20), std::vector<std::string>{"done 3"});
+    EXPECT_EQ(bed.TakeSounds(), std::vector<std::string>{AchievementsMenu::SelectSound});
+
+    // Each cell answers at its own place.
+    const GuiElement* first = Browser().GetGrid()->GetDisplay().at(0);
+    bed.Release(first->GetX() + (box.left + box.right) / 2,
+                first->GetY() + (box.top + box.bottom) / 2);
+    bed.Step();
+    EXPECT_EQ(Browser().GetShownIndex(), 0);
 }
 
 TEST_F(AchievementsMenuTest, ClickedValuesOutsideTheAchievementsAreIgnored) {
