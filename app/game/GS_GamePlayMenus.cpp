@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int32_t LockPuzzleMenu = 10;
+// Follows the finger that opened it, so opening it keeps the touches.
+constexpr int32_t QuickWeaponMenu = 13;
 const char* const PuzzleMusic = "m_puzzle";
 const char* const MapMusic = "m_map";
 const char* const ConfirmSound = "sfx_ui_confirm";
@@ -57,7 +59,10 @@ bool GS_GamePlay::QuestRuns() const {
 }
 
 void GS_GamePlay::OpenMenu(int32_t menuId) {
-    SetHudMode(HudMenu);
+    if (menuId == QuickWeaponMenu)
+        hudMode = HudMenu;
+    else
+        SetHudMode(HudMenu);
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus) return;
     SoundManager* sounds = SoundManager::GetInstance();

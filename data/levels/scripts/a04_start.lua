@@ -1,6 +1,6 @@
 -- "a04"'s start: the level's title, the greeting dialog that waits for a tap, a fade through
 -- black, a short skippable scene and a marker over the windmill. A title and a dialog
--- each hold the script until they are gone.
+-- each hold the script until they are gone. Later the lock puzzle of a strongbox.
 function X1_G()
     ShowTitle("A04_TITLE")
     while IsDialogOpen() do Wait(0) end
@@ -12,4 +12,8 @@ function X1_G()
     Wait(3000)
     SetCinematic(false, false)
     SetMarker("Windmill", true, "position")
+    -- Half a minute later the saloon's strongbox lock is tried: a puzzle of the move files 4 to
+    -- 6 with 20 moves; the script goes on once it is solved or given up.
+    Wait(30000)
+    StartLock(3, 6, 20)
 end

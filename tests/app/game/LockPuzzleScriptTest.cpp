@@ -2,6 +2,7 @@
 // the script's range and limit, waits while the puzzle is up and returns the result once play
 // resumes: false after giving up, true after a solve.
 #include "game/script/LuaManager.h"
+#include "gui/GuiPuzzleBoard.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/LockPuzzleMenu.h"
 #include "gui/menus/MenuServices.h"
@@ -58,6 +59,18 @@ TEST_F(LockPuzzleScriptTest, StartLockWaitsForThePuzzleAndReturnsItsResult) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetTable().size(), size_t(PuzzleData::SetCount));
     EXPECT_FALSE(menu->GetTable()[5].puzzles[0].blocks.empty());
+    // The demo's page: the board with the puzzle's blocks right of the minimap, the counter and
+    // the back button.
+    const auto* board = dynamic_cast<const GuiPuzzleBoard*>(menu->GetElement(6));
+    ASSERT_NE(board, nullptr);
+    EXPECT_GT(board->GetPieceCount(), 0);
+    EXPECT_EQ(board->GetCellSize(), 48.0f);
+    EXPECT_EQ(board->GetRect().left + board->GetRect().right, 630.0f);
+    EXPECT_EQ(menu->GetCounterText(), "Moves 0/20");
+    ASSERT_NE(menu->GetCounterBox(), nullptr);
+    const GuiElement* back = menu->GetElement(4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Menu::TextIdOf(back), Menu::BackButtonText);
     Frame();
     EXPECT_EQ(Global("lockResult"), "nil");
 

@@ -1,8 +1,11 @@
 #include "gui/menus/QuestOfferMenu.h"
+#include "game/objects/Interactible.h"
 #include "game/quests/Inventory.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiSettings.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/QuestLogMenu.h"
+#include "gui/menus/SettingsMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/gui/menus/QuestMenusFixture.h"
 
@@ -248,3 +251,48 @@ TEST_F(QuestOfferMenuTest, SkippingTheCooldownCostsOneCashOrAsksForMore) {
 }
 
 } // namespace
+
+namespace {
+
+// An interactible as the level would make it: its type is the registered interactible type.
+struct Board : Interactible {
+    static constexpr int32_t TypeIndex = 7;
+    int GetTypeIndex() const override { return TypeIndex; }
+};
+
+} // namespace
+
+TEST_F(QuestOfferMenuTest, TheDebugSettingsSwitchUnlocksTheOffersArrowAndTheLevelRequirement) {
+    // The settings page: the quest switch's button is element 2.
+    MenuLayout& settings = bed.layouts[SettingsMenu::LevelIndex];
+    settings.Panel(0, 0, 200, 100);
+    settings.Group();
+    settings.Button(SettingsMenu::QuestsLockedText);
+    const int32_t registered = Interactible::typeIndex;
+    Interactible::typeIndex = Board::TypeIndex;
+    Board board;
+    board.level = 4; // above the level of no player
+    linker->quest->location = &board;
+    GetGuiSettings().debugMenus = true;
+    Open();
+    ASSERT_FALSE(Shown(Offer::NextArrow));
+    ASSERT_FALSE(linker->quest->IsLevelRequirementMet());
+
+    bed.menus->RequestPush(SettingsMenu::Id);
+    bed.Step();
+    GuiElement* quests = bed.Element(SettingsMenu::Id, 2);
+    ASSERT_NE(quests, nullptr);
+    for (const bool unlocked : {true, false}) {
+        SCOPED_TRACE(unlocked);
+        bed.Tap(quests);
+        bed.Step();
+        EXPECT_EQ(Menu::TextIdOf(quests),
+                  unlocked ? SettingsMenu::QuestsUnlockedText : SettingsMenu::QuestsLockedText);
+        EXPECT_EQ(linker->quest->IsLevelRequirementMet(), unlocked);
+        Menu().Refresh();
+        EXPECT_EQ(Shown(Offer::NextArrow), unlocked);
+    }
+    linker->quest->location = nullptr;
+    Interactible::typeIndex = registered;
+    GetGuiSettings().debugMenus = false;
+}
