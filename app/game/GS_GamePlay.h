@@ -263,6 +263,8 @@ public:
     // out and reloads the save, or stops the quest the player died in.
     void UpdateDeathCamera(int32_t dtMs);
     void SkipDeathCamera();
+    // The item offer the death camera opens at its start (popup kind 4, the revive list).
+    void ShowReviveOffer();
     void DrawDeathMessage();
     static constexpr int32_t DeathMessageFirstText = 9336;
     static constexpr int32_t DeathMessageLastText = 9344;

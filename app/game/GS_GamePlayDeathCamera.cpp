@@ -167,12 +167,16 @@ void GS_GamePlay::UpdateDeathCamera(int32_t dtMs) {
         orbitAngle = newAngle;
         deathPhase = 1;
         deathTimerMs -= dtMs;
+        ShowReviveOffer();
         break;
     case 1:
         orbitAngle = newAngle;
         deathTimerMs -= dtMs;
         if ((player->IsDying() || player->IsDead()) && deathTimerMs <= 0) {
-            player->PlayAction(DeathPoseAction);
+            if (!player->IsPlayingAction(DeathPoseAction)) player->PlayAction(DeathPoseAction);
+            // The revive offer holds the camera on the body until it is answered.
+            const Popup* popup = Popup::GetInstance();
+            if (popup && popup->IsVisible()) break;
             if (killer) {
                 deathPhase = 2;
                 deathTimerMs = DeathWaitMs;
@@ -299,8 +303,15 @@ void GS_GamePlay::PlaceDeathCamera(const Actor& player, const Vec3& eyeOffset,
 
 void GS_GamePlay::SkipDeathCamera() {
     if (deathPhase > 2) return;
-    if (deathPhase == 0) deathPhase = 1;
+    if (deathPhase == 0) {
+        deathPhase = 1;
+        ShowReviveOffer();
+    }
     SetCinematicFlags(false, false);
+}
+
+void GS_GamePlay::ShowReviveOffer() {
+    if (Popup* popup = Popup::GetInstance()) popup->ShowList();
 }
 
 void GS_GamePlay::DrawDeathMessage() {

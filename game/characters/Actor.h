@@ -320,6 +320,8 @@ public:
     int32_t SetStateByLabel(const PooledString& name);
     // The first state of that action id.
     int32_t PlayAction(int32_t action);
+    // Whether the current state is the first state of that action id.
+    bool IsPlayingAction(int32_t action) const;
     // Follows an unconditioned transition of the state that ended.
     virtual void OnStateFinished();
     // -1 gives the current state; null for an index outside the collection.

@@ -251,6 +251,13 @@ int32_t Actor::PlayAction(int32_t action) {
     return state ? SetState(state->index, true) : 0;
 }
 
+bool Actor::IsPlayingAction(int32_t action) const {
+    if (!stateCollection || !currentState || action < 0 ||
+        action >= ActorStateCollection::ActionCount)
+        return false;
+    return stateCollection->actionTable[size_t(action)] == currentState->index;
+}
+
 void Actor::OnStateFinished() {
     if (!currentState) return;
     const int32_t next = currentState->PickRandomTransition();

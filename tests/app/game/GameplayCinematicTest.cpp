@@ -9,6 +9,7 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
@@ -42,6 +43,13 @@ protected:
         touches->Update();
         touches->PushTouchUp(0, x, y);
         touches->Update();
+    }
+    // The revive offer that the death camera's first step opens, answered no.
+    void CloseReviveOffer() {
+        Popup* popup = Popup::GetInstance();
+        ASSERT_TRUE(popup && popup->IsVisible());
+        EXPECT_EQ(popup->GetKind(), Popup::KindList);
+        popup->Close();
     }
     // Steps of the death camera alone, ms at a time.
     void RunDeathCamera(int32_t ms, int32_t stepMs = Game::NominalStepMs) {
@@ -181,6 +189,7 @@ TEST_F(GameplayCinematicTest, WithoutAKillerTheDeathCameraFadesAfterItsWaitAndRe
         player->dying = true;
         RunDeathCamera(Game::NominalStepMs);
         EXPECT_EQ(gameplay->deathPhase, 1);
+        CloseReviveOffer();
         RunDeathCamera(2900);
         EXPECT_EQ(gameplay->deathPhase, 1) << "the wait is 3000 ms";
         RunDeathCamera(200);
@@ -219,6 +228,7 @@ TEST_F(GameplayCinematicTest, SkippingTheDeathCameraEndsTheCinematicButNotALateF
     gameplay->SkipDeathCamera();
     EXPECT_EQ(gameplay->deathPhase, 1);
     EXPECT_FALSE(gameplay->cinematic);
+    CloseReviveOffer();
     gameplay->deathPhase = 3;
     gameplay->SetCinematicFlags(true, true);
     gameplay->SkipDeathCamera();
@@ -233,6 +243,8 @@ TEST_F(GameplayCinematicTest, WithAKillerTheDeathCameraTurnsToItBeforeTheFade) {
     ASSERT_EQ(gameplay->killer, &stranger);
     EXPECT_EQ(gameplay->GetFocusTarget(), &stranger);
     player->dying = true;
+    RunDeathCamera(Game::NominalStepMs);
+    CloseReviveOffer();
     RunDeathCamera(3100);
     ASSERT_EQ(gameplay->deathPhase, 2);
     // At most one turn of the orbit to reach the killer, then 3000 ms on it.
@@ -250,8 +262,25 @@ TEST_F(GameplayCinematicTest, AKillerOnThePlayersSpotGivesNoDirectionAndTheCamer
     stranger.SetTransform(*player->GetPosition(), Quat{}, Vec3{1.0f, 1.0f, 1.0f});
     gameplay->SetFocusTarget(&stranger);
     player->dying = true;
+    RunDeathCamera(Game::NominalStepMs);
+    CloseReviveOffer();
     RunDeathCamera(3100 + 8000 + 3000 + 1500);
     EXPECT_EQ(gameplay->deathPhase, 4);
+    player->dying = false;
+}
+
+TEST_F(GameplayCinematicTest, TheReviveOfferHoldsTheDeathCameraOnTheBodyUntilItCloses) {
+    gameplay->SetFocusTarget(nullptr);
+    player->dying = true;
+    RunDeathCamera(Game::NominalStepMs);
+    Popup* popup = Popup::GetInstance();
+    ASSERT_TRUE(popup && popup->IsVisible());
+    EXPECT_EQ(popup->GetKind(), Popup::KindList);
+    RunDeathCamera(6000);
+    EXPECT_EQ(gameplay->deathPhase, 1) << "the offer is still open";
+    popup->Close();
+    RunDeathCamera(Game::NominalStepMs);
+    EXPECT_EQ(gameplay->deathPhase, 3);
     player->dying = false;
 }
 
