@@ -16,6 +16,7 @@
 #include "gui/PuzzleSet.h"
 #include "gui/SpriteBank.h"
 #include "gui/menus/MapMenu.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
 #include "scene/animation/Animation.h"
@@ -221,18 +222,58 @@ TEST(GameData, TheSecondMenuSheetHoldsThePopupFacesAndThePageDots) {
     }
 }
 
-TEST(GameData, TheWorldMapPageHoldsAMapViewOverItsPanel) {
+// A page of the interface pack, parsed; false when it is missing or damaged.
+bool ReadInterfacePage(int32_t levelIndex, InterfaceLevel& page) {
     DataPack pack;
-    ASSERT_TRUE(pack.Open(GameFile("interface")));
-    const std::string name = "INTERFACE_LEVEL" + std::to_string(MapMenu::LevelIndex + 1) + ".LEVEL";
+    if (!pack.Open(GameFile("interface"))) return false;
+    const std::string name = "INTERFACE_LEVEL" + std::to_string(levelIndex + 1) + ".LEVEL";
     MemLinkStream* stream = pack.OpenEntry(pack.FindEntry(PooledString(name.c_str())));
-    ASSERT_NE(stream, nullptr);
-    InterfaceLevel page;
-    ASSERT_TRUE(page.Parse(*stream));
+    if (!stream) return false;
+    const bool parsed = page.Parse(*stream);
     pack.CloseEntry();
-    ASSERT_EQ(page.GetRecordCount(), 2);
-    EXPECT_EQ(page.GetType(0), InterfaceLevel::ScrollPanelRecord);
-    EXPECT_EQ(page.GetType(1), InterfaceLevel::MapViewRecord);
+    return parsed;
+}
+
+// The elements the world map and the quest log address are records of the kinds they use.
+TEST(GameData, TheMapAndQuestLogPagesHoldTheElementsTheirMenusAddress) {
+    using L = InterfaceLevel;
+    const struct {
+        int32_t levelIndex;
+        std::vector<std::pair<int32_t, int16_t>> records;
+    } pages[] = {
+        {MapMenu::LevelIndex,
+         {{0, L::ScrollPanelRecord},
+          {MapMenu::MapViewElement, L::MapViewRecord},
+          {MapMenu::StopQuestElement, L::ButtonRecord},
+          {MapMenu::InventoryElement, L::ButtonRecord},
+          {MapMenu::QuestLogElement, L::ButtonRecord},
+          {MapMenu::CloseElement, L::ButtonRecord},
+          {MapMenu::BackElement, L::ButtonRecord},
+          {MapMenu::PanelElementA, L::ScrollPanelRecord},
+          {MapMenu::MarkerScrollElement, L::ScrollPanelRecord},
+          {MapMenu::MarkerTextContainer, L::ListRecord},
+          {MapMenu::PanelElementB, L::ScrollPanelRecord},
+          {MapMenu::ConfirmElement, L::ButtonRecord}}},
+        {QuestLogMenu::LevelIndex,
+         {{QuestLogMenu::HeaderElement, L::SpriteRecord},
+          {QuestLogMenu::DetailElementA, L::ScrollPanelRecord},
+          {QuestLogMenu::DetailElementB, L::ScrollPanelRecord},
+          {QuestLogMenu::TabPanel, L::ScrollPanelRecord},
+          {QuestLogMenu::NameContainer, L::ListRecord},
+          {QuestLogMenu::DescriptionContainer, L::ListRecord},
+          {QuestLogMenu::ObjectiveContainer, L::ListRecord},
+          {QuestLogMenu::DimmedPanel, L::ScrollPanelRecord},
+          {QuestLogMenu::ProgressContainer, L::ListRecord},
+          {QuestLogMenu::AbandonButton, L::ButtonRecord}}},
+    };
+    for (const auto& expected : pages) {
+        InterfaceLevel page;
+        ASSERT_TRUE(ReadInterfacePage(expected.levelIndex, page)) << expected.levelIndex;
+        for (const auto& [record, type] : expected.records) {
+            ASSERT_LT(record, page.GetRecordCount()) << expected.levelIndex;
+            EXPECT_EQ(page.GetType(record), type) << expected.levelIndex << " record " << record;
+        }
+    }
 }
 
 TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
@@ -357,7 +398,9 @@ TEST(GameData, TheFirstLevelLoads) {
     stream.Close();
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
     // The music array, the mill's sound, the horse and its definition, the sheriff's office too.
-    EXPECT_EQ(scene.entities.GetCount(), 31u);
+    // The quest's linker, two campsites, the lost-room door and the trip trigger with their
+    // decos, ids and definitions.
+    EXPECT_EQ(scene.entities.GetCount(), 44u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

@@ -3,6 +3,11 @@
 // language menu names the ten languages, the banner has the elements its queue addresses, and
 // play loads the HUD layouts; the title level opens the title menu.
 #include "engine/core/SaveFileSettings.h"
+#include "game/objects/Campsite.h"
+#include "game/objects/LostRoomDoor.h"
+#include "game/objects/Trigger.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestLinker.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiPage.h"
@@ -18,6 +23,7 @@
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/OptionsMenu.h"
 #include "gui/menus/PauseMenu.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "platform/AndroidLog.h"
 #include "tests/app/game/DemoGameTest.h"
@@ -29,6 +35,9 @@ namespace {
 
 constexpr int32_t FirstLanguageName = 70;
 constexpr int32_t HudLayouts = 5;
+// The first level's texts: its quest's name and the names of its campsites and lost room.
+constexpr int32_t QuestNameText = 90;
+constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
 
 using GameDemoInterfaceTest = DemoGameTest;
 
@@ -144,6 +153,50 @@ TEST_F(GameDemoInterfaceTest, PlayShowsTheOpeningObjectiveInTheBanner) {
     }
     EXPECT_EQ(banner->GetCurrent(), nullptr);
     EXPECT_EQ(banner->GetPendingCount(), 0u);
+}
+
+// The first level's travel places and its quest's linker, and the quest log built from them
+// once the quest runs.
+TEST_F(GameDemoInterfaceTest, TheFirstLevelHoldsItsTravelPlacesAndTheQuestLogShowsItsQuest) {
+    ASSERT_GT(RunToPlay(), 0);
+    const World* world = World::GetInstance();
+    ASSERT_NE(world, nullptr);
+    std::vector<int32_t> camps;
+    for (Entity* entity : world->campsites) {
+        const auto* campsite = dynamic_cast<const Campsite*>(entity);
+        ASSERT_NE(campsite, nullptr);
+        camps.push_back(campsite->GetGlobalId());
+    }
+    EXPECT_EQ(camps, (std::vector<int32_t>{CampBridgeText, CampStablesText}));
+    ASSERT_EQ(world->lostRoomDoors.size(), 1u);
+    const auto* door = dynamic_cast<const LostRoomDoor*>(world->lostRoomDoors.front());
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetDoorId(), CellarRoomText);
+    ASSERT_EQ(Trigger::TripList.size(), 1u);
+    EXPECT_STREQ(Trigger::TripList.front()->GetLevelToLoad().c_str(), "a03");
+
+    QuestLinker* linker = nullptr;
+    for (QuestLinker* each : QuestLinker::linkers.Items())
+        if (each->nameTextID == QuestNameText) linker = each;
+    ASSERT_NE(linker, nullptr);
+    EXPECT_EQ(linker->iterations.size(), 3u);
+    ASSERT_NE(linker->quest, nullptr);
+    EXPECT_EQ(linker->quest->numLevels, 3);
+
+    // The quest starts by the saloon, where the player stands; the start script's dialog is put
+    // away meanwhile.
+    GS_GamePlay* play = GS_GamePlay::GetInstance();
+    for (int i = 0; i < 120 && !linker->IsStarted(); ++i) {
+        if (play->GetMessageKind() == GS_GamePlay::MessageDialog) play->HideMessage();
+        Frame();
+    }
+    ASSERT_TRUE(linker->IsStarted());
+    QuestLogMenu* log = InterfaceManager::GetInstance()->Find<QuestLogMenu>();
+    ASSERT_NE(log, nullptr);
+    log->SetState(Menu::Active);
+    EXPECT_EQ(log->GetTab(), QuestLogMenu::StartedTab);
+    EXPECT_EQ(QuestLogMenu::GetSelectedLinker(), linker);
+    EXPECT_STREQ(log->GetProgressLine(), "Times done 0/3");
 }
 
 } // namespace
