@@ -88,10 +88,11 @@ TEST_F(DemoLevelTest, TheSignSwingsInTheStreetMovie) {
 }
 
 TEST_F(DemoLevelTest, TheCheckpointsAreInTheTableInNameOrder) {
+    // The campsites share the table with the checkpoints; names compare ignoring case.
     const EntityTable<Entity>& checkpoints = world.GetCheckpoints();
-    ASSERT_EQ(checkpoints.GetCount(), 2u);
-    EXPECT_STREQ(checkpoints[0]->GetName()->c_str(), "CP_01_Saloon");
-    EXPECT_STREQ(checkpoints[1]->GetName()->c_str(), "CP_02_Stables");
+    ASSERT_EQ(checkpoints.GetCount(), 4u);
+    const char* const names[] = {"CampBridge", "CampStables", "CP_01_Saloon", "CP_02_Stables"};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_STREQ(checkpoints[i]->GetName()->c_str(), names[i]);
 }
 
 TEST_F(DemoLevelTest, TheSaloonsInsideHasItsBoxAndItsFog) {
