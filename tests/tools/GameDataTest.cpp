@@ -92,7 +92,8 @@ TEST(GameData, TheLayoutPacksHoldWholeLayouts) {
 
 // The pause hub's pages hold, at the element numbers its menus address, the records they
 // expect: the hub's five key-driven buttons, the quit question's boxes in the 211-record popup,
-// the option sliders, the extras' buttons, the browser's grid and details and its cell.
+// the option sliders, the extras' buttons, the browser's grid and details and its cell; and the
+// tutorial page's pad prompt.
 TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
     using L = InterfaceLevel;
     const struct {
@@ -139,6 +140,19 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {20, L::ListRecord}},
          {{3, 608}}},
         {"INTERFACE_LEVEL27.LEVEL", 5, {{3, L::SpriteRecord}, {4, L::SpriteRecord}}, {{2, -1}}},
+        // The pad prompt's panel, list and pad sprites, then the continue indicator and the
+        // full-screen sprite after the skipped records.
+        {"INTERFACE_LEVEL18.LEVEL",
+         506,
+         {{0, L::ScrollPanelRecord},
+          {1, L::ListRecord},
+          {3, L::SpriteRecord},
+          {7, L::SpriteRecord},
+          {8, L::SkippedRecord},
+          {503, L::SkippedRecord},
+          {504, L::SpriteRecord},
+          {505, L::SpriteRecord}},
+         {{2, 113}}},
     };
     const int32_t text = LayoutWriter::WordIndex(L::ButtonRecord, "text");
     DataPack pack;

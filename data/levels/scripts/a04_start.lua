@@ -1,6 +1,7 @@
 -- "a04"'s start: the level's title, the greeting dialog that waits for a tap, a fade through
 -- black, a short skippable scene and a marker over the windmill. A title and a dialog
--- each hold the script until they are gone. Later the lock puzzle of a strongbox.
+-- each hold the script until they are gone. Later the lock puzzle of a strongbox, then the
+-- prompt that teaches the pad.
 function X1_G()
     ShowTitle("A04_TITLE")
     while IsDialogOpen() do Wait(0) end
@@ -16,4 +17,7 @@ function X1_G()
     -- 6 with 20 moves; the script goes on once it is solved or given up.
     Wait(30000)
     StartLock(3, 6, 20)
+    -- Two seconds after the lock the pad's prompt; the script waits until it is done.
+    Wait(2000)
+    ShowTutorial("Tutorial_Pad")
 end
