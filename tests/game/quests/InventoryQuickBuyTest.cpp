@@ -9,6 +9,7 @@
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
 #include "gui/menus/Popup.h"
+#include "tests/support/RecordingInventoryServices.h"
 #include "tests/support/TestClock.h"
 #include "world/World.h"
 
@@ -19,20 +20,8 @@
 
 namespace {
 
-struct ServicesRecord {
-    int32_t saves = 0;
-    std::vector<std::pair<const ItemDef*, int32_t>> tracked;
-};
-
-class RecordingServices : public InventoryServices {
-public:
-    explicit RecordingServices(ServicesRecord& record) : record(record) {}
-    void SaveCommon() override { ++record.saves; }
-    void TrackItemEvent(const ItemDef& item, int32_t code) override {
-        record.tracked.emplace_back(&item, code);
-    }
-    ServicesRecord& record;
-};
+using ServicesRecord = test_support::InventoryServicesRecord;
+using RecordingServices = test_support::RecordingInventoryServices;
 
 class InventoryQuickBuyTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "gui/menus/Popup.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/gui/menus/PopupFixture.h"
+#include "tests/support/RecordingInventoryServices.h"
 #include "tools/lib/ItemCardLayout.h"
 #include "world/World.h"
 
@@ -24,20 +25,8 @@
 
 namespace shop_fixture {
 
-struct ServicesRecord {
-    int32_t saves = 0;
-    std::vector<std::pair<const ItemDef*, int32_t>> tracked;
-};
-
-class RecordingInventoryServices : public InventoryServices {
-public:
-    explicit RecordingInventoryServices(ServicesRecord& record) : record(record) {}
-    void SaveCommon() override { ++record.saves; }
-    void TrackItemEvent(const ItemDef& item, int32_t code) override {
-        record.tracked.emplace_back(&item, code);
-    }
-    ServicesRecord& record;
-};
+using ServicesRecord = test_support::InventoryServicesRecord;
+using test_support::RecordingInventoryServices;
 
 constexpr int32_t ReviveCardLevel = 19;
 
