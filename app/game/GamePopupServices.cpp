@@ -131,7 +131,7 @@ void GamePopupServices::OpenEquipmentMenu() {
 }
 
 void GamePopupServices::OpenShop() {
-    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(InventoryMenuId);
+    OpenMenu(InventoryMenuId);
 }
 
 // The revived player plays on: the HUD back to normal, no cinematic, and the killer, standing,

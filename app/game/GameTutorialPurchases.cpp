@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t UpgradeEntry = 15;
-constexpr int32_t UpgradeLevels = 5;
 
 InventoryMenu* TheInventoryMenu() {
     const InterfaceManager* menus = InterfaceManager::GetInstance();
@@ -96,7 +95,7 @@ void GameTutorialServices::BuySelectedUpgrade() {
     WeaponInstance* slot = menu->shownSlot;
     const int32_t cell = menu->upgradeSelection;
     if (!slot || !slot->definition || cell < 0) return;
-    const int32_t kind = cell / UpgradeLevels, level = cell % UpgradeLevels;
+    const int32_t kind = cell / WeaponDef::UpgradeLevels, level = cell % WeaponDef::UpgradeLevels;
     const int32_t cash = slot->definition->GetUpgradeCashPrice(kind, level);
     if (cash > 0) {
         inventory->AddMoney(-cash, Inventory::Cash);

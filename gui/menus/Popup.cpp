@@ -266,6 +266,7 @@ void Popup::FillKind() {
     case KindShare: {
         const int32_t profile = services.GetDeviceProfile();
         if (profile >= 3 && profile <= 6) ShowElement(ShareSmsGroup, false);
+        if (services.HidesSmsShare()) ShowElement(SmsButton, false);
         break;
     }
     case KindPurchaseShare:
@@ -453,7 +454,6 @@ void Popup::Draw() {
         renderer->FillRect(rect, opaque ? OpaqueBlack : dim);
         renderer->FillRect(rect, dim);
     }
-    if (services.HidesSmsShare()) ShowElement(SmsButton, false);
     if (page) {
         // The page fades in through the sprites it is painted with, then they get back the
         // colour they had.

@@ -34,6 +34,7 @@ public:
     int32_t GetLanguage() const override { return language; }
     int32_t GetLevelIndex() const override { return level; }
     int32_t GetDeviceProfile() const override { return profile; }
+    bool HidesSmsShare() const override { return hidesSms; }
     std::string GetGameId() const override { return gameId; }
     void GiveUp() override { calls.push_back("give up"); }
     void OpenEquipmentMenu() override { calls.push_back("equipment"); }
@@ -55,6 +56,7 @@ public:
     std::vector<std::function<void(bool)>> listeners;
     std::string gameId = "1851";
     int32_t language = 0, level = 2, profile = 0;
+    bool hidesSms = false;
     bool online = true, adShown = false, tutorial = false;
 };
 

@@ -389,6 +389,16 @@ TEST_F(PopupShareTest, TheSmsGroupIsHiddenOnDeviceProfilesThreeToSix) {
     }
 }
 
+TEST_F(PopupShareTest, ADeviceThatCannotSendTheSmsShareHidesOnlyItsButton) {
+    for (const bool hides : {false, true}) {
+        services->hidesSms = hides;
+        OpenShare();
+        EXPECT_TRUE(Element(22)->IsVisible()) << hides;
+        EXPECT_EQ(Element(24)->IsVisible(), !hides);
+        popup.Close();
+    }
+}
+
 TEST_F(PopupTest, GivingUpTheReviveListEndsThePlayerAndReturnsToTheKindUnder) {
     popup.ShowMessage("under");
     popup.ShowList();
