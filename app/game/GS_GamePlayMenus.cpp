@@ -89,8 +89,7 @@ void GS_GamePlay::OpenEquipmentMenu() {
         if (MenuMusicPlays(*menus, *sounds)) {
             menus->StopMenuMusic();
         } else {
-            sounds->PauseMusic();
-            sounds->PauseSounds(!questRuns);
+            PauseGameAudio(*sounds, questRuns);
         }
         if (!questRuns) StartMenuMusic(*menus, *sounds, MapMusic);
     }

@@ -13,6 +13,7 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/Interactible.h"
 #include "game/objects/NPCSpawnArea.h"
+#include "game/objects/Trigger.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
@@ -34,28 +35,9 @@ Actor* GetCharacterArg(lua_State* state, int index) {
     return AsCharacter(GetEntityArg(state, index));
 }
 
-// The argument's entity alone, or every member of its group; false when it names neither.
-template <class Apply>
-bool ForEntityOrGroup(lua_State* state, Apply apply) {
-    if (Entity* entity = GetEntityArg(state, 1)) {
-        apply(entity);
-        return true;
-    }
-    LevelGroup* group = GetGroupArg(state, 1);
-    if (!group) return false;
-    for (Entity* member : group->members)
-        if (member) apply(member);
-    return true;
-}
-
 // A missing argument gives fallback; a present one reads as a flag.
 bool GetOptionalBoolArg(lua_State* state, int index, bool fallback) {
     return lua_isnoneornil(state, index) ? fallback : GetBoolArg(state, index);
-}
-
-Player* GetPlayer() {
-    World* world = World::GetInstance();
-    return world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
 }
 
 // "Kill" (entity or group, instant): a character dies by the script's hand, or with instant
@@ -63,7 +45,7 @@ Player* GetPlayer() {
 // spawned.
 int Kill(lua_State* state) {
     const bool instant = lua_isboolean(state, 2) && lua_toboolean(state, 2);
-    ForEntityOrGroup(state, [&](Entity* entity) {
+    ForEntityOrGroup(state, 1, [&](Entity* entity) {
         if (Actor* character = AsCharacter(entity)) {
             if (instant) {
                 character->pendingDeath = true;
@@ -99,7 +81,7 @@ int IsDead(lua_State* state) {
 }
 
 int Resurrect(lua_State* state) {
-    ForEntityOrGroup(state, [](Entity* entity) {
+    ForEntityOrGroup(state, 1, [](Entity* entity) {
         if (Actor* character = AsCharacter(entity))
             character->Revive();
         else if (auto* interactible = dynamic_cast<Interactible*>(entity))
@@ -186,7 +168,7 @@ int SetNPCInteractionEnabled(lua_State* state) {
 }
 
 int ForceMove(lua_State* state) {
-    ForEntityOrGroup(state, [](Entity* entity) {
+    ForEntityOrGroup(state, 1, [](Entity* entity) {
         if (auto* character = dynamic_cast<AICharacter*>(AsCharacter(entity)))
             character->SetForceMove();
     });
@@ -215,7 +197,7 @@ Vehicle* CallHorseToPlayer(PlayerController& controller, const Player& player) {
 // horse called to its side; without instant by the get-on animation.
 int StartDriving(lua_State* state) {
     PlayerController* controller = PlayerController::GetInstance();
-    Player* player = GetPlayer();
+    Player* player = Trigger::WorldPlayer();
     if (!controller || !player) return 0;
     const int type = lua_type(state, 1);
     const bool named = type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TLIGHTUSERDATA;
@@ -229,7 +211,7 @@ int StartDriving(lua_State* state) {
 
 int StopDriving(lua_State* state) {
     PlayerController* controller = PlayerController::GetInstance();
-    Player* player = GetPlayer();
+    Player* player = Trigger::WorldPlayer();
     if (!controller || !player || !player->IsRiding()) return 0;
     controller->DismountAndReset(!GetOptionalBoolArg(state, 1, true));
     player->inputStrength = 0.0f;
@@ -239,7 +221,7 @@ int StopDriving(lua_State* state) {
 
 // "IsDriving" and "IsPlayerDriving".
 int IsDriving(lua_State* state) {
-    const Player* player = GetPlayer();
+    const Player* player = Trigger::WorldPlayer();
     lua_pushboolean(state, player && player->IsRiding());
     return 1;
 }
@@ -289,7 +271,7 @@ int EquipWeapon(lua_State* state) {
 
 int IsWeaponEquiped(lua_State* state) {
     const WeaponDef* weapon = GetWeaponDefArg(state, 1);
-    const Player* player = GetPlayer();
+    const Player* player = Trigger::WorldPlayer();
     const WeaponInstance* current = player ? player->GetCurrent() : nullptr;
     lua_pushboolean(state, weapon && current && current->definition == weapon &&
                                player->FindSlot(weapon) >= 0);

@@ -18,7 +18,6 @@
 #include "game/script/ScriptGameplay.h"
 #include "gui/FloatingTextManager.h"
 #include "world/LevelMovie.h"
-#include "world/World.h"
 
 #include <lua.hpp>
 
@@ -33,11 +32,6 @@ constexpr int32_t SoulsText = 734;
 
 ItemDef* ItemArg(lua_State* state) {
     return dynamic_cast<ItemDef*>(GetEntityArg(state, 1));
-}
-
-Player* FindPlayer() {
-    const World* world = World::GetInstance();
-    return world ? dynamic_cast<Player*>(world->GetPlayer()) : nullptr;
 }
 
 bool IsStat(const char* name, const char* stat) {
@@ -71,7 +65,7 @@ int GetItemCount(lua_State* state) {
 int IncreaseStat(lua_State* state) {
     const char* name = GetTextArg(state, 1);
     const int32_t amount = GetIntArg(state, 2);
-    Player* player = FindPlayer();
+    Player* player = Trigger::WorldPlayer();
     if (!player) return 0;
     if (IsStat(name, "health")) {
         player->Heal(float(amount));
@@ -88,7 +82,7 @@ int IncreaseStat(lua_State* state) {
 
 int GetStatValue(lua_State* state) {
     const char* name = GetTextArg(state, 1);
-    const Player* player = FindPlayer();
+    const Player* player = Trigger::WorldPlayer();
     int32_t value = 0;
     if (player && IsStat(name, "health"))
         value = TruncateToInt32(player->health);

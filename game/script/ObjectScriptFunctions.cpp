@@ -36,21 +36,6 @@ constexpr float DegreesToRadians = 0.017453292f;
 constexpr int32_t MovedAction = 1;
 constexpr Vec3 SceneUp{0.0f, 0.0f, 1.0f};
 
-// The entity of the argument, or every member of its group.
-template <class Apply>
-bool ForEntityOrGroup(lua_State* state, int index, Apply apply) {
-    if (Entity* entity = GetEntityArg(state, index)) {
-        apply(entity);
-        return true;
-    }
-    if (LevelGroup* group = GetGroupArg(state, index)) {
-        for (Entity* member : group->members)
-            if (member) apply(member);
-        return true;
-    }
-    return false;
-}
-
 // ForEntityOrGroup, then a folder: for each folder of a work list that starts with it, its
 // sub-folders join the list, then the members of its groups and its own entities are applied.
 template <class Apply>
@@ -351,8 +336,6 @@ int EnableAmbientMap(lua_State* state) {
     if (Entity* entity = GetEntityArg(state, 1)) entity->SetEnabled(true);
     return 0;
 }
-
-// Races start and end from their scripts; anything that is no race is ignored.
 
 constexpr ScriptFunction ObjectFunctions[] = {
     {"Print", Print},

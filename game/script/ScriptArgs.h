@@ -5,6 +5,8 @@
 // entity in `this`, -2 the player, -3 the entity in `other`, 0 none, any other an entity id.
 // The values of `this` and `other` themselves name their entity while it lives.
 // Groups, folders, clips and movies are ids (group and folder ids unsigned) or names.
+#include "world/LevelGroup.h"
+
 #include <cstdint>
 
 struct lua_State;
@@ -28,6 +30,20 @@ LevelGroup* GetGroupArg(lua_State* state, int index);
 LevelFolder* GetFolderArg(lua_State* state, int index);
 LevelClip* GetClipArg(lua_State* state, int index);
 LevelMovie* GetMovieArg(lua_State* state, int index);
+
+// The entity of the argument, or every member of its group; false when it names neither.
+template <class Apply>
+bool ForEntityOrGroup(lua_State* state, int index, Apply apply) {
+    if (Entity* entity = GetEntityArg(state, index)) {
+        apply(entity);
+        return true;
+    }
+    LevelGroup* group = GetGroupArg(state, index);
+    if (!group) return false;
+    for (Entity* member : group->members)
+        if (member) apply(member);
+    return true;
+}
 
 // The entity a script path names in the scene: one name through the name map; several through
 // the folders (the first folder by name, or among the top folders for an absolute path, then
