@@ -24,10 +24,6 @@ bool IsProductRow(int32_t row) {
 
 class GameShelfFacts : public InventoryShelfFacts {
 public:
-    int32_t GetPlayerLevel() const override {
-        const Player* player = Trigger::WorldPlayer();
-        return player ? player->level : 0;
-    }
     bool IsHealthFull() const override {
         const Player* player = Trigger::WorldPlayer();
         return !player || player->health >= player->maxHealth;
@@ -72,10 +68,6 @@ public:
         const Player* player = Trigger::WorldPlayer();
         const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;
         return definition ? definition->defaultWeapon : nullptr;
-    }
-    bool IsFreeCashReady() const override {
-        const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-        return gameplay && gameplay->IsFreeCashReady();
     }
     int32_t GetProductAmount(int32_t row) const override {
         return IsProductRow(row) ? IAPProducts()[size_t(row)].amount : 0;

@@ -34,7 +34,6 @@ class WeaponInstance;
 class InventoryShelfFacts {
 public:
     virtual ~InventoryShelfFacts() = default;
-    virtual int32_t GetPlayerLevel() const { return 0; }
     virtual bool IsHealthFull() const { return true; }
     virtual const VehicleDef* GetHorse() const { return nullptr; }
     // The part worn in an outfit slot, -1 none.
@@ -48,8 +47,6 @@ public:
     virtual int32_t GetCurrentSlot() const { return -1; }
     virtual int32_t GetPreviousSlot() const { return -1; }
     virtual const WeaponDef* GetDefaultWeapon() const { return nullptr; }
-    // The host's free-cash offer can be claimed now.
-    virtual bool IsFreeCashReady() const { return false; }
     // A store product's amount, its catalogue entry (null none) and pack availability.
     virtual int32_t GetProductAmount(int32_t /*row*/) const { return 0; }
     virtual const IAPCatalogueEntry* GetProduct(int32_t /*row*/) const { return nullptr; }

@@ -8,6 +8,7 @@
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/MenuServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -286,7 +287,7 @@ void InventoryMenu::BuildShelfCards() {
             case OffersTab:
                 if (pass == 0) {
                     if (item.itemType != ItemDef::TypeFreeCash || freeCashShown ||
-                        !player.IsFreeCashReady())
+                        !MenuServices::Get().IsFreeCashReady())
                         continue;
                     freeCashShown = true;
                     auto card = NewCard();
@@ -437,7 +438,8 @@ void InventoryMenu::UpdateItemSelection() {
     if (item && TextOf(*item, NameText) >= 0) {
         ShowText(NameLine, Text(TextOf(*item, NameText)), false);
         const bool lockedShelf = tab == HorsesTab || tab == ClothesTab || tab == WeaponsTab;
-        if (lockedShelf && item->level > player.GetPlayerLevel() && entry->owned == 0) {
+        if (lockedShelf && item->level > MenuServices::Get().GetPlayerLevel() &&
+            entry->owned == 0) {
             ShowText(DescriptionBlock, Text(LockedText), false);
         } else if (item->packProductRow >= 0) {
             std::string described;

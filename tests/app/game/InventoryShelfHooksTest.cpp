@@ -1,4 +1,5 @@
 #include "app/game/InventoryShelfHooks.h"
+#include "app/game/GameMenuServices.h"
 #include "gui/menus/InventoryMenu.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
@@ -58,12 +59,14 @@ TEST_F(InventoryShelfHooksTest, AViewedOfferNamesItsProductThenTheMenu) {
 
 TEST_F(InventoryShelfHooksTest, WithoutAWorldOrStoreTheShelvesSeeANewPlayer) {
     const InventoryShelfFacts& facts = InventoryMenu::Facts();
-    EXPECT_EQ(facts.GetPlayerLevel(), 0);
+    // The player's level and the free-cash offer come from the menus' own services.
+    const GameMenuServices services;
+    EXPECT_EQ(services.GetPlayerLevel(), 0);
     EXPECT_TRUE(facts.IsHealthFull());
     EXPECT_EQ(facts.GetHorse(), nullptr);
     EXPECT_EQ(facts.GetWeaponSlotCount(), 0);
     EXPECT_EQ(facts.GetCurrentSlot(), -1);
-    EXPECT_FALSE(facts.IsFreeCashReady());
+    EXPECT_FALSE(services.IsFreeCashReady());
     for (int32_t row : {-1, IAPProductCount, 1 << 30}) {
         EXPECT_EQ(facts.GetProductAmount(row), 0) << row;
         EXPECT_EQ(facts.GetProduct(row), nullptr) << row;

@@ -25,7 +25,6 @@ using Menu7 = InventoryMenu;
 
 class FakeShelfFacts : public InventoryShelfFacts {
 public:
-    int32_t GetPlayerLevel() const override { return level; }
     bool IsHealthFull() const override { return healthFull; }
     const VehicleDef* GetHorse() const override { return horse; }
     int32_t GetOutfitPart(int32_t slot) const override {
@@ -39,7 +38,6 @@ public:
     int32_t GetCurrentSlot() const override { return current; }
     int32_t GetPreviousSlot() const override { return previous; }
     const WeaponDef* GetDefaultWeapon() const override { return defaultWeapon; }
-    bool IsFreeCashReady() const override { return freeCashReady; }
     int32_t GetProductAmount(int32_t row) const override {
         auto found = amounts.find(row);
         return found == amounts.end() ? 0 : found->second;
@@ -47,14 +45,12 @@ public:
     bool IsPackAvailable(int32_t row) const override { return availablePacks.count(row) > 0; }
     void TrackOfferViewed(int32_t row) override { viewed.push_back(row); }
 
-    int32_t level = 0;
     bool healthFull = true;
     const VehicleDef* horse = nullptr;
     std::map<int32_t, int32_t> outfit;
     std::vector<const WeaponDef*> slots;
     int32_t current = -1, previous = -1;
     const WeaponDef* defaultWeapon = nullptr;
-    bool freeCashReady = false;
     std::map<int32_t, int32_t> amounts;
     std::set<int32_t> availablePacks;
     std::vector<int32_t> viewed;

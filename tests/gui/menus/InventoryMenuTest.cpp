@@ -165,7 +165,7 @@ TEST_F(InventoryMenuTest, AnUnownedItemAboveTheLevelIsLockedOnTheEquipmentShelve
         item.sellable = true;
         if (type == ItemDef::TypeWeapon) item.weapon = rifle;
     }
-    shop.shelf.level = 2;
+    shop.bed.services->playerLevel = 2;
     shop.shelf.slots = {rifle};
     shop.Start();
     for (int32_t tab = Menu7::ConsumablesTab; tab <= Menu7::WeaponsTab; ++tab) {
@@ -307,7 +307,7 @@ TEST_F(InventoryMenuTest, TheFreeCashCardShowsOnceAndOnlyWhileTheOfferIsReady) {
     shop.Start();
     for (bool ready : {false, true}) {
         SCOPED_TRACE(ready);
-        shop.shelf.freeCashReady = ready;
+        shop.bed.services->freeCashReady = ready;
         shop.bed.menus->DoCloseAll();
         shop.Open(Menu7::OffersTab);
         const std::vector<int32_t> expected =
@@ -334,7 +334,7 @@ TEST_F(InventoryMenuTest, TheFreeCashCardOpensTheHostsOfferOverASilencedMenu) {
     ItemDef& gems = shop.Item(ItemDef::TypeProduct);
     gems.packProductRow = 1;
     shop.shelf.amounts = {{1, 100}};
-    shop.shelf.freeCashReady = true;
+    shop.bed.services->freeCashReady = true;
     shop.Start();
     shop.Open(Menu7::OffersTab);
     InventoryMenu& menu = shop.Menu();

@@ -38,6 +38,8 @@ public:
     void SetHudLayout(int32_t language) override { hudLayouts.push_back(language); }
     bool TakeBackRequest() override { return std::exchange(backRequest, false); }
     void HideAdBanner() override { adBanner = false; }
+    int32_t GetPlayerLevel() const override { return playerLevel; }
+    bool IsFreeCashReady() const override { return freeCashReady; }
     const char* GetGameVersion() const override { return version.c_str(); }
     bool IsCompactDevice() const override { return compactDevice; }
     void DrawScene() override { ++sceneDraws; }
@@ -74,7 +76,8 @@ public:
     std::vector<Tracked> tracked;
     std::string version = "1.0.3";
     int32_t continues = 0, saveDeletions = 0, settingsSaves = 0, volumeChanges = 0;
-    int32_t sceneDraws = 0, freeCashShows = 0;
+    int32_t sceneDraws = 0, freeCashShows = 0, playerLevel = 0;
+    bool freeCashReady = false;
     int32_t musicVolume = 100, soundVolume = 100, storedLanguage = -1;
     bool backRequest = false, adBanner = false, compactDevice = false;
 };

@@ -97,9 +97,7 @@ inline void CardLayout(MenuLayout& layout) {
 // The menus' services with the host's free-cash offer.
 class StoreRecordingServices : public RecordingServices {
 public:
-    bool IsFreeCashReady() const override { return freeCashReady; }
     void ShowFreeCashOffers() override { ++freeCashOffers; }
-    bool freeCashReady = false;
     int32_t freeCashOffers = 0;
 };
 

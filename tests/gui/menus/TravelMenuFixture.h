@@ -28,7 +28,6 @@ public:
         return stopResult;
     }
     void RestCampsiteInUse(int32_t state) override { restStates.push_back(state); }
-    int32_t GetPlayerLevel() const override { return playerLevel; }
     int32_t GetWorldLevelIndex() const override { return worldLevel; }
     void TravelToArea(const char* name) override { areas.push_back(name); }
     void LoadLevelPath(const char* path) override { paths.push_back(path); }
@@ -36,7 +35,7 @@ public:
 
     bool canStopQuest = false;
     QuestStop stopResult = QuestStop::Nothing;
-    int32_t mapStops = 0, playerLevel = 0, worldLevel = 0;
+    int32_t mapStops = 0, worldLevel = 0;
     std::vector<int32_t> restStates;
     std::vector<std::string> areas, paths;
     std::vector<bool> saveFlags;
