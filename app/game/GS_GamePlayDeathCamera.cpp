@@ -27,12 +27,9 @@ namespace {
 
 using collision::Add;
 using collision::Cross;
+using collision::Length;
 using collision::Scale;
 using collision::Sub;
-
-float Length(const Vec3& a) {
-    return std::sqrt(collision::LengthSquared(a));
-}
 
 constexpr float Pi = 3.14159265f;
 constexpr float TwoPi = 2.0f * Pi;

@@ -24,12 +24,9 @@
 namespace {
 
 using collision::Add;
+using collision::Length;
 using collision::Scale;
 using collision::Sub;
-
-float Length(const Vec3& a) {
-    return std::sqrt(collision::LengthSquared(a));
-}
 
 constexpr int32_t MarkerSprite = 1;
 constexpr int32_t MarkerCycleMs = 3000;

@@ -27,6 +27,9 @@ inline Vec3 Cross(const Vec3& a, const Vec3& b) {
 inline float LengthSquared(const Vec3& a) {
     return Dot(a, a);
 }
+inline float Length(const Vec3& a) {
+    return std::sqrt(LengthSquared(a));
+}
 inline float DistanceSquared(const Vec3& a, const Vec3& b) {
     return LengthSquared(Sub(a, b));
 }
