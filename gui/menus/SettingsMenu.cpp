@@ -8,6 +8,7 @@
 #include "gui/GuiSettings.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "store/pricing/PricingServer.h"
 
@@ -56,7 +57,7 @@ bool SettingsMenu::HandleEvent(GuiElement* clicked) {
         game.FlipFrameCounter();
         return true;
     case LevelSelectText:
-        if (menus) menus->RequestPush(LevelSelectMenuId);
+        if (menus) menus->RequestPush(LevelSelectMenu::Id);
         return false;
     case DeleteSavesText:
         game.DeleteAllSaves();

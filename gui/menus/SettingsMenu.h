@@ -17,7 +17,6 @@ public:
     static constexpr int32_t SwapAText = 638, SwapBText = 639;
     static constexpr int32_t FrameCounterText = 609;
     static constexpr int32_t LevelSelectText = 4;
-    static constexpr int32_t LevelSelectMenuId = 6;
     static constexpr int32_t DeleteSavesText = 626;
     static constexpr int32_t StopText = 724;
     static constexpr int32_t QuestsLockedText = 710, QuestsUnlockedText = 711;
