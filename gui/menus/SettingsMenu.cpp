@@ -74,7 +74,7 @@ bool SettingsMenu::HandleEvent(GuiElement* clicked) {
     case UnlockAchievementsText:
         Hide(clicked);
         if (AchievementManager* achievements = AchievementManager::GetInstance())
-            for (int32_t n = 0; n < UnlockedAchievements; ++n) achievements->Unlock(n);
+            for (int32_t n = 0; n < AchievementManager::Count; ++n) achievements->Unlock(n);
         return true;
     case NearAchievementsText:
         if (AchievementManager* achievements = AchievementManager::GetInstance())

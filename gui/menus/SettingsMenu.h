@@ -21,7 +21,6 @@ public:
     static constexpr int32_t StopText = 724;
     static constexpr int32_t QuestsLockedText = 710, QuestsUnlockedText = 711;
     static constexpr int32_t UnlockAchievementsText = 2122;
-    static constexpr int32_t UnlockedAchievements = 76;
     static constexpr int32_t NearAchievementsText = 2123;
     static constexpr int32_t AchievementProgressText = 2124;
     static constexpr int32_t ReminderTestText = 2126;

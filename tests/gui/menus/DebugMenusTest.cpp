@@ -310,7 +310,7 @@ TEST_F(DebugMenus, TheCheatsUnlockTheAchievementsAndDeletingTheSavesQuits) {
     Open(SettingsMenu::Id);
     bed.Tap(Setting(2122));
     bed.Step();
-    for (int32_t n = 0; n < SettingsMenu::UnlockedAchievements; ++n)
+    for (int32_t n = 0; n < AchievementManager::Count; ++n)
         EXPECT_TRUE(achievements.IsUnlocked(n)) << n;
     EXPECT_FALSE(Setting(2122)->IsVisible());
     EXPECT_FALSE(application.IsQuitRequested());
