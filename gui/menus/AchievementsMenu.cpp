@@ -149,9 +149,10 @@ int32_t AchievementsMenu::Update(int32_t dtMs) {
         if (menus) menus->RequestPop();
     }
     if (pageRequest != 0) TurnPage();
-    if (keySelection >= 0 && keySelection < Count)
-        ShowAchievement(keySelection);
-    else if (keySelection >= Count)
+    // The details are rebuilt only when the key selection moved off the one shown.
+    if (keySelection >= 0 && keySelection < Count) {
+        if (keySelection != shownIndex) ShowAchievement(keySelection);
+    } else if (keySelection >= Count)
         keySelection = NoSelection;
     for (int32_t i = 0; i < GetEventCount(); ++i) {
         const GuiElement* clicked = GetEvent(i);

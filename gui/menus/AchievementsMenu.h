@@ -3,6 +3,7 @@
 // each with its icon (or the locked icon), and the details of the selected one: name,
 // description, unlock text when unlocked and a counter "n/76". Touch selects a cell; hardware
 // keys move a key selection that also turns the pages.
+#include "game/quests/AchievementTables.h"
 #include "gui/menus/Menu.h"
 
 #include <string>
@@ -14,7 +15,7 @@ public:
     static constexpr int32_t Id = 20;
     static constexpr int32_t LevelIndex = 25;
     static constexpr int32_t CellLevelIndex = 26;
-    static constexpr int32_t Count = 76;
+    static constexpr int32_t Count = AchievementTables::AchievementCount;
     static constexpr int32_t PerPage = 12;
     static constexpr int32_t Columns = 6;
     static constexpr int32_t LastPage = (Count - 1) / PerPage;

@@ -2,6 +2,8 @@
 
 #include "gui/InterfaceManager.h"
 #include "gui/menus/AchievementsMenu.h"
+#include "gui/menus/CreditsMenu.h"
+#include "gui/menus/HelpMenu.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/KeyHighlight.h"
 #include "gui/menus/MenuServices.h"
@@ -57,9 +59,9 @@ int32_t ExtrasMenu::Update(int32_t dtMs) {
         } else if (textId == AchievementsText) {
             open(AchievementsMenu::Id, AchievementsTracking);
         } else if (textId == CreditsText) {
-            open(CreditsMenuId, CreditsTracking);
+            open(CreditsMenu::Id, CreditsTracking);
         } else if (textId == HelpText) {
-            open(HelpMenuId, HelpTracking);
+            open(HelpMenu::Id, HelpTracking);
         } else {
             continue;
         }

@@ -8,8 +8,6 @@ public:
     static constexpr int32_t Id = 21;
     static constexpr int32_t LevelIndex = 28;
     enum : int32_t { AchievementsText = 683, CreditsText = 45, HelpText = 44 };
-    static constexpr int32_t CreditsMenuId = 22;
-    static constexpr int32_t HelpMenuId = 23;
     // The three key-driven buttons, in selection order.
     static constexpr int32_t ButtonElements[3] = {12, 15, 18};
     static constexpr int32_t PanelElement = 0;

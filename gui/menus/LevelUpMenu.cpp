@@ -45,9 +45,6 @@ constexpr int32_t CellFrame = 0, CellButton = 2, CellGlow = 3, CellIcon = 4, Cel
 constexpr int32_t LevelNumberFrame = 9, LevelNumberFrameLanguage1 = 58;
 constexpr int32_t TitleRectEntry = 16;
 constexpr float DecorationTilt = 0.31415927f;
-// Level achievements: each is unlocked once the level exceeds its bound.
-constexpr std::array<std::pair<int32_t, int32_t>, 4> LevelAchievements{
-    {{13, 9}, {23, 10}, {38, 11}, {48, 12}}};
 // The share texts of a level: two post texts, the e-mail's subject and body, the SMS.
 constexpr int32_t PostText = 10458, EmailText = 11482, SmsText = 12397;
 
@@ -311,7 +308,8 @@ int32_t LevelUpMenu::Update(int32_t dtMs) {
         }
     }
     // The stack reads Finished as a settled transition: the screen never holds one up.
-    if (closing) UnlockLevelAchievements(level);
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    if (closing && achievements) achievements->OnLevelUp(level);
     return Finished;
 }
 
@@ -321,13 +319,6 @@ void LevelUpMenu::Share(int32_t level) {
     popup->ShowShare(std::string(), Text(PostText + 2 * level), Text(PostText + 1 + 2 * level),
                      Text(EmailText + 2 * level), Text(EmailText + 1 + 2 * level),
                      Text(SmsText + level), GetShareSettings().LevelUpPicture(level), ShareContext);
-}
-
-void LevelUpMenu::UnlockLevelAchievements(int32_t level) {
-    AchievementManager* achievements = AchievementManager::GetInstance();
-    if (!achievements) return;
-    for (const auto& [bound, achievement] : LevelAchievements)
-        if (level > bound) achievements->Unlock(achievement);
 }
 
 void LevelUpMenu::Draw(int32_t x, int32_t y) {

@@ -62,7 +62,6 @@ private:
     // The item at a clicked element's event value, or null.
     const ItemDef* ItemOf(const GuiElement* clicked) const;
     void Share(int32_t level);
-    static void UnlockLevelAchievements(int32_t level);
 
     std::string maxHealthLine, header;
     std::vector<const ItemDef*> unlocked;

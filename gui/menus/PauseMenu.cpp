@@ -9,11 +9,17 @@
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
+#include "gui/menus/DebugToggleMenu.h"
+#include "gui/menus/ExtrasMenu.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/KeyHighlight.h"
+#include "gui/menus/LevelSelectMenu.h"
+#include "gui/menus/MapMenu.h"
 #include "gui/menus/MenuServices.h"
+#include "gui/menus/PauseOptionsMenu.h"
 #include "gui/menus/Popup.h"
+#include "gui/menus/QuestLogMenu.h"
 #include "render/driver/Renderer.h"
 
 int32_t PauseMenu::HandleKey(int32_t direction) {
@@ -115,16 +121,16 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
     if (textId == 0) return true;
     switch (textId) {
     case MapText:
-        open(MapMenuId, 0, MapTracking);
+        open(MapMenu::Id, 0, MapTracking);
         return false;
     case QuestLogText:
-        open(QuestLogMenuId, 0, QuestLogTracking);
+        open(QuestLogMenu::Id, 0, QuestLogTracking);
         return false;
     case InventoryText:
-        open(InventoryMenuId, ClosedOffset, 0);
+        open(InventoryMenu::Id, ClosedOffset, 0);
         return false;
     case OptionsText:
-        open(OptionsMenuId, 0, OptionsTracking);
+        open(PauseOptionsMenu::Id, 0, OptionsTracking);
         return false;
     case BackButtonText:
         PlaySound(BackSound);
@@ -134,10 +140,10 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
         return true;
     case DebugText:
         // The debug switches are for development builds only.
-        if (GetGuiSettings().debugMenus && menus) menus->RequestPush(DebugMenuId);
+        if (GetGuiSettings().debugMenus && menus) menus->RequestPush(DebugToggleMenu::Id);
         return false;
     case LevelSelectText:
-        if (menus) menus->RequestPush(LevelSelectMenuId);
+        if (menus) menus->RequestPush(LevelSelectMenu::Id);
         return false;
     case StopQuestText:
         if (game.IsQuestRunning()) game.StopRunningQuest();
@@ -150,17 +156,17 @@ bool PauseMenu::HandleEvent(GuiElement* clicked) {
         return true;
     case WeaponsText:
         SetInventoryTab(WeaponsTab);
-        if (menus) menus->RequestPush(InventoryMenuId);
+        if (menus) menus->RequestPush(InventoryMenu::Id);
         PlaySound(ConfirmSound);
         return true;
     case ExtrasText:
         if (game.IsAdBannerShown()) game.HideAdBanner();
-        open(ExtrasMenuId, slideTarget, 0);
+        open(ExtrasMenu::Id, slideTarget, 0);
         return true;
     case BagText:
         if (!game.IsTutorialMode()) {
             SetInventoryTab(BagTab);
-            open(InventoryMenuId, slideTarget, BagTracking);
+            open(InventoryMenu::Id, slideTarget, BagTracking);
             return true;
         }
         break;

@@ -25,15 +25,6 @@ public:
         ExtrasText = 24,
     };
     enum : int32_t {
-        MapMenuId = 4,
-        QuestLogMenuId = 5,
-        LevelSelectMenuId = 6,
-        InventoryMenuId = 7,
-        OptionsMenuId = 8,
-        DebugMenuId = 9,
-        ExtrasMenuId = 21,
-    };
-    enum : int32_t {
         MapTracking = 13723,
         QuestLogTracking = 4267,
         OptionsTracking = 4275,

@@ -8,6 +8,7 @@
 #include "gui/GuiSettings.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "store/pricing/PricingServer.h"
 
@@ -56,7 +57,7 @@ bool SettingsMenu::HandleEvent(GuiElement* clicked) {
         game.FlipFrameCounter();
         return true;
     case LevelSelectText:
-        if (menus) menus->RequestPush(LevelSelectMenuId);
+        if (menus) menus->RequestPush(LevelSelectMenu::Id);
         return false;
     case DeleteSavesText:
         game.DeleteAllSaves();
@@ -73,7 +74,7 @@ bool SettingsMenu::HandleEvent(GuiElement* clicked) {
     case UnlockAchievementsText:
         Hide(clicked);
         if (AchievementManager* achievements = AchievementManager::GetInstance())
-            for (int32_t n = 0; n < UnlockedAchievements; ++n) achievements->Unlock(n);
+            for (int32_t n = 0; n < AchievementManager::Count; ++n) achievements->Unlock(n);
         return true;
     case NearAchievementsText:
         if (AchievementManager* achievements = AchievementManager::GetInstance())

@@ -17,12 +17,10 @@ public:
     static constexpr int32_t SwapAText = 638, SwapBText = 639;
     static constexpr int32_t FrameCounterText = 609;
     static constexpr int32_t LevelSelectText = 4;
-    static constexpr int32_t LevelSelectMenuId = 6;
     static constexpr int32_t DeleteSavesText = 626;
     static constexpr int32_t StopText = 724;
     static constexpr int32_t QuestsLockedText = 710, QuestsUnlockedText = 711;
     static constexpr int32_t UnlockAchievementsText = 2122;
-    static constexpr int32_t UnlockedAchievements = 76;
     static constexpr int32_t NearAchievementsText = 2123;
     static constexpr int32_t AchievementProgressText = 2124;
     static constexpr int32_t ReminderTestText = 2126;

@@ -158,6 +158,24 @@ TEST_F(AchievementsMenuTest, EdgeKeysTurnThePageAndLandOnTheOppositeEdge) {
     EXPECT_EQ(CellFrame(12, 3), AchievementsMenu::CellFrame);
 }
 
+TEST_F(AchievementsMenuTest, ARestingKeySelectionKeepsItsDetailsBetweenFrames) {
+    bed.services->inputMode = 1;
+    bed.Step();
+    const auto nameBox = [&] {
+        const auto* group = dynamic_cast<const GuiGroup*>(Element(16));
+        return group && !group->GetChildren().empty() ? group->GetChildren().front() : nullptr;
+    };
+    const GuiElement* shown = nameBox();
+    ASSERT_NE(shown, nullptr);
+    bed.Step();
+    bed.Step();
+    EXPECT_EQ(nameBox(), shown);
+    Keys({68}); // moving rebuilds them
+    EXPECT_EQ(Browser().GetShownIndex(), 1);
+    EXPECT_EQ(Browser().GetCounterText(), "2/76");
+    EXPECT_NE(nameBox(), shown);
+}
+
 TEST_F(AchievementsMenuTest, TouchModeDropsTheKeySelectionAndTapsShowDetails) {
     AchievementsMenu::keySelection = 9;
     bed.Step();

@@ -10,6 +10,7 @@
 #include "gui/HintTicker.h"
 #include "gui/menus/DebugToggleMenu.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/LevelSelectMenu.h"
 #include "gui/menus/SettingsMenu.h"
 #include "store/pricing/PricingServer.h"
 #include "tests/game/sound/SoundPackFixture.h"
@@ -292,7 +293,7 @@ TEST_F(DebugMenus, SettingsSwitchesCheatsAndTheEventsThatStop) {
     bed.Tap({Setting(4), Setting(2122)});
     bed.Step();
     EXPECT_TRUE(Setting(2122)->IsVisible());
-    EXPECT_EQ(bed.menus->GetTopMenuId(), SettingsMenu::LevelSelectMenuId);
+    EXPECT_EQ(bed.menus->GetTopMenuId(), LevelSelectMenu::Id);
 
     // The back button does not stop the events after it.
     Open(SettingsMenu::Id);
@@ -309,7 +310,7 @@ TEST_F(DebugMenus, TheCheatsUnlockTheAchievementsAndDeletingTheSavesQuits) {
     Open(SettingsMenu::Id);
     bed.Tap(Setting(2122));
     bed.Step();
-    for (int32_t n = 0; n < SettingsMenu::UnlockedAchievements; ++n)
+    for (int32_t n = 0; n < AchievementManager::Count; ++n)
         EXPECT_TRUE(achievements.IsUnlocked(n)) << n;
     EXPECT_FALSE(Setting(2122)->IsVisible());
     EXPECT_FALSE(application.IsQuitRequested());

@@ -1,6 +1,8 @@
 #include "gui/menus/ExtrasMenu.h"
 #include "gui/GuiButton.h"
 #include "gui/menus/AchievementsMenu.h"
+#include "gui/menus/CreditsMenu.h"
+#include "gui/menus/HelpMenu.h"
 #include "gui/menus/MenuKeys.h"
 #include "gui/menus/PauseMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
@@ -51,8 +53,8 @@ TEST_F(ExtrasMenuTest, EachScreenOpensWithOneTrackingEvent) {
         int32_t element, menu, tracking;
     } cases[] = {
         {AchievementsButton, AchievementsMenu::Id, 13724},
-        {Credits, ExtrasMenu::CreditsMenuId, 13725},
-        {Help, ExtrasMenu::HelpMenuId, 19465},
+        {Credits, CreditsMenu::Id, 13725},
+        {Help, HelpMenu::Id, 19465},
     };
     for (const Case& c : cases) {
         bed.services->tracked.clear();
@@ -98,7 +100,7 @@ TEST_F(ExtrasMenuTest, KeysStopAtTheEndsAndConfirmClicksTheSelection) {
     MenuKeys::Route(ExtrasMenu::Id, 304);
     bed.Step();
     bed.Step();
-    EXPECT_EQ(bed.menus->GetTopMenuId(), ExtrasMenu::HelpMenuId);
+    EXPECT_EQ(bed.menus->GetTopMenuId(), HelpMenu::Id);
     EXPECT_EQ(bed.services->tracked, (std::vector<RecordingServices::Tracked>{{2696, 19465, 0}}));
 }
 
