@@ -3,6 +3,7 @@
 // show the requirements between cells.
 #include "engine/core/CheckedFormat.h"
 #include "engine/core/TextTable.h"
+#include "engine/core/Utf8Cut.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/quests/Inventory.h"
@@ -78,15 +79,6 @@ void SetFrame(GuiPage* page, int32_t record, int32_t frame) {
 
 void Clear(GuiElement* element) {
     if (element) element->ClearRuntimeChildren();
-}
-
-// At most max bytes, never ending inside a character of the localised text.
-std::string Cut(std::string text, size_t max) {
-    if (text.size() <= max) return text;
-    size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-    return text;
 }
 
 // The stat of an upgrade kind at an upgrade level (0..5) and the largest over the owned weapons.
@@ -187,11 +179,12 @@ void InventoryMenu::BuildUpgradeGrid() {
             const float price = static_cast<float>(cash >= 1 ? cash : def->GetUpgradePrice(k, j));
             const char* priceText = texts ? texts->FormatNumberLocal(price, false) : nullptr;
             AddText(cell.get(), PriceHolder,
-                    Cut(priceText ? priceText : std::to_string(static_cast<int32_t>(price)),
-                        CellTextMax));
+                    CutUtf8(priceText ? priceText : std::to_string(static_cast<int32_t>(price)),
+                            CellTextMax));
             Show(cell.get(), ValueMark, false);
-            AddText(cell.get(), ValueHolder,
-                    Cut(ValueText(k, def->GetUpgradeValue(k, j), CellValueFormat), CellTextMax));
+            AddText(
+                cell.get(), ValueHolder,
+                CutUtf8(ValueText(k, def->GetUpgradeValue(k, j), CellValueFormat), CellTextMax));
             if (auto* icon = dynamic_cast<GuiSprite*>(cell->GetElement(KindIcon))) {
                 // The layout's frame is the damage icon; each kind has a plain and an owned one.
                 const InterfaceLevel* layout = icon->GetLayout();
@@ -291,13 +284,13 @@ void InventoryMenu::UpdateUpgradeSelection() {
     const float ratio = now.maxValue > 0 ? std::max(now.value, after.value) / now.maxValue : 0;
 
     upgradeValueText =
-        Cut(ValueText(k, def->GetUpgradeValue(k, l), SelectedValueFormat), CellTextMax);
+        CutUtf8(ValueText(k, def->GetUpgradeValue(k, l), SelectedValueFormat), CellTextMax);
     GuiPage* page = GetPage();
     upgradeValueBox = AddText(page, KindValueHolders[k], upgradeValueText, ratio < 0.5f ? 2 : 0);
     upgradeLine.clear();
     if (CheckedFormat(upgradeLine, "%s %s", "ss", Text(KindNameFirst + k),
                       upgradeValueText.c_str()))
-        upgradeLine = Cut(upgradeLine, SummaryMax);
+        upgradeLine = CutUtf8(upgradeLine, SummaryMax);
     AddText(page, SummaryHolder, upgradeLine);
 
     if (prerequisiteCell) {

@@ -1,5 +1,6 @@
 #include "gui/menus/QuestLogMenu.h"
 
+#include "engine/core/Utf8Cut.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
@@ -58,11 +59,7 @@ QuestLinker* CurrentLinker() {
 
 // The text cut to fit a buffer of that size, terminator included, at a character boundary.
 std::string CutToBuffer(std::string text, size_t bufferSize) {
-    if (text.size() < bufferSize) return text;
-    size_t end = bufferSize - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;
-    text.resize(end);
-    return text;
+    return bufferSize == 0 ? std::string() : CutUtf8(std::move(text), bufferSize - 1);
 }
 
 std::string Line(const char* format, const char* text, size_t bufferSize) {

@@ -1,6 +1,7 @@
 #include "gui/menus/ResultScreenParts.h"
 
 #include "engine/core/CheckedFormat.h"
+#include "engine/core/Utf8Cut.h"
 #include "gui/GuiSettings.h"
 #include "gui/GuiSprite.h"
 #include "gui/SpriteBatch.h"
@@ -70,13 +71,7 @@ std::string FormatString(int32_t textId, const char* value) {
 }
 
 std::string CutToBuffer(std::string text, size_t bufferBytes) {
-    if (bufferBytes == 0) return std::string();
-    if (text.size() < bufferBytes) return text;
-    size_t end = bufferBytes - 1;
-    // Back off continuation bytes so that no character is split.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-    return text;
+    return bufferBytes == 0 ? std::string() : CutUtf8(std::move(text), bufferBytes - 1);
 }
 
 } // namespace ResultScreenParts
