@@ -263,3 +263,15 @@ QuestLinker* QuestLinker::FindByName(const std::string& name) {
         if (linker->GetName() && name == linker->GetName()->c_str()) return linker;
     return nullptr;
 }
+
+int32_t QuestLinker::GetQuestLevel() const {
+    return quest ? quest->level : level;
+}
+
+int32_t QuestLinker::GetQuestLevelCount() const {
+    return quest ? quest->numLevels : numLevels;
+}
+
+uint64_t QuestLinker::GetCompletedQuestLevels() const {
+    return quest ? quest->completedLevels : completedLevels;
+}

@@ -165,6 +165,11 @@ public:
     int32_t emailText = -1;
     int32_t smsDescText = -1;
     int32_t state = StateInactive;
+    // The iteration, iteration count and completed iterations: the linked quest's own, else
+    // these copies of the linker's.
+    int32_t GetQuestLevel() const;
+    int32_t GetQuestLevelCount() const;
+    uint64_t GetCompletedQuestLevels() const;
     int32_t level = 0;
     int32_t numLevels = 0;
     uint64_t completedLevels = 0;

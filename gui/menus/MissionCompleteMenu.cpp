@@ -53,14 +53,6 @@ GuiPage* PageOf(const Menu& menu) {
     return menu.GetPage();
 }
 
-// The quest's level and level count: the quest's own, else the linker's copies.
-int32_t QuestLevel(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->level : linker.level;
-}
-int32_t QuestLevelCount(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->numLevels : linker.numLevels;
-}
-
 void PlayLabel(const PooledString& label) {
     SoundManager* sounds = SoundManager::GetInstance();
     if (!sounds) return;
@@ -145,8 +137,9 @@ void MissionCompleteMenu::ShowCompleted(QuestLinker& linker) {
     GuiPage* page = PageOf(*this);
     Show(*this, CloseButton, true);
     PlaySound(CompleteSound);
-    title = QuestLevelCount(linker) <= 1 ? std::string(Text(SingleLevelTitleText))
-                                         : FormatInt(CompletedTitleText, QuestLevel(linker) + 1);
+    title = linker.GetQuestLevelCount() <= 1
+                ? std::string(Text(SingleLevelTitleText))
+                : FormatInt(CompletedTitleText, linker.GetQuestLevel() + 1);
     titleBox =
         page->AddTextBox(TitleContainer, title.c_str(), 2, 0, 1, 12, true, 1, false, false, true);
     const int32_t count = static_cast<int32_t>(linker.iterations.size());
@@ -176,7 +169,7 @@ void MissionCompleteMenu::ShowFailed(QuestLinker& linker) {
     skipLabel = FormatInt(SkipLabelText, SkipPrice);
     skipButton = page->AddButtonEx(SkipContainer, -1, -1, -1, 4, 1, skipLabel.c_str(), 45, 54, -1,
                                    true, -1, -1, -1);
-    title = FormatInt(FailedTitleText, QuestLevel(linker) + 1);
+    title = FormatInt(FailedTitleText, linker.GetQuestLevel() + 1);
     const int32_t language = LanguageIndex();
     if (language >= WideBannerFirst && language <= WideBannerLast) {
         Show(*this, FailedBannerPart, true);

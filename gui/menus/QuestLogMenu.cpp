@@ -121,18 +121,6 @@ void QuestLogMenu::BuildTabs() {
     addGroup(CompletedHeaderIcon, 1, CompletedTab, ListedAsCompleted);
 }
 
-namespace {
-
-int32_t LevelOf(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->level : linker.level;
-}
-
-int32_t LevelCountOf(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->numLevels : linker.numLevels;
-}
-
-} // namespace
-
 void QuestLogMenu::ShowSelectedQuest() {
     GuiPage* page = GetPage();
     if (!page) return;
@@ -172,15 +160,15 @@ void QuestLogMenu::ShowSelectedQuest() {
         page->AddTextBoxFront(ObjectiveContainer, Text(linker.customWinMessageTextID), 0, 1, 1, 12,
                               false, 7, false, false, false);
 
-    const int32_t count = LevelCountOf(linker);
+    const int32_t count = linker.GetQuestLevelCount();
     if (count < 2) return;
     int32_t text = 0, value = 0;
     if (linker.type == 0) {
         text = LevelProgressText;
-        value = LevelOf(linker) + (tab == CurrentTab ? 1 : 0);
+        value = linker.GetQuestLevel() + (tab == CurrentTab ? 1 : 0);
     } else if (linker.type == 1 || linker.type == 2) {
         text = HiddenProgressText;
-        value = LevelOf(linker);
+        value = linker.GetQuestLevel();
     } else {
         return;
     }

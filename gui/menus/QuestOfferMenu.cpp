@@ -47,16 +47,8 @@ QuestLinker* OfferedLinker() {
     return QuestMenuServices::Get().GetOfferedLinker();
 }
 
-int32_t LevelCount(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->numLevels : linker.numLevels;
-}
-
-uint64_t CompletedLevels(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->completedLevels : linker.completedLevels;
-}
-
 bool IsCompletedLevel(const QuestLinker& linker, int32_t level) {
-    return level >= 0 && level < 64 && (CompletedLevels(linker) >> level & 1u) != 0;
+    return level >= 0 && level < 64 && (linker.GetCompletedQuestLevels() >> level & 1u) != 0;
 }
 
 // Text 747 with the localised amount; the bare number when the text is not a fitting format.
@@ -85,11 +77,11 @@ std::string QuestOfferMenu::FormatTimer(int32_t seconds) {
 }
 
 int32_t QuestOfferMenu::SelectedIteration(const QuestLinker& linker) {
-    return linker.quest ? linker.quest->level : linker.level;
+    return linker.GetQuestLevel();
 }
 
 void QuestOfferMenu::StepIteration(QuestLinker& linker, int32_t step) {
-    const int32_t count = LevelCount(linker);
+    const int32_t count = linker.GetQuestLevelCount();
     const int32_t requested = SelectedIteration(linker) + step;
     const int32_t level = std::max(0, std::min(requested, count - 1));
     if (Quest* quest = linker.quest) {
@@ -144,7 +136,7 @@ void QuestOfferMenu::Refresh() {
            SmallDescriptionColour);
 
     const int32_t selected = linker ? SelectedIteration(*linker) : 0;
-    const int32_t count = linker ? LevelCount(*linker) : 0;
+    const int32_t count = linker ? linker->GetQuestLevelCount() : 0;
     AddBox(*page, IterationBox, std::to_string(selected + 1).c_str(), IterationColour);
     QuestLinker::Iteration entry;
     if (linker && !linker->iterations.empty()) {
