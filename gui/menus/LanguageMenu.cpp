@@ -48,10 +48,14 @@ int32_t LanguageMenu::Update(int32_t dtMs) {
 
 void LanguageMenu::SwitchTo(int32_t language) {
     chosen = language;
+    ReloadTexts(language);
+    ShowFlags();
+}
+
+void LanguageMenu::ReloadTexts(int32_t language) {
     if (TextTable* texts = TextTable::GetInstance()) texts->Load(language);
     MenuServices::Get().SetHudLayout(language);
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RefreshAllTexts();
-    ShowFlags();
     if (HudNotificationQueue* notifications = HudNotificationQueue::GetInstance())
         notifications->Reset();
     if (Popup* popup = Popup::GetInstance()) popup->RefreshTexts();

@@ -25,6 +25,9 @@ public:
     // A flag's frame: 123 plus its position in the layout order (the order of its button's
     // element number), 10 more for the chosen language.
     static int32_t FlagFrame(int32_t language, bool isChosen);
+    // Loads the texts of a language and shows them everywhere: the HUD layout of its script,
+    // every menu's texts, the notifications and the popup.
+    static void ReloadTexts(int32_t language);
 
 private:
     // The language of the clicked element when it is a language button, or -1.

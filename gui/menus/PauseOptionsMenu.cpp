@@ -6,15 +6,14 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
-#include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
 #include "gui/menus/InterfaceTracking.h"
+#include "gui/menus/LanguageMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/PauseMenu.h"
-#include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
 
 #include <algorithm>
@@ -148,13 +147,8 @@ void PauseOptionsMenu::Leave() {
 void PauseOptionsMenu::SwitchLanguage(int32_t language) {
     MenuServices& game = MenuServices::Get();
     game.SetLanguageSetting(language);
-    if (TextTable* texts = TextTable::GetInstance()) texts->Load(language);
-    game.SetHudLayout(language);
-    if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RefreshAllTexts();
+    LanguageMenu::ReloadTexts(language);
     SyncWidgets();
-    if (HudNotificationQueue* notifications = HudNotificationQueue::GetInstance())
-        notifications->Reset();
-    if (Popup* popup = Popup::GetInstance()) popup->RefreshTexts();
 }
 
 void PauseOptionsMenu::SyncSwitch(int32_t switchElement, int32_t sliderElement) {
