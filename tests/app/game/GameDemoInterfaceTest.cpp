@@ -10,10 +10,12 @@
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiScrollPanel.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
+#include "gui/GuiTextBox.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/CreditsMenu.h"
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int32_t FirstLanguageName = 70;
 constexpr int32_t HudLayouts = 5;
+constexpr int32_t BackKey = 4;
 // The first level's texts: its quest's name and the names of its campsites and lost room.
 constexpr int32_t QuestNameText = 90;
 constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
@@ -197,6 +200,37 @@ TEST_F(GameDemoInterfaceTest, TheFirstLevelHoldsItsTravelPlacesAndTheQuestLogSho
     EXPECT_EQ(log->GetTab(), QuestLogMenu::StartedTab);
     EXPECT_EQ(QuestLogMenu::GetSelectedLinker(), linker);
     EXPECT_STREQ(log->GetProgressLine(), "Times done 0/3");
+
+    // Opened over the pause hub, the log's objective and progress lines lie inside their
+    // panels, where they are drawn (a line past its panel's bottom is clipped away).
+    game->OnKeyUp(BackKey);
+    for (int i = 0; i < 5; ++i) Frame();
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseMenu::Id);
+    menus->RequestPush(QuestLogMenu::Id);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), QuestLogMenu::Id);
+    const GuiPage* page = log->GetPage();
+    const struct {
+        int32_t panel, list;
+        const char* line;
+    } lines[] = {
+        {QuestLogMenu::ObjectiveContainer - 1, QuestLogMenu::ObjectiveContainer,
+         "( ) Meet the sheriff"},
+        {QuestLogMenu::ProgressContainer - 1, QuestLogMenu::ProgressContainer, "Times done 0/3"}};
+    for (const auto& line : lines) {
+        const auto* panel = dynamic_cast<const GuiScrollPanel*>(page->GetElement(line.panel));
+        const auto* list = dynamic_cast<const GuiList*>(page->GetElement(line.list));
+        ASSERT_NE(panel, nullptr) << line.line;
+        ASSERT_NE(list, nullptr) << line.line;
+        const GuiTextBox* box = nullptr;
+        for (const GuiElement* child : list->GetDisplay())
+            if (const auto* text = dynamic_cast<const GuiTextBox*>(child))
+                if (text->GetText() && std::string(text->GetText()) == line.line) box = text;
+        ASSERT_NE(box, nullptr) << line.line;
+        EXPECT_GE(box->GetY(), panel->GetY()) << line.line;
+        EXPECT_LE(box->GetY() + box->GetHeight(), panel->GetY() + panel->GetHeight()) << line.line;
+    }
 }
 
 } // namespace
