@@ -9,6 +9,7 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
@@ -18,6 +19,8 @@
 #include "gui/GuiTextBox.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
+#include "gui/TextRenderer.h"
+#include "gui/menus/AnimatedGauge.h"
 #include "gui/menus/CreditsMenu.h"
 #include "gui/menus/HelpMenu.h"
 #include "gui/menus/LanguageMenu.h"
@@ -33,11 +36,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 constexpr int32_t FirstLanguageName = 70;
 constexpr int32_t HudLayouts = 5;
 constexpr int32_t BackKey = 4;
+// The on-foot layout's counters with their font colours, and how far from the screen's corner
+// the level would be written without its record's place.
+constexpr int32_t CoinsRecord = 56, CashRecord = 57;
+constexpr int32_t CoinsColour = 6, CashColour = 1;
+constexpr int32_t LevelTextCorner = 12;
 // The first level's texts: its quest's name and the names of its campsites and lost room.
 constexpr int32_t QuestNameText = 90;
 constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
@@ -156,6 +167,41 @@ TEST_F(GameDemoInterfaceTest, PlayShowsTheOpeningObjectiveInTheBanner) {
     }
     EXPECT_EQ(banner->GetCurrent(), nullptr);
     EXPECT_EQ(banner->GetPendingCount(), 0u);
+}
+
+// The on-foot layout places the HUD's coins and cash counters and the player's level; each is
+// drawn at its own place, none at the screen's corner.
+TEST_F(GameDemoInterfaceTest, PlayDrawsTheCountersAndTheLevelWhereTheHudLayoutPlacesThem) {
+    ASSERT_GT(RunToPlay(), 0);
+    Frame();
+    TextRenderer* texts = TextRenderer::GetInstance();
+    texts->ClearDrawnTexts();
+    Frame();
+    const GuiLevel* onFoot = GuiLevelManager::GetInstance()->GetLevel(0);
+    ASSERT_NE(onFoot, nullptr);
+    const struct {
+        int32_t record, colour;
+    } counters[] = {{CoinsRecord, CoinsColour}, {CashRecord, CashColour}};
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (const auto& counter : counters) {
+        int32_t x = 0, y = 0, anchor = 0;
+        onFoot->GetTextAnchor(counter.record, &x, &y, &anchor);
+        const auto& drawn = texts->GetDrawnTexts();
+        const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const auto& text) {
+            return text.text == "0" && text.colour == counter.colour;
+        });
+        ASSERT_NE(found, drawn.end()) << counter.record;
+        EXPECT_EQ(std::make_pair(found->x, found->y), std::make_pair(x, y)) << counter.record;
+        places.emplace(found->x, found->y);
+    }
+    const auto& drawn = texts->GetDrawnTexts();
+    const auto level = std::find_if(drawn.begin(), drawn.end(), [](const auto& text) {
+        return text.text == "1" && text.font == AnimatedGauge::LabelFont;
+    });
+    ASSERT_NE(level, drawn.end());
+    places.emplace(level->x, level->y);
+    EXPECT_EQ(places.size(), 3u);
+    for (const auto& [x, y] : places) EXPECT_GT(x + y, LevelTextCorner) << x << ", " << y;
 }
 
 // The first level's travel places and its quest's linker, and the quest log built from them
