@@ -19,6 +19,8 @@
 #include "gui/GuiTextBox.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/TextRenderer.h"
 #include "gui/menus/AnimatedGauge.h"
 #include "gui/menus/CreditsMenu.h"
@@ -28,6 +30,7 @@
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/OptionsMenu.h"
 #include "gui/menus/PauseMenu.h"
+#include "gui/menus/PauseOptionsMenu.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "platform/AndroidLog.h"
@@ -49,6 +52,8 @@ constexpr int32_t BackKey = 4;
 constexpr int32_t CoinsRecord = 56, CashRecord = 57;
 constexpr int32_t CoinsColour = 6, CashColour = 1;
 constexpr int32_t LevelTextCorner = 12;
+// The second menu sheet: the popup's faces, the page dots and the sliders' knobs.
+constexpr int32_t MenuSheetEntry = 5;
 // The first level's texts: its quest's name and the names of its campsites and lost room.
 constexpr int32_t QuestNameText = 90;
 constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
@@ -202,6 +207,40 @@ TEST_F(GameDemoInterfaceTest, PlayDrawsTheCountersAndTheLevelWhereTheHudLayoutPl
     places.emplace(level->x, level->y);
     EXPECT_EQ(places.size(), 3u);
     for (const auto& [x, y] : places) EXPECT_GT(x + y, LevelTextCorner) << x << ", " << y;
+}
+
+// Opened from the pause hub, the pause options paint each slider's knob from the second menu
+// sheet, centred in the slider's box.
+TEST_F(GameDemoInterfaceTest, ThePauseOptionsPaintTheirSliderKnobsInTheirBoxes) {
+    ASSERT_GT(RunToPlay(), 0);
+    game->OnKeyUp(BackKey);
+    for (int i = 0; i < 5; ++i) Frame();
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseMenu::Id);
+    menus->RequestPush(PauseOptionsMenu::Id);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseOptionsMenu::Id);
+    std::vector<SpritePaint> paints;
+    SetSpritePaintLog(&paints);
+    Frame();
+    SetSpritePaintLog(nullptr);
+    const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(MenuSheetEntry);
+    ASSERT_NE(sheet, nullptr);
+    const GuiPage* page = menus->Find<PauseOptionsMenu>()->GetPage();
+    for (int32_t element : {PauseOptionsMenu::MusicSlider, PauseOptionsMenu::SoundSlider,
+                            PauseOptionsMenu::AimSlider}) {
+        const auto* slider = dynamic_cast<const GuiSlider*>(page->GetElement(element));
+        const auto* box = dynamic_cast<const GuiScrollPanel*>(page->GetElement(element - 1));
+        ASSERT_NE(slider, nullptr) << element;
+        ASSERT_NE(box, nullptr) << element;
+        const float top = box->GetY(), bottom = top + box->GetHeight();
+        const auto knob = std::find_if(paints.begin(), paints.end(), [&](const SpritePaint& p) {
+            return p.x == slider->GetKnobX() && p.y >= top && p.y < bottom;
+        });
+        ASSERT_NE(knob, paints.end()) << element;
+        EXPECT_EQ(knob->sprite, sheet) << element;
+        EXPECT_FLOAT_EQ(knob->y, (top + bottom) * 0.5f) << element;
+    }
 }
 
 // The first level's travel places and its quest's linker, and the quest log built from them
