@@ -1,7 +1,9 @@
 // The demo's menu and HUD layouts as the game loads them from the built packs: every menu
 // layout number is there, each menu's page has the buttons and elements it acts on, the
 // language menu names the ten languages, the banner has the elements its queue addresses, and
-// play loads the HUD layouts; the title level opens the title menu.
+// play loads the HUD layouts; the title level opens the title menu. What the pages and the HUD
+// draw lands where their layouts place it: the HUD's counters, the pause options' slider knobs,
+// the quest log's lines.
 #include "engine/core/SaveFileSettings.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/LostRoomDoor.h"
@@ -41,6 +43,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
