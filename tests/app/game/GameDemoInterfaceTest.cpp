@@ -1,7 +1,9 @@
 // The demo's menu and HUD layouts as the game loads them from the built packs: every menu
 // layout number is there, each menu's page has the buttons and elements it acts on, the
 // language menu names the ten languages, the banner has the elements its queue addresses, and
-// play loads the HUD layouts; the title level opens the title menu.
+// play loads the HUD layouts; the title level opens the title menu. What the pages and the HUD
+// draw lands where their layouts place it: the HUD's counters, the pause options' slider knobs,
+// the quest log's lines.
 #include "engine/core/SaveFileSettings.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/LostRoomDoor.h"
@@ -9,13 +11,20 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiScrollPanel.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
+#include "gui/GuiTextBox.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpritePaintLog.h"
+#include "gui/TextRenderer.h"
+#include "gui/menus/AnimatedGauge.h"
 #include "gui/menus/CreditsMenu.h"
 #include "gui/menus/HelpMenu.h"
 #include "gui/menus/LanguageMenu.h"
@@ -23,6 +32,7 @@
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/OptionsMenu.h"
 #include "gui/menus/PauseMenu.h"
+#include "gui/menus/PauseOptionsMenu.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "platform/AndroidLog.h"
@@ -31,10 +41,24 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int32_t FirstLanguageName = 70;
 constexpr int32_t HudLayouts = 5;
+constexpr int32_t BackKey = 4;
+// The on-foot layout's counters with their font colours, and how far from the screen's corner
+// the level would be written without its record's place.
+constexpr int32_t CoinsRecord = 56, CashRecord = 57;
+constexpr int32_t CoinsColour = 6, CashColour = 1;
+constexpr int32_t LevelTextCorner = 12;
+// The second menu sheet: the popup's faces, the page dots and the sliders' knobs.
+constexpr int32_t MenuSheetEntry = 5;
 // The first level's texts: its quest's name and the names of its campsites and lost room.
 constexpr int32_t QuestNameText = 90;
 constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
@@ -155,6 +179,75 @@ TEST_F(GameDemoInterfaceTest, PlayShowsTheOpeningObjectiveInTheBanner) {
     EXPECT_EQ(banner->GetPendingCount(), 0u);
 }
 
+// The on-foot layout places the HUD's coins and cash counters and the player's level; each is
+// drawn at its own place, none at the screen's corner.
+TEST_F(GameDemoInterfaceTest, PlayDrawsTheCountersAndTheLevelWhereTheHudLayoutPlacesThem) {
+    ASSERT_GT(RunToPlay(), 0);
+    Frame();
+    TextRenderer* texts = TextRenderer::GetInstance();
+    texts->ClearDrawnTexts();
+    Frame();
+    const GuiLevel* onFoot = GuiLevelManager::GetInstance()->GetLevel(0);
+    ASSERT_NE(onFoot, nullptr);
+    const struct {
+        int32_t record, colour;
+    } counters[] = {{CoinsRecord, CoinsColour}, {CashRecord, CashColour}};
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (const auto& counter : counters) {
+        int32_t x = 0, y = 0, anchor = 0;
+        onFoot->GetTextAnchor(counter.record, &x, &y, &anchor);
+        const auto& drawn = texts->GetDrawnTexts();
+        const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const auto& text) {
+            return text.text == "0" && text.colour == counter.colour;
+        });
+        ASSERT_NE(found, drawn.end()) << counter.record;
+        EXPECT_EQ(std::make_pair(found->x, found->y), std::make_pair(x, y)) << counter.record;
+        places.emplace(found->x, found->y);
+    }
+    const auto& drawn = texts->GetDrawnTexts();
+    const auto level = std::find_if(drawn.begin(), drawn.end(), [](const auto& text) {
+        return text.text == "1" && text.font == AnimatedGauge::LabelFont;
+    });
+    ASSERT_NE(level, drawn.end());
+    places.emplace(level->x, level->y);
+    EXPECT_EQ(places.size(), 3u);
+    for (const auto& [x, y] : places) EXPECT_GT(x + y, LevelTextCorner) << x << ", " << y;
+}
+
+// Opened from the pause hub, the pause options paint each slider's knob from the second menu
+// sheet, centred in the slider's box.
+TEST_F(GameDemoInterfaceTest, ThePauseOptionsPaintTheirSliderKnobsInTheirBoxes) {
+    ASSERT_GT(RunToPlay(), 0);
+    game->OnKeyUp(BackKey);
+    for (int i = 0; i < 5; ++i) Frame();
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseMenu::Id);
+    menus->RequestPush(PauseOptionsMenu::Id);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseOptionsMenu::Id);
+    std::vector<SpritePaint> paints;
+    SetSpritePaintLog(&paints);
+    Frame();
+    SetSpritePaintLog(nullptr);
+    const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(MenuSheetEntry);
+    ASSERT_NE(sheet, nullptr);
+    const GuiPage* page = menus->Find<PauseOptionsMenu>()->GetPage();
+    for (int32_t element : {PauseOptionsMenu::MusicSlider, PauseOptionsMenu::SoundSlider,
+                            PauseOptionsMenu::AimSlider}) {
+        const auto* slider = dynamic_cast<const GuiSlider*>(page->GetElement(element));
+        const auto* box = dynamic_cast<const GuiScrollPanel*>(page->GetElement(element - 1));
+        ASSERT_NE(slider, nullptr) << element;
+        ASSERT_NE(box, nullptr) << element;
+        const float top = box->GetY(), bottom = top + box->GetHeight();
+        const auto knob = std::find_if(paints.begin(), paints.end(), [&](const SpritePaint& p) {
+            return p.x == slider->GetKnobX() && p.y >= top && p.y < bottom;
+        });
+        ASSERT_NE(knob, paints.end()) << element;
+        EXPECT_EQ(knob->sprite, sheet) << element;
+        EXPECT_FLOAT_EQ(knob->y, (top + bottom) * 0.5f) << element;
+    }
+}
+
 // The first level's travel places and its quest's linker, and the quest log built from them
 // once the quest runs.
 TEST_F(GameDemoInterfaceTest, TheFirstLevelHoldsItsTravelPlacesAndTheQuestLogShowsItsQuest) {
@@ -197,6 +290,37 @@ TEST_F(GameDemoInterfaceTest, TheFirstLevelHoldsItsTravelPlacesAndTheQuestLogSho
     EXPECT_EQ(log->GetTab(), QuestLogMenu::StartedTab);
     EXPECT_EQ(QuestLogMenu::GetSelectedLinker(), linker);
     EXPECT_STREQ(log->GetProgressLine(), "Times done 0/3");
+
+    // Opened over the pause hub, the log's objective and progress lines lie inside their
+    // panels, where they are drawn (a line past its panel's bottom is clipped away).
+    game->OnKeyUp(BackKey);
+    for (int i = 0; i < 5; ++i) Frame();
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    ASSERT_EQ(menus->GetTopMenuId(), PauseMenu::Id);
+    menus->RequestPush(QuestLogMenu::Id);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), QuestLogMenu::Id);
+    const GuiPage* page = log->GetPage();
+    const struct {
+        int32_t panel, list;
+        const char* line;
+    } lines[] = {
+        {QuestLogMenu::ObjectiveContainer - 1, QuestLogMenu::ObjectiveContainer,
+         "( ) Meet the sheriff"},
+        {QuestLogMenu::ProgressContainer - 1, QuestLogMenu::ProgressContainer, "Times done 0/3"}};
+    for (const auto& line : lines) {
+        const auto* panel = dynamic_cast<const GuiScrollPanel*>(page->GetElement(line.panel));
+        const auto* list = dynamic_cast<const GuiList*>(page->GetElement(line.list));
+        ASSERT_NE(panel, nullptr) << line.line;
+        ASSERT_NE(list, nullptr) << line.line;
+        const GuiTextBox* box = nullptr;
+        for (const GuiElement* child : list->GetDisplay())
+            if (const auto* text = dynamic_cast<const GuiTextBox*>(child))
+                if (text->GetText() && std::string(text->GetText()) == line.line) box = text;
+        ASSERT_NE(box, nullptr) << line.line;
+        EXPECT_GE(box->GetY(), panel->GetY()) << line.line;
+        EXPECT_LE(box->GetY() + box->GetHeight(), panel->GetY() + panel->GetHeight()) << line.line;
+    }
 }
 
 } // namespace
