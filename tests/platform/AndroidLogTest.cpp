@@ -31,3 +31,24 @@ TEST(AndroidLog, NullTagAndTextAreEmpty) {
     __android_log_write(ANDROID_LOG_WARN, nullptr, nullptr);
     EXPECT_EQ(AndroidLogCapture().at(0).text, "");
 }
+
+// Fatal lines reach stderr at every level but silent.
+TEST(AndroidLog, EachLineOfATextReachesStderrTaggedAndBlankLinesAreLeftOut) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"one", "F/GAME: one\n"},
+        {"\n\nGLUE: appPause\n\n", "F/GAME: GLUE: appPause\n"},
+        {"Send() [time:5]\n[225]\n", "F/GAME: Send() [time:5]\nF/GAME: [225]\n"},
+        {"\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        AndroidLogClearCapture();
+        testing::internal::CaptureStderr();
+        __android_log_write(ANDROID_LOG_FATAL, "GAME", c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown) << c.text;
+        EXPECT_EQ(AndroidLogCapture().at(0).text, c.text) << "the capture keeps the text whole";
+    }
+}
