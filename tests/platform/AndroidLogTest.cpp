@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 TEST(AndroidLog, CapturesEveryEntryPoint) {
@@ -34,6 +35,8 @@ TEST(AndroidLog, NullTagAndTextAreEmpty) {
 
 // Fatal lines reach stderr at every level but silent.
 TEST(AndroidLog, EachLineOfATextReachesStderrTaggedAndBlankLinesAreLeftOut) {
+    const char* level = getenv("TARNWICK_LOG_LEVEL");
+    if (level && atoi(level) > ANDROID_LOG_FATAL) GTEST_SKIP() << "the log is silent";
     const struct {
         const char* text;
         const char* shown;
