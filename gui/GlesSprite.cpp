@@ -260,9 +260,13 @@ bool LoadSpriteFile(GlesSprite** slot, const char* name, bool full) {
     FileSystem* files = FileSystem::GetInstance();
     if (!files) return false;
     GlesSprite* loaded = nullptr;
+    std::string tried;
     const bool opened = ForEachName(name, full, ".bsprite", [&](const std::string& file) {
         Stream* stream = files->Open(PooledString(file.c_str()));
-        if (!stream) return false;
+        if (!stream) {
+            tried += (tried.empty() ? "" : " or ") + file;
+            return false;
+        }
         auto* sprite = new GlesSprite();
         stream->Open();
         if (sprite->Load(*stream))
@@ -273,7 +277,7 @@ bool LoadSpriteFile(GlesSprite** slot, const char* name, bool full) {
         files->Close(stream);
         return true;
     });
-    if (!opened) LogErrorPrintf("sprite %s: no sprite file opens", name);
+    if (!opened) LogErrorPrintf("sprite %s: no sprite file opens (%s)", name, tried.c_str());
     *slot = loaded;
     return loaded != nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -46,12 +47,28 @@ char PriorityLetter(int prio) {
     return (prio >= 0 && prio <= ANDROID_LOG_SILENT) ? kLetters[prio] : '?';
 }
 
+// As a device's log viewer shows a text: each of its lines on its own with the prefix, so no
+// line reaches stderr untagged; empty lines carry nothing and are left out. One write keeps the
+// lines of a text together between threads.
+void WriteToStderr(int prio, const char* tag, const char* text) {
+    std::string lines;
+    const std::string prefix = std::string(1, PriorityLetter(prio)) + "/" + tag + ": ";
+    for (const char* line = text; *line;) {
+        const char* end = strchr(line, '\n');
+        const size_t length = end ? size_t(end - line) : strlen(line);
+        if (length > 0) lines.append(prefix).append(line, length).push_back('\n');
+        if (!end) break;
+        line = end + 1;
+    }
+    if (!lines.empty()) fwrite(lines.data(), 1, lines.size(), stderr);
+}
+
 } // namespace
 
 extern "C" int __android_log_write(int prio, const char* tag, const char* text) {
     if (!tag) tag = "";
     if (!text) text = "";
-    if (prio >= StderrLevel()) fprintf(stderr, "%c/%s: %s\n", PriorityLetter(prio), tag, text);
+    if (prio >= StderrLevel()) WriteToStderr(prio, tag, text);
     std::lock_guard<std::mutex> guard(CaptureLock());
     auto& lines = Capture();
     if (lines.size() >= CaptureLimit) lines.pop_front();
@@ -89,6 +106,15 @@ std::vector<AndroidLogLine> AndroidLogCapture() {
 void AndroidLogClearCapture() {
     std::lock_guard<std::mutex> guard(CaptureLock());
     Capture().clear();
+}
+
+std::string AndroidLogTexts(const char* tag) {
+    std::lock_guard<std::mutex> guard(CaptureLock());
+    std::string texts;
+    for (const AndroidLogLine& line : Capture()) {
+        if (line.tag == tag) texts += line.text;
+    }
+    return texts;
 }
 
 bool AndroidLogContains(const char* tag, const char* text) {

@@ -35,5 +35,8 @@ struct AndroidLogLine {
 // A copy of every line logged since the last clear (the oldest are dropped past 100,000).
 std::vector<AndroidLogLine> AndroidLogCapture();
 void AndroidLogClearCapture();
+// The texts of the tag's captured lines in order, one after another: what a stream of that tag
+// (the "stdout" lines) would have held.
+std::string AndroidLogTexts(const char* tag);
 // True when some captured line of the tag contains the text.
 bool AndroidLogContains(const char* tag, const char* text);

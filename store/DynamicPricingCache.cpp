@@ -5,6 +5,7 @@
 
 #include "app/android/GluePaths.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "platform/AndroidLog.h"
 #include "store/pricing/PricingData.h"
@@ -69,7 +70,7 @@ void DynamicPricingDB::LoadPricingCache() {
 void DynamicPricingDB::SavePricingCache(const PricingData& reply) {
     const std::string path = MakeSdCardPath(CacheFileName);
     if (path.empty()) return;
-    std::printf("FILEPATH: %s\n", path.c_str());
+    LogStdoutPrintf("FILEPATH: %s\n", path.c_str());
     FileStream stream;
     if (!stream.OpenFile(path.c_str(), FileStream::ModeUpdate | FileStream::ModeWrite)) return;
     const uint8_t key = static_cast<uint8_t>((RandomNext() >> KeyShift) % KeyRange);

@@ -1,6 +1,7 @@
 #include "store/InAppPurchaseMgr.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "store/AndroidBillingBackend.h"
 #include "store/IAPCatalogue.h"
@@ -90,22 +91,14 @@ std::vector<std::string> InAppPurchaseMgr::GetProductIds() const {
 void InAppPurchaseMgr::DumpConsumables() const {
     int number = 0;
     for (const auto& [id, item] : consumablesList) {
-        std::printf("------------------\n");
-        std::fflush(stdout);
-        std::printf("Item %d\n", ++number);
-        std::fflush(stdout);
-        std::printf("        pid: %s\n", id.c_str());
-        std::fflush(stdout);
-        std::printf("        title: %s\n", item.title.c_str());
-        std::fflush(stdout);
-        std::printf("        URL: %s\n", item.URL.c_str());
-        std::fflush(stdout);
-        std::printf("        basePrice: %g\n", static_cast<double>(item.basePrice));
-        std::fflush(stdout);
-        std::printf("        appStorePrice: %g\n", static_cast<double>(item.appStorePrice));
-        std::fflush(stdout);
-        std::printf("        incCashAmount: %d\n", item.incCashAmount);
-        std::fflush(stdout);
+        LogStdoutPrintf("------------------\n");
+        LogStdoutPrintf("Item %d\n", ++number);
+        LogStdoutPrintf("        pid: %s\n", id.c_str());
+        LogStdoutPrintf("        title: %s\n", item.title.c_str());
+        LogStdoutPrintf("        URL: %s\n", item.URL.c_str());
+        LogStdoutPrintf("        basePrice: %g\n", static_cast<double>(item.basePrice));
+        LogStdoutPrintf("        appStorePrice: %g\n", static_cast<double>(item.appStorePrice));
+        LogStdoutPrintf("        incCashAmount: %d\n", item.incCashAmount);
     }
 }
 
@@ -121,7 +114,7 @@ void InAppPurchaseMgr::LoadPendingPurchases() {
     if (!blob) return;
     auto queue = PurchaseSaves::DecodePending(blob->data(), static_cast<uint32_t>(blob->size()));
     pendingInAppPurchasesQueue = queue ? std::move(*queue) : std::vector<uint8_t>();
-    for (uint8_t entry : pendingInAppPurchasesQueue) std::printf("     curSess: %c\n", entry);
+    for (uint8_t entry : pendingInAppPurchasesQueue) LogStdoutPrintf("     curSess: %c\n", entry);
 }
 
 void InAppPurchaseMgr::SaveConsumables() const {

@@ -10,6 +10,7 @@
 
 namespace {
 const char* kTag = "GAME";
+// The reminders' lines are verbose: each pause schedules six and each start cancels them.
 std::mutex lock; // the game's thread schedules, the host's UI thread pauses and cancels
 std::vector<std::string> ids;
 } // namespace
@@ -17,7 +18,7 @@ std::vector<std::string> ids;
 void LocalNotifications::Schedule(const char* message, const char* buttonText, int delaySeconds,
                                   const char* /*idText*/) {
     const std::string delay = std::to_string(delaySeconds);
-    __android_log_print(ANDROID_LOG_INFO, kTag,
+    __android_log_print(ANDROID_LOG_VERBOSE, kTag,
                         "All Push notification registrations time %d : %s :message : %s "
                         ":buttonText: %s",
                         delaySeconds, delay.c_str(), message ? message : "",
@@ -30,7 +31,7 @@ void LocalNotifications::Schedule(const char* message, const char* buttonText, i
     BundleRelease(bundle);
     std::lock_guard<std::mutex> hold(lock);
     ids.push_back(std::move(id));
-    __android_log_print(ANDROID_LOG_INFO, kTag, "Creating PN  Iterator: %d ", int(ids.size()));
+    __android_log_print(ANDROID_LOG_VERBOSE, kTag, "Creating PN  Iterator: %d ", int(ids.size()));
 }
 
 void LocalNotifications::CancelAll() {
@@ -40,8 +41,9 @@ void LocalNotifications::CancelAll() {
         cancelled.swap(ids);
     }
     for (size_t i = cancelled.size(); i-- > 0;) {
-        __android_log_print(ANDROID_LOG_INFO, kTag, "Cancelling PN  Iterator: %d , Message Id : %s",
-                            int(i), cancelled[i].c_str());
+        __android_log_print(ANDROID_LOG_VERBOSE, kTag,
+                            "Cancelling PN  Iterator: %d , Message Id : %s", int(i),
+                            cancelled[i].c_str());
         C2DMAndroidUtils::DeletePush(cancelled[i].c_str());
     }
 }

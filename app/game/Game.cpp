@@ -214,8 +214,7 @@ void Game::Init() {
     ModelInstance::SetAimOverlayScale(AimOverlayScale());
     // The screen the host reported: the loading screen picks its background frame by it.
     GetGlueScreenSize(&GetGuiSettings().screenWidth, &GetGuiSettings().screenHeight);
-    printf("device type %d ", GetDeviceProfileId());
-    fflush(stdout);
+    LogStdoutPrintf("device type %d ", GetDeviceProfileId());
 
     new TouchManager();
     new InputState();

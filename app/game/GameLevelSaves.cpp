@@ -7,8 +7,11 @@
 #include "platform/HostFolders.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -68,16 +71,19 @@ void Game::DeleteSaveFile(const std::string& name) {
     const std::string text = GetSaveFolder() + "/" + name;
     const PooledString path(text.c_str());
     if (FileExists(path)) {
-        fputs("file found!", stdout);
+        LogStdoutPrintf("file found!");
         DeleteFile(path);
     } else {
-        printf("FILE %s NOT FOUND!\n", text.c_str());
+        LogStdoutPrintf("FILE %s NOT FOUND!\n", text.c_str());
     }
 }
 
 void Game::DeleteAllSaves() {
-    for (const char* levelPath : World::LevelPaths)
-        DeleteSaveFile(LevelSaveName(LevelNameOfPath(levelPath)));
+    std::vector<std::string> levelSaves;
+    for (const char* levelPath : World::LevelPaths) {
+        levelSaves.push_back(LevelSaveName(LevelNameOfPath(levelPath)));
+        DeleteSaveFile(levelSaves.back());
+    }
     DeleteSaveFile(CommonFile);
     DeleteSaveFile(LastLevelFile);
     DeleteSaveFile(AchievementsFile);
@@ -87,7 +93,11 @@ void Game::DeleteAllSaves() {
     DeleteSaveFile(PricingCacheFile);
     KeyValueTable(PricingCacheFile).DeleteFile(HostSdGameFolder());
     const std::string level = GetPropertyString(PooledString("level"));
-    if (!level.empty()) DeleteSaveFile(LevelSaveName(LevelNameOfPath(level)));
+    // A level of the table is deleted above already: a second try would only log it missing.
+    const std::string levelSave = LevelSaveName(LevelNameOfPath(level));
+    if (!level.empty() &&
+        std::find(levelSaves.begin(), levelSaves.end(), levelSave) == levelSaves.end())
+        DeleteSaveFile(levelSave);
 }
 
 std::string Game::LevelSaveName(const std::string& levelName) {

@@ -11,6 +11,7 @@ namespace {
 // The size of every log buffer: 8191 characters and the terminating zero.
 constexpr size_t LogBufferSize = 8192;
 constexpr const char* LogTag = "KESTRIN";
+constexpr const char* StdoutTag = "stdout";
 
 // Formats into buffer, cutting at its size; an encoding error gives an empty text.
 void FormatBounded(char (&buffer)[LogBufferSize], const char* format, va_list args) {
@@ -35,6 +36,24 @@ void LogErrorPrintf(const char* format, ...) {
     FormatBounded(buffer, format, args);
     va_end(args);
     LogErrorWriteText(buffer);
+}
+
+void LogVerbosePrintf(const char* format, ...) {
+    char buffer[LogBufferSize];
+    va_list args;
+    va_start(args, format);
+    FormatBounded(buffer, format, args);
+    va_end(args);
+    __android_log_write(ANDROID_LOG_VERBOSE, LogTag, buffer);
+}
+
+void LogStdoutPrintf(const char* format, ...) {
+    char buffer[LogBufferSize];
+    va_list args;
+    va_start(args, format);
+    FormatBounded(buffer, format, args);
+    va_end(args);
+    __android_log_write(ANDROID_LOG_INFO, StdoutTag, buffer);
 }
 
 void LogDiscard(const char* format, ...) {

@@ -8,6 +8,13 @@
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The error channel; in this system it writes like LogPrintf.
 void LogErrorPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A verbose line, tag "KESTRIN": lines too many to read at the debug level (one per missing
+// key of a definition).
+void LogVerbosePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the game writes to standard output on a device (the build banner, the save deletions,
+// the sounds that do not load, the link logs): here it goes to the log, tag "stdout" at info
+// priority as a device's stdio redirect logs it, so it stays in order with the other lines.
+void LogStdoutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A switched-off channel: formats the same way and drops the text.
 void LogDiscard(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Reports a failed assertion through LogReportAssert; execution continues.

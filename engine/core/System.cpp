@@ -51,8 +51,9 @@ System::SharedDataShutdownFn sharedDataShutdown = nullptr;
 } // namespace
 
 System::System() {
-    puts(FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n", TARNWICK_BUILD_HOST, __TIME__,
-                      __DATE__, Version, BuildNumber));
+    LogStdoutPrintf("%s",
+                    FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n",
+                                 TARNWICK_BUILD_HOST, __TIME__, __DATE__, Version, BuildNumber));
 }
 
 System::~System() {

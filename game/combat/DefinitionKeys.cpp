@@ -83,6 +83,6 @@ std::unique_ptr<Damage> DefinitionKeys::DamageCopy(const char* key) const {
 
 void DefinitionKeys::ReportMissing(const char* key) const {
     const PooledString* name = object.GetName();
-    LogPrintf("%s \"%s\": no value for key \"%s\"; the field keeps its initial value", kind,
-              name ? name->c_str() : "", key);
+    LogVerbosePrintf("%s \"%s\": no value for key \"%s\"; the field keeps its initial value", kind,
+                     name ? name->c_str() : "", key);
 }

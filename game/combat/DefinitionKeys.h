@@ -45,7 +45,8 @@ public:
     // A fresh copy of the damage embedded as the property's first value, or null (logged).
     std::unique_ptr<Damage> DamageCopy(const char* key) const;
 
-    // The logged line for a key without a usable value.
+    // The logged line for a key without a usable value, at verbose priority: a definition
+    // misses dozens of keys, which would drown the debug log.
     void ReportMissing(const char* key) const;
 
 private:

@@ -298,7 +298,7 @@ const DataSourceHandle& SoundManager::GetSoundData(const PooledString& label) {
     if (found != packCache.end()) return found->second;
     DataSourceHandle& handle = packCache[label];
     // A failure stays cached, so the line is printed once per label.
-    if (!LoadSoundData(handle, label)) std::printf("Could not load %s\n", label.c_str());
+    if (!LoadSoundData(handle, label)) LogStdoutPrintf("Could not load %s\n", label.c_str());
     return handle;
 }
 

@@ -145,7 +145,7 @@ int CAndroidSocket::StepConnect(ConnectKind kind, uint32_t address, unsigned sho
     if (ready < 0) return FailConnect();
     if (ready == 0) {
         if (kind != ConnectKind::ToAddress &&
-            ZnElapsedMs(ZN_API_GET_TIME(), connectStartTime) > ConnectTimeoutMs)
+            ZN_API_GET_TIME() - connectStartTime > ConnectTimeoutMs)
             return FailConnect();
         return 0;
     }
@@ -163,9 +163,9 @@ int CAndroidSocket::ConnectByName(const char* name, unsigned short toPort) {
     if (connectState == ConnectIdle) {
         HostEntry entry;
         if (!GetHostByName(name, entry)) {
-            int32_t now = ZN_API_GET_TIME();
+            const int64_t now = ZN_API_GET_TIME();
             if (!lookupWaitStart) lookupWaitStart = now;
-            if (ZnElapsedMs(now, *lookupWaitStart) < LookupTimeoutMs) return 0;
+            if (now - *lookupWaitStart < LookupTimeoutMs) return 0;
             lookupWaitStart.reset();
             LogPrintf("CAndroidSocket::ConnectByName(): GetHostByName() err = %d \n",
                       GetLastError());
@@ -223,7 +223,8 @@ int CAndroidSocket::Send(const char* data, int length) {
     int sent = static_cast<int>(RecordError(
         static_cast<int>(send(socketDescriptor, data, static_cast<size_t>(length), MSG_NOSIGNAL))));
     // The byte count only: requests carry credentials and encoded payloads.
-    LogPrintf("CAndroidSocket::Send() [time:%d]\n[%d]\n", ZN_API_GET_TIME(), sent);
+    LogPrintf("CAndroidSocket::Send() [time:%lld]\n[%d]\n",
+              static_cast<long long>(ZN_API_GET_TIME()), sent);
     return sent;
 }
 

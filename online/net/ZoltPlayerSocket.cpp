@@ -104,9 +104,8 @@ void ZoltPlayerSocket::Run() {
         if (!resolvedHost) {
             HostEntry entry;
             if (!GetHostByName(serverName.c_str(), entry)) {
-                int64_t waited = static_cast<int64_t>(ZnElapsedMs(
-                    ZN_API_GET_TIME(),
-                    static_cast<int32_t>(SockUtility::m_gethostbynametimeStart.load())));
+                const int64_t waited =
+                    ZN_API_GET_TIME() - SockUtility::m_gethostbynametimeStart.load();
                 if (waited < LookupTimeoutMs) return;
                 LogPrintf("XSocket::Run() err = %d \n", GetLastError());
                 SockUtility::m_gethostbynameState.store(0, std::memory_order_release);
@@ -157,7 +156,7 @@ void ZoltPlayerSocket::Run() {
         chunked = false;
         LogPrintf("XSocket::Run(): The amount of sent is: %d\n", total);
         LogPrintf("XSocket::Run(): The time of sent is: %d\n",
-                  static_cast<int>(ZnElapsedMs(ZN_API_GET_TIME(), sendStartTime)));
+                  static_cast<int>(ZN_API_GET_TIME() - sendStartTime));
         receiveStartTime = ZN_API_GET_TIME();
         m_state = StateReceiving;
         return;
@@ -198,7 +197,7 @@ void ZoltPlayerSocket::Run() {
             m_state = StateBodyComplete;
             LogPrintf("XSocket::Run(): The amount of recv is: %d\n", contentLength);
             LogPrintf("XSocket::Run(): The time of recv is: %d\n",
-                      static_cast<int>(ZnElapsedMs(ZN_API_GET_TIME(), receiveStartTime)));
+                      static_cast<int>(ZN_API_GET_TIME() - receiveStartTime));
         }
         return;
     }

@@ -125,10 +125,10 @@ protected:
     int contentLength = 0;
     int bytesSent = 0;
     int sendPercentage = 0;
-    int32_t sendStartTime = 0;
-    int32_t receiveStartTime = 0;
+    int64_t sendStartTime = 0;
+    int64_t receiveStartTime = 0;
     int connectState = ConnectIdle;
-    int32_t connectStartTime = 0;
+    int64_t connectStartTime = 0;
     // When ConnectByName first found no address; cleared by Start and when a wait ends.
-    std::optional<int32_t> lookupWaitStart;
+    std::optional<int64_t> lookupWaitStart;
 };

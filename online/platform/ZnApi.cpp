@@ -145,11 +145,9 @@ const char* ZN_API_GetNationality(const char* text) {
     return text;
 }
 
-int32_t ZN_API_GET_TIME() {
+int64_t ZN_API_GET_TIME() {
     WallTime now = ReadWallClock();
-    // 64-bit arithmetic, then the low 32 bits: readings wrap, differences stay right.
-    int64_t ms = now.seconds * 1000 + now.microseconds / 1000;
-    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+    return int64_t{now.seconds} * 1000 + now.microseconds / 1000;
 }
 
 int ZN_API_GET_RANDOM(const char* text) {

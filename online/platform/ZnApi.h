@@ -41,13 +41,9 @@ char* ZN_API_STRTRIM(char* text);
 // Just past the n-th occurrence of the character; the text itself for n = 0; null when fewer.
 const char* ZN_API_STRCHRFIND(const char* text, char character, int n);
 const char* ZN_API_GetNationality(const char* text);
-// Milliseconds of the wall clock, wrapped modulo 2^32: only differences of two readings mean
-// something; take them with ZnElapsedMs.
-int32_t ZN_API_GET_TIME();
-// Milliseconds from an earlier reading to a later one, correct across the wrap.
-inline uint32_t ZnElapsedMs(int32_t later, int32_t earlier) {
-    return static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier);
-}
+// Milliseconds of the wall clock, kept in 64 bits so that a reading never wraps (a 32-bit one
+// would turn negative in the logs): differences of two readings are plain subtractions.
+int64_t ZN_API_GET_TIME();
 // The next lrand48 value (seeded on first use with the time), plus the signed byte sum of the
 // text when one is given.
 int ZN_API_GET_RANDOM(const char* text);

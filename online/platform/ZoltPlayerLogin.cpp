@@ -155,8 +155,7 @@ int ZoltPlayerLogin::SendGetAPNSInfo(int t) {
 
 bool ZoltPlayerLogin::ShouldSendKeepAlive() const {
     // A keep-alive sent over a waiting request would replace it and lose its outcome.
-    return m_isLoggedIn && !pending &&
-           ZnElapsedMs(ZN_API_GET_TIME(), m_lastSendTime) > KeepAliveIntervalMs;
+    return m_isLoggedIn && !pending && ZN_API_GET_TIME() - m_lastSendTime > KeepAliveIntervalMs;
 }
 
 void ZoltPlayerLogin::KeepAlive() {

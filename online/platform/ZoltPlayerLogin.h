@@ -75,7 +75,7 @@ public:
 
     int m_t = 0;
     bool m_isLoggedIn = false;
-    int32_t m_lastSendTime = 0;
+    int64_t m_lastSendTime = 0;
     std::string m_userNumber;
     std::string m_userName;
     std::string m_language;

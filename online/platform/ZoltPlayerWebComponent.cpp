@@ -122,7 +122,7 @@ void ZoltPlayerWebComponent::Update() {
     if (!pending || !http) return;
     http->UpdateRequest();
     if (http->IsInProgress()) {
-        if (ZnElapsedMs(ZN_API_GET_TIME(), sendTime) <= RequestTimeoutMs) return;
+        if (ZN_API_GET_TIME() - sendTime <= RequestTimeoutMs) return;
         int functionId = pendingFunctionId;
         Cancel();
         if (!OnRequestAbandoned(functionId) && observer) observer->OnRequestTimeout(functionId);

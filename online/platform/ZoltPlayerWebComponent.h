@@ -98,6 +98,6 @@ protected:
     const char* replyEnd = nullptr;
     int replyLength = 0;
     bool pending = false;
-    int32_t sendTime = 0;
+    int64_t sendTime = 0;
     int pendingFunctionId = NoFunction;
 };

@@ -28,7 +28,8 @@ std::string GetConfigFilePath(const char* name) {
 
 std::string GetSaveFile_Path(const char* name) {
     std::string path = MakeApplicationFilePath(name);
-    __android_log_print(ANDROID_LOG_INFO, "TARNWICK_EVENTS",
+    // Verbose: every save and load of the queues asks for three paths.
+    __android_log_print(ANDROID_LOG_VERBOSE, "TARNWICK_EVENTS",
                         "GetSaveFile_Path =================== %s ", path.c_str());
     return path;
 }

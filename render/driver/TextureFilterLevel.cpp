@@ -1,5 +1,6 @@
 #include "render/driver/TextureFilterLevel.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "render/driver/Renderer.h"
 
@@ -15,16 +16,16 @@ void SetAnisotropicLevel(unsigned level) {
     System* system = System::GetInstance();
     const Renderer* renderer = system ? system->GetRenderer() : nullptr;
     if (!renderer || !renderer->anisotropySupported) {
-        std::puts("\nWarning: Anisotropic unsupported, using bilinear instead");
+        LogStdoutPrintf("\nWarning: Anisotropic unsupported, using bilinear instead\n");
         defaultFilterMode = 17;
         return;
     }
     unsigned supported = level;
     while (supported > 0 && static_cast<float>(supported) > renderer->maxAnisotropy) supported /= 2;
     if (supported != level) {
-        std::printf("\nMax Anisotropic level: %d\n", static_cast<int>(renderer->maxAnisotropy));
-        std::printf("Warning: Anisotropic level unsupported, switching from %d to %d\n",
-                    static_cast<int>(level), static_cast<int>(supported));
+        LogStdoutPrintf("\nMax Anisotropic level: %d\n", static_cast<int>(renderer->maxAnisotropy));
+        LogStdoutPrintf("Warning: Anisotropic level unsupported, switching from %d to %d\n",
+                        static_cast<int>(level), static_cast<int>(supported));
     }
     defaultFilterMode = static_cast<int32_t>(supported);
 }

@@ -123,7 +123,7 @@ bool CompiledProgram::Build(GLES2Renderer& renderer, const std::string& vertexSo
         GLApi::GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
         GLApi::GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        std::fputs(log.data(), stdout);
+        LogStdoutPrintf("%s", log.data());
         LogPrintf("CompiledProgram: program %u did not link", program);
         return false;
     }

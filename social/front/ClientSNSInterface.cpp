@@ -1,5 +1,6 @@
 #include "social/front/ClientSNSInterface.h"
 
+#include "engine/core/Log.h"
 #include "platform/AndroidLog.h"
 #include "social/front/SNSConfig.h"
 #include "social/front/SNSNames.h"
@@ -215,9 +216,9 @@ bool ClientSNSInterface::popFinishedRequest() {
 }
 
 void ClientSNSInterface::cancelAllRequests() {
-    std::printf("ClientSNSInterface::cancelAllRequests: Looking for valid requests, "
-                "m_snsRequestQueue size = %d!\n",
-                static_cast<int>(queue.size()));
+    LogStdoutPrintf("ClientSNSInterface::cancelAllRequests: Looking for valid requests, "
+                    "m_snsRequestQueue size = %d!\n",
+                    static_cast<int>(queue.size()));
     int deleted = 0;
     for (auto it = queue.begin(); it != queue.end();) {
         if ((*it)->status == SNS_STATUS_IN_PROGRESS) {
@@ -227,9 +228,8 @@ void ClientSNSInterface::cancelAllRequests() {
         it = queue.erase(it);
         ++deleted;
     }
-    std::printf("ClientSNSInterface::cancelAllRequests: Number of requests deleted = %d!\n",
-                deleted);
-    std::fflush(stdout);
+    LogStdoutPrintf("ClientSNSInterface::cancelAllRequests: Number of requests deleted = %d!\n",
+                    deleted);
 }
 
 bool ClientSNSInterface::hasRequest(int32_t network, int32_t type) const {

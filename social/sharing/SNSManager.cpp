@@ -1,5 +1,6 @@
 #include "social/sharing/SNSManager.h"
 
+#include "engine/core/Log.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
@@ -13,8 +14,7 @@ namespace {
 const char* LogTag = "KESTRIN";
 
 void Print(const char* text) {
-    std::puts(text);
-    std::fflush(stdout);
+    LogStdoutPrintf("%s\n", text);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "gui/SpriteBatch.h"
 #include "gui/SpriteClip.h"
+#include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
 #include "tests/support/PixelCheck.h"
 #include "tests/support/SizedTexture.h"
@@ -196,10 +197,13 @@ TEST_F(GlesSpriteTest, BatchLimitsAndMissingTexturesFailCleanly) {
     sprite.reset(); // drops its uses before the textures go
 }
 
-TEST_F(GlesSpriteTest, NoFileMeansAnEmptySlot) {
+TEST_F(GlesSpriteTest, NoFileMeansAnEmptySlotAndOneLineNamingTheFileTried) {
     GlesSprite* slot = new GlesSprite();
+    AndroidLogClearCapture();
     EXPECT_FALSE(LoadSpriteFile(&slot, "nothing_here", false));
     EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(AndroidLogTexts("KESTRIN"),
+              "sprite nothing_here: no sprite file opens (nothing_here_low.bsprite)");
     EXPECT_FALSE(LoadSpriteTexture(&slot, "nothing_here", false));
 }
 

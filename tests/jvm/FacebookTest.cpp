@@ -192,10 +192,10 @@ TEST(FacebookLibrary, ALoggedOutShareRunsOnTheStandInsThreads) {
                            cachedAtEvent = manager.GetDataCache(3)->HasData(0);
                        }));
 
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     manager.StartSharing(3, "%s plays", "http://link", "caption", "four", "five");
     StepUntilIdle(manager, 5000);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start Sharing\n");
+    EXPECT_EQ(AndroidLogTexts("stdout"), "Start Sharing\n");
     EXPECT_TRUE(SnsAllowsGameUpdate());
     EXPECT_EQ(nameEvents, 1);
     EXPECT_FALSE(cachedAtEvent);

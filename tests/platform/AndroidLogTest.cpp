@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 TEST(AndroidLog, CapturesEveryEntryPoint) {
@@ -30,4 +31,27 @@ TEST(AndroidLog, NullTagAndTextAreEmpty) {
     AndroidLogClearCapture();
     __android_log_write(ANDROID_LOG_WARN, nullptr, nullptr);
     EXPECT_EQ(AndroidLogCapture().at(0).text, "");
+}
+
+// Fatal lines reach stderr at every level but silent.
+TEST(AndroidLog, EachLineOfATextReachesStderrTaggedAndBlankLinesAreLeftOut) {
+    const char* level = getenv("TARNWICK_LOG_LEVEL");
+    if (level && atoi(level) > ANDROID_LOG_FATAL) GTEST_SKIP() << "the log is silent";
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"one", "F/GAME: one\n"},
+        {"\n\nGLUE: appPause\n\n", "F/GAME: GLUE: appPause\n"},
+        {"Send() [time:5]\n[225]\n", "F/GAME: Send() [time:5]\nF/GAME: [225]\n"},
+        {"\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        AndroidLogClearCapture();
+        testing::internal::CaptureStderr();
+        __android_log_write(ANDROID_LOG_FATAL, "GAME", c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown) << c.text;
+        EXPECT_EQ(AndroidLogCapture().at(0).text, c.text) << "the capture keeps the text whole";
+    }
 }

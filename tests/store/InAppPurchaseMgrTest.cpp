@@ -1,5 +1,7 @@
 #include "tests/store/StoreTestBed.h"
 
+#include "platform/AndroidLog.h"
+
 namespace {
 
 ConsumableList OneItem(const std::string& id) {
@@ -66,15 +68,15 @@ TEST_F(InAppPurchaseMgrTest, GetConsumableOfAnUnknownIdLeavesTheRecord) {
 
 TEST_F(InAppPurchaseMgrTest, DumpListsEveryEntryInKeyOrder) {
     InAppPurchaseMgr manager(saves.Path());
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     manager.DumpConsumables();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(AndroidLogTexts("stdout"), "");
     ConsumableList list = OneItem("b");
     list["a"] = {"A", "u", "%s", 0.5f, 0.0f, 3};
     manager.OnItemListReceived(list);
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     manager.DumpConsumables();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = AndroidLogTexts("stdout");
     EXPECT_EQ(out.find("------------------\nItem 1\n        pid: a\n        title: A\n"), 0u)
         << out;
     EXPECT_NE(out.find("Item 2\n        pid: b\n"), std::string::npos);

@@ -16,6 +16,7 @@ Control (plain text, one line per entry):
   POST /control/replies  lines "<id> <reply>" replace those rows of the reply table;
                          "{service}" in a reply stands for the service URL
   GET  /control/requests the decoded request texts received, oldest first
+  GET  /control/received the number of tracking packages received
   POST /control/errors   lines "<id> <error>" make those functions answer with the error
                          "f|<id>|r|e|<error>|"; the error is a number or a name of ERROR_IDS
   POST /control/clear    forgets the requests received
@@ -37,6 +38,7 @@ REPLIES_PATH = "/control/replies"
 REQUESTS_PATH = "/control/requests"
 CLEAR_PATH = "/control/clear"
 ERRORS_PATH = "/control/errors"
+RECEIVED_PATH = "/control/received"
 
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
 KEYS = {character: value for value, character in enumerate(ALPHABET)}
@@ -124,6 +126,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == REQUESTS_PATH:
             with service.lock:
                 self.answer(200, "".join(text + "\n" for text in service.requests))
+            return
+        if path == RECEIVED_PATH:
+            with service.lock:
+                self.answer(200, "%d" % service.received)
             return
         if path in (CONFIG_PATH, service.script):
             self.platform(query)

@@ -10,6 +10,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
+#include "engine/core/Log.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/BuiltinObjectClasses.h"
@@ -22,6 +23,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
 #include "online/tracking/TrackingManager.h"
+#include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
 #include "render/driver/TextureFilterLevel.h"
 #include "render/effects/TextureManager.h"
@@ -39,7 +41,10 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -293,6 +298,21 @@ TEST_F(GameLoadLevelTest, DeletingAllSavesKeepsTheQuestsTrackingAndHiddenQuests)
     SetHostSdGameFolder(nullptr);
 }
 
+// A first start deletes every save; each one it does not find is named once, with its path, even
+// when the level property names a level of the table.
+TEST_F(GameLoadLevelTest, AFirstStartNamesEachMissingSaveOnce) {
+    game->SetProperty(PooledString("level"), "levels/a04.bquarn");
+    AndroidLogClearCapture();
+    for (int i = 0; i < 3; ++i) GameStateStack::Update();
+    ASSERT_NE(dynamic_cast<GS_LoadLevel*>(GameStateStack::GetCurrent()), nullptr);
+    std::map<std::string, int> named;
+    for (const AndroidLogLine& line : AndroidLogCapture())
+        if (line.tag == "stdout" && line.text.rfind("FILE ", 0) == 0) ++named[line.text];
+    EXPECT_EQ(named["FILE " + bed.saveFolder.File("save_a04") + " NOT FOUND!\n"], 1);
+    for (const auto& [text, count] : named) EXPECT_EQ(count, 1) << text;
+    game->SetProperty(PooledString("level"), "");
+}
+
 TEST_F(GameLoadLevelTest, TheContinueStateStartsTheFirstLevelForALastLevelWithoutText) {
     WriteLastLevel(KeyValue(KeyValue::TypeInteger));
     for (int i = 0; i < 3; ++i) GameStateStack::Update();
@@ -489,11 +509,17 @@ TEST_F(GameProgressTest, ReloadingTheProgressReadsTheLevelSaveBack) {
 
 TEST_F(GameLoadLevelTest, DeletingASaveFileSaysWhetherItWasThere) {
     { std::ofstream(bed.saveFolder.File("save_x")) << "x"; }
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     game->DeleteSaveFile("save_x");
+    LogPrintf("between");
     game->DeleteSaveFile("save_x");
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "file found!FILE " + bed.saveFolder.File("save_x") + " NOT FOUND!\n");
+    // Each answer is a line of its own, in order with the other lines.
+    std::vector<std::string> lines;
+    for (const AndroidLogLine& line : AndroidLogCapture())
+        lines.push_back(line.tag + ": " + line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"stdout: file found!", "KESTRIN: between",
+                                               "stdout: FILE " + bed.saveFolder.File("save_x") +
+                                                   " NOT FOUND!\n"}));
     EXPECT_FALSE(SaveExists("save_x"));
 }
 

@@ -2,6 +2,7 @@
 #include "app/game/Game.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/System.h"
+#include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/effects/CompiledProgram.h"
@@ -81,11 +82,11 @@ TEST_F(GameTechniqueTest, AfterALostContextEveryProgramLinksAgainInTheNewContext
     const uint32_t generation = GpuStateCache::Generation();
     EXPECT_EQ(before->generation, generation);
 
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     game->OnContextRestored();
     for (int i = 0; i < 10 && GS_Interrupt::IsActive(); ++i) Frame();
     EXPECT_FALSE(GS_Interrupt::IsActive());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no link log
+    EXPECT_EQ(AndroidLogTexts("stdout"), ""); // no link log
     ASSERT_EQ(flat->GetPassCount(), 1u);
     const CompiledProgram* after = flat->GetPass(0)->Program()->BaseProgram();
     ASSERT_NE(after, nullptr);

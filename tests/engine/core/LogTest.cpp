@@ -40,6 +40,25 @@ TEST_F(LogTest, BothChannelsWriteDebugLinesTaggedKestrin) {
     EXPECT_EQ(line.text, "upload of tex.tga failed");
 }
 
+TEST_F(LogTest, TheVerboseAndStdoutChannelsWriteAtTheirOwnPriorityAndTag) {
+    const struct {
+        void (*log)(const char*, ...);
+        int priority;
+        const char* tag;
+    } cases[] = {
+        {LogVerbosePrintf, ANDROID_LOG_VERBOSE, "KESTRIN"},
+        {LogStdoutPrintf, ANDROID_LOG_INFO, "stdout"},
+    };
+    for (const auto& c : cases) {
+        AndroidLogClearCapture();
+        c.log("FILE %s NOT FOUND!\n", "/data/save_a");
+        const AndroidLogLine line = OnlyLine();
+        EXPECT_EQ(line.priority, c.priority) << c.tag;
+        EXPECT_EQ(line.tag, c.tag);
+        EXPECT_EQ(line.text, "FILE /data/save_a NOT FOUND!\n") << "the text is kept as written";
+    }
+}
+
 TEST_F(LogTest, FormattedTextIsWrittenUnchangedEvenWithPercentSigns) {
     LogPrintf("%s", "100% sure %d %s %n");
     EXPECT_EQ(OnlyLine().text, "100% sure %d %s %n");

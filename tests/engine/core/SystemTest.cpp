@@ -89,11 +89,18 @@ TEST_F(SystemTest, StartWithoutApplicationOnlyLogs) {
 }
 
 TEST_F(SystemTest, ConstructionPrintsTheBuildBanner) {
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     System::Init(true, 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = AndroidLogTexts("stdout");
     EXPECT_EQ(out.rfind("\n\nBuilt on ", 0), 0u) << out;
     EXPECT_NE(out.find(", version 0.0.1 (1)\n\n"), std::string::npos) << out;
+    // The banner sits in the log where start-up writes it.
+    std::vector<std::string> order;
+    for (const AndroidLogLine& line : AndroidLogCapture())
+        order.push_back(line.tag == "stdout" ? "banner" : line.text);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2),
+              (std::vector<std::string>{"System::Init", "banner"}));
 }
 
 TEST_F(SystemTest, StartWithRendererCreatesItBeforeTheApplicationStarts) {

@@ -232,8 +232,11 @@ TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
          {"HeadShootEffect", "DetectionAngle", "CourageRecoverBase", "TurnSound"}) {
         const std::string text = std::string("NPCDef \"Bandit\": no value for key \"") + key + "\"";
         size_t lines = 0;
-        for (const AndroidLogLine& line : AndroidLogCapture())
-            lines += line.text.find(text) != std::string::npos;
+        for (const AndroidLogLine& line : AndroidLogCapture()) {
+            if (line.text.find(text) == std::string::npos) continue;
+            ++lines;
+            EXPECT_EQ(line.priority, ANDROID_LOG_VERBOSE) << "dozens a definition: below debug";
+        }
         EXPECT_EQ(lines, 1u) << key;
     }
     // Keys that may be missing are not reported.

@@ -195,7 +195,9 @@ TEST_F(AndroidSocketTest, DatagramsTravelOverLoopback) {
     EXPECT_EQ(receiver.RecvFrom(buffer, sizeof(buffer)), 3);
 }
 
-TEST_F(AndroidSocketTest, SendsCarryOnlyByteCountsIntoTheLog) {
+TEST_F(AndroidSocketTest, SendsCarryOnlyByteCountsAndTheWholeTimeIntoTheLog) {
+    // A date of today is past 2^31 ms, where a 32-bit reading would log a negative time.
+    TestClock clock(1798416000, 0);
     LoopbackHttpServer server;
     server.Queue([](LoopbackConnection& connection, LoopbackHttpServer& self) {
         self.Capture(connection);
@@ -211,6 +213,7 @@ TEST_F(AndroidSocketTest, SendsCarryOnlyByteCountsIntoTheLog) {
     EXPECT_EQ(socket.Send(request.data(), static_cast<int>(request.size())),
               static_cast<int>(request.size()));
     EXPECT_FALSE(AndroidLogContains("KESTRIN", "SECRETBLOB"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "CAndroidSocket::Send() [time:1798416000000]\n["));
     socket.CloseSocket();
 }
 

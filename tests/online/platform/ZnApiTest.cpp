@@ -90,16 +90,16 @@ TEST(ZnApi, IpTextsRoundTrip) {
     EXPECT_EQ(ZN_API_IP_STR2INT("1.2.3.4.5"), 0x04030201u);
 }
 
-TEST(ZnApi, ClockReadsTheEngineClockAndWrapsWithoutFault) {
+TEST(ZnApi, ClockReadsTheEngineClockInSixtyFourBits) {
     TestClock clock(1000, 500000);
     EXPECT_EQ(ZN_API_GET_TIME(), 1000500);
-    int32_t before = ZN_API_GET_TIME();
-    // Past 2^31 ms the 32-bit readings wrap; differences stay right.
-    clock.Set(int64_t{1} << 31, 0);
-    int32_t early = ZN_API_GET_TIME();
+    // A date of today is past 2^31 ms: the reading stays the whole, positive count.
+    constexpr int64_t Seconds2026 = 1798416000;
+    clock.Set(Seconds2026, 250000);
+    const int64_t early = ZN_API_GET_TIME();
+    EXPECT_EQ(early, Seconds2026 * 1000 + 250);
     clock.AdvanceMs(30001);
-    EXPECT_EQ(ZnElapsedMs(ZN_API_GET_TIME(), early), 30001u);
-    EXPECT_NE(before, early);
+    EXPECT_EQ(ZN_API_GET_TIME() - early, 30001);
 }
 
 TEST(ZnApi, RandomAddsTheTextsBytes) {

@@ -1,5 +1,7 @@
 #include "render/driver/TextureFilterLevel.h"
 
+#include "platform/AndroidLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +16,9 @@ TEST(TextureFilterLevel, LevelsAndWarnings) {
     for (const Case& c :
          {Case{4, 17, true}, Case{0, 0, false}, Case{17, 17, false}, Case{18, 18, false},
           Case{2, 17, true}, Case{16, 17, true}, Case{1, 1, false}}) {
-        testing::internal::CaptureStdout();
+        AndroidLogClearCapture();
         SetAnisotropicLevel(c.level);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = AndroidLogTexts("stdout");
         EXPECT_EQ(defaultFilterMode, c.stored) << c.level;
         EXPECT_EQ(out.find("Warning: Anisotropic unsupported, using bilinear instead") !=
                       std::string::npos,

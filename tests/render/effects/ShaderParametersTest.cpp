@@ -1,4 +1,5 @@
 #include "render/effects/ShaderParameters.h"
+#include "platform/AndroidLog.h"
 #include "render/driver/GLES2Renderer.h"
 #include "render/effects/CompiledProgram.h"
 #include "tests/support/GlTestBed.h"
@@ -43,9 +44,9 @@ TEST(CompiledProgram, AFailedLinkWritesTheLog) {
     GLES2Renderer& renderer = gl.StartRenderer();
     ShaderParameters table;
     CompiledProgram program;
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     const bool linked = program.Build(renderer, "not a shader", "nor this", {&table});
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = AndroidLogTexts("stdout");
     EXPECT_FALSE(linked);
     EXPECT_EQ(program.vertexShader, 0u);
     EXPECT_FALSE(out.empty());

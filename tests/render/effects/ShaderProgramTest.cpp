@@ -95,7 +95,7 @@ bool Linked(const CompiledProgram* program) {
 } // namespace
 
 TEST_F(ShaderProgramTest, ALitTechniqueLoadsOnceLinksAndCompilesFlavoursOnFirstUse) {
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     Technique* lit = bed.Load("lit.xml", Lit);
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(TechniqueRegistry::GetInstance()->Load(PooledString("LIT")), lit);
@@ -133,7 +133,7 @@ TEST_F(ShaderProgramTest, ALitTechniqueLoadsOnceLinksAndCompilesFlavoursOnFirstU
     // A value no option has falls back to the base program.
     EXPECT_EQ(program.FindFlavor(Values(pass, 0, 7), Engine()), base);
     EXPECT_EQ(flavor.ProgramCount(), 2u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no link log
+    EXPECT_EQ(AndroidLogTexts("stdout"), ""); // no link log
 
     // Samplers the linker kept get units in table order; the dropped one uses no number.
     ASSERT_EQ(base->samplerSlots.size(), 3u);
@@ -312,11 +312,9 @@ TEST_F(ShaderProgramTest, ProgramsThatDoNotLinkAreNotDrawable) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "broken" + std::to_string(n++) + ".xml";
-        testing::internal::CaptureStdout();
         Technique* technique =
             bed.Load(name, std::string("<technique name='Broken'><pass name='p'>") + c.shader +
                                "</pass></technique>");
-        testing::internal::GetCapturedStdout();
         ASSERT_NE(technique, nullptr) << c.what;
         ASSERT_EQ(technique->GetPassCount(), 1u) << c.what;
         ShaderProgram* program = technique->GetPass(0)->Program();
@@ -329,7 +327,7 @@ TEST_F(ShaderProgramTest, ProgramsThatDoNotLinkAreNotDrawable) {
 
 TEST_F(ShaderProgramTest, TheGamesOwnTechniquesLinkWithoutALinkLog) {
     bed.CopyGameShaders();
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     for (const char* name : {"_primitive.xml", "_default3d.xml"}) {
         Technique* technique = TechniqueRegistry::GetInstance()->Load(PooledString(name));
         ASSERT_NE(technique, nullptr) << name;
@@ -341,5 +339,5 @@ TEST_F(ShaderProgramTest, TheGamesOwnTechniquesLinkWithoutALinkLog) {
         for (const AttributeSlot& slot : base->attributeSlots)
             EXPECT_TRUE(slot.found) << name << " " << slot.name.c_str();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(AndroidLogTexts("stdout"), "");
 }

@@ -1,6 +1,7 @@
 // The request front: validation and its failure records, the one-at-a-time queue, the host
 // completions it applies and the time-out of a request that is never answered.
 #include "social/front/ClientSNSInterface.h"
+#include "platform/AndroidLog.h"
 #include "social/front/SNSConfig.h"
 #include "social/front/SNSSettings.h"
 #include "tests/support/SNSHostRecorder.h"
@@ -180,9 +181,9 @@ TEST_F(FrontTest, CancellingKeepsOnlyTheRequestInProgress) {
     front->UpdateRequests(); // the login waits on the host
     front->getUid(3);
     front->login(3); // a duplicate: failed at once
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     front->cancelAllRequests();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(AndroidLogTexts("stdout"),
               "ClientSNSInterface::cancelAllRequests: Looking for valid requests, "
               "m_snsRequestQueue size = 3!\n"
               "ClientSNSInterface::cancelAllRequests: Number of requests deleted = 2!\n");

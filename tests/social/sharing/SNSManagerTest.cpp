@@ -4,6 +4,7 @@
 #include "app/game/EventManager.h"
 #include "app/game/SNSRequestResultGameEvent.h"
 #include "gui/TouchManager.h"
+#include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
 #include "tests/support/SNSHostRecorder.h"
 #include "tests/support/TempDir.h"
@@ -56,10 +57,10 @@ protected:
 } // namespace
 
 TEST_F(SharingTest, ALoggedOutShareLogsInFetchesTheNameAndPosts) {
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     manager.StartSharing(3, "%s plays", "http://link", "three %s", "four", "five %s");
     manager.StartSharing(3, "second", "", "", "", "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start Sharing\n");
+    EXPECT_EQ(AndroidLogTexts("stdout"), "Start Sharing\n");
     EXPECT_FALSE(SnsAllowsGameUpdate());
 
     StepUntilWaiting();
@@ -152,11 +153,11 @@ TEST_F(SharingTest, QVLiveOutcomesBecomeEventsAndItsPostsLetTheGameRun) {
     front->queueErrorRequest(CLIENT_SNS_QVLIVE, SNS_REQUEST_TYPE_POST_TO_WALL, "refused");
     EXPECT_TRUE(SnsAllowsGameUpdate());
     front->queueErrorRequest(CLIENT_SNS_QVLIVE, SNS_REQUEST_TYPE_LOGIN, "refused");
-    testing::internal::CaptureStdout();
+    AndroidLogClearCapture();
     manager.Update();
     EXPECT_FALSE(SnsAllowsGameUpdate()); // the QVLive login is current now
     manager.Update();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "QVLive Post To Wall failed\n");
+    EXPECT_EQ(AndroidLogTexts("stdout"), "QVLive Post To Wall failed\n");
     EXPECT_EQ(results, (std::vector<std::pair<int32_t, bool>>{{203, false}, {202, false}}));
     EXPECT_TRUE(SnsAllowsGameUpdate());
 }

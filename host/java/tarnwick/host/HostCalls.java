@@ -35,6 +35,14 @@ public final class HostCalls {
     private static boolean echo;
     /** Made about 30 times a second while sound plays: recorded, but not echoed. */
     private static final String QUIET = "AudioTrack.write";
+    /**
+     * Calls made by the dozen at each start and pause (the billing bundles, the reminders):
+     * echoed only when the log level (TARNWICK_LOG_LEVEL, as the library reads it) is verbose.
+     */
+    private static final String[] VERBOSE = {"Bundle.", "InAppBilling.",
+                                             "C2DMAndroidUtils.SendPushToMyself",
+                                             "C2DMAndroidUtils.DeletePush"};
+    private static final boolean verboseLevel = isVerbose(System.getenv("TARNWICK_LOG_LEVEL"));
 
     private HostCalls() {}
 
@@ -44,8 +52,20 @@ public final class HostCalls {
             texts[i] = text(args[i]);
         Call call = new Call(name, texts, Thread.currentThread().getName());
         synchronized (HostCalls.class) { calls.add(call); }
-        if (echo && !name.equals(QUIET))
+        if (echo && !name.equals(QUIET) && (verboseLevel || !isVerboseCall(name)))
             System.err.println("host: " + (carriesSecrets(name) ? name + "(withheld)" : call));
+    }
+
+    private static boolean isVerbose(String level) {
+        return level != null &&
+            (level.startsWith("V") || level.startsWith("v") || level.equals("2"));
+    }
+
+    private static boolean isVerboseCall(String name) {
+        for (String prefix : VERBOSE)
+            if (name.startsWith(prefix))
+                return true;
+        return false;
     }
 
     /** Calls whose arguments may hold credentials, tokens or purchase data: the log shows none. */
