@@ -51,10 +51,13 @@ std::string CheckEvaluator::FrameFailure(const ClaimCheck& check) {
     const FrameImage* frame = Frame(check.file, error);
     if (!frame) return error;
     const std::vector<double>& n = check.numbers;
+    const std::string size =
+        std::to_string(frame->Width()) + " x " + std::to_string(frame->Height());
+    if (check.kind == "size")
+        return frame->Width() == int(n[0]) && frame->Height() == int(n[1]) ? ""
+                                                                           : "a frame of " + size;
     const Region region{int(n[0]), int(n[1]), int(n[2]), int(n[3])};
-    if (!frame->Holds(region))
-        return "the region lies outside the " + std::to_string(frame->Width()) + " x " +
-               std::to_string(frame->Height()) + " frame";
+    if (!frame->Holds(region)) return "the region lies outside the " + size + " frame";
     const std::string& k = check.kind;
     if (k == "lit") return Bound("mean brightness", frame->MeanBrightness(region), n[4], true);
     if (k == "dark") return Bound("mean brightness", frame->MeanBrightness(region), n[4], false);
