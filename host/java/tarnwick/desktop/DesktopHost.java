@@ -288,13 +288,14 @@ public final class DesktopHost {
             case "wait":
                 waitFrames(Integer.parseInt(c[1]));
                 break;
-            case "sleep":
+            case "sleep": {
+                int frames = Integer.parseInt(c[1]);
                 if (script.frameClock)
-                    call("FrameClock.nativeSkip",
-                         () -> FrameClock.nativeSkip(Integer.parseInt(c[1])));
+                    call("FrameClock.nativeSkip", () -> FrameClock.nativeSkip(frames));
                 else
-                    sleepNs(Long.parseLong(c[1]) * 1_000_000L);
+                    sleepNs(frames * 1_000_000_000L / Math.max(1, script.fps));
                 break;
+            }
             case "pause":
                 deliver("pause", "GameGLSurfaceView.nativePause", view::nativePause);
                 synchronized (lock) { paused = true; }

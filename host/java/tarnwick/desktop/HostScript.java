@@ -27,8 +27,9 @@ import java.util.TreeSet;
  * frames N             frames to render before the host stops (300)
  * save N N ...         frames to save as PNG (counted from 1)
  * wait N               UI thread: wait until the renderer has drawn N more frames
- * sleep N              UI thread: under the frame clock, N frames of time pass without
- *                      rendering (the application in the background); in real time, N ms
+ * sleep N              UI thread: N frames of time pass (N / fps seconds) without a frame
+ *                      drawn under the frame clock (the application in the background); in
+ *                      real time the UI thread sleeps that long
  * pause | resume       the surface view's pause and resume (the renderer stops while paused)
  * lose-context         the renderer's next frame re-creates the EGL context and re-inits
  * focus                a resume without a pause: the window gained focus
