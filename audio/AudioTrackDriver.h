@@ -66,6 +66,7 @@ private:
     int32_t TrackPlayState();
 
     const Mode mode;
+    // The writer runs, or in pulled mode the track is made.
     bool threadStarted = false;
     int32_t minBufferFrames = 0;
     int32_t blockFrames = 0;

@@ -183,9 +183,7 @@ public final class DesktopHost {
         long next = System.nanoTime();
         while (true) {
             synchronized (lock) {
-                while (
-                    (paused || (script.frameClock && drawn >= released && drawn < script.frames)) &&
-                    !finished)
+                while (heldBack() && !finished)
                     waitOn();
                 if (drawn >= script.frames)
                     break;
@@ -225,6 +223,11 @@ public final class DesktopHost {
         call("GameRenderer.nativeDestroy", renderer::nativeDestroy);
         surface.destroy();
         finish(null);
+    }
+
+    /** Under the lock: paused, or under the frame clock not yet let through by the UI thread. */
+    private boolean heldBack() {
+        return paused || (script.frameClock && drawn >= released && drawn < script.frames);
     }
 
     // As the device's host does, the game draws into a surface of its virtual resolution that

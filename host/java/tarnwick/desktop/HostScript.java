@@ -97,8 +97,12 @@ final class HostScript {
             for (int i = 1; i < w.length; i++)
                 saves.add(Integer.parseInt(w[i]));
             break;
-        case "wait":
         case "sleep":
+            if (Integer.parseInt(w[1]) < 0)
+                throw new IllegalArgumentException("sleep " + w[1]);
+            commands.add(w);
+            break;
+        case "wait":
         case "orientation":
         case "keyboard":
             Integer.parseInt(w[1]);
