@@ -3,6 +3,7 @@
 #include "audio/SonraLog.h"
 #include "audio/SonraTime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -109,7 +110,7 @@ JavaVM* GetAudioJavaVM() {
     return javaVm.load();
 }
 
-AudioTrackDriver::AudioTrackDriver() {
+AudioTrackDriver::AudioTrackDriver(Mode mode) : mode(mode) {
     Init();
 }
 
@@ -129,7 +130,7 @@ void AudioTrackDriver::Init() {
         SetDefaults3D();
     }
     // Outside the driver mutex, which the writer takes to start the track.
-    if (started) WaitForStart();
+    if (started && mode == Mode::WriterThread) WaitForStart();
 }
 
 bool AudioTrackDriver::InitAT() {
@@ -173,9 +174,10 @@ bool AudioTrackDriver::InitAT() {
     __android_log_print(ANDROID_LOG_WARN, SonraLogTag,
                         "Update threshold for AudioTrack : %f seconds\n", threshold);
     block.assign(size_t(blockFrames) * 2, 0);
+    paused = false;
+    if (mode == Mode::Pulled) return StartPulledTrack();
     threadStarted = true;
     keepRunning = true;
-    paused = false;
     restartTimeBase = true;
     {
         std::lock_guard<std::mutex> lock(startMutex);
@@ -221,6 +223,65 @@ bool AudioTrackDriver::StartTrack(JNIEnv* env, jbyteArray* array) {
     return true;
 }
 
+bool AudioTrackDriver::StartPulledTrack() {
+    ScopedEnv scoped(GetAudioJavaVM());
+    JNIEnv* env = scoped.Get();
+    jbyteArray array = nullptr;
+    if (!env || env->PushLocalFrame(2) != JNI_OK) {
+        LogError(InitFailed);
+        return false;
+    }
+    const bool made = StartTrack(env, &array);
+    if (made) pulledArray = static_cast<jbyteArray>(env->NewGlobalRef(array));
+    env->PopLocalFrame(nullptr);
+    if (!made || !pulledArray) {
+        ClearException(env);
+        LogError(InitFailed);
+        if (track) StopTrack(env);
+        return false;
+    }
+    threadStarted = true;
+    SetRunning(true);
+    return true;
+}
+
+void AudioTrackDriver::StopTrack(JNIEnv* env) {
+    env->CallNonvirtualVoidMethod(track, jni.cls, jni.stop);
+    ClearException(env);
+    env->CallNonvirtualVoidMethod(track, jni.cls, jni.release);
+    ClearException(env);
+    env->DeleteGlobalRef(track);
+    track = nullptr;
+    if (pulledArray) env->DeleteGlobalRef(pulledArray);
+    pulledArray = nullptr;
+}
+
+void AudioTrackDriver::Pull(int32_t frames) {
+    if (mode != Mode::Pulled || !threadStarted) return;
+    {
+        std::lock_guard<std::mutex> pauseLock(pauseMutex);
+        if (paused) return;
+    }
+    ScopedEnv scoped(GetAudioJavaVM());
+    JNIEnv* env = scoped.Get();
+    if (!env) return;
+    while (frames > 0) {
+        const int32_t count = std::min(frames, blockFrames);
+        {
+            SonraMutexLock lock(mutex);
+            if (!Running()) return;
+            MixAll(block.data(), count);
+        }
+        const jint bytes = count * BytesPerFrame;
+        env->SetByteArrayRegion(pulledArray, 0, bytes,
+                                reinterpret_cast<const jbyte*>(block.data()));
+        ClearException(env);
+        env->CallNonvirtualIntMethod(track, jni.cls, jni.write, pulledArray, 0, bytes);
+        ClearException(env);
+        frames -= count;
+    }
+}
+
 void AudioTrackDriver::WriterMain() {
     JavaVM* vm = GetAudioJavaVM();
     JNIEnv* env = nullptr;
@@ -260,12 +321,7 @@ void AudioTrackDriver::WriterMain() {
 
     SonraMutexLock lock(mutex);
     SetRunning(false);
-    env->CallNonvirtualVoidMethod(track, jni.cls, jni.stop);
-    ClearException(env);
-    env->CallNonvirtualVoidMethod(track, jni.cls, jni.release);
-    ClearException(env);
-    env->DeleteGlobalRef(track);
-    track = nullptr;
+    StopTrack(env);
     env->PopLocalFrame(nullptr);
     vm->DetachCurrentThread();
 }
@@ -317,6 +373,14 @@ int32_t AudioTrackDriver::TrackPlayState() {
 
 void AudioTrackDriver::Shutdown() {
     if (!threadStarted) return;
+    if (mode == Mode::Pulled) {
+        ScopedEnv scoped(GetAudioJavaVM());
+        SonraMutexLock lock(mutex);
+        SetRunning(false);
+        if (JNIEnv* env = scoped.Get()) StopTrack(env);
+        threadStarted = false;
+        return;
+    }
     keepRunning = false;
     {
         std::lock_guard<std::mutex> lock(pauseMutex);

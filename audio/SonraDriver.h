@@ -27,6 +27,8 @@ public:
     virtual void Init() = 0;
     virtual void Shutdown() = 0;
     virtual void Update(float) {}
+    // Mixes and outputs frames now: drivers whose caller sets the pace (pulled output).
+    virtual void Pull(int32_t) {}
     virtual void SetGlobal3DParameter(int32_t kind, const void* value) = 0;
     virtual void SetStaticBusRouting(int32_t) {}
     virtual void SetDynamicBusRouting(int32_t) {}

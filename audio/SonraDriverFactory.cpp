@@ -6,8 +6,12 @@
 #include <new>
 
 namespace {
+std::atomic<bool> pulledOutput{false};
+
 SonraDriver* CreateAudioTrackDriver() {
-    return new (std::nothrow) AudioTrackDriver();
+    return new (std::nothrow)
+        AudioTrackDriver(pulledOutput.load() ? AudioTrackDriver::Mode::Pulled
+                                             : AudioTrackDriver::Mode::WriterThread);
 }
 
 std::atomic<SonraDriverFactory> installed{CreateAudioTrackDriver};
@@ -19,4 +23,12 @@ void SetSonraDriverFactory(SonraDriverFactory factory) {
 
 SonraDriver* CreateSonraDriver() {
     return installed.load()();
+}
+
+void SetSonraPulledOutput(bool on) {
+    pulledOutput = on;
+}
+
+bool IsSonraPulledOutput() {
+    return pulledOutput.load();
 }

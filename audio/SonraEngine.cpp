@@ -6,6 +6,8 @@
 #include "audio/DecoderRaw.h"
 #include "audio/DecoderStbVorbis.h"
 #include "audio/NativeMixAccumulator.h"
+#include "audio/SonraDriver.h"
+#include "audio/SonraDriverFactory.h"
 #include "audio/SonraLog.h"
 #include "audio/SonraThread.h"
 #include "audio/SonraTime.h"
@@ -89,6 +91,8 @@ void SonraEngine::Initialize() {
     engine->RegisterDecoderType(nullptr);
     // The clock is set before the emitter thread can read it.
     lastEmitterStep = SonraNowSeconds();
+    pulled = IsSonraPulledOutput();
+    if (pulled) return;
     emitterThread =
         new SonraThread(UpdateEmittersStep, this, nullptr, "SonraEngine::UpdateEmitters");
     sourceThread = new SonraThread(UpdateSourcesStep, this, nullptr, "SonraEngine::UpdateSources");
@@ -153,4 +157,13 @@ void SonraEngine::UpdateEmittersThreaded() {
     if (step < 0) step = 0;
     lastEmitterStep = now;
     engine->UpdateEmitters(static_cast<float>(step));
+}
+
+void SonraEngine::StepPulled(int32_t frames) {
+    if (!initialised || !pulled) return;
+    SonraEngineInternal* engine = Internal("StepPulled", __LINE__);
+    if (!engine) return;
+    engine->UpdateSources();
+    UpdateEmittersThreaded();
+    if (SonraDriver* driver = engine->GetDriver()) driver->Pull(frames);
 }

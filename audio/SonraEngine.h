@@ -17,8 +17,8 @@ public:
     SonraEngine(const SonraEngine&) = delete;
     SonraEngine& operator=(const SonraEngine&) = delete;
 
-    // Makes the output driver, registers the stream and decoder types and starts the threads;
-    // a second call only logs.
+    // Makes the output driver, registers the stream and decoder types and starts the threads
+    // (none with pulled output); a second call only logs.
     virtual void Initialize();
     // Stops and joins the emitter thread, then the source thread.
     virtual void StopUpdateThreads();
@@ -39,6 +39,9 @@ public:
     // One emitter step with the wall-clock time since the previous one (0 when the clock went
     // back).
     void UpdateEmittersThreaded();
+    // Pulled output (no update threads): the source step, the emitter step, then the driver's
+    // mix of frames sample frames; nothing before Initialize or without pulled output.
+    void StepPulled(int32_t frames);
 
     // Data sources.
     DataSourceHandle LoadDataSource(int32_t streamType, const void* streamParams,
@@ -174,6 +177,7 @@ private:
     SonraThread* sourceThread = nullptr;
     double lastEmitterStep = 0;
     bool initialised = false;
+    bool pulled = false;
 };
 
 // The singleton, made on the first call; null (logged) when it cannot be allocated.

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint8_t OpaqueAlpha = 255;
+
 EGLDisplay OpenDisplay() {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -143,6 +145,7 @@ std::vector<uint8_t> EglSurface::ReadPixels() const {
 }
 
 bool EglSurface::WritePng(const std::string& path) const {
-    const std::vector<uint8_t> pixels = ReadPixels();
+    std::vector<uint8_t> pixels = ReadPixels();
+    for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = OpaqueAlpha;
     return WritePngRgba(path, width, height, pixels.data());
 }

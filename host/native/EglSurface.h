@@ -32,6 +32,7 @@ public:
 
     // RGBA bytes of the framebuffer, top row first.
     std::vector<uint8_t> ReadPixels() const;
+    // The framebuffer as a screen shows it: opaque, whatever alpha the drawing left.
     bool WritePng(const std::string& path) const;
 
 private:

@@ -248,4 +248,45 @@ TEST_F(AudioTrackDriverTest, TheDesktopSinkKeepsExactlyTheBytesWritten) {
     ASSERT_LE(start + 4096, bytes.size());
     EXPECT_EQ(std::memcmp(bytes.data() + start, data.data(), 4096), 0);
 }
+// Pulled: no writer thread; each Pull mixes the frames asked for, on the caller's thread, in
+// blocks of at most the driver's block, and nothing while suspended.
+TEST_F(AudioTrackDriverTest, PulledOutputWritesWhatEachPullAsksOnTheCallersThread) {
+    const std::vector<int16_t> data = ConstantWave(777, 4096, 2);
+    AudioTrackDriver driver(AudioTrackDriver::Mode::Pulled);
+    ASSERT_TRUE(driver.IsRunning());
+    SonraDriverSource* source = driver.CreateDriverSource(TrackParams{2, 32000, 16, 0}, nullptr);
+    ASSERT_NE(source, nullptr);
+    source->UploadBuffer(data.data(), int32_t(data.size() * 2));
+    source->Play();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.write"), 0);
+
+    driver.Pull(533);
+    driver.Pull(1500);
+    driver.Suspend();
+    driver.Pull(534);
+    driver.Resume();
+    driver.Pull(534);
+    const std::string caller = JvmHarness::CallThread("AudioTrack.getMinBufferSize");
+    EXPECT_EQ(JvmHarness::CallThread("AudioTrack.<init>"), caller);
+    EXPECT_EQ(JvmHarness::CallThread("AudioTrack.write"), caller);
+    ASSERT_EQ(JvmHarness::CallCount("AudioTrack.write"), 4);
+    const char* sizes[] = {"2132", "4096", "1904", "2136"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(JvmHarness::CallArgs("AudioTrack.write", i), sizes[i]);
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.pause"), 1);
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.play"), 2);
+    const std::vector<int16_t> out = Captured();
+    ASSERT_EQ(out.size(), size_t(533 + 1500 + 534) * 2);
+    int heard = 0;
+    for (int16_t v : out) heard += v == 777;
+    EXPECT_EQ(heard, 2 * 2567);
+
+    driver.Shutdown();
+    EXPECT_FALSE(driver.IsRunning());
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.stop"), 1);
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.release"), 1);
+    driver.Pull(533);
+    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.write"), 4);
+    driver.DestroyDriverSource(source);
+}
 } // namespace

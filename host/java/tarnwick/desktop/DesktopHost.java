@@ -23,6 +23,12 @@ import tarnwick.host.HostCalls;
  * UI thread plays a script of pause, resume, focus, keys and touches, holding each call back
  * while the library reports that a tick is running. Chosen frames are saved as PNG.
  *
+ * <p>Under the frame clock (the default) the renderer draws as fast as it can, ends each frame
+ * with the library's frame clock (the frame's audio, then the time one frame on) and waits for
+ * the UI thread between frames: the commands between two waits land after the frame the script
+ * reached and before the next, so every run is the same. "clock realtime" paces the renderer to
+ * the wall clock instead. TARNWICK_CLOCK, when set, replaces the script's clock setting.
+ *
  * <p>Usage: DesktopHost SCRIPT [OUT_DIR]. The library (libtarnwick.so) and the surface helper
  * (libtarnwick_desktop.so) are found on java.library.path; the folders the host reports are
  * TARNWICK_SD_GAME_FOLDER and TARNWICK_DATA_FOLDER (defaults OUT_DIR/sdcard and OUT_DIR/data).
@@ -41,6 +47,8 @@ public final class DesktopHost {
     private boolean paused;
     private boolean finished;
     private int drawn;
+    // Under the frame clock, the frames the UI thread lets the renderer draw.
+    private int released;
     private int saved;
     private String failure;
 
@@ -55,6 +63,9 @@ public final class DesktopHost {
             System.exit(2);
         }
         HostScript script = HostScript.read(Paths.get(args[0]));
+        String clock = System.getenv("TARNWICK_CLOCK");
+        if (clock != null && !clock.isEmpty())
+            script.clock(clock);
         Path out = Paths.get(args.length > 1 ? args[1] : "out").toAbsolutePath();
         System.exit(new DesktopHost(script, out).run());
     }
@@ -123,6 +134,15 @@ public final class DesktopHost {
         log("screen " + script.width + " x " + script.height + ", surface " + surfaceWidth() +
             " x " + surfaceHeight() + ", " + script.frames + " frames at " + script.fps +
             " fps, saving " + script.saves);
+        if (script.frameClock) {
+            log("frame clock from " + script.clockStart + " s");
+            // Frames come faster than real time: the track takes them without waiting.
+            HostCalls.set("AudioTrack.blocking", false);
+            call("FrameClock.nativeStart",
+                 () -> FrameClock.nativeStart(script.clockStart, script.fps));
+        } else {
+            log("real-time clock");
+        }
 
         // What the activity does before its surface exists.
         call("Game.nativeInit", Game::nativeInit);
@@ -163,7 +183,7 @@ public final class DesktopHost {
         long next = System.nanoTime();
         while (true) {
             synchronized (lock) {
-                while (paused && !finished)
+                while (heldBack() && !finished)
                     waitOn();
                 if (drawn >= script.frames)
                     break;
@@ -180,6 +200,8 @@ public final class DesktopHost {
             }
             if (!call("GameRenderer.nativeRender", renderer::nativeRender))
                 surface.clear(0.1f, 0.1f, 0.12f);
+            if (script.frameClock)
+                call("FrameClock.nativeEndFrame", FrameClock::nativeEndFrame);
             int frame;
             synchronized (lock) {
                 frame = ++drawn;
@@ -195,16 +217,17 @@ public final class DesktopHost {
                 }
             }
             surface.swap();
-            next += frameNs;
-            long wait = next - System.nanoTime();
-            if (wait > 0)
-                sleepNs(wait);
-            else
-                next = System.nanoTime();
+            if (!script.frameClock)
+                next = paceTo(next + frameNs);
         }
         call("GameRenderer.nativeDestroy", renderer::nativeDestroy);
         surface.destroy();
         finish(null);
+    }
+
+    /** Under the lock: paused, or under the frame clock not yet let through by the UI thread. */
+    private boolean heldBack() {
+        return paused || (script.frameClock && drawn >= released && drawn < script.frames);
     }
 
     // As the device's host does, the game draws into a surface of its virtual resolution that
@@ -240,6 +263,15 @@ public final class DesktopHost {
         }
     }
 
+    /** Real time: sleeps until due, or starts again from now when late; the next start. */
+    private static long paceTo(long due) {
+        long wait = due - System.nanoTime();
+        if (wait <= 0)
+            return System.nanoTime();
+        sleepNs(wait);
+        return due;
+    }
+
     private static void sleepNs(long ns) {
         try {
             Thread.sleep(ns / 1_000_000L, (int)(ns % 1_000_000L));
@@ -259,9 +291,14 @@ public final class DesktopHost {
             case "wait":
                 waitFrames(Integer.parseInt(c[1]));
                 break;
-            case "sleep":
-                sleepNs(Long.parseLong(c[1]) * 1_000_000L);
+            case "sleep": {
+                int frames = Integer.parseInt(c[1]);
+                if (script.frameClock)
+                    call("FrameClock.nativeSkip", () -> FrameClock.nativeSkip(frames));
+                else
+                    sleepNs(frames * 1_000_000_000L / Math.max(1, script.fps));
                 break;
+            }
             case "pause":
                 deliver("pause", "GameGLSurfaceView.nativePause", view::nativePause);
                 synchronized (lock) { paused = true; }
@@ -332,7 +369,9 @@ public final class DesktopHost {
 
     private void waitFrames(int count) {
         synchronized (lock) {
-            long target = Math.min((long)drawn + count, script.frames);
+            int target = (int)Math.min((long)drawn + count, script.frames);
+            released = Math.max(released, target);
+            lock.notifyAll();
             while (drawn < target && !finished)
                 waitOn();
         }

@@ -16,11 +16,20 @@ import java.util.TreeSet;
  *
  * <pre>
  * size W H             surface size (800 480)
- * fps N                frames per second the renderer paces itself to (60)
+ * fps N                frames per second of the clock (60)
+ * clock SECONDS        the frame clock (the default), starting at SECONDS since 1970
+ *                      (1800000000): the game's time moves 1 / fps seconds per rendered frame,
+ *                      frames are drawn as fast as the machine allows, the audio is mixed per
+ *                      frame and every UI command lands after the frame its wait reached, so
+ *                      each run gives the same frames and sound
+ * clock realtime       the wall clock: the renderer paces itself to fps, the audio is written by
+ *                      its own thread and the UI thread races the renderer, as on a device
  * frames N             frames to render before the host stops (300)
  * save N N ...         frames to save as PNG (counted from 1)
  * wait N               UI thread: wait until the renderer has drawn N more frames
- * sleep MS             UI thread: wait MS milliseconds
+ * sleep N              UI thread: N frames of time pass (N / fps seconds) without a frame
+ *                      drawn under the frame clock (the application in the background); in
+ *                      real time the UI thread sleeps that long
  * pause | resume       the surface view's pause and resume (the renderer stops while paused)
  * lose-context         the renderer's next frame re-creates the EGL context and re-inits
  * focus                a resume without a pause: the window gained focus
@@ -35,10 +44,15 @@ import java.util.TreeSet;
  * </pre>
  */
 final class HostScript {
+    static final long DEFAULT_CLOCK_START = 1_800_000_000L;
+    static final String REALTIME = "realtime";
+
     int width = 800;
     int height = 480;
     int fps = 60;
     int frames = 300;
+    boolean frameClock = true;
+    long clockStart = DEFAULT_CLOCK_START;
     final TreeSet<Integer> saves = new TreeSet<>();
     final List<String[]> commands = new ArrayList<>();
     final Map<String, Object> answers = new LinkedHashMap<>();
@@ -76,12 +90,19 @@ final class HostScript {
         case "frames":
             frames = Integer.parseInt(w[1]);
             break;
+        case "clock":
+            clock(w[1]);
+            break;
         case "save":
             for (int i = 1; i < w.length; i++)
                 saves.add(Integer.parseInt(w[i]));
             break;
-        case "wait":
         case "sleep":
+            if (Integer.parseInt(w[1]) < 0)
+                throw new IllegalArgumentException("sleep " + w[1]);
+            commands.add(w);
+            break;
+        case "wait":
         case "orientation":
         case "keyboard":
             Integer.parseInt(w[1]);
@@ -117,6 +138,19 @@ final class HostScript {
         default:
             throw new IllegalArgumentException(w[0]);
         }
+    }
+
+    /** A clock setting: "realtime" or the frame clock's start in seconds. */
+    void clock(String value) {
+        if (value.equals(REALTIME)) {
+            frameClock = false;
+            return;
+        }
+        long start = Long.parseLong(value);
+        if (start < 0)
+            throw new IllegalArgumentException("clock " + value);
+        frameClock = true;
+        clockStart = start;
     }
 
     /** An answer's value: a boolean, an int, a float or the text itself. */
