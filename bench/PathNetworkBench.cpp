@@ -21,7 +21,6 @@ namespace {
 constexpr float Spacing = 10.0f;
 // One eastward street in this many is a chain of points rather than a direct link.
 constexpr int ChainEvery = 3;
-constexpr int PointsPerChain = 2;
 constexpr int QueryPairs = 16;
 
 // A side x side grid of urban nodes, each linked to its four neighbours.

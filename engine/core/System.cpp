@@ -15,6 +15,14 @@
 #ifndef TARNWICK_BUILD_HOST
 #define TARNWICK_BUILD_HOST "localhost"
 #endif
+// The source's commit time and date, from the build (never __TIME__ and __DATE__, which would
+// make every build of one source a different library).
+#ifndef TARNWICK_BUILD_TIME
+#define TARNWICK_BUILD_TIME ""
+#endif
+#ifndef TARNWICK_BUILD_DATE
+#define TARNWICK_BUILD_DATE ""
+#endif
 
 namespace {
 
@@ -51,9 +59,9 @@ System::SharedDataShutdownFn sharedDataShutdown = nullptr;
 } // namespace
 
 System::System() {
-    LogStdoutPrintf("%s",
-                    FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n",
-                                 TARNWICK_BUILD_HOST, __TIME__, __DATE__, Version, BuildNumber));
+    LogStdoutPrintf("%s", FormatString("\n\nBuilt on %s @ %s %s, version %s (%d)\n\n",
+                                       TARNWICK_BUILD_HOST, TARNWICK_BUILD_TIME,
+                                       TARNWICK_BUILD_DATE, Version, BuildNumber));
 }
 
 System::~System() {

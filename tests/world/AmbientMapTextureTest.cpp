@@ -194,7 +194,10 @@ TEST_F(AmbientMapTextureTest, NamesAndVariantsGoThroughTheFileSystemNameCheck) {
 TEST_F(AmbientMapTextureTest, MissingFileKeepsWhatWasThereAndAnswersWhiteWithout) {
     Load("missing.tga");
     EXPECT_FALSE(map.HasTexels());
-    EXPECT_EQ(map.GetColorAt(Vec3{0.5f, 0.5f, 0.0f}).x, 1.0f);
+    const Vec3 without = map.GetColorAt(Vec3{0.5f, 0.5f, 0.0f});
+    EXPECT_EQ(without.x, White.x);
+    EXPECT_EQ(without.y, White.y);
+    EXPECT_EQ(without.z, White.z);
 
     Write("map.tga", Marked(9));
     Load("map.tga");

@@ -22,7 +22,7 @@ TEST_F(GameDemoRunsTest, TheFirstRunWritesTheSavesAndTheSecondContinuesFromThem)
     // Play moves an object and changes the tutorials; the deferred save keeps both.
     Entity* moved = Named(MovedObject);
     ASSERT_NE(moved, nullptr);
-    const Vec3 there(3.0f, -2.0f, 1.5f);
+    const Vec3 there{3.0f, -2.0f, 1.5f};
     moved->SetTransform(there, *moved->GetRotation(), moved->GetScale());
     moved->SetEnabled(false);
     GS_GamePlay::GetInstance()->tutorialsShown = 0x9;

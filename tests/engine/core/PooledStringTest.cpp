@@ -131,7 +131,9 @@ TEST(PooledString, MovesHandTheShareOver) {
     c = std::move(b);
     EXPECT_EQ(c.ShareCount(), 1);
     EXPECT_EQ(PooledString("OtherName").ShareCount(), 1); // c's old share was dropped
-    c = std::move(c);
+    // Through a reference, as a self-move happens in real code (a swap through one).
+    PooledString& same = c;
+    c = std::move(same);
     EXPECT_STREQ(c.c_str(), "MovedName");
 }
 

@@ -21,9 +21,6 @@ using ground_fixture::GroundLevel;
 
 namespace {
 
-const Vec3 South{0.0f, -1.0f, 0.0f}; // the facing of the identity rotation
-const Vec3 East{1.0f, 0.0f, 0.0f};
-
 class AICharacterMoveTest : public ::testing::Test {
 protected:
     AICharacterMoveTest() {

@@ -90,7 +90,9 @@ TEST(SNSBuffer, CopiesAreDeepAndAnEmptySourceEmpties) {
     EXPECT_EQ(stretchedCopy.GetCapacity(), 5u);
     EXPECT_EQ(stretchedCopy.GetData()[4], 5);
 
-    copy = copy;
+    // Through a reference, as a self-assignment happens in real code.
+    const SNSGrowableBuffer& same = copy;
+    copy = same;
     EXPECT_EQ(copy.GetLength(), 5u);
     copy = SNSGrowableBuffer();
     EXPECT_EQ(copy.GetData(), nullptr);

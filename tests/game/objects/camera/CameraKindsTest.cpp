@@ -43,7 +43,8 @@ TEST_F(CameraKindsTest, TheFactoryMakesTheKindOfTheCameraType) {
             continue;
         }
         ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(typeid(*controller), *c.kind);
+        const auto& made = *controller; // dereferenced apart: typeid's operand has no effects
+        EXPECT_EQ(typeid(made), *c.kind);
         EXPECT_EQ(controller->settings, &settings);
         EXPECT_EQ(controller->UpdatesAtRenderTime(), c.type == 3) << "only the node camera";
     }
