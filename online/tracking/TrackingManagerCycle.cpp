@@ -102,7 +102,10 @@ void TrackingManager::OnPackageIdReply(const char* reply, bool success) {
         return;
     }
     int32_t n = 0;
-    if (ParsePackageNumber(reply, n)) {
+    const bool numbered = ParsePackageNumber(reply, n);
+    if (numbered && n > Message::MaxId) {
+        LogPrintf("TrackingManager: the service's package number %d is out of range", int(n));
+    } else if (numbered) {
         lastMessageSent = n;
         if (n > lastRecordedMessageId) lastRecordedMessageId = n;
         deleteMessagesOlderThan(n);

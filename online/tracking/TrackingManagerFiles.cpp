@@ -79,6 +79,14 @@ int32_t TrackingManager::LoadEvents() {
         lastRecordedMessageId = Message::Unnumbered;
         return 0;
     }
+    if (recorded < Message::Unnumbered || recorded > Message::MaxId) {
+        LogPrintf("TrackingManager: the main queue file's last message id %d is out of range; "
+                  "its messages are dropped",
+                  int(recorded));
+        lastMessageSent = Message::Unnumbered;
+        lastRecordedMessageId = Message::Unnumbered;
+        return 0;
+    }
     lastMessageSent = sent;
     lastRecordedMessageId = recorded;
     uint32_t consumed = QueueHeaderBytes;

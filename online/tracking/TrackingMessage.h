@@ -9,6 +9,9 @@ namespace tralo {
 struct Message {
     static constexpr int32_t Unnumbered = -1;
     static constexpr int32_t PriorityId = 0;
+    // The highest id a queue file or the service may name. Ids are handed out one message at a
+    // time from the last recorded one, so a start at or below it cannot overflow.
+    static constexpr int32_t MaxId = INT32_MAX / 2;
 
     int32_t id = Unnumbered;
     // Put into a package for sending: the message takes no more events.

@@ -172,6 +172,19 @@ TEST_F(TrackingCycleTest, NoLogLineCarriesTheDeviceIdOrTheMac) {
     }
 }
 
+TEST_F(TrackingCycleTest, APackageNumberPastTheHighestIdDeletesAndRenumbersNothing) {
+    Start(3, 5, {4, 5});
+    service.SetLastPackage(INT32_MAX);
+    AndroidLogClearCapture();
+    RunCycle();
+    EXPECT_EQ(manager->GetMessages().size(), 2u) << "the queue waits for a number it can trust";
+    EXPECT_EQ(TrackingManager::lastRecordedMessageId, 5);
+    int lines = 0;
+    for (const AndroidLogLine& line : AndroidLogCapture())
+        lines += line.text.find("package number 2147483647 is out of range") != std::string::npos;
+    EXPECT_GE(lines, 1);
+}
+
 TEST(TrackingHostTest, AnEmptyHostMakesNoAttemptAndLogsOnce) {
     TrackingTestFolder folder;
     AndroidLogClearCapture();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using tralo::TrackingManager;
@@ -150,6 +152,22 @@ TEST_F(TrackingQueueFilesTest, DamagedLengthsAndCutsLoadWhatPrecedesThem) {
         manager.ClearQueuedEvents();
         manager.updateSaveFile();
         remove(folder.dir.File(File2).c_str());
+    }
+}
+
+TEST_F(TrackingQueueFilesTest, ALastIdPastTheHighestDropsTheQueueAndNumbersAnew) {
+    for (int32_t recorded : {INT32_MAX, tralo::Message::MaxId + 1, -2}) {
+        std::remove(folder.dir.File(File2).c_str());
+        TrackingQueueWriter writer = TrackingQueueWriter::MainFile(3, recorded);
+        writer.AddNumbered(2, 4);
+        Save(File1, writer);
+        TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+        EXPECT_TRUE(manager.GetMessages().empty()) << recorded;
+        EXPECT_EQ(TrackingManager::lastRecordedMessageId, tralo::Message::Unnumbered) << recorded;
+        // The next numbering starts from the beginning.
+        manager.pushEventToMessageQueue("{\"a\":1}");
+        manager.deleteMessagesOlderThan(-1);
+        EXPECT_EQ(TrackingManager::lastRecordedMessageId, 0) << recorded;
     }
 }
 
