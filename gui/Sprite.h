@@ -82,7 +82,8 @@ public:
     virtual void Flush() = 0;
     virtual void SetScale(float x, float y, float z) = 0;
 
-    // Painting; an index outside its table paints nothing. a and b are carried unread.
+    // Painting; an index outside its table paints nothing. a and b are the callers' two extra
+    // arguments, taken for their call sites and unread.
     void PaintFrame(int32_t frame, int32_t x, int32_t y, uint32_t flags, int32_t a = 0,
                     int32_t b = 0);
     void PaintFrameF(int32_t frame, float x, float y, uint32_t flags, int32_t a = 0, int32_t b = 0);

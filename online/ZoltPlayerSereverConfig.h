@@ -14,6 +14,7 @@ struct GameDate {
     int day = 0;
 };
 
+// The server configuration component; the name keeps its established spelling.
 class ZoltPlayerSereverConfig : public ZoltPlayerWebComponent {
 public:
     static constexpr int GetServerConfigFunction = 1;

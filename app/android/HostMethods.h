@@ -71,6 +71,7 @@ int HostIsZeusDevice();
 int HostIsDocomoZeusDevice();
 void HostExit();
 void HostOpenBrowser(const char* url);
+// Whether the host has a network connection; spelt as the Java host's method is.
 int HostIsInternetAvaliable();
 // The host's SMS composer with a text and a link; its e-mail composer with a subject, a body
 // and an extra line under it.

@@ -3,6 +3,7 @@
 // shown timer and the arrows toward off-screen objectives.
 #include "engine/core/TextTable.h"
 #include "game/characters/Actor.h"
+#include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -45,85 +46,30 @@
 
 namespace {
 
-// On-foot layout records.
-constexpr int32_t PanelRecord = 0;
-constexpr int32_t HitIndicatorRecord = 1;
-constexpr int32_t MapPressedRecord = 3;
-constexpr int32_t BagRecord = 6;
-constexpr int32_t BagPressedRecord = 7;
-// The bag button while the inventory shows a page past its first.
-constexpr int32_t BagSubPageRecord = 8;
-constexpr int32_t BagSubPagePressedRecord = 9;
-constexpr int32_t PromotionRecord = 10;
-constexpr int32_t PromotionPressedRecord = 11;
-constexpr int32_t PauseRecord = 12;
-constexpr int32_t PausePressedRecord = 13;
-constexpr int32_t ActionRecord = 14;
-constexpr int32_t ActionPressedRecord = 15;
-constexpr int32_t ArrowBankRecord = 20;
-constexpr int32_t AimRecord = 27;
-constexpr int32_t AimPressedRecord = 28;
-constexpr int32_t HorseCallRecord = 29;
-constexpr int32_t HorseCallPressedRecord = 30;
-constexpr int32_t WeaponFrameRecord = 31;
-constexpr int32_t WeaponIconRecord = 32;
-constexpr int32_t FireRecord = 33;
-constexpr int32_t FireKickRecord = 34;
-constexpr int32_t FirePressedRecord = 35;
-constexpr int32_t CaptionRecord = 41;
-constexpr int32_t CountdownRecord = 42;
-constexpr int32_t TabOneRecord = 46;
-constexpr int32_t PanelExtraRecord = 48;
-constexpr int32_t HeartRecord = 50;
+using namespace hud_records;
+
 constexpr int32_t HeartFrame = 268;
-constexpr int32_t WeaponSelectorRecord = 4;
-constexpr int32_t LevelRecord = 52;
 // The tab buttons' faces while their badges are idle.
 constexpr int16_t TabOneIdleFrame = 113;
 constexpr int16_t LevelIdleFrame = 111;
 // The player's level is written this far right of and below the level button.
 constexpr int32_t LevelTextOffset = 6;
-constexpr int32_t CoinsRecord = 56;
-constexpr int32_t CashRecord = 57;
 constexpr int32_t CoinsColour = 6;
 constexpr int32_t CashColour = 1;
 constexpr int16_t CentreAlignment = 1;
-constexpr int32_t ArrowRecord = 55;
-// The use and mount icons show only inside this record, and light up under a touch this near.
-constexpr int32_t FloatingIconArea = 77;
+// The use and mount icons light up under a touch this near.
 constexpr float FloatingIconReach = 20.0f;
 constexpr int32_t FloatingIconTouchedFrame = 120;
-// Riding layout records.
-constexpr int32_t BoostRecord = 0;
-constexpr int32_t BoostPressedRecord = 1;
-// Vehicles of these movement types have no boost.
-constexpr int32_t NoBoostVehicleType = 6;
-constexpr int32_t NoBoostVehicleType2 = 1;
+// The flyer and the directed vehicle have no boost; the other movement types do.
+constexpr int32_t FlyerVehicleType = 1;
+constexpr int32_t DirectedVehicleType = 6;
 // The gallop's drive actions, during which the boost button waits.
 constexpr int16_t FirstGallopAction = 54;
 constexpr int16_t LastGallopAction = 57;
-constexpr int32_t RidingAimRecord = 4;
-constexpr int32_t RidingAimPressedRecord = 5;
-constexpr int32_t RidingFireRecord = 6;
-constexpr int32_t RidingFireKickRecord = 7;
-constexpr int32_t RidingFirePressedRecord = 8;
-constexpr int32_t RidingWeaponIconRecord = 3;
-constexpr int32_t RidingWeaponFrameRecord = 9;
-constexpr int32_t StaminaAreaRecord = 10;
-constexpr int32_t StaminaFrameRecord = 11;
-constexpr int32_t HorseIconRecord = 12;
-constexpr int32_t StaminaFrameRecord2 = 13;
-constexpr int32_t StaminaFillRecord = 14;
 constexpr int16_t ExhaustedAnimation = 41;
 constexpr int16_t FreshAnimation = 42;
 constexpr int32_t StaminaCapFrame = 170;
 constexpr float StaminaFillInset = 5.0f;
-constexpr int32_t DismountRecord = 16;
-constexpr int32_t DismountPressedRecord = 17;
-// Turret layout records.
-constexpr int32_t TurretFireRecord = 3;
-constexpr int32_t TurretFireKickRecord = 4;
-constexpr int32_t TurretFirePressedRecord = 5;
 
 // Keys of the buttons.
 constexpr int32_t PauseKey = 2;
@@ -807,7 +753,7 @@ void PlayerController::DrawGameplayHud() {
         const auto* definition =
             vehicle ? dynamic_cast<const VehicleDef*>(vehicle->definition) : nullptr;
         const int32_t type = definition ? definition->vehicleType : 0;
-        if (type != NoBoostVehicleType && type != NoBoostVehicleType2) DrawBoostButton();
+        if (type != DirectedVehicleType && type != FlyerVehicleType) DrawBoostButton();
     }
     if (DrawWeaponButton()) return;
     if (current == TurretLayout) {

@@ -3,6 +3,7 @@
 #include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
+#include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-constexpr int32_t HealthRecord = 43;
-constexpr int32_t ExperienceRecord = 45;
+using hud_records::ExperienceRecord;
+using hud_records::HealthRecord;
+
 // Background, fill and cursor frames of the bars of sprite 1; the experience bar's overlay
 // shows the experience the rested pool adds.
 constexpr int32_t HealthFrames[3] = {150, 151, 152};

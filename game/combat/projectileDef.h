@@ -14,6 +14,7 @@ class Effect;
 class MaterialSource;
 class TrailDef;
 
+// A projectile's definition (the lower-case name is the class's established one).
 class projectileDef : public Entity {
 public:
     static constexpr int32_t TracerType = 0;

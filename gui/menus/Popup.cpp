@@ -16,6 +16,7 @@
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/Menu.h"
 #include "gui/menus/MenuServices.h"
+#include "gui/menus/PopupElements.h"
 #include "gui/menus/PopupServices.h"
 #include "gui/menus/ShareSettings.h"
 #include "render/driver/Renderer.h"
@@ -24,6 +25,9 @@
 #include <initializer_list>
 
 namespace {
+
+using namespace popup_elements;
+
 constexpr int32_t ElementCount = 211;
 constexpr const char* SelectSound = "sfx_ui_select";
 constexpr const char* BackSound = "sfx_ui_back";
@@ -32,10 +36,7 @@ constexpr const char* ConfirmSound = "sfx_ui_confirm";
 // Scroll panels emptied on every opening; 45 holds the revive list.
 constexpr int32_t ClearedPanels[] = {145, 163, 165, 167, 200, 31,  107,
                                      122, 124, 126, 133, 135, 137, 206};
-constexpr int32_t ListPanel = 45;
 
-constexpr int32_t ShareSmsGroup = 22, SmsButton = 24;
-constexpr int32_t PromotionShopGroup = 115;
 constexpr int32_t InventoryMenuType = 7;
 
 // The elements a kind shows; a {first, second} pair is the menu variant.
@@ -58,21 +59,10 @@ const KindLayout Layouts[] = {
     {{202, 206, 208}, -1, -1},
 };
 
-constexpr int32_t BoughtTextElement = 32;
-constexpr int32_t PromotionTextElement = 108;
-constexpr int32_t MessageTextElement = 207;
-constexpr int32_t FirstWeaponName = 58, FirstWeaponIcon = 59;
-constexpr int32_t SecondWeaponGroup = 60, SecondWeaponName = 61, SecondWeaponIcon = 62;
 constexpr int32_t FirstPromotionText = 2129, PromotionTextEnd = 2136;
 constexpr int32_t QuitQuestionText = 770;
 
-// Buttons.
-constexpr int32_t CloseButtons[] = {9, 12, 35, 68, 71, 111, 114, 155, 158, 192, 195, 210};
-constexpr int32_t GiveUpButton = 49;
-constexpr int32_t NotificationsNotNow = 82, NotificationsYes = 85;
-constexpr int32_t RateNow = 97, RateLater = 100, RateNever = 103;
-constexpr int32_t EquipmentButton = 65;
-constexpr int32_t PromotionShopButton = 117;
+// Button styles.
 constexpr int32_t YesStyle = 1288, YesPressedStyle = 1315, NoStyle = 1297, NoPressedStyle = 1324;
 constexpr int32_t ButtonIconSprite = 4;
 
@@ -80,7 +70,6 @@ constexpr int32_t NotificationsNotNowEvent = 14100, NotificationsYesEvent = 1409
 constexpr int32_t RateNowEvent = 14088, RateLaterEvent = 14090, RateNeverEvent = 14089;
 
 constexpr int32_t SpinnerSprite = 4;
-constexpr int32_t BackdropElement = 0, ListBackdropElement = 50;
 constexpr float DimPerProgress = 0.48f;
 constexpr uint32_t OpaqueBlack = 0xFF000000u;
 constexpr uint32_t BusyShade = 0x88000000u;

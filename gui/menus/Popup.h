@@ -97,8 +97,11 @@ public:
     // The weapons a quest of the object needs (the first two are shown); an object without a
     // required weapon opens nothing.
     void ShowObject(const Entity* object);
+    // The push-notifications offer.
     void ShowKind6();
+    // The request to rate the game.
     void ShowKind7();
+    // The promotion, with its shop button.
     void ShowKind8();
     // Questions with yes and no buttons, on the two layout groups; copies of the texts.
     void ShowMessage3(const char* question, const char* yesLabel, const char* noLabel);

@@ -17,6 +17,7 @@
 #include "gui/menus/Menu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
+#include "gui/menus/PopupElements.h"
 #include "gui/menus/PopupServices.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
@@ -24,18 +25,18 @@
 #include <algorithm>
 
 namespace {
+
+using namespace popup_elements;
+
 constexpr const char* BuySound = "sfx_ui_item_buy";
 constexpr int32_t FullBagText = 104;
 constexpr int32_t NoCoinsText = 90, NoCashText = 91;
 constexpr int32_t CoinAmountText = 722, CashAmountText = 723;
-constexpr int32_t SlotPriceElement = 201;
-constexpr int32_t ShortTextElement = 146, ShortIconElement = 172, PackIconElement = 162,
-                  PackTitleElement = 164, PackAmountElement = 166, PackPriceElement = 168;
 constexpr int32_t CoinIconFrame = 232, CashIconFrame = 238;
 constexpr int32_t SlotBuyEvent = 11726, StoreEvent = 14840, PackBuySource = 14839;
 constexpr int32_t ReviveTrackingContext = 13729;
 constexpr int32_t PauseMenuId = 3;
-constexpr int32_t ReviveCardLevel = 19, ReviveListElement = 46;
+constexpr int32_t ReviveCardLevel = 19;
 constexpr int32_t ReviveAction = 97;
 constexpr int32_t MiniDescText = 3; // the item's "miniDescTextID" among its texts
 constexpr int32_t NoAmount = 9999999;

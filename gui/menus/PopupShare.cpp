@@ -7,16 +7,17 @@
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/Menu.h"
 #include "gui/menus/Popup.h"
+#include "gui/menus/PopupElements.h"
 #include "gui/menus/PopupServices.h"
 #include "gui/menus/ShareSettings.h"
 #include "social/front/SNSTypes.h"
 #include "social/sharing/SNSManager.h"
 
 namespace {
+
+using namespace popup_elements;
+
 constexpr const char* ConfirmSound = "sfx_ui_confirm";
-constexpr int32_t FacebookButton = 15, QVLiveButton = 18, EmailButton = 21, SmsButton = 24;
-constexpr int32_t ShareButton = 38;
-constexpr int32_t QVLiveGroup = 16;
 constexpr int32_t OfflineText = 765;
 constexpr int32_t FacebookChannel = 13760, EmailChannel = 13761, SmsChannel = 13762,
                   QVLiveChannel = 13763;

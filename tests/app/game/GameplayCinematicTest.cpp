@@ -13,7 +13,7 @@
 #include "render/driver/Renderer.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
-#include "tests/app/game/DemoGameTest.h"
+#include "tests/app/game/DemoGameplayTest.h"
 
 #include <cmath>
 
@@ -23,18 +23,11 @@ constexpr uint32_t AlphaOf(uint32_t argb) {
     return argb >> 24;
 }
 
-class GameplayCinematicTest : public DemoGameTest {
+class GameplayCinematicTest : public DemoGameplayTest {
 protected:
-    void SetUp() override {
-        DemoGameTest::SetUp();
-        ASSERT_GT(RunToPlay(), 0);
-        gameplay = GS_GamePlay::GetInstance();
-        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
-        ASSERT_NE(player, nullptr);
-    }
     void TearDown() override {
         AICharacter::globalAiEnabled = true;
-        DemoGameTest::TearDown();
+        DemoGameplayTest::TearDown();
     }
     // A tap (down, then up in the next step) at x, y; the step after the release sees it.
     void Tap(int32_t x, int32_t y) {
@@ -58,9 +51,6 @@ protected:
             gameplay->UpdateFade(stepMs);
         }
     }
-
-    GS_GamePlay* gameplay = nullptr;
-    Player* player = nullptr;
 };
 
 TEST_F(GameplayCinematicTest, FadeAlphasRunFromTheirStartToTheirEndPicture) {

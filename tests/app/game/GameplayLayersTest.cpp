@@ -17,19 +17,12 @@
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "platform/AndroidLog.h"
-#include "tests/app/game/DemoGameTest.h"
+#include "tests/app/game/DemoGameplayTest.h"
 
 namespace {
 
-class GameplayLayersTest : public DemoGameTest {
+class GameplayLayersTest : public DemoGameplayTest {
 protected:
-    void SetUp() override {
-        DemoGameTest::SetUp();
-        ASSERT_GT(RunToPlay(), 0);
-        gameplay = GS_GamePlay::GetInstance();
-        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
-        ASSERT_NE(player, nullptr);
-    }
     // Whether the World's logic ran in the next step: it hands the player's current
     // interaction over to the previous one.
     bool WorldRunsInAStep() {
@@ -42,9 +35,6 @@ protected:
     }
     InteractionComponent probe;
     static void CloseMenus() { InterfaceManager::GetInstance()->RequestCloseAll(); }
-
-    GS_GamePlay* gameplay = nullptr;
-    Player* player = nullptr;
 };
 
 TEST_F(GameplayLayersTest, ThePlayerControllerAndTheMinimapComeWithThePlayer) {

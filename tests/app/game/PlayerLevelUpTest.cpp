@@ -7,7 +7,7 @@
 #include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
-#include "tests/app/game/DemoGameTest.h"
+#include "tests/app/game/DemoGameplayTest.h"
 
 #include <json/reader.h>
 
@@ -17,14 +17,11 @@
 
 namespace {
 
-class PlayerLevelUpTest : public DemoGameTest {
+class PlayerLevelUpTest : public DemoGameplayTest {
 protected:
     void SetUp() override {
-        DemoGameTest::SetUp();
-        ASSERT_GT(RunToPlay(), 0);
-        gameplay = GS_GamePlay::GetInstance();
-        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
-        ASSERT_NE(player, nullptr);
+        DemoGameplayTest::SetUp();
+        if (HasFatalFailure()) return;
         // The level's start script holds the level-up screen back: it is over here.
         World::GetInstance()->GetLuaHost()->StopAllThreads();
         tracking = tralo::TrackingManager::GetInstance();
@@ -49,8 +46,6 @@ protected:
         return data;
     }
 
-    GS_GamePlay* gameplay = nullptr;
-    Player* player = nullptr;
     tralo::TrackingManager* tracking = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // scale, and the damage indicators' values.
 #include "engine/core/TextTable.h"
 #include "game/ai/Npc.h"
+#include "game/characters/HudLayoutRecords.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -42,11 +43,12 @@
 
 namespace {
 
+using namespace hud_records;
+
 // Layout record r paints frame FirstFrame[layout] + r, so a paint names its record.
 constexpr int16_t OnFootFirstFrame = 100;
 constexpr int16_t TurretFirstFrame = 200;
 constexpr int16_t RidingFirstFrame = 250;
-constexpr int32_t KickRecord = 34;
 constexpr int16_t TweenedInFile = 1;
 constexpr int16_t IndicatorFrame = 10;
 constexpr int32_t OnFootRecords = 78;
@@ -58,7 +60,6 @@ int32_t OnFoot(int32_t record) {
 }
 
 // The riding layout's stamina area: 200 x 20 units painted.
-constexpr int16_t StaminaAreaRecord = 10;
 constexpr int16_t StaminaAreaWidth = 400;
 
 std::vector<uint8_t> Layout(int32_t records, int16_t firstFrame) {
@@ -74,7 +75,7 @@ std::vector<uint8_t> Layout(int32_t records, int16_t firstFrame) {
         writer.SetWord(at, GuiLevel::VisibleWord, 0);
         writer.SetWord(at, GuiLevel::TextureWord, -1);
         // The fire button's kicking record swings by its tween.
-        const bool kicks = firstFrame == OnFootFirstFrame && r == KickRecord;
+        const bool kicks = firstFrame == OnFootFirstFrame && r == FireKickRecord;
         writer.SetWord(at, GuiLevel::TweenWord, kicks ? TweenedInFile : GuiLevel::NoTween);
         writer.SetWord(at, GuiLevel::AlphaWord, 255);
         if (firstFrame == RidingFirstFrame && r == StaminaAreaRecord) {
@@ -136,27 +137,32 @@ TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     // Running badges: the tab buttons show their records' own frames, not their idle faces.
     for (PlayerController::TabBadge& badge : controller.tabBadges) badge.countdownMs = 100000;
     controller.DrawGameplayHud();
-    for (int32_t record : {0, 6, 12, 14, 33, 34, 46, 48, 50, 52, 10})
-        EXPECT_EQ(Painted(OnFoot(record)), record != 6) << record;
-    EXPECT_FALSE(Painted(OnFoot(27))); // no weapon to aim (ArmedHudTest has one)
+    for (int32_t record :
+         {PanelRecord, BagRecord, PauseRecord, ActionRecord, FireRecord, FireKickRecord,
+          TabOneRecord, PanelExtraRecord, HeartRecord, LevelRecord, PromotionRecord})
+        EXPECT_EQ(Painted(OnFoot(record)), record != BagRecord) << record;
+    EXPECT_FALSE(Painted(OnFoot(AimRecord))); // no weapon to aim (ArmedHudTest has one)
     // The bag button shows its face for the language (0 here).
     EXPECT_TRUE(Painted(257));
-    for (int32_t pressed : {35, 13, 15, 3}) EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
+    for (int32_t pressed :
+         {FirePressedRecord, PausePressedRecord, ActionPressedRecord, MapPressedRecord})
+        EXPECT_FALSE(Painted(OnFoot(pressed))) << pressed;
     // No damage taken: no indicator; no timer, no horse call, no turret layout.
-    for (int32_t frame : {11, 12, 13, 14, OnFoot(29), TurretFirstFrame + 3})
+    for (int32_t frame :
+         {11, 12, 13, 14, OnFoot(HorseCallRecord), TurretFirstFrame + TurretFireRecord})
         EXPECT_FALSE(Painted(frame)) << frame;
 
     paints.clear();
     Press(5);
     Press(6);
     controller.DrawGameplayHud();
-    EXPECT_TRUE(Painted(OnFoot(35)));
+    EXPECT_TRUE(Painted(OnFoot(FirePressedRecord)));
     // Keys held by hardware, not through a touch of their zone, show no pressed menu buttons.
     input.SetKeyDown(2);
     input.Update();
     paints.clear();
     controller.DrawGameplayHud();
-    EXPECT_FALSE(Painted(OnFoot(13)));
+    EXPECT_FALSE(Painted(OnFoot(PausePressedRecord)));
 }
 
 TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
@@ -164,10 +170,10 @@ TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
     controller.horseCallAllowed = true;
     controller.controlsLocked = true;
     controller.DrawGameplayHud();
-    EXPECT_FALSE(Painted(OnFoot(10)));
-    EXPECT_TRUE(Painted(OnFoot(29)));
-    EXPECT_FALSE(Painted(OnFoot(27))); // locked controls: no aim button
-    EXPECT_FALSE(Painted(OnFoot(14))); // nor the context button
+    EXPECT_FALSE(Painted(OnFoot(PromotionRecord)));
+    EXPECT_TRUE(Painted(OnFoot(HorseCallRecord)));
+    EXPECT_FALSE(Painted(OnFoot(AimRecord)));    // locked controls: no aim button
+    EXPECT_FALSE(Painted(OnFoot(ActionRecord))); // nor the context button
 
     // Manning a turret: its fire button and the weapon button, none of the on-foot HUD.
     Entity turret;
@@ -176,11 +182,12 @@ TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
     paints.clear();
     Press(5);
     controller.DrawGameplayHud();
-    for (int32_t record : {3, 4, 5}) EXPECT_TRUE(Painted(TurretFirstFrame + record)) << record;
-    EXPECT_TRUE(Painted(OnFoot(31)));
-    EXPECT_TRUE(Painted(OnFoot(32)));
-    EXPECT_FALSE(Painted(OnFoot(33)));
-    EXPECT_FALSE(Painted(OnFoot(0)));
+    for (int32_t record : {TurretFireRecord, TurretFireKickRecord, TurretFirePressedRecord})
+        EXPECT_TRUE(Painted(TurretFirstFrame + record)) << record;
+    EXPECT_TRUE(Painted(OnFoot(WeaponFrameRecord)));
+    EXPECT_TRUE(Painted(OnFoot(WeaponIconRecord)));
+    EXPECT_FALSE(Painted(OnFoot(FireRecord)));
+    EXPECT_FALSE(Painted(OnFoot(PanelRecord)));
 }
 
 TEST_F(PlayerControllerHudTest, DamageIndicatorsRiseCapAndPaintOverTheViewport) {
@@ -238,24 +245,26 @@ namespace {
 TEST_F(PlayerControllerHudTest, StaminaBarEndsShowTheHorseIconAndTheMiddleTheFill) {
     GuiLevel* riding = layouts.GetLevel(PlayerController::RidingLayout);
     ASSERT_NE(riding, nullptr);
-    constexpr int32_t FillFrame = RidingFirstFrame + 14, CapFrame = 170;
+    constexpr int32_t FillFrame = RidingFirstFrame + StaminaFillRecord, CapFrame = 170;
     const struct {
         float ratio;
         int16_t animation; // of the horse icon, -1 left as it was
         bool fill;
     } cases[] = {{0.0f, 41, false}, {-0.5f, 41, false}, {1.0f, 42, false}, {0.5f, -1, true}};
     for (const auto& c : cases) {
-        riding->SetWord(12, GuiLevel::AnimWord, -1);
+        riding->SetWord(HorseIconRecord, GuiLevel::AnimWord, -1);
         paints.clear();
         controller.DrawRidingHud(c.ratio);
-        EXPECT_EQ(riding->GetWord(12, GuiLevel::AnimWord), c.animation) << c.ratio;
+        EXPECT_EQ(riding->GetWord(HorseIconRecord, GuiLevel::AnimWord), c.animation) << c.ratio;
         EXPECT_EQ(Painted(FillFrame), c.fill) << c.ratio;
         EXPECT_EQ(Painted(CapFrame), c.fill) << c.ratio;
         // The cap sits at the fill's end: the fill record's x (70) - 5 + (200 x 0.5 - 5).
         if (c.fill) {
             EXPECT_FLOAT_EQ(Paint(CapFrame)->x, 160.0f);
         }
-        EXPECT_TRUE(Painted(RidingFirstFrame + 11) && Painted(RidingFirstFrame + 13)) << c.ratio;
+        EXPECT_TRUE(Painted(RidingFirstFrame + StaminaFrameRecord) &&
+                    Painted(RidingFirstFrame + StaminaFrameRecord2))
+            << c.ratio;
     }
 }
 
@@ -324,21 +333,21 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     armed.SetHolstered(false);
 
     hud.DrawWeaponButton();
-    ASSERT_NE(Paint(OnFoot(31)), nullptr);
-    EXPECT_EQ(Paint(OnFoot(31))->colour, 0x80FFFFFFu);
+    ASSERT_NE(Paint(OnFoot(WeaponFrameRecord)), nullptr);
+    EXPECT_EQ(Paint(OnFoot(WeaponFrameRecord))->colour, 0x80FFFFFFu);
     ASSERT_NE(Paint(CrosshairFrame), nullptr);
     EXPECT_EQ(Paint(CrosshairFrame)->colour, 0x40FFFFFFu);
-    EXPECT_FALSE(Painted(OnFoot(32)));
+    EXPECT_FALSE(Painted(OnFoot(WeaponIconRecord)));
 
     paints.clear();
     hud.buttonScale = 2.0f;
     hud.EnterAimMode();
     hud.DrawWeaponButton();
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
-    EXPECT_EQ(onFoot->GetWord(32, GuiLevel::FrameWord), 130 + IconIndex);
+    EXPECT_EQ(onFoot->GetWord(WeaponIconRecord, GuiLevel::FrameWord), 130 + IconIndex);
     ASSERT_NE(Paint(130 + IconIndex), nullptr);
     EXPECT_FLOAT_EQ(Paint(130 + IconIndex)->scaleX, 1.0f); // twice the records' half scale
-    EXPECT_FALSE(Painted(OnFoot(31)));
+    EXPECT_FALSE(Painted(OnFoot(WeaponFrameRecord)));
 
     paints.clear();
     armed.SetHolstered(true);
@@ -353,7 +362,7 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
 namespace {
 
 TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
-    SpriteTween* tween = layouts.GetLevel(PlayerController::OnFootLayout)->GetTween(KickRecord);
+    SpriteTween* tween = layouts.GetLevel(PlayerController::OnFootLayout)->GetTween(FireKickRecord);
     ASSERT_NE(tween, nullptr);
     Press(5);
     controller.UpdateCrosshairKick(); // no shot yet
@@ -378,16 +387,15 @@ TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
 // The use and mount icons paint at their point only inside record 77, and the lit frame goes
 // over them while a touch is down near the point.
 TEST_F(PlayerControllerHudTest, TheFloatingIconShowsInsideItsAreaAndLightsUnderATouch) {
-    constexpr int32_t IconArea = 77;
     constexpr int32_t UseIcon = 10;
     constexpr int32_t MountIcon = 12;
     constexpr int32_t LitFrame = 120;
     // The area in HUD units: (0, 0) to (200, 100).
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
-    onFoot->SetWord(IconArea, GuiLevel::XWord, 0);
-    onFoot->SetWord(IconArea, GuiLevel::YWord, 0);
-    onFoot->SetWord(IconArea, GuiLevel::WidthWord, 400);
-    onFoot->SetWord(IconArea, GuiLevel::HeightWord, 200);
+    onFoot->SetWord(FloatingIconArea, GuiLevel::XWord, 0);
+    onFoot->SetWord(FloatingIconArea, GuiLevel::YWord, 0);
+    onFoot->SetWord(FloatingIconArea, GuiLevel::WidthWord, 400);
+    onFoot->SetWord(FloatingIconArea, GuiLevel::HeightWord, 200);
     TouchManager touches;
     struct Case {
         int32_t icon;
@@ -650,7 +658,7 @@ TEST_F(ArmedHudTest, ScopeLensReplacesTheHudAndTheCrosshairSitsAtTheControllersP
     const float toPaint = 2.0f / GetSpriteUnitScale();
     EXPECT_FLOAT_EQ(Paint(Crosshair)->x, 123.0f * toPaint);
     EXPECT_FLOAT_EQ(Paint(Crosshair)->y, 77.0f * toPaint);
-    EXPECT_TRUE(Painted(OnFoot(0)));
+    EXPECT_TRUE(Painted(OnFoot(PanelRecord)));
 
     rifle.aimLens = 4;
     hud->EnterAimMode();
@@ -658,7 +666,8 @@ TEST_F(ArmedHudTest, ScopeLensReplacesTheHudAndTheCrosshairSitsAtTheControllersP
     paints.clear();
     hud->DrawGameplayHud();
     EXPECT_TRUE(Painted(133 + 4));
-    for (int32_t record : {0, 12, 46, 52}) EXPECT_FALSE(Painted(OnFoot(record))) << record;
+    for (int32_t record : {PanelRecord, PauseRecord, TabOneRecord, LevelRecord})
+        EXPECT_FALSE(Painted(OnFoot(record))) << record;
 }
 
 // The panel: both bars, the coins and cash, the level, and the tab buttons' idle faces until
@@ -678,7 +687,7 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     for (int32_t frame : {150, 151, 152, 155, 156}) EXPECT_TRUE(Painted(frame)) << frame;
     EXPECT_TRUE(Painted(113)); // tab 1 idle
     EXPECT_TRUE(Painted(111)); // level idle
-    EXPECT_FALSE(Painted(OnFoot(46)));
+    EXPECT_FALSE(Painted(OnFoot(TabOneRecord)));
     std::vector<std::string> drawn;
     for (const TextRenderer::DrawnText& t : texts.GetDrawnTexts()) drawn.push_back(t.text);
     const std::string coins = table.FormatNumberLocal(1250.0f, false);
@@ -689,13 +698,13 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     hud->tabBadges[1].blinkMs = 200;
     paints.clear();
     hud->DrawHud(true);
-    EXPECT_TRUE(Painted(OnFoot(46)));
-    EXPECT_TRUE(Painted(OnFoot(52)));
+    EXPECT_TRUE(Painted(OnFoot(TabOneRecord)));
+    EXPECT_TRUE(Painted(OnFoot(LevelRecord)));
     EXPECT_FALSE(Painted(113));
     EXPECT_FALSE(Painted(111));
     // The idle face leaves the record's own frame as it was.
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
-    EXPECT_EQ(onFoot->GetWord(46, GuiLevel::FrameWord), OnFoot(46));
+    EXPECT_EQ(onFoot->GetWord(TabOneRecord, GuiLevel::FrameWord), OnFoot(TabOneRecord));
 }
 
 // The quick-buy page is drawn with the HUD while an item is offered; its tutorial comes with it.
@@ -740,7 +749,8 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     // The frame is 8 high painted at half scale: its lowest unit of 4 shows.
     EXPECT_NEAR(heart->clip[3] - heart->clip[1], 1.0f, 0.51f);
     EXPECT_NEAR(heart->clip[3], heart->y + 4.0f, 0.51f);
-    EXPECT_TRUE(Painted(OnFoot(4))); // no definition: no default weapon to hide behind
+    EXPECT_TRUE(
+        Painted(OnFoot(WeaponSelectorRecord))); // no definition: no default weapon to hide behind
 
     armed.health = armed.maxHealth;
     PlayerDef definition;
@@ -750,7 +760,7 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     hud->DrawHud(true);
     ASSERT_NE(Paint(Heart), nullptr);
     EXPECT_FALSE(Paint(Heart)->clipped);
-    EXPECT_FALSE(Painted(OnFoot(4))); // only the default weapon
+    EXPECT_FALSE(Painted(OnFoot(WeaponSelectorRecord))); // only the default weapon
 
     WeaponDef pistol;
     armed.AllocateSlots(2);
@@ -760,10 +770,10 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     armed.SelectWeaponDef(&rifle, false);
     paints.clear();
     hud->DrawHud(true);
-    EXPECT_TRUE(Painted(OnFoot(4)));
+    EXPECT_TRUE(Painted(OnFoot(WeaponSelectorRecord)));
     paints.clear();
     hud->DrawHud(false);
-    EXPECT_FALSE(Painted(OnFoot(4)));
+    EXPECT_FALSE(Painted(OnFoot(WeaponSelectorRecord)));
     armed.definition = nullptr;
 }
 
@@ -790,17 +800,19 @@ TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
         racingForTest = c.racing;
         paints.clear();
         hud->DrawGameplayHud();
-        EXPECT_EQ(Painted(OnFoot(27)), c.aim) << c.weaponType << c.pad << c.racing;
-        EXPECT_EQ(Painted(OnFoot(33)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
-        EXPECT_EQ(Painted(OnFoot(14)), c.fireAndAction) << c.weaponType << c.pad << c.racing;
-        EXPECT_TRUE(Painted(OnFoot(0))); // the panel always
+        EXPECT_EQ(Painted(OnFoot(AimRecord)), c.aim) << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(FireRecord)), c.fireAndAction)
+            << c.weaponType << c.pad << c.racing;
+        EXPECT_EQ(Painted(OnFoot(ActionRecord)), c.fireAndAction)
+            << c.weaponType << c.pad << c.racing;
+        EXPECT_TRUE(Painted(OnFoot(PanelRecord))); // the panel always
     }
     armed.weaponType = 1;
     padForTest = racingForTest = false;
     Press(6);
     paints.clear();
     hud->DrawGameplayHud();
-    EXPECT_TRUE(Painted(OnFoot(28)));
+    EXPECT_TRUE(Painted(OnFoot(AimPressedRecord)));
 }
 
 // The bar sits centred above the target's head (its model height, 1.8 without a model) as the
@@ -834,7 +846,7 @@ TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
 // In the saddle: the stamina bar at the mount's share of its stamina and the boost button, which
 // some vehicles and the gallop's own actions go without.
 TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOne) {
-    constexpr int32_t Boost = RidingFirstFrame + 0;
+    constexpr int32_t Boost = RidingFirstFrame + BoostRecord;
     VehicleDef definition;
     definition.staminaTime = 3000;
     Vehicle horse;
@@ -858,9 +870,10 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
         hud->DrawGameplayHud();
         EXPECT_EQ(Painted(Boost), c.boost) << c.vehicleType << " " << c.action;
         // A fresh mount's icon plays its fresh animation.
-        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
+        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)
+                      ->GetWord(HorseIconRecord, GuiLevel::AnimWord),
                   42);
-        EXPECT_FALSE(Painted(OnFoot(29))); // no horse call from the saddle
+        EXPECT_FALSE(Painted(OnFoot(HorseCallRecord))); // no horse call from the saddle
     }
     // An exhausted mount, and one whose definition gives it no stamina time, show exhausted;
     // half its stamina fills half the bar.
@@ -873,9 +886,11 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
         horse.stamina = c.stamina;
         definition.staminaTime = c.staminaTime;
         EXPECT_FLOAT_EQ(hud->RidingStaminaShare(), c.share) << c.stamina << " " << c.staminaTime;
-        layouts.GetLevel(PlayerController::RidingLayout)->SetWord(12, GuiLevel::AnimWord, -1);
+        layouts.GetLevel(PlayerController::RidingLayout)
+            ->SetWord(HorseIconRecord, GuiLevel::AnimWord, -1);
         hud->DrawGameplayHud();
-        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)->GetWord(12, GuiLevel::AnimWord),
+        EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)
+                      ->GetWord(HorseIconRecord, GuiLevel::AnimWord),
                   c.animation);
     }
     armed.currentState = nullptr;

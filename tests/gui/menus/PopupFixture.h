@@ -1,6 +1,7 @@
 #pragma once
 // The popup's page of interface level 27 for tests (panels with a group after each, the
 // buttons, the list and the sprites) and services that record what the popup asks.
+#include "gui/menus/PopupElements.h"
 #include "gui/menus/PopupServices.h"
 #include "store/IAPProductTable.h"
 #include "tests/gui/menus/MenuTestBed.h"
@@ -70,11 +71,13 @@ inline const std::set<int32_t> Panels = {
 inline const std::set<int32_t> Buttons = {9,   12,  15,  18,  21,  24,  35,  38,  49,  65,
                                           68,  71,  82,  85,  97,  100, 103, 111, 114, 117,
                                           155, 158, 161, 171, 192, 195, 198, 210};
-constexpr int32_t WeaponIconA = 59, WeaponIconB = 62;
+constexpr int32_t WeaponIconA = popup_elements::FirstWeaponIcon,
+                  WeaponIconB = popup_elements::SecondWeaponIcon;
 // The offer's pack icon and currency icon.
-constexpr int32_t PackIcon = 162, CurrencyIcon = 172;
+constexpr int32_t PackIcon = popup_elements::PackIconElement,
+                  CurrencyIcon = popup_elements::ShortIconElement;
 
-constexpr int32_t ReviveList = 46;
+constexpr int32_t ReviveList = popup_elements::ReviveListElement;
 
 // With reviveList, element 46 is the list the revive cards go into (else a group).
 inline void PopupLayout(MenuLayout& layout, bool reviveList = false) {

@@ -4,12 +4,14 @@
 #include "gui/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiSprite.h"
+#include "gui/menus/PopupElements.h"
 #include "tests/gui/menus/ShopFixture.h"
 
 #include <algorithm>
 
 namespace {
 
+using namespace popup_elements;
 using popup_fixture::ProductAmounts;
 using shop_fixture::ShopTest;
 
@@ -23,7 +25,8 @@ protected:
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     size_t ReviveCards() const {
-        const auto* list = dynamic_cast<const GuiList*>(popup.GetPage()->GetElement(46));
+        const auto* list =
+            dynamic_cast<const GuiList*>(popup.GetPage()->GetElement(ReviveListElement));
         return list ? list->GetDisplay().size() : 0;
     }
 };
@@ -63,8 +66,9 @@ TEST_F(PopupPurchaseTest, TheOfferShowsItsPackByKindAndOrderAndItsButtonsBuyOrOp
     EXPECT_EQ(Texts(146), std::vector<std::string>{"no coins"});
     ASSERT_EQ(Texts(166).size(), 1u);
     EXPECT_NE(Texts(166)[0].find("coins"), std::string::npos) << Texts(166)[0];
-    const auto* icon = dynamic_cast<const GuiSprite*>(popup.GetPage()->GetElement(162));
-    const auto* currency = dynamic_cast<const GuiSprite*>(popup.GetPage()->GetElement(172));
+    const auto* icon = dynamic_cast<const GuiSprite*>(popup.GetPage()->GetElement(PackIconElement));
+    const auto* currency =
+        dynamic_cast<const GuiSprite*>(popup.GetPage()->GetElement(ShortIconElement));
     ASSERT_TRUE(icon && currency);
     EXPECT_EQ(icon->frame, 234);
     EXPECT_EQ(currency->frame, 232);
@@ -112,7 +116,7 @@ TEST_F(PopupPurchaseTest, SlotsThatCannotBePaidOpenTheShortfallOverTheOfferAndCh
     EXPECT_EQ(inventory.GetCapacity(), Inventory::StartCapacity);
     EXPECT_EQ(inventory.GetCoins(), 100);
     EXPECT_EQ(record.saves, 0);
-    Tap(155); // closing the shortfall returns to the slot offer
+    Tap(ShortfallCloseButton); // closing the shortfall returns to the slot offer
     EXPECT_EQ(popup.GetKind(), Popup::KindItem);
     EXPECT_EQ(popup.GetShownItem(), tonic);
 }
@@ -172,7 +176,7 @@ TEST_F(PopupPurchaseTest, TheReviveListSellsTheShopsHealthItemsAndComesBackUnder
     // Too little cash: the shortfall over the list; closing it shows the same list.
     popup.BuyAndUseEntry(1, Inventory::Cash);
     EXPECT_EQ(popup.GetKind(), Popup::KindNotEnoughCurrency);
-    Tap(155);
+    Tap(ShortfallCloseButton);
     EXPECT_EQ(popup.GetKind(), Popup::KindList);
     EXPECT_EQ(ReviveCards(), 2u);
     EXPECT_EQ(inventory.GetCash(), 3);
@@ -185,7 +189,7 @@ TEST_F(PopupPurchaseTest, TheReviveListSellsTheShopsHealthItemsAndComesBackUnder
 
     // The first card's coin button buys the first entry.
     Wallet(30, 3);
-    const auto* list = dynamic_cast<const GuiList*>(popup.GetPage()->GetElement(46));
+    const auto* list = dynamic_cast<const GuiList*>(popup.GetPage()->GetElement(ReviveListElement));
     auto* card = dynamic_cast<GuiItemCard*>(list->GetDisplay().at(0));
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->GetCoinButton(), nullptr);

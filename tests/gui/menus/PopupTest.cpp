@@ -1,6 +1,7 @@
 // The popup on its page: kinds over kinds, answers, the back key, the fade-in, the revive list
 // kept under an offer, the sale text, the dim, and the share dialog's channels.
 #include "gui/menus/Popup.h"
+#include "gui/menus/PopupElements.h"
 
 #include "engine/core/Random.h"
 #include "game/combat/WeaponDef.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using namespace popup_elements;
 using popup_fixture::Buttons;
 using popup_fixture::Panels;
 using popup_fixture::PopupLayout;
@@ -115,22 +117,22 @@ TEST_F(PopupTest, AShowOverAnOpenKindReturnsToItRebuiltAndAThirdShowForgetsTheFi
     EXPECT_EQ(popup.GetPreviousKind(), Popup::NoKind);
     popup.ShowKind7();
     EXPECT_EQ(popup.GetPreviousKind(), Popup::KindMessage);
-    Tap(100); // later: back to the message, rebuilt
+    Tap(RateLater); // later: back to the message, rebuilt
     bed.services->tracked.clear();
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
     EXPECT_EQ(popup.GetPreviousKind(), Popup::NoKind);
     EXPECT_EQ(VisiblePanels(), (std::vector<int32_t>{202, 206, 208}));
-    Tap(210);
+    Tap(MessageCloseButton);
     EXPECT_FALSE(popup.IsVisible());
 
     popup.ShowMessage("first");
     popup.ShowKind6();
     popup.ShowKind7(); // the message is forgotten
     EXPECT_EQ(popup.GetPreviousKind(), Popup::KindPushNotifications);
-    Tap(103); // never
+    Tap(RateNever);
     EXPECT_EQ(popup.GetKind(), Popup::KindPushNotifications);
-    Tap(82); // not now
+    Tap(NotificationsNotNow);
     EXPECT_FALSE(popup.IsVisible());
     using Tracked = RecordingServices::Tracked;
     EXPECT_EQ(bed.services->tracked,
@@ -199,8 +201,9 @@ TEST_F(PopupTest, OpenProgressClimbsByAFifthOfTheRestAndRestartsOnlyWhenClosed) 
 TEST_F(PopupTest, AnOfferOverTheReviveListKeepsItAndAnyOtherOpeningClearsIt) {
     popup.ShowList();
     // A card in the list's place (the cards come with the inventory).
-    popup.GetPage()->AddTextBox(46, "card", 0, 1, 1, 12, true, 7, false, false, false);
-    const auto* list = static_cast<const GuiGroup*>(Element(46));
+    popup.GetPage()->AddTextBox(ReviveListElement, "card", 0, 1, 1, 12, true, 7, false, false,
+                                false);
+    const auto* list = static_cast<const GuiGroup*>(Element(ReviveListElement));
     const auto children = [&] { return list->GetChildren().size(); };
     const size_t withCard = children();
     ASSERT_GT(withCard, 0u);
@@ -208,7 +211,7 @@ TEST_F(PopupTest, AnOfferOverTheReviveListKeepsItAndAnyOtherOpeningClearsIt) {
     popup.ShowNotEnoughCurrency(50, 0);
     ASSERT_EQ(popup.GetKind(), Popup::KindNotEnoughCurrency);
     EXPECT_EQ(children(), withCard);
-    Tap(155); // close: back to the list, unchanged
+    Tap(ShortfallCloseButton); // close: back to the list, unchanged
     EXPECT_EQ(popup.GetKind(), Popup::KindList);
     EXPECT_EQ(children(), withCard);
     popup.Close();
@@ -223,7 +226,8 @@ TEST_F(PopupTest, TheSaleNoticeShowsOneOfItsSevenTextsFromTheSeededGenerator) {
         const int32_t expected = RandomInt(2129, 2136);
         RandomSeed(int32_t(seed));
         popup.ShowKind8();
-        const auto& texts = static_cast<const GuiGroup*>(Element(108))->GetChildren();
+        const auto& texts =
+            static_cast<const GuiGroup*>(Element(PromotionTextElement))->GetChildren();
         ASSERT_FALSE(texts.empty());
         const auto* box = dynamic_cast<const GuiTextBox*>(texts.back());
         ASSERT_NE(box, nullptr);
@@ -243,10 +247,10 @@ TEST_F(PopupTest, AnObjectWithoutARequiredWeaponOpensNothing) {
     quest.requiredWeapons = {&colt};
     popup.ShowObject(&quest);
     EXPECT_TRUE(popup.IsVisible());
-    EXPECT_FALSE(Element(60)->IsVisible());
+    EXPECT_FALSE(Element(SecondWeaponGroup)->IsVisible());
     quest.requiredWeapons = {&colt, &rifle, &third};
     popup.ShowObject(&quest);
-    EXPECT_TRUE(Element(60)->IsVisible());
+    EXPECT_TRUE(Element(SecondWeaponGroup)->IsVisible());
 }
 
 TEST_F(PopupTest, ThePurchasePromptFormatsOnlyANameAndItsShareCarriesTheItemsTexts) {
@@ -257,7 +261,7 @@ TEST_F(PopupTest, ThePurchasePromptFormatsOnlyANameAndItsShareCarriesTheItemsTex
     item.itemType = 3;
     popup.ShowPurchaseShare(&item);
     EXPECT_EQ(popup.GetBoughtText(), "Colt is yours");
-    Tap(38);
+    Tap(ShareButton);
     EXPECT_EQ(popup.GetKind(), Popup::KindShare);
     EXPECT_EQ(popup.GetShareText(Popup::ShareTitle), "Colt title");
     EXPECT_EQ(popup.GetShareText(Popup::EmailTitle), "");   // missing texts are empty
@@ -269,7 +273,7 @@ TEST_F(PopupTest, ThePurchasePromptFormatsOnlyANameAndItsShareCarriesTheItemsTex
     item.texts[9] = 43; // a format that asks for more than a name is refused
     popup.ShowPurchaseShare(&item);
     EXPECT_EQ(popup.GetBoughtText(), "");
-    Tap(38);
+    Tap(ShareButton);
     EXPECT_NE(popup.GetShareText(Popup::SharePicture).find("/FB_WeaponBoughtx96.png"),
               std::string::npos);
     EXPECT_EQ(popup.GetShareText(Popup::SharePicture).rfind("https://", 0), 0u);
@@ -300,8 +304,8 @@ protected:
 TEST_F(PopupShareTest, EmailAndSmsGoToTheHostWithTheLinkOfTheGameId) {
     OpenShare();
     services->adShown = true;
-    Tap(21);
-    Tap(24);
+    Tap(EmailButton);
+    Tap(SmsButton);
     EXPECT_EQ(services->calls,
               (std::vector<std::string>{
                   "hide ads", "email mail title|mail text|Google Market: https://s.example/g",
@@ -310,8 +314,8 @@ TEST_F(PopupShareTest, EmailAndSmsGoToTheHostWithTheLinkOfTheGameId) {
     // A game id outside the table: empty link and label line.
     services->calls.clear();
     services->gameId = "9999";
-    Tap(21);
-    Tap(24);
+    Tap(EmailButton);
+    Tap(SmsButton);
     EXPECT_EQ(services->calls,
               (std::vector<std::string>{"email mail title|mail text|", "sms sms text|"}));
     using Tracked = RecordingServices::Tracked;
@@ -321,8 +325,8 @@ TEST_F(PopupShareTest, EmailAndSmsGoToTheHostWithTheLinkOfTheGameId) {
 TEST_F(PopupShareTest, OfflineFacebookToastsAndReportsWhileQVLiveOnlyToasts) {
     OpenShare();
     services->online = false;
-    Tap(15);
-    Tap(18);
+    Tap(FacebookButton);
+    Tap(QVLiveButton);
     EXPECT_EQ(services->calls, (std::vector<std::string>{"toast offline", "toast offline"}));
     EXPECT_EQ(bed.services->tracked.size(), 1u);
     EXPECT_EQ(bed.services->tracked[0].second, 13760);
@@ -332,7 +336,7 @@ TEST_F(PopupShareTest, OfflineFacebookToastsAndReportsWhileQVLiveOnlyToasts) {
 TEST_F(PopupShareTest, OnlineFacebookQueuesAWallPost) {
     SNSHostRecorder::SetLoggedIn(1);
     OpenShare();
-    Tap(15);
+    Tap(FacebookButton);
     ASSERT_NE(Head(), nullptr);
     EXPECT_TRUE(Head()->Is(3, 12));
 }
@@ -342,18 +346,18 @@ TEST_F(PopupShareTest, ALoggedOutQVLivePressGoesBusyAndOneSuccessPostsOnceWithTh
     services->gameId = "1851";
     services->language = 5;
     OpenShare();
-    Tap(18);
+    Tap(QVLiveButton);
     EXPECT_TRUE(popup.IsBusy());
     EXPECT_EQ(services->calls, std::vector<std::string>{"qvlive 8"});
     // Clicks while busy are ignored; the press after the busy time registers no second listener.
     for (int i = 0; i < 20; ++i) Step();
     EXPECT_FALSE(popup.IsBusy());
-    Tap(18);
+    Tap(QVLiveButton);
     EXPECT_EQ(services->listeners.size(), 1u);
     services->PostLoginResult(true);
     EXPECT_FALSE(popup.IsBusy());
     EXPECT_EQ(sns.GetShareCount(), 1u);
-    EXPECT_FALSE(Element(16)->IsVisible());
+    EXPECT_FALSE(Element(QVLiveGroup)->IsVisible());
     // A second result without a login of the dialog's own counts for nothing.
     services->PostLoginResult(true);
     EXPECT_EQ(sns.GetShareCount(), 1u);
@@ -362,7 +366,7 @@ TEST_F(PopupShareTest, ALoggedOutQVLivePressGoesBusyAndOneSuccessPostsOnceWithTh
 TEST_F(PopupShareTest, AFailedLoginPostsNothingAndTheDialogStays) {
     SNSHostRecorder::SetLoggedIn(0);
     OpenShare();
-    Tap(18);
+    Tap(QVLiveButton);
     services->PostLoginResult(false);
     EXPECT_FALSE(popup.IsBusy());
     EXPECT_TRUE(popup.IsVisible());
@@ -372,11 +376,11 @@ TEST_F(PopupShareTest, AFailedLoginPostsNothingAndTheDialogStays) {
 TEST_F(PopupShareTest, ALoggedInQVLivePressPostsAtOnceAndHidesItsButton) {
     sns.SetLoggedInStandIn([](int32_t network) { return network == CLIENT_SNS_QVLIVE; });
     OpenShare();
-    Tap(18);
+    Tap(QVLiveButton);
     EXPECT_FALSE(popup.IsBusy());
     EXPECT_TRUE(services->calls.empty()); // no portal launch
     EXPECT_EQ(sns.GetShareCount(), 1u);
-    EXPECT_FALSE(Element(16)->IsVisible());
+    EXPECT_FALSE(Element(QVLiveGroup)->IsVisible());
     EXPECT_EQ(bed.services->tracked.back().second, 13763);
 }
 
@@ -384,7 +388,7 @@ TEST_F(PopupShareTest, TheSmsGroupIsHiddenOnDeviceProfilesThreeToSix) {
     for (const int32_t profile : {0, 2, 3, 6, 7}) {
         services->profile = profile;
         OpenShare();
-        EXPECT_EQ(Element(22)->IsVisible(), profile < 3 || profile > 6) << profile;
+        EXPECT_EQ(Element(ShareSmsGroup)->IsVisible(), profile < 3 || profile > 6) << profile;
         popup.Close();
     }
 }
@@ -393,8 +397,8 @@ TEST_F(PopupShareTest, ADeviceThatCannotSendTheSmsShareHidesOnlyItsButton) {
     for (const bool hides : {false, true}) {
         services->hidesSms = hides;
         OpenShare();
-        EXPECT_TRUE(Element(22)->IsVisible()) << hides;
-        EXPECT_EQ(Element(24)->IsVisible(), !hides);
+        EXPECT_TRUE(Element(ShareSmsGroup)->IsVisible()) << hides;
+        EXPECT_EQ(Element(SmsButton)->IsVisible(), !hides);
         popup.Close();
     }
 }
@@ -402,7 +406,7 @@ TEST_F(PopupShareTest, ADeviceThatCannotSendTheSmsShareHidesOnlyItsButton) {
 TEST_F(PopupTest, GivingUpTheReviveListEndsThePlayerAndReturnsToTheKindUnder) {
     popup.ShowMessage("under");
     popup.ShowList();
-    Tap(49);
+    Tap(GiveUpButton);
     EXPECT_EQ(services->calls, std::vector<std::string>{"give up"});
     EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
     EXPECT_TRUE(popup.IsVisible());
@@ -439,9 +443,9 @@ TEST_F(PopupTest, AnswersThatLeaveThePopupCloseItWholeEvenOverAnotherKind) {
 TEST_F(PopupTest, TheSaleNoticeHidesItsShopButtonInTutorialMode) {
     services->tutorial = true;
     popup.ShowKind8();
-    EXPECT_FALSE(Element(115)->IsVisible());
+    EXPECT_FALSE(Element(PromotionShopGroup)->IsVisible());
     popup.Close();
     services->tutorial = false;
     popup.ShowKind8();
-    EXPECT_TRUE(Element(115)->IsVisible());
+    EXPECT_TRUE(Element(PromotionShopGroup)->IsVisible());
 }
