@@ -232,12 +232,15 @@ void WeaponDef::ReadAttackBodyParts(const DefinitionKeys& keys) {
     for (const Entity* entry : EmbeddedEntries(keys, "AttackBodyParts")) {
         const DefinitionKeys part(*entry, "WeaponDef attack body part");
         AttackBodyPart& record = attackBodyParts.emplace_back();
-        part.String("Dummy", record.dummy);
-        part.Float("CylinderLength", record.cylinderLength);
-        part.Float("CylinderRadius", record.cylinderRadius);
-        part.Int("AnimixerWeaponId", record.animixerWeaponId);
-        part.String("TrailDummy0", record.trailDummy0);
-        part.String("TrailDummy1", record.trailDummy1);
+        static constexpr DefinitionField<AttackBodyPart> Fields[] = {
+            {"Dummy", &AttackBodyPart::dummy},
+            {"CylinderLength", &AttackBodyPart::cylinderLength},
+            {"CylinderRadius", &AttackBodyPart::cylinderRadius},
+            {"AnimixerWeaponId", &AttackBodyPart::animixerWeaponId},
+            {"TrailDummy0", &AttackBodyPart::trailDummy0},
+            {"TrailDummy1", &AttackBodyPart::trailDummy1},
+        };
+        part.Read(record, Fields);
         record.damage = part.DamageCopy("Damage");
     }
     attackBodyPartCount = int32_t(attackBodyParts.size());
