@@ -34,10 +34,6 @@ void ReadSquared(const DefinitionKeys& keys, const char* key, float& out) {
     if (keys.Float(key, out)) out *= out;
 }
 
-void ReadSeconds(const DefinitionKeys& keys, const char* key, float& out) {
-    if (keys.Float(key, out)) out *= SecondsToMs;
-}
-
 int32_t PlayerLevel() {
     const World* world = World::GetInstance();
     const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
@@ -58,102 +54,121 @@ void NPCDef::LoadProperties() {
     CharacterDef::LoadProperties();
     const DefinitionKeys keys(*this, Kind);
     headShotEffect = keys.Link<Effect>("HeadShootEffect");
-    keys.Bool("ForceHeadshot", forceHeadshot);
-    keys.Int("npcGender", gender);
-    keys.Bool("EnableAutoAim", enableAutoAim);
-    keys.Percent("HurtDamagePgt", hurtFraction);
-    keys.Float("DistMin", distMin);
-    keys.Float("DistMax", distMax);
-    keys.Float("SpeedMax", speedMax);
-    keys.Float("DistUnspawn", unspawnDistanceSquared);
-    keys.Int("TimerUnspawn", unspawnTimer);
-    keys.Bool("FrustrumInside", frustumInside);
-    keys.Bool("FrustrumOutside", frustumOutside);
+    static constexpr DefinitionField<NPCDef> General[] = {
+        {"ForceHeadshot", &NPCDef::forceHeadshot},
+        {"npcGender", &NPCDef::gender},
+        {"EnableAutoAim", &NPCDef::enableAutoAim},
+        {"HurtDamagePgt", &NPCDef::hurtFraction, PercentToFraction},
+        {"DistMin", &NPCDef::distMin},
+        {"DistMax", &NPCDef::distMax},
+        {"SpeedMax", &NPCDef::speedMax},
+        {"DistUnspawn", &NPCDef::unspawnDistanceSquared},
+        {"TimerUnspawn", &NPCDef::unspawnTimer},
+        {"FrustrumInside", &NPCDef::frustumInside},
+        {"FrustrumOutside", &NPCDef::frustumOutside},
+        {"PreferredMaxSpeed", &NPCDef::preferredMaxSpeed},
+        {"PreferredMaxRandom", &NPCDef::preferredMaxRandom},
+        {"PreferredMaxSpeedBehindPlayer", &NPCDef::preferredMaxSpeedBehindPlayer},
+        {"PreferredMaxRandomBehindPlayer", &NPCDef::preferredMaxRandomBehindPlayer},
+        {"Boostpqt", &NPCDef::boost},
+        {"BoostpqtDelay", &NPCDef::boostDelay},
+        {"PatrolRadius", &NPCDef::patrolRadius},
+        {"VitalRadius", &NPCDef::vitalRadius},
+    };
+    keys.Read(*this, General);
+    // Squared whether or not the key was there, so a kept initial value is squared too.
     unspawnDistanceSquared *= unspawnDistanceSquared;
-    keys.Float("PreferredMaxSpeed", preferredMaxSpeed);
-    keys.Float("PreferredMaxRandom", preferredMaxRandom);
-    keys.Float("PreferredMaxSpeedBehindPlayer", preferredMaxSpeedBehindPlayer);
-    keys.Float("PreferredMaxRandomBehindPlayer", preferredMaxRandomBehindPlayer);
-    keys.Float("Boostpqt", boost);
-    keys.Int("BoostpqtDelay", boostDelay);
-    keys.Float("PatrolRadius", patrolRadius);
-    keys.Float("VitalRadius", vitalRadius);
     if (keys.Float("DetectionRange", detectionRange))
         detectionRangeSquared = detectionRange * detectionRange;
     ReadCosine(keys, "DetectionAngle", detectionCos);
     ReadCosine(keys, "SightAngle", sightCos);
-    keys.Float("SightRange", sightRange);
-    keys.Float("DetectionTimer", detectionTimer);
-    keys.Int("NPCClasstype", classType);
-    keys.Int("DriverAI", driverAi);
-    keys.Int("IdleAI", idleAi);
-    keys.Int("DangerAI", dangerAi);
-    keys.Int("Stance", stance);
-    keys.Float("DangerRadius", dangerRadius);
-    keys.Int("DangerAITimer", dangerAiTimer);
+    static constexpr DefinitionField<NPCDef> SensesAndAi[] = {
+        {"SightRange", &NPCDef::sightRange},
+        {"DetectionTimer", &NPCDef::detectionTimer},
+        {"NPCClasstype", &NPCDef::classType},
+        {"DriverAI", &NPCDef::driverAi},
+        {"IdleAI", &NPCDef::idleAi},
+        {"DangerAI", &NPCDef::dangerAi},
+        {"Stance", &NPCDef::stance},
+        {"DangerRadius", &NPCDef::dangerRadius},
+        {"DangerAITimer", &NPCDef::dangerAiTimer},
+    };
+    keys.Read(*this, SensesAndAi);
     flyingEffect = keys.Link<Effect>("FlyingEffect");
     ReadRelations();
-    keys.Float("AimingChance", aimingChance);
-    keys.BaseAndRandom("FreeShootDelayBase", "FreeShootDelayRandom", freeShootDelayMin,
-                       freeShootDelayMax);
-    keys.Percent("FreeShootDeviation", freeShootDeviation);
-    keys.Float("FreeShootBurstRandom", freeShootBurstRandom);
-    keys.BaseAndRandom("AimShootDelayBase", "AimShootDelayRandom", aimShootDelayMin,
-                       aimShootDelayMax);
-    keys.Percent("AimShootDeviation", aimShootDeviation);
-    keys.Float("AimShootBurstRandom", aimShootBurstRandom);
-    keys.Float("PeekingChance", peekingChance);
-    keys.BaseAndRandom("PeekingBase", "PeekingRandom", peekingMin, peekingMax);
-    keys.Percent("CoverFartherCourageLoss", coverFartherCourageLoss);
-    keys.Int("CoverFartherCourageTime", coverFartherCourageTime);
-    keys.Int("CoverCloserCourageTime", coverCloserCourageTime);
-    keys.Int("CoverChangeMissesTrigger", coverChangeMissesTrigger);
-    keys.Bool("ShootingDetected", shootingDetected);
-    keys.Bool("ImpactDetected", impactDetected);
-    keys.Bool("AimingDetected", aimingDetected);
-    keys.Bool("MeleeDetected", meleeDetected);
-    keys.Bool("FearDetected", fearDetected);
-    keys.Bool("TerrorDetected", terrorDetected);
-    keys.Float("FlyHeightMin", flyHeightMin);
-    keys.Float("FlyHeightMax", flyHeightMax);
-    keys.Float("FlyPivotSpread", flyPivotSpread);
-    keys.Float("FlySpeed", flySpeed);
-    keys.Float("FlyRadiusMin", flyRadiusMin);
-    keys.Float("FlyRadiusMax", flyRadiusMax);
-    ReadSeconds(keys, "FlyTimeMin", flyTimeMinMs);
-    ReadSeconds(keys, "FlyTimeMax", flyTimeMaxMs);
-    keys.Percent("CourageSightMalus", courageSightMalus);
-    keys.Percent("CourageThreshold", courageThreshold);
-    keys.Percent("CourageLoss", courageLoss);
-    keys.Percent("CourageRecoverBase", courageRecoverBase);
+    static constexpr DefinitionField<NPCDef> ShootingCoverFlightCourage[] = {
+        {"AimingChance", &NPCDef::aimingChance},
+        {"FreeShootDelayBase", "FreeShootDelayRandom", &NPCDef::freeShootDelayMin,
+         &NPCDef::freeShootDelayMax},
+        {"FreeShootDeviation", &NPCDef::freeShootDeviation, PercentToFraction},
+        {"FreeShootBurstRandom", &NPCDef::freeShootBurstRandom},
+        {"AimShootDelayBase", "AimShootDelayRandom", &NPCDef::aimShootDelayMin,
+         &NPCDef::aimShootDelayMax},
+        {"AimShootDeviation", &NPCDef::aimShootDeviation, PercentToFraction},
+        {"AimShootBurstRandom", &NPCDef::aimShootBurstRandom},
+        {"PeekingChance", &NPCDef::peekingChance},
+        {"PeekingBase", "PeekingRandom", &NPCDef::peekingMin, &NPCDef::peekingMax},
+        {"CoverFartherCourageLoss", &NPCDef::coverFartherCourageLoss, PercentToFraction},
+        {"CoverFartherCourageTime", &NPCDef::coverFartherCourageTime},
+        {"CoverCloserCourageTime", &NPCDef::coverCloserCourageTime},
+        {"CoverChangeMissesTrigger", &NPCDef::coverChangeMissesTrigger},
+        {"ShootingDetected", &NPCDef::shootingDetected},
+        {"ImpactDetected", &NPCDef::impactDetected},
+        {"AimingDetected", &NPCDef::aimingDetected},
+        {"MeleeDetected", &NPCDef::meleeDetected},
+        {"FearDetected", &NPCDef::fearDetected},
+        {"TerrorDetected", &NPCDef::terrorDetected},
+        {"FlyHeightMin", &NPCDef::flyHeightMin},
+        {"FlyHeightMax", &NPCDef::flyHeightMax},
+        {"FlyPivotSpread", &NPCDef::flyPivotSpread},
+        {"FlySpeed", &NPCDef::flySpeed},
+        {"FlyRadiusMin", &NPCDef::flyRadiusMin},
+        {"FlyRadiusMax", &NPCDef::flyRadiusMax},
+        {"FlyTimeMin", &NPCDef::flyTimeMinMs, SecondsToMs},
+        {"FlyTimeMax", &NPCDef::flyTimeMaxMs, SecondsToMs},
+        {"CourageSightMalus", &NPCDef::courageSightMalus, PercentToFraction},
+        {"CourageThreshold", &NPCDef::courageThreshold, PercentToFraction},
+        {"CourageLoss", &NPCDef::courageLoss, PercentToFraction},
+        {"CourageRecoverBase", &NPCDef::courageRecoverBase, PercentToFraction},
+    };
+    keys.Read(*this, ShootingCoverFlightCourage);
     ReadCourageAllies();
     LoadWeaponList();
-    keys.Bool("HideWeapon", hideWeapon);
-    keys.Int("NumSouls", numSouls);
-    keys.String("RideTurboSound", rideTurboSound);
+    static constexpr DefinitionField<NPCDef> Carried[] = {
+        {"HideWeapon", &NPCDef::hideWeapon},
+        {"NumSouls", &NPCDef::numSouls},
+        {"RideTurboSound", &NPCDef::rideTurboSound},
+    };
+    keys.Read(*this, Carried);
     updateOutScreenPosition = false;
     if (idleAi == OutScreenIdleAi) {
         keys.Bool("updateOutScreenPosition", updateOutScreenPosition);
         keys.Float("OutScreenSpeed", outScreenSpeed);
     }
-    keys.Int("SpecialIcon", specialIcon);
-    keys.Int("Experience", experience);
-    keys.Int("StartLevel", startLevel);
-    keys.Int("EndLevel", endLevel);
-    keys.Float("healthMult", healthMult);
-    keys.Float("damageMult", damageMult);
-    keys.Float("experienceMult", experienceMult);
-    keys.Float("HeadshotMultXP", headshotMultXp);
-    keys.Float("HeadshotMultMoney", headshotMultMoney);
+    static constexpr DefinitionField<NPCDef> LevelScaling[] = {
+        {"SpecialIcon", &NPCDef::specialIcon},
+        {"Experience", &NPCDef::experience},
+        {"StartLevel", &NPCDef::startLevel},
+        {"EndLevel", &NPCDef::endLevel},
+        {"healthMult", &NPCDef::healthMult},
+        {"damageMult", &NPCDef::damageMult},
+        {"experienceMult", &NPCDef::experienceMult},
+        {"HeadshotMultXP", &NPCDef::headshotMultXp},
+        {"HeadshotMultMoney", &NPCDef::headshotMultMoney},
+    };
+    keys.Read(*this, LevelScaling);
     teleportEffectStart = keys.Link<Effect>("TeleportEffectStart");
     teleportEffectTravel = keys.Link<Effect>("TeleportEffectTravel");
     teleportEffectStop = keys.Link<Effect>("TeleportEffectStop");
-    keys.Int("reminderType", reminderType);
-    keys.Bool("EnableImpaler", enableImpaler);
-    keys.Bool("EnableExplosion", enableExplosion);
-    keys.Bool("EnableBashing", enableBashing);
-    keys.Int("WeaponExtraDamageGroup", weaponExtraDamageGroup);
-    keys.String("TurnSound", turnSound);
+    static constexpr DefinitionField<NPCDef> Reactions[] = {
+        {"reminderType", &NPCDef::reminderType},
+        {"EnableImpaler", &NPCDef::enableImpaler},
+        {"EnableExplosion", &NPCDef::enableExplosion},
+        {"EnableBashing", &NPCDef::enableBashing},
+        {"WeaponExtraDamageGroup", &NPCDef::weaponExtraDamageGroup},
+        {"TurnSound", &NPCDef::turnSound},
+    };
+    keys.Read(*this, Reactions);
 }
 
 void NPCDef::ReadRelations() {

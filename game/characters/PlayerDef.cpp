@@ -18,21 +18,24 @@ void PlayerDef::LoadProperties() {
     if (loaded) return;
     CharacterDef::LoadProperties();
     const DefinitionKeys keys(*this, Kind);
-    keys.Int("DamageScreenStart", damageScreenStart);
-    keys.Int("DamageScreenMax", damageScreenMax);
-    keys.Int("RegenDelay", regenDelayMs);
-    keys.Float("RegenSpeed", regenSpeed);
-    keys.Int("npcGender", gender);
-    keys.Int("WarningSoundPercent", warningSoundPercent);
-    keys.String("WarningSound", warningSound);
-    keys.Int("SmallHurtPercent", smallHurtPercent);
-    keys.String("SmallHurtSound", smallHurtSound);
-    keys.Int("BigHurtPercent", bigHurtPercent);
-    keys.String("BigHurtSound", bigHurtSound);
-    keys.String("DeadSound", deadSound);
-    keys.String("IdleSound", idleSound);
-    keys.Int("MinIdleSoundTime", minIdleSoundTime);
-    keys.Int("MaxIdleSoundTime", maxIdleSoundTime);
+    static constexpr DefinitionField<PlayerDef> HealthAndSounds[] = {
+        {"DamageScreenStart", &PlayerDef::damageScreenStart},
+        {"DamageScreenMax", &PlayerDef::damageScreenMax},
+        {"RegenDelay", &PlayerDef::regenDelayMs},
+        {"RegenSpeed", &PlayerDef::regenSpeed},
+        {"npcGender", &PlayerDef::gender},
+        {"WarningSoundPercent", &PlayerDef::warningSoundPercent},
+        {"WarningSound", &PlayerDef::warningSound},
+        {"SmallHurtPercent", &PlayerDef::smallHurtPercent},
+        {"SmallHurtSound", &PlayerDef::smallHurtSound},
+        {"BigHurtPercent", &PlayerDef::bigHurtPercent},
+        {"BigHurtSound", &PlayerDef::bigHurtSound},
+        {"DeadSound", &PlayerDef::deadSound},
+        {"IdleSound", &PlayerDef::idleSound},
+        {"MinIdleSoundTime", &PlayerDef::minIdleSoundTime},
+        {"MaxIdleSoundTime", &PlayerDef::maxIdleSoundTime},
+    };
+    keys.Read(*this, HealthAndSounds);
     levels.Read(keys.Property("Levels"));
     defaultWeapon = keys.Link<WeaponDef>("WeaponDefault");
     LoadWeaponList();

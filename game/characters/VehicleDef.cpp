@@ -26,27 +26,30 @@ float VehicleDef::StaminaRestoreRate(int32_t staminaTime, int32_t restoreTime) {
 void VehicleDef::LoadProperties() {
     if (loaded) return;
     const DefinitionKeys keys(*this, Kind);
-    keys.Int("VehicleType", vehicleType);
-    keys.Float("MaxSpeed", maxSpeed);
-    keys.Float("MaxSpeedRoadBonus", maxSpeedRoadBonus);
-    keys.Float("MinSpeed", minSpeed);
-    keys.Float("Acceleration", acceleration);
-    keys.Float("AccelerationRoadBonus", accelerationRoadBonus);
-    keys.Float("FlapAcceleration", flapAcceleration);
-    keys.Float("Friction", friction);
-    keys.Float("Break", brake);
-    keys.Percent("DirInterpolation", dirInterpolation);
-    keys.Percent("MaxDirInterpolation", maxDirInterpolation);
-    keys.Float("minZ", minZ);
-    keys.Float("gravity", gravity);
-    if (keys.Float("pitchLimit", pitchLimit)) pitchLimit *= DegreesToRadians;
-    keys.Percent("cameraInterp", cameraInterp);
-    keys.Float("maxGroundInertia", maxGroundInertia);
-    keys.Float("minGroundAngle", minGroundAngle);
-    keys.Float("maxGroundAngle", maxGroundAngle);
-    keys.Int("Camera", camera);
-    keys.Int("MaxCamera", maxCamera);
-    keys.String("SoundHurt", hurtSound);
+    static constexpr DefinitionField<VehicleDef> Handling[] = {
+        {"VehicleType", &VehicleDef::vehicleType},
+        {"MaxSpeed", &VehicleDef::maxSpeed},
+        {"MaxSpeedRoadBonus", &VehicleDef::maxSpeedRoadBonus},
+        {"MinSpeed", &VehicleDef::minSpeed},
+        {"Acceleration", &VehicleDef::acceleration},
+        {"AccelerationRoadBonus", &VehicleDef::accelerationRoadBonus},
+        {"FlapAcceleration", &VehicleDef::flapAcceleration},
+        {"Friction", &VehicleDef::friction},
+        {"Break", &VehicleDef::brake},
+        {"DirInterpolation", &VehicleDef::dirInterpolation, PercentToFraction},
+        {"MaxDirInterpolation", &VehicleDef::maxDirInterpolation, PercentToFraction},
+        {"minZ", &VehicleDef::minZ},
+        {"gravity", &VehicleDef::gravity},
+        {"pitchLimit", &VehicleDef::pitchLimit, DegreesToRadians},
+        {"cameraInterp", &VehicleDef::cameraInterp, PercentToFraction},
+        {"maxGroundInertia", &VehicleDef::maxGroundInertia},
+        {"minGroundAngle", &VehicleDef::minGroundAngle},
+        {"maxGroundAngle", &VehicleDef::maxGroundAngle},
+        {"Camera", &VehicleDef::camera},
+        {"MaxCamera", &VehicleDef::maxCamera},
+        {"SoundHurt", &VehicleDef::hurtSound},
+    };
+    keys.Read(*this, Handling);
     explosionEffects.clear();
     if (const EntityProperty* list = keys.Property("ExplosionEffect")) {
         for (uint32_t i = 0; i < list->GetCount(); ++i) {

@@ -10,14 +10,13 @@
 void Damage::LoadProperties() {
     Entity::LoadProperties();
     const DefinitionKeys keys(*this, "Damage");
-    keys.Float("Piercing", Piercing);
-    keys.Float("Kinetic", Kinetic);
-    keys.Float("Energy", Energy);
-    keys.Float("Warp", Warp);
-    keys.Float("Blast", Blast);
-    keys.Float("Heat", Heat);
-    keys.Float("Frost", Frost);
-    keys.Bool("DamagePerSecond", DamagePerSecond);
+    static constexpr DefinitionField<Damage> Amounts[] = {
+        {"Piercing", &Damage::Piercing}, {"Kinetic", &Damage::Kinetic},
+        {"Energy", &Damage::Energy},     {"Warp", &Damage::Warp},
+        {"Blast", &Damage::Blast},       {"Heat", &Damage::Heat},
+        {"Frost", &Damage::Frost},       {"DamagePerSecond", &Damage::DamagePerSecond},
+    };
+    keys.Read(*this, Amounts);
 }
 
 const PooledString* Damage::GetTypeName() const {

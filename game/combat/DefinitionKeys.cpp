@@ -26,9 +26,8 @@ bool DefinitionKeys::String(const char* key, PooledString& out) const {
 }
 
 bool DefinitionKeys::Percent(const char* key, float& out) const {
-    constexpr float Fraction = 0.01f;
     if (!Float(key, out)) return false;
-    out *= Fraction;
+    out *= PercentToFraction;
     return true;
 }
 

@@ -3,7 +3,9 @@
 // value of the kind read, leaves its field at the value it has, logs one line naming the
 // definition and the key, and the load goes on.
 #include "engine/core/PooledString.h"
+#include "game/combat/DefinitionField.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +18,12 @@ class DefinitionKeys {
 public:
     // kind names the definition's type in the log lines.
     DefinitionKeys(const Entity& object, const char* kind) : object(object), kind(kind) {}
+
+    // Reads every row of the table into definition, in order.
+    template <class Def, size_t N>
+    void Read(Def& definition, const DefinitionField<Def> (&fields)[N]) const {
+        for (const DefinitionField<Def>& field : fields) Read(definition, field);
+    }
 
     bool Int(const char* key, int32_t& out) const;
     bool Float(const char* key, float& out) const;
@@ -50,6 +58,36 @@ public:
     void ReportMissing(const char* key) const;
 
 private:
+    template <class Def>
+    void Read(Def& definition, const DefinitionField<Def>& field) const {
+        using Kind = DefinitionFieldKind;
+        switch (field.kind) {
+        case Kind::Int:
+            Int(field.key, definition.*field.intMember);
+            break;
+        case Kind::Float:
+            Float(field.key, definition.*field.floatMember);
+            break;
+        case Kind::ScaledFloat:
+            if (Float(field.key, definition.*field.floatMember))
+                definition.*field.floatMember *= field.scale;
+            break;
+        case Kind::Bool:
+            Bool(field.key, definition.*field.boolMember);
+            break;
+        case Kind::String:
+            String(field.key, definition.*field.stringMember);
+            break;
+        case Kind::ResourceName:
+            ResourceName(field.key, definition.*field.stringMember);
+            break;
+        case Kind::BaseAndRandom:
+            BaseAndRandom(field.key, field.randomKey, definition.*field.intMember,
+                          definition.*field.maxMember);
+            break;
+        }
+    }
+
     bool Found(bool found, const char* key) const {
         if (!found) ReportMissing(key);
         return found;

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float DegreesToRadians = 0.017453292f;
-constexpr float Percent = 0.01f;
 constexpr int32_t NameTextOffset = -1;
 constexpr int32_t IconFrameOffset = 90;
 
@@ -50,22 +49,6 @@ void ReadOffsetInt(const DefinitionKeys& keys, const char* key, int32_t offset, 
     if (keys.Int(key, value)) out = value + offset;
 }
 
-// A "...Base" key and its "...Random" key into the two bounds base and base + random.
-void ReadBurst(const DefinitionKeys& keys, const char* base, const char* random, int32_t& min,
-               int32_t& max) {
-    keys.Int(base, min);
-    int32_t spread = 0;
-    if (keys.Int(random, spread)) max = min + spread;
-}
-
-void ReadPercent(const DefinitionKeys& keys, const char* key, float& out) {
-    if (keys.Float(key, out)) out *= Percent;
-}
-
-void ReadDegrees(const DefinitionKeys& keys, const char* key, float& out) {
-    if (keys.Float(key, out)) out *= DegreesToRadians;
-}
-
 } // namespace
 
 AttackBodyPart::AttackBodyPart() = default;
@@ -91,10 +74,13 @@ void WeaponDef::LoadProperties() {
     const DefinitionKeys keys(*this, "WeaponDef");
 
     ReadOffsetInt(keys, "WeaponName", NameTextOffset, nameTextId);
-    keys.Int("WeaponType", weaponType);
-    keys.Int("CustomWeaponType", customWeaponType);
-    keys.Int("WeaponGroup", weaponGroup);
-    keys.Int("WeaponTypeRank", weaponTypeRank);
+    static constexpr DefinitionField<WeaponDef> Classification[] = {
+        {"WeaponType", &WeaponDef::weaponType},
+        {"CustomWeaponType", &WeaponDef::customWeaponType},
+        {"WeaponGroup", &WeaponDef::weaponGroup},
+        {"WeaponTypeRank", &WeaponDef::weaponTypeRank},
+    };
+    keys.Read(*this, Classification);
     fireRateType = -1;
     if (!IsMeleeType(weaponType)) keys.Int("firerateType", fireRateType);
 
@@ -103,23 +89,27 @@ void WeaponDef::LoadProperties() {
 
     keys.String("PropWeaponDummy", propWeaponDummy);
     ReadOffsetInt(keys, "WeaponIcon", IconFrameOffset, iconFrame);
-    keys.Float("MinAttackRange", minAttackRange);
-    keys.ResourceName("HolsterAnim", holsterAnim);
-    keys.ResourceName("DrawAnim", drawAnim);
-    keys.ResourceName("IdleAnim", idleAnim);
-    keys.ResourceName("AttackAnim", attackAnim);
-    keys.ResourceName("ReloadAnim", reloadAnim);
-    keys.Bool("UseAutoAim", useAutoAim);
-    keys.String("HolsterSoundLabel", holsterSound);
-    keys.String("DrawSoundLabel", drawSound);
-    keys.String("AimEnter", aimEnterSound);
-    keys.String("AimExit", aimExitSound);
+    static constexpr auto Resource = DefinitionFieldKind::ResourceName;
+    static constexpr DefinitionField<WeaponDef> Handling[] = {
+        {"MinAttackRange", &WeaponDef::minAttackRange},
+        {"HolsterAnim", &WeaponDef::holsterAnim, Resource},
+        {"DrawAnim", &WeaponDef::drawAnim, Resource},
+        {"IdleAnim", &WeaponDef::idleAnim, Resource},
+        {"AttackAnim", &WeaponDef::attackAnim, Resource},
+        {"ReloadAnim", &WeaponDef::reloadAnim, Resource},
+        {"UseAutoAim", &WeaponDef::useAutoAim},
+        {"HolsterSoundLabel", &WeaponDef::holsterSound},
+        {"DrawSoundLabel", &WeaponDef::drawSound},
+        {"AimEnter", &WeaponDef::aimEnterSound},
+        {"AimExit", &WeaponDef::aimExitSound},
+    };
+    keys.Read(*this, Handling);
     emitter = keys.ParticleTemplate("Emmiter");
     keys.String("EmmiterDummy", emitterDummy);
 
     damage = keys.DamageCopy("Damage");
     specialDamage = keys.DamageCopy("SpecialDamage");
-    ReadPercent(keys, "DamageInc", damageInc);
+    keys.Percent("DamageInc", damageInc);
 
     for (int i = 0; i < SurfaceCount; ++i)
         impactEffects[i] =
@@ -136,49 +126,61 @@ void WeaponDef::LoadProperties() {
 
     primaryProjectile = keys.Link<projectileDef>("primaryProjectile");
     secondaryProjectile = keys.Link<projectileDef>("secondaryProjectile");
-    keys.Int("primaryShootType", primaryShootType);
-    keys.Int("useBarrel", useBarrel);
-    keys.Int("ammoType", ammoType);
-    keys.Int("ReloadTime", reloadTimeMs);
-    keys.Int("ReloadType", reloadType);
-    keys.Float("Recoil", recoil);
-    keys.Int("ClipSize", clipSize);
-    keys.Bool("ShowBulletInWeapon", showBulletInWeapon);
-    keys.String("ReloadSoundLoopLabel", reloadLoopSound);
-    keys.String("ReloadSoundEndLabel", reloadEndSound);
+    static constexpr DefinitionField<WeaponDef> Ammunition[] = {
+        {"primaryShootType", &WeaponDef::primaryShootType},
+        {"useBarrel", &WeaponDef::useBarrel},
+        {"ammoType", &WeaponDef::ammoType},
+        {"ReloadTime", &WeaponDef::reloadTimeMs},
+        {"ReloadType", &WeaponDef::reloadType},
+        {"Recoil", &WeaponDef::recoil},
+        {"ClipSize", &WeaponDef::clipSize},
+        {"ShowBulletInWeapon", &WeaponDef::showBulletInWeapon},
+        {"ReloadSoundLoopLabel", &WeaponDef::reloadLoopSound},
+        {"ReloadSoundEndLabel", &WeaponDef::reloadEndSound},
+    };
+    keys.Read(*this, Ammunition);
     exhaustEffect = keys.Link<Effect>("ExhaustEffect");
     keys.String("ShotSoundEmptyLabel", emptyShotSound);
     keys.String("stopShotingSoundLabel", stopShootingSound);
 
-    keys.Int("primaryFireRate", primaryFirePeriodMs);
-    ReadDegrees(keys, "primarySpread", primarySpread);
-    keys.Int("primaryBulletNumber", primaryBulletNumber);
-    keys.String("primaryShotSoundInsideLabel", primaryShotSoundInside);
-    keys.String("primaryShotSoundOutsideLabel", primaryShotSoundOutside);
-    keys.Int("primaryShotSoundRepeat", primaryShotSoundRepeat);
-    keys.Int("secondaryFireRate", secondaryFirePeriodMs);
-    ReadDegrees(keys, "secondarySpread", secondarySpread);
-    keys.Int("secondaryBulletNumber", secondaryBulletNumber);
-    keys.String("secondaryShotSoundInsideLabel", secondaryShotSoundInside);
-    keys.String("secondaryShotSoundOutsideExtLabel", secondaryShotSoundOutside);
-    keys.Int("secondaryShotSoundRepeat", secondaryShotSoundRepeat);
+    static constexpr DefinitionField<WeaponDef> Fire[] = {
+        {"primaryFireRate", &WeaponDef::primaryFirePeriodMs},
+        {"primarySpread", &WeaponDef::primarySpread, DegreesToRadians},
+        {"primaryBulletNumber", &WeaponDef::primaryBulletNumber},
+        {"primaryShotSoundInsideLabel", &WeaponDef::primaryShotSoundInside},
+        {"primaryShotSoundOutsideLabel", &WeaponDef::primaryShotSoundOutside},
+        {"primaryShotSoundRepeat", &WeaponDef::primaryShotSoundRepeat},
+        {"secondaryFireRate", &WeaponDef::secondaryFirePeriodMs},
+        {"secondarySpread", &WeaponDef::secondarySpread, DegreesToRadians},
+        {"secondaryBulletNumber", &WeaponDef::secondaryBulletNumber},
+        {"secondaryShotSoundInsideLabel", &WeaponDef::secondaryShotSoundInside},
+        {"secondaryShotSoundOutsideExtLabel", &WeaponDef::secondaryShotSoundOutside},
+        {"secondaryShotSoundRepeat", &WeaponDef::secondaryShotSoundRepeat},
+    };
+    keys.Read(*this, Fire);
 
     aimCameraPos = keys.Link<Camera>("AimCameraPos");
     aimCameraInside = keys.Link<Camera>("AimCameraInside");
     vehicleAimCamera = keys.Link<Camera>("VehicleAimCamera");
-    keys.Bool("AutoLock", autoLock);
-    keys.Int("AimLens", aimLens);
-    keys.Bool("EnableLockOn", enableLockOn);
-    keys.Int("LockOnTime", lockOnTimeMs);
-    keys.Int("AimUI", aimUi);
-    keys.Float("minFov", minFov);
-    keys.Float("maxFov", maxFov);
+    static constexpr DefinitionField<WeaponDef> Aim[] = {
+        {"AutoLock", &WeaponDef::autoLock},
+        {"AimLens", &WeaponDef::aimLens},
+        {"EnableLockOn", &WeaponDef::enableLockOn},
+        {"LockOnTime", &WeaponDef::lockOnTimeMs},
+        {"AimUI", &WeaponDef::aimUi},
+        {"minFov", &WeaponDef::minFov},
+        {"maxFov", &WeaponDef::maxFov},
+    };
+    keys.Read(*this, Aim);
     if (minFov > maxFov) std::swap(minFov, maxFov);
-    keys.Bool("ForceAimShoot", forceAimShoot);
-    ReadBurst(keys, "FreeShootBulletBurstBase", "FreeShootBulletBurstRandom", freeShootBurstMin,
-              freeShootBurstMax);
-    ReadBurst(keys, "AimShootBulletBurstBase", "AimShootBulletBurstRandom", aimShootBurstMin,
-              aimShootBurstMax);
+    static constexpr DefinitionField<WeaponDef> Bursts[] = {
+        {"ForceAimShoot", &WeaponDef::forceAimShoot},
+        {"FreeShootBulletBurstBase", "FreeShootBulletBurstRandom", &WeaponDef::freeShootBurstMin,
+         &WeaponDef::freeShootBurstMax},
+        {"AimShootBulletBurstBase", "AimShootBulletBurstRandom", &WeaponDef::aimShootBurstMin,
+         &WeaponDef::aimShootBurstMax},
+    };
+    keys.Read(*this, Bursts);
 
     aimModel = keys.LinkedEntity("AimModel");
     if (aimModel) {
@@ -201,7 +203,7 @@ void WeaponDef::LoadProperties() {
     autoRotateWeapon = false;
     if (weaponType == LaserType) ReadLaser(keys);
     ReadUpgrades(keys);
-    for (int i = 0; i < EnemyGroups; ++i) ReadPercent(keys, ExtraDamageKeys[i], extraDamage[i]);
+    for (int i = 0; i < EnemyGroups; ++i) keys.Percent(ExtraDamageKeys[i], extraDamage[i]);
     hasAimModel = aimModel != nullptr;
     aimView.reset();
     if (aimModel) aimView = std::make_unique<AimModelView>(*aimModel, aimModelOffset);
@@ -230,12 +232,15 @@ void WeaponDef::ReadAttackBodyParts(const DefinitionKeys& keys) {
     for (const Entity* entry : EmbeddedEntries(keys, "AttackBodyParts")) {
         const DefinitionKeys part(*entry, "WeaponDef attack body part");
         AttackBodyPart& record = attackBodyParts.emplace_back();
-        part.String("Dummy", record.dummy);
-        part.Float("CylinderLength", record.cylinderLength);
-        part.Float("CylinderRadius", record.cylinderRadius);
-        part.Int("AnimixerWeaponId", record.animixerWeaponId);
-        part.String("TrailDummy0", record.trailDummy0);
-        part.String("TrailDummy1", record.trailDummy1);
+        static constexpr DefinitionField<AttackBodyPart> Fields[] = {
+            {"Dummy", &AttackBodyPart::dummy},
+            {"CylinderLength", &AttackBodyPart::cylinderLength},
+            {"CylinderRadius", &AttackBodyPart::cylinderRadius},
+            {"AnimixerWeaponId", &AttackBodyPart::animixerWeaponId},
+            {"TrailDummy0", &AttackBodyPart::trailDummy0},
+            {"TrailDummy1", &AttackBodyPart::trailDummy1},
+        };
+        part.Read(record, Fields);
         record.damage = part.DamageCopy("Damage");
     }
     attackBodyPartCount = int32_t(attackBodyParts.size());

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr float DegreesToRadians = 0.017453292f;
-constexpr float Percent = 0.01f;
 
 // Whether a model name is the level editor's "no model" entry, in any letter case.
 bool IsNoneModel(const PooledString& model) {
@@ -33,26 +32,32 @@ const PooledString* projectileDef::GetTypeName() const {
 void projectileDef::LoadProperties() {
     Entity::LoadProperties();
     const DefinitionKeys keys(*this, "projectileDef");
-    keys.Bool("enableHeadShoot", enableHeadShoot);
-    keys.Bool("sticky", sticky);
-    keys.Bool("stickOnCollisions", stickOnCollisions);
-    keys.Int("ProjectileType", projectileType);
+    static constexpr DefinitionField<projectileDef> Behaviour[] = {
+        {"enableHeadShoot", &projectileDef::enableHeadShoot},
+        {"sticky", &projectileDef::sticky},
+        {"stickOnCollisions", &projectileDef::stickOnCollisions},
+        {"ProjectileType", &projectileDef::projectileType},
+    };
+    keys.Read(*this, Behaviour);
     damage = keys.DamageCopy("Damage");
 
-    keys.Int("OverTime", overTimeMs);
-    keys.Float("InitialSpeed", initialSpeed);
-    keys.Float("Acceleration", acceleration);
-    keys.Float("MaxSpeed", maxSpeed);
-    keys.Float("TravelDistance", travelDistance);
-    keys.Float("Gravity", gravity);
-    keys.Int("Homing", homing);
-    if (keys.Float("TurningSpeed", turningSpeed)) turningSpeed *= Percent;
-    if (keys.Float("MaxTurningSpeed", maxTurningSpeed)) maxTurningSpeed *= Percent;
-    if (keys.Float("MinHomingSpread", minHomingSpread)) minHomingSpread *= DegreesToRadians;
-    if (keys.Float("MaxHomingSpread", maxHomingSpread)) maxHomingSpread *= DegreesToRadians;
-    keys.Bool("PenetrateTargets", penetrateTargets);
-    keys.Float("NPCMinRangeDst", npcMinRangeDst);
-    keys.Float("NPCMaxRangeDst", npcMaxRangeDst);
+    static constexpr DefinitionField<projectileDef> Flight[] = {
+        {"OverTime", &projectileDef::overTimeMs},
+        {"InitialSpeed", &projectileDef::initialSpeed},
+        {"Acceleration", &projectileDef::acceleration},
+        {"MaxSpeed", &projectileDef::maxSpeed},
+        {"TravelDistance", &projectileDef::travelDistance},
+        {"Gravity", &projectileDef::gravity},
+        {"Homing", &projectileDef::homing},
+        {"TurningSpeed", &projectileDef::turningSpeed, PercentToFraction},
+        {"MaxTurningSpeed", &projectileDef::maxTurningSpeed, PercentToFraction},
+        {"MinHomingSpread", &projectileDef::minHomingSpread, DegreesToRadians},
+        {"MaxHomingSpread", &projectileDef::maxHomingSpread, DegreesToRadians},
+        {"PenetrateTargets", &projectileDef::penetrateTargets},
+        {"NPCMinRangeDst", &projectileDef::npcMinRangeDst},
+        {"NPCMaxRangeDst", &projectileDef::npcMaxRangeDst},
+    };
+    keys.Read(*this, Flight);
 
     model = PooledString();
     if (projectileType != TracerType) {
@@ -72,11 +77,14 @@ void projectileDef::LoadProperties() {
     if (!ReadMaterialLinks(keys, "Materials", materials)) return;
 
     spawnEffect = keys.Link<Effect>("SpawnEffect");
-    keys.String("TravelSoundLabel", travelSound);
-    keys.String("ImpactSoundLabel", impactSound);
-    keys.String("DetonationSoundLabel", detonationSound);
-    keys.Float("CollisionRadius", collisionRadius);
-    keys.Bool("HitOtherTargets", hitOtherTargets);
+    static constexpr DefinitionField<projectileDef> Impact[] = {
+        {"TravelSoundLabel", &projectileDef::travelSound},
+        {"ImpactSoundLabel", &projectileDef::impactSound},
+        {"DetonationSoundLabel", &projectileDef::detonationSound},
+        {"CollisionRadius", &projectileDef::collisionRadius},
+        {"HitOtherTargets", &projectileDef::hitOtherTargets},
+    };
+    keys.Read(*this, Impact);
     impactEffect = keys.Link<Effect>("ImpactEffect");
     impactEffectMetal = keys.Link<Effect>("ImpactEffectMetal");
     impactEffectFlesh = keys.Link<Effect>("ImpactEffectFlesh");
