@@ -1,6 +1,6 @@
 #pragma once
-// Facts of the game that the 2D layer reads without depending on the game: the game sets them
-// at start-up.
+// Facts of the game that the 2D layer and the game's systems read without depending on the
+// game: the game sets them at start-up, the debug menus while it runs.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +14,8 @@ struct GuiSettings {
     int32_t screenHeight = 0;
     // Development builds switch this on: the pause hub then reaches the debug switch menu.
     bool debugMenus = false;
+    // The cheat switch: while it is on, the player takes no damage.
+    bool playerInvulnerable = false;
 };
 
 GuiSettings& GetGuiSettings();

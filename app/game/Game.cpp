@@ -1,7 +1,5 @@
 #include "app/game/Game.h"
 
-#include "app/game/GameWorldEnvironment.h"
-
 #include "app/android/DeviceQuirks.h"
 #include "app/android/DeviceSizeClass.h"
 #include "app/android/Glue.h"
@@ -14,18 +12,9 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GS_Interrupt.h"
 #include "app/game/GS_SelectLanguage.h"
-#include "app/game/GameInventoryServices.h"
-#include "app/game/GameMenuServices.h"
-#include "app/game/GamePlayerHooks.h"
-#include "app/game/GamePopupServices.h"
-#include "app/game/GameQuestMenuServices.h"
-#include "app/game/GameQuestServices.h"
-#include "app/game/GameResultScreenServices.h"
-#include "app/game/GameScriptGameplay.h"
+#include "app/game/GameHooks.h"
 #include "app/game/GameStateStack.h"
-#include "app/game/GameTutorialServices.h"
 #include "app/game/OfferWallAward.h"
-#include "app/game/QuestGameHooks.h"
 #include "app/game/SNSRequestResultGameEvent.h"
 #include "app/game/TimerRegistry.h"
 #include "app/game/TouchSpace.h"
@@ -52,9 +41,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
-#include "game/quests/QuestStep.h"
 #include "game/sound/SoundManager.h"
-#include "gui/DebugText.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
@@ -215,6 +202,7 @@ void Game::Init() {
     // The screen the host reported: the loading screen picks its background frame by it.
     GetGlueScreenSize(&GetGuiSettings().screenWidth, &GetGuiSettings().screenHeight);
     LogStdoutPrintf("device type %d ", GetDeviceProfileId());
+    InstallGameHooks();
 
     new TouchManager();
     new InputState();
@@ -228,7 +216,6 @@ void Game::Init() {
     social->SetPlaceholder("%s", game::sns::SNSDataCache::NameKey);
     social->SetEventManager(EventManager::GetInstance(), &game::sns::DispatchSNSResult);
 
-    SetConnectivityProbe(HostIsInternetAvaliable);
     if (!tralo::TrackingManager::GetInstance())
         new tralo::TrackingManager(GameVersion, GetConfiguredGameIdNumber(),
                                    tralo::TRACKING_SERVER_PRODUCTION);
@@ -245,7 +232,6 @@ void Game::Init() {
     files->MountDirectory(PooledString("fonts_android"), PooledString("tga"));
     files->MountDirectory(PooledString("sprites_android"), PooledString("tga"));
     files->MountDirectory(PooledString("shaders"), PooledString("xml"));
-    InstallGameWorld();
 
     if (Renderer* renderer = GetRenderer()) renderer->LoadOwnTechnique("_primitive.xml");
     TextureManager::GetInstance()->SetDeferredUpload(true);
@@ -271,23 +257,8 @@ void Game::Init() {
     (new SpriteBank())
         ->LoadSprites(SpriteBank::Names, SpriteBank::NameCount, 1, 17, largeScreen, IsMidScreen());
     InitSpriteBatch();
-    InstallDebugTextHooks();
-    InstallQuestGameHooks();
     RandomSeedFromClock();
 
-    MenuServices::Install(std::make_unique<GameMenuServices>());
-    QuestMenuServices::Install(std::make_unique<GameQuestMenuServices>());
-    PopupServices::Install(std::make_unique<GamePopupServices>());
-    ResultScreenServices::Install(std::make_unique<GameResultScreenServices>());
-    TutorialServices::Install(std::make_unique<GameTutorialServices>());
-    InstallPlayerHooks();
-    PlayerController::trackUiEvent = static_cast<void (*)(int32_t)>(TrackUiEvent);
-    QuestServices::Install(std::make_unique<GameQuestServices>());
-    InventoryServices::Install(std::make_unique<GameInventoryServices>());
-    ScriptGameplay::Install(std::make_unique<GameScriptGameplay>());
-    // The quest steps' collections hear of the items the player gets and loses.
-    Inventory::questHooks = {&QuestStep::CheckCollections, &QuestStep::RecheckCollections,
-                             &QuestStep::IsItemWanted};
     (new InterfaceManager())->LoadLevels();
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
@@ -315,9 +286,6 @@ void Game::Shutdown() {
     delete World::GetInstance();
     delete CollisionWorld::GetInstance();
     delete StateDataRegistry::GetInstance();
-    AchievementManager::DestroyInstance();
-    RemoveDebugTextHooks();
-    RemoveQuestGameHooks();
     ReleaseSpriteBatch();
     delete GuiLevelManager::GetInstance();
     delete TextTable::GetInstance();
@@ -329,17 +297,7 @@ void Game::Shutdown() {
         menus->Clear();
         delete menus;
     }
-    MenuServices::Install(nullptr);
-    QuestMenuServices::Install(nullptr);
-    PopupServices::Install(nullptr);
-    ResultScreenServices::Install(nullptr);
-    TutorialServices::Install(nullptr);
-    RemovePlayerHooks();
-    PlayerController::trackUiEvent = nullptr;
-    QuestServices::Install(nullptr);
-    InventoryServices::Install(nullptr);
-    ScriptGameplay::Install(nullptr);
-    Inventory::questHooks = {};
+    RemoveGameHooks();
     delete TextRenderer::GetInstance();
     delete EventManager::GetInstance();
     delete SpriteBank::GetInstance();

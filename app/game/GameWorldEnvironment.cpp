@@ -25,3 +25,7 @@ void InstallGameWorld() {
     RegisterBuiltinObjectClasses();
     WorldObjectEnvironment::Install(&environment);
 }
+
+void RemoveGameWorld() {
+    WorldObjectEnvironment::Install(nullptr);
+}

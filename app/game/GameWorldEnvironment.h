@@ -1,7 +1,8 @@
 #pragma once
 // The game's answers to what world objects ask of it: the lens flare's time of day, the
 // sound manager's table of playing sounds and the gameplay state's focus entity. InstallGameWorld
-// installs it with the level object classes, once at start-up, before the first level loads.
+// installs it with the level object classes at start-up, before the first level loads;
+// RemoveGameWorld takes it out at shutdown.
 #include "world/WorldObjectEnvironment.h"
 
 class GameWorldEnvironment : public WorldObjectEnvironment {
@@ -16,3 +17,5 @@ public:
 
 // Registers the level object classes with the World's factory and installs the environment.
 void InstallGameWorld();
+// Takes the environment out again; the classes stay registered.
+void RemoveGameWorld();

@@ -20,7 +20,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
-#include "gui/menus/SettingsMenu.h"
+#include "gui/GuiSettings.h"
 #include "scene/models/ModelInstance.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
@@ -216,7 +216,7 @@ int32_t DamageReceiver::Apply(Entity* attacker, Damage& damage, bool usePart,
 int32_t DamageReceiver::TakeHealth(Entity* attacker, float amount) {
     // A damage that is no number (a damaged template) takes nothing rather than the health.
     if (std::isnan(amount)) amount = 0.0f;
-    if (SettingsMenu::playerInvulnerable && IsOfKind(owner, Actor::Kind::Player)) return 0;
+    if (GetGuiSettings().playerInvulnerable && IsOfKind(owner, Actor::Kind::Player)) return 0;
     const bool playerSide = IsPlayerSide(owner);
     const Player* player = playerSide ? PlayerOf(owner) : nullptr;
     bool headshot = false;

@@ -33,8 +33,6 @@ public:
 
     int32_t Update(int32_t dtMs) override;
 
-    // The cheat switch: while it is on, the player takes no damage.
-    static inline uint8_t playerInvulnerable = 0;
     // The debug switch that adds the selected achievement's progress line to the browser.
     static inline uint8_t achievementProgress = 0;
 

@@ -19,8 +19,8 @@
 #include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
+#include "gui/GuiSettings.h"
 #include "gui/Minimap.h"
-#include "gui/menus/SettingsMenu.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         DamageReceiver::noDeathFlag = nullptr;
-        SettingsMenu::playerInvulnerable = 0;
+        GetGuiSettings().playerInvulnerable = false;
         delete Minimap::GetInstance();
         DamageReceiver::receivers.ClearAll();
     }
@@ -285,7 +285,7 @@ TEST_F(DamageReceiverTest, PainSoundsFollowTheShareOfTheMaximum) {
 }
 
 TEST_F(DamageReceiverTest, TheSettingsSwitchSparesOnlyThePlayer) {
-    SettingsMenu::playerInvulnerable = 1;
+    GetGuiSettings().playerInvulnerable = true;
     EXPECT_EQ(Hit(player, 40.0f), 0);
     EXPECT_EQ(player.health, 100.0f);
     Hit(npc, 40.0f);
