@@ -34,10 +34,6 @@ void Advance(int64_t count) {
     if (count > 0) frames += count;
 }
 
-int64_t Frames() {
-    return frames.load();
-}
-
 int32_t FramesPerSecond() {
     return fps.load();
 }

@@ -11,8 +11,6 @@ namespace FrameClock {
 void Start(int64_t startSeconds, int32_t framesPerSecond);
 // Moves the clock frames frames on.
 void Advance(int64_t frames);
-// Frames since the start.
-int64_t Frames();
 int32_t FramesPerSecond();
 // Of a rate's units (audio sample frames at 32000 a second), the ones that fall in frame
 // frame: rate / fps on average, exactly rate units each second.

@@ -18,6 +18,13 @@ void FormatBounded(char (&buffer)[LogBufferSize], const char* format, va_list ar
     if (vsnprintf(buffer, LogBufferSize, format ? format : "", args) < 0) buffer[0] = '\0';
 }
 
+// Formats bounded and writes the text under tag at priority.
+void WriteFormatted(int priority, const char* tag, const char* format, va_list args) {
+    char buffer[LogBufferSize];
+    FormatBounded(buffer, format, args);
+    __android_log_write(priority, tag, buffer);
+}
+
 } // namespace
 
 void LogPrintf(const char* format, ...) {
@@ -39,21 +46,17 @@ void LogErrorPrintf(const char* format, ...) {
 }
 
 void LogVerbosePrintf(const char* format, ...) {
-    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
-    FormatBounded(buffer, format, args);
+    WriteFormatted(ANDROID_LOG_VERBOSE, LogTag, format, args);
     va_end(args);
-    __android_log_write(ANDROID_LOG_VERBOSE, LogTag, buffer);
 }
 
 void LogStdoutPrintf(const char* format, ...) {
-    char buffer[LogBufferSize];
     va_list args;
     va_start(args, format);
-    FormatBounded(buffer, format, args);
+    WriteFormatted(ANDROID_LOG_INFO, StdoutTag, format, args);
     va_end(args);
-    __android_log_write(ANDROID_LOG_INFO, StdoutTag, buffer);
 }
 
 void LogDiscard(const char* format, ...) {

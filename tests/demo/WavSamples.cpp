@@ -1,5 +1,7 @@
 #include "tests/demo/WavSamples.h"
 
+#include "tests/support/LittleEndianBytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,17 +17,7 @@ constexpr uint16_t PcmFormat = 1;
 constexpr uint16_t SampleBits = 16;
 constexpr double FullScale = 32768.0;
 
-uint32_t Read32(const std::vector<char>& bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
-    return value;
-}
-
-uint16_t Read16(const std::vector<char>& bytes, size_t at) {
-    return uint16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
-}
-
-bool Tag(const std::vector<char>& bytes, size_t at, const char* tag) {
+bool Tag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
     return std::memcmp(&bytes[at], tag, 4) == 0;
 }
 
@@ -37,25 +29,25 @@ bool WavSamples::Load(const std::string& path, std::string& error) {
         error = "cannot be opened";
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     if (bytes.size() < RiffHeaderBytes || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) {
         error = "is not a RIFF WAVE file";
         return false;
     }
     bool format = false;
     for (size_t at = RiffHeaderBytes; at + ChunkHeaderBytes <= bytes.size();) {
-        const size_t size = Read32(bytes, at + 4);
+        const size_t size = U32At(bytes, at + 4);
         const size_t body = at + ChunkHeaderBytes;
         const size_t held = std::min(size, bytes.size() - body);
         if (Tag(bytes, at, "fmt ")) {
-            if (held < FormatBytes || Read16(bytes, body) != PcmFormat ||
-                Read16(bytes, body + 14) != SampleBits || Read16(bytes, body + 2) == 0) {
+            if (held < FormatBytes || U16At(bytes, body) != PcmFormat ||
+                U16At(bytes, body + 14) != SampleBits || U16At(bytes, body + 2) == 0) {
                 error = "is not 16-bit PCM";
                 return false;
             }
-            channels = Read16(bytes, body + 2);
-            rate = int(Read32(bytes, body + 4));
+            channels = U16At(bytes, body + 2);
+            rate = int(U32At(bytes, body + 4));
             format = rate > 0;
         } else if (Tag(bytes, at, "data")) {
             if (!format) {
@@ -64,7 +56,7 @@ bool WavSamples::Load(const std::string& path, std::string& error) {
             }
             samples.resize(held / sizeof(int16_t));
             for (size_t i = 0; i < samples.size(); ++i)
-                samples[i] = int16_t(Read16(bytes, body + 2 * i));
+                samples[i] = int16_t(U16At(bytes, body + 2 * i));
             return true;
         }
         if (size > bytes.size() - body) break;

@@ -26,10 +26,10 @@ TEST_F(FrameClockTest, TheTimeMovesOneFrameAtATimeFromTheStart) {
         EXPECT_EQ(now.seconds, c.seconds) << c.frames;
         EXPECT_EQ(now.microseconds, c.microseconds) << c.frames;
     }
-    EXPECT_EQ(FrameClock::Frames(), 3600 * 60 + 1);
     // Backwards is no move; a new start begins at its frame 0.
     FrameClock::Advance(-5);
-    EXPECT_EQ(FrameClock::Frames(), 3600 * 60 + 1);
+    EXPECT_EQ(ReadWallClock().seconds, 1800003600);
+    EXPECT_EQ(ReadWallClock().microseconds, 16666);
     FrameClock::Start(1800000600, 200);
     FrameClock::Advance(3);
     EXPECT_EQ(ReadWallClock().seconds, 1800000600);
