@@ -20,7 +20,7 @@
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/LevelUpMenu.h"

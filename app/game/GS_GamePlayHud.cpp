@@ -8,7 +8,7 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TextRenderer.h"
 
 #include <cstdio>

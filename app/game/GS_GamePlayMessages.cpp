@@ -6,7 +6,7 @@
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 

@@ -12,7 +12,7 @@
 #include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "world/World.h"

@@ -48,7 +48,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"

@@ -4,7 +4,7 @@
 #include "app/game/Game.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/Inventory.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/Interactible.h"
 #include "game/quests/QuestLinker.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "online/GameIdSettings.h"
 #include "world/World.h"
 

@@ -6,7 +6,7 @@
 #include "game/quests/Inventory.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 namespace {
 

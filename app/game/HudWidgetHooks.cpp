@@ -9,9 +9,9 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/HintTicker.h"
-#include "gui/ItemCardFacts.h"
+#include "gui/hud/ItemCardFacts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/CheckedFormat.h"
 #include "gui/GuiPage.h"
-#include "gui/GuiPuzzleBoard.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MenuServices.h"

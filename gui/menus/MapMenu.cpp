@@ -7,7 +7,7 @@
 #include "game/objects/Trigger.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiElement.h"
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSettings.h"
 #include "gui/InterfaceManager.h"

@@ -8,7 +8,7 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiSprite.h"
 #include "gui/InterfaceManager.h"

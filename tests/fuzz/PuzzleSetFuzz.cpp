@@ -1,6 +1,6 @@
 // A lock puzzle set: read, every puzzle checked against the board and played on a board.
 #include "engine/core/DataReader.h"
-#include "gui/GuiPuzzleBoard.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "gui/PuzzleSet.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -10,8 +10,10 @@
 #include "app/game/GameTutorialServices.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/Quest.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/graph/DebugDrawHelpers.h"
 #include "tests/support/GameTestBed.h"
 #include "world/WorldObjectEnvironment.h"
@@ -61,6 +63,21 @@ TEST(GameHooksTest, ShutdownRemovesEveryHookAndASecondStartInstallsThemAgain) {
         bed.Stop();
         ExpectAll(false);
     }
+}
+
+// The debug labels' 3D points go through the camera manager's scene camera, while there is one.
+TEST(GameHooksTest, DebugLabelsProjectThroughTheCameraManagersSceneCamera) {
+    GameTestBed bed;
+    bed.Start();
+    ASSERT_NE(GetDebugTextHooks().camera, nullptr);
+    EXPECT_EQ(GetDebugTextHooks().camera(), nullptr);
+    {
+        CameraNode camera;
+        CameraManager cameras{&camera};
+        EXPECT_EQ(GetDebugTextHooks().camera(), &camera);
+    }
+    EXPECT_EQ(GetDebugTextHooks().camera(), nullptr);
+    bed.Stop();
 }
 
 } // namespace

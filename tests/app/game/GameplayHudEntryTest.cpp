@@ -11,7 +11,7 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"

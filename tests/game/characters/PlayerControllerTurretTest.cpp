@@ -4,7 +4,7 @@
 #include "game/objects/Turret.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TouchManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/DataPackWriter.h"

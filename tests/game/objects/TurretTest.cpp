@@ -14,7 +14,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
 #include "gui/InputState.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimatedModelInstance.h"

@@ -1,7 +1,7 @@
 #include "gui/menus/MapMenu.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 #include "gui/GuiSettings.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/LoadingScreen.h"

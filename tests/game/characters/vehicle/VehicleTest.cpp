@@ -9,7 +9,7 @@
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/AchievementManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/game/characters/vehicle/VehicleFixture.h"
 #include "world/World.h"

@@ -1,6 +1,6 @@
 // The minimap's two routes along the road network: recomputed only when the node nearest the
 // player changes or the target is set again, and turned into distances and bearings each step.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "game/ai/paths/PathNetwork.h"
 #include "game/characters/Actor.h"

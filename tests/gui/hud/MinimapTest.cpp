@@ -1,6 +1,6 @@
 // The minimap without a renderer: its bearings and distances, zoom, icon choice and table,
 // route bookkeeping along a road network, the quest route pulse, and objects that leave.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/FastAtan2.h"
 #include "engine/core/FastSqrt.h"

@@ -1,4 +1,4 @@
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 
 #include "engine/core/Quat.h"
 #include "game/characters/Player.h"
@@ -15,7 +15,7 @@
 #include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteClip.h"

@@ -2,8 +2,8 @@
 // icons land and how large, the route line lists and their clamp per screen class, and the map's
 // texture matrix.
 #include "game/objects/RaceDef.h"
-#include "gui/Minimap.h"
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/MinimapScreenClass.h"
 
 #include <gtest/gtest.h>
 

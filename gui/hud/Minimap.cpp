@@ -1,4 +1,4 @@
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/FastAtan2.h"
 #include "engine/core/FastSqrt.h"

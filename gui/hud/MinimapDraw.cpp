@@ -1,6 +1,6 @@
 // Painting the minimap: the frame (swinging after a sudden turn of the view), the map quad
 // turned with the camera, the route outlines and lines, the icons and the player arrow.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/FastAtan2.h"
 #include "engine/core/FastSqrt.h"
@@ -8,7 +8,7 @@
 #include "engine/core/System.h"
 #include "game/characters/Actor.h"
 #include "gui/GlesSprite.h"
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/MinimapScreenClass.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderItem.h"
