@@ -6,7 +6,7 @@
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/hud/Minimap.h"
+#include "game/objects/MapRoutes.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 
@@ -56,8 +56,8 @@ bool TappedInPrompt() {
 bool TitleHidden() {
     const PlayerController* controller = PlayerController::GetInstance();
     if (controller && controller->overlayPanelUp) return true;
-    const Minimap* minimap = Minimap::GetInstance();
-    return minimap && minimap->race && minimap->race->GetRacerCount() > 0;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    return routes && routes->race && routes->race->GetRacerCount() > 0;
 }
 
 } // namespace

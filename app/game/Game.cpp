@@ -671,8 +671,8 @@ void ActOnKeyboardKey(int32_t key) {
         controller->OnMountButton();
     } else if ((key == DismountKeyCode || key == AltDismountKeyCode) && controller &&
                PlayerRides()) {
-        const Minimap* minimap = Minimap::GetInstance();
-        if (!minimap || !minimap->HasMapRouteTarget()) controller->DismountAndReset(true);
+        const MapRoutes* routes = MapRoutes::GetInstance();
+        if (!routes || !routes->HasMapRouteTarget()) controller->DismountAndReset(true);
     } else if (key == ReloadKeyCode && controller && controller->actor) {
         controller->actor->ReloadOrOutOfAmmo();
     }

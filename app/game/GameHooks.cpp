@@ -18,6 +18,7 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestStep.h"
 #include "gui/DebugText.h"
+#include "gui/hud/HudPageKinds.h"
 #include "platform/HostDevice.h"
 
 #include <memory>
@@ -46,6 +47,7 @@ const HookStep Steps[] = {
     {[] { SetConnectivityProbe(HostIsInternetAvaliable); }, [] { SetConnectivityProbe(nullptr); }},
     {InstallGameWorld, RemoveGameWorld},
     {[] { InstallDebugTextHooks(SceneCamera); }, RemoveDebugTextHooks},
+    {InstallHudPageKinds, RemoveHudPageKinds},
     {InstallQuestGameHooks, RemoveQuestGameHooks},
     ServiceStep<MenuServices, GameMenuServices>(),
     ServiceStep<QuestMenuServices, GameQuestMenuServices>(),

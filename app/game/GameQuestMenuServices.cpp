@@ -4,7 +4,7 @@
 #include "app/game/Game.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/Inventory.h"
-#include "gui/hud/Minimap.h"
+#include "game/objects/MapRoutes.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ GS_GamePlay* Play() {
 }
 
 bool RaceStartCounting(int32_t moreThanMs) {
-    const Minimap* minimap = Minimap::GetInstance();
-    const RaceDef* race = minimap ? minimap->race : nullptr;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    const RaceDef* race = routes ? routes->race : nullptr;
     return race && race->countdownMs > moreThanMs;
 }
 

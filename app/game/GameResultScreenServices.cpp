@@ -7,6 +7,7 @@
 #include "game/objects/Interactible.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/hud/Minimap.h"
+#include "gui/hud/PlayerHud.h"
 #include "online/GameIdSettings.h"
 #include "world/World.h"
 
@@ -112,7 +113,8 @@ void GameResultScreenServices::SaveQuests() {
 }
 
 void GameResultScreenServices::DrawHud() {
-    if (PlayerController* controller = PlayerController::GetInstance()) controller->DrawHud(true);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        PlayerHud(*controller).DrawHud(true);
 }
 
 int32_t GameResultScreenServices::GetCompletedQuestCount() const {

@@ -1,6 +1,6 @@
 #include "tools/lib/ItemCardLayout.h"
 
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/InterfaceLevel.h"
 #include "tools/lib/LayoutWriter.h"
 

@@ -205,7 +205,7 @@ TEST(Minimap, NearestRoutePointIsNeverTheLast) {
         {{{2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}}, 0},
     };
     for (const Case& c : cases) {
-        MinimapRoute route;
+        MapRoute route;
         route.points = c.points;
         route.nearest = 7;
         Minimap::FindNearestPoint(route, {0.0f, 0.0f, 0.0f});
