@@ -1,7 +1,6 @@
 #include "gui/hud/Minimap.h"
 
-#include "game/ai/Npc.h"
-#include "game/characters/Vehicle.h"
+#include "game/characters/Actor.h"
 #include "game/objects/LevelDef.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/SpriteBank.h"

@@ -13,6 +13,8 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/Quest.h"
+#include "gui/GuiPageKinds.h"
+#include "gui/InterfaceLevel.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/DebugDrawHelpers.h"
 #include "tests/support/GameTestBed.h"
@@ -31,6 +33,7 @@ std::vector<std::pair<std::string, bool>> Installed() {
     return {
         {"world objects", WorldObjectEnvironment::Get() != nullptr},
         {"debug text", GetDebugTextHooks().drawText2D != nullptr},
+        {"hud page kinds", GuiPageKinds::Find(InterfaceLevel::MapViewRecord) != nullptr},
         {"quests", Quest::gameHooks.timerFor != nullptr},
         {"menus", dynamic_cast<GameMenuServices*>(&MenuServices::Get()) != nullptr},
         {"quest menus", dynamic_cast<GameQuestMenuServices*>(&QuestMenuServices::Get()) != nullptr},

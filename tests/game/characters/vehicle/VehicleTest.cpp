@@ -116,8 +116,8 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     other->fireRequest = true;
     PlayerController controller;
     controller.playerHorse = horse.get();
-    Minimap* map = Minimap::GetInstance();
-    ASSERT_NE(map, nullptr);
+    Minimap minimap;
+    Minimap* map = &minimap;
     map->icons[0].owner = horse.get();
     map->icons[1].owner = other.get();
     map->iconCount = 2;
