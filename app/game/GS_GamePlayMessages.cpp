@@ -3,10 +3,10 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "game/objects/MapRoutes.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/Inventory.h"
-#include "game/objects/MapRoutes.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
-#include "gui/hud/GuiItemCard.h"
 #include "gui/HintTicker.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/hud/ItemCardFacts.h"
 #include "gui/hud/Minimap.h"
 

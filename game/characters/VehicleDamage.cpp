@@ -8,10 +8,10 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/Damage.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
-#include "game/objects/MapRoutes.h"
 
 namespace {
 

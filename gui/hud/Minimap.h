@@ -130,8 +130,8 @@ public:
     float FrameSwing(float o, int32_t stepMs);
     // One pass of a route's line list in pixels, offset by (dx, dy), for view angle o from the
     // player p toward the route's target; clamped to the screen class's box.
-    void BuildRouteLines(std::vector<float>& vertices, const MapRoute& route,
-                         const Vec3& target, const Vec3& p, float o, float dx, float dy);
+    void BuildRouteLines(std::vector<float>& vertices, const MapRoute& route, const Vec3& target,
+                         const Vec3& p, float o, float dx, float dy);
     // The stage-0 matrix of the map for the player p and view angle o.
     std::array<float, 16> MapTextureMatrix(const Vec3& p, float o) const;
     // Render items submitted by the last Draw (map and route passes).
@@ -209,8 +209,8 @@ private:
                           bool flushAfter);
     void DrawRoute(MapRoute& route, const Vec3& target, RenderItem* item, Material* material,
                    uint32_t colour, const Vec3& p, float o);
-    void BuildMapRouteLines(std::vector<float>& vertices, const MapRoute& route, float x,
-                            float y, float scale);
+    void BuildMapRouteLines(std::vector<float>& vertices, const MapRoute& route, float x, float y,
+                            float scale);
 
     float pixelFactor = 0.0f;
     // Drawing state: the frame swing after a sudden turn and the reused line vertices.

@@ -247,8 +247,8 @@ void Minimap::SubmitRouteLines(RenderItem* item, const std::vector<float>& verti
     if (flushAfter) renderer->FlushQueue();
 }
 
-void Minimap::DrawRoute(MapRoute& route, const Vec3& target, RenderItem* item,
-                        Material* material, uint32_t colour, const Vec3& p, float o) {
+void Minimap::DrawRoute(MapRoute& route, const Vec3& target, RenderItem* item, Material* material,
+                        uint32_t colour, const Vec3& p, float o) {
     std::vector<float>& vertices = &route == &mapRoute ? mapRouteVertices : questRouteVertices;
     SetColour(material, OutlineColour);
     for (const auto& offset : Offsets) {
