@@ -405,8 +405,6 @@ public:
     void InitHudGauges();
     // The step's target bar: which character, its colour, its health and its place.
     void UpdateTargetGauge();
-    // The target bar, and over a locked character the threat icon.
-    void DrawTargetGauge();
     // The ridden mount's share of its stamina (0 without a stamina time, 1 without a mount).
     float RidingStaminaShare() const;
 

@@ -6,9 +6,11 @@
 #include "gui/hud/PlayerHud.h"
 
 #include "engine/core/TextTable.h"
+#include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -615,7 +618,7 @@ void PlayerHud::DrawGameplayHud() {
         layout->DrawRecord(HorseCallRecord, 0, 0);
         DrawIf(layout, HorseCallPressedRecord, KeyTouched(HorseCallKey));
     }
-    controller.DrawTargetGauge();
+    DrawTargetGauge();
     if (Inventory* inventory = Inventory::GetInstance()) inventory->DrawPopup();
     DrawQuestCounter();
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
@@ -630,4 +633,25 @@ void PlayerHud::DrawGameplayHud() {
             race->DrawRanking();
         }
     }
+}
+
+void PlayerHud::DrawTargetGauge() {
+    AnimatedGauge& targetGauge = controller.targetGauge;
+    if (!controller.gaugeTarget || !targetGauge.visible) return;
+    targetGauge.Draw(0, 0);
+    const auto* npc = dynamic_cast<const Npc*>(controller.lockTarget);
+    const auto* player = dynamic_cast<const Player*>(controller.GetControlledPlayer());
+    if (!npc || npc != controller.gaugeTarget || !player) return;
+    const auto* definition = dynamic_cast<const NPCDef*>(npc->GetDefinition());
+    const int32_t group = definition ? definition->weaponExtraDamageGroup : 0;
+    const float damageToTarget =
+        group >= 0 && group < int32_t(std::size(player->weaponDamageEstimate))
+            ? player->weaponDamageEstimate[group]
+            : 0.0f;
+    const int32_t frame =
+        ThreatIconFrame(npc->maxHealth, damageToTarget, player->maxHealth, npc->weaponDamage);
+    SpriteBank* bank = SpriteBank::GetInstance();
+    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
+    if (frame == NoThreatIcon || !sprite) return;
+    sprite->PaintFrameF(frame, float(targetGauge.x), float(targetGauge.y), 0);
 }

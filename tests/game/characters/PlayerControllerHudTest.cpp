@@ -593,7 +593,7 @@ TEST_F(ArmedHudTest, ThreatIconOverTheLockedCharacter) {
         armed.weaponDamageEstimate[0] = c.playerDamage;
         target.weaponDamage = c.targetDamage;
         paints.clear();
-        hud->DrawTargetGauge();
+        PlayerHud(*hud).DrawTargetGauge();
         for (int32_t frame : {230, 231}) {
             const SpritePaint* p = Paint(frame);
             EXPECT_EQ(p != nullptr, frame == c.frame) << c.targetDamage << " " << frame;
@@ -610,7 +610,7 @@ TEST_F(ArmedHudTest, ThreatIconOverTheLockedCharacter) {
     armed.weaponDamageEstimate[0] = 10.0f;
     target.weaponDamage = 90.0f;
     paints.clear();
-    hud->DrawTargetGauge();
+    PlayerHud(*hud).DrawTargetGauge();
     EXPECT_FALSE(Painted(231));
 }
 
