@@ -12,16 +12,16 @@ constexpr int32_t LastType = InterfaceLevel::SliderRecord;
 
 std::array<GuiPageKinds::Constructor, LastType - FirstType + 1> constructors{};
 
-} // namespace
-
-bool GuiPageKinds::IsNameable(int16_t type) {
+bool InRange(int16_t type) {
     return type >= FirstType && type <= LastType;
 }
 
+} // namespace
+
 void GuiPageKinds::Set(int16_t type, Constructor make) {
-    if (IsNameable(type)) constructors[size_t(type - FirstType)] = make;
+    if (InRange(type)) constructors[size_t(type - FirstType)] = make;
 }
 
 GuiPageKinds::Constructor GuiPageKinds::Find(int16_t type) {
-    return IsNameable(type) ? constructors[size_t(type - FirstType)] : nullptr;
+    return InRange(type) ? constructors[size_t(type - FirstType)] : nullptr;
 }

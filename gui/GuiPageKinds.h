@@ -12,9 +12,8 @@ public:
     // A new element of record `record`, not yet initialised nor in a panel.
     using Constructor = GuiElement* (*)(const InterfaceLevel* layout, int32_t record);
 
-    // Record types a constructor may be named for: those of the layouts' range.
-    static bool IsNameable(int16_t type);
-    // Names (or, with null, forgets) the constructor of a type; nothing for a type out of range.
+    // Names (or, with null, forgets) the constructor of a type; nothing for a type outside the
+    // layouts' range.
     static void Set(int16_t type, Constructor make);
     // The constructor of a type, or null.
     static Constructor Find(int16_t type);
