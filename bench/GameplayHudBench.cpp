@@ -7,6 +7,7 @@
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpritePaintLog.h"
+#include "gui/hud/Minimap.h"
 #include "gui/hud/PlayerHud.h"
 #include "render/driver/GLES2Renderer.h"
 #include "tests/support/TechniqueTestBed.h"
@@ -76,6 +77,8 @@ void BM_DrawGameplayHud(benchmark::State& state) {
         input.SetKeyDown(6);
         input.Update();
         Entity player;
+        // The minimap the game makes with the first controller, which the panel draws.
+        Minimap minimap;
         PlayerController controller(&player);
         controller.horseCallAllowed = true;
         const auto drawFrame = [&] {
