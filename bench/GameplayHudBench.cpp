@@ -7,6 +7,8 @@
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/SpritePaintLog.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/PlayerHud.h"
 #include "render/driver/GLES2Renderer.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tests/support/TempDir.h"
@@ -75,12 +77,14 @@ void BM_DrawGameplayHud(benchmark::State& state) {
         input.SetKeyDown(6);
         input.Update();
         Entity player;
+        // The minimap the game makes with the first controller, which the panel draws.
+        Minimap minimap;
         PlayerController controller(&player);
         controller.horseCallAllowed = true;
         const auto drawFrame = [&] {
             controller.RaiseHitIndicators(PlayerController::AllDirections, 1.0f, 100.0f);
-            controller.DrawGameplayHud();
-            controller.DrawOffscreenArrow(-100.0f, 100.0f, false, false);
+            PlayerHud(controller).DrawGameplayHud();
+            PlayerHud(controller).DrawOffscreenArrow(-100.0f, 100.0f, false, false);
         };
         std::vector<SpritePaint> paints;
         SetSpritePaintLog(&paints);

@@ -1,11 +1,11 @@
 // Shop pages: building and filling 100 item cards from the card layout, as a menu does when it
 // builds its list, and one step of those cards, each counting down a free-item timer.
 #include "engine/core/MemoryStream.h"
-#include "gui/GuiItemCard.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
-#include "gui/ItemCardFacts.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/GuiItemCard.h"
+#include "gui/hud/ItemCardFacts.h"
 #include "tools/lib/ItemCardLayout.h"
 
 #include <benchmark/benchmark.h>

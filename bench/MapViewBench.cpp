@@ -3,8 +3,8 @@
 // all of them sit at one place), then the markers are drawn.
 #include "game/objects/MapIcon.h"
 #include "game/quests/Quest.h"
-#include "gui/GuiMapView.h"
-#include "gui/Minimap.h"
+#include "gui/hud/GuiMapView.h"
+#include "gui/hud/Minimap.h"
 
 #include <benchmark/benchmark.h>
 

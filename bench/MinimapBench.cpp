@@ -4,8 +4,8 @@
 #include "engine/core/FastSqrt.h"
 #include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
-#include "gui/Minimap.h"
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/MinimapScreenClass.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void MinimapRoutePasses(benchmark::State& state) {
     minimap.centreY = 80;
     minimap.minArea = 60.0f;
     minimap.SetScreen(&MinimapScreenClass::Of(1280, 752), 2.0f);
-    MinimapRoute route;
+    MapRoute route;
     for (int i = 0; i < 64; ++i) {
         route.points.push_back({float(i) * 3.0f, float(i % 5), 0.0f});
         route.polar.push_back(Minimap::PolarOf(route.points.back(), {}));

@@ -1,6 +1,5 @@
 #include "gui/DebugText.h"
 
-#include "game/objects/camera/CameraManager.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "render/driver/Rect.h"
@@ -19,17 +18,12 @@ constexpr int32_t BoxWidthMargin = 10;
 constexpr uint32_t BoxColour = 0xB2000000;
 constexpr float VirtualToText = 0.5f;
 
-const CameraNode* SceneCamera() {
-    const CameraManager* cameras = CameraManager::GetInstance();
-    return cameras ? cameras->GetCameraNode() : nullptr;
-}
-
 } // namespace
 
-void InstallDebugTextHooks() {
+void InstallDebugTextHooks(const CameraNode* (*sceneCamera)()) {
     DebugTextHooks hooks;
     hooks.drawText2D = DrawDebugText2D;
-    hooks.camera = SceneCamera;
+    hooks.camera = sceneCamera;
     SetDebugTextHooks(hooks);
 }
 

@@ -4,8 +4,7 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiGroup.h"
 #include "gui/GuiList.h"
-#include "gui/GuiMapView.h"
-#include "gui/GuiPuzzleBoard.h"
+#include "gui/GuiPageKinds.h"
 #include "gui/GuiScrollPanel.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
@@ -114,22 +113,19 @@ GuiElement* GuiPage::Build(const InterfaceLevel* level, int32_t i) {
         element = list;
         break;
     }
-    case InterfaceLevel::MapViewRecord:
-        element = new GuiMapView(level, i);
-        break;
-    case InterfaceLevel::PuzzleBoardRecord:
-        element = new GuiPuzzleBoard(level, i);
-        break;
     case InterfaceLevel::SliderRecord:
         element = new GuiSlider(level, i);
-        break;
-    default:
-        return nullptr;
-    }
-    if (type == InterfaceLevel::MapViewRecord || type == InterfaceLevel::PuzzleBoardRecord ||
-        type == InterfaceLevel::SliderRecord) {
         element->Init();
         panel->AddBoxElement(element);
+        break;
+    default:
+        // The HUD's kinds; a type nothing named builds no element.
+        if (GuiPageKinds::Constructor make = GuiPageKinds::Find(type)) {
+            element = make(level, i);
+            element->Init();
+            panel->AddBoxElement(element);
+        }
+        break;
     }
     return element;
 }

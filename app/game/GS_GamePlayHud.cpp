@@ -4,12 +4,13 @@
 
 #include "app/game/Game.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/Minimap.h"
 #include "gui/TextRenderer.h"
+#include "gui/hud/PlayerHud.h"
 
 #include <cstdio>
 
@@ -29,8 +30,8 @@ GuiLevel* OnFootHud() {
 
 // Without the regular HUD a race's start still shows its tags and countdown.
 void DrawRaceStart() {
-    const Minimap* minimap = Minimap::GetInstance();
-    const RaceDef* race = minimap ? minimap->race : nullptr;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    const RaceDef* race = routes ? routes->race : nullptr;
     if (!race || race->countdownMs <= 0) return;
     race->DrawRacerNames();
     race->DrawCountdown();
@@ -69,6 +70,6 @@ void GS_GamePlay::DrawHudLayer() {
         return;
     }
     if (PlayerController* controller = PlayerController::GetInstance())
-        controller->DrawGameplayHud();
+        PlayerHud(*controller).DrawGameplayHud();
     DrawQuestTeleportButton();
 }

@@ -3,10 +3,10 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 
@@ -56,8 +56,8 @@ bool TappedInPrompt() {
 bool TitleHidden() {
     const PlayerController* controller = PlayerController::GetInstance();
     if (controller && controller->overlayPanelUp) return true;
-    const Minimap* minimap = Minimap::GetInstance();
-    return minimap && minimap->race && minimap->race->GetRacerCount() > 0;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    return routes && routes->race && routes->race->GetRacerCount() > 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/game/Game.h"
 #include "game/characters/Actor.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
@@ -12,7 +13,6 @@
 #include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "world/World.h"
@@ -143,12 +143,12 @@ namespace {
 void ShowObjective(SpriteAnimPlayer& button, const Quest* quest) {
     if (!quest) return;
     button.SetAnim(quest->mapIcon * AnimsPerIcon + ObjectiveAnim, true);
-    if (Minimap* minimap = Minimap::GetInstance())
-        minimap->SetRouteTarget(quest->GetLocationPosition());
+    if (MapRoutes* routes = MapRoutes::GetInstance())
+        routes->SetRouteTarget(quest->GetLocationPosition());
 }
 
 void HideObjective(SpriteAnimPlayer& button) {
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->ClearQuestRoute();
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearQuestRoute();
     button.SetAnim(SpriteAnimPlayer::Stopped, false);
 }
 

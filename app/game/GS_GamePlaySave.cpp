@@ -7,7 +7,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamStrings.h"
 #include "game/objects/LevelDef.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "world/Entity.h"
 #include "world/World.h"
 

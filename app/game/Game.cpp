@@ -48,11 +48,11 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
-#include "gui/Minimap.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/MenuKeys.h"
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
@@ -671,8 +671,8 @@ void ActOnKeyboardKey(int32_t key) {
         controller->OnMountButton();
     } else if ((key == DismountKeyCode || key == AltDismountKeyCode) && controller &&
                PlayerRides()) {
-        const Minimap* minimap = Minimap::GetInstance();
-        if (!minimap || !minimap->HasMapRouteTarget()) controller->DismountAndReset(true);
+        const MapRoutes* routes = MapRoutes::GetInstance();
+        if (!routes || !routes->HasMapRouteTarget()) controller->DismountAndReset(true);
     } else if (key == ReloadKeyCode && controller && controller->actor) {
         controller->actor->ReloadOrOutOfAmmo();
     }

@@ -14,9 +14,11 @@
 #include "app/game/QuestGameHooks.h"
 #include "app/game/TrackingEvent.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestStep.h"
 #include "gui/DebugText.h"
+#include "gui/hud/HudPageKinds.h"
 #include "platform/HostDevice.h"
 
 #include <memory>
@@ -35,10 +37,17 @@ constexpr HookStep ServiceStep() {
             [] { Port::Install(nullptr); }};
 }
 
+// The camera the scene's 3D debug labels are projected through.
+const CameraNode* SceneCamera() {
+    const CameraManager* cameras = CameraManager::GetInstance();
+    return cameras ? cameras->GetCameraNode() : nullptr;
+}
+
 const HookStep Steps[] = {
     {[] { SetConnectivityProbe(HostIsInternetAvaliable); }, [] { SetConnectivityProbe(nullptr); }},
     {InstallGameWorld, RemoveGameWorld},
-    {InstallDebugTextHooks, RemoveDebugTextHooks},
+    {[] { InstallDebugTextHooks(SceneCamera); }, RemoveDebugTextHooks},
+    {InstallHudPageKinds, RemoveHudPageKinds},
     {InstallQuestGameHooks, RemoveQuestGameHooks},
     ServiceStep<MenuServices, GameMenuServices>(),
     ServiceStep<QuestMenuServices, GameQuestMenuServices>(),

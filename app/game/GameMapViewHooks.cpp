@@ -2,7 +2,7 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "game/objects/Campsite.h"
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 
 namespace {
 

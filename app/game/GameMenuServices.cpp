@@ -13,6 +13,7 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Quest.h"
+#include "gui/hud/PlayerHud.h"
 #include "online/tracking/TrackingManager.h"
 
 namespace {
@@ -147,7 +148,8 @@ void GameMenuServices::HandleHudTouches() {
 }
 
 void GameMenuServices::DrawHud() {
-    if (PlayerController* player = PlayerController::GetInstance()) player->DrawHud(true);
+    if (PlayerController* player = PlayerController::GetInstance())
+        PlayerHud(*player).DrawHud(true);
 }
 
 bool GameMenuServices::IsQuestRunning() const {

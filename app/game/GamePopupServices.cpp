@@ -14,6 +14,7 @@
 #include "game/quests/AchievementManager.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/PlayerHud.h"
 #include "online/GameIdSettings.h"
 #include "render/driver/DeviceProfile.h"
 #include "world/World.h"
@@ -114,7 +115,8 @@ void GamePopupServices::StepBehind(int32_t kind, int32_t /*stepMs*/) {
 }
 
 void GamePopupServices::DrawHud() {
-    if (PlayerController* controller = PlayerController::GetInstance()) controller->DrawHud(true);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        PlayerHud(*controller).DrawHud(true);
 }
 
 void GamePopupServices::GiveUp() {

@@ -2,9 +2,9 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/Inventory.h"
-#include "gui/Minimap.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ GS_GamePlay* Play() {
 }
 
 bool RaceStartCounting(int32_t moreThanMs) {
-    const Minimap* minimap = Minimap::GetInstance();
-    const RaceDef* race = minimap ? minimap->race : nullptr;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    const RaceDef* race = routes ? routes->race : nullptr;
     return race && race->countdownMs > moreThanMs;
 }
 

@@ -6,7 +6,8 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/Interactible.h"
 #include "game/quests/QuestLinker.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/PlayerHud.h"
 #include "online/GameIdSettings.h"
 #include "world/World.h"
 
@@ -112,7 +113,8 @@ void GameResultScreenServices::SaveQuests() {
 }
 
 void GameResultScreenServices::DrawHud() {
-    if (PlayerController* controller = PlayerController::GetInstance()) controller->DrawHud(true);
+    if (PlayerController* controller = PlayerController::GetInstance())
+        PlayerHud(*controller).DrawHud(true);
 }
 
 int32_t GameResultScreenServices::GetCompletedQuestCount() const {

@@ -6,7 +6,8 @@
 #include "game/quests/Inventory.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/PlayerHud.h"
 
 namespace {
 
@@ -73,23 +74,23 @@ void GameTutorialServices::DrawHudPart(HudPart part) {
     case HudPart::VirtualPad:
         // The pad the prompt explains shows at full opacity, however long it was idle.
         controller->pad.alpha = 1.0f;
-        controller->DrawVirtualPad();
+        PlayerHud(*controller).DrawVirtualPad();
         break;
     case HudPart::ActionButton:
-        controller->DrawActionButton();
+        PlayerHud(*controller).DrawActionButton();
         break;
     case HudPart::FireButton:
-        controller->DrawFireButton();
+        PlayerHud(*controller).DrawFireButton();
         break;
     case HudPart::AimButton:
-        controller->DrawAimButton();
+        PlayerHud(*controller).DrawAimButton();
         break;
     case HudPart::WholeHud:
-        controller->DrawHud(true);
+        PlayerHud(*controller).DrawHud(true);
         break;
     case HudPart::RidingHud:
-        controller->DrawRidingHud(controller->RidingStaminaShare());
-        controller->DrawBoostButton();
+        PlayerHud(*controller).DrawRidingHud(controller->RidingStaminaShare());
+        PlayerHud(*controller).DrawBoostButton();
         break;
     case HudPart::CameraDragZone: {
         // The drag zone's record of the layout shown: the riding layout has it elsewhere.

@@ -9,9 +9,10 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
-#include "gui/GuiItemCard.h"
 #include "gui/HintTicker.h"
-#include "gui/ItemCardFacts.h"
+#include "gui/hud/GuiItemCard.h"
+#include "gui/hud/ItemCardFacts.h"
+#include "gui/hud/Minimap.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ int32_t ReminderType(const CharacterDef* definition) {
     return npc ? npc->reminderType : -1;
 }
 
+// The minimap is made once, with the first player controller, and kept.
+void MakeMinimap() {
+    new Minimap();
+}
+
 } // namespace
 
 void InstallHudWidgetHooks() {
@@ -101,10 +107,12 @@ void InstallHudWidgetHooks() {
                          SideQuestRunning, HorseAllowed,    ReminderType};
     GuiItemCard::facts = &cardFacts;
     InstallInventoryShelfFacts();
+    PlayerController::hooks.makeRouteMap = MakeMinimap;
 }
 
 void RemoveHudWidgetHooks() {
     HintTicker::hooks = {};
     GuiItemCard::facts = nullptr;
     RemoveInventoryShelfFacts();
+    PlayerController::hooks.makeRouteMap = nullptr;
 }

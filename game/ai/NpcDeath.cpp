@@ -10,7 +10,7 @@
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
-#include "gui/Minimap.h"
+#include "game/objects/MapRoutes.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/RenderScene.h"
 #include "world/World.h"
@@ -42,7 +42,7 @@ float AmountOf(const Damage* d, float factor) {
 } // namespace
 
 void Npc::Die(int32_t kind) {
-    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RemoveIcon(this);
     RemoveAttachedEffect();
     const bool questLoot = HasQuestItem();
     looted = questLoot ? 0 : 1;

@@ -6,7 +6,7 @@
 #include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
-#include "gui/Minimap.h"
+#include "game/objects/MapRoutes.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
@@ -71,7 +71,7 @@ void Npc::RemoveAttachedEffect() {
 }
 
 void Npc::Despawn() {
-    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RemoveIcon(this);
     if (spawnSource) {
         --spawnSource->userCount;
         spawnSource = nullptr;

@@ -9,11 +9,11 @@
 #include "game/characters/ControllerMath.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
-#include "gui/Minimap.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
@@ -52,7 +52,7 @@ Vec3 ForwardOfYaw(float yaw) {
 
 PlayerController::PlayerController(Entity* player)
     : ActorController(AsActor(player)), controlledPlayer(player) {
-    if (!Minimap::GetInstance()) new Minimap();
+    if (!MapRoutes::GetInstance() && hooks.makeRouteMap) hooks.makeRouteMap();
     cameraManager = CameraManager::GetInstance();
     idleEventTimer = IdleEventPeriodMs;
     pad.Reset(-1, -1);

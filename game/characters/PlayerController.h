@@ -54,6 +54,9 @@ struct PlayerControllerHooks {
     // The tutorial page shown now draws the stick itself, so the HUD leaves it out (unset: no
     // page does).
     bool (*tutorialHidesStick)() = nullptr;
+    // Makes the HUD's map of the routes when a controller is made and there is none (unset:
+    // none is made).
+    void (*makeRouteMap)() = nullptr;
 };
 
 class PlayerController : public ActorController, public InstanceHolder<PlayerController> {
@@ -348,30 +351,14 @@ public:
     static constexpr uint32_t HudNeutralRgb = 0xFFFFFFFFu;
     uint32_t hudRgb = HudNeutralRgb;
 
-    // The gameplay HUD (PlayerControllerHud.cpp), drawn over the scene by the gameplay state;
-    // the part drawers also serve tutorial screens. Layouts by index: on foot, riding, turret.
+    // The gameplay HUD's state (PlayerControllerHud.cpp), which gui/hud/PlayerHud draws over
+    // the scene. Layouts by index: on foot, riding, turret.
     static constexpr int32_t OnFootLayout = 0;
     static constexpr int32_t RidingLayout = 1;
     static constexpr int32_t TurretLayout = 4;
     // Damage indicators: 0 front, 1 left, 2 back, 3 right; AllDirections raises every one.
     static constexpr int32_t HitDirections = 4;
     static constexpr int32_t AllDirections = -1;
-    void DrawGameplayHud();
-    void DrawHud(bool showWeapon);
-    void DrawFireButton();
-    void DrawActionButton();
-    void DrawVirtualPad();
-    void DrawAimButton();
-    // The weapon button (its frame, or the weapon's icon while aiming or riding) and the
-    // crosshair at screenCentre; true when a scope's lens took the HUD's place.
-    bool DrawWeaponButton();
-    void DrawDamageIndicators();
-    void DrawShownTimer();
-    // An arrow toward an objective at that screen point (behind: behind the camera); the busy
-    // frame for a character in a flagged state.
-    void DrawOffscreenArrow(float x, float y, bool behind, bool busy);
-    // The riding HUD's stamina bar and horse icon at that share of the mount's stamina.
-    void DrawRidingHud(float staminaRatio);
     // The HUD's share of a logic step: colour fades toward the auto target's, the weapon
     // button's scale eases back, the shared clock runs and the indicators pulse while the
     // low-health warning is up (else fade).
@@ -418,15 +405,6 @@ public:
     void InitHudGauges();
     // The step's target bar: which character, its colour, its health and its place.
     void UpdateTargetGauge();
-    // The target bar, and over a locked character the threat icon.
-    void DrawTargetGauge();
-    void DrawBoostButton();
-    // The zoom slider of a zooming weapon while aiming, its knob at the zoom.
-    void DrawZoomSlider();
-    // The coins, cash and level numbers of the panel.
-    void DrawCounters();
-    // The regeneration heart, filling from below while health comes back.
-    void DrawHeart();
     // The ridden mount's share of its stamina (0 without a stamina time, 1 without a mount).
     float RidingStaminaShare() const;
 

@@ -1,11 +1,10 @@
-// The HUD's bars: the health and experience bars of the panel, and the target's health bar over
-// its head with the threat icon of a locked character.
+// The HUD's bars: the health and experience bars of the panel, and the target's health bar placed
+// over its head (gui/hud/PlayerHud draws it, with the threat icon of a locked character).
 #include "game/ai/Npc.h"
 #include "game/characters/Actor.h"
 #include "game/characters/ControllerMath.h"
 #include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
-#include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -18,8 +17,6 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "world/Entity.h"
-
-#include <iterator>
 
 namespace {
 
@@ -120,24 +117,4 @@ void PlayerController::UpdateTargetGauge() {
     targetGauge.x = int32_t(head.x / unit - float(targetGauge.width) * 0.5f);
     targetGauge.y = int32_t(head.y / unit - float(targetGauge.height) - TargetBarLift);
     targetGauge.visible = true;
-}
-
-void PlayerController::DrawTargetGauge() {
-    if (!gaugeTarget || !targetGauge.visible) return;
-    targetGauge.Draw(0, 0);
-    const auto* npc = dynamic_cast<const Npc*>(lockTarget);
-    const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
-    if (!npc || npc != gaugeTarget || !player) return;
-    const auto* definition = dynamic_cast<const NPCDef*>(npc->GetDefinition());
-    const int32_t group = definition ? definition->weaponExtraDamageGroup : 0;
-    const float damageToTarget =
-        group >= 0 && group < int32_t(std::size(player->weaponDamageEstimate))
-            ? player->weaponDamageEstimate[group]
-            : 0.0f;
-    const int32_t frame =
-        ThreatIconFrame(npc->maxHealth, damageToTarget, player->maxHealth, npc->weaponDamage);
-    SpriteBank* bank = SpriteBank::GetInstance();
-    Sprite* sprite = bank ? bank->GetSprite(1) : nullptr;
-    if (frame == NoThreatIcon || !sprite) return;
-    sprite->PaintFrameF(frame, float(targetGauge.x), float(targetGauge.y), 0);
 }

@@ -11,11 +11,11 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/VehicleTurnController.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
-#include "gui/Minimap.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
@@ -272,7 +272,7 @@ void Vehicle::SetSpawnSource(Entity* source) {
 }
 
 void Vehicle::Despawn() {
-    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RemoveIcon(this);
     CountUser(spawnSource, -1);
     spawnSource = nullptr;
     burnEffect.Stop(true);
@@ -406,7 +406,7 @@ void Vehicle::SelectCamera() {
         PointCameraAt(fastCamera, *this);
         fastCameraActive = true;
     }
-    if (Minimap* map = Minimap::GetInstance()) map->RequestZoomOut();
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RequestZoomOut();
 }
 
 int32_t Vehicle::FindDriverState(const Actor& character) const {

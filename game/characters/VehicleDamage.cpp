@@ -8,10 +8,10 @@
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/Damage.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/AchievementManager.h"
 #include "game/sound/SoundManager.h"
-#include "gui/Minimap.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
 }
 
 void Vehicle::OnKilled() {
-    if (Minimap* map = Minimap::GetInstance()) map->RemoveIcon(this);
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RemoveIcon(this);
     const bool horse = vehicleDef && vehicleDef->vehicleType == HorseType;
     if (horse) {
         const int32_t ms = RandomInt(SlideMinMs, SlideMaxMs);

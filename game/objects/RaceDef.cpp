@@ -8,13 +8,13 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/objects/MapRoutes.h"
 #include "game/objects/RaceMember.h"
 #include "game/objects/Trigger.h"
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/EntityScriptHooks.h"
 #include "game/sound/SoundManager.h"
-#include "gui/Minimap.h"
 #include "scene/collision/CollisionQuery.h"
 #include "world/EntityProperty.h"
 #include "world/LevelScene.h"
@@ -84,8 +84,8 @@ RaceDef::RaceDef(const LevelTypeDesc* typeRecord) : WorldObject(typeRecord) {}
 
 RaceDef::~RaceDef() {
     Unlist(this);
-    if (Minimap* minimap = Minimap::GetInstance())
-        if (minimap->race == this) minimap->race = nullptr;
+    if (MapRoutes* routes = MapRoutes::GetInstance())
+        if (routes->race == this) routes->race = nullptr;
 }
 
 const PooledString* RaceDef::GetTypeName() const {
@@ -230,7 +230,7 @@ void RaceDef::StartRace() {
     raceRunning = true;
     if (std::find(FieldedRaces().begin(), FieldedRaces().end(), this) == FieldedRaces().end())
         FieldedRaces().push_back(this);
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->race = this;
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->race = this;
     SetUpdating(true);
     if (!IsTutorial() && gameHooks.startFade) gameHooks.startFade(FadeDirection, FadeMs, FadeValue);
 }
@@ -307,7 +307,7 @@ void RaceDef::StartRacers() {
         runningRacers.push_back(r.rider);
     }
     SetPlayerControls(true);
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->SetRoutePoints(path);
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->SetRoutePoints(path);
 }
 
 float RaceDef::MeasurePlayerProgress(const Vec3& p, uint32_t k, float* lateral) const {
@@ -326,7 +326,7 @@ float RaceDef::MeasurePlayerProgress(const Vec3& p, uint32_t k, float* lateral) 
 
 void RaceDef::UpdatePlayerProgress(Actor& player) {
     const auto count = uint32_t(path.size());
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->FindNearestRoutePoint();
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->FindNearestRoutePoint();
     const Vec3 p = PositionOf(&player);
     for (uint32_t j = 0; j < 3; ++j) {
         const uint32_t k = playerPathIndex + j;
@@ -383,7 +383,7 @@ void RaceDef::Update(uint32_t elapsedMs) {
         if (countdownMs <= 999) {
             PlayUiSound("sfx_ui_race_start");
             StartRacers();
-            if (Minimap* minimap = Minimap::GetInstance()) minimap->questRouteActive = false;
+            if (MapRoutes* routes = MapRoutes::GetInstance()) routes->questRouteActive = false;
             Fire(OnStartEvent);
         } else if (before / 1000 != countdownMs / 1000) {
             PlayUiSound("sfx_ui_race_countdown");
@@ -410,7 +410,7 @@ void RaceDef::Update(uint32_t elapsedMs) {
     if (playerPathIndex >= count) {
         if (!anyOnCourse) {
             isRunning = 0;
-            if (Minimap* minimap = Minimap::GetInstance()) minimap->questRouteActive = true;
+            if (MapRoutes* routes = MapRoutes::GetInstance()) routes->questRouteActive = true;
             return;
         }
     } else if (arrivals.size() >= size_t(std::max(minimumWinPosition, 0))) {
@@ -515,8 +515,8 @@ void RaceDef::DespawnRacers() {
 }
 
 void RaceDef::StopRace() {
-    if (Minimap* minimap = Minimap::GetInstance())
-        if (minimap->race == this) minimap->race = nullptr;
+    if (MapRoutes* routes = MapRoutes::GetInstance())
+        if (routes->race == this) routes->race = nullptr;
     DespawnRacers();
     runningRacers.clear();
     arrivals.clear();
@@ -532,5 +532,5 @@ void RaceDef::EndRace() {
     SetPlayerControls(true);
     if (Player* player = Trigger::WorldPlayer())
         if (Vehicle* mount = MountOf(player)) mount->Stop();
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->ClearMapRoute();
+    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearMapRoute();
 }

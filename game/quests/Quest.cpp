@@ -15,13 +15,13 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/Interactible.h"
 #include "game/objects/LensFlare.h"
+#include "game/objects/MapRoutes.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "game/script/EntityScriptHooks.h"
 #include "gui/Font.h"
 #include "gui/GlesSprite.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/Minimap.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "gui/SpriteBank.h"
 #include "gui/TextRenderer.h"
@@ -252,7 +252,7 @@ void Quest::Start() {
         if (LensFlare* flare = LensFlare::GetInstance()) flare->SetDaytime(!flare->IsDay());
     state = StateRunning;
     if (pathFinding)
-        if (Minimap* map = Minimap::GetInstance()) map->ClearQuestRoute();
+        if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearQuestRoute();
     if (type == TypeOffered) runningMainQuest = this;
     if (linker) {
         linker->isNew = false;

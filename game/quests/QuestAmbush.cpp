@@ -7,8 +7,8 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
+#include "game/objects/MapRoutes.h"
 #include "game/quests/Quest.h"
-#include "gui/Minimap.h"
 #include "scene/collision/CollisionMath.h"
 #include "world/EntityProperty.h"
 #include "world/World.h"
@@ -123,7 +123,7 @@ void Quest::StartAmbush() {
             vehicle = SpawnAmbushVehicle(RandomEntry(*this, VehicleKey), kind->vehicleNearPlayer);
         if (kind->taxi && ProcTaxiDestination::PickRandom(destination)) {
             if (victim) victim->FollowEntity(player);
-            if (Minimap* minimap = Minimap::GetInstance()) minimap->SetRouteTarget(destination);
+            if (MapRoutes* routes = MapRoutes::GetInstance()) routes->SetRouteTarget(destination);
             routeSet = true;
         }
         if (kind->randomAttackers)
@@ -210,7 +210,7 @@ void Quest::ClearAmbush() {
     vehicle = nullptr;
     if (routeSet) {
         routeSet = false;
-        if (Minimap* minimap = Minimap::GetInstance()) minimap->ClearMapRoute();
+        if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearMapRoute();
     }
 }
 

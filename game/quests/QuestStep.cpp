@@ -5,6 +5,7 @@
 #include "engine/core/TextTable.h"
 #include "engine/core/WritableStream.h"
 #include "game/ai/paths/PolyLine.h"
+#include "game/objects/MapRoutes.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestCounter.h"
 #include "game/quests/QuestLinker.h"
@@ -13,7 +14,6 @@
 #include "game/quests/QuestStepCounter.h"
 #include "game/script/EntityScriptHooks.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/Minimap.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -107,7 +107,8 @@ void QuestStep::Activate() {
     if (state != StateInactive) return;
     state = StateActive;
     if (pathFinding && location)
-        if (Minimap* map = Minimap::GetInstance()) map->SetRouteTarget(GetLocationPosition());
+        if (MapRoutes* routes = MapRoutes::GetInstance())
+            routes->SetRouteTarget(GetLocationPosition());
     for (QuestStepCondition* condition : conditions) condition->ResetCounters();
     if (collection) ActivateCollection();
     if (quest) quest->Start();
@@ -142,7 +143,7 @@ void QuestStep::ModStepVar(int32_t n, int32_t c, int32_t delta) {
         if (done) {
             if (state == StateActive) {
                 if (pathFinding)
-                    if (Minimap* map = Minimap::GetInstance()) map->ClearQuestRoute();
+                    if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearQuestRoute();
                 state = StateDone;
             }
             if (scriptHooks) scriptHooks->Fire(OnReportEvent);

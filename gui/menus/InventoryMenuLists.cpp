@@ -3,10 +3,10 @@
 #include "engine/core/CheckedFormat.h"
 #include "game/quests/ItemDef.h"
 #include "gui/GuiButton.h"
-#include "gui/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MenuServices.h"
 

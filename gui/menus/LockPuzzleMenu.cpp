@@ -2,9 +2,9 @@
 
 #include "engine/core/CheckedFormat.h"
 #include "gui/GuiPage.h"
-#include "gui/GuiPuzzleBoard.h"
 #include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "gui/menus/MenuServices.h"
 
 void LockPuzzleMenu::CreatePage() {

@@ -5,6 +5,7 @@
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/HudPageKinds.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
@@ -16,6 +17,9 @@ constexpr int32_t StepMs = 40;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TouchManager touches;
     static InterfaceManager menus;
+    // Pages build the HUD's map views and puzzle boards too, as in the game.
+    static const bool hudKinds = (InstallHudPageKinds(), true);
+    (void)hudKinds;
     std::unique_ptr<MemoryStream> stream = FuzzStream(data, size, "fuzz.level");
     stream->Open();
     InterfaceLevel layout;

@@ -1,7 +1,7 @@
 // A lock puzzle set: read, every puzzle checked against the board and played on a board.
 #include "engine/core/DataReader.h"
-#include "gui/GuiPuzzleBoard.h"
 #include "gui/PuzzleSet.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,9 +1,8 @@
 // The scene's debug labels drawn through the hooks the 2D layer installs: the text in the
-// 480-unit space with font 3, its dark box on Mesa, and 3D points projected through the camera
-// manager's scene camera.
+// 480-unit space with font 3, its dark box on Mesa, and 3D points projected through the scene
+// camera the installer names.
 #include "gui/DebugText.h"
 
-#include "game/objects/camera/CameraManager.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
 #include "scene/graph/CameraNode.h"
@@ -16,6 +15,12 @@
 namespace {
 
 constexpr int Size = 32;
+
+// The camera the game would name: the test's own scene camera.
+CameraNode camera;
+const CameraNode* TestCamera() {
+    return &camera;
+}
 
 class DebugTextTest : public ::testing::Test {
 protected:
@@ -32,8 +37,6 @@ protected:
 
     TechniqueTestBed bed{};
     TextRenderer texts;
-    CameraNode camera;
-    CameraManager cameras{&camera};
 };
 
 } // namespace
@@ -47,7 +50,7 @@ TEST_F(DebugTextTest, LabelsDrawNothingWithoutTheHooks) {
 }
 
 TEST_F(DebugTextTest, TwoDimensionalLabelDrawsAtHalfTheVirtualPointOverADarkBox) {
-    InstallDebugTextHooks();
+    InstallDebugTextHooks(TestCamera);
     bed.renderer->BeginFrame();
     bed.renderer->FillRect({0, 0, Size, Size}, 0xFFFFFFFFu);
     DebugDrawText2D(16, 16, "60 fps");
@@ -66,7 +69,7 @@ TEST_F(DebugTextTest, TwoDimensionalLabelDrawsAtHalfTheVirtualPointOverADarkBox)
 }
 
 TEST_F(DebugTextTest, ThreeDimensionalLabelsProjectInPlaceAndSkipPointsBehind) {
-    InstallDebugTextHooks();
+    InstallDebugTextHooks(TestCamera);
     Vec3 front{0, 0, -5};
     DebugDrawText3D(front, "front");
     EXPECT_FLOAT_EQ(front.x, Size / 2); // the caller's vector holds the screen point

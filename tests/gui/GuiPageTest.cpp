@@ -3,7 +3,9 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiGroup.h"
 #include "gui/GuiList.h"
+#include "gui/GuiPageKinds.h"
 #include "gui/GuiScrollPanel.h"
+#include "gui/GuiSlider.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
 #include "tools/lib/LayoutWriter.h"
@@ -80,6 +82,31 @@ TEST_F(GuiPageTest, ElementsGoToTheLatestContainerByRecordIndex) {
     EXPECT_EQ(page.GetSelectionList(2), nullptr);
     GuiButton* added = AddButton(20);
     EXPECT_EQ(added->GetParent(), page.GetElement(1));
+}
+
+// A higher layer's element kind: a slider standing in for the map view.
+GuiElement* MakeStandIn(const InterfaceLevel* layout, int32_t record) {
+    return new GuiSlider(layout, record);
+}
+
+TEST_F(GuiPageTest, NamedKindsAreBuiltIntoTheirPanelAndUnnamedOnesLikeUnknownTypes) {
+    AddPanel(false);
+    writer.Add(InterfaceLevel::MapViewRecord, 0, 0);
+    writer.Add(InterfaceLevel::PuzzleBoardRecord, 0, 0); // named by nothing
+    writer.Add(77, 0, 0);
+    GuiPageKinds::Set(InterfaceLevel::MapViewRecord, MakeStandIn);
+    GuiPageKinds::Set(77, MakeStandIn); // out of the layouts' range: ignored
+    Build();
+    GuiPageKinds::Set(InterfaceLevel::MapViewRecord, nullptr);
+    EXPECT_EQ(GuiPageKinds::Find(77), nullptr);
+    ASSERT_NE(page.GetElement(1), nullptr);
+    EXPECT_NE(dynamic_cast<GuiSlider*>(page.GetElement(1)), nullptr);
+    EXPECT_EQ(page.GetElement(2), nullptr);
+    EXPECT_EQ(page.GetElement(3), nullptr);
+    EXPECT_EQ(page.GetElementCount(), 2);
+    // Forgotten again: a second build has no element there.
+    page.BuildFromLevel(&level);
+    EXPECT_EQ(page.GetElement(1), nullptr);
 }
 
 TEST_F(GuiPageTest, RecordsWithoutAContainerAreSkipped) {

@@ -9,6 +9,7 @@
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/HudPageKinds.h"
 #include "platform/AndroidLog.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/support/TempDir.h"
@@ -52,6 +53,12 @@ protected:
             Install(entry, sprite);
         }
         LoadBank(3);
+        // Pages build the HUD's map views and puzzle boards too, as in the game.
+        InstallHudPageKinds();
+    }
+    void TearDown() override {
+        RemoveHudPageKinds();
+        SpriteBankBed::TearDown();
     }
     TouchManager touches;
     InputState input;

@@ -19,7 +19,7 @@
 #include "game/objects/LevelDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "world/Deco.h"

@@ -1,7 +1,7 @@
 #include "tools/lib/ItemCardLayout.h"
 
-#include "gui/GuiItemCard.h"
 #include "gui/InterfaceLevel.h"
+#include "gui/hud/GuiItemCard.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <set>

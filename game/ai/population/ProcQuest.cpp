@@ -8,8 +8,8 @@
 #include "game/ai/paths/PathRoadIntersection.h"
 #include "game/ai/population/AreaOutline.h"
 #include "game/characters/Actor.h"
+#include "game/objects/MapRoutes.h"
 #include "game/quests/Quest.h"
-#include "gui/Minimap.h"
 #include "scene/collision/CollisionMath.h"
 #include "world/EntityParentLink.h"
 #include "world/EntityProperty.h"
@@ -201,8 +201,8 @@ bool ProcQuest::Holds(const Condition& c) const {
         return c.code == PlayerRides ? rides : !rides;
     }
     case NoRouteTarget: {
-        const Minimap* minimap = Minimap::GetInstance();
-        return minimap == nullptr || !minimap->HasMapRouteTarget();
+        const MapRoutes* routes = MapRoutes::GetInstance();
+        return routes == nullptr || !routes->HasMapRouteTarget();
     }
     default:
         return false;

@@ -1,8 +1,8 @@
 // The demo level's minimap drawn on Mesa, as the demo's frames show it at the top left: the
 // player's arrow with the horse's icon beside it and the opening quest's goal, read from the
 // sprite frames it paints (the frames' pixels cannot tell one icon from another).
-#include "gui/Minimap.h"
 #include "gui/SpritePaintLog.h"
+#include "gui/hud/Minimap.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "tests/support/GlTestBed.h"
 

@@ -10,8 +10,12 @@
 #include "app/game/GameTutorialServices.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/Quest.h"
+#include "gui/GuiPageKinds.h"
+#include "gui/InterfaceLevel.h"
+#include "scene/graph/CameraNode.h"
 #include "scene/graph/DebugDrawHelpers.h"
 #include "tests/support/GameTestBed.h"
 #include "world/WorldObjectEnvironment.h"
@@ -29,6 +33,7 @@ std::vector<std::pair<std::string, bool>> Installed() {
     return {
         {"world objects", WorldObjectEnvironment::Get() != nullptr},
         {"debug text", GetDebugTextHooks().drawText2D != nullptr},
+        {"hud page kinds", GuiPageKinds::Find(InterfaceLevel::MapViewRecord) != nullptr},
         {"quests", Quest::gameHooks.timerFor != nullptr},
         {"menus", dynamic_cast<GameMenuServices*>(&MenuServices::Get()) != nullptr},
         {"quest menus", dynamic_cast<GameQuestMenuServices*>(&QuestMenuServices::Get()) != nullptr},
@@ -61,6 +66,21 @@ TEST(GameHooksTest, ShutdownRemovesEveryHookAndASecondStartInstallsThemAgain) {
         bed.Stop();
         ExpectAll(false);
     }
+}
+
+// The debug labels' 3D points go through the camera manager's scene camera, while there is one.
+TEST(GameHooksTest, DebugLabelsProjectThroughTheCameraManagersSceneCamera) {
+    GameTestBed bed;
+    bed.Start();
+    ASSERT_NE(GetDebugTextHooks().camera, nullptr);
+    EXPECT_EQ(GetDebugTextHooks().camera(), nullptr);
+    {
+        CameraNode camera;
+        CameraManager cameras{&camera};
+        EXPECT_EQ(GetDebugTextHooks().camera(), &camera);
+    }
+    EXPECT_EQ(GetDebugTextHooks().camera(), nullptr);
+    bed.Stop();
 }
 
 } // namespace

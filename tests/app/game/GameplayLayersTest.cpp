@@ -13,7 +13,7 @@
 #include "game/script/LuaManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "platform/AndroidLog.h"

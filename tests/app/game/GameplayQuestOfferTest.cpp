@@ -9,7 +9,7 @@
 #include "game/quests/QuestLinker.h"
 #include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/QuestOfferMenu.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "world/World.h"

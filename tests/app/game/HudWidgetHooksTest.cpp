@@ -1,9 +1,9 @@
 #include "app/game/HudWidgetHooks.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
-#include "gui/GuiItemCard.h"
 #include "gui/HintTicker.h"
-#include "gui/ItemCardFacts.h"
+#include "gui/hud/GuiItemCard.h"
+#include "gui/hud/ItemCardFacts.h"
 
 #include <gtest/gtest.h>
 

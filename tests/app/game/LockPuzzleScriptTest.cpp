@@ -2,8 +2,8 @@
 // the script's range and limit, waits while the puzzle is up and returns the result once play
 // resumes: false after giving up, true after a solve.
 #include "game/script/LuaManager.h"
-#include "gui/GuiPuzzleBoard.h"
 #include "gui/InterfaceManager.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "gui/menus/LockPuzzleMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "tests/app/game/DemoGameTest.h"

@@ -19,7 +19,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/lib/TextPackWriter.h"
 
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/Popup.h"
 
 #include <gtest/gtest.h>

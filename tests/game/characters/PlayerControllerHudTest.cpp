@@ -25,6 +25,7 @@
 #include "gui/SpriteTween.h"
 #include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
+#include "gui/hud/PlayerHud.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/gui/SpriteBankBed.h"
@@ -136,7 +137,7 @@ protected:
 TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     // Running badges: the tab buttons show their records' own frames, not their idle faces.
     for (PlayerController::TabBadge& badge : controller.tabBadges) badge.countdownMs = 100000;
-    controller.DrawGameplayHud();
+    PlayerHud(controller).DrawGameplayHud();
     for (int32_t record :
          {PanelRecord, BagRecord, PauseRecord, ActionRecord, FireRecord, FireKickRecord,
           TabOneRecord, PanelExtraRecord, HeartRecord, LevelRecord, PromotionRecord})
@@ -155,13 +156,13 @@ TEST_F(PlayerControllerHudTest, PressedStatesFollowTheirKeys) {
     paints.clear();
     Press(5);
     Press(6);
-    controller.DrawGameplayHud();
+    PlayerHud(controller).DrawGameplayHud();
     EXPECT_TRUE(Painted(OnFoot(FirePressedRecord)));
     // Keys held by hardware, not through a touch of their zone, show no pressed menu buttons.
     input.SetKeyDown(2);
     input.Update();
     paints.clear();
-    controller.DrawGameplayHud();
+    PlayerHud(controller).DrawGameplayHud();
     EXPECT_FALSE(Painted(OnFoot(PausePressedRecord)));
 }
 
@@ -169,7 +170,7 @@ TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
     controller.promotionsOff = true;
     controller.horseCallAllowed = true;
     controller.controlsLocked = true;
-    controller.DrawGameplayHud();
+    PlayerHud(controller).DrawGameplayHud();
     EXPECT_FALSE(Painted(OnFoot(PromotionRecord)));
     EXPECT_TRUE(Painted(OnFoot(HorseCallRecord)));
     EXPECT_FALSE(Painted(OnFoot(AimRecord)));    // locked controls: no aim button
@@ -181,7 +182,7 @@ TEST_F(PlayerControllerHudTest, SwitchesDecideWhatDraws) {
     controller.controlsLocked = false;
     paints.clear();
     Press(5);
-    controller.DrawGameplayHud();
+    PlayerHud(controller).DrawGameplayHud();
     for (int32_t record : {TurretFireRecord, TurretFireKickRecord, TurretFirePressedRecord})
         EXPECT_TRUE(Painted(TurretFirstFrame + record)) << record;
     EXPECT_TRUE(Painted(OnFoot(WeaponFrameRecord)));
@@ -210,7 +211,7 @@ TEST_F(PlayerControllerHudTest, DamageIndicatorsRiseCapAndPaintOverTheViewport) 
     controller.FadeHitIndicators(3000);
     controller.hitIndicators[0] = 100.0f;
     controller.hitIndicators[3] = 20.0f;
-    controller.DrawDamageIndicators();
+    PlayerHud(controller).DrawDamageIndicators();
     ASSERT_EQ(Frames(), (std::vector<int32_t>{IndicatorFrame + 1, IndicatorFrame + 4}));
     const Rect& viewport = *GetSpriteRenderer()->GetViewport();
     EXPECT_EQ(paints[0].colour >> 24, 255u);
@@ -225,15 +226,16 @@ TEST_F(PlayerControllerHudTest, DamageIndicatorsRiseCapAndPaintOverTheViewport) 
 TEST_F(PlayerControllerHudTest, OffscreenArrowTakesTheEdgeAndItsFrame) {
     const Rect& viewport = *GetSpriteRenderer()->GetViewport();
     const float width = float(viewport.Width()), height = float(viewport.Height());
-    controller.DrawOffscreenArrow(width + 100.0f, height / 2, true, false);
+    PlayerHud(controller).DrawOffscreenArrow(width + 100.0f, height / 2, true, false);
     ASSERT_EQ(Frames(), std::vector<int32_t>{154});
     EXPECT_NEAR(paints[0].x, 50.0f, 0.51f); // mirrored onto the left edge
     paints.clear();
-    controller.DrawOffscreenArrow(width + 100.0f, height / 2, false, true);
+    PlayerHud(controller).DrawOffscreenArrow(width + 100.0f, height / 2, false, true);
     ASSERT_EQ(Frames(), std::vector<int32_t>{44});
     EXPECT_NEAR(paints[0].x, width - 20.0f, 0.51f);
     paints.clear();
-    controller.DrawOffscreenArrow(width / 4, height / 4, false, false); // on screen: none
+    PlayerHud(controller)
+        .DrawOffscreenArrow(width / 4, height / 4, false, false); // on screen: none
     EXPECT_TRUE(paints.empty());
 }
 
@@ -254,7 +256,7 @@ TEST_F(PlayerControllerHudTest, StaminaBarEndsShowTheHorseIconAndTheMiddleTheFil
     for (const auto& c : cases) {
         riding->SetWord(HorseIconRecord, GuiLevel::AnimWord, -1);
         paints.clear();
-        controller.DrawRidingHud(c.ratio);
+        PlayerHud(controller).DrawRidingHud(c.ratio);
         EXPECT_EQ(riding->GetWord(HorseIconRecord, GuiLevel::AnimWord), c.animation) << c.ratio;
         EXPECT_EQ(Painted(FillFrame), c.fill) << c.ratio;
         EXPECT_EQ(Painted(CapFrame), c.fill) << c.ratio;
@@ -332,7 +334,7 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     hud.crosshairColour = 0x40FFFFFFu;
     armed.SetHolstered(false);
 
-    hud.DrawWeaponButton();
+    PlayerHud(hud).DrawWeaponButton();
     ASSERT_NE(Paint(OnFoot(WeaponFrameRecord)), nullptr);
     EXPECT_EQ(Paint(OnFoot(WeaponFrameRecord))->colour, 0x80FFFFFFu);
     ASSERT_NE(Paint(CrosshairFrame), nullptr);
@@ -342,7 +344,7 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
     paints.clear();
     hud.buttonScale = 2.0f;
     hud.EnterAimMode();
-    hud.DrawWeaponButton();
+    PlayerHud(hud).DrawWeaponButton();
     GuiLevel* onFoot = layouts.GetLevel(PlayerController::OnFootLayout);
     EXPECT_EQ(onFoot->GetWord(WeaponIconRecord, GuiLevel::FrameWord), 130 + IconIndex);
     ASSERT_NE(Paint(130 + IconIndex), nullptr);
@@ -351,9 +353,9 @@ TEST_F(PlayerControllerHudTest, WeaponButtonShowsTheFrameOrTheIcon) {
 
     paints.clear();
     armed.SetHolstered(true);
-    hud.DrawWeaponButton();
+    PlayerHud(hud).DrawWeaponButton();
     hud.ExitAimMode(true);
-    hud.DrawWeaponButton();
+    PlayerHud(hud).DrawWeaponButton();
     EXPECT_TRUE(paints.empty());
 }
 
@@ -422,7 +424,7 @@ TEST_F(PlayerControllerHudTest, TheFloatingIconShowsInsideItsAreaAndLightsUnderA
         controller.interactIconPos[0] = c.x;
         controller.interactIconPos[1] = c.y;
         paints.clear();
-        controller.DrawActionButton();
+        PlayerHud(controller).DrawActionButton();
         const SpritePaint* icon = c.icon == PlayerController::NoIcon ? nullptr : Paint(c.icon);
         EXPECT_EQ(icon != nullptr, c.shown);
         if (icon) {
@@ -444,7 +446,7 @@ TEST_F(PlayerControllerHudTest, TheFloatingIconShowsInsideItsAreaAndLightsUnderA
     controller.interactIconPos[0] = 100.0f;
     controller.interactIconPos[1] = 50.0f;
     paints.clear();
-    controller.DrawActionButton();
+    PlayerHud(controller).DrawActionButton();
     EXPECT_TRUE(Painted(UseIcon));
     EXPECT_FALSE(Painted(LitFrame));
 }
@@ -461,7 +463,7 @@ TEST_F(PlayerControllerHudTest, ATutorialPageThatDrawsTheStickHidesTheHudsStick)
     for (const bool hidden : {false, true}) {
         stickHiddenForTest = hidden;
         paints.clear();
-        controller.DrawGameplayHud();
+        PlayerHud(controller).DrawGameplayHud();
         const bool stickPainted =
             std::any_of(paints.begin(), paints.end(), [](const SpritePaint& p) {
                 return p.frame == StickKnob && p.x == 123.0f && p.y == 77.0f;
@@ -591,7 +593,7 @@ TEST_F(ArmedHudTest, ThreatIconOverTheLockedCharacter) {
         armed.weaponDamageEstimate[0] = c.playerDamage;
         target.weaponDamage = c.targetDamage;
         paints.clear();
-        hud->DrawTargetGauge();
+        PlayerHud(*hud).DrawTargetGauge();
         for (int32_t frame : {230, 231}) {
             const SpritePaint* p = Paint(frame);
             EXPECT_EQ(p != nullptr, frame == c.frame) << c.targetDamage << " " << frame;
@@ -608,7 +610,7 @@ TEST_F(ArmedHudTest, ThreatIconOverTheLockedCharacter) {
     armed.weaponDamageEstimate[0] = 10.0f;
     target.weaponDamage = 90.0f;
     paints.clear();
-    hud->DrawTargetGauge();
+    PlayerHud(*hud).DrawTargetGauge();
     EXPECT_FALSE(Painted(231));
 }
 
@@ -622,13 +624,13 @@ TEST_F(ArmedHudTest, ZoomSliderKnobFollowsTheZoom) {
     hud->zoomSliderRect[1] = 420;
     hud->zoomSliderRect[2] = 100; // top
     hud->zoomSliderRect[3] = 300; // bottom
-    hud->DrawZoomSlider();
+    PlayerHud(*hud).DrawZoomSlider();
     EXPECT_TRUE(paints.empty()); // not aiming
     hud->aiming = true;
     for (const auto& [zoom, y] : {std::pair{1.0f, 300.0f}, {5.0f, 100.0f}, {2.0f, 250.0f}}) {
         hud->zoom = zoom;
         paints.clear();
-        hud->DrawZoomSlider();
+        PlayerHud(*hud).DrawZoomSlider();
         ASSERT_NE(Paint(Knob), nullptr) << zoom;
         EXPECT_FLOAT_EQ(Paint(Knob)->y, y) << zoom;
         EXPECT_FLOAT_EQ(Paint(Track)->y, 200.0f);
@@ -637,12 +639,12 @@ TEST_F(ArmedHudTest, ZoomSliderKnobFollowsTheZoom) {
     }
     Press(6);
     paints.clear();
-    hud->DrawZoomSlider();
+    PlayerHud(*hud).DrawZoomSlider();
     ASSERT_NE(Paint(Held), nullptr);
     EXPECT_FLOAT_EQ(Paint(Held)->y, Paint(Knob)->y);
     rifle.maxFov = rifle.minFov; // no zoom range: no slider
     paints.clear();
-    hud->DrawZoomSlider();
+    PlayerHud(*hud).DrawZoomSlider();
     EXPECT_TRUE(paints.empty());
 }
 
@@ -652,7 +654,7 @@ TEST_F(ArmedHudTest, ScopeLensReplacesTheHudAndTheCrosshairSitsAtTheControllersP
     constexpr int32_t Crosshair = 201;
     hud->screenCentre[0] = 123.0f;
     hud->screenCentre[1] = 77.0f;
-    hud->DrawGameplayHud();
+    PlayerHud(*hud).DrawGameplayHud();
     ASSERT_NE(Paint(Crosshair), nullptr);
     // The controller's points are two pixels a unit; sprites paint in the sprite unit.
     const float toPaint = 2.0f / GetSpriteUnitScale();
@@ -664,7 +666,7 @@ TEST_F(ArmedHudTest, ScopeLensReplacesTheHudAndTheCrosshairSitsAtTheControllersP
     hud->EnterAimMode();
     ASSERT_TRUE(hud->aiming);
     paints.clear();
-    hud->DrawGameplayHud();
+    PlayerHud(*hud).DrawGameplayHud();
     EXPECT_TRUE(Painted(133 + 4));
     for (int32_t record : {PanelRecord, PauseRecord, TabOneRecord, LevelRecord})
         EXPECT_FALSE(Painted(OnFoot(record))) << record;
@@ -683,7 +685,7 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     hud->InitHudGauges();
     hud->healthGauge.SetValue(armed.health, armed.maxHealth);
     hud->experienceGauge.SetValue(10.0f, 20.0f);
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     for (int32_t frame : {150, 151, 152, 155, 156}) EXPECT_TRUE(Painted(frame)) << frame;
     EXPECT_TRUE(Painted(113)); // tab 1 idle
     EXPECT_TRUE(Painted(111)); // level idle
@@ -697,7 +699,7 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     hud->tabBadges[0].countdownMs = 3000;
     hud->tabBadges[1].blinkMs = 200;
     paints.clear();
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     EXPECT_TRUE(Painted(OnFoot(TabOneRecord)));
     EXPECT_TRUE(Painted(OnFoot(LevelRecord)));
     EXPECT_FALSE(Painted(113));
@@ -725,12 +727,12 @@ TEST_F(ArmedHudTest, TheOfferedItemsPageDrawsWithItsTutorial) {
     heal.itemType = ItemDef::TypeConsumable;
     heal.amount = 30;
     inventory.RegisterItem(&heal);
-    hud->DrawGameplayHud();
+    PlayerHud(*hud).DrawGameplayHud();
     EXPECT_TRUE(services->shown.empty());
     armed.health = 10.0f;
     inventory.UpdatePopup(40);
     ASSERT_EQ(inventory.GetPendingItem(), &heal);
-    hud->DrawGameplayHud();
+    PlayerHud(*hud).DrawGameplayHud();
     EXPECT_EQ(services->shown, std::vector<int32_t>{1});
     hud.reset(); // before the World, which would delete it
     world.SetPlayer(nullptr);
@@ -742,7 +744,7 @@ TEST_F(ArmedHudTest, TheOfferedItemsPageDrawsWithItsTutorial) {
 TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     constexpr int32_t Heart = 268;
     armed.health = 50.25f; // regenerating, a quarter of the point back
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     const SpritePaint* heart = Paint(Heart);
     ASSERT_NE(heart, nullptr);
     ASSERT_TRUE(heart->clipped);
@@ -757,7 +759,7 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     definition.defaultWeapon = &rifle;
     armed.definition = &definition;
     paints.clear();
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     ASSERT_NE(Paint(Heart), nullptr);
     EXPECT_FALSE(Paint(Heart)->clipped);
     EXPECT_FALSE(Painted(OnFoot(WeaponSelectorRecord))); // only the default weapon
@@ -769,10 +771,10 @@ TEST_F(ArmedHudTest, HeartFillsWhileRegeneratingAndTheSelectorShowsAChoice) {
     armed.UnlockWeapon(&pistol);
     armed.SelectWeaponDef(&rifle, false);
     paints.clear();
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     EXPECT_TRUE(Painted(OnFoot(WeaponSelectorRecord)));
     paints.clear();
-    hud->DrawHud(false);
+    PlayerHud(*hud).DrawHud(false);
     EXPECT_FALSE(Painted(OnFoot(WeaponSelectorRecord)));
     armed.definition = nullptr;
 }
@@ -799,7 +801,7 @@ TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
         padForTest = c.pad;
         racingForTest = c.racing;
         paints.clear();
-        hud->DrawGameplayHud();
+        PlayerHud(*hud).DrawGameplayHud();
         EXPECT_EQ(Painted(OnFoot(AimRecord)), c.aim) << c.weaponType << c.pad << c.racing;
         EXPECT_EQ(Painted(OnFoot(FireRecord)), c.fireAndAction)
             << c.weaponType << c.pad << c.racing;
@@ -811,7 +813,7 @@ TEST_F(ArmedHudTest, AimFireAndActionButtonsFollowTheWeaponThePadAndTheRace) {
     padForTest = racingForTest = false;
     Press(6);
     paints.clear();
-    hud->DrawGameplayHud();
+    PlayerHud(*hud).DrawGameplayHud();
     EXPECT_TRUE(Painted(OnFoot(AimPressedRecord)));
 }
 
@@ -867,7 +869,7 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
         gallop.action = c.action;
         armed.currentState = c.action >= 0 ? &gallop : nullptr;
         paints.clear();
-        hud->DrawGameplayHud();
+        PlayerHud(*hud).DrawGameplayHud();
         EXPECT_EQ(Painted(Boost), c.boost) << c.vehicleType << " " << c.action;
         // A fresh mount's icon plays its fresh animation.
         EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)
@@ -888,7 +890,7 @@ TEST_F(ArmedHudTest, RidingShowsTheStaminaBarAndTheBoostButtonWhereTheMountHasOn
         EXPECT_FLOAT_EQ(hud->RidingStaminaShare(), c.share) << c.stamina << " " << c.staminaTime;
         layouts.GetLevel(PlayerController::RidingLayout)
             ->SetWord(HorseIconRecord, GuiLevel::AnimWord, -1);
-        hud->DrawGameplayHud();
+        PlayerHud(*hud).DrawGameplayHud();
         EXPECT_EQ(layouts.GetLevel(PlayerController::RidingLayout)
                       ->GetWord(HorseIconRecord, GuiLevel::AnimWord),
                   c.animation);
@@ -910,7 +912,7 @@ TEST_F(ArmedHudTest, TheWeaponBoxShowsAndCyclesThePlayersWeapons) {
     armed.SetWeapon(1, &pistol);
     armed.UnlockWeapon(&rifle);
     armed.SelectWeaponDef(&rifle, false);
-    hud->DrawHud(true);
+    PlayerHud(*hud).DrawHud(true);
     EXPECT_TRUE(Painted(RifleIcon));
     EXPECT_FALSE(Painted(PistolIcon)); // the strip is at rest: no neighbours
 

@@ -20,7 +20,7 @@
 #include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/GuiSettings.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"

@@ -7,7 +7,7 @@
 #include "game/characters/Vehicle.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "tests/fx/ParticleRecords.h"
 #include "tests/game/combat/WeaponFixture.h"
 #include "tests/game/sound/SoundPackFixture.h"

@@ -21,7 +21,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/AchievementManager.h"
 #include "game/script/EntityScriptHooks.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "platform/AndroidLog.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/graph/CameraNode.h"

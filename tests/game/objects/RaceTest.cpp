@@ -10,7 +10,7 @@
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/sound/SoundManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>

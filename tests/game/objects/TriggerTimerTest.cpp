@@ -1,7 +1,7 @@
 // Trigger timers counted by the World's steps: the expiry step, what pauses the count, and the
 // HUD's one shown timer.
 #include "game/characters/PlayerController.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/Popup.h"
 #include "tests/game/objects/TriggerFixture.h"
 

@@ -10,7 +10,7 @@
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/quests/Quest.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "world/EntityProperty.h"
 #include "world/TypeIndexMap.h"
 #include "world/World.h"

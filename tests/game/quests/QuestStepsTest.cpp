@@ -16,7 +16,7 @@
 #include "game/sound/SoundManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceLevel.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/LayoutWriter.h"

@@ -13,6 +13,7 @@
 #include "game/script/ScriptGameplay.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
+#include "gui/hud/HudPageKinds.h"
 #include "gui/menus/MapMenu.h"
 #include "tests/game/script/ScriptLevel.h"
 #include "tools/lib/LayoutWriter.h"
@@ -76,6 +77,7 @@ protected:
         auto services = std::make_unique<RecordingQuestServices>();
         tracking = services.get();
         QuestServices::Install(std::move(services));
+        InstallHudPageKinds();
 
         // The step goes first, as it leaves its quest's list.
         step = script.Make<QuestStep>(8003, "S");
@@ -94,6 +96,7 @@ protected:
         ShowQuestCounter(nullptr, -1, -1, -1, -1);
         ScriptGameplay::Install(nullptr);
         QuestServices::Install(nullptr);
+        RemoveHudPageKinds();
     }
 
     // A map menu whose page has a map view, so that its route can be shown.

@@ -7,7 +7,7 @@
 #include "gui/GuiGroup.h"
 #include "gui/GuiList.h"
 #include "gui/GuiTextBox.h"
-#include "gui/ItemCardFacts.h"
+#include "gui/hud/ItemCardFacts.h"
 #include "gui/menus/InventoryMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tools/lib/InventoryMenuLayout.h"

@@ -3,7 +3,7 @@
 #include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiButton.h"
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/menus/Popup.h"
 #include "tests/gui/menus/InventoryFixture.h"
 

@@ -1,7 +1,7 @@
 #include "gui/menus/LockPuzzleMenu.h"
 #include "gui/GuiGroup.h"
-#include "gui/GuiPuzzleBoard.h"
 #include "gui/GuiTextBox.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "gui/menus/OptionsMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tools/lib/PuzzleSetWriter.h"

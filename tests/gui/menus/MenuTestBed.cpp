@@ -4,6 +4,7 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/InterfaceLevel.h"
+#include "gui/hud/HudPageKinds.h"
 #include "tools/lib/DataPackWriter.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ MenuTestBed::MenuTestBed() {
     auto owned = std::make_unique<RecordingServices>();
     services = owned.get();
     MenuServices::Install(std::move(owned));
+    InstallHudPageKinds();
 }
 
 MenuTestBed::~MenuTestBed() {
@@ -86,6 +88,7 @@ MenuTestBed::~MenuTestBed() {
     menus.reset();
     textTable.reset();
     MenuServices::Install(nullptr);
+    RemoveHudPageKinds();
     if (!previousFolder.empty()) {
         EXPECT_EQ(chdir(previousFolder.c_str()), 0);
     }

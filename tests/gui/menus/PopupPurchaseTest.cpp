@@ -1,9 +1,9 @@
 // The popup's offers: bag slots for an item that does not fit, the pack that covers a
 // shortfall, and the revive list with its purchases.
 #include "game/characters/Player.h"
-#include "gui/GuiItemCard.h"
 #include "gui/GuiList.h"
 #include "gui/GuiSprite.h"
+#include "gui/hud/GuiItemCard.h"
 #include "gui/menus/PopupElements.h"
 #include "tests/gui/menus/ShopFixture.h"
 

@@ -9,7 +9,7 @@
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/AchievementManager.h"
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/game/characters/vehicle/VehicleFixture.h"
 #include "world/World.h"
@@ -116,8 +116,8 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     other->fireRequest = true;
     PlayerController controller;
     controller.playerHorse = horse.get();
-    Minimap* map = Minimap::GetInstance();
-    ASSERT_NE(map, nullptr);
+    Minimap minimap;
+    Minimap* map = &minimap;
     map->icons[0].owner = horse.get();
     map->icons[1].owner = other.get();
     map->iconCount = 2;

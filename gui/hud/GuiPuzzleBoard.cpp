@@ -1,4 +1,4 @@
-#include "gui/GuiPuzzleBoard.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,6 +1,6 @@
 // The icon sources of a minimap step: characters and vehicles through the aim targets, the
 // running quests' active steps, map icons, the map route's target, race places and plants.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "game/ai/AICharacterSteering.h"
 #include "game/ai/Npc.h"

@@ -1,4 +1,4 @@
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"

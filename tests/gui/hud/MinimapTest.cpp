@@ -1,6 +1,6 @@
 // The minimap without a renderer: its bearings and distances, zoom, icon choice and table,
 // route bookkeeping along a road network, the quest route pulse, and objects that leave.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/FastAtan2.h"
 #include "engine/core/FastSqrt.h"
@@ -205,7 +205,7 @@ TEST(Minimap, NearestRoutePointIsNeverTheLast) {
         {{{2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}}, 0},
     };
     for (const Case& c : cases) {
-        MinimapRoute route;
+        MapRoute route;
         route.points = c.points;
         route.nearest = 7;
         Minimap::FindNearestPoint(route, {0.0f, 0.0f, 0.0f});

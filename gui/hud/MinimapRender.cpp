@@ -1,12 +1,12 @@
 // The minimap's render objects: the circular map quad (the level's map texture on stage 0, the
 // circular mask on stage 1) and the two route line lists; made only where a renderer exists.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/PooledString.h"
 #include "engine/core/System.h"
 #include "game/objects/LevelDef.h"
-#include "gui/MinimapScreenClass.h"
 #include "gui/SpriteBank.h"
+#include "gui/hud/MinimapScreenClass.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderItem.h"

@@ -2,8 +2,8 @@
 // icons land and how large, the route line lists and their clamp per screen class, and the map's
 // texture matrix.
 #include "game/objects/RaceDef.h"
-#include "gui/Minimap.h"
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/Minimap.h"
+#include "gui/hud/MinimapScreenClass.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct DrawFixture {
     }
 };
 
-MinimapRoute::Polar At(float distance, float angle) {
+MapRoute::Polar At(float distance, float angle) {
     return {distance, angle};
 }
 
@@ -88,7 +88,7 @@ TEST(MinimapDraw, IconsShrinkBeyondTheRadiusAndStopAtTheCutOff) {
 
 TEST(MinimapDraw, RouteLinesFromTheCentreAlongTheRoute) {
     DrawFixture f;
-    MinimapRoute route;
+    MapRoute route;
     const Vec3 player{0.0f, 0.0f, 0.0f};
     std::vector<float> v;
 
@@ -137,7 +137,7 @@ TEST(MinimapDraw, RouteVerticesAreClampedPerScreenClass) {
                           {1234, 567, true}};
     for (const Case& c : cases) {
         DrawFixture f(c.w, c.h, 2.0f);
-        MinimapRoute route;
+        MapRoute route;
         std::vector<float> v;
         // Far to the left of the centre at (480, 320): x beyond the box on a clamping class.
         f.minimap.BuildRouteLines(v, route, {50.0f, 0.0f, 0.0f}, {}, 0.0f, 0.0f, 0.0f);
@@ -156,7 +156,7 @@ TEST(MinimapDraw, RouteVerticesAreClampedPerScreenClass) {
     DrawFixture f(1024, 552, 4.0f);
     f.minimap.centreX = 210;
     f.minimap.centreY = 50;
-    MinimapRoute route;
+    MapRoute route;
     std::vector<float> v;
     // Bearing -pi/2 (270 degrees): y = (50 + 50) * 4 = 400 below the centre's 200, x = 840 on
     // the centre's column; both move 5, y toward the centre.

@@ -1,4 +1,4 @@
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/MinimapScreenClass.h"
 
 #include <array>
 #include <cstddef>

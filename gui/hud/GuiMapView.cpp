@@ -1,4 +1,4 @@
-#include "gui/GuiMapView.h"
+#include "gui/hud/GuiMapView.h"
 
 #include "engine/core/Quat.h"
 #include "game/characters/Player.h"
@@ -15,10 +15,10 @@
 #include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
-#include "gui/Minimap.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteClip.h"
+#include "gui/hud/Minimap.h"
 #include "gui/menus/MapMenu.h"
 #include "gui/menus/Menu.h"
 #include "world/World.h"
@@ -403,8 +403,8 @@ void GuiMapView::Draw(int32_t ox, int32_t oy) {
     }
     Sprite* marker = MarkerSprite();
     if (marker) marker->SetScale(0.5f, 0.5f, 1);
-    const Minimap* minimap = Minimap::GetInstance();
-    const RaceDef* race = minimap ? minimap->race : nullptr;
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    const RaceDef* race = routes ? routes->race : nullptr;
     if (race && race->isRunning && race->countdownMs == 0 && marker) {
         const int32_t shown = std::min(race->GetRacerCount(), RaceFrames);
         for (int32_t i = 0; i < shown; ++i) {
@@ -416,9 +416,9 @@ void GuiMapView::Draw(int32_t ox, int32_t oy) {
     }
     BuildMarkers();
     DrawMarkers(ox, oy);
-    if (minimap && minimap->mapRouteTargetNode && marker)
-        marker->PaintFrameF(RouteTargetFrame, ScreenX(minimap->mapRouteTarget, fx),
-                            ScreenY(minimap->mapRouteTarget, fy), 0);
+    if (routes && routes->mapRouteTargetNode && marker)
+        marker->PaintFrameF(RouteTargetFrame, ScreenX(routes->mapRouteTarget, fx),
+                            ScreenY(routes->mapRouteTarget, fy), 0);
     DrawPlayer(fx, fy);
     DrawRoute(ox, oy);
 }

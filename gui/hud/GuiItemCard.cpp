@@ -1,4 +1,4 @@
-#include "gui/GuiItemCard.h"
+#include "gui/hud/GuiItemCard.h"
 
 #include "engine/core/CheckedFormat.h"
 #include "engine/core/Log.h"
@@ -8,7 +8,7 @@
 #include "gui/GuiSprite.h"
 #include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
-#include "gui/ItemCardFacts.h"
+#include "gui/hud/ItemCardFacts.h"
 #include "gui/menus/InterfaceTracking.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MenuServices.h"

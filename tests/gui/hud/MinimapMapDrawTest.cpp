@@ -1,6 +1,6 @@
 // The minimap's map quad on Mesa's GLES2 through EGL: the level's map cut to a disc by the
 // circular mask, the route lines drawn over it and the frame under it.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/MemoryStream.h"
 #include "game/characters/Actor.h"

@@ -1,11 +1,13 @@
 #pragma once
-// The HUD's circular map of the player's surroundings. The player controller creates it, which
-// makes it the minimap; the pointer is cleared when it goes. Each step of play rebuilds its icon
-// list and its two routes along the path network: the map route (set by the world map and by
-// races) and the quest route (set by quests). The world map reads its icons and routes.
+// The HUD's circular map of the player's surroundings. The game makes it when a player
+// controller is made and none exists; the pointer is cleared when it goes. Each step of play
+// rebuilds its icon list and walks its two routes (the map routes it is the one instance of:
+// the map route set by the world map and by races, the quest route set by quests). The world
+// map reads its icons and routes.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "game/objects/MapRoutes.h"
 
 #include <array>
 #include <cstdint>
@@ -15,10 +17,7 @@ class Entity;
 class GeometryBuffer;
 class GlesSprite;
 class Material;
-class PathNetwork;
-class PathNode;
 class Quest;
-class RaceDef;
 class RenderItem;
 class TextureBase;
 struct MinimapScreenClass;
@@ -38,19 +37,6 @@ struct MinimapIconEntry {
     Entity* owner = nullptr;  // RemoveIcon searches by it
 };
 
-// A route along the path network from the node nearest the player toward a target.
-struct MinimapRoute {
-    struct Polar {
-        float distance = 0.0f;
-        float angle = 0.0f;
-    };
-    std::vector<Vec3> points;
-    std::vector<Polar> polar; // one per point, from the player
-    int32_t nearest = 0;      // the point nearest the player; never the last
-    // The node nearest the player when the route was computed; null forces a recomputation.
-    const PathNode* lastStartNode = nullptr;
-};
-
 // What the icon of a character or a vehicle's rider depends on.
 struct MinimapCharacterFacts {
     bool dead = false; // dead or dying
@@ -61,8 +47,10 @@ struct MinimapCharacterFacts {
     bool questSkipsGiverMark = false;
 };
 
-class Minimap : public InstanceHolder<Minimap> {
+// The HUD's view of the map routes, which it owns as their one instance.
+class Minimap : public MapRoutes, public InstanceHolder<Minimap> {
 public:
+    using InstanceHolder<Minimap>::GetInstance;
     static constexpr int32_t MaxIcons = 300;
     static constexpr int32_t NoIcon = -1;
     // Frames of the HUD sprite.
@@ -97,34 +85,12 @@ public:
     void ResetUpdateCounter() { updateCounter = 0; }
     int32_t GetUpdateCounter() const { return updateCounter; }
 
-    // The quest route leads to p.
-    void SetRouteTarget(const Vec3& p);
-    // No quest route is shown.
-    void ClearQuestRoute() {
-        questRouteTargetNode = nullptr;
-        questRoute.points.clear();
-        questRouteActive = false;
-    }
-    // The world map's route leads to p.
-    void SetMapRouteTarget(const Vec3& p);
-    // The route the world map set.
-    void ClearMapRoute() {
-        mapRouteTargetNode = nullptr;
-        mapRoute.points.clear();
-    }
-    bool HasMapRouteTarget() const { return mapRouteTargetNode != nullptr; }
-    // A race's circuit becomes the map route.
-    void SetRoutePoints(const std::vector<Vec3>& points);
-    // The map route's nearest point follows the player.
-    void FindNearestRoutePoint();
-    // The route step of Update; the world map calls it too.
-    void UpdateRoutes();
     // Drops the first icon owned by e, keeping the others' order.
-    void RemoveIcon(const Entity* e);
+    void RemoveIcon(const Entity* e) override;
     // An object leaves: every icon it owns or paints goes, and route nodes or the race it was.
-    void ForgetObject(const Entity* e);
+    void ForgetObject(const Entity* e) override;
     // A fast ride asks the map to zoom out for the step; every update clears it.
-    void RequestZoomOut() { zoomRequest = true; }
+    void RequestZoomOut() override { zoomRequest = true; }
 
     // Icons of this step; adds past MaxIcons are ignored.
     void AddIcon(const Vec3& position, const Vec3& player, int32_t frame, Entity* owner);
@@ -140,10 +106,6 @@ public:
     static bool QuestSkipsGiverMark(const Quest& quest);
     // The heading about the vertical of a rotation, in [0, 2 pi).
     static float HeadingOf(const Quat& rotation);
-    // The polar entry of point q seen from the player p (ground plane).
-    static MinimapRoute::Polar PolarOf(const Vec3& q, const Vec3& p);
-    // The route's nearest point to p, never the last.
-    static void FindNearestPoint(MinimapRoute& route, const Vec3& p);
 
     // Advances the quest route's pulse from red to yellow and back.
     void UpdateRouteColor(int32_t stepMs);
@@ -168,8 +130,8 @@ public:
     float FrameSwing(float o, int32_t stepMs);
     // One pass of a route's line list in pixels, offset by (dx, dy), for view angle o from the
     // player p toward the route's target; clamped to the screen class's box.
-    void BuildRouteLines(std::vector<float>& vertices, const MinimapRoute& route,
-                         const Vec3& target, const Vec3& p, float o, float dx, float dy);
+    void BuildRouteLines(std::vector<float>& vertices, const MapRoute& route, const Vec3& target,
+                         const Vec3& p, float o, float dx, float dy);
     // The stage-0 matrix of the map for the player p and view angle o.
     std::array<float, 16> MapTextureMatrix(const Vec3& p, float o) const;
     // Render items submitted by the last Draw (map and route passes).
@@ -185,18 +147,8 @@ public:
     int32_t centreY = 0;
     float minArea = 0.0f;
     float maxArea = 0.0f;
-    const PathNode* mapRouteTargetNode = nullptr;
-    Vec3 mapRouteTarget;
-    MinimapRoute mapRoute;
-    // True from construction; SetRouteTarget sets it, ClearQuestRoute clears it.
-    bool questRouteActive = true;
-    const PathNode* questRouteTargetNode = nullptr;
-    MinimapRoute questRoute;
-    Vec3 questRouteTarget;
     std::vector<MinimapIconEntry> icons = std::vector<MinimapIconEntry>(MaxIcons);
     int32_t iconCount = 0;
-    // The race shown, set by the race while it runs.
-    const RaceDef* race = nullptr;
     // Packed 0xAARRGGBB; the quest route pulses between red and yellow.
     static constexpr uint32_t MapRouteColor = 0xFFFF0000u;
     static constexpr uint32_t QuestRouteColorA = 0xFFFF0000u;
@@ -223,8 +175,6 @@ private:
     void AddCharacterIcons(const Vec3& player);
     void AddQuestIcons(const Vec3& player);
     void AddObjectIcons(const Vec3& player);
-    void RefreshRoute(const PathNetwork& network, const PathNode* target, MinimapRoute& route,
-                      const Vec3& player);
     MinimapIconEntry* NextEntry(const Vec3& position, const Vec3& player);
 
     int32_t updateCounter = 0;
@@ -257,10 +207,10 @@ public:
 private:
     void SubmitRouteLines(RenderItem* item, const std::vector<float>& vertices, float lineWidth,
                           bool flushAfter);
-    void DrawRoute(MinimapRoute& route, const Vec3& target, RenderItem* item, Material* material,
+    void DrawRoute(MapRoute& route, const Vec3& target, RenderItem* item, Material* material,
                    uint32_t colour, const Vec3& p, float o);
-    void BuildMapRouteLines(std::vector<float>& vertices, const MinimapRoute& route, float x,
-                            float y, float scale);
+    void BuildMapRouteLines(std::vector<float>& vertices, const MapRoute& route, float x, float y,
+                            float scale);
 
     float pixelFactor = 0.0f;
     // Drawing state: the frame swing after a sudden turn and the reused line vertices.

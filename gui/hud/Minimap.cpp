@@ -1,13 +1,7 @@
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
-#include "engine/core/FastAtan2.h"
-#include "engine/core/FastSqrt.h"
-#include "game/ai/Npc.h"
-#include "game/ai/paths/PathNetwork.h"
-#include "game/ai/paths/PathNode.h"
-#include "game/characters/Vehicle.h"
+#include "game/characters/Actor.h"
 #include "game/objects/LevelDef.h"
-#include "game/objects/RaceDef.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/SpriteBank.h"
 #include "world/World.h"
@@ -90,28 +84,6 @@ void Minimap::UpdateRouteColor() {
     UpdateRouteColor(world ? world->logicStepMs : int32_t(World::DefaultLogicStepMs));
 }
 
-void Minimap::SetRouteTarget(const Vec3& p) {
-    const World* world = World::GetInstance();
-    if (const PathNetwork* network = world ? world->GetRoadNetwork() : nullptr)
-        questRouteTargetNode = network->FindNearestNode(p);
-    questRoute.lastStartNode = nullptr;
-    questRouteTarget = p;
-    questRouteActive = true;
-}
-
-void Minimap::SetMapRouteTarget(const Vec3& p) {
-    const World* world = World::GetInstance();
-    if (const PathNetwork* network = world ? world->GetRoadNetwork() : nullptr) {
-        mapRouteTargetNode = network->FindNearestNode(p);
-        mapRouteTarget = p;
-    }
-    mapRoute.lastStartNode = nullptr;
-}
-
-void Minimap::SetRoutePoints(const std::vector<Vec3>& points) {
-    if (&points != &mapRoute.points) mapRoute.points = points;
-}
-
 void Minimap::RemoveIcon(const Entity* e) {
     for (int32_t i = 0; i < iconCount; ++i) {
         if (icons[size_t(i)].owner != e) continue;
@@ -128,23 +100,13 @@ void Minimap::ForgetObject(const Entity* e) {
         return icon.owner == e || icon.painter == e;
     });
     iconCount = int32_t(kept - first);
-    const auto* node = dynamic_cast<const PathNode*>(e);
-    if (node && node == mapRouteTargetNode) ClearMapRoute();
-    if (node && node == questRouteTargetNode) ClearQuestRoute();
-    for (MinimapRoute* route : {&mapRoute, &questRoute})
-        if (node && route->lastStartNode == node) route->lastStartNode = nullptr;
-    if (race && dynamic_cast<const RaceDef*>(e) == race) race = nullptr;
-}
-
-MinimapRoute::Polar Minimap::PolarOf(const Vec3& q, const Vec3& p) {
-    const float dx = p.x - q.x, dy = p.y - q.y;
-    return {FastSqrt(dx * dx + dy * dy), FastAtan2(-dy, dx)};
+    MapRoutes::ForgetObject(e);
 }
 
 MinimapIconEntry* Minimap::NextEntry(const Vec3& position, const Vec3& player) {
     if (iconCount >= MaxIcons || size_t(iconCount) >= icons.size()) return nullptr;
     MinimapIconEntry& entry = icons[size_t(iconCount++)];
-    const MinimapRoute::Polar polar = PolarOf(position, player);
+    const MapRoute::Polar polar = PolarOf(position, player);
     entry = MinimapIconEntry{};
     entry.distance = polar.distance;
     entry.angle = polar.angle;

@@ -1,6 +1,6 @@
 // Painting the minimap: the frame (swinging after a sudden turn of the view), the map quad
 // turned with the camera, the route outlines and lines, the icons and the player arrow.
-#include "gui/Minimap.h"
+#include "gui/hud/Minimap.h"
 
 #include "engine/core/FastAtan2.h"
 #include "engine/core/FastSqrt.h"
@@ -8,7 +8,7 @@
 #include "engine/core/System.h"
 #include "game/characters/Actor.h"
 #include "gui/GlesSprite.h"
-#include "gui/MinimapScreenClass.h"
+#include "gui/hud/MinimapScreenClass.h"
 #include "render/driver/GeometryBuffer.h"
 #include "render/driver/Material.h"
 #include "render/driver/RenderItem.h"
@@ -153,21 +153,21 @@ std::array<float, 16> Minimap::MapTextureMatrix(const Vec3& p, float o) const {
     return out;
 }
 
-void Minimap::BuildRouteLines(std::vector<float>& vertices, const MinimapRoute& route,
+void Minimap::BuildRouteLines(std::vector<float>& vertices, const MapRoute& route,
                               const Vec3& target, const Vec3& p, float o, float dx, float dy) {
     vertices.clear();
     const float s = PixelFactor();
     const float r = ShownRadius();
     const float pixelsPerUnit = r > 0.0f ? float(width >> 1) / r : 0.0f;
     const float cx = float(centreX) * s + dx, cy = float(centreY) * s + dy;
-    auto vertexOf = [&](const MinimapRoute::Polar& polar) {
+    auto vertexOf = [&](const MapRoute::Polar& polar) {
         const int32_t d = TableDegree(o + polar.angle);
         const float along = std::min(r, polar.distance) * pixelsPerUnit;
         PushVertex(vertices, (float(centreX) - along * cosTable[size_t(d)]) * s + dx,
                    (float(centreY) - along * sinTable[size_t(d)]) * s + dy);
     };
     const float tx = target.x - p.x, ty = target.y - p.y;
-    const MinimapRoute::Polar toTarget{FastSqrt(tx * tx + ty * ty), FastAtan2(ty, -tx)};
+    const MapRoute::Polar toTarget{FastSqrt(tx * tx + ty * ty), FastAtan2(ty, -tx)};
     auto centreToTarget = [&] {
         PushVertex(vertices, cx, cy);
         vertexOf(toTarget);
@@ -247,8 +247,8 @@ void Minimap::SubmitRouteLines(RenderItem* item, const std::vector<float>& verti
     if (flushAfter) renderer->FlushQueue();
 }
 
-void Minimap::DrawRoute(MinimapRoute& route, const Vec3& target, RenderItem* item,
-                        Material* material, uint32_t colour, const Vec3& p, float o) {
+void Minimap::DrawRoute(MapRoute& route, const Vec3& target, RenderItem* item, Material* material,
+                        uint32_t colour, const Vec3& p, float o) {
     std::vector<float>& vertices = &route == &mapRoute ? mapRouteVertices : questRouteVertices;
     SetColour(material, OutlineColour);
     for (const auto& offset : Offsets) {
@@ -317,7 +317,7 @@ void Minimap::Draw() {
     hudSprite->SetRotation(0.0f, 0.0f, 0.0f);
 }
 
-void Minimap::BuildMapRouteLines(std::vector<float>& vertices, const MinimapRoute& route, float x,
+void Minimap::BuildMapRouteLines(std::vector<float>& vertices, const MapRoute& route, float x,
                                  float y, float scale) {
     vertices.clear();
     const float s = PixelFactor();

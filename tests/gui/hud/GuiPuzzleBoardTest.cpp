@@ -1,4 +1,4 @@
-#include "gui/GuiPuzzleBoard.h"
+#include "gui/hud/GuiPuzzleBoard.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/MemoryStream.h"
 #include "game/sound/SoundManager.h"
