@@ -35,6 +35,7 @@
 #include "tools/lib/TrackingQueueWriter.h"
 #include "tools/lib/WavWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -642,6 +643,12 @@ void WriteMadeSeeds(const fs::path& seeds) {
     StreamWriter particleBytes;
     WriteParticleTemplate(particleBytes, particle);
     Save(seeds / "particle_template" / "two_emitters", particleBytes.Data());
+    // Forces whose strengths are no number.
+    for (ParticleEmitterDesc& emitter : particle.emitters)
+        for (ParticleForceDesc& force : emitter.forces) force.strength = std::nanf("");
+    StreamWriter strayForces;
+    WriteParticleTemplate(strayForces, particle);
+    Save(seeds / "particle_template" / "no_number_strengths", strayForces.Data());
 
     Save(seeds / "resource_name" / "level", std::string("levels/a04.bquarn"));
     Save(seeds / "resource_name" / "present", std::string("sub/deep"));
