@@ -95,6 +95,8 @@ void GS_GamePlay::ClearInput() {
 }
 
 void GS_GamePlay::RunStep() {
+    // The shader clock runs on while the store or a popup holds the rest of the step.
+    if (Renderer* renderer = ActiveRenderer()) renderer->AdvanceShaderClock(StepMs());
     // What the host's billing reported since the last step: lists, then purchases.
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->OnItemListReceived();
     if (UpdateStoreOrPopup()) return;
