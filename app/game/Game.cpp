@@ -320,6 +320,7 @@ void Game::PurgeCaches() {
     ModelManager::GetInstance()->ReloadGraphics();
     System::FreeScratchBuffer(0);
     TextureManager::GetInstance()->UnloadUnused(5);
+    if (World* world = World::GetInstance()) world->PurgeUnused();
 }
 
 void Game::Tick() {
