@@ -547,8 +547,9 @@ bool Game::CanRotate() {
     if (!LevelInPlay()) return true;
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus || menus->IsMenuOpen()) return true;
-    Popup* popup = Popup::GetInstance();
-    return popup && popup->IsActive();
+    if (Popup* popup = Popup::GetInstance(); popup && popup->IsActive()) return true;
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->IsStoreOpen();
 }
 
 void Game::SaveOnStop() {
