@@ -122,9 +122,15 @@ int32_t DecoderMPCCursor::Decode(void* buffer, int32_t bytes) {
     return (frames - remaining) * params.channels * SampleBytes;
 }
 
+// Back to the start by opening the stream again: libmpcdec's own seek follows the seek table
+// the file supplies, which a damaged file can point anywhere.
 int32_t DecoderMPCCursor::Seek(int32_t frame) {
     if (frame != 0 || !demux) return -1;
-    if (mpc_demux_seek_sample(demux, 0) != MPC_STATUS_OK) return -1;
+    mpc_demux_exit(demux);
+    demux = nullptr;
+    if (streamCursor->Seek(0, SeekStart) != 0) return -1;
+    demux = mpc_demux_init(&reader);
+    if (!demux) return -1;
     position = 0;
     frameFrames = 0;
     frameReadIndex = 0;

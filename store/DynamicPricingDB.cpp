@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace game::common::online::services {
 
@@ -34,27 +36,30 @@ const Record* FindConst(const std::vector<Record>& records, int32_t id) {
 }
 
 // Both lists merge the same way: the stored records missing from the sorted reply go (code 2),
-// different ones are replaced (0), new ones are appended (1), and the list is sorted again.
+// different ones are replaced (0), new ones are appended (1), and the list is sorted again. Every
+// look-up is a binary search or a hash, so a reply of thousands of records merges in linear time.
 template <class Record>
 void Merge(std::vector<Record>& stored, const std::vector<Record>& incoming,
            std::vector<PriceChange>& changes) {
+    std::unordered_set<int32_t> incomingIds;
+    incomingIds.reserve(incoming.size());
+    for (const Record& record : incoming) incomingIds.insert(record.id);
+    auto kept = [&](const Record& record) { return incomingIds.count(record.id) != 0; };
     for (const Record& record : stored)
-        if (FindConst(incoming, record.id) == nullptr)
-            changes.push_back({record.id, PriceChange::Removed});
-    std::erase_if(stored, [&](const Record& record) {
-        return std::any_of(changes.begin(), changes.end(), [&](const PriceChange& change) {
-            return change.code == PriceChange::Removed && change.id == record.id;
-        });
-    });
+        if (!kept(record)) changes.push_back({record.id, PriceChange::Removed});
+    std::erase_if(stored, [&](const Record& record) { return !kept(record); });
     const size_t sortedCount = stored.size();
+    // Appended records are not sorted yet: they are found by id through this index.
+    std::unordered_map<int32_t, size_t> appended;
     for (const Record& record : incoming) {
-        // Appended records are not sorted yet: look in the sorted part, then in the rest.
         auto sortedEnd = stored.begin() + static_cast<std::ptrdiff_t>(sortedCount);
-        auto found = FindSorted(stored.begin(), sortedEnd, record.id);
-        if (found == sortedEnd)
-            found = std::find_if(sortedEnd, stored.end(),
-                                 [&](const Record& r) { return r.id == record.id; });
-        if (found == stored.end()) {
+        Record* found = nullptr;
+        if (auto it = FindSorted(stored.begin(), sortedEnd, record.id); it != sortedEnd)
+            found = &*it;
+        else if (auto it = appended.find(record.id); it != appended.end())
+            found = &stored[it->second];
+        if (!found) {
+            appended.emplace(record.id, stored.size());
             stored.push_back(record);
             changes.push_back({record.id, PriceChange::Added});
         } else if (!(*found == record)) {
@@ -173,7 +178,9 @@ void DynamicPricingDB::IndexPromotion(const Promotion& promotion) {
         promotionToItem.emplace(promotion.id, itemId);
     };
     if (promotion.kind == Promotion::KindAllItems) {
-        for (const PriceItem& item : items) link(item.id);
+        if (std::find(allItemsPromotions.begin(), allItemsPromotions.end(), promotion.id) ==
+            allItemsPromotions.end())
+            allItemsPromotions.push_back(promotion.id);
         return;
     }
     for (int32_t itemId : promotion.itemIds)
@@ -186,7 +193,7 @@ void DynamicPricingDB::UnindexPromotion(const Promotion& promotion) {
             it = it->second == promotion.id ? itemToPromotion.erase(it) : std::next(it);
     };
     if (promotion.kind == Promotion::KindAllItems) {
-        unlink(itemToPromotion.begin(), itemToPromotion.end());
+        std::erase(allItemsPromotions, promotion.id);
     } else {
         for (int32_t itemId : promotion.itemIds) {
             auto [first, last] = itemToPromotion.equal_range(itemId);
@@ -199,6 +206,7 @@ void DynamicPricingDB::UnindexPromotion(const Promotion& promotion) {
 void DynamicPricingDB::RebuildPromotionIndex() {
     itemToPromotion.clear();
     promotionToItem.clear();
+    allItemsPromotions.clear();
     for (const Promotion& promotion : promotions) IndexPromotion(promotion);
 }
 
@@ -297,15 +305,29 @@ bool DynamicPricingDB::GetAllPromotions(std::vector<Promotion>& out) const {
 bool DynamicPricingDB::GetActivePromotionsForItem(int32_t itemId,
                                                   std::vector<Promotion>& out) const {
     if (!Item(itemId)) return false;
+    std::vector<int32_t> linked = allItemsPromotions;
     auto [first, last] = itemToPromotion.equal_range(itemId);
-    for (auto it = first; it != last; ++it)
-        if (const Promotion* promotion = FindPromotionRecord(it->second);
-            promotion && promotion->active)
+    for (auto it = first; it != last; ++it) linked.push_back(it->second);
+    // In promotion order, as the index is built.
+    std::stable_sort(linked.begin(), linked.end());
+    for (int32_t id : linked)
+        if (const Promotion* promotion = FindPromotionRecord(id); promotion && promotion->active)
             out.push_back(*promotion);
     return true;
 }
 
+bool DynamicPricingDB::AnyActive(const std::vector<int32_t>& promotionIds) const {
+    return std::any_of(promotionIds.begin(), promotionIds.end(), [this](int32_t id) {
+        const Promotion* promotion = FindPromotionRecord(id);
+        return promotion && promotion->active;
+    });
+}
+
 void DynamicPricingDB::GetItemsOnSale(std::vector<PriceItem>& out) const {
+    if (AnyActive(allItemsPromotions)) {
+        out.insert(out.end(), items.begin(), items.end());
+        return;
+    }
     for (const PriceItem& item : items) {
         auto [first, last] = itemToPromotion.equal_range(item.id);
         if (std::any_of(first, last, [this](const auto& link) {
@@ -318,8 +340,12 @@ void DynamicPricingDB::GetItemsOnSale(std::vector<PriceItem>& out) const {
 
 bool DynamicPricingDB::GetPromotionItemIds(int32_t promotionId, std::vector<int32_t>& out) const {
     if (!FindPromotionRecord(promotionId)) return false;
-    auto [first, last] = promotionToItem.equal_range(promotionId);
     out.clear();
+    if (IsAllItemsIndexed(promotionId)) {
+        for (const PriceItem& item : items) out.push_back(item.id);
+        return true;
+    }
+    auto [first, last] = promotionToItem.equal_range(promotionId);
     for (auto it = first; it != last; ++it) out.push_back(it->second);
     return true;
 }
@@ -335,12 +361,23 @@ bool DynamicPricingDB::GetPromotionItems(int32_t promotionId, std::vector<PriceI
 
 void DynamicPricingDB::CollectPromotionItemIds(const std::vector<int32_t>& promotionIds,
                                                std::vector<int32_t>& out) const {
+    if (std::any_of(promotionIds.begin(), promotionIds.end(),
+                    [this](int32_t id) { return IsAllItemsIndexed(id); })) {
+        out.clear();
+        for (const PriceItem& item : items) out.push_back(item.id);
+        return;
+    }
     std::set<int32_t> linked;
     for (int32_t promotionId : promotionIds) {
         auto [first, last] = promotionToItem.equal_range(promotionId);
         for (auto it = first; it != last; ++it) linked.insert(it->second);
     }
     out.assign(linked.begin(), linked.end());
+}
+
+bool DynamicPricingDB::IsAllItemsIndexed(int32_t promotionId) const {
+    return std::find(allItemsPromotions.begin(), allItemsPromotions.end(), promotionId) !=
+           allItemsPromotions.end();
 }
 
 void DynamicPricingDB::GetItemsOfPromotions(const std::vector<int32_t>& promotionIds,

@@ -86,11 +86,16 @@ private:
     PriceItem* Item(int32_t id);
     const PriceItem* Item(int32_t id) const;
     const Promotion* FindPromotionRecord(int32_t id) const;
+    bool AnyActive(const std::vector<int32_t>& promotionIds) const;
+    bool IsAllItemsIndexed(int32_t promotionId) const;
 
     std::vector<Promotion> promotions;
     std::vector<PriceItem> items;
     std::multimap<int32_t, int32_t> itemToPromotion;
     std::multimap<int32_t, int32_t> promotionToItem;
+    // The indexed promotions of every item ("ALL"), kept apart from the links of single items:
+    // hundreds of them over thousands of items would otherwise multiply into millions of links.
+    std::vector<int32_t> allItemsPromotions;
     std::unique_ptr<PriceDataDownloader> downloader;
     StepTimer saleTimer;
     std::unique_ptr<PriceRule> rule;

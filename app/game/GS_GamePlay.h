@@ -22,6 +22,7 @@ class HintTicker;
 class PostEffect;
 class KeyValue;
 class KeyValueTable;
+class Quest;
 class QuestLinker;
 class QuestStep;
 class Stream;
@@ -275,7 +276,8 @@ public:
     float orbitAngle = 0.0f;
     int32_t deathTextId = 0;
     bool continueChosen = false;
-    QuestLinker* questAtDeath = nullptr;
+    // The quest that ran when the death camera's fade ended: its failure replaces the reload.
+    Quest* questAtDeath = nullptr;
     // The pose the death camera shows, which the level's "DyingCamera" follows.
     DeathCameraTarget deathCameraController;
 

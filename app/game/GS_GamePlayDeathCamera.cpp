@@ -11,6 +11,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
+#include "game/quests/Quest.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/Popup.h"
@@ -222,16 +223,18 @@ void GS_GamePlay::UpdateDeathCamera(int32_t dtMs) {
             }
             killer = nullptr;
             deathPhase = 4;
-            questAtDeath = linkedQuestLinker;
+            questAtDeath = Quest::runningMainQuest;
             return;
         }
         break;
     default:
         SetCinematicFlags(false, false);
         if (questAtDeath) {
-            StartFade(FadeOut, 0, FullStrength);
-            StopQuest(questAtDeath, QuestFailed);
-            worldFrozen = true;
+            if (QuestLinker* linker = questAtDeath->linker) {
+                StartFade(FadeOut, 0, FullStrength);
+                StopQuest(linker, QuestFailed);
+                worldFrozen = true;
+            }
             questAtDeath = nullptr;
             return;
         }
@@ -248,7 +251,7 @@ void GS_GamePlay::UpdateDeathCamera(int32_t dtMs) {
     PlaceDeathCamera(*player, eyeOffset, lookOffset);
 
     MessagePanelMenu* message = DeathMessageMenu();
-    if (message && !linkedQuestLinker && !questAtDeath && deathPhase <= 2 &&
+    if (message && !Quest::runningMainQuest && !questAtDeath && deathPhase <= 2 &&
         message->Update(dtMs) == Menu::Finished) {
         SkipDeathCamera();
         continueChosen = true;

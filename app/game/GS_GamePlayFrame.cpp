@@ -95,6 +95,10 @@ void GS_GamePlay::ClearInput() {
 }
 
 void GS_GamePlay::RunStep() {
+    // The shader clock runs on while the store or a popup holds the rest of the step.
+    if (Renderer* renderer = ActiveRenderer()) renderer->AdvanceShaderClock(StepMs());
+    // The World's passes count the application's step, which slow motion stretches.
+    if (World* world = World::GetInstance()) world->logicStepMs = StepMs();
     // What the host's billing reported since the last step: lists, then purchases.
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->OnItemListReceived();
     if (UpdateStoreOrPopup()) return;

@@ -6,6 +6,7 @@
 #include "engine/core/MemLinkStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamStrings.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/objects/LevelDef.h"
 #include "gui/hud/Minimap.h"
 #include "world/Entity.h"
@@ -49,6 +50,8 @@ void GS_GamePlay::SaveLevelState(KeyValueTable& table, bool destroyQueued) {
 void GS_GamePlay::LoadLevelState(KeyValueTable& table) {
     const KeyValue& versionValue = table.GetValue(PooledString(VersionKey));
     const int32_t version = versionValue.GetInt(0);
+    // Nothing in flight or on screen survives into the loaded state.
+    if (ProjectilePool* projectiles = ProjectilePool::GetInstance()) projectiles->ClearAll();
     World* world = World::GetInstance();
     if (world && LevelIsPlayable()) {
         if (Minimap* minimap = Minimap::GetInstance()) minimap->ResetUpdateCounter();
@@ -62,6 +65,7 @@ void GS_GamePlay::LoadLevelState(KeyValueTable& table) {
             game->saveRequestFlag = 1;
         }
     }
+    messageKind = MessageNone;
     StartFade(FadeIn, FadeInMs, FullStrength);
 }
 

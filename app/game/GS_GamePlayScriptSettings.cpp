@@ -1,6 +1,7 @@
 // What the scripts set on the gameplay state: the start countdown, the world markers and the
 // render settings.
 #include "app/game/GS_GamePlay.h"
+#include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 
 #include "fx/particles/ParticleManager.h"

@@ -40,6 +40,8 @@
 #include "game/objects/LensFlare.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
+#include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
@@ -106,6 +108,14 @@ const char* const HostLanguageCodes[Game::LanguageCount] = {"en", "fr", "de", "e
 
 constexpr int32_t ReminderButtonText = 604;
 constexpr int32_t ComeBackReminderId = 13734;
+constexpr int32_t LowHealthReminderId = 13735;
+constexpr int32_t FreeItemReminderId = 13736;
+// The message texts, drawn from [first, last).
+constexpr int32_t LowHealthTexts[2] = {9410, 9414};
+constexpr int32_t FreeItemTexts[2] = {9406, 9409};
+constexpr float LowHealthRatio = 0.2f;
+constexpr int32_t MsPerSecond = 1000;
+constexpr int32_t SessionStartEvent = 2698;
 constexpr int32_t LowMemoryPurgeCount = 1000;
 constexpr int32_t PauseEvent = 3020;
 // Tracking events carry the player's 0-based level from this value on.
@@ -320,6 +330,7 @@ void Game::PurgeCaches() {
     ModelManager::GetInstance()->ReloadGraphics();
     System::FreeScratchBuffer(0);
     TextureManager::GetInstance()->UnloadUnused(5);
+    if (World* world = World::GetInstance()) world->PurgeUnused();
 }
 
 void Game::Tick() {
@@ -517,8 +528,10 @@ void Game::OnContextRestored() {
     ClientSNSInterface::GetInstance()->OnResume();
     if (Inventory* inventory = Inventory::GetInstance()) {
         // Without a player the level value and the maximum health are 0.
-        const int32_t levelValue = 0;
-        const int32_t maxHealth = 0;
+        World* world = World::GetInstance();
+        const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
+        const int32_t levelValue = player ? player->level + TrackedLevelBase : 0;
+        const int32_t maxHealth = player ? static_cast<int32_t>(player->maxHealth) : 0;
         tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
         NamedTimer* playTime = TimerRegistry::GetInstance()
                                    ? TimerRegistry::GetInstance()->Find(PlayTimeTimer)
@@ -546,8 +559,9 @@ bool Game::CanRotate() {
     if (!LevelInPlay()) return true;
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus || menus->IsMenuOpen()) return true;
-    Popup* popup = Popup::GetInstance();
-    return popup && popup->IsActive();
+    if (Popup* popup = Popup::GetInstance(); popup && popup->IsActive()) return true;
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    return gameplay && gameplay->IsStoreOpen();
 }
 
 void Game::SaveOnStop() {
@@ -783,12 +797,40 @@ void Game::ScheduleReminder(const char* message, const char* button, int32_t del
 void Game::ScheduleReminders() {
     CancelLocalNotifications();
     // With a level in play the low-health and free-item reminders come first.
+    if (World* world = World::GetInstance()) {
+        ScheduleLowHealthReminder(dynamic_cast<const Player*>(world->GetPlayer()));
+        ScheduleFreeItemReminders();
+    }
     constexpr int32_t Day = 86400;
     const int32_t texts[6] = {9399, 9400, 9405, 9405, 9405, 9405};
     const int32_t normal[6] = {3 * Day, 3 * Day, 10 * Day, 17 * Day, 24 * Day, 31 * Day};
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t delay = shortReminders ? 60 * (i + 1) : normal[i];
         ScheduleReminder(Text(texts[i]), Text(ReminderButtonText), delay, ComeBackReminderId);
+    }
+}
+
+void Game::ScheduleLowHealthReminder(const Player* player) {
+    if (!player || (player->GetFlags() & Entity::FlagPropertiesLoaded) == 0) return;
+    // Before its health is set up (no maximum) the player is not low on health.
+    if (!(player->health < LowHealthRatio * player->maxHealth) || Quest::runningMainQuest) return;
+    const int32_t text = RandomInt(LowHealthTexts[0], LowHealthTexts[1]);
+    ScheduleReminder(Text(text), Text(ReminderButtonText),
+                     player->GetMsToFullHealth() / MsPerSecond, LowHealthReminderId);
+}
+
+void Game::ScheduleFreeItemReminders() {
+    const Inventory* inventory = Inventory::GetInstance();
+    if (!inventory) return;
+    for (const Inventory::Entry& entry : inventory->GetEntries()) {
+        const ItemDef* item = entry.item;
+        if (!item || (item->GetFlags() & Entity::FlagPropertiesLoaded) == 0) continue;
+        if (!(item->freePeriodMs > 0.0f) || entry.freeTimeLeft <= 0) continue;
+        const int32_t format = RandomInt(FreeItemTexts[0], FreeItemTexts[1]);
+        const std::string text =
+            FormatFreeItemReminder(Text(format), Text(item->texts[ItemDef::NameText]));
+        ScheduleReminder(text.c_str(), Text(ReminderButtonText), entry.freeTimeLeft / MsPerSecond,
+                         FreeItemReminderId);
     }
 }
 
@@ -805,10 +847,23 @@ void Game::RegisterSessionListener() {
 }
 
 void Game::TrackSessionStart(game::common::EventPtr) {
+    TimerRegistry* timers = TimerRegistry::GetInstance();
+    NamedTimer* playTime = timers ? timers->Find(PlayTimeTimer) : nullptr;
     // Event 2698 goes out only when the World has a player.
-    if (TimerRegistry* timers = TimerRegistry::GetInstance()) {
-        if (NamedTimer* playTime = timers->Find(PlayTimeTimer)) playTime->Restart();
+    World* world = World::GetInstance();
+    const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
+    tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+    if (player && tracking) {
+        const Inventory* inventory = Inventory::GetInstance();
+        TrackingEventBuilder event(*tracking, SessionStartEvent);
+        event.AddInt(playTime ? static_cast<int32_t>(playTime->GetElapsed()) : 0);
+        event.AddInt(inventory ? inventory->GetCoins() : 0);
+        event.AddInt(inventory ? inventory->GetCash() : 0);
+        event.AddInt(player->level + TrackedLevelBase);
+        event.AddReal(player->maxHealth);
+        event.Send();
     }
+    if (playTime) playTime->Restart();
 }
 
 // The settings and tracking files.

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 
+class Player;
 class Stream;
 
 class Game : public Application, public InstanceHolder<Game> {
@@ -89,6 +90,10 @@ public:
     // The free-item reminder: a localised text used as a format with the item's name. Only a
     // format whose conversions are one "%s" at most is used; any other gives the text as it is.
     static std::string FormatFreeItemReminder(const char* format, const char* itemName);
+    // With a level in play: "13735" when the player is low on health outside a quest, and
+    // "13736" for each item whose free period runs.
+    void ScheduleLowHealthReminder(const Player* player);
+    void ScheduleFreeItemReminders();
     void RegisterSessionListener();
     void TrackSessionStart(game::common::EventPtr event);
 

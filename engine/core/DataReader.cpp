@@ -6,6 +6,7 @@
 #include "engine/core/Vec3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -111,6 +112,15 @@ bool DataReader::ReadVec4(Quat& out) {
     float v[4];
     if (!Bytes(v, sizeof v)) return false;
     out = Quat{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool DataReader::FiniteF32(float& out, const char* what) {
+    float value = 0.0f;
+    if (!F32(value)) return false;
+    if (!std::isfinite(value))
+        return Fail("%s: %s at byte %u is not a number", name.c_str(), what, Tell() - 4);
+    out = value;
     return true;
 }
 

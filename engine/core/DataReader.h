@@ -48,6 +48,8 @@ public:
     bool U32(uint32_t& out) { return Value(out); }
     bool I32(int32_t& out) { return Value(out); }
     bool F32(float& out) { return Value(out); }
+    // A float that must be a number: infinities and NaNs fail (logged, naming what).
+    bool FiniteF32(float& out, const char* what);
     bool Floats(float* out, uint32_t count);
     bool Bytes(void* out, uint32_t length) {
         if (length != 0 && length <= Held()) {

@@ -12,7 +12,8 @@ namespace {
 
 // TinyXML may step up to three bytes past a multi-byte lead byte at the end of the text.
 constexpr size_t EndPadding = 4;
-const char RefusedDesc[] = "elements nested too deeply";
+const char TooDeepDesc[] = "elements nested too deeply";
+const char TooManyAttributesDesc[] = "too many attributes on one element";
 
 } // namespace
 
@@ -20,9 +21,18 @@ bool XmlDocument::Parse(std::string_view text, const char* name) {
     const size_t length = strnlen(text.data(), text.size());
     std::string padded(text.data(), length);
     padded.append(EndPadding, '\0');
-    refused = XmlNestingDepth(std::string_view(padded.data(), length), MaxDepth) > MaxDepth;
-    if (refused) {
-        LogPrintf("XML %s: elements nested deeper than %zu, not read", name ? name : "", MaxDepth);
+    const XmlShape shape =
+        XmlShapeOf(std::string_view(padded.data(), length), MaxDepth, MaxAttributes);
+    refusal = shape.deepest > MaxDepth               ? TooDeepDesc
+              : shape.mostAttributes > MaxAttributes ? TooManyAttributesDesc
+                                                     : nullptr;
+    if (refusal) {
+        if (refusal == TooDeepDesc)
+            LogPrintf("XML %s: elements nested deeper than %zu, not read", name ? name : "",
+                      MaxDepth);
+        else
+            LogPrintf("XML %s: an element with more than %zu attributes, not read",
+                      name ? name : "", MaxAttributes);
         document.Clear();
         return false;
     }
@@ -31,7 +41,7 @@ bool XmlDocument::Parse(std::string_view text, const char* name) {
 }
 
 const char* XmlDocument::ErrorDesc() const {
-    return refused ? RefusedDesc : document.ErrorDesc();
+    return refusal ? refusal : document.ErrorDesc();
 }
 
 int32_t XmlVersionOf(const TiXmlElement* element) {

@@ -1,8 +1,10 @@
 #pragma once
-// The one way the engine reads an XML text: a TinyXML document behind a nesting check. A text
-// whose elements nest deeper than MaxDepth is refused (logged) before TinyXML, which recurses
-// once per level, sees it; the text is parsed from a copy that ends in zero bytes, so that
-// TinyXML's whole-character steps over UTF-8 cannot run past its end.
+// The one way the engine reads an XML text: a TinyXML document behind a shape check. A text
+// whose elements nest deeper than MaxDepth, or that has an element of more than MaxAttributes
+// attributes, is refused (logged) before TinyXML sees it: it recurses once per level and
+// compares each attribute with all the earlier ones of its element; the text is parsed from a copy
+// that ends in zero bytes, so that TinyXML's whole-character steps over UTF-8 cannot run past its
+// end.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -24,24 +26,27 @@ class Stream;
 class XmlDocument {
 public:
     static constexpr size_t MaxDepth = 64;
+    // Far more than any element of the game's files carries.
+    static constexpr size_t MaxAttributes = 256;
 
     // Parses the text up to its first zero byte; false (logged with the name) when it nests too
-    // deeply, true otherwise. TinyXML's own errors are left in Error and ErrorDesc.
+    // deeply or carries too many attributes, true otherwise. TinyXML's own errors are left in Error
+    // and ErrorDesc.
     bool Parse(std::string_view text, const char* name);
     // The same over the whole stream from its start (mapped where the stream can, else read),
     // named by the stream's name. The caller opens and closes the stream.
     bool Parse(Stream& stream);
 
     // True when the text was refused or TinyXML reported an error.
-    bool Error() const { return refused || document.Error(); }
+    bool Error() const { return refusal || document.Error(); }
     const char* ErrorDesc() const;
     const TiXmlElement* FirstChildElement(const char* value) const {
-        return refused ? nullptr : document.FirstChildElement(value);
+        return refusal ? nullptr : document.FirstChildElement(value);
     }
     // The first element of the document, whatever its name.
-    const TiXmlElement* RootElement() const { return refused ? nullptr : document.RootElement(); }
+    const TiXmlElement* RootElement() const { return refusal ? nullptr : document.RootElement(); }
 
 private:
     TiXmlDocument document;
-    bool refused = false;
+    const char* refusal = nullptr; // why the text was refused, or null
 };

@@ -21,12 +21,13 @@ int Utf8Length(unsigned char lead) {
 // from its value; the scan is run for both outcomes instead of decoding that value.
 class NestingScan {
 public:
-    NestingScan(std::string_view text, size_t limit, bool utf8AfterDeclaration)
+    NestingScan(std::string_view text, size_t limit, size_t attributeLimit,
+                bool utf8AfterDeclaration)
         : s(reinterpret_cast<const unsigned char*>(text.data())),
-          n(strnlen(text.data(), text.size())), limit(limit),
+          n(strnlen(text.data(), text.size())), limit(limit), attributeLimit(attributeLimit),
           utf8AfterDeclaration(utf8AfterDeclaration) {}
 
-    size_t Run() {
+    XmlShape Run() {
         static const unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
         utf8 = n >= 3 && memcmp(s, kByteOrderMark, 3) == 0;
         encodingKnown = utf8;
@@ -40,16 +41,17 @@ public:
                 encodingKnown = true;
             }
             if (node == Node::Opened && !ReadContent()) break;
-            if (deepest > limit) break;
+            if (PastLimits()) break;
             SkipSpace();
         }
-        return deepest;
+        return {deepest, mostAttributes};
     }
 
 private:
     enum class Node { Failed, Declaration, Opened, Other };
 
     bool AtEnd() const { return i >= n; }
+    bool PastLimits() const { return deepest > limit || mostAttributes > attributeLimit; }
     static bool IsSpace(unsigned char c) { return isspace(c) || c == '\n' || c == '\r'; }
     static bool IsNameStart(unsigned char c) { return c >= 127 || isalpha(c) || c == '_'; }
     static bool IsNameChar(unsigned char c) {
@@ -166,7 +168,9 @@ private:
         ++i;
         SkipSpace();
         if (!ReadName()) return Node::Failed;
-        for (;;) {
+        for (size_t attributes = 0;; ++attributes) {
+            mostAttributes = std::max(mostAttributes, attributes);
+            if (mostAttributes > attributeLimit) return Node::Failed;
             SkipSpace();
             if (AtEnd()) return Node::Failed;
             if (s[i] == '/') {
@@ -203,7 +207,7 @@ private:
     // would stop with an error.
     bool ReadContent() {
         while (depth > 0) {
-            if (deepest > limit) return false;
+            if (PastLimits()) return false;
             SkipSpace();
             if (AtEnd()) return false;
             if (s[i] != '<') {
@@ -221,16 +225,20 @@ private:
     const unsigned char* s;
     const size_t n;
     const size_t limit;
+    const size_t attributeLimit;
     const bool utf8AfterDeclaration;
     size_t i = 0;
     bool utf8 = false;
     bool encodingKnown = false;
     size_t depth = 0;
     size_t deepest = 0;
+    size_t mostAttributes = 0;
 };
 
 } // namespace
 
-size_t XmlNestingDepth(std::string_view text, size_t limit) {
-    return std::max(NestingScan(text, limit, true).Run(), NestingScan(text, limit, false).Run());
+XmlShape XmlShapeOf(std::string_view text, size_t depthLimit, size_t attributeLimit) {
+    const XmlShape a = NestingScan(text, depthLimit, attributeLimit, true).Run();
+    const XmlShape b = NestingScan(text, depthLimit, attributeLimit, false).Run();
+    return {std::max(a.deepest, b.deepest), std::max(a.mostAttributes, b.mostAttributes)};
 }

@@ -24,7 +24,9 @@ constexpr uint32_t MinInterval = 1;
 bool Brownian::Read(DataReader& in) {
     float low = 0.0f, high = 0.0f;
     uint32_t shortest = 0, longest = 0;
-    if (!in.F32(low) || !in.F32(high) || !in.U32(shortest) || !in.U32(longest)) return false;
+    if (!in.FiniteF32(low, "brownian strength") || !in.FiniteF32(high, "brownian strength") ||
+        !in.U32(shortest) || !in.U32(longest))
+        return false;
     minStrength = std::max(low, MinForceStrength);
     maxStrength = std::max(high, minStrength);
     minIntervalMs = shortest == 0 ? MinInterval : shortest;

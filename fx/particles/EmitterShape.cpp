@@ -106,6 +106,7 @@ void EmitterShape::Emit(float seconds, int32_t ms) {
     fresh.clear();
     ParticleManager* manager = ParticleManager::GetInstance();
     if (!manager || !owner || !owner->def) return;
+    owner->ForgetStaleRecords();
     // Once the manager is full it stays full for the rest of this emission.
     for (int64_t i = 0; i < due; ++i) {
         Particle* p = manager->AcquireParticle();

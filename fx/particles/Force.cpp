@@ -22,7 +22,7 @@ Force::Force() : worldVector(forceForward) {
 
 bool Force::Read(DataReader& in) {
     float s = 0.0f;
-    if (!in.ReadVec4(rotation) || !in.F32(s)) return false;
+    if (!in.ReadVec4(rotation) || !in.FiniteF32(s, "force strength")) return false;
     strength = std::max(s, MinForceStrength);
     // Placed as by an effect at rest until an effect moves it.
     worldRotation = rotation;

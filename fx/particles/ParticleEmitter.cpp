@@ -47,7 +47,16 @@ bool ParticleEmitter::IsAlive() const {
     return (shape && !shape->finished) || !particleLists[0].empty() || !particleLists[1].empty();
 }
 
+void ParticleEmitter::ForgetStaleRecords() {
+    const uint32_t live = ParticleManager::CurrentGeneration();
+    if (recordsGeneration == live) return;
+    particleLists[0].clear();
+    particleLists[1].clear();
+    recordsGeneration = live;
+}
+
 void ParticleEmitter::Update(float seconds, int32_t ms) {
+    ForgetStaleRecords();
     if (shape) shape->Emit(seconds, ms);
     std::vector<Particle*>& current = CurrentParticles();
     for (const std::shared_ptr<ps::ForceBase>& force : forces) force->Apply(current, seconds);
@@ -73,13 +82,14 @@ void ParticleEmitter::Update(float seconds, int32_t ms) {
 }
 
 void ParticleEmitter::EndParticlesNextStep() {
+    ForgetStaleRecords();
     for (std::vector<Particle*>& list : particleLists) {
         for (Particle* p : list) p->age = std::max(p->life - 1, 0);
     }
 }
 
 void ParticleEmitter::ReleaseParticles() {
-    // Without the manager the records are gone with it.
+    ForgetStaleRecords();
     if (ParticleManager::GetInstance()) {
         for (std::vector<Particle*>& list : particleLists) {
             for (Particle* p : list) {

@@ -3,6 +3,7 @@
 // gives their life and look, shared forces that push them, and the pointers of its live
 // particles in two lists swapped at every step. The records belong to the particle manager.
 #include "fx/particles/EmitterShape.h"
+#include "fx/particles/ParticleManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,12 +48,18 @@ public:
     // its life (the next recycling takes it) and empties the lists.
     void EndParticlesNextStep();
     void ReleaseParticles();
+    // Empties the lists when they hold the records of a manager that is gone (the records went
+    // with it), so that an emitter that outlived its manager never touches them. Every path that
+    // reads or writes the records calls it first.
+    void ForgetStaleRecords();
 
     ParticleEffect* effect = nullptr;
     std::shared_ptr<ps::ParticleDef> def;
     std::unique_ptr<EmitterShape> shape;
     std::vector<std::shared_ptr<ps::ForceBase>> forces;
     std::vector<Particle*> particleLists[2];
+    // The generation of the particle manager whose records the lists hold (or will hold).
+    uint32_t recordsGeneration = ParticleManager::CurrentGeneration();
     int32_t currentList = 0;
     float cameraDistance = 0.0f;
     float auxValue = 0.0f;

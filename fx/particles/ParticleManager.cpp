@@ -167,6 +167,7 @@ ParticleView ParticleManager::CurrentView() const {
 }
 
 void ParticleManager::AppendEmitterQuads(ParticleEmitter& emitter, const ParticleView& view) {
+    emitter.ForgetStaleRecords();
     std::vector<Particle*>& particles = emitter.CurrentParticles();
     if (particles.empty() || !view.hasCamera) return;
     for (Particle* p : particles) {

@@ -28,8 +28,16 @@ public:
     // The render key of an emitter: its material's cache id plus this times its sort group.
     static constexpr int32_t SortGroupKeyStep = 10000;
 
-    ParticleManager() : batch(DefaultParticleCapacity) {}
+    ParticleManager() : batch(DefaultParticleCapacity), generation(++lastGeneration) {}
     ~ParticleManager();
+
+    // Which manager's records an emitter holds: each manager gets a number of its own (never
+    // 0); NoGeneration while no manager exists.
+    static constexpr uint32_t NoGeneration = 0;
+    static uint32_t CurrentGeneration() {
+        const ParticleManager* manager = GetInstance();
+        return manager ? manager->generation : NoGeneration;
+    }
 
     // Back to the default capacity; the batch arrays start again with room for one vertex, the
     // quad indices are written anew and the draw objects are made again at the next draw (after
@@ -104,4 +112,6 @@ private:
     bool distortionTargetMissingLogged = false;
     uint32_t drawCalls = 0;
     uint32_t renderCount = 0;
+    const uint32_t generation;
+    static inline uint32_t lastGeneration = NoGeneration;
 };

@@ -57,7 +57,14 @@ void BindParameters(const EntityProperty& block, Material& material, uint32_t pa
             continue;
         ShaderParamValue& value = values[static_cast<size_t>(found->second)];
         if (value.isSemantic || value.Type() != ParamFloat) continue;
-        value.SetRawFloat(std::clamp(number, value.FloatMin(), value.FloatMax()));
+        if (!std::isfinite(number)) {
+            LogPrintf("particle material: \"%s\" of pass %u is not a number", label->c_str(), pass);
+            continue;
+        }
+        // std::clamp wants its bounds in order.
+        const float low = std::min(value.FloatMin(), value.FloatMax());
+        const float high = std::max(value.FloatMin(), value.FloatMax());
+        value.SetRawFloat(std::clamp(number, low, high));
         ++value.changeCount;
         material.id = NoMaterialId;
     }

@@ -21,7 +21,7 @@ Wind::Wind() : worldVector(windForward) {
 
 bool Wind::Read(DataReader& in) {
     float s = 0.0f;
-    if (!in.ReadVec4(rotation) || !in.F32(s)) return false;
+    if (!in.ReadVec4(rotation) || !in.FiniteF32(s, "wind strength")) return false;
     strength = std::max(s, MinForceStrength);
     worldVector = Scaled(Rotated(rotation, windForward), strength);
     return true;

@@ -1,9 +1,10 @@
 // The weapon handler's save record. It carries no slot count: it is read for the weapon list it
-// was written for, so a record cut short changes no slot, levels come back within 0..5, and an
-// index that names no slot is left out (logged) rather than followed.
+// was written for, so a record cut short changes no slot, levels come back within 0..5, rounds
+// within the clip, and an index that names no slot is left out (logged) rather than followed.
 #include "engine/core/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/StreamValues.h"
+#include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponHandler.h"
 
 #include <algorithm>
@@ -48,8 +49,15 @@ bool WeaponHandler::LoadWeapons(Stream& stream) {
     if (!in.U32(ownedMask) || !in.I32(currentIndex) || !in.I32(previous)) return false;
     for (size_t i = 0; i < slots.size(); ++i) {
         WeaponInstance& s = *slots[i];
-        s.rounds = saved[i].rounds;
         s.clipLevel = ClampLevel(saved[i].clipLevel);
+        // The clip's rounds: a value outside the clip would never empty or would overflow the
+        // reload's count.
+        const int32_t clip =
+            std::max(0, s.GetUpgradedClipSize(s.definition ? s.definition->clipSize : 0));
+        s.rounds = std::clamp(saved[i].rounds, 0, clip);
+        if (s.rounds != saved[i].rounds)
+            LogPrintf("weapon save record: slot %zu holds %d rounds of a clip of %d", i,
+                      saved[i].rounds, clip);
         s.damageLevel = ClampLevel(saved[i].damageLevel);
         s.spareLevel = ClampLevel(saved[i].spareLevel);
         s.rateLevel = ClampLevel(saved[i].rateLevel);

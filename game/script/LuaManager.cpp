@@ -289,6 +289,9 @@ void LuaManager::FlushThreadsOf(const Entity* entity) {
         for (ThreadSlot& slot : slots) {
             if (!slot.active || slot.resuming || slot.thisEntity != entity) continue;
             found = true;
+            // Each pass resumes the thread at once: a script that waits a minute in all still
+            // ends within the call, while one that never ends stops the passes at their bound.
+            slot.waitMs = 0;
             AdvanceSlot(slot);
         }
         if (!found) return;

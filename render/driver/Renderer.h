@@ -10,6 +10,7 @@
 #include "render/driver/Rect.h"
 #include "render/effects/ShaderParamValue.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -173,6 +174,12 @@ public:
     std::map<PooledString, int32_t, PooledStringLess> userParamIndex;
     // Entry 0, a float 0.0, stands for every "$" name the index does not resolve.
     std::vector<ShaderParamValue> userParamValues;
+    // The shader clock: one logic step further. The game-play state calls it once per step.
+    void AdvanceShaderClock(int32_t stepMs) {
+        constexpr float SecondsPerMs = 0.001f;
+        time += static_cast<float>(stepMs) * SecondsPerMs;
+        fracTime = time - std::floor(time);
+    }
     float time = 0.0f;     // game-play seconds, advanced by the game-play state
     float fracTime = 0.0f; // time minus its integer part
 

@@ -35,6 +35,7 @@
 #include "tools/lib/TrackingQueueWriter.h"
 #include "tools/lib/WavWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -642,6 +643,12 @@ void WriteMadeSeeds(const fs::path& seeds) {
     StreamWriter particleBytes;
     WriteParticleTemplate(particleBytes, particle);
     Save(seeds / "particle_template" / "two_emitters", particleBytes.Data());
+    // Forces whose strengths are no number.
+    for (ParticleEmitterDesc& emitter : particle.emitters)
+        for (ParticleForceDesc& force : emitter.forces) force.strength = std::nanf("");
+    StreamWriter strayForces;
+    WriteParticleTemplate(strayForces, particle);
+    Save(seeds / "particle_template" / "no_number_strengths", strayForces.Data());
 
     Save(seeds / "resource_name" / "level", std::string("levels/a04.bquarn"));
     Save(seeds / "resource_name" / "present", std::string("sub/deep"));
@@ -794,6 +801,12 @@ void WriteMadeSeeds(const fs::path& seeds) {
          {6u, 1u, 2u, 0u, 3u, 5u, 8u, 0u, 0u, 0u, 0u, 0u, 1u, 5u, 5u, 0u, 5u, 5u, 5u, 1u, 0u})
         weapons.U32(value);
     Save(seeds / "weapon_save" / "three_slots", weapons.Data());
+    // Rounds far outside the clip, below and above.
+    StreamWriter strayRounds;
+    for (uint32_t value : {0x80000000u, 1u, 2u, 0u, 3u, 5u, 0x7FFFFFFFu, 0u, 0u, 0u, 0u,
+                           0u,          5u, 5u, 5u, 0u, 5u, 5u,          5u, 1u, 0u})
+        strayRounds.U32(value);
+    Save(seeds / "weapon_save" / "stray_rounds", strayRounds.Data());
     // The ambient map's save record: the current map's name.
     StreamWriter ambient;
     ambient.String("sky_map");
@@ -823,6 +836,15 @@ void WriteMadeSeeds(const fs::path& seeds) {
     common.F32(100.0f);
     common.F32(60.0f);
     Save(seeds / "player_progress" / "horse", common.Data());
+    // Outfit parts at the ends of the number range.
+    StreamWriter strayParts;
+    for (int32_t value :
+         {2, 40, 7, 1700000000, 3, 5, 1000, 20, 1234, -1, INT32_MAX, INT32_MIN, INT32_MAX, 0, 0})
+        strayParts.U32(uint32_t(value));
+    strayParts.String("");
+    strayParts.F32(100.0f);
+    strayParts.F32(60.0f);
+    Save(seeds / "player_progress" / "stray_parts", strayParts.Data());
     // The inventory's record: units, free time left and stamp of two entries; coins, cash,
     // capacity; one stack by item name and units. Beside it a timer beyond its period and a
     // stack count the capacity does not allow.

@@ -209,4 +209,24 @@ TEST_F(ParticleEmitterTest, StartValuesDrawSpinAndAngleFromTheEngineGenerator) {
     EXPECT_EQ(p.life, 64);
 }
 
+// An emitter that outlives its particle manager holds records that went with it: once the next
+// level's manager exists, neither the emitter's steps nor its release touch them.
+TEST(ParticleEmitterRecords, AnEmitterForgetsTheRecordsOfAManagerThatWent) {
+    ParticleEffectPool pool;
+    ASSERT_TRUE(ReadTemplate(pool, TemplateOf({Silent(3)})));
+    auto first = std::make_unique<ParticleManager>();
+    std::shared_ptr<ParticleEffect> effect = ParticleEffect::CreateFromTemplate(pool.GetTemplate());
+    ParticleEmitter& e = *effect->GetEmitters().at(0);
+    Particle* p = first->AcquireParticle();
+    e.def->InitParticle(*p);
+    e.CurrentParticles().push_back(p);
+    first.reset(); // the records go with their manager
+
+    ParticleManager next;
+    e.Update(0.04f, 40);
+    EXPECT_TRUE(e.CurrentParticles().empty());
+    e.ReleaseParticles();
+    EXPECT_EQ(next.GetLiveCount(), 0u);
+}
+
 } // namespace

@@ -61,6 +61,21 @@ TEST_F(ParticleForceTest, GravityAndWindKeepTheirWorldDirection) {
     EXPECT_FLOAT_EQ(w.worldVector.y, 2.0f);
 }
 
+// A strength that is no number would make every particle's velocity NaN: the template is refused.
+TEST_F(ParticleForceTest, StrengthsThatAreNoNumberRefuseTheTemplate) {
+    for (char letter : {'w', 'f', 'b'}) {
+        for (float strength : {NAN, INFINITY, -INFINITY}) {
+            ParticleForceDesc force;
+            force.letter = letter;
+            force.strength = strength;
+            ParticleEmitterDesc emitter = EmitterWithKeys(1);
+            emitter.forces = {force};
+            ParticleEffectPool refused;
+            EXPECT_FALSE(ReadTemplate(refused, TemplateOf({emitter}))) << letter << strength;
+        }
+    }
+}
+
 TEST_F(ParticleForceTest, ADirectedForceTurnsWithTheEffect) {
     ParticleForceDesc force;
     force.letter = 'f';

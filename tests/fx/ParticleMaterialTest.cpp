@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 // One pass with one sampler; its render state blends nothing until the template says so.
@@ -123,6 +126,20 @@ TEST_F(ParticleMaterialTest, ParametersAreClampedToTheirRangeAndUnknownNamesIgno
             if (value.Type() != ParamFloat || value.isSemantic) continue;
             EXPECT_EQ(value.FloatValue(), c.stored) << c.written;
             EXPECT_GT(value.changeCount, 0u);
+            found = true;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// A parameter that is no number leaves the technique's value.
+TEST_F(ParticleMaterialTest, ParametersThatAreNoNumberAreRefused) {
+    for (float written : {NAN, INFINITY, -INFINITY}) {
+        PassAfter("Additive", 1.0f, 1, written);
+        bool found = false;
+        for (const ShaderParamValue& value : lastMaterial->passValues.at(0)) {
+            if (value.Type() != ParamFloat || value.isSemantic) continue;
+            EXPECT_EQ(value.FloatValue(), 0.5f) << written;
             found = true;
         }
         EXPECT_TRUE(found);

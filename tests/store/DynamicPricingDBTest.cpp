@@ -195,3 +195,52 @@ TEST_F(DynamicPricingDBTest, NewListenersAndANewRuleHearOfEverything) {
 }
 
 } // namespace
+
+// Thousands of items and hundreds of sales on all of them: a new reply merges each record once
+// and the all-items sales apply to every item without a link per item and sale.
+TEST_F(DynamicPricingDBTest, LargeRepliesMergeAndAllItemSalesPriceEveryItem) {
+    constexpr int32_t ItemCount = 20000;
+    constexpr int32_t SaleCount = 200;
+    recorder.Listen(db);
+    std::vector<PriceItem> firstItems;
+    for (int32_t id = 1; id <= ItemCount; ++id) firstItems.push_back(MakeItem(id, 1000));
+    RecordsData(firstItems, {}).Deliver();
+    ASSERT_EQ(recorder.Last().itemChanges.size(), static_cast<size_t>(ItemCount));
+
+    // Every other item changes its price, the first half goes, as many new ones come.
+    std::vector<PriceItem> items;
+    for (int32_t id = ItemCount / 2 + 1; id <= ItemCount + ItemCount / 2; ++id)
+        items.push_back(MakeItem(id, id % 2 ? 2000 : 1000));
+    std::vector<Promotion> sales;
+    for (int32_t id = 1; id <= SaleCount; ++id)
+        sales.push_back(MakePromotion(id, 0, {}, Before, Later, true));
+    sales.push_back(MakePromotion(SaleCount + 1, 50, {}, Before, Later, true));
+    sales.push_back(MakePromotion(SaleCount + 2, 20, {ItemCount}, Before, Later, true));
+    RecordsData(items, sales).Deliver();
+
+    const Changes& changes = recorder.Last().itemChanges;
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(),
+                            [](const PriceChange& c) { return c.code == PriceChange::Removed; }),
+              ItemCount / 2);
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(),
+                            [](const PriceChange& c) { return c.code == PriceChange::Added; }),
+              ItemCount / 2);
+    PriceItem item;
+    ASSERT_TRUE(db.FindItem(ItemCount - 1, item));
+    EXPECT_EQ(item.currentPrice, 1000) << "half of 2000";
+    ASSERT_TRUE(db.FindItem(ItemCount, item));
+    EXPECT_EQ(item.currentPrice, 400) << "half, then a fifth off, of 1000";
+    EXPECT_FALSE(db.FindItem(1, item));
+
+    std::vector<int32_t> linked;
+    ASSERT_TRUE(db.GetPromotionItemIds(SaleCount + 1, linked));
+    EXPECT_EQ(linked.size(), static_cast<size_t>(ItemCount));
+    EXPECT_EQ(linked.front(), ItemCount / 2 + 1);
+    std::vector<Promotion> running;
+    ASSERT_TRUE(db.GetActivePromotionsForItem(ItemCount, running));
+    ASSERT_EQ(running.size(), static_cast<size_t>(SaleCount + 2));
+    EXPECT_TRUE(std::is_sorted(running.begin(), running.end(), IdBefore));
+    std::vector<PriceItem> onSale;
+    db.GetItemsOnSale(onSale);
+    EXPECT_EQ(onSale.size(), static_cast<size_t>(ItemCount));
+}

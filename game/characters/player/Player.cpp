@@ -160,7 +160,8 @@ void Player::RemoveOtherOutfitParts(const char* slotWord, int32_t part) {
     AnimatedModelInstance* m = GetModel();
     if (!m) return;
     char worn[64];
-    std::snprintf(worn, sizeof worn, "%s%d", slotWord, part + 1);
+    // Node names count parts from 1; in 64 bits, so that no part number overflows.
+    std::snprintf(worn, sizeof worn, "%s%lld", slotWord, static_cast<long long>(part) + 1);
     const uint32_t n = m->GetNodeCount();
     for (uint32_t i = 0; i < n; ++i) {
         const char* name = NodeName(m, i);

@@ -2,6 +2,7 @@
 // state; the common pass keeps the progression every level shares, the player's horse, the
 // inventory, the weapons and the health.
 #include "engine/core/DataReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/StreamValues.h"
 #include "game/characters/Player.h"
@@ -102,8 +103,15 @@ bool Player::LoadProgress(Stream& stream) {
     lastRegenTime = r.lastRegenTime;
     returnWeaponSlot =
         r.returnWeaponSlot >= 0 && r.returnWeaponSlot < GetSlotCount() ? r.returnWeaponSlot : -1;
-    for (int32_t k = 0; k < OutfitSlotCount; ++k)
-        outfitParts[k] = r.outfitParts[k] < 0 ? 0 : r.outfitParts[k];
+    for (int32_t k = 0; k < OutfitSlotCount; ++k) {
+        // A part the model does not have would strip the slot bare: the first part instead.
+        const int32_t part = r.outfitParts[k];
+        const bool fits = part >= 0 && (outfitPartCounts[k] == 0 || part < outfitPartCounts[k]);
+        if (!fits)
+            LogPrintf("player save record: outfit slot %d names part %d of %d", k, part,
+                      outfitPartCounts[k]);
+        outfitParts[k] = fits ? part : 0;
+    }
 
     if (LevelDef* levelDef = LevelDef::GetCurrent()) {
         LevelScene* scene = LevelScene::GetCurrent();

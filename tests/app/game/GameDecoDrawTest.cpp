@@ -12,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -97,3 +98,20 @@ TEST_F(GameDecoDrawTest, TheFocusEntityDrawsOutlinedInTheFocusColour) {
 }
 
 } // namespace
+
+// Each logic step of play advances the renderer's shader clock by its length, also while the
+// store takes the rest of the step.
+TEST_F(GameDecoDrawTest, EveryStepOfPlayAdvancesTheShaderClock) {
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    ASSERT_TRUE(StartDrawnPlay());
+    Renderer* renderer = System::GetInstance()->GetRenderer();
+    const float start = renderer->time;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_NEAR(renderer->time - start, 5 * Game::NominalStepMs * 0.001f, 1e-4f);
+    auto* gameplay = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
+    ASSERT_NE(gameplay, nullptr);
+    gameplay->SetStoreOpen(true);
+    for (int i = 0; i < 25; ++i) Frame();
+    EXPECT_NEAR(renderer->time - start, 30 * Game::NominalStepMs * 0.001f, 1e-4f);
+    EXPECT_FLOAT_EQ(renderer->fracTime, renderer->time - std::floor(renderer->time));
+}

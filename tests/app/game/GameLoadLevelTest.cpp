@@ -13,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateDataRegistry.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/Projectile.h"
+#include "game/combat/ProjectilePool.h"
+#include "game/combat/projectileDef.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/Cover.h"
 #include "game/objects/LevelDef.h"
@@ -500,7 +503,19 @@ TEST_F(GameProgressTest, ReloadingTheProgressReadsTheLevelSaveBack) {
     gameplay->controlSwitches[0] = 0;
     gameplay->missionsCompleted = -1;
     gameplay->StartFade(0, 0, 0.0f);
+    // An arrow in flight and an open message do not survive the reload.
+    gameplay->ShowMessage("a message", GS_GamePlay::MessageTitle, 0);
+    ASSERT_NE(gameplay->GetMessageKind(), GS_GamePlay::MessageNone);
+    projectileDef arrow;
+    arrow.projectileType = Projectile::StraightType;
+    ProjectilePool* projectiles = ProjectilePool::GetInstance();
+    ASSERT_NE(projectiles, nullptr);
+    ASSERT_NE(
+        projectiles->Fire(nullptr, &arrow, {}, {0.0f, -1.0f, 0.0f}, {}, nullptr, nullptr, nullptr),
+        nullptr);
     game->ReloadProgress();
+    EXPECT_EQ(projectiles->GetLiveCount(), 0);
+    EXPECT_EQ(gameplay->GetMessageKind(), GS_GamePlay::MessageNone);
     EXPECT_EQ(gameplay->GetFadeKind(), 1) << "the level save was read";
     EXPECT_EQ(gameplay->tutorialsShown, 0x5u);
     EXPECT_EQ(gameplay->controlSwitches[0], 1);

@@ -5,6 +5,7 @@
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
 #include "game/objects/camera/Camera.h"
+#include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
@@ -194,23 +195,41 @@ TEST_F(GameplayCinematicTest, WithoutAKillerTheDeathCameraFadesAfterItsWaitAndRe
     }
 }
 
+// The quest running when the fade ends decides: its failure replaces the reload. A linked
+// quest that never started changes nothing.
 TEST_F(GameplayCinematicTest, ADeathDuringAQuestStopsTheQuestInsteadOfReloading) {
     QuestLinker linker;
-    gameplay->linkedQuestLinker = &linker;
-    gameplay->SetFocusTarget(nullptr);
-    gameplay->deathPhase = 3;
-    gameplay->StartFade(GS_GamePlay::FadeOut, 1, 1.0f);
-    gameplay->UpdateFade(1);
-    gameplay->UpdateDeathCamera(Game::NominalStepMs);
-    EXPECT_EQ(gameplay->questAtDeath, &linker);
+    Quest quest;
+    quest.linker = &linker;
+    auto throughTheFade = [&] {
+        gameplay->SetFocusTarget(nullptr);
+        gameplay->deathPhase = 3;
+        gameplay->StartFade(GS_GamePlay::FadeOut, 1, 1.0f);
+        gameplay->UpdateFade(1);
+        gameplay->UpdateDeathCamera(Game::NominalStepMs);
+    };
+
+    Quest::runningMainQuest = &quest;
+    throughTheFade();
+    EXPECT_EQ(gameplay->questAtDeath, &quest);
     gameplay->UpdateDeathCamera(Game::NominalStepMs);
     EXPECT_EQ(gameplay->questPanelLinker, &linker) << "the quest is stopped";
     EXPECT_TRUE(gameplay->worldFrozen);
     EXPECT_EQ(gameplay->questAtDeath, nullptr);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudDeathCamera) << "no reload";
-    gameplay->linkedQuestLinker = nullptr;
+    Quest::runningMainQuest = nullptr;
     gameplay->questPanelLinker = nullptr;
     gameplay->worldFrozen = false;
+
+    // Only a link, and no quest running: the save is reloaded and play goes on.
+    gameplay->linkedQuestLinker = &linker;
+    throughTheFade();
+    EXPECT_EQ(gameplay->questAtDeath, nullptr);
+    gameplay->UpdateDeathCamera(Game::NominalStepMs);
+    EXPECT_EQ(gameplay->questPanelLinker, nullptr);
+    EXPECT_FALSE(gameplay->worldFrozen);
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying) << "the save is reloaded";
+    gameplay->linkedQuestLinker = nullptr;
 }
 
 TEST_F(GameplayCinematicTest, SkippingTheDeathCameraEndsTheCinematicButNotALateFade) {

@@ -260,4 +260,16 @@ TEST_F(GameplayLayersTest, ATripToALevelNameThatLeavesTheGameFolderIsRefusedBefo
     }
 }
 
+// In plain play the display turns only while the product store is open (or a menu or the
+// popup is up).
+TEST_F(GameplayLayersTest, TheDisplayTurnsInPlayOnlyUnderTheStoreAMenuOrThePopup) {
+    EXPECT_FALSE(game->CanRotate());
+    gameplay->SetStoreOpen(true);
+    EXPECT_TRUE(game->CanRotate());
+    gameplay->SetStoreOpen(false);
+    gameplay->OpenMenu(GS_Interrupt::PauseMenu);
+    Frame();
+    EXPECT_TRUE(game->CanRotate());
+}
+
 } // namespace

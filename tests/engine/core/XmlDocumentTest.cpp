@@ -168,3 +168,30 @@ TEST(XmlNesting, NeverUndercountsTinyXml) {
     }
     EXPECT_GT(tight, 17000u); // most documents are counted exactly, not merely bounded
 }
+
+// TinyXML compares each attribute with all the earlier ones of its element: thousands of them
+// would take seconds, so the document is refused before it parses.
+TEST(XmlDocument, RefusesAnElementWithTooManyAttributes) {
+    auto element = [](size_t attributes) {
+        std::string text = "<a><e";
+        for (size_t i = 0; i < attributes; ++i) text += " n" + std::to_string(i) + "='1'";
+        return text + "/></a>";
+    };
+    XmlDocument atBound;
+    EXPECT_TRUE(atBound.Parse(element(XmlDocument::MaxAttributes), "ok"));
+    EXPECT_FALSE(atBound.Error());
+
+    AndroidLogClearCapture();
+    XmlDocument many;
+    EXPECT_FALSE(many.Parse(element(40000), "wide.xml"));
+    EXPECT_TRUE(many.Error());
+    EXPECT_EQ(many.FirstChildElement("a"), nullptr);
+    EXPECT_STREQ(many.ErrorDesc(), "too many attributes on one element");
+    EXPECT_TRUE(
+        AndroidLogContains("KESTRIN", "XML wide.xml: an element with more than 256 attributes"));
+}
+
+TEST(XmlNesting, CountsTheAttributesOfTheWidestElement) {
+    EXPECT_EQ(XmlShapeOf("<a x='1'><b y='1' z='2'/></a>", 10, 10).mostAttributes, 2u);
+    EXPECT_EQ(XmlShapeOf("<a x='1' y='2' z='3' w='4'/>", 10, 2).mostAttributes, 3u);
+}

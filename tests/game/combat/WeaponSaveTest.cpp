@@ -37,7 +37,7 @@ protected:
 TEST_F(WeaponSaveTest, TheRecordMatchesItsBytesAndComesBack) {
     WeaponInstance& a = *owner.GetSlot(0);
     a.rounds = 4;
-    a.clipLevel = 1;
+    a.clipLevel = 0; // the fixture's guns have no upgrade table: a clip level would empty the clip
     a.damageLevel = 2;
     a.rateLevel = 3;
     a.reloadLevel = 5;
@@ -45,7 +45,7 @@ TEST_F(WeaponSaveTest, TheRecordMatchesItsBytesAndComesBack) {
     owner.SelectWeapon(0, false, false);
     owner.SelectWeapon(1, false, false);
     const std::vector<uint8_t> golden =
-        Words({4, 1, 2, 0, 3, 5, /**/ 6, 0, 0, 0, 0, 0, /**/ 2, 1, 0});
+        Words({4, 0, 2, 0, 3, 5, /**/ 6, 0, 0, 0, 0, 0, /**/ 2, 1, 0});
     ASSERT_EQ(Saved(), golden);
 
     // Onto freshly equipped slots: the levels, clip, ownership and both indices return, and
@@ -100,6 +100,24 @@ TEST_F(WeaponSaveTest, ValuesThatFitNoSlotAreLeftOut) {
         for (int32_t kind = 0; kind < 4; ++kind)
             EXPECT_EQ(owner.GetSlot(0)->GetUpgradeLevel(kind), k.expectLevel) << k.level;
         EXPECT_EQ(owner.GetSlot(0)->spareLevel, k.expectLevel);
+    }
+}
+
+// Rounds come back within the clip, so that reloading neither overflows nor never ends.
+TEST_F(WeaponSaveTest, RoundsComeBackWithinTheClip) {
+    const int32_t clip =
+        owner.GetSlot(0)->GetUpgradedClipSize(owner.GetSlot(0)->definition->clipSize);
+    struct Case {
+        int32_t saved, expect;
+    } cases[] = {{INT32_MIN, 0}, {-1, 0},          {0, 0},
+                 {clip, clip},   {clip + 1, clip}, {INT32_MAX, clip}};
+    for (const Case& k : cases) {
+        SetUp();
+        ASSERT_TRUE(Load(Words({k.saved, 0, 0, 0, 0, 0, /**/ 0, 0, 0, 0, 0, 0, /**/ 3, 0, -1})));
+        EXPECT_EQ(owner.GetSlot(0)->rounds, k.expect) << k.saved;
+        owner.Reload();
+        EXPECT_LE(owner.GetSlot(0)->rounds, clip) << k.saved;
+        EXPECT_GE(owner.GetSlot(0)->rounds, 0) << k.saved;
     }
 }
 

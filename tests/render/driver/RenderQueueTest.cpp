@@ -68,6 +68,16 @@ const char* const AddEffect = R"(<technique name="Add"><pass name="p" type="auto
     void main() { gl_FragColor = texture2D(s_previous, v_uv) + u_add; }</fshader>
   </shader></pass></technique>)";
 
+// Red by the fraction of the shader clock's seconds.
+const char* const ClockTechnique = R"(<technique name="Clock"><pass name="p">
+  <uniforms><var name="u_fraction" val="driver.fractime"/></uniforms>
+  <attributes><var name="a_position" val="mesh.positions"/></attributes>
+  <renderstate><culling val="false"/><depthTest val="false"/></renderstate>
+  <shader><vshader>attribute vec4 a_position; void main() { gl_Position = a_position; }</vshader>
+  <fshader>precision mediump float; uniform float u_fraction;
+    void main() { gl_FragColor = vec4(u_fraction, 0.0, 0.0, 1.0); }</fshader>
+  </shader></pass></technique>)";
+
 // Positions in clip space (x y z w per vertex), drawn as a strip.
 const float FullQuad[16] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};
 const float LeftHalf[16] = {-1, -1, 0, 1, 0, -1, 0, 1, -1, 1, 0, 1, 0, 1, 0, 1};
@@ -86,6 +96,7 @@ protected:
                   FlatTechnique(R"(<blending val="true" src="srcAlpha" dst="invSrcAlpha"/>)"));
         bed.Write("textured.xml", Textured);
         bed.Write("add.xml", AddEffect);
+        bed.Write("clock.xml", ClockTechnique);
         DdsTexture green;
         green.levelColours = {Rgba8{0, 255, 0, 255}};
         const std::vector<uint8_t> dds = BuildDds(green);
@@ -174,6 +185,22 @@ TEST_F(RenderQueueTest, AFrameDrawsOpaqueThenTestedThenBlendedFarToNear) {
     EXPECT_EQ(GLApi::Count(GLApi::kUniform3fv), 0u);
     EXPECT_EQ(GLApi::Count(GLApi::kUseProgram), 4u); // opaque, tested, blended, then none
     EXPECT_TRUE(Near(ReadPixel(28, 16), {128, 64, 64, AnyAlpha}, 8));
+}
+
+// A technique that binds the shader clock draws what the logic steps advanced it to.
+TEST_F(RenderQueueTest, TheShaderClockReachesTechniquesThatBindIt) {
+    Item(MaterialOf("clock"), Quad(FullQuad));
+    const struct {
+        int32_t stepMs;
+        int red;
+    } steps[] = {{0, 0}, {250, 64}, {500, 191}, {250, 0}, {1500, 128}};
+    for (const auto& step : steps) {
+        renderer->AdvanceShaderClock(step.stepMs);
+        DrawFrame();
+        EXPECT_TRUE(Near(ReadPixel(16, 16), {step.red, 0, 0, 255}, 2)) << renderer->time << " s";
+    }
+    EXPECT_FLOAT_EQ(renderer->time, 2.5f);
+    EXPECT_FLOAT_EQ(renderer->fracTime, 0.5f);
 }
 
 namespace {

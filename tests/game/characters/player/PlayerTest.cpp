@@ -300,14 +300,19 @@ TEST_F(PlayerTest, ALoadedRecordIsClampedToWhatTheGameHas) {
     Player::hooks.isCommonPass = [] { return true; };
     PlayerDef* def = Definition(1);
     Player* player = MakePlayer(1, true);
+    // The fixture's model has 1, 0, 3, 0 and 0 parts in its slots: a part it lacks is the
+    // first; in a slot without parts nothing is worn whatever the number.
+    constexpr int32_t Max = INT32_MAX;
     struct Case {
         int32_t levels, level, slot, part;
-        int32_t wantLevel, wantSlot, wantPart;
+        int32_t wantLevel, wantSlot;
+        int32_t wantParts[Player::OutfitSlotCount];
     } cases[] = {
-        {3, 999, -7, -3, 2, -1, 0},
-        {3, -5, 0, 2, 0, -1, 2}, // no weapon slots: slot 0 is none
-        {3, 1, -1, 0, 1, -1, 0},
-        {0, 4, 3, 1, 0, -1, 1}, // an empty level list counts as one level
+        {3, 999, -7, -3, 2, -1, {0, 0, 0, 0, 0}},
+        {3, -5, 0, 2, 0, -1, {0, 2, 2, 2, 2}}, // no weapon slots: slot 0 is none
+        {3, 1, -1, 0, 1, -1, {0, 0, 0, 0, 0}},
+        {0, 4, 3, 1, 0, -1, {0, 1, 1, 1, 1}}, // an empty level list counts as one level
+        {3, 1, -1, Max, 1, -1, {0, Max, 0, Max, Max}},
     };
     for (const Case& k : cases) {
         def->levels.levels.assign(size_t(k.levels), PlayerLevelTable::Level{});
@@ -316,7 +321,8 @@ TEST_F(PlayerTest, ALoadedRecordIsClampedToWhatTheGameHas) {
         player->Load(in);
         EXPECT_EQ(player->level, k.wantLevel) << k.level;
         EXPECT_EQ(player->returnWeaponSlot, k.wantSlot) << k.slot;
-        for (int32_t part : player->outfitParts) EXPECT_EQ(part, k.wantPart) << k.part;
+        for (int32_t slot = 0; slot < Player::OutfitSlotCount; ++slot)
+            EXPECT_EQ(player->outfitParts[slot], k.wantParts[slot]) << k.part << " in " << slot;
     }
 }
 

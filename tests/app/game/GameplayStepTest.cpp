@@ -1,0 +1,62 @@
+// What the application's frame hands the level in play: the step length the World's passes
+// count, the World's purge when the host reports low memory, and the scripts a declined quest
+// offer runs out.
+#include "engine/core/PooledString.h"
+#include "engine/core/StringPool.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestLinker.h"
+#include "game/script/LuaManager.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+namespace {
+
+using GameplayStepTest = DemoGameplayTest;
+
+TEST_F(GameplayStepTest, TheWorldCountsTheApplicationsStepLength) {
+    World* world = World::GetInstance();
+    Frame();
+    EXPECT_EQ(world->logicStepMs, Game::NominalStepMs);
+    // Slow motion at half speed: the step shrinks towards 20 ms over a few frames.
+    game->slowMotionMs = -1;
+    game->timeScale = 0.5f;
+    game->timeScaleMs = 60000;
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_LT(game->GetStepMs(), Game::NominalStepMs);
+    EXPECT_EQ(world->logicStepMs, game->GetStepMs());
+}
+
+TEST_F(GameplayStepTest, LowMemoryPurgesTheWorldsCaches) {
+    { PooledString unused("a text no handle keeps after this line"); }
+    const size_t entries = StringPool::Get().EntryCount();
+    game->OnLowMemory(0, 0);
+    Frame();
+    EXPECT_LT(StringPool::Get().EntryCount(), entries);
+}
+
+// Declining an offer runs the offering quest's scripts to their end at once, however long they
+// wait in all.
+TEST_F(GameplayStepTest, DecliningAnOfferRunsTheQuestsScriptsOut) {
+    World* world = World::GetInstance();
+    Quest* quest = nullptr;
+    for (Entity* entity : world->entities)
+        if ((quest = dynamic_cast<Quest*>(entity))) break;
+    ASSERT_NE(quest, nullptr);
+    LuaManager* host = world->GetLuaHost();
+    ASSERT_TRUE(host->RunChunk("function offered() Wait(30000) Wait(30000) ranOut = true end "
+                               "ranOut = false",
+                               "offer"));
+    host->SetThis(quest);
+    const int32_t offered = host->GetFunctionRef("offered");
+    ASSERT_EQ(host->StartThread(offered), LuaManager::Started);
+    host->SetThis(nullptr);
+
+    QuestLinker linker;
+    linker.quest = quest;
+    gameplay->ShowQuestInterface(&linker);
+    gameplay->OnQuestOfferClosed(false, false, false);
+    EXPECT_FALSE(host->IsFunctionRunning(offered));
+    EXPECT_TRUE(host->RunChunk("assert(ranOut)", "offer"));
+    gameplay->questPanelLinker = nullptr;
+}
+
+} // namespace
