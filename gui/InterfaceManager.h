@@ -7,7 +7,7 @@
 #include "engine/core/InstanceHolder.h"
 
 #include "gui/InterfaceLevel.h"
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <cstdint>
 #include <memory>
