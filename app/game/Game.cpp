@@ -54,6 +54,7 @@
 #include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MenuKeys.h"
+#include "gui/menus/MenuTable.h"
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
@@ -259,7 +260,7 @@ void Game::Init() {
     InitSpriteBatch();
     RandomSeedFromClock();
 
-    (new InterfaceManager())->LoadLevels();
+    (new InterfaceManager())->LoadLevels(BuildMenuTable);
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
 
