@@ -15,6 +15,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/MapMenu.h"
 #include "tests/game/script/ScriptLevel.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,7 @@ protected:
     }
 
     ScriptLevel script;
+    test_support::InstalledGameScreens screens;
     InterfaceManager menus;
     RecordingGameplay* gameplay = nullptr;
     RecordingQuestServices* tracking = nullptr;
