@@ -248,16 +248,14 @@ int32_t AchievementManager::Update(int32_t stepMs) {
 void AchievementManager::OnPopupButton(int32_t textId) {
     const int32_t i = currentPopup;
     if (textId == ShareButtonText) {
-        {
-            const std::string texts[GameScreens::ShareTextCount] = {
-                Text(ShareTitleText),
-                Text(FirstShareCaptionText + 2 * i),
-                Text(FirstShareCaptionText + 2 * i + 1),
-                Text(FirstShareLinkText + 2 * i),
-                Text(FirstShareLinkText + 2 * i + 1),
-                Text(FirstShareDescriptionText + i)};
-            GameScreens::Get().ShowShare(texts, GetShareIconAddress(i), ShareNumber);
-        }
+        const std::string texts[GameScreens::ShareTextCount] = {
+            Text(ShareTitleText),
+            Text(FirstShareCaptionText + 2 * i),
+            Text(FirstShareCaptionText + 2 * i + 1),
+            Text(FirstShareLinkText + 2 * i),
+            Text(FirstShareLinkText + 2 * i + 1),
+            Text(FirstShareDescriptionText + i)};
+        GameScreens::Get().ShowShare(texts, GetShareIconAddress(i), ShareNumber);
         ShowNextPopup(true);
     } else if (textId == CloseButtonText) {
         if (SoundManager* sounds = SoundManager::GetInstance())
