@@ -172,6 +172,16 @@ TEST(InterfaceManagerMenusTest, TheTwentyFiveMenusAreBuiltWithoutLayouts) {
     EXPECT_EQ(menus.Find<LanguageMenu>()->GetLevelIndex(), 2);
 }
 
+TEST(InterfaceManagerMenusTest, WithoutAFactoryNoMenuIsBuiltAndAPushOpensNothing) {
+    InterfaceManager menus;
+    menus.LoadLevels(nullptr);
+    EXPECT_TRUE(menus.AreLevelsLoaded());
+    for (int32_t id = 0; id <= 25; ++id) EXPECT_EQ(menus.FindMenu(id), nullptr) << id;
+    menus.RequestPush(3);
+    EXPECT_EQ(menus.Update(StepMs), 1);
+    EXPECT_FALSE(menus.IsMenuOpen());
+}
+
 TEST(InterfaceManagerMenusTest, AMissingLayoutMovesTheLaterOnesDownAndADamagedOneIsCut) {
     constexpr int32_t LanguageNameText = 77;
     DataPackWriter pack;
