@@ -10,6 +10,7 @@
 #include "gui/TouchManager.h"
 #include "gui/menus/AchievementsMenu.h"
 #include "gui/menus/MenuServices.h"
+#include "gui/menus/MenuTable.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
 
@@ -90,7 +91,7 @@ struct BrowserBed {
         const bool back = getcwd(previous, sizeof previous) != nullptr;
         // The unlocks save the achievements file into the folder too.
         if (chdir(folder.path.c_str()) == 0) {
-            menus.LoadLevels();
+            menus.LoadLevels(BuildMenuTable);
             for (int32_t n = 0; n < AchievementManager::Count; n += 3) achievements.Unlock(n);
             if (back && chdir(previous) != 0) std::perror("chdir");
         }

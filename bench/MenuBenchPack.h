@@ -3,6 +3,7 @@
 // counts as missing for every other index; and the menus loaded from it in its folder.
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
+#include "gui/menus/MenuTable.h"
 #include "tools/lib/DataPackWriter.h"
 #include "tools/lib/LayoutWriter.h"
 
@@ -31,7 +32,7 @@ inline void LoadMenusFromPack(const std::string& folder,
     char previous[PATH_MAX];
     const bool back = getcwd(previous, sizeof previous) != nullptr;
     if (chdir(folder.c_str()) == 0) {
-        menus.LoadLevels();
+        menus.LoadLevels(BuildMenuTable);
         if (back && chdir(previous) != 0) std::perror("chdir");
     }
 }

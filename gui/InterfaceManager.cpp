@@ -6,39 +6,14 @@
 #include "gui/GuiPage.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
-#include "gui/menus/AchievementsMenu.h"
-#include "gui/menus/CampsiteMenu.h"
-#include "gui/menus/CreditsMenu.h"
-#include "gui/menus/DebugToggleMenu.h"
-#include "gui/menus/ExtrasMenu.h"
-#include "gui/menus/FastTravelMenu.h"
-#include "gui/menus/HelpMenu.h"
-#include "gui/menus/InventoryMenu.h"
-#include "gui/menus/LanguageMenu.h"
-#include "gui/menus/LevelSelectMenu.h"
-#include "gui/menus/LevelUpMenu.h"
-#include "gui/menus/LockPuzzleMenu.h"
-#include "gui/menus/MapMenu.h"
-#include "gui/menus/MessagePanelMenu.h"
-#include "gui/menus/MissionCompleteMenu.h"
-#include "gui/menus/OptionsMenu.h"
-#include "gui/menus/PauseMenu.h"
-#include "gui/menus/PauseOptionsMenu.h"
-#include "gui/menus/ProductStoreMenu.h"
-#include "gui/menus/QuestLogMenu.h"
-#include "gui/menus/QuestOfferMenu.h"
-#include "gui/menus/QuickItemMenu.h"
-#include "gui/menus/SettingsMenu.h"
-#include "gui/menus/TitleMenu.h"
-#include "gui/menus/TutorialMenu.h"
 
 #include <cstdio>
 
 InterfaceManager::~InterfaceManager() = default;
 
-void InterfaceManager::LoadLevels() {
+void InterfaceManager::LoadLevels(MenuFactory buildMenus) {
     ReadLevels();
-    BuildMenus();
+    BuildMenus(buildMenus);
     stack.clear();
     top = previous = NoMenu;
     transition = NoTransition;
@@ -70,33 +45,9 @@ void InterfaceManager::ReadLevels() {
     pack.Close();
 }
 
-void InterfaceManager::BuildMenus() {
+void InterfaceManager::BuildMenus(MenuFactory build) {
     menus.clear();
-    menus.push_back(std::make_unique<TitleMenu>());
-    menus.push_back(std::make_unique<OptionsMenu>());
-    menus.push_back(std::make_unique<LanguageMenu>());
-    menus.push_back(std::make_unique<PauseMenu>());
-    menus.push_back(std::make_unique<SettingsMenu>());
-    menus.push_back(std::make_unique<MapMenu>());
-    menus.push_back(std::make_unique<QuestLogMenu>());
-    menus.push_back(std::make_unique<LevelSelectMenu>());
-    menus.push_back(std::make_unique<InventoryMenu>());
-    menus.push_back(std::make_unique<PauseOptionsMenu>());
-    menus.push_back(std::make_unique<DebugToggleMenu>());
-    menus.push_back(std::make_unique<LockPuzzleMenu>());
-    menus.push_back(std::make_unique<FastTravelMenu>());
-    menus.push_back(std::make_unique<CampsiteMenu>());
-    menus.push_back(std::make_unique<QuickItemMenu>());
-    menus.push_back(std::make_unique<MissionCompleteMenu>());
-    menus.push_back(std::make_unique<TutorialMenu>());
-    menus.push_back(std::make_unique<ProductStoreMenu>());
-    menus.push_back(std::make_unique<LevelUpMenu>());
-    menus.push_back(std::make_unique<MessagePanelMenu>());
-    menus.push_back(std::make_unique<AchievementsMenu>());
-    menus.push_back(std::make_unique<ExtrasMenu>());
-    menus.push_back(std::make_unique<CreditsMenu>());
-    menus.push_back(std::make_unique<HelpMenu>());
-    menus.push_back(std::make_unique<QuestOfferMenu>());
+    if (build) menus = build();
     for (const std::unique_ptr<Menu>& menu : menus) menu->CreatePage();
 }
 

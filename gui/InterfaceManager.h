@@ -7,7 +7,7 @@
 #include "engine/core/InstanceHolder.h"
 
 #include "gui/InterfaceLevel.h"
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,12 +35,16 @@ public:
         CommandDone = -1
     };
 
+    // The menus the stack finds by id, built once by LoadLevels; the game's table lives with
+    // the menus above the toolkit.
+    using MenuFactory = std::vector<std::unique_ptr<Menu>> (*)();
+
     InterfaceManager() = default;
     ~InterfaceManager();
 
     // Reads the interface layouts (a missing file shifts the later ones down), builds the menus
-    // and their pages; Clear deletes them.
-    void LoadLevels();
+    // of the factory (none without one) and their pages; Clear deletes them.
+    void LoadLevels(MenuFactory buildMenus);
     void Clear();
     // A page built from layout index; an empty page for an index without a layout.
     std::unique_ptr<GuiPage> CreatePage(int32_t levelIndex) const;
@@ -96,7 +100,7 @@ public:
 
 private:
     void ReadLevels();
-    void BuildMenus();
+    void BuildMenus(MenuFactory build);
     void EndTransition();
     void RunPending();
     void Push();

@@ -56,6 +56,7 @@
 #include "gui/TouchManager.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/MenuKeys.h"
+#include "gui/menus/MenuTable.h"
 #include "gui/menus/Popup.h"
 #include "online/GameIdSettings.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
@@ -269,7 +270,7 @@ void Game::Init() {
     InitSpriteBatch();
     RandomSeedFromClock();
 
-    (new InterfaceManager())->LoadLevels();
+    (new InterfaceManager())->LoadLevels(BuildMenuTable);
     (new HudNotificationQueue())->CreatePage();
     (new Popup())->CreatePage();
 

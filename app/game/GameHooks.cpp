@@ -2,6 +2,7 @@
 
 #include "app/android/HostMethods.h"
 #include "app/game/GameInventoryServices.h"
+#include "app/game/GameMenuScreens.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GamePopupServices.h"
@@ -52,6 +53,7 @@ const HookStep Steps[] = {
     ServiceStep<MenuServices, GameMenuServices>(),
     ServiceStep<QuestMenuServices, GameQuestMenuServices>(),
     ServiceStep<PopupServices, GamePopupServices>(),
+    ServiceStep<GameScreens, GameMenuScreens>(),
     ServiceStep<ResultScreenServices, GameResultScreenServices>(),
     ServiceStep<TutorialServices, GameTutorialServices>(),
     {InstallPlayerHooks, RemovePlayerHooks},

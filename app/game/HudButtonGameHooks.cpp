@@ -4,6 +4,7 @@
 #include "app/game/Game.h"
 #include "app/game/Promotion.h"
 #include "game/characters/PlayerController.h"
+#include "gui/menus/MenuServices.h"
 
 #include <cstddef>
 
@@ -21,10 +22,6 @@ bool HintShowing() {
 bool TutorialMode() {
     const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
     return gameplay && gameplay->tutorialMode != 0;
-}
-
-void OpenMenu(int32_t menuId) {
-    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenMenu(menuId);
 }
 
 void OpenInGameMenu(int32_t tab) {
@@ -49,6 +46,10 @@ bool HorseCallsAllowed() {
     return gameplay->tutorialMode == 0 || gameplay->controlSwitches[SpawnHorseSwitch] != 0;
 }
 
+void HideAdBanner() {
+    MenuServices::Get().HideAdBanner();
+}
+
 bool TakeBackKey() {
     return Game::backPressed.exchange(false);
 }
@@ -64,7 +65,6 @@ void InstallHudButtonHooks() {
     h.gameplayExists = GameplayExists;
     h.hintShowing = HintShowing;
     h.tutorialMode = TutorialMode;
-    h.openMenu = OpenMenu;
     h.openInGameMenu = OpenInGameMenu;
     h.inGameMenuOpen = InGameMenuOpen;
     h.closeInGameMenu = CloseInGameMenu;
@@ -72,6 +72,7 @@ void InstallHudButtonHooks() {
     h.takeBackKey = TakeBackKey;
     h.takeMenuKey = TakeMenuKey;
     h.launchPromotion = LaunchPromotion;
+    h.hideAdBanner = HideAdBanner;
 }
 
 void RemoveHudButtonHooks() {

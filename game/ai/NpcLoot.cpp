@@ -3,11 +3,11 @@
 #include "game/ai/Npc.h"
 
 #include "game/characters/PlayerController.h"
-#include "gui/menus/Popup.h"
+#include "gui/GameScreens.h"
 
 Npc::~Npc() {
     // The item popup must not call back a character that is gone.
-    if (Popup* popup = Popup::GetInstance()) popup->ForgetCallbackTarget(this);
+    GameScreens::Get().ForgetCallbackTarget(this);
 }
 
 void Npc::Interact() {
@@ -20,7 +20,7 @@ void Npc::Interact() {
         if (misses > 0) {
             // The bag offers a slot for each item left over; once bought, the popup uses the
             // corpse again.
-            if (Popup* popup = Popup::GetInstance()) popup->ShowItemCallback(nullptr, this, misses);
+            GameScreens::Get().ShowItemCallback(nullptr, this, misses);
         } else if (!given.empty()) {
             lootGiven = 1;
         } else {

@@ -3,8 +3,8 @@
 #include "engine/core/FastSqrt.h"
 #include "game/characters/Actor.h"
 #include "game/characters/actor/ActorStateDef.h"
+#include "gui/AnimatedGauge.h"
 #include "gui/InputState.h"
-#include "gui/menus/AnimatedGauge.h"
 #include "world/Entity.h"
 
 #include <algorithm>

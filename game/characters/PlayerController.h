@@ -10,10 +10,10 @@
 #include "game/characters/HudButtonHooks.h"
 #include "game/characters/PlayerWeaponChoice.h"
 #include "game/characters/actor/ActorController.h"
+#include "gui/AnimatedGauge.h"
 #include "gui/TouchManager.h"
 #include "gui/VirtualPad.h"
 #include "gui/WeaponSwipeSelector.h"
-#include "gui/menus/AnimatedGauge.h"
 
 #include <cstdint>
 

@@ -6,12 +6,8 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
 #include "game/sound/SoundManager.h"
-#include "gui/InterfaceManager.h"
+#include "gui/GameScreens.h"
 #include "gui/TouchManager.h"
-#include "gui/menus/InventoryMenu.h"
-#include "gui/menus/MapMenu.h"
-#include "gui/menus/MenuServices.h"
-#include "gui/menus/PauseMenu.h"
 
 #include <algorithm>
 
@@ -63,7 +59,7 @@ void Track(int32_t id) {
 }
 
 void OpenMenu(int32_t menuId) {
-    if (PlayerController::buttonHooks.openMenu) PlayerController::buttonHooks.openMenu(menuId);
+    GameScreens::Get().OpenMenu(menuId);
 }
 
 void OpenInGameMenu(int32_t tab) {
@@ -72,28 +68,13 @@ void OpenInGameMenu(int32_t tab) {
     Track(TabTrackingBase + tab);
 }
 
-InventoryMenu* InventoryScreen() {
-    InterfaceManager* menus = InterfaceManager::GetInstance();
-    return menus ? menus->Find<InventoryMenu>() : nullptr;
-}
-
 // The inventory opens on its item list with the list rebuilt and nothing selected.
 void ShowItemList() {
-    if (InventoryMenu* inventory = InventoryScreen()) {
-        inventory->SetTab(InventoryMenu::WeaponsTab);
-        inventory->RebuildItemList();
-        inventory->SelectListEntry(0, true);
-    }
-}
-
-int32_t TopMenuId() {
-    const InterfaceManager* menus = InterfaceManager::GetInstance();
-    return menus ? menus->GetTopMenuId() : InterfaceManager::NoMenu;
+    GameScreens::Get().ShowInventoryItemList();
 }
 
 bool AnyMenuOpen() {
-    const InterfaceManager* menus = InterfaceManager::GetInstance();
-    return (menus && menus->IsMenuOpen()) || Hook(PlayerController::buttonHooks.inGameMenuOpen);
+    return GameScreens::Get().IsMenuOpen() || Hook(PlayerController::buttonHooks.inGameMenuOpen);
 }
 
 } // namespace
@@ -151,35 +132,34 @@ void PlayerController::UpdateTabBadge(int32_t index, int32_t stepMs, int32_t key
 }
 
 void PlayerController::UseBagButtonInMenu() {
-    const int32_t top = TopMenuId();
+    const GameScreens& screens = GameScreens::Get();
+    const int32_t top = screens.GetTopMenuId();
     const bool inGameMenu = Hook(buttonHooks.inGameMenuOpen);
-    const InventoryMenu* inventory = InventoryScreen();
-    const bool topIsInventory = top == InventoryMenu::Id;
-    const bool onFirstPage =
-        topIsInventory && inventory && inventory->GetTab() == InventoryMenu::BagTab;
+    const bool topIsInventory = top == GameScreens::InventoryMenuId;
+    const bool onFirstPage = topIsInventory && screens.IsInventoryOnBagTab();
     const bool closing = inGameMenu || !topIsInventory || onFirstPage;
     PlayUiSound(ConfirmSound);
     if (closing && inGameMenu && buttonHooks.closeInGameMenu) buttonHooks.closeInGameMenu();
-    const bool overGame = top == InterfaceManager::NoMenu || (topIsInventory && !onFirstPage) ||
-                          top == PauseMenu::Id || top == MapMenu::Id;
+    const bool overGame = top == GameScreens::NoMenu || (topIsInventory && !onFirstPage) ||
+                          top == GameScreens::PauseMenuId || top == GameScreens::MapMenuId;
     if (!overGame) {
-        MenuServices::Get().HideAdBanner();
+        if (buttonHooks.hideAdBanner) buttonHooks.hideAdBanner();
         return;
     }
     if (closing && !topIsInventory) {
-        OpenMenu(InventoryMenu::Id);
+        OpenMenu(GameScreens::InventoryMenuId);
         Track(BagTracking);
         ShowItemList();
     } else if (!closing) {
         Track(BagTracking);
-        OpenMenu(PauseMenu::Id);
+        OpenMenu(GameScreens::PauseMenuId);
     }
 }
 
 void PlayerController::UpdatePromotionWait() {
     if (promotionDeadlineMs == NoDeadline || System::GetTimeMs() < promotionDeadlineMs) return;
     promotionDeadlineMs = NoDeadline;
-    if (!AnyMenuOpen()) OpenMenu(PauseMenu::Id);
+    if (!AnyMenuOpen()) OpenMenu(GameScreens::PauseMenuId);
     Track(PromotionTracking);
 }
 
@@ -205,19 +185,19 @@ void PlayerController::UpdateHudButtons() {
     const bool menuKey = Hook(buttonHooks.takeMenuKey);
     for (const bool pressed : {backKey, menuKey}) {
         if (!pressed) continue;
-        OpenMenu(PauseMenu::Id);
+        OpenMenu(GameScreens::PauseMenuId);
         PlayUiSound(ConfirmSound);
     }
     if (!hint && ReleasedInZone(PauseZone)) {
-        OpenMenu(PauseMenu::Id);
+        OpenMenu(GameScreens::PauseMenuId);
         PlayUiSound(ConfirmSound);
     } else if (!hint && ReleasedInZone(MapZone)) {
-        OpenMenu(MapMenu::Id);
+        OpenMenu(GameScreens::MapMenuId);
         Track(MapTracking);
         PlayUiSound(ConfirmSound);
     } else if (!AnyMenuOpen() && ReleasedInZone(BagZone) && !Hook(buttonHooks.tutorialMode)) {
         // With a menu open the menu shortcuts took the bag button already.
-        OpenMenu(InventoryMenu::Id);
+        OpenMenu(GameScreens::InventoryMenuId);
         ShowItemList();
         Track(BagTracking);
         PlayUiSound(ConfirmSound);

@@ -14,8 +14,8 @@
 #include "game/quests/QuestServices.h"
 #include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
+#include "gui/GameScreens.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/menus/Popup.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
@@ -271,7 +271,7 @@ void Chest::PayOut(int32_t& trackingId, int32_t& trackingCategory, int32_t& mone
             trackingId = item->trackingId;
             trackingCategory = item->categoryText;
         } else if (item) {
-            if (Popup* popup = Popup::GetInstance()) popup->ShowItem(item, 0, Inventory::Coins);
+            GameScreens::Get().ShowItem(item, 0, Inventory::Coins);
         }
     }
     FloatingTextManager* texts = FloatingTextManager::GetInstance();

@@ -13,7 +13,7 @@
 #include "game/objects/ModelBox.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
-#include "gui/menus/Popup.h"
+#include "gui/GameScreens.h"
 #include "platform/Clock.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
@@ -204,7 +204,7 @@ void Interactible::UpdateAllAvailability() {
 
 void Interactible::Use() {
     if (quest && !quest->HasRequiredWeapon()) {
-        if (Popup* popup = Popup::GetInstance()) popup->ShowObject(quest);
+        GameScreens::Get().ShowObject(quest);
         return;
     }
     FireOnInteract();

@@ -11,7 +11,7 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
 #include "game/sound/SoundManager.h"
-#include "gui/menus/Popup.h"
+#include "gui/GameScreens.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
@@ -26,6 +26,9 @@
 #include <limits>
 
 namespace {
+
+// A plant's one item needs one more bag slot.
+constexpr int32_t PlantItemSlots = 1;
 
 bool IsDaytime() {
     const WorldObjectEnvironment* environment = WorldObjectEnvironment::Get();
@@ -47,7 +50,7 @@ Plant::~Plant() {
     // Only this plant leaves the list: the others may live on (a plant destroyed mid-level).
     plants.Remove(this);
     std::erase(Quest::hiddenStateObjects, static_cast<Entity*>(this));
-    if (Popup* popup = Popup::GetInstance()) popup->ForgetCallbackTarget(this);
+    GameScreens::Get().ForgetCallbackTarget(this);
     if (collisionBody) {
         if (CollisionWorld* world = CollisionWorld::GetInstance();
             world && collisionBody->world == world)
@@ -195,7 +198,7 @@ void Plant::Harvest() {
     FireOnInteract();
     Inventory* inventory = Inventory::GetInstance();
     if (!inventory || !inventory->AddItem(plantDef->item, true, false)) {
-        if (Popup* popup = Popup::GetInstance()) popup->ShowItemCallback(plantDef->item, this);
+        GameScreens::Get().ShowItemCallback(plantDef->item, this, PlantItemSlots);
         return;
     }
     if (plantDef->onlyOne) {

@@ -6,7 +6,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/Trigger.h"
 #include "game/script/EntityScriptHooks.h"
-#include "gui/menus/Popup.h"
+#include "gui/GameScreens.h"
 #include "world/World.h"
 
 TriggerTimer::TriggerTimer(const LevelTypeDesc* typeRecord) : WorldObject(typeRecord) {}
@@ -47,8 +47,7 @@ void TriggerTimer::LoadProperties() {
 }
 
 void TriggerTimer::Update(uint32_t stepMs) {
-    const Popup* popup = Popup::GetInstance();
-    if (popup && popup->IsVisible()) return;
+    if (GameScreens::Get().IsPopupVisible()) return;
     const Player* player = Trigger::WorldPlayer();
     if (player && (player->IsDying() || player->IsDead())) return;
     // Summed wide: a period near the int32 limit does not overflow the count.

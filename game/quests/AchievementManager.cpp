@@ -5,12 +5,11 @@
 #include "game/characters/Player.h"
 #include "game/quests/QuestServices.h"
 #include "game/sound/SoundManager.h"
+#include "gui/GameScreens.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
-#include "gui/InterfaceManager.h"
 #include "gui/SpriteBatch.h"
-#include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
 #include "world/World.h"
 
@@ -85,8 +84,7 @@ std::string AchievementManager::contentHost;
 AchievementManager::AchievementManager() {
     ClearStats();
     BuildCollectMasks();
-    if (const InterfaceManager* menus = InterfaceManager::GetInstance())
-        page = menus->CreatePage(PopupLayout);
+    page = GameScreens::Get().CreatePage(PopupLayout);
 }
 
 AchievementManager::~AchievementManager() = default;
@@ -236,30 +234,28 @@ void AchievementManager::UpdateHeadshotNotice(int32_t stepMs) {
 int32_t AchievementManager::Update(int32_t stepMs) {
     UpdateHeadshotNotice(stepMs);
     if (currentPopup < 0) return 0;
-    InterfaceManager* menus = InterfaceManager::GetInstance();
+    GameScreens& screens = GameScreens::Get();
     if (page) page->Update(stepMs, 0, 0);
-    if (menus && menus->GetEventCount() > 0) {
-        const GuiElement* event = menus->GetEvent(0);
+    if (screens.GetEventCount() > 0) {
+        const GuiElement* event = screens.GetEvent(0);
         if (event && event->GetType() == GuiElement::ButtonType)
             OnPopupButton(static_cast<const GuiButton*>(event)->GetTextId());
     }
-    if (menus) menus->ClearEvents();
+    screens.ClearEvents();
     return 1;
 }
 
 void AchievementManager::OnPopupButton(int32_t textId) {
     const int32_t i = currentPopup;
     if (textId == ShareButtonText) {
-        if (Popup* popup = Popup::GetInstance()) {
-            const std::string texts[Popup::ShareTextCount - 1] = {
-                Text(ShareTitleText),
-                Text(FirstShareCaptionText + 2 * i),
-                Text(FirstShareCaptionText + 2 * i + 1),
-                Text(FirstShareLinkText + 2 * i),
-                Text(FirstShareLinkText + 2 * i + 1),
-                Text(FirstShareDescriptionText + i)};
-            popup->ShowShare(texts, GetShareIconAddress(i), ShareNumber);
-        }
+        const std::string texts[GameScreens::ShareTextCount] = {
+            Text(ShareTitleText),
+            Text(FirstShareCaptionText + 2 * i),
+            Text(FirstShareCaptionText + 2 * i + 1),
+            Text(FirstShareLinkText + 2 * i),
+            Text(FirstShareLinkText + 2 * i + 1),
+            Text(FirstShareDescriptionText + i)};
+        GameScreens::Get().ShowShare(texts, GetShareIconAddress(i), ShareNumber);
         ShowNextPopup(true);
     } else if (textId == CloseButtonText) {
         if (SoundManager* sounds = SoundManager::GetInstance())
@@ -269,9 +265,9 @@ void AchievementManager::OnPopupButton(int32_t textId) {
 }
 
 void AchievementManager::ShowNextPopup(bool force) {
-    InterfaceManager* menus = InterfaceManager::GetInstance();
+    GameScreens& screens = GameScreens::Get();
     SoundManager* sounds = SoundManager::GetInstance();
-    const bool menuOpen = menus && menus->IsMenuOpen();
+    const bool menuOpen = screens.IsMenuOpen();
     if (!force && (currentPopup >= 0 || queue.empty())) return;
     if (force) {
         currentPopup = -1;
@@ -283,7 +279,7 @@ void AchievementManager::ShowNextPopup(bool force) {
     currentPopup = queue.front();
     queue.erase(queue.begin());
     FillPopupPage(currentPopup);
-    if (menus) menus->ClearEvents();
+    screens.ClearEvents();
     if (!menuOpen && sounds) sounds->PauseLoopingSounds();
 }
 
@@ -309,8 +305,7 @@ void AchievementManager::RefreshListRows() {
 }
 
 void AchievementManager::DrawPopup() {
-    const Popup* popup = Popup::GetInstance();
-    if ((popup && popup->IsVisible()) || currentPopup < 0) return;
+    if (GameScreens::Get().IsPopupVisible() || currentPopup < 0) return;
     if (Renderer* renderer = GetSpriteRenderer())
         if (const Rect* viewport = renderer->GetViewport())
             renderer->FillRect(Rect{0, 0, viewport->Width(), viewport->Height()}, PopupShadeColour);

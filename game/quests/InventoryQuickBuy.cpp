@@ -11,11 +11,10 @@
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
 #include "game/sound/SoundManager.h"
+#include "gui/GameScreens.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
-#include "gui/InterfaceManager.h"
-#include "gui/menus/Popup.h"
 #include "world/World.h"
 
 #include <string>
@@ -72,8 +71,7 @@ double HealValue(const ItemDef& item) {
 
 void Inventory::CreatePopup() {
     popupCreated = true;
-    if (const InterfaceManager* menus = InterfaceManager::GetInstance())
-        page = menus->CreatePage(QuickBuyLayout);
+    page = GameScreens::Get().CreatePage(QuickBuyLayout);
 }
 
 void Inventory::ClearPendingItem() {
@@ -150,14 +148,14 @@ void Inventory::UpdatePopup(uint32_t stepMs) {
         if (pendingItem) FillPage();
     }
 
-    InterfaceManager* menus = InterfaceManager::GetInstance();
+    GameScreens& screens = GameScreens::Get();
     if (pendingItem && page) {
-        if (menus) menus->ClearEvents();
+        screens.ClearEvents();
         page->Update(int32_t(stepMs), 0, 0);
     }
-    if (!menus || !buyButton) return;
-    for (int32_t i = 0; i < menus->GetEventCount(); ++i)
-        if (menus->GetEvent(i) == buyButton) {
+    if (!buyButton) return;
+    for (int32_t i = 0; i < screens.GetEventCount(); ++i)
+        if (screens.GetEvent(i) == buyButton) {
             BuySelectedItem();
             break;
         }
@@ -231,12 +229,12 @@ void Inventory::BuySelectedItem() {
     const int32_t currency = pendingCurrency;
     const int32_t balance = currency == Coins ? coins : cash;
     if (price < 0 || price > balance) {
-        if (Popup* popup = Popup::GetInstance()) popup->ShowNotEnoughCurrency(price, currency);
+        GameScreens::Get().ShowNotEnoughCurrency(price, currency);
         EndOffer();
         return;
     }
     if (!AddItem(item, true, false)) {
-        if (Popup* popup = Popup::GetInstance()) popup->ShowItem(item, price, currency);
+        GameScreens::Get().ShowItem(item, price, currency);
         EndOffer();
         return;
     }

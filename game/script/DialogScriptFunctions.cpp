@@ -9,9 +9,8 @@
 #include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "game/script/ScriptSkipping.h"
+#include "gui/GameScreens.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/menus/Popup.h"
-#include "gui/menus/TutorialTable.h"
 
 #include <lua.hpp>
 
@@ -130,7 +129,7 @@ int ShowTutorial(lua_State* state) {
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return 0;
     size_t length = 0;
     const char* name = lua_tolstring(state, 1, &length);
-    const int32_t index = FindTutorialByName(std::string_view(name, length));
+    const int32_t index = GameScreens::Get().FindTutorial(std::string_view(name, length));
     if (index >= 0) Play().ShowTutorial(index);
     return 0;
 }
@@ -156,7 +155,7 @@ int SetTrackingTutorialMode(lua_State* state) {
 }
 
 int ShowPushNotificationPopup(lua_State* /*state*/) {
-    if (Popup* popup = Popup::GetInstance()) popup->ShowKind6();
+    GameScreens::Get().ShowPushNotificationsOffer();
     return 0;
 }
 

@@ -16,8 +16,7 @@
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
-#include "gui/InterfaceManager.h"
-#include "gui/menus/MapMenu.h"
+#include "gui/GameScreens.h"
 #include "world/World.h"
 
 #include <lua.hpp>
@@ -48,18 +47,10 @@ int PushInt(lua_State* state, int32_t value) {
     return 1;
 }
 
-MapMenu* FindMapMenu() {
-    const InterfaceManager* menus = InterfaceManager::GetInstance();
-    return menus ? menus->Find<MapMenu>() : nullptr;
-}
-
 // True when the world map's route is shown outside tutorial mode; the route is switched off
 // either way.
 bool TakeMapRoute() {
-    MapMenu* map = FindMapMenu();
-    const bool routed = map && map->IsRouteActive() && !ScriptGameplay::Get().IsTutorialMode();
-    if (map) map->SetRouteActive(false);
-    return routed;
+    return GameScreens::Get().TakeMapRoute() && !ScriptGameplay::Get().IsTutorialMode();
 }
 
 int SetQuestAvailable(lua_State* state) {

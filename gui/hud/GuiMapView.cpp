@@ -15,12 +15,12 @@
 #include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
+#include "gui/Menu.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteClip.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/MapMenu.h"
-#include "gui/menus/Menu.h"
 #include "world/World.h"
 
 #include <algorithm>

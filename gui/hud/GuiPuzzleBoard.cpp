@@ -5,8 +5,8 @@
 #include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Menu.h"
 #include "gui/SpriteBank.h"
-#include "gui/menus/Menu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
 

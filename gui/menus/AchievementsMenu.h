@@ -4,7 +4,7 @@
 // description, unlock text when unlocked and a counter "n/76". Touch selects a cell; hardware
 // keys move a key selection that also turns the pages.
 #include "game/quests/AchievementTables.h"
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Resting at a campsite: rest until day or night, walk to another campsite of the level, travel
 // to the other area, save, or leave the camp. Every choice but the area travel closes the menus
 // and hands a campsite its rest sequence's next state.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class GuiButton;
 

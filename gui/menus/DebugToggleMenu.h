@@ -2,7 +2,7 @@
 // The debug switches: each button flips one runtime switch of another part of the game (the
 // renderer's debug hooks and techniques, particles, sound, music, HUD, characters, free
 // purchases) and closes all menus. Without the debug-menus setting only the way back works.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class GuiElement;
 

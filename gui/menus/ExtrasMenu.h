@@ -1,7 +1,7 @@
 #pragma once
 // The extras hub: achievements, credits and help, and a back button. It shows the host's ad
 // banner while open and can be driven by hardware keys: three buttons take the key highlight.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class ExtrasMenu : public Menu {
 public:

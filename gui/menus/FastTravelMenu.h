@@ -2,7 +2,7 @@
 // The travel choice inside a lost room: one button per visited lost-room door, in registry
 // order. A door of this level closes behind the player (the door he came through resets); a
 // door of another level loads that level. Backing out closes the current door.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class FastTravelMenu : public Menu {
 public:

@@ -5,8 +5,8 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/Quat.h"
 #include "game/quests/Inventory.h"
-#include "gui/menus/AnimatedGauge.h"
-#include "gui/menus/Menu.h"
+#include "gui/AnimatedGauge.h"
+#include "gui/Menu.h"
 #include "gui/menus/UpgradeConnector.h"
 
 #include <array>

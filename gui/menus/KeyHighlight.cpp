@@ -1,7 +1,7 @@
 #include "gui/menus/KeyHighlight.h"
 
 #include "gui/GuiButton.h"
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 namespace {
 

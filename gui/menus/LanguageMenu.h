@@ -2,7 +2,7 @@
 // The choice among the ten languages: a flag switches the game's texts at once; the confirm
 // button stores the chosen language in the settings, saves them and continues the game. The
 // choice is the menu's own from construction on (language 0), not the current language.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The list of levels to start: buttons 49 to 57 start the levels named by texts 60 to 68; a
 // release in the top left corner closes the list.
+#include "gui/Menu.h"
 #include "gui/TouchKeyZone.h"
-#include "gui/menus/Menu.h"
 
 class LevelSelectMenu : public Menu {
 public:

@@ -2,7 +2,7 @@
 // The level-up screen: the new level in the language's title graphic, the new maximum health,
 // and the items of the new level revealed one after the other with a spin, a sound, a shake and
 // a white flash. Tapping an item opens the shop at it; leaving unlocks the level achievements.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,8 @@
 // sets are read once, when the page is created; each entry into the menu (and each return to
 // it) starts a new puzzle on the board. Giving up (back or the 607 button) pops the menu and
 // leaves the game's result unsolved.
+#include "gui/Menu.h"
 #include "gui/PuzzleSet.h"
-#include "gui/menus/Menu.h"
 
 #include <string>
 #include <vector>

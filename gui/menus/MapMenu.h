@@ -3,7 +3,7 @@
 // page and owns the touch handling of. A tapped campsite or trip trigger shows its text in a
 // panel; confirming it rests at the current campsite or loads the trigger's level. The map also
 // opens the quest log and the inventory and asks whether to stop the current quest.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <string>
 

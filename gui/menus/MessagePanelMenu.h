@@ -1,7 +1,7 @@
 #pragma once
 // The message panel shown after the player dies: one message and a continue button. The
 // gameplay state sets its text, draws it and updates it directly, outside the menu stack.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class GuiTextBox;
 

@@ -3,7 +3,7 @@
 // quest level, experience and reward, the win sound, sharing) or the failed one (retry, give
 // up, a paid completion, the equipment screen). The gameplay state updates and draws it itself
 // while its quest screen shows; the follow-up prompt comes once no menu is open.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The options: music and sound volume sliders, the language menu, deleting the saved progress.
 // The sliders are only read: a change of a whole percent sets the game's volume.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class OptionsMenu : public Menu {
 public:

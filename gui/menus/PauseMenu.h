@@ -4,7 +4,7 @@
 // resumes the game. The back key asks whether to quit; the menu key resumes. On devices with a
 // keyboard five of its buttons take a key highlight. The game is drawn behind it, dimmed inside
 // its panel, with the HUD on top.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class PauseMenu : public Menu {
 public:

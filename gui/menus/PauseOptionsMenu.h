@@ -3,7 +3,7 @@
 // assist with a switch and a slider each, push notifications, the fixed or floating stick, the
 // game's follow pages and the equipment screen. Changes take effect at once; leaving saves the
 // settings. A switch is a slider that snaps to 0 or 100 and couples its slider.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 

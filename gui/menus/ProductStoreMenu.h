@@ -4,7 +4,7 @@
 // available product), a free-cash button while the host has an offer ready, and a loading or
 // no-connection message while the store has sent no item list. The gameplay state opens,
 // updates and draws it outside the menu stack.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 #include <cstdint>

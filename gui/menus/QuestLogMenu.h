@@ -3,7 +3,7 @@
 // current quest, the started ones, the completed ones) and, for the selected quest, its name,
 // description, journal objectives marked done or open, the win message of a finished quest and
 // a progress line. The current quest can be abandoned after a yes/no question.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <string>
 

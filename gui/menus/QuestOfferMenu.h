@@ -3,7 +3,7 @@
 // iteration, arrows to browse the iterations, a start button, the cooldown timer with a button
 // that skips it for 1 cash, and the close buttons. Level scripts open it and wait for the
 // accepted flag it leaves with the gameplay state.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <string>
 

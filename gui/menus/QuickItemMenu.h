@@ -2,7 +2,7 @@
 // The hold-and-release weapon switch: the player's owned weapons with their names, rounds and
 // icons; sliding the finger onto an entry selects it and lifting the finger switches to it and
 // closes all menus. It is opened while the opening finger is still down.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 #include <cstdint>

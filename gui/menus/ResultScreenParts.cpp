@@ -4,8 +4,8 @@
 #include "engine/core/Utf8Cut.h"
 #include "gui/GuiSettings.h"
 #include "gui/GuiSprite.h"
+#include "gui/Menu.h"
 #include "gui/SpriteBatch.h"
-#include "gui/menus/Menu.h"
 #include "render/driver/Renderer.h"
 
 namespace ResultScreenParts {

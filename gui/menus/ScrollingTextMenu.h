@@ -2,7 +2,7 @@
 // A menu that shows a list of text lines in the scroll panel of its page, element 0, drawn over
 // the game's view: the list scrolls up by itself while no finger holds it and starts again from
 // the bottom once it has run out. The back key or the back button closes it.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class GuiTextBox;
 

@@ -2,7 +2,7 @@
 // The debug settings and cheats: the frame counter, saved progress, achievements, quests, hints,
 // reminders and the pricing service. Its buttons swap their label between the two states of a
 // switch. Without the debug-menus setting only the way back works. The menu plays no sounds.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <cstdint>
 

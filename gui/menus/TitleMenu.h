@@ -1,7 +1,7 @@
 #pragma once
 // The title screen: starts one of the two playable areas, opens the options, the level select
 // and the achievements, and deletes the saved progress.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 class GuiElement;
 

@@ -3,7 +3,7 @@
 // one shown. The gameplay state pushes and prepares a prompt, then updates and draws the menu
 // itself; a prompt closes when the player does what it asks or taps one of its buttons, and may
 // perform an action or grant a reward.
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "gui/GuiPage.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/LanguageMenu.h"
+#include "gui/menus/MenuTable.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/QuestOfferMenu.h"
 
@@ -157,7 +158,7 @@ TEST_F(InterfaceManagerTest, AReplaceSwapsTheTopEvenDuringATransition) {
 
 TEST(InterfaceManagerMenusTest, TheTwentyFiveMenusAreBuiltWithoutLayouts) {
     InterfaceManager menus;
-    menus.LoadLevels(); // no interface pack here: empty pages
+    menus.LoadLevels(BuildMenuTable); // no interface pack here: empty pages
     int32_t count = 0;
     for (int32_t id = 0; id <= 25; ++id)
         if (Menu* menu = menus.FindMenu(id)) {
@@ -169,6 +170,16 @@ TEST(InterfaceManagerMenusTest, TheTwentyFiveMenusAreBuiltWithoutLayouts) {
     EXPECT_EQ(menus.Find<MessagePanelMenu>()->GetLevelIndex(), 21);
     EXPECT_EQ(menus.Find<QuestOfferMenu>()->GetLevelIndex(), 34);
     EXPECT_EQ(menus.Find<LanguageMenu>()->GetLevelIndex(), 2);
+}
+
+TEST(InterfaceManagerMenusTest, WithoutAFactoryNoMenuIsBuiltAndAPushOpensNothing) {
+    InterfaceManager menus;
+    menus.LoadLevels(nullptr);
+    EXPECT_TRUE(menus.AreLevelsLoaded());
+    for (int32_t id = 0; id <= 25; ++id) EXPECT_EQ(menus.FindMenu(id), nullptr) << id;
+    menus.RequestPush(3);
+    EXPECT_EQ(menus.Update(StepMs), 1);
+    EXPECT_FALSE(menus.IsMenuOpen());
 }
 
 TEST(InterfaceManagerMenusTest, AMissingLayoutMovesTheLaterOnesDownAndADamagedOneIsCut) {
@@ -194,7 +205,7 @@ TEST(InterfaceManagerMenusTest, AMissingLayoutMovesTheLaterOnesDownAndADamagedOn
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    menus.LoadLevels();
+    menus.LoadLevels(BuildMenuTable);
     ASSERT_EQ(chdir(previous), 0);
     EXPECT_EQ(menus.levels.size(), size_t(InterfaceManager::LevelFileCount - 1));
     EXPECT_TRUE(AndroidLogContains("KESTRIN", "interface_level2.level is missing"));

@@ -2,6 +2,7 @@
 #include "store/StoreServices.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
+#include "gui/menus/MenuTable.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/ProductStoreMenu.h"
 
@@ -10,7 +11,7 @@
 TEST(StoreServicesTest, TheGamesServicesRebuildTheScreensAndShowThePopup) {
     SetStoreServices(nullptr);
     InterfaceManager menus;
-    menus.LoadLevels();
+    menus.LoadLevels(BuildMenuTable);
     Popup popup;
     StoreServices& services = GetStoreServices();
     services.RebuildScreens();

@@ -1,6 +1,7 @@
 // Game::Init installs every port and hook the game gives the lower layers; Game::Shutdown takes
 // each one out, so a second start finds them empty and installs them afresh.
 #include "app/game/GameInventoryServices.h"
+#include "app/game/GameMenuScreens.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GamePopupServices.h"
 #include "app/game/GameQuestMenuServices.h"
@@ -38,6 +39,7 @@ std::vector<std::pair<std::string, bool>> Installed() {
         {"menus", dynamic_cast<GameMenuServices*>(&MenuServices::Get()) != nullptr},
         {"quest menus", dynamic_cast<GameQuestMenuServices*>(&QuestMenuServices::Get()) != nullptr},
         {"popups", dynamic_cast<GamePopupServices*>(&PopupServices::Get()) != nullptr},
+        {"screens", dynamic_cast<GameMenuScreens*>(&GameScreens::Get()) != nullptr},
         {"result screens",
          dynamic_cast<GameResultScreenServices*>(&ResultScreenServices::Get()) != nullptr},
         {"tutorials", dynamic_cast<GameTutorialServices*>(&TutorialServices::Get()) != nullptr},

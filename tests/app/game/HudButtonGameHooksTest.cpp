@@ -30,7 +30,7 @@ TEST_F(HudButtonGameHooksTest, TheBackKeyInPlayOpensThePauseMenu) {
     EXPECT_FALSE(Game::backPressed.load());
     GameStateStack::DestroyAll();
     bed.Stop();
-    EXPECT_EQ(PlayerController::buttonHooks.openMenu, nullptr);
+    EXPECT_EQ(PlayerController::buttonHooks.takeBackKey, nullptr);
 }
 
 // What the gameplay state answers the controller: outside tutorial mode every control is

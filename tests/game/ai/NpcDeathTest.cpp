@@ -21,6 +21,7 @@
 
 #include "gui/hud/Minimap.h"
 #include "gui/menus/Popup.h"
+#include "tests/support/InstalledGameScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -536,6 +537,7 @@ TEST_F(NpcDeathTest, ACorpseGivesItsLootOnceAndOffersASlotForEachItemThatDoesNot
     Inventory inventory;
     inventory.RegisterItem(&badge);
     inventory.RegisterItem(&brick);
+    test_support::InstalledGameScreens screens;
     Popup popup;
     Guard& corpse = Add(Vec3{5.0f, 0.0f, 0.0f});
     corpse.InitDamage(FullHealth, 1, &corpse);

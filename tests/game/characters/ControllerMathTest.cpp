@@ -4,8 +4,8 @@
 #include "game/characters/ControllerMath.h"
 
 #include "game/characters/actor/ActorStateDef.h"
+#include "gui/AnimatedGauge.h"
 #include "gui/InputState.h"
-#include "gui/menus/AnimatedGauge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The HUD's buttons with scripted input: taps go into the real TouchManager, menus into the
-// real InterfaceManager, and the gameplay state's side is recorded through the button hooks.
+// real InterfaceManager through the game's screens, and the gameplay state's side is recorded
+// through the button hooks and the screens' menu opening.
+#include "app/game/GameMenuScreens.h"
 #include "engine/core/System.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
@@ -10,7 +12,6 @@
 #include "gui/TouchManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MapMenu.h"
-#include "gui/menus/MenuServices.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "tests/support/TestApplication.h"
@@ -51,9 +52,10 @@ bool inGameMenu = false;
 bool backKey = false;
 bool menuKey = false;
 
-class RecordingServices : public MenuServices {
+// The gameplay state that would open the menu is recorded; the rest reaches the real menus.
+class RecordingScreens : public GameMenuScreens {
 public:
-    void HideAdBanner() override { ++recorded.adsHidden; }
+    void OpenMenu(int32_t menuId) override { recorded.menus.push_back(menuId); }
 };
 
 class HorseCallingController : public PlayerController {
@@ -76,20 +78,20 @@ protected:
         menus.AddMenu(std::make_unique<MapMenu>());
         menus.AddMenu(std::make_unique<InventoryMenu>());
         menus.AddMenu(std::make_unique<QuestLogMenu>());
-        MenuServices::Install(std::make_unique<RecordingServices>());
+        GameScreens::Install(std::make_unique<RecordingScreens>());
         recorded = {};
         hint = tutorial = inGameMenu = backKey = menuKey = false;
         HudButtonHooks& h = PlayerController::buttonHooks;
         h.gameplayExists = [] { return true; };
         h.hintShowing = [] { return hint; };
         h.tutorialMode = [] { return tutorial; };
-        h.openMenu = [](int32_t id) { recorded.menus.push_back(id); };
         h.openInGameMenu = [](int32_t tab) { recorded.tabs.push_back(tab); };
         h.inGameMenuOpen = [] { return inGameMenu; };
         h.closeInGameMenu = [] { ++recorded.inGameMenuCloses; };
         h.takeBackKey = [] { return std::exchange(backKey, false); };
         h.takeMenuKey = [] { return std::exchange(menuKey, false); };
         h.launchPromotion = [] { ++recorded.promotions; };
+        h.hideAdBanner = [] { ++recorded.adsHidden; };
         PlayerController::trackUiEvent = [](int32_t id) { recorded.tracked.push_back(id); };
         controller = std::make_unique<HorseCallingController>();
     }
@@ -97,7 +99,7 @@ protected:
         controller.reset();
         PlayerController::buttonHooks = {};
         PlayerController::trackUiEvent = nullptr;
-        MenuServices::Install(nullptr);
+        GameScreens::Install(nullptr);
         System::SetApplication(nullptr, "");
     }
     void Step(int32_t count = 1) {
@@ -231,6 +233,20 @@ TEST_F(PlayerControllerButtonsTest, WithoutTheGameplayStateTheButtonStepWaits) {
     EXPECT_TRUE(backKey);
     Tap(21); // the menu shortcuts go on
     EXPECT_EQ(recorded.tabs, Ids{0});
+}
+
+TEST_F(PlayerControllerButtonsTest, WithoutTheGameScreensTheButtonsOpenNoMenu) {
+    GameScreens::Install(nullptr);
+    Show(PauseMenu::Id); // the controller no longer sees the stack
+    Inventory().listBuilds = 0;
+    Tap(2);
+    Tap(3);
+    Tap(23);
+    EXPECT_TRUE(recorded.menus.empty());
+    EXPECT_EQ(Inventory().listBuilds, 0);
+    EXPECT_EQ(Inventory().GetTab(), InventoryMenu::BagTab);
+    EXPECT_EQ(recorded.tracked, (Ids{4260, 4265})); // the map and the bag from the game view
+    EXPECT_EQ(menus.GetTopMenuId(), PauseMenu::Id);
 }
 
 TEST_F(PlayerControllerButtonsTest, TheBagButtonInsideMenus) {

@@ -12,6 +12,7 @@
 #include "gui/InterfaceLevel.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestClock.h"
 #include "tools/lib/LayoutWriter.h"
@@ -105,6 +106,7 @@ protected:
 
     TestApplication app;
     TestClock clock;
+    test_support::InstalledGameScreens screens;
     InterfaceManager menus;
     InputState input;
     TouchManager touches;

@@ -22,6 +22,7 @@
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
 #include "tests/game/combat/DefinitionLevel.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/TextPackWriter.h"
 
@@ -183,6 +184,7 @@ protected:
     TempDir dir;
     TextTable texts;
     TextRenderer textRenderer;
+    test_support::InstalledGameScreens screens;
     Popup popup;
     HudNotificationQueue notices;
     Player player;

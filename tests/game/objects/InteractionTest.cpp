@@ -23,6 +23,7 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "tests/game/combat/DefinitionLevel.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -121,6 +122,7 @@ protected:
     TempDir dir;
     TextTable texts;
     TextRenderer textRenderer;
+    test_support::InstalledGameScreens screens;
     Popup popup;
     Player player;
     DefinitionLevel level;

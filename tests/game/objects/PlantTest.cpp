@@ -25,6 +25,7 @@
 #include "tests/game/combat/DefinitionLevel.h"
 #include "tests/scene/models/ModelFixtures.h"
 #include "tests/support/CountingFileSource.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/lib/StreamWriter.h"
 #include "world/DecoDef.h"
@@ -147,6 +148,7 @@ protected:
     std::shared_ptr<CountingFileSource> files;
     RenderScene scene;
     CollisionWorld collision;
+    test_support::InstalledGameScreens screens;
     Popup popup;
     Player player;
     DefinitionLevel level;

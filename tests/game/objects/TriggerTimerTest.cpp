@@ -4,6 +4,7 @@
 #include "gui/hud/Minimap.h"
 #include "gui/menus/Popup.h"
 #include "tests/game/objects/TriggerFixture.h"
+#include "tests/support/InstalledGameScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ TEST(TriggerTimer, ATimerOf3000MsFiresOnThe75thStepAndKeepsRunning) {
 
 TEST(TriggerTimer, APopupOrThePlayersDeathHoldsTheCount) {
     TimerWorld f;
+    test_support::InstalledGameScreens screens;
     Popup popup;
     TriggerTimer* timer = f.Make(3000);
     size_t seen = 0;

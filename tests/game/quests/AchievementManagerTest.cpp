@@ -10,6 +10,7 @@
 #include "gui/GuiButton.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/AchievementsFileWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -62,6 +63,7 @@ protected:
 
     TempDir folder;
     SoundManager sounds;
+    test_support::InstalledGameScreens screens;
     InterfaceManager menus;
     Popup popup;
     RecordingServices* services = nullptr;

@@ -9,6 +9,7 @@
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
 #include "gui/menus/Popup.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/RecordingInventoryServices.h"
 #include "tests/support/TestClock.h"
 #include "world/World.h"
@@ -57,6 +58,7 @@ protected:
     ServicesRecord record;
     World world;
     Player player;
+    test_support::InstalledGameScreens screens;
     Popup popup;
     Inventory inventory;
     std::vector<std::unique_ptr<ItemDef>> items;

@@ -14,6 +14,7 @@
 #include "gui/menus/TutorialTable.h"
 #include "online/tracking/TrackingManager.h"
 #include "tests/online/tracking/TrackingTestFolder.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tests/support/TempDir.h"
 #include "tests/world/LevelFixture.h"
 #include "tools/lib/TextPackWriter.h"
@@ -151,6 +152,7 @@ protected:
 
     TempDir dir;
     TextTable texts;
+    test_support::InstalledGameScreens screens;
     BasicLevelFixture<World> level;
     LuaManager host;
     std::vector<std::string> log;

@@ -16,6 +16,7 @@
 #include "gui/hud/HudPageKinds.h"
 #include "gui/menus/MapMenu.h"
 #include "tests/game/script/ScriptLevel.h"
+#include "tests/support/InstalledGameScreens.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ protected:
     }
 
     ScriptLevel script;
+    test_support::InstalledGameScreens screens;
     InterfaceManager menus;
     RecordingGameplay* gameplay = nullptr;
     RecordingQuestServices* tracking = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/GuiPage.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/hud/HudPageKinds.h"
+#include "gui/menus/MenuTable.h"
 #include "tools/lib/DataPackWriter.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ void MenuTestBed::Start(int32_t language) {
     textTable->SetPackName(PooledString(dir.File("texts").c_str()));
     ASSERT_TRUE(textTable->Load(language));
     menus = std::make_unique<InterfaceManager>();
-    menus->LoadLevels();
+    menus->LoadLevels(BuildMenuTable);
     SizeButtons();
 }
 

@@ -9,7 +9,7 @@
 #include "game/objects/LostRoomRegistry.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiGroup.h"
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 #include "tests/gui/menus/MenuTestBed.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"

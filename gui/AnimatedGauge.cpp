@@ -1,4 +1,4 @@
-#include "gui/menus/AnimatedGauge.h"
+#include "gui/AnimatedGauge.h"
 
 #include "engine/core/TextTable.h"
 #include "gui/NestedClip.h"

@@ -1,7 +1,7 @@
 // The gauge drawn on Mesa: a sprite whose frames are stripes of one colour each, so that the
 // read-back tells the background, fill, cursor and layers apart; the clip of a scroll panel
 // around it; the label's number and place.
-#include "gui/menus/AnimatedGauge.h"
+#include "gui/AnimatedGauge.h"
 
 #include "gui/GlesSprite.h"
 #include "gui/SpriteBatch.h"

@@ -1,4 +1,4 @@
-#include "gui/menus/Menu.h"
+#include "gui/Menu.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/TextTable.h"
