@@ -1,8 +1,8 @@
 #include "store/DeliverProduct.h"
 
-#include "app/game/TrackingEvent.h"
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 #include "store/IAPCatalogue.h"
 #include "store/StoreServices.h"

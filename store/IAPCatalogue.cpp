@@ -1,7 +1,7 @@
 #include "store/IAPCatalogue.h"
 
-#include "app/game/TrackingEvent.h"
 #include "engine/core/TextTable.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/AndroidLog.h"
 #include "platform/Clock.h"

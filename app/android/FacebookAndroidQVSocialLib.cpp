@@ -1,11 +1,11 @@
 #include "app/android/FacebookAndroidQVSocialLib.h"
 
-#include "app/android/GluePaths.h"
 #include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
 #include "app/android/JniStaticMethods.h"
 #include "app/android/NVThread.h"
 #include "platform/AndroidLog.h"
+#include "platform/GluePaths.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/front/SNSHostHooks.h"
 

@@ -12,11 +12,11 @@
 #include "app/game/GameTutorialServices.h"
 #include "app/game/GameWorldEnvironment.h"
 #include "app/game/QuestGameHooks.h"
-#include "app/game/TrackingEvent.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestStep.h"
 #include "gui/DebugText.h"
+#include "online/tracking/TrackingEvent.h"
 #include "platform/HostDevice.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The sharing manager over the front, with the host library recorded and its completions
 // posted by the test.
 #include "social/sharing/SNSManager.h"
-#include "app/game/EventManager.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "engine/core/EventManager.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
