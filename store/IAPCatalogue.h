@@ -90,6 +90,8 @@ private:
     void DeliverResults();
     // False when the result has to wait for a list holding the product, or for the world.
     bool HandleResult(const PurchaseResult& result);
+    // Tells the store the purchase was delivered, through the purchase manager's backend.
+    void ConfirmPurchase(const std::string& notification);
 
     bool filled = false;
     bool listArrived = false;

@@ -1,5 +1,6 @@
 #include "app/game/GameHooks.h"
 
+#include "app/android/AndroidBillingBackend.h"
 #include "app/android/HostMethods.h"
 #include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuServices.h"
@@ -9,6 +10,7 @@
 #include "app/game/GameQuestServices.h"
 #include "app/game/GameResultScreenServices.h"
 #include "app/game/GameScriptGameplay.h"
+#include "app/game/GameStoreServices.h"
 #include "app/game/GameTutorialServices.h"
 #include "app/game/GameWorldEnvironment.h"
 #include "app/game/QuestGameHooks.h"
@@ -18,6 +20,7 @@
 #include "gui/DebugText.h"
 #include "online/tracking/TrackingEvent.h"
 #include "platform/HostDevice.h"
+#include "store/InAppPurchaseMgr.h"
 
 #include <memory>
 
@@ -51,6 +54,13 @@ const HookStep Steps[] = {
     ServiceStep<QuestServices, GameQuestServices>(),
     ServiceStep<InventoryServices, GameInventoryServices>(),
     ServiceStep<ScriptGameplay, GameScriptGameplay>(),
+    ServiceStep<StoreServices, GameStoreServices>(),
+    // The purchase manager the catalogue makes at start-up buys through the host's billing.
+    {[] {
+         InAppPurchaseMgr::SetBackendFactory(
+             [] { return std::make_unique<AndroidBillingBackend>(); });
+     },
+     [] { InAppPurchaseMgr::SetBackendFactory(nullptr); }},
     // The quest steps' collections hear of the items the player gets and loses.
     {[] {
          Inventory::questHooks = {&QuestStep::CheckCollections, &QuestStep::RecheckCollections,
