@@ -27,6 +27,8 @@ public:
     // Asks the store for its item list; it arrives later through the manager.
     virtual void RequestItemList(ListHandler succeeded, ErrorHandler failed) = 0;
     virtual void Buy(const char* productId) = 0;
+    // The purchase of that notification was delivered.
+    virtual void ConfirmPurchase(const std::string& notification) = 0;
     virtual bool IsAvailable() const = 0;
     virtual int32_t GetRequestError() const = 0;
 };

@@ -3,11 +3,11 @@
 // key (0 means plain). Every length is checked against the file before it is read.
 #include "store/DynamicPricingDB.h"
 
-#include "app/android/GluePaths.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "platform/AndroidLog.h"
+#include "platform/GluePaths.h"
 #include "store/pricing/PricingData.h"
 
 #include <cstdio>

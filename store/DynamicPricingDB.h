@@ -4,7 +4,7 @@
 // added, changed or removed; links the running promotions with their items and reprices through
 // an exchangeable rule; starts and ends promotions by the local clock every 5000 ms of step
 // time; and keeps the last changing reply in a cache file that it reloads when it is created.
-#include "app/game/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/InstanceHolder.h"
 #include "store/DynamicPricingDataChangedEvent.h"
 #include "store/PriceItem.h"

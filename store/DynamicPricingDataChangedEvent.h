@@ -1,7 +1,7 @@
 #pragma once
 // Sent by the pricing database to its listeners: which items and promotions were added,
 // changed or removed.
-#include "app/game/GameEvent.h"
+#include "engine/core/GameEvent.h"
 #include "store/PriceChange.h"
 
 #include <vector>

@@ -1,15 +1,12 @@
 #include "store/IAPCatalogue.h"
 
-#include "app/game/TrackingEvent.h"
 #include "engine/core/TextTable.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/AndroidLog.h"
 #include "platform/Clock.h"
-#include "store/AndroidBillingBackend.h"
-#include "store/DeliverProduct.h"
 #include "store/InAppPurchaseMgr.h"
 #include "store/StoreServices.h"
-#include "world/World.h"
 
 namespace {
 constexpr const char* LogTag = "IAPCatalogue";
@@ -84,7 +81,7 @@ void IAPCatalogue::ApplyArrivedList() {
     }
     listApplied = true;
     ResetBonusPercents();
-    GetStoreServices().RebuildScreens();
+    StoreServices::Get().RebuildScreens();
 }
 
 void IAPCatalogue::BuyProduct(int32_t row, int32_t source) {
@@ -99,7 +96,7 @@ void IAPCatalogue::BuyProduct(int32_t row, int32_t source) {
         event.Send();
     }
     lastPurchaseSource = source;
-    StoreServices& services = GetStoreServices();
+    StoreServices& services = StoreServices::Get();
     if (!services.IsInternetAvailable()) {
         services.ShowToast(OfflineText);
         return;
@@ -122,12 +119,12 @@ std::string IAPCatalogue::FormatPrice(float price, const std::string& format) {
 
 DeliveryOutcome IAPCatalogue::OnPurchaseSucceeded(const std::string& productId, int32_t flag) {
     for (const IAPCatalogueEntry& entry : entries)
-        if (entry.contentId == productId) return DeliverProduct(entry, this, flag);
+        if (entry.contentId == productId) return StoreServices::Get().Deliver(entry, *this, flag);
     return DeliveryOutcome::UnknownProduct;
 }
 
 void IAPCatalogue::OnPurchaseFailed(const std::string& /*productId*/) {
-    GetStoreServices().ShowPopup(FailedText);
+    StoreServices::Get().ShowPopup(FailedText);
 }
 
 void IAPCatalogue::DeliverResults() {
@@ -153,10 +150,10 @@ bool IAPCatalogue::HandleResult(const PurchaseResult& result) {
     ConsumableItem listed;
     bool known = FindIAPProductRow(result.productId) < 0 ||
                  (listApplied && manager->GetConsumable(result.productId, listed));
-    if (!known || !World::GetInstance()) return false;
+    if (!known || !StoreServices::Get().HasWorld()) return false;
     bool confirms = !result.restored;
     if (confirms && deliveredNotifications.count(result.notification)) {
-        ConfirmBillingPurchase(result.notification); // a repeat: confirmed, not given again
+        ConfirmPurchase(result.notification); // a repeat: confirmed, not given again
         return true;
     }
     switch (OnPurchaseSucceeded(result.productId, 0)) {
@@ -165,7 +162,7 @@ bool IAPCatalogue::HandleResult(const PurchaseResult& result) {
     case DeliveryOutcome::Delivered:
         if (confirms) {
             deliveredNotifications.insert(result.notification);
-            ConfirmBillingPurchase(result.notification);
+            ConfirmPurchase(result.notification);
         }
         return true;
     case DeliveryOutcome::UnknownProduct:
@@ -175,4 +172,8 @@ bool IAPCatalogue::HandleResult(const PurchaseResult& result) {
         return true;
     }
     return true;
+}
+
+void IAPCatalogue::ConfirmPurchase(const std::string& notification) {
+    if (BillingBackend* backend = manager->GetBackend()) backend->ConfirmPurchase(notification);
 }

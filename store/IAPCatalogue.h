@@ -66,6 +66,8 @@ public:
     // format is copied literally.
     static std::string FormatPrice(float price, const std::string& format);
 
+    // The item packs, which the inventory defines: the game's side defines these
+    // (app/game/IAPCataloguePacks.cpp); the store itself never calls them.
     ItemDef* FindPackItem(int32_t kind) const;
     bool IsPackAvailable(int32_t kind) const;
     bool GivePackContents(int32_t kind, int32_t& coins, int32_t& cash) const;
@@ -90,6 +92,8 @@ private:
     void DeliverResults();
     // False when the result has to wait for a list holding the product, or for the world.
     bool HandleResult(const PurchaseResult& result);
+    // Tells the store the purchase was delivered, through the purchase manager's backend.
+    void ConfirmPurchase(const std::string& notification);
 
     bool filled = false;
     bool listArrived = false;

@@ -3,7 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
-#include "store/AndroidBillingBackend.h"
 #include "store/IAPCatalogue.h"
 #include "store/PurchaseSaves.h"
 
@@ -31,7 +30,12 @@ std::string InAppPurchaseMgr::SaveFolder() const {
 
 void InAppPurchaseMgr::Init() {
     if (initialised) return;
-    backend = backendFactory ? backendFactory() : std::make_unique<AndroidBillingBackend>();
+    backend = backendFactory ? backendFactory() : nullptr;
+    if (!backend) {
+        LogPrintf("InAppPurchaseMgr: no store backend installed; the store stays closed");
+        initialised = true;
+        return;
+    }
     auto ignore = [](const std::string&, const std::string&) {};
     backend->SetPurchaseCompletedHandler(ignore);
     backend->SetPurchaseFailedHandler(ignore);

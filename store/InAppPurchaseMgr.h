@@ -18,7 +18,8 @@ public:
     using Callback = std::function<void()>;
     using SucceededHandler = std::function<void(const std::string& productId, int32_t flag)>;
     using FailedHandler = std::function<void(const std::string& productId)>;
-    // Makes the backend Init installs; the Android backend unless a test says otherwise.
+    // Makes the backend Init installs: the game installs the platform's; without one the manager
+    // has no backend and its requests and purchases reach nothing.
     using BackendFactory = std::function<std::unique_ptr<BillingBackend>()>;
 
     // An empty folder means the application's save folder.

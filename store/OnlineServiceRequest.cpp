@@ -1,6 +1,6 @@
 #include "store/OnlineServiceRequest.h"
 
-#include "app/game/GameEvent.h"
+#include "engine/core/GameEvent.h"
 #include "online/net/ZoltPlayerHttp.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // One HTTP request at a time to an online service, advanced by polling from the owner's step.
 // When a request ends, the next Update tells this object's listeners once: GameEvent<0> when it
 // finished, GameEvent<1> when it failed. The body can be read only during the done dispatch.
-#include "app/game/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "app/android/Bridge.h"
 
+#include "app/android/InAppBillingBridge.h"
 #include "app/android/Jni.h"
 #include "app/android/JniThreadEnv.h"
 #include "platform/AndroidLog.h"
 #include "platform/HostFolders.h"
-#include "store/InAppBillingBridge.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,11 +1,12 @@
 #include "app/android/FacebookAndroidQVSocialLib.h"
 
-#include "app/android/GluePaths.h"
 #include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
 #include "app/android/JniStaticMethods.h"
 #include "app/android/NVThread.h"
+#include "app/android/ScaledTouch.h"
 #include "platform/AndroidLog.h"
+#include "platform/GluePaths.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/front/SNSHostHooks.h"
 
@@ -138,6 +139,7 @@ void InstallFacebookSocialHooks() {
     hooks.facebookPostToWall = &facebookAndroidQVSocialLib_postToWall;
     hooks.makeDataPath = &DataPath;
     hooks.isInternetAvailable = &HostIsInternetAvaliable;
+    hooks.clearTouches = &ClearGameTouches;
     SetSNSHostHooks(hooks);
 }
 

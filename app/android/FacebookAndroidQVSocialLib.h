@@ -13,6 +13,7 @@ void facebookAndroidQVSocialLib_getMyInfo();
 void facebookAndroidQVSocialLib_postToWall(const char* a, const char* b, const char* c,
                                            const char* d, const char* e);
 
-// Hands these calls, the application-data path and the connectivity test to the social
-// networks; the glue installs them before the social front is first made.
+// Hands these calls, the application-data path, the connectivity test and the reset of the
+// game's touches to the social networks; the glue installs them before the social front is
+// first made.
 void InstallFacebookSocialHooks();

@@ -1,10 +1,10 @@
 // Exports of the host's Java game class.
+#include "app/android/AndroidBillingBackend.h"
 #include "app/android/Glue.h"
 #include "app/android/GlueState.h"
 #include "app/android/HostMethods.h"
 #include "app/android/Jni.h"
 #include "platform/AndroidLog.h"
-#include "store/AndroidBillingBackend.h"
 
 #include <jni.h>
 

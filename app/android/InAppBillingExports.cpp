@@ -1,5 +1,5 @@
 // Exports of the host's billing class.
-#include "store/InAppBillingBridge.h"
+#include "app/android/InAppBillingBridge.h"
 
 #include <jni.h>
 

@@ -1,10 +1,10 @@
 // The library's load and unload hooks: the Java VM is handed to every layer that calls into
 // Java, in a fixed order.
 #include "app/android/Bridge.h"
+#include "app/android/InAppBillingBridge.h"
 #include "app/android/NVThread.h"
 #include "audio/AudioTrackDriver.h"
 #include "platform/AndroidLog.h"
-#include "store/InAppBillingBridge.h"
 
 #include <jni.h>
 

@@ -39,3 +39,8 @@ void ScaledTouchDown(int x, int y, int pointer) {
 void ScaledTouchUp(int x, int y, int pointer) {
     Forward(Kind::Up, x, y, pointer);
 }
+
+// Called on the game thread, where the touch manager lives as long as the game.
+void ClearGameTouches() {
+    if (TouchManager* touches = TouchManager::GetInstance()) touches->ClearTouches();
+}

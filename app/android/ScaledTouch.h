@@ -6,3 +6,5 @@
 void ScaledTouchMove(int x, int y, int pointer);
 void ScaledTouchDown(int x, int y, int pointer);
 void ScaledTouchUp(int x, int y, int pointer);
+// Frees every touch slot of the game's touch manager (the social shares' reset).
+void ClearGameTouches();

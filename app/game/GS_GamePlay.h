@@ -3,8 +3,8 @@
 // it. The state owns the World and the collision world that the loader made for it and
 // deletes both when it goes. The HUD, its menus and the fade grow on this state with the GUI.
 #include "app/game/DeathCameraTarget.h"
-#include "app/game/Event.h"
 #include "app/game/GameState.h"
+#include "engine/core/Event.h"
 #include "engine/core/InstanceHolder.h"
 #include "gui/SpriteAnimPlayer.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/android/HostMethods.h"
 #include "app/game/Game.h"
-#include "app/game/TrackingEvent.h"
+#include "online/tracking/TrackingEvent.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // tick lock so that they never run inside a start-up, a tick or a shutdown, and the touch
 // entries, which only queue.
 #include "app/android/DeviceConfigTable.h"
-#include "app/game/Event.h"
 #include "engine/core/Application.h"
 #include "engine/core/ByteBuffer.h"
+#include "engine/core/Event.h"
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/ProfileBuffer.h"
 #include "render/driver/Rect.h"

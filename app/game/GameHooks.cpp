@@ -1,5 +1,6 @@
 #include "app/game/GameHooks.h"
 
+#include "app/android/AndroidBillingBackend.h"
 #include "app/android/HostMethods.h"
 #include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuScreens.h"
@@ -10,17 +11,19 @@
 #include "app/game/GameQuestServices.h"
 #include "app/game/GameResultScreenServices.h"
 #include "app/game/GameScriptGameplay.h"
+#include "app/game/GameStoreServices.h"
 #include "app/game/GameTutorialServices.h"
 #include "app/game/GameWorldEnvironment.h"
 #include "app/game/QuestGameHooks.h"
-#include "app/game/TrackingEvent.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestStep.h"
 #include "gui/DebugText.h"
 #include "gui/hud/HudPageKinds.h"
+#include "online/tracking/TrackingEvent.h"
 #include "platform/HostDevice.h"
+#include "store/InAppPurchaseMgr.h"
 
 #include <memory>
 
@@ -62,6 +65,13 @@ const HookStep Steps[] = {
     ServiceStep<QuestServices, GameQuestServices>(),
     ServiceStep<InventoryServices, GameInventoryServices>(),
     ServiceStep<ScriptGameplay, GameScriptGameplay>(),
+    ServiceStep<StoreServices, GameStoreServices>(),
+    // The purchase manager the catalogue makes at start-up buys through the host's billing.
+    {[] {
+         InAppPurchaseMgr::SetBackendFactory(
+             [] { return std::make_unique<AndroidBillingBackend>(); });
+     },
+     [] { InAppPurchaseMgr::SetBackendFactory(nullptr); }},
     // The quest steps' collections hear of the items the player gets and loses.
     {[] {
          Inventory::questHooks = {&QuestStep::CheckCollections, &QuestStep::RecheckCollections,

@@ -9,11 +9,11 @@
 #include "app/game/GS_Interrupt.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
-#include "app/game/TrackingEvent.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Quest.h"
 #include "gui/hud/PlayerHud.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "app/game/GameNpcHooks.h"
 
 #include "app/game/GS_GamePlay.h"
-#include "app/game/TrackingEvent.h"
 #include "engine/core/PooledString.h"
 #include "game/ai/Npc.h"
 #include "gui/FloatingTextManager.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 
 #include <string>

@@ -13,7 +13,6 @@
 #include "app/game/HudButtonGameHooks.h"
 #include "app/game/HudWidgetHooks.h"
 #include "app/game/TimerRegistry.h"
-#include "app/game/TrackingEvent.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/WritableStream.h"
 #include "game/characters/Player.h"
@@ -24,6 +23,7 @@
 #include "game/quests/LootList.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "app/android/DeviceQuirks.h"
 #include "app/android/HostMethods.h"
-#include "app/game/EventListener.h"
-#include "app/game/EventManager.h"
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/EventManager.h"
 #include "game/ai/AICharacter.h"
 #include "game/characters/Actor.h"
 #include "game/characters/CharacterDef.h"

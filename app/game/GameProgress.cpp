@@ -2,11 +2,10 @@
 // entering a level and by the deferred save of the logic step.
 #include "app/game/Game.h"
 
-#include "app/game/EventManager.h"
 #include "app/game/GS_GamePlay.h"
-#include "app/game/GameEvent.h"
-#include "app/game/TrackingEvent.h"
 #include "engine/core/DataReader.h"
+#include "engine/core/EventManager.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/MemoryStream.h"
 #include "game/objects/LevelDef.h"
@@ -14,6 +13,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
+#include "online/tracking/TrackingEvent.h"
 #include "world/World.h"
 
 namespace {

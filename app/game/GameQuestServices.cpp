@@ -5,7 +5,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "app/game/TimerRegistry.h"
-#include "app/game/TrackingEvent.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 
 void GameQuestServices::SaveProgress() {

@@ -1,7 +1,6 @@
 #include "app/game/InventoryShelfHooks.h"
 
 #include "app/game/GS_GamePlay.h"
-#include "app/game/TrackingEvent.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
@@ -9,6 +8,7 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/Trigger.h"
 #include "gui/menus/InventoryMenu.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 #include "store/IAPCatalogue.h"
 #include "store/IAPProductTable.h"

@@ -1,10 +1,10 @@
 #include "app/game/OfferWallAward.h"
 
 #include "app/game/Game.h"
-#include "app/game/TrackingEvent.h"
 #include "engine/core/TextTable.h"
 #include "game/quests/Inventory.h"
 #include "gui/menus/Popup.h"
+#include "online/tracking/TrackingEvent.h"
 
 #include <cstdio>
 #include <limits>

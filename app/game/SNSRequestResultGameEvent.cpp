@@ -1,6 +1,6 @@
 #include "app/game/SNSRequestResultGameEvent.h"
 
-#include "app/game/EventManager.h"
+#include "engine/core/EventManager.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The game event that reports how a social-network request the game waits for ended: 201 a
 // Facebook name, 202 a QVLive login, 203 a QVLive post to the wall. The sharing manager, below
 // the game, hands its results to DispatchSNSResult, which makes the event.
-#include "app/game/Event.h"
+#include "engine/core/Event.h"
 #include "social/sharing/SNSResultEvents.h"
 
 namespace game::sns {

@@ -1,7 +1,7 @@
 #include "app/game/TrackItemEvent.h"
 
-#include "app/game/TrackingEvent.h"
 #include "game/quests/ItemDef.h"
+#include "online/tracking/TrackingEvent.h"
 
 #include <string>
 

@@ -48,3 +48,7 @@ std::string SNSHostDataPath(const char* name) {
 bool SNSHostIsInternetAvailable() {
     return installed.isInternetAvailable && installed.isInternetAvailable() != 0;
 }
+
+void SNSHostClearTouches() {
+    if (installed.clearTouches) installed.clearTouches();
+}

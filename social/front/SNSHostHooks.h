@@ -1,8 +1,9 @@
 #pragma once
 // What the social networks need of the host, installed by the glue: the calls into the host's
-// Facebook library, the path of a file in the application-data folder and the connectivity
-// test. Until the glue installs them (and in unit tests that install none) the calls do
-// nothing, a path is the bare file name and the device counts as offline.
+// Facebook library, the path of a file in the application-data folder, the connectivity test
+// and the reset of the game's touches once the last share is done. Until the glue installs them
+// (and in unit tests that install none) the calls do nothing, a path is the bare file name and
+// the device counts as offline.
 #include <string>
 
 struct SNSHostHooks {
@@ -16,6 +17,7 @@ struct SNSHostHooks {
                                const char*) = nullptr;
     std::string (*makeDataPath)(const char* name) = nullptr;
     int (*isInternetAvailable)() = nullptr;
+    void (*clearTouches)() = nullptr;
 };
 
 // Logic thread, before the front is created.
@@ -33,3 +35,4 @@ void SNSHostFacebookPostToWall(const char* a, const char* b, const char* c, cons
                                const char* e);
 std::string SNSHostDataPath(const char* name);
 bool SNSHostIsInternetAvailable();
+void SNSHostClearTouches();

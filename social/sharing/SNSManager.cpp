@@ -1,7 +1,6 @@
 #include "social/sharing/SNSManager.h"
 
 #include "engine/core/Log.h"
-#include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/front/SNSHostHooks.h"
@@ -163,7 +162,7 @@ void SNSManager::PostShare(ShareRequest& share) {
 
 void SNSManager::NextShare() {
     if (shares.empty()) {
-        if (TouchManager* touches = TouchManager::GetInstance()) touches->ClearTouches();
+        SNSHostClearTouches();
         return;
     }
     shares.pop_front();

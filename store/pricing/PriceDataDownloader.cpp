@@ -1,6 +1,6 @@
 #include "store/pricing/PriceDataDownloader.h"
 
-#include "app/game/EventListener.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/IntegerText.h"
 #include "platform/AndroidLog.h"
 #include "store/pricing/PricingServer.h"

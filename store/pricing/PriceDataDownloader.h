@@ -3,7 +3,7 @@
 // price query through its own request, hands each reply to a new XmlPricingData (which applies
 // itself to the pricing database), and asks again one polling period of step time after each
 // answer. A request that does not end within StallMs of steps is cancelled and counts as failed.
-#include "app/game/Event.h"
+#include "engine/core/Event.h"
 #include "store/OnlineServiceRequest.h"
 #include "store/pricing/SettingsTree.h"
 #include "store/pricing/StepTimer.h"

@@ -1,16 +1,16 @@
 // The billing bridge inside a JVM: the Java host's scripted pages walked through the bridge,
 // messages from the host's billing thread, requests and their fields, and the bridge's local
 // references.
+#include "app/android/AndroidBillingBackend.h"
+#include "app/android/InAppBillingBridge.h"
+#include "app/game/GameStoreServices.h"
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
 #include "online/GameIdSettings.h"
 #include "platform/AndroidLog.h"
-#include "store/AndroidBillingBackend.h"
 #include "store/IAPCatalogue.h"
-#include "store/InAppBillingBridge.h"
 #include "store/InAppPurchaseMgr.h"
 #include "store/StoreHandOver.h"
-#include "store/StoreServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/jvm/JvmHarness.h"
 #include "world/World.h"
@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* BillingClass = "com/quorvel/android/KTPA/QuorvRVDN/iab/InAppBilling";
 
-struct OnlineServices : StoreServices {
+struct OnlineServices : GameStoreServices {
     bool IsInternetAvailable() override { return true; }
     void RestoreManagedItems() override {}
     void ShowToast(int32_t) override {}
@@ -61,7 +61,10 @@ protected:
         InAppBillingSetJavaVM(JvmHarness::Vm());
         Java_com_quorvel_android_KTPA_QuorvRVDN_iab_InAppBilling_nativeInit(env, billing, nullptr);
         ASSERT_TRUE(InAppBillingIsEnabled());
-        SetStoreServices(&services);
+        StoreServices::Install(std::make_unique<OnlineServices>());
+        // The platform's backend, as the game installs it.
+        InAppPurchaseMgr::SetBackendFactory(
+            [] { return std::make_unique<AndroidBillingBackend>(); });
         ResetBillingWalk();
         ClearRestoredTransactions();
         StoreHandOver::Get().Clear();
@@ -72,7 +75,8 @@ protected:
     }
     void TearDown() override {
         AwaitIdle();
-        SetStoreServices(nullptr);
+        StoreServices::Install(nullptr);
+        InAppPurchaseMgr::SetBackendFactory(nullptr);
         StoreHandOver::Get().Clear();
     }
 
@@ -156,7 +160,6 @@ protected:
 
     JNIEnv* env = nullptr;
     jclass billing = nullptr;
-    OnlineServices services;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/android/Bridge.h"
+#include "app/android/InAppBillingBridge.h"
 #include "app/android/NVThread.h"
 #include "audio/AudioTrackDriver.h"
 #include "platform/AndroidLog.h"
-#include "store/InAppBillingBridge.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Managed purchases the host restores reach the store's restored list by product id; the
 // purchase payload stays out of the log.
+#include "app/android/AndroidBillingBackend.h"
 #include "platform/AndroidLog.h"
-#include "store/AndroidBillingBackend.h"
 #include "tests/support/jvm/JvmHarness.h"
 
 #include <gtest/gtest.h>

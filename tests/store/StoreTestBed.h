@@ -1,19 +1,19 @@
 #pragma once
-// What the store tests share: a save folder of their own, a recording store host and billing
-// host, a tracking manager with the store's event names, and a world with a player and an
-// inventory to deliver into.
+// What the store tests share: a save folder of their own, recording store services and billing
+// host, the platform's backend, a tracking manager with the store's event names, and a world
+// with a player and an inventory to deliver into.
+#include "app/android/AndroidBillingBackend.h"
+#include "app/android/BillingHost.h"
+#include "app/game/GameStoreServices.h"
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
 #include "gui/menus/Popup.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
-#include "store/AndroidBillingBackend.h"
-#include "store/BillingHost.h"
 #include "store/IAPCatalogue.h"
 #include "store/IAPProductTable.h"
 #include "store/InAppPurchaseMgr.h"
 #include "store/StoreHandOver.h"
-#include "store/StoreServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClock.h"
 #include "world/World.h"
@@ -28,7 +28,17 @@
 #include <string>
 #include <vector>
 
-struct RecordingServices : StoreServices {
+// The game's services with the host's and the screens' calls counted; the delivery into the
+// world is the game's.
+struct RecordingServices : GameStoreServices {
+    // A new one, installed; the port owns it until the next install.
+    static RecordingServices& InstallNew() {
+        auto owned = std::make_unique<RecordingServices>();
+        RecordingServices& services = *owned;
+        StoreServices::Install(std::move(owned));
+        return services;
+    }
+
     bool online = true;
     std::vector<int32_t> toasts, popups;
     int32_t restores = 0, sounds = 0, saves = 0, rebuilds = 0, selectionClears = 0;
@@ -95,8 +105,10 @@ struct ScriptedHost : BillingHost {
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest() {
-        SetStoreServices(&services);
         SetBillingHost(&host);
+        // The platform's backend, as the game installs it.
+        InAppPurchaseMgr::SetBackendFactory(
+            [] { return std::make_unique<AndroidBillingBackend>(); });
         ResetBillingWalk();
         ClearRestoredTransactions();
         StoreHandOver::Get().Clear();
@@ -107,7 +119,8 @@ protected:
             "cashGiven;xpGiven;healthGiven");
     }
     ~StoreTest() override {
-        SetStoreServices(nullptr);
+        StoreServices::Install(nullptr);
+        InAppPurchaseMgr::SetBackendFactory(nullptr);
         SetBillingHost(nullptr);
         StoreHandOver::Get().Clear();
     }
@@ -147,7 +160,7 @@ protected:
         ~SaveFolder() { SetApplicationPath(""); }
     } saves;
     TestClock clock{100000};
-    RecordingServices services;
+    RecordingServices& services = RecordingServices::InstallNew();
     ScriptedHost host;
     mutable tralo::TrackingManager tracking{"1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION};
     std::unique_ptr<World> world;

@@ -1,8 +1,8 @@
 // The popup's game services hand the portal's login results, game event 202, to the listener.
 #include "app/game/GamePopupServices.h"
 
-#include "app/game/EventManager.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "engine/core/EventManager.h"
 #include "social/sharing/SNSResultEvents.h"
 
 #include <gtest/gtest.h>

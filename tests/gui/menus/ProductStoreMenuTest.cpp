@@ -1,4 +1,6 @@
 #include "gui/menus/ProductStoreMenu.h"
+#include "app/android/AndroidBillingBackend.h"
+#include "app/game/GameStoreServices.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextTable.h"
 #include "game/quests/Inventory.h"
@@ -7,12 +9,10 @@
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "gui/GuiTextBox.h"
-#include "store/AndroidBillingBackend.h"
 #include "store/IAPCatalogue.h"
 #include "store/IAPProductTable.h"
 #include "store/InAppPurchaseMgr.h"
 #include "store/StoreHandOver.h"
-#include "store/StoreServices.h"
 #include "tests/gui/menus/StoreMenusFixture.h"
 #include "world/World.h"
 
@@ -31,7 +31,8 @@ constexpr int32_t StepMs = 40;
 constexpr int32_t FirstCashRow = 6;
 constexpr int32_t FirstPackRow = 22;
 
-struct OnlineStore : StoreServices {
+// The game's services, online and without the host's toasts.
+struct OnlineStore : GameStoreServices {
     bool IsInternetAvailable() override { return true; }
     void RebuildScreens() override {}
     void ShowToast(int32_t) override {}
@@ -60,7 +61,7 @@ protected:
         MenuServices::Install(std::move(owned));
         for (IAPProduct& product : IAPProducts()) product.amount = 0;
         StoreHandOver::Get().Clear();
-        SetStoreServices(&online);
+        StoreServices::Install(std::make_unique<OnlineStore>());
         InAppPurchaseMgr::SetBackendFactory(
             [this] { return std::make_unique<BuyingBackend>(&bought); });
         bed.Start();
@@ -71,7 +72,7 @@ protected:
     ~ProductStoreMenuTest() override {
         catalogue.reset();
         InAppPurchaseMgr::SetBackendFactory(nullptr);
-        SetStoreServices(nullptr);
+        StoreServices::Install(nullptr);
         StoreHandOver::Get().Clear();
         for (IAPProduct& product : IAPProducts()) product.amount = 0;
     }
@@ -144,7 +145,6 @@ protected:
 
     MenuTestBed bed;
     StoreRecordingServices* services = nullptr;
-    OnlineStore online;
     std::vector<std::string> bought;
     std::unique_ptr<IAPCatalogue> catalogue;
 };

@@ -1,11 +1,13 @@
 // The sharing manager over the front, with the host library recorded and its completions
 // posted by the test.
 #include "social/sharing/SNSManager.h"
-#include "app/game/EventManager.h"
+#include "app/android/ScaledTouch.h"
 #include "app/game/SNSRequestResultGameEvent.h"
+#include "engine/core/EventManager.h"
 #include "gui/TouchManager.h"
 #include "platform/AndroidLog.h"
 #include "social/front/ClientSNSInterface.h"
+#include "social/front/SNSHostHooks.h"
 #include "tests/support/SNSHostRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -129,6 +131,10 @@ TEST_F(SharingTest, FailuresAndUnsupportedNetworksDropShares) {
 }
 
 TEST_F(SharingTest, NextShareOnAnEmptyQueueClearsTheTouches) {
+    // The reset goes through the host hook the glue installs.
+    SNSHostHooks hooks = GetSNSHostHooks();
+    hooks.clearTouches = &ClearGameTouches;
+    SetSNSHostHooks(hooks);
     touches.PushTouchDown(0, 10, 10);
     touches.Update();
     ASSERT_EQ(touches.GetSlot(0).state, TouchManager::Down);

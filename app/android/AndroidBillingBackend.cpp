@@ -1,7 +1,7 @@
-#include "store/AndroidBillingBackend.h"
+#include "app/android/AndroidBillingBackend.h"
 
+#include "app/android/BillingHost.h"
 #include "platform/AndroidLog.h"
-#include "store/BillingHost.h"
 #include "store/StoreHandOver.h"
 #include "store/StoreServices.h"
 
@@ -83,7 +83,7 @@ void AndroidBillingBackend::SetPurchaseFailedHandler(PurchaseHandler handler) {
 }
 
 void AndroidBillingBackend::RequestItemList(ListHandler, ErrorHandler) {
-    StoreServices& services = GetStoreServices();
+    StoreServices& services = StoreServices::Get();
     if (!services.IsInternetAvailable()) return;
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -114,6 +114,10 @@ void AndroidBillingBackend::Buy(const char* productId) {
         StoreHandOver::Get().PushResult(std::move(*owned));
     else
         GetBillingHost().RequestPurchase(productId, 0, nullptr);
+}
+
+void AndroidBillingBackend::ConfirmPurchase(const std::string& notification) {
+    ConfirmBillingPurchase(notification);
 }
 
 void OnHostItemPage(int32_t count) {

@@ -1,6 +1,6 @@
-#include "app/game/EventDispatcher.h"
-#include "app/game/EventManager.h"
-#include "app/game/GameEvent.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventManager.h"
+#include "engine/core/GameEvent.h"
 
 #include <gtest/gtest.h>
 

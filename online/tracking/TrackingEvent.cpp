@@ -1,4 +1,4 @@
-#include "app/game/TrackingEvent.h"
+#include "online/tracking/TrackingEvent.h"
 
 #include "online/tracking/TrackingManager.h"
 

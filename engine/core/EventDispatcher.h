@@ -3,8 +3,8 @@
 // registration order. Listeners may add and remove listeners (themselves or others) while an
 // event is being delivered: removed entries are only marked during delivery and dropped when
 // the outermost delivery of that id ends, and entries appended during delivery are reached.
-#include "app/game/Event.h"
-#include "app/game/EventListener.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventListener.h"
 
 #include <cstdint>
 #include <map>

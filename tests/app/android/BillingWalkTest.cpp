@@ -1,4 +1,4 @@
-#include "store/InAppBillingBridge.h"
+#include "app/android/InAppBillingBridge.h"
 #include "tests/store/StoreTestBed.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // An event without payload whose type id is N.
-#include "app/game/Event.h"
+#include "engine/core/Event.h"
 
 namespace game::common {
 

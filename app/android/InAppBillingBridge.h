@@ -5,7 +5,7 @@
 // (the game id). The method, class and key names come from the billing text table. Every
 // operation runs on the calling thread's own environment and frees the local references it
 // makes; a bridge whose set-up failed does nothing and answers empty replies.
-#include "store/BillingHost.h"
+#include "app/android/BillingHost.h"
 
 #include <jni.h>
 

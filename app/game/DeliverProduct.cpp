@@ -1,8 +1,8 @@
-#include "store/DeliverProduct.h"
+#include "app/game/DeliverProduct.h"
 
-#include "app/game/TrackingEvent.h"
 #include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
+#include "online/tracking/TrackingEvent.h"
 #include "online/tracking/TrackingManager.h"
 #include "store/IAPCatalogue.h"
 #include "store/StoreServices.h"
@@ -51,7 +51,7 @@ DeliveryOutcome DeliverProduct(const IAPCatalogueEntry& entry, IAPCatalogue* cat
     Inventory* inventory = Inventory::GetInstance();
     if (!catalogue || !player || !inventory) return DeliveryOutcome::NoWorld;
 
-    StoreServices& services = GetStoreServices();
+    StoreServices& services = StoreServices::Get();
     int32_t row = FindIAPProductRow(entry.contentId);
     if (row >= 0) {
         const IAPProduct& product = IAPProducts()[row];

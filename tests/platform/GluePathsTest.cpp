@@ -1,4 +1,4 @@
-#include "app/android/GluePaths.h"
+#include "platform/GluePaths.h"
 #include "platform/AndroidLog.h"
 #include "platform/ApplicationPath.h"
 #include "platform/HostFolders.h"

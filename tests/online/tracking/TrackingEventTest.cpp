@@ -1,12 +1,7 @@
-#include "app/game/TrackingEvent.h"
+#include "online/tracking/TrackingEvent.h"
 
-#include "app/game/GameNpcHooks.h"
-#include "app/game/TrackItemEvent.h"
-#include "game/quests/ItemDef.h"
 #include "online/tracking/TrackingManager.h"
-#include "platform/ApplicationPath.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TestClock.h"
+#include "tests/online/tracking/TrackingEventTest.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -18,29 +13,12 @@
 namespace {
 
 std::string Fixture(const char* name) {
-    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/app/game/fixtures/" + name,
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/online/tracking/fixtures/" + name,
                      std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
-
-class TrackingEventTest : public ::testing::Test {
-protected:
-    void SetUp() override { manager.ParseEventParameters("3020;level;money|2;a;b|5;only"); }
-    std::string Last() const {
-        auto events = manager.GetQueuedEvents();
-        return events.empty() ? std::string() : events.back();
-    }
-    // The manager keeps its queue files in a folder of the test's own.
-    struct Folder {
-        TempDir dir;
-        Folder() { SetApplicationPath(dir.Path()); }
-        ~Folder() { SetApplicationPath(""); }
-    } folder;
-    TestClock clock{1700000000, 42};
-    tralo::TrackingManager manager{"1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION};
-};
 
 // The fixture text as the manager stamps it at the test clock's time.
 std::string Stamped(std::string text) {
@@ -97,27 +75,6 @@ TEST_F(TrackingEventTest, SimpleEventGoesToTheInstanceAndTextsAndRealsUseNames) 
     SendTrackingEvent(nullptr, 2, 1, 0, 0, 0, 0);
 }
 
-// The item event: the tracking id and the context, then the health amount and the two prices
-// as texts ("-" for 0), then the category text.
-TEST_F(TrackingEventTest, ItemEventDescribesTheItemInTexts) {
-    manager.ParseEventParameters("2693;id;context;amount;coins;cash;category");
-    ItemDef item;
-    item.trackingId = 41;
-    item.cashPrice = 3;
-    item.categoryText = 650;
-    item.itemType = ItemDef::TypeConsumable;
-    item.amount = 25;
-    TrackItemEvent(manager, item, 11728);
-    for (const char* part :
-         {"\"id\" : 41,", "\"context\" : 11728,", "\"amount\" : \"25\",", "\"coins\" : \"-\",",
-          "\"cash\" : \"3\",", "\"category\" : 650", "\"type\" : 2693"})
-        EXPECT_NE(Last().find(part), std::string::npos) << part << " in " << Last();
-    // Only a health item tells its amount.
-    item.stat = ItemDef::StatExperience;
-    TrackItemEvent(manager, item, 11728);
-    EXPECT_NE(Last().find("\"amount\" : \"-\","), std::string::npos) << Last();
-}
-
 // The interface event read back as JSON: the id goes under the first of the type's names only;
 // id 0 leaves "data" with the version alone.
 TEST_F(TrackingEventTest, UiEventCarriesItsIdUnderTheFirstNameOnly) {
@@ -156,33 +113,3 @@ TEST(FindNextSemicolonTest, Cases) {
 }
 
 } // namespace
-
-// The NPC kill event under the names data/event_parameters.json gives its type.
-class KillEventTest : public TrackingEventTest {
-protected:
-    void SetUp() override { manager.ParseEventParameters("13730;money;experience;level;context"); }
-    Json::Value Data() const {
-        Json::Value root;
-        Json::Reader reader;
-        EXPECT_TRUE(reader.parse(Last(), root)) << Last();
-        return root["data"];
-    }
-};
-
-TEST_F(KillEventTest, TheValuesTakeTheNamesInTurnAndShiftWhenTheMoneyIsZero) {
-    SendKillEvent(&manager, 13730, 15, 20, 3627, 14670);
-    Json::Value data = Data();
-    EXPECT_EQ(data["ver"].asString(), "1.0.3");
-    EXPECT_EQ(data["money"].asInt(), 15);
-    EXPECT_EQ(data["experience"].asInt(), 20);
-    EXPECT_EQ(data["level"].asInt(), 3627);
-    EXPECT_EQ(data["context"].asInt(), 14670);
-
-    // No money: the experience takes the first name, the context the third.
-    SendKillEvent(&manager, 13730, 0, 20, 3627, 14671);
-    data = Data();
-    EXPECT_EQ(data["money"].asInt(), 20);
-    EXPECT_EQ(data["experience"].asInt(), 3627);
-    EXPECT_EQ(data["level"].asInt(), 14671);
-    EXPECT_FALSE(data.isMember("context"));
-}

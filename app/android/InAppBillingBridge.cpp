@@ -1,10 +1,10 @@
-#include "store/InAppBillingBridge.h"
+#include "app/android/InAppBillingBridge.h"
 
+#include "app/android/AndroidBillingBackend.h"
 #include "app/android/Jni.h"
 #include "app/android/JniThreadEnv.h"
 #include "online/GameIdSettings.h"
 #include "platform/AndroidLog.h"
-#include "store/AndroidBillingBackend.h"
 #include "store/BillingTextTable.h"
 
 #include <algorithm>

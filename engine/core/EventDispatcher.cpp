@@ -1,4 +1,4 @@
-#include "app/game/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
 

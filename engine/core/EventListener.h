@@ -2,7 +2,7 @@
 // A callable registered with an EventDispatcher: a function taking the event, and the owner it
 // was bound for. Removal finds entries by owner, so a subscriber can unregister with a fresh
 // listener bound for itself.
-#include "app/game/Event.h"
+#include "engine/core/Event.h"
 
 #include <functional>
 #include <memory>

@@ -26,6 +26,7 @@ public:
     // Starts the walk once per run, when online and no walk is under way.
     void RequestItemList(ListHandler succeeded, ErrorHandler failed) override;
     void Buy(const char* productId) override;
+    void ConfirmPurchase(const std::string& notification) override;
     bool IsAvailable() const override { return true; }
     int32_t GetRequestError() const override { return 0; }
 
