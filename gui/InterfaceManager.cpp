@@ -2,7 +2,6 @@
 
 #include "engine/core/DataPack.h"
 #include "engine/core/Log.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiPage.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
@@ -31,6 +30,7 @@
 #include "gui/menus/SettingsMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "gui/menus/TutorialMenu.h"
+#include "sound/SoundManager.h"
 
 #include <cstdio>
 

@@ -9,12 +9,12 @@
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "game/script/LuaManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Minimap.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MissionCompleteMenu.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 namespace {

@@ -41,7 +41,6 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestLinker.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
@@ -72,6 +71,7 @@
 #include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/sharing/SNSManager.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 

@@ -19,7 +19,6 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/QuestCounter.h"
-#include "game/sound/SoundManager.h"
 #include "gui/Font.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
@@ -38,6 +37,7 @@
 #include "gui/menus/InventoryMenu.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
+#include "sound/SoundManager.h"
 #include "world/Entity.h"
 
 #include <algorithm>

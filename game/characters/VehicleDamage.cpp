@@ -10,8 +10,8 @@
 #include "game/combat/Damage.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/Minimap.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

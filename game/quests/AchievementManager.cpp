@@ -4,7 +4,6 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/quests/QuestServices.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
@@ -12,6 +11,7 @@
 #include "gui/SpriteBatch.h"
 #include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "gui/InterfaceManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/LanguageMenu.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/QuestOfferMenu.h"
+#include "sound/SoundManager.h"
 
 #include "platform/AndroidLog.h"
 #include "tests/support/TempDir.h"
