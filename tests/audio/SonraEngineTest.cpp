@@ -98,7 +98,8 @@ TEST_F(SonraEngineTest, HandlesNameTheGameEngineAndOutliveIt) {
         emitter = EmitterHandle();
         source = DataSourceHandle();
     }
-    EXPECT_EQ(SonraEngineInternalCell().load(), GetSonraEngine());
+    SonraEngine* fresh = GetSonraEngine();
+    EXPECT_EQ(SonraEngineInternalCell().load(), fresh);
 }
 
 TEST_F(SonraEngineTest, TheUpdateEntriesOnlyLog) {
