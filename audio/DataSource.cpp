@@ -97,16 +97,6 @@ float DataSource::GetDuration() {
     return float(uint32_t(format.sampleCount)) / float(format.sampleRate);
 }
 
-void DataSource::SetUserData(int32_t value) {
-    SonraMutexLock lock(mutex);
-    userData = value;
-}
-
-int32_t DataSource::GetUserData() {
-    SonraMutexLock lock(mutex);
-    return userData;
-}
-
 void DataSource::LoadStep() {
     if (state == DataSourceReady) return;
     SonraMutexLock lock(mutex);

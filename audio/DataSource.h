@@ -59,8 +59,8 @@ public:
     DecoderInterface* GetDecoder() const { return decoder; }
     const TrackParams& GetFormat() const { return format; }
 
-    void SetUserData(int32_t value);
-    int32_t GetUserData();
+    void SetUserData(int32_t value) { WriteLocked(userData, value); }
+    int32_t GetUserData() { return ReadLocked(userData); }
     // The engine's fields, under its main data-source lock.
     int32_t uid = -1;
     int32_t priorityBank = 0;

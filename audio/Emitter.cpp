@@ -179,90 +179,10 @@ void Emitter::SetGain(float value, float fade) {
     gainRamp.Restart(value, fade);
 }
 
-float Emitter::GetGain() {
-    SonraMutexLock lock(mutex);
-    return effectiveGain;
-}
-
 void Emitter::SetPitch(float value, float fade) {
     SonraMutexLock lock(mutex);
     pitch = value;
     pitchRamp.Restart(value, fade);
-}
-
-float Emitter::GetPitch() {
-    SonraMutexLock lock(mutex);
-    return pitch;
-}
-
-void Emitter::SetLoop(bool on) {
-    SonraMutexLock lock(mutex);
-    loopRequested = on;
-}
-
-bool Emitter::GetLoop() {
-    SonraMutexLock lock(mutex);
-    return loopApplied;
-}
-
-void Emitter::SetRestart() {
-    SonraMutexLock lock(mutex);
-    restart = true;
-}
-
-void Emitter::SetAutoKillAfterDone(bool on) {
-    SonraMutexLock lock(mutex);
-    autoKill = on;
-}
-
-bool Emitter::GetAutoKillAfterDone() {
-    SonraMutexLock lock(mutex);
-    return autoKill;
-}
-
-void Emitter::SetUserData(int32_t value) {
-    SonraMutexLock lock(mutex);
-    userData = value;
-}
-
-int32_t Emitter::GetUserData() {
-    SonraMutexLock lock(mutex);
-    return userData;
-}
-
-void Emitter::SetGroup(int32_t value) {
-    SonraMutexLock lock(mutex);
-    group = value;
-}
-
-int32_t Emitter::GetGroup() {
-    SonraMutexLock lock(mutex);
-    return group;
-}
-
-void Emitter::SetGroupGain(float value) {
-    SonraMutexLock lock(mutex);
-    groupGain = value;
-}
-
-void Emitter::SetPriority(int32_t value) {
-    SonraMutexLock lock(mutex);
-    priority = value;
-}
-
-int32_t Emitter::GetPriority() {
-    SonraMutexLock lock(mutex);
-    return priority;
-}
-
-void Emitter::SetInBank(bool on) {
-    SonraMutexLock lock(mutex);
-    inBank = on;
-}
-
-bool Emitter::IsInBank() {
-    SonraMutexLock lock(mutex);
-    return inBank;
 }
 
 void Emitter::Set3DParameteri(int32_t id, int32_t value) {
@@ -357,11 +277,6 @@ bool Emitter::ShouldDestroy() {
 
 bool Emitter::IsAlive() {
     return !ShouldDestroy();
-}
-
-bool Emitter::IsReady() {
-    SonraMutexLock lock(mutex);
-    return !needsPreparation;
 }
 
 float Emitter::GetPlayCursor() {

@@ -54,25 +54,25 @@ public:
     void Pause(float fade);
     void Resume(float fade);
     void SetGain(float gain, float fade);
-    float GetGain();
+    float GetGain() { return ReadLocked(effectiveGain); }
     void SetPitch(float pitch, float fade);
-    float GetPitch();
-    void SetLoop(bool on);
-    bool GetLoop();
-    void SetRestart();
+    float GetPitch() { return ReadLocked(pitch); }
+    void SetLoop(bool on) { WriteLocked(loopRequested, on); }
+    bool GetLoop() { return ReadLocked(loopApplied); }
+    void SetRestart() { WriteLocked(restart, true); }
     // Stored only: finished emitters without references die anyway.
-    void SetAutoKillAfterDone(bool on);
-    bool GetAutoKillAfterDone();
-    void SetUserData(int32_t value);
-    int32_t GetUserData();
-    void SetGroup(int32_t value);
-    int32_t GetGroup();
-    void SetGroupGain(float gain);
-    void SetPriority(int32_t value);
-    int32_t GetPriority();
+    void SetAutoKillAfterDone(bool on) { WriteLocked(autoKill, on); }
+    bool GetAutoKillAfterDone() { return ReadLocked(autoKill); }
+    void SetUserData(int32_t value) { WriteLocked(userData, value); }
+    int32_t GetUserData() { return ReadLocked(userData); }
+    void SetGroup(int32_t value) { WriteLocked(group, value); }
+    int32_t GetGroup() { return ReadLocked(group); }
+    void SetGroupGain(float value) { WriteLocked(groupGain, value); }
+    void SetPriority(int32_t value) { WriteLocked(priority, value); }
+    int32_t GetPriority() { return ReadLocked(priority); }
     int32_t GetBank() const { return bank; }
-    void SetInBank(bool on);
-    bool IsInBank();
+    void SetInBank(bool on) { WriteLocked(inBank, on); }
+    bool IsInBank() { return ReadLocked(inBank); }
 
     void Set3DParameteri(int32_t id, int32_t value);
     void Set3DParameterf(int32_t id, float value);
@@ -90,7 +90,7 @@ public:
     bool IsPlaying();
     bool IsDone();
     bool IsAlive();
-    bool IsReady();
+    bool IsReady() { return !ReadLocked(needsPreparation); }
     bool ShouldDestroy();
     float GetPlayCursor();
     void SetPlayCursor(float seconds);

@@ -5,9 +5,9 @@
 #include "audio/DecoderNative.h"
 #include "audio/DecoderRaw.h"
 #include "audio/DecoderStbVorbis.h"
-#include "audio/NativeMixAccumulator.h"
 #include "audio/SonraDriver.h"
 #include "audio/SonraDriverFactory.h"
+#include "audio/SonraDriverSource.h"
 #include "audio/SonraLog.h"
 #include "audio/SonraThread.h"
 #include "audio/SonraTime.h"
@@ -54,41 +54,31 @@ void DestroySonraEngine() {
 }
 
 SonraEngine::SonraEngine() {
-    GetSonraEngineInternal();
+    SonraEngineInternalCell() = this;
 }
 
 SonraEngine::~SonraEngine() {
+    // Both threads are joined before the engine's teardown, which clears the cell last.
     StopUpdateThreads();
-    DestroySonraEngineInternal();
-    // The native decoder's mixing scratch outlives its decoders; it goes with the engine.
-    ReleaseNativeMixAccumulator();
     if (publicEngine == this) publicEngine = nullptr;
 }
 
-SonraEngineInternal* SonraEngine::Internal(const char* operation, int line) const {
-    SonraEngineInternal* engine = SonraEngineInternalCell().load();
-    if (!engine) SonraAssertFailed(operation, line, "SonraInternal doesn't exist\n\n");
-    return engine;
-}
-
 void SonraEngine::Initialize() {
-    SonraEngineInternal* engine = Internal("Initialize", __LINE__);
-    if (!engine) return;
     if (initialised) {
         SonraAssertFailed("Initialize", __LINE__, "Sonra already initialized\n\n");
         return;
     }
     initialised = true;
-    engine->Initialize();
+    SonraEngineInternal::Initialize();
     // The order fixes the type ids that data sources and the sound pack use.
-    engine->RegisterStreamType(CreateStreamMemoryBuffer);
-    engine->RegisterStreamType(CreateStreamCFile);
-    engine->RegisterDecoderType(CreateDecoderRaw);
-    engine->RegisterDecoderType(CreateDecoderMSWav);
-    engine->RegisterDecoderType(CreateDecoderStbVorbis);
-    engine->RegisterDecoderType(CreateDecoderMPC);
-    engine->RegisterDecoderType(CreateDecoderNative);
-    engine->RegisterDecoderType(nullptr);
+    RegisterStreamType(CreateStreamMemoryBuffer);
+    RegisterStreamType(CreateStreamCFile);
+    RegisterDecoderType(CreateDecoderRaw);
+    RegisterDecoderType(CreateDecoderMSWav);
+    RegisterDecoderType(CreateDecoderStbVorbis);
+    RegisterDecoderType(CreateDecoderMPC);
+    RegisterDecoderType(CreateDecoderNative);
+    RegisterDecoderType(nullptr);
     // The clock is set before the emitter thread can read it.
     lastEmitterStep = SonraNowSeconds();
     pulled = IsSonraPulledOutput();
@@ -101,35 +91,6 @@ void SonraEngine::Initialize() {
 void SonraEngine::StopUpdateThreads() {
     StopThread(emitterThread);
     StopThread(sourceThread);
-}
-
-void SonraEngine::Suspend() {
-    if (SonraEngineInternal* engine = SonraEngineInternalCell().load()) engine->Suspend();
-}
-
-void SonraEngine::Resume() {
-    if (SonraEngineInternal* engine = SonraEngineInternalCell().load()) engine->Resume();
-}
-
-bool SonraEngine::IsSuspended() {
-    SonraEngineInternal* engine = SonraEngineInternalCell().load();
-    return !engine || engine->IsSuspended();
-}
-
-int32_t SonraEngine::RegisterStreamType(StreamFactory factory) {
-    SonraEngineInternal* engine = Internal("RegisterStreamType", __LINE__);
-    return engine ? engine->RegisterStreamType(factory) : -1;
-}
-
-int32_t SonraEngine::RegisterDecoderType(DecoderFactory factory) {
-    SonraEngineInternal* engine = Internal("RegisterDecoderType", __LINE__);
-    return engine ? engine->RegisterDecoderType(factory) : -1;
-}
-
-void SonraEngine::SetPriorityBank(int32_t bank, int32_t threshold, int32_t maximum,
-                                  int32_t behaviour) {
-    if (SonraEngineInternal* engine = Internal("SetPriorityBank", __LINE__))
-        engine->SetPriorityBank(bank, threshold, maximum, behaviour);
 }
 
 void SonraEngine::Update() {
@@ -145,25 +106,106 @@ void SonraEngine::UpdateEmitters() {
 }
 
 void SonraEngine::UpdateSourcesThreaded() {
-    if (SonraEngineInternal* engine = Internal("UpdateSourcesThreaded", __LINE__))
-        engine->UpdateSources();
+    SonraEngineInternal::UpdateSources();
 }
 
 void SonraEngine::UpdateEmittersThreaded() {
-    SonraEngineInternal* engine = Internal("UpdateEmittersThreaded", __LINE__);
-    if (!engine) return;
     const double now = SonraNowSeconds();
     double step = now - lastEmitterStep;
     if (step < 0) step = 0;
     lastEmitterStep = now;
-    engine->UpdateEmitters(static_cast<float>(step));
+    SonraEngineInternal::UpdateEmitters(static_cast<float>(step));
 }
 
 void SonraEngine::StepPulled(int32_t frames) {
     if (!initialised || !pulled) return;
-    SonraEngineInternal* engine = Internal("StepPulled", __LINE__);
-    if (!engine) return;
-    engine->UpdateSources();
+    SonraEngineInternal::UpdateSources();
     UpdateEmittersThreaded();
-    if (SonraDriver* driver = engine->GetDriver()) driver->Pull(frames);
+    if (SonraDriver* driver = GetDriver()) driver->Pull(frames);
+}
+
+void SonraEngine::Set3DEmitterPosition(const EmitterHandle& handle, float x, float y, float z) {
+    Set3DEmitterVector(handle, Source3DPosition, x, y, z);
+}
+
+void SonraEngine::Set3DEmitterVelocity(const EmitterHandle& handle, float x, float y, float z) {
+    Set3DEmitterVector(handle, Source3DVelocity, x, y, z);
+}
+
+void SonraEngine::Set3DEmitterDirection(const EmitterHandle& handle, float x, float y, float z) {
+    Set3DEmitterVector(handle, Source3DDirection, x, y, z);
+}
+
+void SonraEngine::GetEmitterVector(const EmitterHandle& handle, int32_t kind, float* x, float* y,
+                                   float* z) {
+    float xyz[3] = {*x, *y, *z};
+    Get3DEmitterVector(handle, kind, xyz);
+    *x = xyz[0];
+    *y = xyz[1];
+    *z = xyz[2];
+}
+
+void SonraEngine::Get3DEmitterPosition(const EmitterHandle& handle, float* x, float* y, float* z) {
+    GetEmitterVector(handle, Source3DPosition, x, y, z);
+}
+
+void SonraEngine::Get3DEmitterVelocity(const EmitterHandle& handle, float* x, float* y, float* z) {
+    GetEmitterVector(handle, Source3DVelocity, x, y, z);
+}
+
+void SonraEngine::Get3DEmitterDirection(const EmitterHandle& handle, float* x, float* y, float* z) {
+    GetEmitterVector(handle, Source3DDirection, x, y, z);
+}
+
+void SonraEngine::Set3DListenerOrientation(float forwardX, float forwardY, float forwardZ,
+                                           float upX, float upY, float upZ) {
+    const float forwardAndUp[6] = {forwardX, forwardY, forwardZ, upX, upY, upZ};
+    SonraEngineInternal::Set3DListenerOrientation(forwardAndUp);
+}
+
+void SonraEngine::Get3DListenerPosition(float* x, float* y, float* z) {
+    float xyz[3];
+    SonraEngineInternal::Get3DListenerPosition(xyz);
+    *x = xyz[0];
+    *y = xyz[1];
+    *z = xyz[2];
+}
+
+void SonraEngine::Get3DListenerVelocity(float* x, float* y, float* z) {
+    float xyz[3];
+    SonraEngineInternal::Get3DListenerVelocity(xyz);
+    *x = xyz[0];
+    *y = xyz[1];
+    *z = xyz[2];
+}
+
+void SonraEngine::Get3DListenerOrientation(float* forwardX, float* forwardY, float* forwardZ,
+                                           float* upX, float* upY, float* upZ) {
+    float values[6];
+    SonraEngineInternal::Get3DListenerOrientation(values);
+    float* out[6] = {forwardX, forwardY, forwardZ, upX, upY, upZ};
+    for (int i = 0; i < 6; ++i) *out[i] = values[i];
+}
+
+void SonraEngine::Set3DEmitterParameters(const EmitterHandle& handle,
+                                         const Emitter3DParameters& block) {
+    Set3DEmitterParameteri(handle, 0, block.relative);
+    for (int32_t id = 1; id <= 7; ++id) Set3DEmitterParameterf(handle, id, block.values[id - 1]);
+}
+
+void SonraEngine::Get3DEmitterParameters(const EmitterHandle& handle, Emitter3DParameters* block) {
+    Get3DEmitterParameteri(handle, 0, &block->relative);
+    for (int32_t id = 1; id <= 7; ++id) Get3DEmitterParameterf(handle, id, &block->values[id - 1]);
+}
+
+void SonraEngine::Set3DGeneralParameter(const General3DParameters& block) {
+    Set3DGeneralParameterf(0, block.doppler);
+    Set3DGeneralParameterf(1, block.speedOfSound);
+    Set3DGeneralParameteri(2, block.distanceModel);
+    Set3DGeneralParameteri(3, block.setting);
+}
+
+void SonraEngine::Get3DGeneralParameter(General3DParameters* block) {
+    Get3DGeneralParameters(&block->doppler, &block->speedOfSound, &block->distanceModel,
+                           &block->setting);
 }

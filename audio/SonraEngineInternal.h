@@ -4,7 +4,8 @@
 // priority banks, the master and group gains, the listener and general 3D parameters and the
 // output driver. Callers hold counted handles, never object pointers; objects die only in the two
 // update steps (and KillEmitter). Lock order: data-source locks before emitter locks, a main
-// registry's lock before its lock for new objects; the mutexes are innermost.
+// registry's lock before its lock for new objects; the mutexes are innermost. The game holds it
+// as SonraEngine (SonraEngine.h), which adds the update threads; tests step one by hand.
 #include "audio/DataSourceHandle.h"
 #include "audio/EmitterHandle.h"
 #include "audio/LinearFade.h"
@@ -55,10 +56,12 @@ public:
     virtual void Suspend();
     virtual void Resume();
     virtual bool IsSuspended();
+    // The two steps are not virtual: the game's SonraEngine hides their names with entries that
+    // only log, and its threads call these.
     // The source step: merges new sources, then loads or destroys the queued ones.
-    virtual void UpdateSources();
+    void UpdateSources();
     // The emitter step with the time since the previous one (at most MaxStepSeconds counts).
-    virtual void UpdateEmitters(float seconds);
+    void UpdateEmitters(float seconds);
     virtual void DestroyEmitter(Emitter* emitter);
     virtual void SetGroupGain(uint32_t mask, float gain, float fade);
     virtual void SetMasterGain(float gain, float fade);
@@ -153,6 +156,7 @@ public:
     void Set3DGeneralParameterf(int32_t id, float value);
     void Set3DGeneralParameteri(int32_t id, int32_t value);
     void Get3DGeneralParameterf(int32_t id, float* value);
+    // Reads id 2 only.
     void Get3DGeneralParameteri(int32_t id, int32_t* value);
     // All four at once, the driver's int setting included.
     void Get3DGeneralParameters(float* doppler, float* speedOfSound, int32_t* distanceModel,
@@ -181,7 +185,7 @@ public:
     void AddEmitterRef(const SoundHandle& handle);
     void ReleaseEmitterRef(const SoundHandle& handle);
 
-    // The output driver, for tests and the public engine.
+    // The output driver, for tests and the game's engine.
     SonraDriver* GetDriver() const { return driver; }
     PriorityBankSet& GetBanks() { return *banks; }
 
@@ -255,6 +259,7 @@ private:
 
 // The variable the handles keep: it holds the engine while it lives, null afterwards.
 SonraEngineCell& SonraEngineInternalCell();
-// Creates the engine on the first call; null (logged) when it cannot be allocated.
+// The engine in the cell (the game's SonraEngine when there is one); otherwise creates a plain
+// engine. Null (logged) when it cannot be allocated.
 SonraEngineInternal* GetSonraEngineInternal();
 void DestroySonraEngineInternal();

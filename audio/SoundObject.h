@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class SoundObject {
 public:
@@ -29,6 +30,17 @@ public:
 protected:
     // With the object mutex held.
     int32_t RefCountLocked() const { return refCount; }
+    // One field read or written with the object mutex held over the access.
+    template <class Field>
+    Field ReadLocked(const Field& field) {
+        SonraMutexLock lock(mutex);
+        return field;
+    }
+    template <class Field>
+    void WriteLocked(Field& field, std::type_identity_t<Field> value) {
+        SonraMutexLock lock(mutex);
+        field = value;
+    }
 
     SonraMutex mutex;
 

@@ -6,7 +6,7 @@
 #include "audio/SonraFileSystem.h"
 #include "bench/HeapCounter.h"
 #include "bench/OpenALLoopback.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/SoundPackWriter.h"

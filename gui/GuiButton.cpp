@@ -1,7 +1,6 @@
 #include "gui/GuiButton.h"
 
 #include "engine/core/TextTable.h"
-#include "game/sound/SoundManager.h"
 #include "gui/Font.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiGroup.h"
@@ -10,6 +9,7 @@
 #include "gui/NestedClip.h"
 #include "gui/SpriteBank.h"
 #include "gui/TextRenderer.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cstring>

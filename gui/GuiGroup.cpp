@@ -1,6 +1,5 @@
 #include "gui/GuiGroup.h"
 
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiSettings.h"
@@ -12,6 +11,7 @@
 #include "gui/SpritePaintFlag.h"
 #include "gui/TouchManager.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "gui/GuiSlider.h"
 
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceLevel.h"
 #include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextTable.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "app/android/Glue.h"
 #include "audio/Mixer3DState.h"
 #include "audio/SonraDriverFactory.h"
-#include "game/sound/SoundManager.h"
 #include "platform/AndroidLog.h"
 #include "platform/FrameClock.h"
+#include "sound/SoundManager.h"
 
 #include <jni.h>
 

@@ -6,10 +6,10 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/Trigger.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/TouchManager.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 namespace {

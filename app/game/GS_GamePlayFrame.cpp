@@ -16,7 +16,6 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
@@ -32,6 +31,7 @@
 #include "gui/menus/TutorialMenu.h"
 #include "render/driver/PostEffect.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 

@@ -5,12 +5,12 @@
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/AchievementsMenu.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
 #include "game/script/LuaManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MissionCompleteMenu.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fx/particles/ParticleManager.h"
 #include "game/objects/RaceDef.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

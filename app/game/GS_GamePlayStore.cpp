@@ -2,9 +2,9 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/GameMenuServices.h"
 
-#include "game/sound/SoundManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/ProductStoreMenu.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 
 namespace {

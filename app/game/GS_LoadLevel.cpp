@@ -8,7 +8,6 @@
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/System.h"
 #include "game/objects/camera/CameraCollisionMask.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
@@ -19,6 +18,7 @@
 #include "render/effects/TextureManager.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/models/ModelManager.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 namespace {

@@ -42,7 +42,6 @@
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/HudNotificationQueue.h"
@@ -75,6 +74,7 @@
 #include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
 #include "social/sharing/SNSManager.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 

@@ -1,6 +1,6 @@
 #include "app/game/GameStateStack.h"
 
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 int32_t GameStateStack::top = 0;
 GameState* GameStateStack::ring[GameStateStack::RingSize] = {};

@@ -3,7 +3,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/LensFlare.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 bool GameWorldEnvironment::IsDaytime() const {
     const LensFlare* flare = LensFlare::GetInstance();

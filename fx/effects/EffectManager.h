@@ -8,7 +8,7 @@
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
-#include "game/sound/SoundEventPlayer.h"
+#include "sound/SoundEventPlayer.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "game/ai/paths/ConvoyMember.h"
 #include "game/ai/paths/RouteDef.h"
 #include "game/characters/NPCDef.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/combat/WeaponHandler.h"
-#include "game/sound/SoundEventPlayer.h"
 #include "scene/collision/CollisionHit.h"
+#include "sound/SoundEventPlayer.h"
 #include "world/ClassWideList.h"
 #include "world/Deco.h"
 

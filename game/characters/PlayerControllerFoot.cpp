@@ -16,7 +16,6 @@
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
@@ -24,6 +23,7 @@
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/graph/CameraNode.h"
+#include "sound/SoundManager.h"
 #include "world/Entity.h"
 
 namespace {

@@ -12,13 +12,15 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
-#include "game/sound/SoundManager.h"
+#include "game/quests/QuestCounter.h"
+#include "gui/Font.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/SpriteTween.h"
 #include "gui/TouchManager.h"
 #include "scene/graph/CameraNode.h"
+#include "sound/SoundManager.h"
 #include "world/Entity.h"
 
 #include <algorithm>

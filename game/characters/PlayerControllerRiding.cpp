@@ -19,7 +19,6 @@
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/GuiSettings.h"
@@ -28,6 +27,7 @@
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "game/characters/PlayerDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/quests/Inventory.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 Player* PlayerWeaponChoice::GetPlayer() const {
     return dynamic_cast<Player*>(controller.GetControlledPlayer());

@@ -11,7 +11,7 @@
 #include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "game/combat/Damage.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 

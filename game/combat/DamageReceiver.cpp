@@ -18,10 +18,10 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/combat/projectileDef.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/GuiSettings.h"
 #include "scene/models/ModelInstance.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 

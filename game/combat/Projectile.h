@@ -6,8 +6,8 @@
 // may stick where it hits. Game thread only.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
-#include "game/sound/SoundEventPlayer.h"
 #include "scene/collision/CollisionQuery.h"
+#include "sound/SoundEventPlayer.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/Quat.h"
 #include "game/combat/WeaponInstance.h"
-#include "game/sound/SoundEventPlayer.h"
+#include "sound/SoundEventPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,12 +10,12 @@
 #include "game/combat/WeaponFireRules.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/combat/WeaponHitLinks.h"
-#include "game/sound/SoundManager.h"
 #include "scene/collision/CollisionHit.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelInstance.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,6 @@
 #include "game/quests/ItemDef.h"
 #include "game/quests/ItemLoot.h"
 #include "game/quests/QuestServices.h"
-#include "game/sound/SoundManager.h"
 #include "gui/FloatingTextManager.h"
 #include "gui/GameScreens.h"
 #include "gui/HudNotificationQueue.h"
@@ -20,6 +19,7 @@
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "sound/SoundManager.h"
 #include "world/EntityProperty.h"
 #include "world/World.h"
 

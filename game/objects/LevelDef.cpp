@@ -6,12 +6,12 @@
 #include "game/objects/FogManager.h"
 #include "game/quests/CurrentMapLayer.h"
 #include "game/script/EntityScriptHooks.h"
-#include "game/sound/MusicArray.h"
-#include "game/sound/MusicManager.h"
 #include "gui/GuiSettings.h"
 #include "gui/LoadingScreen.h"
 #include "gui/SpriteBank.h"
 #include "render/driver/Renderer.h"
+#include "sound/MusicArray.h"
+#include "sound/MusicManager.h"
 #include "world/World.h"
 
 #include <cmath>

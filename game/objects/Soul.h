@@ -6,7 +6,7 @@
 // its slot is released.
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
-#include "game/sound/SoundEventPlayer.h"
+#include "sound/SoundEventPlayer.h"
 
 #include <cstdint>
 

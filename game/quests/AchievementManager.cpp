@@ -4,13 +4,13 @@
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/quests/QuestServices.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GameScreens.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "gui/SpriteBatch.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <cstring>

@@ -10,9 +10,9 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/ItemLoot.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiPage.h"
 #include "gui/HudNotificationQueue.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -10,11 +10,13 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GameScreens.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/Popup.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <string>

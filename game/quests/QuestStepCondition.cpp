@@ -4,7 +4,7 @@
 #include "engine/core/WritableStream.h"
 #include "game/quests/QuestStepCounter.h"
 #include "game/script/EntityScriptHooks.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
-#include "game/sound/MusicArray.h"
-#include "game/sound/MusicManager.h"
-#include "game/sound/SoundEmitter.h"
-#include "game/sound/SoundManager.h"
+#include "sound/MusicArray.h"
+#include "sound/MusicManager.h"
+#include "sound/SoundEmitter.h"
+#include "sound/SoundManager.h"
 #include "world/LevelGroup.h"
 
 #include <lua.hpp>

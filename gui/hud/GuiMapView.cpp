@@ -11,7 +11,6 @@
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
@@ -21,6 +20,7 @@
 #include "gui/SpriteClip.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/MapMenu.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/InterfaceManager.h"
 #include "gui/Menu.h"
 #include "gui/SpriteBank.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

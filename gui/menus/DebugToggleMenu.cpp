@@ -3,13 +3,13 @@
 #include "engine/core/System.h"
 #include "fx/particles/ParticleManager.h"
 #include "game/ai/Npc.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiSettings.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/ItemDef.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiList.h"
@@ -17,6 +16,7 @@
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 
 #include <cmath>
 

@@ -7,11 +7,11 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/InventoryServices.h"
 #include "game/quests/ItemDef.h"
-#include "game/sound/SoundManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/Popup.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
 

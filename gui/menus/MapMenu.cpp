@@ -5,7 +5,6 @@
 #include "game/objects/Interactible.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSettings.h"
@@ -22,6 +21,7 @@
 #include "gui/menus/Popup.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 #include "world/WorldObjectEnvironment.h"
 
 namespace {

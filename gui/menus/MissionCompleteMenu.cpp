@@ -5,7 +5,6 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
@@ -16,6 +15,7 @@
 #include "gui/menus/ResultScreenParts.h"
 #include "gui/menus/ResultScreenServices.h"
 #include "gui/menus/ShareSettings.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "engine/core/TextTable.h"
 #include "game/characters/ControllerMath.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiSettings.h"
@@ -21,6 +20,7 @@
 #include "gui/menus/Popup.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 
 int32_t PauseMenu::HandleKey(int32_t direction) {
     if (direction == 0 && highlight >= 0 && highlight <= 4) confirmRequest = true;

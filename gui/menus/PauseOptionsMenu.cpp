@@ -1,7 +1,6 @@
 #include "gui/menus/PauseOptionsMenu.h"
 
 #include "engine/core/TextTable.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiSlider.h"
@@ -15,6 +14,7 @@
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/PauseMenu.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 

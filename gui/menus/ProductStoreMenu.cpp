@@ -4,7 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/TextTable.h"
 #include "game/quests/ItemDef.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
@@ -14,6 +13,7 @@
 #include "gui/TextRenderer.h"
 #include "gui/menus/MenuServices.h"
 #include "render/driver/Renderer.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "store/InAppPurchaseMgr.h"
 

@@ -5,7 +5,6 @@
 #include "game/quests/Inventory.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiTextBox.h"
@@ -15,6 +14,7 @@
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/QuestMenuServices.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -86,42 +86,20 @@ TEST_F(SonraEngineTest, TheTypeTablesHoldThirtyOneEntries) {
     EXPECT_EQ(CountLines("Maximum decoder type reached"), 1);
 }
 
-TEST_F(SonraEngineTest, WithoutTheInternalEngineEachCallLogsOnceAndFails) {
-    EmitterHandle emitter = PlayingTone();
-    DestroySonraEngineInternal();
-    struct Case {
-        const char* name;
-        bool (*check)(SonraEngine&, const EmitterHandle&);
-    };
-    const Case cases[] = {
-        {"IsDone", [](SonraEngine& e, const EmitterHandle& h) { return e.IsDone(h); }},
-        {"GetPriority",
-         [](SonraEngine& e, const EmitterHandle& h) { return e.GetPriority(h) == -1073741824; }},
-        {"GetOutputMode",
-         [](SonraEngine& e, const EmitterHandle&) { return e.GetOutputMode() == -1; }},
-        {"IsPlaying", [](SonraEngine& e, const EmitterHandle& h) { return !e.IsPlaying(h); }},
-        {"GetUserData",
-         [](SonraEngine& e, const EmitterHandle& h) { return e.GetUserData(h) == -1; }},
-        {"GetStatus", [](SonraEngine& e, const EmitterHandle& h) { return e.GetStatus(h) == 0; }},
-        {"GetMasterGain",
-         [](SonraEngine& e, const EmitterHandle&) { return e.GetMasterGain() == 0; }},
-        {"SetOutputMode",
-         [](SonraEngine& e, const EmitterHandle&) { return e.SetOutputMode(1) == 0; }},
-        {"RegisterStreamType",
-         [](SonraEngine& e, const EmitterHandle&) { return e.RegisterStreamType(NoStream) == -1; }},
-    };
-    for (const Case& c : cases) {
-        AndroidLogClearCapture();
-        EXPECT_TRUE(c.check(*engine, emitter)) << c.name;
-        EXPECT_EQ(CountLines("SonraInternal doesn't exist"), 1) << c.name;
-        EXPECT_EQ(CountLines(c.name), 1) << c.name;
+TEST_F(SonraEngineTest, HandlesNameTheGameEngineAndOutliveIt) {
+    EXPECT_EQ(SonraEngineInternalCell().load(), engine);
+    EXPECT_EQ(GetSonraEngineInternal(), engine) << "no second engine beside the game's";
+    {
+        EmitterHandle emitter = PlayingTone();
+        ASSERT_TRUE(engine->IsPlaying(emitter));
+        DestroySonraEngine();
+        EXPECT_EQ(SonraEngineInternalCell().load(), nullptr);
+        EmitterHandle copy(emitter);
+        emitter = EmitterHandle();
+        source = DataSourceHandle();
     }
-    AndroidLogClearCapture();
-    EXPECT_EQ(engine->GetAllEmitters(nullptr, 0), 0);
-    EXPECT_TRUE(engine->IsSuspended());
-    engine->Suspend();
-    engine->Resume();
-    EXPECT_TRUE(AndroidLogCapture().empty()) << "these go silently";
+    SonraEngine* fresh = GetSonraEngine();
+    EXPECT_EQ(SonraEngineInternalCell().load(), fresh);
 }
 
 TEST_F(SonraEngineTest, TheUpdateEntriesOnlyLog) {

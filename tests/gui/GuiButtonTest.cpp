@@ -1,9 +1,9 @@
 #include "gui/GuiButton.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiList.h"
 #include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "gui/GuiGroup.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
 
 #include <gtest/gtest.h>

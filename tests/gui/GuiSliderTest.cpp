@@ -1,6 +1,6 @@
 #include "gui/GuiSlider.h"
-#include "game/sound/SoundManager.h"
 #include "gui/TouchManager.h"
+#include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "gui/InterfaceManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/TouchManager.h"
@@ -7,6 +6,7 @@
 #include "gui/menus/MenuTable.h"
 #include "gui/menus/MessagePanelMenu.h"
 #include "gui/menus/QuestOfferMenu.h"
+#include "sound/SoundManager.h"
 
 #include "platform/AndroidLog.h"
 #include "tests/support/TempDir.h"

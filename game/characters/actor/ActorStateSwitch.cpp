@@ -6,7 +6,6 @@
 #include "game/characters/actor/ActorController.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/bones/BoneAimController.h"
-#include "game/sound/SoundManager.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
 #include "scene/animation/AnimationPlayer.h"
@@ -14,6 +13,7 @@
 #include "scene/collision/CollisionQuery.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 

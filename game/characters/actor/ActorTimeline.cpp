@@ -13,9 +13,9 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraEffect.h"
-#include "game/sound/SoundManager.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 #include <cstdlib>
 

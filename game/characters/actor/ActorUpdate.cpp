@@ -9,11 +9,11 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/BoneAimController.h"
-#include "game/sound/SoundManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/models/ModelInstance.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <algorithm>

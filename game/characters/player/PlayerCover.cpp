@@ -16,7 +16,6 @@
 #include "game/objects/Cover.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/InputState.h"
 #include "gui/VirtualPad.h"
 #include "scene/animation/AnimatedModelInstance.h"
@@ -28,6 +27,7 @@
 #include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundManager.h"
 
 #include <cmath>
 

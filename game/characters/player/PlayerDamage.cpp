@@ -9,8 +9,8 @@
 #include "game/combat/WeaponInstance.h"
 #include "game/combat/projectileDef.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/HintTicker.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cstdint>

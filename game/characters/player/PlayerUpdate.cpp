@@ -15,9 +15,9 @@
 #include "game/objects/RaceDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/Inventory.h"
-#include "game/sound/SoundManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
+#include "sound/SoundManager.h"
 
 using player_step::NearlyEqual;
 using player_step::SameRotation;

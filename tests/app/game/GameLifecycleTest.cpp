@@ -4,7 +4,6 @@
 #include "app/game/OfferWallAward.h"
 #include "app/game/TimerRegistry.h"
 #include "game/quests/Inventory.h"
-#include "game/sound/SoundManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/Popup.h"
@@ -13,6 +12,7 @@
 #include "render/effects/TextureManager.h"
 #include "scene/models/ModelManager.h"
 #include "social/front/ClientSNSInterface.h"
+#include "sound/SoundManager.h"
 #include "tests/support/GameTestBed.h"
 
 #include <gtest/gtest.h>

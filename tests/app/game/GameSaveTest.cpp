@@ -2,7 +2,7 @@
 #include "app/game/TimerRegistry.h"
 #include "engine/core/KeyValueTable.h"
 #include "engine/core/SaveFileSettings.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "tests/support/GameTestBed.h"
 #include "tools/lib/KeyValueFileWriter.h"
 #include "tools/lib/StreamWriter.h"

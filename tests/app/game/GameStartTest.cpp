@@ -7,7 +7,6 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/TextTable.h"
 #include "game/quests/AchievementManager.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
@@ -21,6 +20,7 @@
 #include "online/tracking/TrackingManager.h"
 #include "render/effects/TextureManager.h"
 #include "social/sharing/SNSManager.h"
+#include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "tests/support/GameTestBed.h"
 

@@ -1,5 +1,5 @@
 #include "app/game/GameStateStack.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 

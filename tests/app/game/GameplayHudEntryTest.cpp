@@ -7,7 +7,6 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
@@ -17,8 +16,9 @@
 #include "gui/menus/MissionCompleteMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/TutorialMenu.h"
+#include "sound/SoundManager.h"
 #include "tests/app/game/DemoGameTest.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/fx/effects/EffectFixture.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 #include "tools/lib/AnimationWriter.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/ai/Npc.h"
 #include "game/ai/paths/ConvoyMember.h"
 #include "game/characters/NPCDef.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
-#include "game/sound/SoundManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
@@ -14,6 +13,7 @@
 #include "gui/menus/MapMenu.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/QuestLogMenu.h"
+#include "sound/SoundManager.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestClock.h"
 

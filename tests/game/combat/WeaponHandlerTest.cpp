@@ -10,7 +10,7 @@
 #include "gui/hud/Minimap.h"
 #include "tests/fx/ParticleRecords.h"
 #include "tests/game/combat/WeaponFixture.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 #include "world/World.h"
 
 namespace {

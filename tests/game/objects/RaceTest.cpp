@@ -9,8 +9,8 @@
 #include "game/script/EntityScriptHooks.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptFunctions.h"
-#include "game/sound/SoundManager.h"
 #include "gui/hud/Minimap.h"
+#include "sound/SoundManager.h"
 #include "tests/game/ai/paths/PathLevel.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/ItemLoot.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

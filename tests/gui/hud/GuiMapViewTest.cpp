@@ -3,10 +3,10 @@
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
-#include "game/sound/SoundManager.h"
 #include "gui/SpritePaintLog.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MapMenu.h"
+#include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/world/LevelFixture.h"
 

@@ -2,10 +2,10 @@
 // The menus on the real interface manager: the "interface" pack and the texts pack written at
 // run time into a folder of the test's own (the current folder while the bed lives), the
 // game's services recorded, and taps delivered through the touch manager.
-#include "game/sound/SoundManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MenuServices.h"
+#include "sound/SoundManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/LayoutWriter.h"
 #include "tools/lib/TextPackWriter.h"

@@ -1,5 +1,5 @@
 #include "engine/core/StateMachineData.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 
 namespace {

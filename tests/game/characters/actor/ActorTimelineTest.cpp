@@ -7,11 +7,11 @@
 #include "game/combat/WeaponDef.h"
 #include "game/objects/camera/CameraEffect.h"
 #include "game/objects/camera/CameraManager.h"
-#include "game/sound/SoundManager.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundManager.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 #include "world/World.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "game/sound/MusicArray.h"
+#include "sound/MusicArray.h"
 
-#include "game/sound/MusicManager.h"
+#include "sound/MusicManager.h"
 
 MusicArray::~MusicArray() {
     if (MusicManager* music = MusicManager::GetInstance(); music && music->GetMusicArray() == this)

@@ -4,7 +4,7 @@
 #include "audio/SonraDriverFactory.h"
 #include "audio/SonraFileSystem.h"
 #include "engine/core/DirectorySource.h"
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/SoundPackWriter.h"

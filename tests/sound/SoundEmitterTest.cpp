@@ -1,10 +1,10 @@
-#include "game/sound/SoundEmitter.h"
-#include "game/sound/SoundEmitterComp.h"
+#include "sound/SoundEmitter.h"
+#include "sound/SoundEmitterComp.h"
 
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 #include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "game/sound/SoundEventPlayer.h"
+#include "sound/SoundEventPlayer.h"
 
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "game/sound/MusicArray.h"
-#include "game/sound/MusicManager.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "sound/MusicArray.h"
+#include "sound/MusicManager.h"
+#include "tests/sound/SoundPackFixture.h"
 
 #include <gtest/gtest.h>
 

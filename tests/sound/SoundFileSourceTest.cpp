@@ -1,8 +1,8 @@
 // The sounds and music folders: files loaded by name, once, into their groups; misses retried;
 // names that would leave the folder refused.
-#include "game/sound/SoundManager.h"
 #include "platform/AndroidLog.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "sound/SoundManager.h"
+#include "tests/sound/SoundPackFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/sound/SoundEventPlayer.h"
+#include "sound/SoundEventPlayer.h"
 
 #include "audio/SonraEngine.h"
-#include "game/sound/SoundManager.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelInstance.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 

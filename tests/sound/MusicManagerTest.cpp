@@ -1,7 +1,7 @@
-#include "game/sound/MusicManager.h"
+#include "sound/MusicManager.h"
 
 #include "engine/core/MemoryStream.h"
-#include "game/sound/MusicArray.h"
+#include "sound/MusicArray.h"
 
 #include <gtest/gtest.h>
 

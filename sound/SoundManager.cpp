@@ -1,4 +1,4 @@
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include "audio/SonraFileLoading.h"
 #include "engine/core/Application.h"

@@ -1,9 +1,9 @@
 // The sound manager on the game thread, playing, moving, pausing and stopping sounds and music
 // through sound players, while the engine's two update threads step and a third thread drains
 // the mix.
-#include "game/sound/SoundEventPlayer.h"
-#include "game/sound/SoundManager.h"
-#include "tests/game/sound/SoundPackFixture.h"
+#include "sound/SoundEventPlayer.h"
+#include "sound/SoundManager.h"
+#include "tests/sound/SoundPackFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // switch "autoPlay" and the scripts' SetActive. With "autoPlay" and a looping label it starts by
 // itself once the camera comes within earshot; without it it is disabled until a script turns
 // it on. It may follow a scene node it is attached to.
-#include "game/sound/SoundEventPlayer.h"
 #include "scene/graph/SceneNode.h"
+#include "sound/SoundEventPlayer.h"
 #include "world/WorldObject.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@ class Stream;
 class WritableStream;
 
 // Where the director looks, each replacing the world's answer when set: a hostile character
-// near the player (no combat check without it), the day flag (the lens flare's) and the
+// near the player (no combat check without it), the day flag (the world environment's) and the
 // step's duration (the application's).
 struct MusicSurroundings {
     bool (*hostileNear)() = nullptr;

@@ -1,13 +1,13 @@
-#include "game/sound/MusicManager.h"
+#include "sound/MusicManager.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
-#include "game/objects/LensFlare.h"
-#include "game/sound/MusicArray.h"
-#include "game/sound/SoundManager.h"
+#include "sound/MusicArray.h"
+#include "sound/SoundManager.h"
 #include "world/World.h"
+#include "world/WorldObjectEnvironment.h"
 
 #include <cctype>
 #include <cstring>
@@ -77,8 +77,8 @@ void MusicManager::Reset() {
 
 bool MusicManager::IsDay() const {
     if (surroundings.isDay) return surroundings.isDay();
-    const LensFlare* flare = LensFlare::GetInstance();
-    return !flare || flare->IsDay();
+    const WorldObjectEnvironment* environment = WorldObjectEnvironment::Get();
+    return !environment || environment->IsDaytime();
 }
 
 void MusicManager::Update() {

@@ -1,6 +1,6 @@
-#include "game/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
-#include "tests/game/sound/SoundPackFixture.h"
+#include "tests/sound/SoundPackFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/sound/SoundEmitter.h"
+#include "sound/SoundEmitter.h"
 
 #include "engine/core/Transform.h"
 #include "scene/graph/SceneNode.h"

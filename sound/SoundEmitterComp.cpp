@@ -1,4 +1,4 @@
-#include "game/sound/SoundEmitterComp.h"
+#include "sound/SoundEmitterComp.h"
 
 void SoundEmitterComp::LoadProperties() {
     Entity::LoadProperties();
