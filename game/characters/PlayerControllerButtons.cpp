@@ -6,12 +6,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerDef.h"
 #include "gui/GameScreens.h"
-#include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
-#include "gui/menus/InventoryMenu.h"
-#include "gui/menus/MapMenu.h"
-#include "gui/menus/MenuServices.h"
-#include "gui/menus/PauseMenu.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>

@@ -12,8 +12,6 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
-#include "game/quests/QuestCounter.h"
-#include "gui/Font.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"

@@ -11,7 +11,6 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
 #include "gui/GameScreens.h"
-#include "gui/menus/Popup.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"

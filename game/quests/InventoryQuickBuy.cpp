@@ -14,8 +14,6 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
-#include "gui/InterfaceManager.h"
-#include "gui/menus/Popup.h"
 #include "sound/SoundManager.h"
 #include "world/World.h"
 
