@@ -7,13 +7,13 @@
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
 #include "fx/particles/ParticleEffectPool.h"
-#include "game/script/ObjectPath.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelFolder.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
 #include "world/LevelTypeDesc.h"
+#include "world/ObjectPath.h"
 
 #include <memory>
 
