@@ -13,6 +13,7 @@
 #include "app/game/GameWorldEnvironment.h"
 #include "app/game/QuestGameHooks.h"
 #include "app/game/TrackingEvent.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestStep.h"
@@ -38,6 +39,7 @@ constexpr HookStep ServiceStep() {
 const HookStep Steps[] = {
     {[] { SetConnectivityProbe(HostIsInternetAvaliable); }, [] { SetConnectivityProbe(nullptr); }},
     {InstallGameWorld, RemoveGameWorld},
+    {InstallParticleTemplateReader, RemoveParticleTemplateReader},
     {InstallDebugTextHooks, RemoveDebugTextHooks},
     {InstallQuestGameHooks, RemoveQuestGameHooks},
     ServiceStep<MenuServices, GameMenuServices>(),

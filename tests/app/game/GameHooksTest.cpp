@@ -14,6 +14,7 @@
 #include "game/quests/Quest.h"
 #include "scene/graph/DebugDrawHelpers.h"
 #include "tests/support/GameTestBed.h"
+#include "world/LevelSectionReaders.h"
 #include "world/WorldObjectEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ namespace {
 std::vector<std::pair<std::string, bool>> Installed() {
     return {
         {"world objects", WorldObjectEnvironment::Get() != nullptr},
+        {"particle templates",
+         LevelSectionReaders::Find(LevelSectionReaders::ParticleTemplateTag) != nullptr},
         {"debug text", GetDebugTextHooks().drawText2D != nullptr},
         {"quests", Quest::gameHooks.timerFor != nullptr},
         {"menus", dynamic_cast<GameMenuServices*>(&MenuServices::Get()) != nullptr},
