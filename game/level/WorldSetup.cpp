@@ -1,3 +1,5 @@
+// The World's setting-up and tearing-down: loading the level file, making and destroying the
+// managers of a level in their order, the loading passes, and the level state in saves.
 #include "world/World.h"
 
 #include "engine/core/FilePath.h"
@@ -51,9 +53,6 @@
 #include "game/script/ScriptFunctions.h"
 #include "game/sound/MusicManager.h"
 #include "gui/FloatingTextManager.h"
-#include "gui/GuiMapView.h"
-#include "gui/Minimap.h"
-#include "gui/menus/QuestLogMenu.h"
 #include "render/driver/DeviceProfile.h"
 #include "render/driver/RenderTargetBase.h"
 #include "render/driver/Renderer.h"
@@ -68,11 +67,9 @@
 #include "scene/models/ModelManager.h"
 #include "world/CameraTarget.h"
 #include "world/Entity.h"
-#include "world/LevelTypeDesc.h"
-#include "world/ObjectClassTable.h"
 #include "world/PlaceholderTextTable.h"
 #include "world/TypeIndexMap.h"
-#include "world/WorldObject.h"
+#include "world/WorldObjectEnvironment.h"
 
 #include <algorithm>
 #include <array>
@@ -81,12 +78,6 @@
 #include <vector>
 
 namespace {
-
-// The names entered before any level, in index order after "null".
-constexpr std::array<const char*, 8> BuiltinTypeNames = {
-    "deco", "player", "camera", "marker", "npc", "interactible", "mapIcon", "vehicle"};
-// Camera's index variable is set when the first camera is made.
-constexpr const char* CameraTypeName = "camera";
 
 // The delimiters of a level path; its second piece names the level.
 constexpr char LevelPathDelimiters[] = "/.";
@@ -113,7 +104,6 @@ constexpr int32_t NoBlend = -1;
 // The distortion target the high-quality profiles draw with.
 constexpr const char* DistortTargetName = "distort_fb";
 constexpr const char* DistortTargetFormat = "T888";
-constexpr const char* HighDetailSuffixFormat = "%s_ipad2";
 constexpr const char* LevelScriptKey = "levelScript";
 constexpr std::array<const char*, 3> ShakeEffectNames = {
     "CameraEffect_shakeSoft", "CameraEffect_shakeMedium", "CameraEffect_shakeHard"};
@@ -185,16 +175,6 @@ bool CheckpointNameLess(const Entity* a, const Entity* b) {
 
 } // namespace
 
-const std::array<const char*, World::LevelPathCount> World::LevelPaths = {
-    "levels/a03.bquarn",
-    "levels/a04.bquarn",
-    "levels/a05.bquarn",
-    "levels/a06.bquarn",
-    "levels/a06_cementerydungeon.bquarn",
-    "levels/a06_ponddungeon.bquarn",
-    "levels/a04_ranchdungeon.bquarn",
-};
-
 World::World() {
     AmbientMapTexture::SetCurrent(&ambientMapTexture);
     // Destinations of a level before do not send travellers into this one.
@@ -203,8 +183,6 @@ World::World() {
 
 World::~World() {
     SetScriptWorldHooks(ScriptWorldHooks{});
-    // The quest log's selection is one of this World's linkers.
-    QuestLogMenu::ForgetWorld(this);
     ActorStateCollection::DestroyAll();
     defaultCamera.reset();
     lensFlare.reset();
@@ -217,8 +195,6 @@ World::~World() {
     DestroyInstance<SoulPool>();
     DestroyInstance<LostRoomRegistry>();
     DestroyInstance<CampsiteRegistry>();
-    // The map keeps no marker of this level's objects.
-    GuiMapView::ForgetAllObjects();
     DestroyInstance<FloatingTextManager>();
     DestroyInstance<MusicManager>();
 
@@ -226,7 +202,10 @@ World::~World() {
     FogManager::DestroyInstance();
     AchievementManager::DestroyInstance();
     DestroyInstance<PlaceholderTextTable>();
-    DestroyInstance<Minimap>();
+    // The screens keep nothing of this level: the quest log's selection (one of this World's
+    // linkers), the world map's markers, the minimap.
+    if (WorldObjectEnvironment* environment = WorldObjectEnvironment::Get())
+        environment->ForgetWorld(this);
 
     if (Renderer* renderer = SystemRenderer(); renderer && renderer->camera == camera.get())
         renderer->camera = nullptr;
@@ -464,15 +443,6 @@ void World::PurgeUnused() {
     entities.FreeIndexes();
 }
 
-Entity* World::FindHighDetailVariant(const PooledString& name) {
-    if (!OnHighQualityProfile()) return nullptr;
-    return entities.FindByName(PooledString(FormatString(HighDetailSuffixFormat, name.c_str())));
-}
-
-PathNetwork* World::GetUrbanNetwork(size_t index) const {
-    return index < urbanNetworks.size() ? urbanNetworks[index].get() : nullptr;
-}
-
 void World::SaveLevelState(KeyValueTable& table, bool destroyQueued) {
     NPCSpawnArea::StopAll();
     if (destroyQueued) DestroyAllQueued();
@@ -498,52 +468,4 @@ void World::LoadLevelState(KeyValueTable& table) {
         if (music && globalsRead) music->Load(stream);
     }
     if (AmbientMap* ambient = AmbientMap::GetCurrent()) ambient->SetEnabled(true);
-}
-
-void World::RegisterBuiltinTypeIndices() {
-    TypeIndexMap& map = TypeIndexMap::Instance();
-    if (!map.IsEmpty()) return;
-    map.Enter(PooledString("null"), 0);
-    const ObjectClassTable& table = ObjectClassTable::Instance();
-    for (const char* text : BuiltinTypeNames) {
-        PooledString name(text);
-        map.Enter(name, int32_t(map.Size() + 1));
-        int32_t index = map.Find(name);
-        const ObjectClassTable::Row* row = table.Find(name);
-        if (row && row->objectClass.typeIndex && CompareNoCase(text, CameraTypeName) != 0)
-            *row->objectClass.typeIndex = index;
-    }
-}
-
-Entity* World::CreateObject(const LevelTypeDesc* type) {
-    // A record without a name counts as named by the empty text, like the level's own "".
-    static const PooledString emptyName("");
-    const PooledString& name = type && type->name ? *type->name : emptyName;
-    int32_t index = TypeIndexMap::Instance().IndexOf(name);
-    const ObjectClassTable& table = ObjectClassTable::Instance();
-    if (const ObjectClassTable::Row* row = table.Find(name)) {
-        Entity* object = row->objectClass.create(type);
-        if (row->objectClass.typeIndex) *row->objectClass.typeIndex = index;
-        if (row->objectClass.onCreated) row->objectClass.onCreated(*this, *object);
-        return object;
-    }
-    Entity* object = new Entity(type);
-    if (ObjectClass::OnCreated hook = table.FindPlainHook(name)) hook(*this, *object);
-    return object;
-}
-
-void World::SetInUpdateList(WorldObject* object, bool on) {
-    updateList.Set(object, on);
-}
-
-void World::SetInDrawList(WorldObject* object, bool on) {
-    drawList.Set(object, on);
-}
-
-bool IsCharacter(const Entity* object) {
-    if (object == nullptr) return false;
-    static const PooledString npc("npc"), player("player"), vehicle("vehicle");
-    const TypeIndexMap& map = TypeIndexMap::Instance();
-    int32_t index = object->GetTypeIndex();
-    return index == map.Find(npc) || index == map.Find(player) || index == map.Find(vehicle);
 }
