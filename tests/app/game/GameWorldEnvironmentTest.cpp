@@ -18,15 +18,6 @@ bool OnMinimap(const Entity* object) {
     });
 }
 
-// The owner of this step's first vehicle icon, or null.
-Entity* FirstVehicleOnMinimap() {
-    const Minimap* minimap = Minimap::GetInstance();
-    for (int32_t i = 0; i < minimap->iconCount; ++i)
-        if (minimap->icons[size_t(i)].iconFrame == Minimap::VehicleFrame)
-            return minimap->icons[size_t(i)].owner;
-    return nullptr;
-}
-
 bool InWorld(const Entity* object) {
     const World* world = World::GetInstance();
     return std::find(world->entities.begin(), world->entities.end(), object) !=
@@ -37,17 +28,22 @@ using GameWorldEnvironmentTest = DemoGameplayTest;
 
 TEST_F(GameWorldEnvironmentTest, AnObjectTheWorldsFrameDestroysLeavesTheMinimap) {
     Frame();
-    ASSERT_NE(Minimap::GetInstance(), nullptr);
-    Entity* horse = FirstVehicleOnMinimap();
-    ASSERT_NE(horse, nullptr) << "the saddled horse stands beside the player";
+    Minimap* minimap = Minimap::GetInstance();
+    ASSERT_NE(minimap, nullptr);
+    // A plain level object with an icon of this step; the destroy queue takes it once hidden.
+    World* world = World::GetInstance();
+    Entity* crate = world->CreateObject(nullptr);
+    world->entities.Add(crate);
+    minimap->AddIcon(*player->GetPosition(), *player->GetPosition(), Minimap::QuestStepFrame,
+                     crate);
+    crate->SetVisible(false);
+    world->QueueDestroy(crate);
     // With a message on the HUD the World runs its frame and the minimap keeps its icons.
     gameplay->SetHudMode(GS_GamePlay::HudMessage);
-    horse->SetVisible(false);
-    World::GetInstance()->QueueDestroy(horse);
-    ASSERT_TRUE(OnMinimap(horse));
+    ASSERT_TRUE(OnMinimap(crate));
     Frame();
-    EXPECT_FALSE(InWorld(horse)) << "the destroy queue takes a hidden object at once";
-    EXPECT_FALSE(OnMinimap(horse));
+    EXPECT_FALSE(InWorld(crate)) << "the destroy queue takes a hidden object at once";
+    EXPECT_FALSE(OnMinimap(crate));
 }
 
 TEST_F(GameWorldEnvironmentTest, TheMinimapGoesWithTheWorld) {
