@@ -14,6 +14,7 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
 #include "game/quests/QuestStepCollection.h"
+#include "gui/Minimap.h"
 #include "gui/menus/Popup.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
@@ -91,6 +92,9 @@ protected:
         QuestStep::ResetLists();
         if (world) world->SetPlayer(nullptr);
         world.reset();
+        // The player controller's minimap: without the game's world environment the World
+        // leaves it behind.
+        delete Minimap::GetInstance();
         Quest::hiddenStateObjects.clear();
         RenderScene::SetCurrent(nullptr);
         ModelManager::Destroy();

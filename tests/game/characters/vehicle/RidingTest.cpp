@@ -18,6 +18,7 @@
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
+#include "gui/Minimap.h"
 #include "gui/TouchManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationCache.h"
@@ -440,6 +441,8 @@ protected:
         if (!ours) delete called;
         cameras.reset();
         levelDef.reset();
+        // The controller's minimap, which the game's world environment would take with a World.
+        delete Minimap::GetInstance();
         RidingTest::TearDown();
     }
     void Step(int32_t count = 1) {

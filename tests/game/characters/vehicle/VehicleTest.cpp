@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace vehicle_fixture;
 
@@ -118,6 +119,8 @@ TEST_F(VehicleTest, DespawnLeavesTheRegistryAndEveryReference) {
     controller.playerHorse = horse.get();
     Minimap* map = Minimap::GetInstance();
     ASSERT_NE(map, nullptr);
+    // The controller's minimap: without the game's world environment no World takes it.
+    std::unique_ptr<Minimap> ownMap(map);
     map->icons[0].owner = horse.get();
     map->icons[1].owner = other.get();
     map->iconCount = 2;
