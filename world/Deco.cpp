@@ -4,7 +4,6 @@
 #include "engine/core/Matrix4.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
-#include "game/script/EntityScriptHooks.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"
@@ -17,7 +16,7 @@
 #include "world/EntityProperty.h"
 #include "world/LevelClip.h"
 #include "world/ModelLodSource.h"
-#include "world/World.h"
+#include "world/ObjectScriptHooks.h"
 #include "world/WorldObjectEnvironment.h"
 
 #include <algorithm>
@@ -86,9 +85,8 @@ void Deco::LoadProperties() {
     ReadStateProperties();
     static const PooledString scriptName("OnAnimatedScript");
     if (HasProperty(scriptName)) {
-        World* world = World::GetInstance();
-        scriptHooks = std::make_unique<EntityScriptHooks>(world ? world->GetLuaHost() : nullptr);
-        scriptHooks->Bind(this);
+        if (WorldObjectEnvironment* environment = WorldObjectEnvironment::Get())
+            scriptHooks = environment->BindScriptHooks(*this);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 class AnimatedModelInstance;
-class EntityScriptHooks;
+class ObjectScriptHooks;
 class SceneNode;
 
 class Deco : public WorldObject, public CameraTarget {
@@ -78,7 +78,8 @@ public:
     const PooledString& GetTextureAnimationName() const { return textureAnimationName; }
     const MaterialList& GetDayMaterials() const { return dayMaterials; }
     const MaterialList& GetNightMaterials() const { return nightMaterials; }
-    EntityScriptHooks* GetScriptHooks() const { return scriptHooks.get(); }
+    // Bound when the object has an "OnAnimatedScript" property and the environment runs scripts.
+    ObjectScriptHooks* GetScriptHooks() const { return scriptHooks.get(); }
     const DecoModelSettings* GetModelSettings() const { return modelSettings.get(); }
 
     // The character classes clear it before loading: their model comes from their definition.
@@ -104,7 +105,7 @@ protected:
     PooledString textureAnimationName;
     AnimatedModelInstance* model = nullptr; // made and destroyed through the model manager
     bool daySeen = true;
-    std::unique_ptr<EntityScriptHooks> scriptHooks;
+    std::unique_ptr<ObjectScriptHooks> scriptHooks;
     int32_t savedPoseMode = 0;
     std::unique_ptr<DecoModelSettings> modelSettings;
     // The second target value that a deco never changes.

@@ -6,12 +6,12 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
-#include "game/script/ObjectPath.h"
 #include "render/driver/DeviceProfile.h"
 #include "scene/animation/AnimationCache.h"
 #include "world/LevelClip.h"
 #include "world/LevelScene.h"
 #include "world/LevelTypeDesc.h"
+#include "world/ObjectPath.h"
 
 #include <algorithm>
 #include <cmath>

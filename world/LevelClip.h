@@ -3,9 +3,9 @@
 // and tracks of entity-property values keyed by the path of the property they drive. Entities
 // bind to a clip by id and evaluate it at a time in milliseconds; movies start several bindings
 // at once. Every time is frame * 1000 / frameRate, truncated.
-#include "game/script/ObjectPath.h"
 #include "world/ClipTrack.h"
 #include "world/LevelRecord.h"
+#include "world/ObjectPath.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,12 +1,12 @@
 #include "world/LevelFolder.h"
 
 #include "engine/core/DataReader.h"
-#include "fx/particles/ParticleEffectPool.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
 #include "world/LevelScene.h"
+#include "world/LevelSectionReaders.h"
 #include "world/LevelTypeDesc.h"
 
 #include <memory>
@@ -82,13 +82,11 @@ bool LevelFolder::ReadChild(DataReader& in, LevelScene& scene, uint8_t tag, uint
         scene.movies.Add(movie.release());
         return true;
     }
-    case 's': {
-        std::unique_ptr<ParticleEffectPool> pool(scene.CreateParticleTemplate());
-        if (!pool->Load(in)) return false;
-        scene.particleTemplates.Add(pool.release());
-        return true;
-    }
     default:
+        if (const LevelSectionReader* reader = LevelSectionReaders::Find(tag))
+            return reader->read(in, scene);
+        if (tag == LevelSectionReaders::ParticleTemplateTag)
+            return in.Fail("level particle template, and no reader for it is installed");
         return true; // the tag byte is the whole child
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A folder of the level's tree: entities, sub-folders and groups in file order, and, as further
-// children, the level's clips, movies and particle templates. Reading a folder creates every
-// object in it through the factory of the scene that reads it and registers each in the scene's
-// table for its kind; the scene owns them all, the folder only lists them.
+// children, the level's clips, movies and the records of the installed section readers (the
+// particle templates). Reading a folder creates every object in it through the factory of the
+// scene that reads it and registers each in the scene's table for its kind; the scene owns them
+// all, the folder only lists them.
 #include "world/LevelRecord.h"
 
 #include <vector>

@@ -6,14 +6,14 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
-#include "fx/particles/ParticleEffectPool.h"
-#include "game/script/ObjectPath.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelFolder.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
+#include "world/LevelSectionReaders.h"
 #include "world/LevelTypeDesc.h"
+#include "world/ObjectPath.h"
 
 #include <memory>
 
@@ -78,10 +78,6 @@ LevelClip* LevelScene::CreateClip() {
 
 LevelMovie* LevelScene::CreateMovie() {
     return new LevelMovie();
-}
-
-ParticleEffectPool* LevelScene::CreateParticleTemplate() {
-    return new ParticleEffectPool();
 }
 
 bool LevelScene::Load(Stream& stream) {
@@ -258,7 +254,8 @@ void LevelScene::DeleteObjects() {
     folders.DeleteAll();
     entities.DeleteAll();
     clips.DeleteAll();
-    particleTemplates.DeleteAll();
+    // The particle templates and any other records of the installed section readers.
+    LevelSectionReaders::DeleteAll(*this);
 }
 
 void LevelScene::Clear() {

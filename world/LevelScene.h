@@ -51,7 +51,6 @@ public:
     virtual LevelGroup* CreateGroup();
     virtual LevelClip* CreateClip();
     virtual LevelMovie* CreateMovie();
-    virtual ParticleEffectPool* CreateParticleTemplate();
 
     // Reads a whole level file into the scene, which becomes current. False, with a log line,
     // when the file is damaged (what was read stays in the tables for the owner to delete), and
@@ -81,7 +80,8 @@ public:
 
     // Deletes every object of the tables, holders of pointers before what they point at:
     // movies and groups (entities, clips), folders (their children), entities (clips and
-    // their parents; each detaches from the others as it goes), clips, particle templates.
+    // their parents; each detaches from the others as it goes), clips, and what the installed
+    // section readers read (the particle templates).
     void DeleteObjects();
     // Deletes every type record and empties the string table.
     void Clear();
@@ -106,6 +106,7 @@ public:
     EntityTable<LevelGroup> groups;
     EntityTable<LevelClip> clips;
     EntityTable<LevelMovie> movies;
+    // Read and deleted by the particle templates' section reader.
     EntityTable<ParticleEffectPool> particleTemplates;
     PooledString sceneName; // of the last root record read
 

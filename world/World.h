@@ -3,6 +3,11 @@
 // update each logic step and to draw each frame, the characters, the map icons, the campsites
 // and the lost-room doors. It makes every level object through the object class table and gives
 // every type name its index. One World is current at a time.
+//
+// The level data's members are defined in world/World.cpp; the members that drive the game's
+// managers of a level (setting up and tearing down, the frame, the destroy queue) are defined
+// above the game rules, in game/level. The World tells the game's screens of a departing object
+// or level through WorldObjectEnvironment.
 #include "engine/core/InstanceHolder.h"
 #include "engine/core/Vec3.h"
 #include "world/AmbientMapTexture.h"

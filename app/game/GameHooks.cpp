@@ -15,6 +15,7 @@
 #include "app/game/GameTutorialServices.h"
 #include "app/game/GameWorldEnvironment.h"
 #include "app/game/QuestGameHooks.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
@@ -50,6 +51,7 @@ const CameraNode* SceneCamera() {
 const HookStep Steps[] = {
     {[] { SetConnectivityProbe(HostIsInternetAvaliable); }, [] { SetConnectivityProbe(nullptr); }},
     {InstallGameWorld, RemoveGameWorld},
+    {InstallParticleTemplateReader, RemoveParticleTemplateReader},
     {[] { InstallDebugTextHooks(SceneCamera); }, RemoveDebugTextHooks},
     {InstallHudPageKinds, RemoveHudPageKinds},
     {InstallQuestGameHooks, RemoveQuestGameHooks},

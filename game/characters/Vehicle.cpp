@@ -457,9 +457,11 @@ void Vehicle::Revive() {
 }
 
 void Vehicle::FireEnterHook() {
-    if (EntityScriptHooks* hooks = GetScriptHooks()) hooks->Fire(EnterHookEvent);
+    if (EntityScriptHooks* hooks = EntityScriptHooks::Of(GetScriptHooks()))
+        hooks->Fire(EnterHookEvent);
 }
 
 void Vehicle::FireExitHook() {
-    if (EntityScriptHooks* hooks = GetScriptHooks()) hooks->Fire(ExitHookEvent);
+    if (EntityScriptHooks* hooks = EntityScriptHooks::Of(GetScriptHooks()))
+        hooks->Fire(ExitHookEvent);
 }

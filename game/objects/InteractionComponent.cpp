@@ -66,7 +66,7 @@ void InteractionComponent::Init(Entity* boundOwner, bool withHooks) {
     // A deco that compiled its event properties already keeps them: compiling clears the
     // source texts, so a second set of hooks would have no handlers.
     if (auto* deco = dynamic_cast<Deco*>(interactionOwner); deco && deco->GetScriptHooks()) {
-        eventHooks = deco->GetScriptHooks();
+        eventHooks = EntityScriptHooks::Of(deco->GetScriptHooks());
         return;
     }
     World* world = World::GetInstance();

@@ -7,6 +7,8 @@
 //
 // The hooks also keep the last few events fired and inline scripts asked for, in order, for the
 // level code's own checks.
+#include "world/ObjectScriptHooks.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +17,7 @@
 class Entity;
 class LuaManager;
 
-class EntityScriptHooks {
+class EntityScriptHooks : public ObjectScriptHooks {
 public:
     static constexpr size_t EventCount = 32;
     // How many fired events and inline scripts the hooks remember.
@@ -58,9 +60,15 @@ public:
     // Runs the text, then starts the global "Y<id>_<number>" with this and other. A new inline
     // script of one name releases the reference its previous run took.
     void RunInlineScript(const std::string& text, Entity* self, Entity* other, int32_t id,
-                         int32_t number);
+                         int32_t number) override;
     // Drops the handlers and the records.
-    void Clear();
+    void Clear() override;
+
+    // The hooks of a level object, which the game's environment binds as this class; null for
+    // none.
+    static EntityScriptHooks* Of(ObjectScriptHooks* hooks) {
+        return static_cast<EntityScriptHooks*>(hooks);
+    }
 
     LuaManager* GetHost() const { return host; }
     Entity* GetOwner() const { return owner; }

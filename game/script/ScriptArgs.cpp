@@ -1,12 +1,12 @@
 #include "game/script/ScriptArgs.h"
 
 #include "game/script/LuaManager.h"
-#include "game/script/ObjectPath.h"
 #include "world/Entity.h"
 #include "world/LevelClip.h"
 #include "world/LevelFolder.h"
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
+#include "world/ObjectPath.h"
 #include "world/World.h"
 
 #include <lua.hpp>

@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzLevel.h"
 
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/TempDir.h"
@@ -58,7 +59,8 @@ void LoadFuzzLevel(World& world, int maxSteps) {
 }
 
 FuzzLevelFolder::FuzzLevelFolder(const std::vector<uint8_t>& levelBytes) {
-    static const bool registered = (RegisterBuiltinObjectClasses(), true);
+    static const bool registered =
+        (RegisterBuiltinObjectClasses(), InstallParticleTemplateReader(), true);
     (void)registered;
     static TempDir folder;
     if (StartFolder() < 0 || chdir(folder.Path().c_str()) != 0) return;

@@ -1,10 +1,10 @@
 #include "tests/world/LevelFileFixture.h"
 
 #include "engine/core/System.h"
-#include "game/script/ObjectPath.h"
 #include "scene/animation/AnimationCache.h"
 #include "tests/support/TestApplication.h"
 #include "world/LevelTypeDesc.h"
+#include "world/ObjectPath.h"
 
 #include <gtest/gtest.h>
 

@@ -303,10 +303,20 @@ TEST_F(DecoTest, ALoadedDecoStartsItsSavedAnimationFromTheBeginning) {
     EXPECT_STREQ(restored->GetAnimationName().c_str(), "spin.anim");
 }
 
+// Binds script hooks as the game's environment does, here without a script host.
+struct ScriptingSky : DayNight {
+    std::unique_ptr<ObjectScriptHooks> BindScriptHooks(Entity& owner) override {
+        auto hooks = std::make_unique<EntityScriptHooks>(nullptr);
+        hooks->Bind(&owner);
+        return hooks;
+    }
+};
+
 TEST_F(DecoTest, ClipKeysStartAnimationsAndRecordInlineScripts) {
+    ScriptingSky sky;
     Deco* deco = Load({Label("Model", "crate.zor"), Text("OnAnimatedScript", "Wave()")});
     ASSERT_NE(deco->GetScriptHooks(), nullptr);
-    EXPECT_EQ(deco->GetScriptHooks()->GetOwner(), deco);
+    EXPECT_EQ(EntityScriptHooks::Of(deco->GetScriptHooks())->GetOwner(), deco);
     LevelClip clip;
     clip.id = 50;
     clip.frameRate = 30;
@@ -320,7 +330,7 @@ TEST_F(DecoTest, ClipKeysStartAnimationsAndRecordInlineScripts) {
     for (EntityProperty& key : *track.GetProperties()) deco->OnClipPropertyChanged(key, 1000);
     EXPECT_STREQ(deco->GetAnimationName().c_str(), "spin.anim");
     EXPECT_TRUE(deco->GetModel()->player->looping);
-    const auto& scripts = deco->GetScriptHooks()->GetInlineScripts();
+    const auto& scripts = EntityScriptHooks::Of(deco->GetScriptHooks())->GetInlineScripts();
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0].text, "Jump()");
     EXPECT_EQ(scripts[0].self, deco);
@@ -328,6 +338,18 @@ TEST_F(DecoTest, ClipKeysStartAnimationsAndRecordInlineScripts) {
     EXPECT_EQ(scripts[0].id, 50);
     EXPECT_EQ(scripts[0].number, 30);
     deco->BindClip(nullptr);
+}
+
+TEST_F(DecoTest, WithoutAnEnvironmentNoScriptIsBoundOrRun) {
+    Deco* deco = Load({Label("Model", "crate.zor"), Text("OnAnimatedScript", "Wave()")});
+    EXPECT_EQ(deco->GetScriptHooks(), nullptr);
+    EntityRecordDesc keys;
+    keys.properties = {Text("OnAnimatedScript", "Jump()")};
+    level.Install();
+    Entity track;
+    ASSERT_TRUE(level.ReadInto(track, keys));
+    for (EntityProperty& key : *track.GetProperties()) deco->OnClipPropertyChanged(key, 1000);
+    EXPECT_EQ(deco->GetScriptHooks(), nullptr);
 }
 
 TEST_F(DecoTest, ATextureAnimationScrollsAndRestartsFromItsStart) {

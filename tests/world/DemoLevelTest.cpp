@@ -10,6 +10,7 @@
 #include "fx/effects/BurnEffectDef.h"
 #include "fx/effects/Effect.h"
 #include "fx/effects/TrailDef.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/ai/paths/PathNetwork.h"
 #include "game/ai/paths/PathNode.h"
 #include "game/characters/Player.h"
@@ -42,6 +43,7 @@ protected:
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(TARNWICK_GAMEDATA_DIR), 0);
         InstallGameWorld();
+        InstallParticleTemplateReader();
         // The folders the level loader mounts for the decos' models and animations.
         FileSystem* files = FileSystem::GetInstance();
         files->MountDirectory(PooledString("models"), PooledString("zor"));

@@ -4,6 +4,7 @@
 // are LevelFixture's.
 #include "engine/core/MemoryStream.h"
 #include "fx/particles/ParticleEffectPool.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "tests/support/TestClock.h"
 #include "tests/world/LevelFixture.h"
 #include "tools/lib/LevelWriter.h"
@@ -37,6 +38,8 @@ public:
 
 class OwningScene : public LevelScene {
 public:
+    // The game installs the particle templates' reader at start-up, and it stays.
+    OwningScene() { InstallParticleTemplateReader(); }
     ~OwningScene() override { DeleteObjects(); }
 };
 

@@ -1,10 +1,10 @@
 #include "tests/world/LevelFileFixture.h"
 
 #include "engine/core/KeyValueTable.h"
-#include "game/script/ObjectPath.h"
 #include "platform/AndroidLog.h"
 #include "tests/support/TestClock.h"
 #include "world/LevelTypeDesc.h"
+#include "world/ObjectPath.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/DebugDrawHelpers.h"
 #include "tests/support/GameTestBed.h"
+#include "world/LevelSectionReaders.h"
 #include "world/WorldObjectEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ namespace {
 std::vector<std::pair<std::string, bool>> Installed() {
     return {
         {"world objects", WorldObjectEnvironment::Get() != nullptr},
+        {"particle templates",
+         LevelSectionReaders::Find(LevelSectionReaders::ParticleTemplateTag) != nullptr},
         {"debug text", GetDebugTextHooks().drawText2D != nullptr},
         {"hud page kinds", GuiPageKinds::Find(InterfaceLevel::MapViewRecord) != nullptr},
         {"quests", Quest::gameHooks.timerFor != nullptr},

@@ -2,6 +2,7 @@
 // Weapon, projectile and damage definitions written as a JSON level description at run time,
 // compiled by the level writer and loaded by a World through its first loading pass.
 #include "engine/core/MemoryStream.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "tools/lib/LevelDescription.h"
 #include "tools/lib/StreamWriter.h"
@@ -247,6 +248,7 @@ public:
     // load runs them.
     bool LoadInto(World& world, bool readyWorld = false) const {
         RegisterBuiltinObjectClasses();
+        InstallParticleTemplateReader();
         const std::vector<uint8_t> bytes = Bytes();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
         if (!world.Load(stream)) return false;

@@ -8,6 +8,7 @@
 #include "fx/effects/EffectManager.h"
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEffectPool.h"
+#include "fx/particles/ParticleTemplateReader.h"
 #include "game/characters/Player.h"
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
@@ -85,6 +86,7 @@ protected:
     // Reads the level, sets it up and runs both loading passes, as the loading state does.
     void Load() {
         RegisterBuiltinObjectClasses();
+        InstallParticleTemplateReader();
         const std::vector<uint8_t> bytes = level.Bytes();
         MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("levels/w.bquarn"));
         ASSERT_TRUE(world.Load(stream));

@@ -99,7 +99,11 @@ struct AmbushFixture : ::testing::Test {
         Own(new VehicleDef(), 21, {});
         RandomSeed(7);
     }
-    ~AmbushFixture() override { Quest::currentAmbushQuest = nullptr; }
+    ~AmbushFixture() override {
+        Quest::currentAmbushQuest = nullptr;
+        // Without the game's world environment the World leaves the minimap to its maker.
+        delete minimap;
+    }
 
     template <class T>
     T* Own(T* object, int32_t id, const Vec3& at) {

@@ -63,12 +63,14 @@ using riding_models::RiderModel;
 class TestVehicle : public Vehicle {
 public:
     TestVehicle() {
-        scriptHooks = std::make_unique<EntityScriptHooks>(nullptr);
-        scriptHooks->Bind(this);
+        auto hooks = std::make_unique<EntityScriptHooks>(nullptr);
+        hooks->Bind(this);
+        scriptHooks = std::move(hooks);
     }
     std::vector<int32_t> Fired() const {
         std::vector<int32_t> events;
-        for (const auto& e : GetScriptHooks()->GetFired()) events.push_back(e.event);
+        for (const auto& e : EntityScriptHooks::Of(GetScriptHooks())->GetFired())
+            events.push_back(e.event);
         return events;
     }
 };

@@ -1,11 +1,9 @@
 // The World during play: the logic step and the frame over its lists, the destroy queue that
 // removes run-time objects without a visible pop, and the small services game code asks of the
-// level (ground probes, indoor areas, checkpoint warps, cutscene skipping, clean-ups).
+// level (indoor areas, checkpoint warps, cutscene skipping, clean-ups).
 #include "world/World.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/StreamStrings.h"
-#include "engine/core/StreamValues.h"
 #include "fx/effects/EffectManager.h"
 #include "fx/effects/TrailManager.h"
 #include "fx/particles/ParticleEffectPool.h"
@@ -34,9 +32,6 @@
 #include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptSkipping.h"
-#include "gui/hud/GuiMapView.h"
-#include "gui/hud/Minimap.h"
-#include "scene/collision/CollisionWorld.h"
 #include "scene/graph/CameraNode.h"
 #include "scene/graph/RenderScene.h"
 #include "scene/models/ModelInstance.h"
@@ -45,23 +40,14 @@
 #include "world/LevelGroup.h"
 #include "world/LevelMovie.h"
 #include "world/WorldObject.h"
+#include "world/WorldObjectEnvironment.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// The rays of the ground probes start this high and reach this far down.
-constexpr float GroundRayTop = 150.0f;
-constexpr float GroundRayLength = 300.0f;
-constexpr float GroundRayLongLength = 600.0f;
-constexpr float NearRayTop = 45.0f;
-constexpr float NearRayLength = 90.0f;
-const Vec3 Down{0.0f, 0.0f, -1.0f};
 // The campsite's rest state that a warp onto it starts.
 constexpr int32_t CampsiteWarpRestState = 5;
-// The draw list state gives every object this level of detail.
-constexpr float DrawStateDetail = 100.0f;
 
 enum WarpMode : int32_t { FromFirst = 0, FromCurrent = 1, FromLast = 2 };
 
@@ -100,21 +86,9 @@ void EraseAll(std::vector<T*>& list, const void* object) {
     std::erase_if(list, [object](const T* item) { return item == object; });
 }
 
-template <class T>
-void EraseFirst(std::vector<T*>& list, const Entity* object) {
-    auto it = std::find(list.begin(), list.end(), object);
-    if (it != list.end()) list.erase(it);
-}
-
 const Vec3& PositionOf(const Entity* object) {
     const Vec3* position = object->GetPosition();
     return position ? *position : Entity::ZeroVector;
-}
-
-void WriteFloat(WritableStream& stream, float value) {
-    int32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteInt32(stream, bits);
 }
 
 } // namespace
@@ -176,34 +150,6 @@ void World::Render() {
     const auto* hero = dynamic_cast<const Player*>(player);
     if (hero && hero->IsAimViewActive() && hero->heldWeapon && hero->heldWeapon->HasAimModel())
         hero->heldWeapon->RenderAimModel();
-}
-
-void World::AddNpc(Entity* npc) {
-    if (npc == nullptr) return;
-    entities.Add(npc);
-    characters.push_back(npc);
-}
-
-void World::AddVehicle(Entity* vehicle) {
-    if (vehicle == nullptr) return;
-    entities.Add(vehicle);
-    vehicles.push_back(vehicle);
-}
-
-void World::RemoveNpc(Entity* npc) {
-    entities.Remove(npc);
-    EraseFirst(characters, npc);
-}
-
-void World::RemoveVehicle(Entity* vehicle) {
-    entities.Remove(vehicle);
-    EraseFirst(vehicles, vehicle);
-}
-
-void World::QueueDestroy(Entity* object) {
-    if (object == nullptr) return;
-    EraseFirst(destroyQueue, object);
-    destroyQueue.push_back(object);
 }
 
 void World::UpdateDestroyQueue() {
@@ -294,7 +240,9 @@ void World::ForgetObject(Entity* object) {
         drawList.Set(placed, false);
     }
     if (LevelDef* level = LevelDef::GetCurrent()) level->ForgetObject(object);
-    if (Minimap* minimap = Minimap::GetInstance()) minimap->ForgetObject(object);
+    // The minimap's icons and the world map's markers and the text of a tapped marker.
+    if (WorldObjectEnvironment* environment = WorldObjectEnvironment::Get())
+        environment->ForgetObject(object);
     // The links of the indoor areas to a fog area that goes.
     for (Entity* area : indoorAreas) {
         auto* indoor = dynamic_cast<InDoorArea*>(area);
@@ -320,8 +268,6 @@ void World::ForgetObject(Entity* object) {
     }
     for (Quest* quest : Quest::quests.Items()) quest->ForgetAmbushRole(object);
     NPCSpawnArea::ForgetCharacter(object);
-    // The world map's markers and the text of a tapped marker.
-    GuiMapView::ForgetObject(object);
     ProcNPC::ForgetCharacter(object);
     if (player == object) player = nullptr;
     if (currentCheckpoint == object) currentCheckpoint = nullptr;
@@ -377,32 +323,6 @@ void World::FastForwardCutscene(bool& skip) {
     }
 }
 
-bool World::ProbeGroundHeight(float x, float y, float& z) const {
-    CollisionWorld* collision = CollisionWorld::GetInstance();
-    if (collision == nullptr) return false;
-    const Vec3 origin{x, y, GroundRayTop};
-    Vec3 hitPoint;
-    CollisionHit hit;
-    if (!collision->RayCast(origin, Down, GroundRayLength, hitPoint, hit) &&
-        !collision->RayCast(origin, Down, GroundRayLongLength, hitPoint, hit))
-        return false;
-    z = hitPoint.z;
-    return true;
-}
-
-bool World::ProbeGroundNear(const Vec3& point, float& z, Vec3& normal, uint32_t& flags) const {
-    CollisionWorld* collision = CollisionWorld::GetInstance();
-    if (collision == nullptr) return false;
-    Vec3 hitPoint;
-    CollisionHit hit;
-    if (!collision->RayCast({point.x, point.y, NearRayTop}, Down, NearRayLength, hitPoint, hit))
-        return false;
-    z = hitPoint.z;
-    normal = hit.normal;
-    flags = hit.triangle.flags;
-    return true;
-}
-
 bool World::FindIndoorAreaAt(const Vec3& point, bool activateFog) const {
     for (const Entity* object : indoorAreas) {
         const auto* area = dynamic_cast<const InDoorArea*>(object);
@@ -452,27 +372,6 @@ void World::WarpToCheckpoint(int32_t step, int32_t mode) {
     }
 }
 
-void World::SetVisibleById(uint32_t id, bool visible) {
-    if (id == 0) return;
-    if (Entity* object = entities.FindById(id)) object->SetVisible(visible);
-}
-
 void World::ResetParticleBuffers() {
     if (ParticleManager* particles = ParticleManager::GetInstance()) particles->ResetBuffers();
-}
-
-void World::WriteDrawListState(WritableStream& stream) const {
-    WriteInt32(stream, int32_t(drawList.size()));
-    static const PooledString unnamed;
-    for (const WorldObject* object : drawList) {
-        WriteInt32(stream, object->GetId());
-        WritePooledString(stream, object->GetName() ? *object->GetName() : unnamed);
-        WriteFloat(stream, DrawStateDetail);
-        const uint8_t shown = !object->IsHidden() && object->IsAvailable() ? 1 : 0;
-        stream.Write(&shown, 1);
-    }
-}
-
-void World::WriteEmptyObjectList(WritableStream& stream) {
-    WriteInt32(stream, 0);
 }

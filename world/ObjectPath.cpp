@@ -1,4 +1,4 @@
-#include "game/script/ObjectPath.h"
+#include "world/ObjectPath.h"
 
 namespace {
 
