@@ -4,8 +4,8 @@
 // (LuaJitResumeBench, a program of its own: the two Lua headers cannot meet in one file).
 #include "bench/luajit/ResumeLoop.h"
 #include "engine/core/MemoryStream.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

@@ -19,7 +19,7 @@ int CleanHorses(lua_State* /*state*/) {
     return 0;
 }
 
-constexpr ScriptFunction GameScriptFunctions[] = {
+constexpr ScriptFunction WorldScriptFunctions[] = {
     {"CleanCorpses", CleanCorpses},
     {"CleanHorses", CleanHorses},
 };
@@ -34,15 +34,10 @@ void RegisterFunctionTable(LuaManager& host, std::span<const ScriptFunction> fun
     for (const ScriptFunction& entry : functions) host.RegisterFunction(entry.name, entry.function);
 }
 
-void RegisterScriptFunctions(LuaManager& host) {
-    RegisterFunctionTable(host, GameScriptFunctions);
-    RegisterObjectScriptFunctions(host);
-    RegisterSpawnAreaScriptFunctions(host);
-    RegisterDialogScriptFunctions(host);
-    RegisterCameraScriptFunctions(host);
-    RegisterSoundScriptFunctions(host);
-    RegisterCharacterScriptFunctions(host);
-    RegisterQuestScriptFunctions(host);
-    RegisterItemScriptFunctions(host);
+void RegisterWorldScriptFunctions(LuaManager& host) {
+    RegisterFunctionTable(host, WorldScriptFunctions);
+}
+
+void RunScriptPrelude(LuaManager& host) {
     host.LoadChunk(ScriptPrelude, "=prelude", true);
 }

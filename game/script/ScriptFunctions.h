@@ -1,7 +1,7 @@
 #pragma once
-// The game's script functions: the C functions every level script can call by name.
-// RegisterScriptFunctions makes each a global of a host's state, then runs the prelude
-// (ScriptPrelude.h). The families live in files of their own and register through it.
+// The frame of the game's script functions, the C functions every level script can call by
+// name: a family's table registers through RegisterFunctionTable. The families that act on the
+// game's rules live above the host, in game/level (GameScriptFunctions.h).
 #include "game/script/LuaManager.h"
 
 #include <span>
@@ -25,20 +25,7 @@ struct ScriptWorldHooks {
 // Replaces the hooks; ScriptWorldHooks{} empties them.
 void SetScriptWorldHooks(const ScriptWorldHooks& hooks);
 
-void RegisterScriptFunctions(LuaManager& host);
-// The objects, movement, animation and clip family (ObjectScriptFunctions.cpp).
-void RegisterObjectScriptFunctions(LuaManager& host);
-// The spawn-area family (SpawnAreaScriptFunctions.cpp).
-void RegisterSpawnAreaScriptFunctions(LuaManager& host);
-// The dialogs, messages, tutorials, minigames and control switches (DialogScriptFunctions.cpp).
-void RegisterDialogScriptFunctions(LuaManager& host);
-// The camera, cinematic, fade, waiting and world-visuals family (CameraScriptFunctions.cpp).
-void RegisterCameraScriptFunctions(LuaManager& host);
-// The sound and music family (SoundScriptFunctions.cpp).
-void RegisterSoundScriptFunctions(LuaManager& host);
-// The characters, AI, driving and weapons family (CharacterScriptFunctions.cpp).
-void RegisterCharacterScriptFunctions(LuaManager& host);
-// The quest, race and route family (QuestScriptFunctions.cpp).
-void RegisterQuestScriptFunctions(LuaManager& host);
-// The item, statistics, achievement, level, movie and saving family (ItemScriptFunctions.cpp).
-void RegisterItemScriptFunctions(LuaManager& host);
+// Registers "CleanCorpses" and "CleanHorses", which act through the hooks above.
+void RegisterWorldScriptFunctions(LuaManager& host);
+// Runs the prelude (ScriptPrelude.h) on the host, once every function is registered.
+void RunScriptPrelude(LuaManager& host);

@@ -2,11 +2,11 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/MemoryStream.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/MaterialDef.h"
 #include "game/objects/ParticleSystem.h"
 #include "game/script/EntityScriptHooks.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/Animation.h"
 #include "scene/animation/AnimationCache.h"

@@ -1,8 +1,8 @@
 #include "game/script/LuaManager.h"
 
 #include "engine/core/StateDataRegistry.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/LensFlare.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
 #include "platform/AndroidLog.h"
 

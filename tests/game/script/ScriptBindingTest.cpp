@@ -1,9 +1,9 @@
 #include "game/script/EntityScriptHooks.h"
 
 #include "engine/core/Quat.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
-#include "game/script/ScriptFunctions.h"
 #include "platform/AndroidLog.h"
 #include "tests/world/LevelFixture.h"
 #include "world/Entity.h"

@@ -2,11 +2,11 @@
 // gameplay state with missing and mistyped arguments, the look-at blends, the sway presets,
 // camera objects, and the player turned to look.
 #include "game/characters/PlayerController.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "gui/GuiLevel.h"
 #include "tests/world/LevelFixture.h"

@@ -3,10 +3,10 @@
 // the player's reference position follows, and particle systems and sound emitters that follow
 // a node of a model until the node goes.
 #include "game/characters/Player.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/ParticleSystem.h"
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "scene/graph/SceneNode.h"
 #include "sound/SoundEmitter.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"

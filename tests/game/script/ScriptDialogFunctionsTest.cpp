@@ -3,10 +3,10 @@
 // the tracking queue, with missing and mistyped arguments.
 #include "app/game/GameQuestServices.h"
 #include "engine/core/TextTable.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/NPCSpawnArea.h"
 #include "game/quests/QuestServices.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "game/script/ScriptSkipping.h"
 #include "gui/HudNotificationQueue.h"

@@ -1,7 +1,7 @@
 #include "game/script/LuaManager.h"
 
 #include "engine/core/MemoryStream.h"
-#include "game/script/ScriptFunctions.h"
+#include "game/level/GameScriptFunctions.h"
 #include "platform/AndroidLog.h"
 #include "tools/lib/ScriptGlobalsWriter.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A level in play for script calls: a World whose objects the test makes by id and name, and a
 // script host with every game function registered.
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "tests/world/LevelFixture.h"
 #include "world/World.h"
 

@@ -3,8 +3,8 @@
 // playing nothing, mistyped labels and ids, durations by id and by label, and sound emitters.
 #include "audio/Emitter.h"
 #include "audio/SonraEngineInternal.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/LuaManager.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
 #include "sound/MusicArray.h"
 #include "sound/MusicManager.h"

@@ -1,6 +1,6 @@
 #include "game/script/LuaManager.h"
 
-#include "game/script/ScriptFunctions.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
 #include "platform/AndroidLog.h"
 

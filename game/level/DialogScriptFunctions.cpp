@@ -3,10 +3,10 @@
 // player's controls. Texts are named by their id names in the text table; while scripts are
 // skipped a dialog never opens and reports itself open, so a waiting script runs on.
 #include "engine/core/TextTable.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/NPCSpawnArea.h"
 #include "game/quests/QuestServices.h"
 #include "game/script/ScriptArgs.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptGameplay.h"
 #include "game/script/ScriptSkipping.h"
 #include "gui/GameScreens.h"

@@ -2,8 +2,8 @@
 // drive sound emitters and choose the music set. While scripts are skipped, the ones that start
 // sounds or music do nothing and give no result. Times are milliseconds.
 #include "engine/core/PooledString.h"
+#include "game/level/GameScriptFunctions.h"
 #include "game/script/ScriptArgs.h"
-#include "game/script/ScriptFunctions.h"
 #include "game/script/ScriptSkipping.h"
 #include "sound/MusicArray.h"
 #include "sound/MusicManager.h"

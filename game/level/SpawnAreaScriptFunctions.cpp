@@ -1,8 +1,8 @@
 // The script functions that start, stop, pause and resume spawn areas. Each takes an area or a
 // group, whose members that are spawn areas it handles in order; anything else is left alone.
+#include "game/level/GameScriptFunctions.h"
 #include "game/objects/NPCSpawnArea.h"
 #include "game/script/ScriptArgs.h"
-#include "game/script/ScriptFunctions.h"
 #include "world/LevelGroup.h"
 
 #include <lua.hpp>
