@@ -165,11 +165,14 @@ AxisBox WorldBoxOf(const Entity& area) {
     return box;
 }
 
-// Names compared with 'A'..'Z' folded; a null name or a shared text is never less.
+// Names compared with 'A'..'Z' folded, the empty name first; a null name or a shared text is
+// never less. Nulls go last, so that the order stays a strict weak one for the sort.
 bool CheckpointNameLess(const Entity* a, const Entity* b) {
     const PooledString* x = a->GetName();
     const PooledString* y = b->GetName();
-    if (!x || !y || x->IsEmpty() || y->IsEmpty() || *x == *y) return false;
+    if (!x) return false;
+    if (!y) return true;
+    if (*x == *y) return false;
     return CompareNoCase(x->c_str(), y->c_str()) < 0;
 }
 

@@ -130,6 +130,28 @@ TEST_F(WorldTest, UnsafeMissingAndDamagedLevelsLeaveAnEmptyWorld) {
     }
 }
 
+// Empty names have their place in the order (first), so that the sort is given a strict weak
+// order whatever the level's names.
+TEST_F(WorldTest, CheckpointsWithEmptyNamesSortFirst) {
+    LevelFile file;
+    file.level.types = {{1, file.S("checkpoint"), 0}};
+    SetChildren(file, {EntityChild(1, 10, file.S("b")), EntityChild(1, 11, file.S("")),
+                       EntityChild(1, 12, file.S("A")), EntityChild(1, 13, file.S("")),
+                       EntityChild(1, 14, file.S("c"))});
+    Write("levels/a04.bquarn", file);
+
+    World world;
+    LoadWhole(world, "levels/a04.bquarn");
+    const EntityTable<Entity>& checkpoints = world.GetCheckpoints();
+    ASSERT_EQ(checkpoints.GetCount(), 5u);
+    const char* const order[] = {"", "", "A", "b", "c"};
+    for (uint32_t i = 0; i < 5; ++i) {
+        const PooledString* name = checkpoints[i]->GetName();
+        ASSERT_NE(name, nullptr) << i;
+        EXPECT_STREQ(name->c_str(), order[i]) << i;
+    }
+}
+
 TEST_F(WorldTest, InitSortsCheckpointsBoxesIndoorAreasAndGroupsUrbanNodes) {
     LevelFile file;
     file.level.types = {{1, file.S("checkpoint"), 0},
