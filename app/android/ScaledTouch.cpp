@@ -13,16 +13,20 @@ void Forward(Kind kind, int x, int y, int pointer) {
     if (!app) return;
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
-    const int scaledX = int(float(x) / float(TouchScale(GetVirtualWidth())));
+    // Both axes, as the game's own touch path scales them: the touch manager works in a space
+    // 480 units wide.
+    const float scale = float(TouchScale(GetVirtualWidth()));
+    const int scaledX = int(float(x) / scale);
+    const int scaledY = int(float(y) / scale);
     switch (kind) {
     case Kind::Move:
-        touches->PushTouchMove(pointer, scaledX, y);
+        touches->PushTouchMove(pointer, scaledX, scaledY);
         break;
     case Kind::Down:
-        touches->PushTouchDown(pointer, scaledX, y);
+        touches->PushTouchDown(pointer, scaledX, scaledY);
         break;
     case Kind::Up:
-        touches->PushTouchUp(pointer, scaledX, y);
+        touches->PushTouchUp(pointer, scaledX, scaledY);
         break;
     }
 }

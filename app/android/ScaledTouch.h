@@ -1,7 +1,7 @@
 #pragma once
 // Touch forwarders that take a point in virtual coordinates straight to the touch manager,
-// with x brought into the touch manager's width: divided by the touch scale of the virtual width
-// (TouchSpace.h); y passes unchanged. They do nothing before the
+// brought into the touch manager's space: both coordinates divided by the touch scale of the
+// virtual width (TouchSpace.h), as the game's own touch path does. They do nothing before the
 // game exists. The host's own touch path goes through the game instead.
 void ScaledTouchMove(int x, int y, int pointer);
 void ScaledTouchDown(int x, int y, int pointer);

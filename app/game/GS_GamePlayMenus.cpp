@@ -2,6 +2,7 @@
 // comes with them.
 #include "app/game/GS_GamePlay.h"
 
+#include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
@@ -150,4 +151,5 @@ void GS_GamePlay::ResetHudState() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (AchievementsMenu* achievements = menus ? menus->Find<AchievementsMenu>() : nullptr)
         achievements->RefreshRows();
+    if (Inventory* inventory = Inventory::GetInstance()) inventory->ClearPendingItem();
 }

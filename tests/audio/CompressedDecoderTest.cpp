@@ -296,3 +296,33 @@ TEST_F(CompressedDecoderTest, MusepackPacketsThatDoNotTileTheStreamAreRefused) {
         EXPECT_TRUE(damaged.DecodeAll(4000).empty()) << c.name;
     }
 }
+
+// A loop goes back to the start without the seek table the file supplies: a table of nonsense
+// changes nothing of what a looping cursor plays.
+TEST_F(CompressedDecoderTest, MusepackLoopsWithoutTheFilesSeekTable) {
+    std::vector<uint8_t> file = Mpc();
+    const size_t table = FindPacket(file, "ST");
+    if (table == file.size()) GTEST_SKIP() << "this mpcenc writes no seek table";
+    const std::vector<size_t> offsets = PacketOffsets(file);
+    const size_t next = *std::upper_bound(offsets.begin(), offsets.end(), table);
+    size_t payload = table + 2;
+    while (file[payload++] & 0x80) {
+    }
+    std::fill(file.begin() + long(payload), file.begin() + long(next), uint8_t(0xFF));
+
+    DecoderMPC decoder(nullptr);
+    Playback mpc(decoder, file);
+    ASSERT_EQ(mpc.cursor->GetTrackParams().sampleCount, FrameCount);
+    mpc.cursor->SetLoop(true);
+    std::vector<int16_t> twice(size_t(2 * FrameCount + 500) * ChannelCount);
+    ASSERT_EQ(mpc.cursor->Decode(twice.data(), int32_t(twice.size() * 2)),
+              int32_t(twice.size() * 2));
+    const std::vector<int16_t> reference = MpcReference();
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto from = twice.begin() + long(pass) * FrameCount * ChannelCount;
+        EXPECT_LE(
+            MaxDifference(std::vector<int16_t>(from, from + FrameCount * ChannelCount), reference),
+            ToleranceLsb)
+            << pass;
+    }
+}

@@ -35,11 +35,13 @@
 #include "tools/lib/TrackingQueueWriter.h"
 #include "tools/lib/WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -65,6 +67,27 @@ void CopyInto(const fs::path& source, const fs::path& folder) {
     fs::copy_file(source, folder / source.filename(), fs::copy_options::overwrite_existing);
 }
 
+// A copy of a Musepack SV8 file whose seek table ("ST" packet) holds nonsense: the cursor goes
+// back to the start without it.
+void WriteDamagedSeekTable(const fs::path& source, const fs::path& folder) {
+    std::ifstream in(source, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    for (size_t at = 4; at + 3 <= file.size();) {
+        size_t size = 0, i = at + 2;
+        do size = (size << 7) | (file[i] & 0x7F);
+        while (i < file.size() && (file[i++] & 0x80));
+        if (size == 0) return;
+        if (file[at] == 'S' && file[at + 1] == 'T') {
+            std::fill(file.begin() + long(i), file.begin() + long(std::min(at + size, file.size())),
+                      uint8_t(0xFF));
+            Save(folder / (source.stem().string() + "_seek_table.mpc"), file);
+            return;
+        }
+        at += size;
+    }
+}
+
 // The demo content, by the target that reads each file.
 void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
     CopyInto(gamedata / "texts", seeds / "text_table");
@@ -83,7 +106,10 @@ void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
         const fs::path extension = sound.path().extension();
         if (extension == ".wav") CopyInto(sound.path(), seeds / "wav_decoder");
         if (extension == ".ogg") CopyInto(sound.path(), seeds / "vorbis_decoder");
-        if (extension == ".mpc") CopyInto(sound.path(), seeds / "musepack_decoder");
+        if (extension == ".mpc") {
+            CopyInto(sound.path(), seeds / "musepack_decoder");
+            WriteDamagedSeekTable(sound.path(), seeds / "musepack_decoder");
+        }
     }
 }
 

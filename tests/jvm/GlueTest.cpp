@@ -213,8 +213,8 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
     host.Touch(1, 0, 0);
     EXPECT_EQ(app->Last(), "down 0 960 640");
 
-    // The scaled forwarders take a virtual point straight to the touch manager, x halved at a
-    // virtual width of 960 (truncated), y unchanged.
+    // The scaled forwarders take a virtual point straight to the touch manager, both
+    // coordinates halved at a virtual width of 960 (truncated).
     {
         TouchManager touches;
         ScaledTouchDown(101, 50, 2);
@@ -224,17 +224,17 @@ TEST(Glue, LifeFromTheFirstFrameToTheQuit) {
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->pointer, 2);
         EXPECT_EQ(slot->curX, 50);
-        EXPECT_EQ(slot->curY, 50);
+        EXPECT_EQ(slot->curY, 25);
         ScaledTouchMove(301, 70, 2);
         touches.Update();
         EXPECT_EQ(slot->state, TouchManager::Move);
         EXPECT_EQ(slot->curX, 150);
-        EXPECT_EQ(slot->curY, 70);
+        EXPECT_EQ(slot->curY, 35);
         ScaledTouchUp(3, 9, 2);
         touches.Update();
         EXPECT_EQ(slot->state, TouchManager::Up);
         EXPECT_EQ(slot->curX, 1);
-        EXPECT_EQ(slot->curY, 9);
+        EXPECT_EQ(slot->curY, 4);
     }
     host.Render(); // the renderer takes the flip on its own thread
     host.Orientation(-45.0f);

@@ -147,4 +147,32 @@ TEST_F(GameQuestSaveTest, AStepStartedByTheQuestFileLeavesTheHiddenFileUnreadUnt
     EXPECT_TRUE(game->saveRequested) << "the quest's start saves later";
 }
 
+// A started hidden quest's one step is activated again while save_hiddenquests is read; its
+// start would save the hidden quests (and the level's enabled states beside them, which are read
+// next), so the write waits for the deferred save and the files are read as they were saved.
+TEST_F(GameQuestSaveTest, AQuestStartedByTheHiddenFileSavesOnlyAfterTheFilesAreRead) {
+    PooledString name("Gather");
+    QuestStepCollection nothingWanted;
+    QuestStep gather;
+    gather.SetName(&name);
+    gather.collection = &nothingWanted;
+    gather.quest = &quest;
+    quest.steps.push_back(&gather);
+
+    QuestLinkerRecordValues record;
+    record.cooldownEnds = {0};
+    Write(Game::QuestsFile, QuestSaveWriter().QuestBlock());
+    record.state = QuestLinker::StateStarted;
+    record.progressDone = 0;
+    QuestSaveWriter hidden;
+    hidden.Linker(record);
+    const std::vector<uint8_t> saved = hidden.HiddenBlock();
+    Write(Game::HiddenQuestsFile, saved);
+    game->saveRequested = false;
+    game->LoadQuests();
+    EXPECT_NE(gather.state, QuestStep::StateInactive) << "the saved start activated the step";
+    EXPECT_EQ(DataOf(Game::HiddenQuestsFile), saved) << "not written while it was read";
+    EXPECT_TRUE(game->saveRequested) << "the quest's start saves later";
+}
+
 } // namespace

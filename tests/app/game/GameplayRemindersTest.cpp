@@ -18,6 +18,9 @@ namespace {
 
 class GameplayRemindersTest : public DemoGameplayTest {
 protected:
+    // Outlives the game, which the fixture's tear-down stops.
+    ItemDef item;
+
     std::vector<std::string> ScheduledIds() const {
         std::vector<std::string> ids;
         for (const auto& notification : bed.host.notifications) ids.push_back(notification.id);
@@ -40,7 +43,6 @@ TEST_F(GameplayRemindersTest, APauseInPlayRemindsOfLowHealthAndOfFreeItems) {
     game->OnFocusGained();
 
     player->health = 10.0f;
-    ItemDef item;
     item.LoadProperties();
     item.freePeriodMs = 3600000.0f;
     Inventory* inventory = Inventory::GetInstance();

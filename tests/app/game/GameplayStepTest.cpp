@@ -3,6 +3,8 @@
 // offer runs out.
 #include "engine/core/PooledString.h"
 #include "engine/core/StringPool.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/script/LuaManager.h"
@@ -10,7 +12,11 @@
 
 namespace {
 
-using GameplayStepTest = DemoGameplayTest;
+class GameplayStepTest : public DemoGameplayTest {
+protected:
+    // Outlives the game, which the fixture's tear-down stops.
+    ItemDef heal;
+};
 
 TEST_F(GameplayStepTest, TheWorldCountsTheApplicationsStepLength) {
     World* world = World::GetInstance();
@@ -57,6 +63,22 @@ TEST_F(GameplayStepTest, DecliningAnOfferRunsTheQuestsScriptsOut) {
     EXPECT_FALSE(host->IsFunctionRunning(offered));
     EXPECT_TRUE(host->RunChunk("assert(ranOut)", "offer"));
     gameplay->questPanelLinker = nullptr;
+}
+
+// The HUD's reset (the currency store asks for it) forgets the quick-buy offer that was up.
+TEST_F(GameplayStepTest, ResettingTheHudForgetsTheQuickBuyOffer) {
+    heal.itemType = ItemDef::TypeConsumable;
+    heal.amount = 30;
+    heal.coinPrice = 5;
+    Inventory* inventory = Inventory::GetInstance();
+    inventory->RegisterItem(&heal);
+    inventory->AddMoney(50, Inventory::Coins);
+    player->maxHealth = 100.0f;
+    player->health = 10.0f;
+    Frame();
+    ASSERT_EQ(inventory->GetPendingItem(), &heal) << "low health offers the consumable";
+    gameplay->ResetHudState();
+    EXPECT_EQ(inventory->GetPendingItem(), nullptr);
 }
 
 } // namespace
