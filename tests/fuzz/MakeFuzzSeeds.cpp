@@ -647,6 +647,11 @@ void WriteMadeSeeds(const fs::path& seeds) {
     queueSeed.append(queue.Bytes().begin(), queue.Bytes().end());
     queueSeed.append(prio.Bytes().begin(), prio.Bytes().end());
     Save(seeds / "tracking_queue" / "main_and_prio", queueSeed);
+    // A last recorded id at the top of the number range, whose next id would overflow.
+    const TrackingQueueWriter topId = TrackingQueueWriter::MainFile(INT32_MAX, INT32_MAX);
+    std::string topSeed(1, char(200));
+    topSeed.append(topId.Bytes().begin(), topId.Bytes().end());
+    Save(seeds / "tracking_queue" / "top_id", topSeed);
 
     // The first byte picks the caller's arguments (see CheckedFormatFuzz.cpp).
     Save(seeds / "checked_format" / "text", std::string("\x01You found %s!"));
