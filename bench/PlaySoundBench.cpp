@@ -87,7 +87,6 @@ void BM_PlaySoundCached(benchmark::State& state) {
         sounds.GetEngine().UpdateSourcesThreaded();
         sounds.GetEngine().UpdateEmittersThreaded();
         sounds.Update(CleanUpStepMs);
-        sounds.ClearPlayedSounds();
         state.ResumeTiming();
     }
     state.counters["allocs_per_call"] = double(allocations) / double(state.iterations());

@@ -82,7 +82,7 @@ void SoundManager::Init() {
 }
 
 int32_t SoundManager::PlaySound(const PooledString& label, const Vec3& position, uint32_t fadeMs) {
-    playedSounds.emplace_back(label.c_str());
+    if (playObserver) playObserver(label);
     if (!SoundEnabled || !engine) return NoPlayId;
     int32_t picked = -1;
     const DataSourceHandle* source = nullptr;

@@ -13,11 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <unordered_map>
-#include <vector>
 
 class FileSource;
 
@@ -123,9 +122,10 @@ public:
     bool AreAmbientLoopsPaused() const { return ambientPaused; }
     uint32_t GetUpdateCount() const { return updateCount; }
 
-    // The labels asked to play, in order, for tests of the callers.
-    const std::vector<std::string>& GetPlayedSounds() const { return playedSounds; }
-    void ClearPlayedSounds() { playedSounds.clear(); }
+    // Told each label PlaySound is asked for, before the sound switch is read; a test's
+    // recording stand-in sets it, the game leaves it empty.
+    using PlayObserver = std::function<void(const PooledString& label)>;
+    void SetPlayObserver(PlayObserver observer) { playObserver = std::move(observer); }
 
 private:
     using FileCache = std::unordered_map<PooledString, DataSourceHandle, PooledStringHash>;
@@ -154,5 +154,5 @@ private:
     bool soundsPaused = false;
     bool ambientPaused = false;
     uint32_t updateCount = 0;
-    std::vector<std::string> playedSounds;
+    PlayObserver playObserver;
 };

@@ -4,6 +4,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "sound/SoundManager.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,7 @@ TEST_F(GuiListTest, ScrollToItemShowsItsPageAtOnce) {
 
 TEST_F(GuiListTest, SelectableButtonsStaySelected) {
     SoundManager sounds;
+    PlayedSounds played(sounds);
     AddButtons(4, GuiButton::Selectable);
     Step();
     auto* first = static_cast<GuiButton*>(list.GetDisplay()[0]);
@@ -219,7 +221,7 @@ TEST_F(GuiListTest, SelectableButtonsStaySelected) {
     Step();
     EXPECT_EQ(first->GetState(), GuiButton::Selected);
     ASSERT_EQ(list.GetSelection().size(), 1u);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{GuiButton::SelectSound});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{GuiButton::SelectSound});
     list.Reset();
     EXPECT_EQ(first->GetState(), GuiButton::Selected); // marked again
 }

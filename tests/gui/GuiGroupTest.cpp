@@ -4,6 +4,7 @@
 #include "gui/TouchManager.h"
 #include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ protected:
     TouchManager touches;
     InterfaceManager menus;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     GuiGroup group;
 };
 
@@ -57,11 +59,11 @@ TEST_F(GuiGroupTest, AnOpenSectionAddsTheGapAfterItsHeader) {
     Tap(10, 10);
     EXPECT_FALSE(group.IsCollapsed());
     EXPECT_FLOAT_EQ(group.GetHeight(), 98);
-    ASSERT_EQ(sounds.GetPlayedSounds().size(), 1u);
-    EXPECT_EQ(sounds.GetPlayedSounds()[0], GuiGroup::OpenSound);
+    ASSERT_EQ(played.Labels().size(), 1u);
+    EXPECT_EQ(played.Labels()[0], GuiGroup::OpenSound);
     Tap(10, 10);
     EXPECT_TRUE(group.IsCollapsed());
-    EXPECT_EQ(sounds.GetPlayedSounds().size(), 1u); // closing is silent
+    EXPECT_EQ(played.Labels().size(), 1u); // closing is silent
 }
 
 TEST_F(GuiGroupTest, ACollapsedSectionPressesOnlyItsHeader) {

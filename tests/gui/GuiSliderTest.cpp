@@ -2,6 +2,7 @@
 #include "gui/TouchManager.h"
 #include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
     }
     TouchManager touches;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     GuiSlider slider;
 };
 
@@ -62,8 +64,8 @@ TEST_F(GuiSliderTest, ADragToTheEndGivesAHundredAndTheReleaseSoundsOnce) {
     EXPECT_TRUE(slider.released);
     Step();
     EXPECT_FALSE(slider.released);
-    const std::vector<std::string>& played = sounds.GetPlayedSounds();
-    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(GuiSlider::ReleaseSound)), 1);
+    const std::vector<std::string>& labels = played.Labels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string(GuiSlider::ReleaseSound)), 1);
 }
 
 // The knob and, while it is held, the drag mark painted from bank entry 1.

@@ -121,11 +121,11 @@ TEST_F(MusicDirectorTest, DayToNightStopsTheDayAmbienceAndStartsTheNightOne) {
     // The night sound ends: the night channel starts again, the day one stays cleared.
     sounds->StopSound(music.GetNightAmbienceId(), 0.0f);
     Step();
-    const size_t played = sounds->GetPlayedSounds().size();
+    const size_t before = played->Labels().size();
     Updates(1);
     EXPECT_EQ(music.GetDayAmbienceId(), MusicManager::NoPlayId);
-    EXPECT_STREQ(sounds->GetPlayedSounds().back().c_str(), "click");
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), played + 1);
+    EXPECT_STREQ(played->Labels().back().c_str(), "click");
+    EXPECT_EQ(played->Labels().size(), before + 1);
 }
 
 TEST_F(MusicDirectorTest, SwitchingWithStopFirstStopsTheMusicAndWaitsBeforeTheNewTrack) {
@@ -141,13 +141,13 @@ TEST_F(MusicDirectorTest, SwitchingWithStopFirstStopsTheMusicAndWaitsBeforeTheNe
     EXPECT_EQ(music.GetWaitMs(), 80);
     EXPECT_STREQ(music.GetCurrentTrack().c_str(), "music");
     for (int i = 0; i < 40; ++i) Step(); // the 500 ms fade ends
-    const size_t played = sounds->GetPlayedSounds().size();
+    const size_t before = played->Labels().size();
     Updates(2); // 80 ms of silence
     EXPECT_STREQ(music.GetCurrentTrack().c_str(), "none");
     EXPECT_EQ(music.GetExplorationFadeMs(), 0);
     Updates(1);
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), played + 1);
-    EXPECT_STREQ(sounds->GetPlayedSounds().back().c_str(), "music");
+    EXPECT_EQ(played->Labels().size(), before + 1);
+    EXPECT_STREQ(played->Labels().back().c_str(), "music");
 }
 
 TEST_F(MusicDirectorTest, AnArrayThatGoesLeavesTheDirectorWithout) {

@@ -75,11 +75,11 @@ TEST_F(SoundEmitterTest, AnAutoPlayingLoopStartsOnceTheCameraIsWithinEarshot) {
     SoundEmitter emitter;
     Load(emitter, "loop", true, 80);
     emitter.Update(40);
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played->Labels().empty());
     emitter.SetTransform(Vec3{45, 0, 0}, Quat{}, Vec3{1, 1, 1});
     emitter.Update(40);
     Step();
-    ASSERT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    ASSERT_EQ(played->Labels().size(), 1u);
     EXPECT_TRUE(sounds->IsPlaying(emitter.GetPlayer().GetPlayId(0)));
     float x = 0, y = 0, z = 0;
     sounds->GetEngine().Get3DEmitterPosition(sounds->GetEmitter(0), &x, &y, &z);

@@ -84,11 +84,11 @@ TEST_F(SoundEventPlayerTest, AOneShotThatEndedInRangeIsNotPlayedAgain) {
     SoundEventPlayer player;
     player.SetLabel(PooledString("click"));
     player.Update(Vec3{});
-    ASSERT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    ASSERT_EQ(played->Labels().size(), 1u);
     sounds->StopSounds(true);
     Step();
     for (int i = 0; i < 3; ++i) player.Update(Vec3{});
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    EXPECT_EQ(played->Labels().size(), 1u);
     EXPECT_TRUE(player.WasPlayed(0));
     EXPECT_EQ(player.GetPlayId(0), -1);
 }
@@ -102,7 +102,7 @@ TEST_F(SoundEventPlayerTest, AnUnknownLabelHearsEverywhereButLeavesItsSlotSpent)
     CameraAt(1e6f);
     player.Update(Vec3{});
     player.Update(Vec3{});
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    EXPECT_EQ(played->Labels().size(), 1u);
     EXPECT_TRUE(player.WasPlayed(0));
     EXPECT_EQ(player.GetPlayId(0), -1);
     EXPECT_TRUE(player.AreAllSlotsFree());
@@ -124,7 +124,7 @@ TEST_F(SoundEventPlayerTest, APlayingSoundFollowsThePositionAndIsMadeAbsolute) {
     EXPECT_EQ(y, 4.0f);
     EXPECT_EQ(z, 5.0f);
     EXPECT_EQ(relative, 0);
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), 1u); // the matching slot is played
+    EXPECT_EQ(played->Labels().size(), 1u); // the matching slot is played
 }
 
 TEST_F(SoundEventPlayerTest, StoppingByLabelAndGoingWithTheOwnerSpareTheOneShots) {

@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include "tests/sound/SoundPackFixture.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,32 @@ TEST_F(SoundManagerTest, SoundOffPlaysNothingAndMusicOffAnswersMinusOne) {
     EXPECT_EQ(sounds->GetPlayingSoundCount(), 0u);
     MusicEnabled = true;
     EXPECT_EQ(sounds->PlayMusic(PooledString("music"), 0), 0);
+}
+
+// The manager keeps nothing of the labels it is asked for: a recorder sees those asked for while
+// it is installed, sound off included, and none from before it came or after it went.
+TEST_F(SoundManagerTest, ARecorderSeesTheLabelsAskedForOnlyWhileItIsInstalled) {
+    constexpr size_t Plays = 100000;
+    pack.played.reset();
+    SoundEnabled = false;
+    for (size_t i = 0; i < Plays; ++i) sounds->PlaySound("click", 0, 0, 0);
+    {
+        PlayedSounds recorder(*sounds);
+        EXPECT_TRUE(recorder.Labels().empty());
+        for (size_t i = 0; i < Plays; ++i) sounds->PlaySound("click", 0, 0, 0);
+        EXPECT_EQ(recorder.Labels().size(), Plays);
+        recorder.Clear();
+        sounds->PlaySound("loop", 0, 0, 0);
+        SoundEnabled = true;
+        sounds->PlaySound("pick", 0, 0, 0);
+        sounds->PlaySound("nothing", 0, 0, 0);
+        sounds->PlayMusic(PooledString("music"), 0);
+        EXPECT_EQ(recorder.Labels(),
+                  (std::vector<std::string>{"loop", "pick", "nothing", "music"}));
+    }
+    // A recorder that went is called no more (the sanitizer build sees a call into it).
+    for (size_t i = 0; i < Plays; ++i) sounds->PlaySound("nothing", 0, 0, 0);
+    EXPECT_EQ(sounds->GetPlayingSoundCount(), 2u) << "the event's sound and the music";
 }
 
 TEST_F(SoundManagerTest, PlacementFollowsTheGroupsMode) {

@@ -6,6 +6,7 @@
 #include "engine/core/DirectorySource.h"
 #include "sound/SoundManager.h"
 #include "tests/support/CaptureDriver.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/SoundPackWriter.h"
 #include "tools/lib/WavWriter.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,10 @@ public:
         sounds = new SoundManager();
         sounds->Init();
         if (!keepThreads) sounds->GetEngine().StopUpdateThreads();
+        played.emplace(*sounds);
     }
     void Stop() {
+        played.reset();
         delete sounds;
         sounds = nullptr;
         GetSonraFileSystem()->PopPath();
@@ -95,6 +99,8 @@ public:
 
     TempDir dir;
     SoundManager* sounds = nullptr;
+    // The labels the manager was asked to play, from Start to Stop.
+    std::optional<PlayedSounds> played;
 };
 
 class SoundPackFixture : public ::testing::Test {
@@ -102,10 +108,12 @@ protected:
     void SetUp() override {
         pack.Start();
         sounds = pack.sounds;
+        played = &*pack.played;
     }
     void TearDown() override { pack.Stop(); }
     void Step() { pack.Step(); }
 
     TestSoundPack pack;
     SoundManager* sounds = nullptr;
+    PlayedSounds* played = nullptr;
 };

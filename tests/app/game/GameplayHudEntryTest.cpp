@@ -19,9 +19,11 @@
 #include "sound/SoundManager.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "tests/sound/SoundPackFixture.h"
+#include "tests/support/PlayedSounds.h"
 #include "tools/lib/LayoutWriter.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,8 +38,14 @@ protected:
         ASSERT_NE(gameplay, nullptr);
         sounds = SoundManager::GetInstance();
         ASSERT_NE(sounds, nullptr);
+        played.emplace(*sounds);
         menus = InterfaceManager::GetInstance();
         ASSERT_NE(menus, nullptr);
+    }
+    // The recorder goes before the game's sound manager does.
+    void TearDown() override {
+        played.reset();
+        DemoGameTest::TearDown();
     }
     // Steps of the message until it ends or the limit; the steps it took.
     int32_t StepsUntilMessageEnds(int32_t limit) {
@@ -59,6 +67,7 @@ protected:
 
     GS_GamePlay* gameplay = nullptr;
     SoundManager* sounds = nullptr;
+    std::optional<PlayedSounds> played;
     InterfaceManager* menus = nullptr;
 };
 
@@ -188,13 +197,13 @@ TEST_F(GameplayHudEntryTest, TheLootMenuOpensTheTabOfTheItemsCategory) {
     for (const auto& [type, tab] : tabs) {
         ItemDef item;
         item.itemType = type;
-        sounds->ClearPlayedSounds();
+        played->Clear();
         gameplay->OpenLootMenu(&item);
         EXPECT_EQ(inventory->tab, tab) << type;
         // An item the inventory does not hold selects nothing.
         EXPECT_EQ(inventory->GetSelectedIndex(), InventoryMenu::NoSelection);
         EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudEquipment);
-        EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"sfx_ui_chest_open"});
+        EXPECT_EQ(played->Labels(), std::vector<std::string>{"sfx_ui_chest_open"});
         gameplay->ResetHudState();
     }
 }
@@ -357,7 +366,7 @@ TEST_F(GameplayHudEntryTest, TheTeleportButtonFadesOutThenActivatesTheStep) {
     Tap(300, 40);
     gameplay->HandleQuestTeleportButton(StepMs);
     EXPECT_FALSE(gameplay->questTeleportPending) << "released outside the zone";
-    sounds->ClearPlayedSounds();
+    played->Clear();
     Tap(420, 40);
     gameplay->HandleQuestTeleportButton(StepMs);
     ASSERT_TRUE(gameplay->questTeleportPending);
@@ -365,7 +374,7 @@ TEST_F(GameplayHudEntryTest, TheTeleportButtonFadesOutThenActivatesTheStep) {
     EXPECT_FALSE(gameplay->cinematicSkippable);
     EXPECT_EQ(gameplay->GetFadeKind(), 2);
     EXPECT_EQ(gameplay->GetFadeMs(), 1000);
-    EXPECT_EQ(sounds->GetPlayedSounds().front(), "sfx_ui_select");
+    EXPECT_EQ(played->Labels().front(), "sfx_ui_select");
     touches->ClearTouches();
     // The steps of the fade, then the one that goes to the objective.
     int32_t steps = 0;
@@ -382,7 +391,7 @@ TEST_F(GameplayHudEntryTest, TheTeleportButtonFadesOutThenActivatesTheStep) {
 
 TEST_F(GameplayHudEntryTest, TheCountdownTicksEachSecondAndSoundsTheStartOnce) {
     gameplay->StartCountdown();
-    sounds->ClearPlayedSounds();
+    played->Clear();
     // One step through the gameplay's own update: the world runs the countdown.
     Frame();
     EXPECT_EQ(gameplay->countdownMs, 4000 - StepMs);
@@ -396,10 +405,10 @@ TEST_F(GameplayHudEntryTest, TheCountdownTicksEachSecondAndSoundsTheStartOnce) {
     }
     const std::vector<std::string> expected = {"sfx_ui_race_countdown", "sfx_ui_race_countdown",
                                                "sfx_ui_race_countdown", "sfx_ui_race_start"};
-    std::vector<std::string> played;
-    for (const std::string& label : sounds->GetPlayedSounds())
-        if (label.rfind("sfx_ui_race", 0) == 0) played.push_back(label);
-    EXPECT_EQ(played, expected);
+    std::vector<std::string> race;
+    for (const std::string& label : played->Labels())
+        if (label.rfind("sfx_ui_race", 0) == 0) race.push_back(label);
+    EXPECT_EQ(race, expected);
     EXPECT_TRUE(finishedSeen);
     // Active until it reached 0: 4000 / 40 steps.
     EXPECT_EQ(steps, 100);
@@ -461,13 +470,14 @@ TEST_F(GameplayMenuMusicTest, OpeningAMenuPausesTheGameAndStartsTheMapMusicUnles
     InterfaceManager menus;
     GS_GamePlay gameplay;
     SoundManager* sounds = pack.sounds;
-    sounds->ClearPlayedSounds();
+    PlayedSounds& played = *pack.played;
+    played.Clear();
     gameplay.OpenMenu(3);
     EXPECT_EQ(gameplay.GetHudMode(), GS_GamePlay::HudMenu);
     EXPECT_TRUE(sounds->AreSoundsPaused());
     EXPECT_TRUE(sounds->AreAmbientLoopsPaused()) << "no quest runs";
     EXPECT_TRUE(sounds->IsMusicPaused());
-    EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"m_map"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"m_map"});
     EXPECT_EQ(menus.GetPending(), InterfaceManager::PushCommand);
 
     // While a menu music plays nothing is paused or started, whatever the menu.
@@ -477,17 +487,17 @@ TEST_F(GameplayMenuMusicTest, OpeningAMenuPausesTheGameAndStartsTheMapMusicUnles
     pack.Step();
     ASSERT_TRUE(sounds->IsPlaying(music));
     menus.SetMenuMusic(music);
-    sounds->ClearPlayedSounds();
+    played.Clear();
     gameplay.OpenMenu(10);
     EXPECT_FALSE(sounds->AreSoundsPaused());
     EXPECT_FALSE(sounds->IsMusicPaused());
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played.Labels().empty());
     EXPECT_EQ(menus.GetMenuMusic(), music);
 
     // The lock puzzle brings its own music once the menu music is gone.
     menus.SetMenuMusic(InterfaceManager::NoMusic);
     gameplay.OpenMenu(10);
-    EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"m_puzzle"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"m_puzzle"});
 }
 
 TEST_F(GameplayMenuMusicTest, TheEquipmentMenuStopsAPlayingMenuMusicAndStartsTheMapMusic) {
@@ -497,18 +507,19 @@ TEST_F(GameplayMenuMusicTest, TheEquipmentMenuStopsAPlayingMenuMusicAndStartsThe
     menus.AddMenu(std::move(inventory));
     GS_GamePlay gameplay;
     SoundManager* sounds = pack.sounds;
+    PlayedSounds& played = *pack.played;
     const int32_t music = sounds->PlayMusic(PooledString("theme"), 0);
     pack.Step();
     ASSERT_TRUE(sounds->IsPlaying(music));
     menus.SetMenuMusic(music);
-    sounds->ClearPlayedSounds();
+    played.Clear();
     gameplay.OpenEquipmentFromQuest();
     EXPECT_TRUE(gameplay.questPanelSuspended);
     EXPECT_EQ(gameplay.GetHudMode(), GS_GamePlay::HudEquipment);
     EXPECT_EQ(shown->tab, 4);
     EXPECT_FALSE(sounds->AreSoundsPaused()) << "the menu music is stopped instead";
-    const std::vector<std::string> played = {"m_map", "sfx_ui_confirm"};
-    EXPECT_EQ(sounds->GetPlayedSounds(), played);
+    const std::vector<std::string> expected = {"m_map", "sfx_ui_confirm"};
+    EXPECT_EQ(played.Labels(), expected);
     EXPECT_NE(menus.GetMenuMusic(), music);
     EXPECT_EQ(menus.GetPending(), InterfaceManager::PushCommand);
 }

@@ -2,6 +2,7 @@
 #include "game/ai/paths/ConvoyMember.h"
 #include "game/characters/NPCDef.h"
 #include "sound/SoundManager.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -122,13 +123,14 @@ TEST(ConvoyDriving, ADriverHeadsForItsMembersPathPointAndIsLetGo) {
 
 TEST(ConvoyDriving, TheTurboSoundIsTheDefinitionsAndNothingWithoutOne) {
     SoundManager sounds;
+    PlayedSounds played(sounds);
     NPCDef definition;
     Npc npc;
     npc.PlayRideTurboSound();
     npc.definition = &definition;
     npc.PlayRideTurboSound();
-    EXPECT_TRUE(sounds.GetPlayedSounds().empty());
+    EXPECT_TRUE(played.Labels().empty());
     definition.rideTurboSound = PooledString("horse_turbo");
     npc.PlayRideTurboSound();
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"horse_turbo"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"horse_turbo"});
 }

@@ -14,6 +14,7 @@
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/QuestLogMenu.h"
 #include "sound/SoundManager.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestClock.h"
 
@@ -379,20 +380,21 @@ TEST_F(PlayerControllerButtonsTest, ABadgeBlinksWhenItsCountdownPassesOneSecondW
 
 TEST_F(PlayerControllerButtonsTest, TheHorseButtonWhileRidingCallsWithoutTheCallSound) {
     SoundManager sounds;
+    PlayedSounds played(sounds);
     Player player;
     controller = std::make_unique<HorseCallingController>(&player);
     controller->horseCallAllowed = true;
     Tap(24);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_mc_call_horse"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"sfx_mc_call_horse"});
     Player horse;
     player.ridden = &horse;
-    sounds.ClearPlayedSounds();
+    played.Clear();
     Tap(24);
-    EXPECT_TRUE(sounds.GetPlayedSounds().empty());
+    EXPECT_TRUE(played.Labels().empty());
     EXPECT_EQ(controller->horseCalls.size(), 2u);
     player.ridden = nullptr;
     Tap(2);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_ui_confirm"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"sfx_ui_confirm"});
     controller.reset();
 }
 

@@ -21,6 +21,7 @@
 #include "gui/GuiSettings.h"
 #include "gui/hud/Minimap.h"
 #include "sound/SoundManager.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/StreamWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -97,6 +98,7 @@ protected:
     FloatingTextManager floating;
     AchievementManager achievements;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     Npc npc;
     Player player;
     PlayerDef playerDef;
@@ -250,16 +252,16 @@ TEST_F(DamageReceiverTest, NoDeathKeepsThePlayerAtOneWithoutTheDeathSound) {
     DamageReceiver::noDeathFlag = [] { return *flag; };
     EXPECT_EQ(Hit(player, 150.0f), 0);
     EXPECT_FLOAT_EQ(player.health, 1.0f);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"big"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"big"});
     // The NPCs die as ever.
     EXPECT_EQ(Hit(npc, 150.0f), 1);
     EXPECT_EQ(npc.health, 0.0f);
 
     noDeath = false;
-    sounds.ClearPlayedSounds();
+    played.Clear();
     EXPECT_EQ(Hit(player, 150.0f), 1);
     EXPECT_EQ(player.health, 0.0f);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"dead"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"dead"});
 }
 
 TEST_F(DamageReceiverTest, PainSoundsFollowTheShareOfTheMaximum) {
@@ -270,17 +272,17 @@ TEST_F(DamageReceiverTest, PainSoundsFollowTheShareOfTheMaximum) {
     } cases[] = {{31.0f, "big"}, {30.0f, nullptr}, {6.0f, nullptr}, {5.0f, nullptr}};
     for (const auto& c : cases) {
         player.health = 100.0f;
-        sounds.ClearPlayedSounds();
+        played.Clear();
         Hit(player, c.amount);
-        EXPECT_EQ(sounds.GetPlayedSounds().size(), c.sound ? 1u : 0u) << c.amount;
+        EXPECT_EQ(played.Labels().size(), c.sound ? 1u : 0u) << c.amount;
     }
     // The horse the player rides hurts the player's voice, by the player's maximum.
     Vehicle horse;
     horse.InitDamage(1000.0f, 1, &horse);
     player.ridden = &horse;
-    sounds.ClearPlayedSounds();
+    played.Clear();
     Hit(horse, 40.0f);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"big"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"big"});
     player.ridden = nullptr;
 }
 

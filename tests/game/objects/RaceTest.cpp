@@ -12,6 +12,7 @@
 #include "gui/hud/Minimap.h"
 #include "sound/SoundManager.h"
 #include "tests/game/ai/paths/PathLevel.h"
+#include "tests/support/PlayedSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ constexpr uint32_t StepMs = 40;
 struct RaceLevel : PathLevel {
     Player player;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     Minimap minimap;
     RaceDef race;
 
@@ -77,7 +79,7 @@ struct RaceLevel : PathLevel {
         while (race.countdownMs > 999) race.Update(StepMs);
         race.hooks = std::make_unique<EntityScriptHooks>(nullptr);
         race.hooks->Bind(&race);
-        sounds.ClearPlayedSounds();
+        played.Clear();
     }
 };
 
@@ -144,7 +146,7 @@ TEST(RaceCountdown, ThreeTicksThenTheStartWithTheRacersInOneStep) {
     }
     const std::vector<std::string> expected = {"sfx_ui_race_countdown", "sfx_ui_race_countdown",
                                                "sfx_ui_race_countdown", "sfx_ui_race_start"};
-    EXPECT_EQ(level.sounds.GetPlayedSounds(), expected);
+    EXPECT_EQ(level.played.Labels(), expected);
     EXPECT_EQ(level.Fired(), std::vector<int32_t>{RaceDef::OnStartEvent});
     // 4000 - 76 * 40 = 960: the step that crossed 999 started everything.
     EXPECT_EQ(startStep, 75);

@@ -11,6 +11,7 @@
 #include "gui/menus/Popup.h"
 #include "sound/SoundManager.h"
 #include "tests/support/InstalledGameScreens.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/AchievementsFileWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -63,6 +64,7 @@ protected:
 
     TempDir folder;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     test_support::InstalledGameScreens screens;
     InterfaceManager menus;
     Popup popup;
@@ -76,7 +78,7 @@ TEST_F(AchievementManagerTest, AnUnlockSavesTellsTheHostQueuesAPopupAndTracksOnc
     EXPECT_EQ(achievements->GetSaveCount(), saves + 1);
     EXPECT_EQ(services->trophies, std::vector<int32_t>{2});
     EXPECT_EQ(achievements->GetCurrentPopup(), 0);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_ui_achievement"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"sfx_ui_achievement"});
     ASSERT_EQ(services->events.size(), 1u);
     EXPECT_EQ(services->events[0].first, 3027);
     EXPECT_EQ(services->events[0].second, (std::vector<int32_t>{3502, 3616}));
@@ -223,11 +225,11 @@ TEST_F(AchievementManagerTest, PopupsFollowEachOtherAndTheShareButtonOpensTheSha
     achievements->Unlock(3);
     EXPECT_EQ(achievements->GetCurrentPopup(), 2);
     EXPECT_EQ(achievements->GetQueue(), std::vector<int32_t>{3});
-    sounds.ClearPlayedSounds();
+    played.Clear();
 
     EXPECT_EQ(Click(AchievementManager::CloseButtonText), 1);
     EXPECT_EQ(achievements->GetCurrentPopup(), 3);
-    EXPECT_EQ(sounds.GetPlayedSounds(), std::vector<std::string>{"sfx_ui_select"});
+    EXPECT_EQ(played.Labels(), std::vector<std::string>{"sfx_ui_select"});
 
     EXPECT_EQ(Click(AchievementManager::ShareButtonText), 1);
     EXPECT_FALSE(achievements->IsPopupShown());

@@ -18,6 +18,7 @@
 #include "gui/hud/Minimap.h"
 #include "sound/SoundManager.h"
 #include "tests/game/combat/DefinitionLevel.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/LayoutWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -323,15 +324,15 @@ TEST(QuestStepCounter, EachComparisonKindHoldsOnlyWhereItShould) {
 
 TEST_F(StepFixture, ConditionsPlayTheirSoundAndSucceedOnlyWhileEveryCounterHolds) {
     SoundManager sounds;
+    PlayedSounds played(sounds);
     QuestStep* step = MakeStep(MakeQuest(Quest::TypeOffered));
     QuestStepCondition* condition = AddCondition(step, {{0, 3, 5}, {0, 0, 0}});
     EXPECT_TRUE(condition->Modify(0, 5));
     EXPECT_FALSE(condition->Modify(1, 1));
     EXPECT_FALSE(condition->Modify(2, 1)) << "no such counter";
     EXPECT_FALSE(condition->Modify(-1, 1));
-    EXPECT_EQ(sounds.GetPlayedSounds(),
-              (std::vector<std::string>{QuestStepCondition::FinishSound,
-                                        QuestStepCondition::CountingSound}));
+    EXPECT_EQ(played.Labels(), (std::vector<std::string>{QuestStepCondition::FinishSound,
+                                                         QuestStepCondition::CountingSound}));
     EXPECT_EQ(Fired(condition->scriptHooks.get()),
               (std::vector<int32_t>{QuestStepCondition::OnConditionSuccessEvent}));
     EXPECT_EQ(condition->GetCounterValue(1), 1);

@@ -180,7 +180,7 @@ TEST_F(ScriptSoundFunctionsTest, SkippedScriptsAndBadLabelsPlayNothing) {
         for (const char* start : starts) EXPECT_EQ(Result(start), -100) << start;
         ASSERT_TRUE(Run("SetMusicPart('fight')"));
     }
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played->Labels().empty());
     EXPECT_EQ(sounds->GetPlayingSoundCount(), 0u);
 
     const char* refused[] = {"PlaySoundLabel()",
@@ -197,7 +197,7 @@ TEST_F(ScriptSoundFunctionsTest, SkippedScriptsAndBadLabelsPlayNothing) {
                              "Play3DSound(700, 'click')",
                              "StopMusic()"};
     for (const char* call : refused) EXPECT_EQ(Result(call), -100) << call;
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played->Labels().empty());
     // Stopping what is not playing does nothing.
     ASSERT_TRUE(Run("StopSound(-1) StopSound(42) StopSound('x') StopSound()"));
 }
@@ -207,7 +207,7 @@ TEST_F(ScriptSoundFunctionsTest, ThreeDSoundsStayWithTheirObject) {
     emitter->SetTransform({4.0f, 5.0f, 6.0f}, Quat{}, {1.0f, 1.0f, 1.0f});
     const int64_t id = Result("Play3DSoundLabel(700, 'loop')");
     ASSERT_GE(id, 0);
-    EXPECT_EQ(sounds->GetPlayedSounds(), std::vector<std::string>{"loop"});
+    EXPECT_EQ(played->Labels(), std::vector<std::string>{"loop"});
     ASSERT_EQ(emitter->GetAttachedSounds().size(), 1u);
     EXPECT_EQ(emitter->GetAttachedSounds()[0].soundId, id);
     // With sound off nothing plays and the object keeps no id.

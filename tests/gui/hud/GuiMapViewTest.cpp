@@ -8,6 +8,7 @@
 #include "gui/menus/MapMenu.h"
 #include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/world/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,15 @@ protected:
         Step();
     }
     int32_t Selects() const {
-        const std::vector<std::string>& played = sounds.GetPlayedSounds();
-        return int32_t(std::count(played.begin(), played.end(), std::string("sfx_ui_select")));
+        const std::vector<std::string>& labels = played.Labels();
+        return int32_t(std::count(labels.begin(), labels.end(), std::string("sfx_ui_select")));
     }
     float X(size_t i) const { return view.GetMarkers()[i].x; }
     float Y(size_t i) const { return view.GetMarkers()[i].y; }
 
     TouchManager touches;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     MapMenu menu;
     GuiMapView view;
     Trigger a, b;

@@ -8,6 +8,7 @@
 #include "gui/menus/Popup.h"
 #include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/PuzzleSetWriter.h"
 
@@ -244,12 +245,13 @@ protected:
         Step();
     }
     int32_t Count(const char* sound) const {
-        const std::vector<std::string>& played = sounds.GetPlayedSounds();
-        return int32_t(std::count(played.begin(), played.end(), std::string(sound)));
+        const std::vector<std::string>& labels = played.Labels();
+        return int32_t(std::count(labels.begin(), labels.end(), std::string(sound)));
     }
 
     TouchManager touches;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     Popup popup;
     GuiPuzzleBoard board;
     PuzzleServices* services = nullptr;

@@ -187,7 +187,7 @@ GuiElement* MenuTestBed::Element(int32_t menuId, int32_t number) const {
 }
 
 std::vector<std::string> MenuTestBed::TakeSounds() {
-    std::vector<std::string> played = sounds.GetPlayedSounds();
-    sounds.ClearPlayedSounds();
-    return played;
+    std::vector<std::string> labels = played.Labels();
+    played.Clear();
+    return labels;
 }

@@ -6,6 +6,7 @@
 #include "gui/TouchManager.h"
 #include "gui/menus/MenuServices.h"
 #include "sound/SoundManager.h"
+#include "tests/support/PlayedSounds.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/LayoutWriter.h"
 #include "tools/lib/TextPackWriter.h"
@@ -135,6 +136,7 @@ public:
     TempDir dir;
     TouchManager touches;
     SoundManager sounds;
+    PlayedSounds played{sounds};
     std::unique_ptr<TextTable> textTable;
     std::unique_ptr<InterfaceManager> menus;
     RecordingServices* services = nullptr;

@@ -12,6 +12,7 @@
 #include "sound/SoundManager.h"
 #include "tests/game/characters/actor/ActorStateFixture.h"
 #include "tests/sound/SoundPackFixture.h"
+#include "tests/support/PlayedSounds.h"
 #include "world/World.h"
 
 namespace {
@@ -61,6 +62,7 @@ TEST_F(ActorTimelineTest, ReloadEventsFireWhereTheStepMeetsTheirWindow) {
 
 TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     SoundManager sounds;
+    PlayedSounds played(sounds);
     actor.SetState(Index("Reload"), true);
     actor.Step(90, 120);
     actor.RunStateTimeline();
@@ -73,7 +75,7 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     // sound's id is remembered (here the -1 of a label no pack names) and stopped with the state.
     actor.Step(290, 310);
     actor.RunStateTimeline();
-    EXPECT_EQ(sounds.GetPlayedSounds(), (std::vector<std::string>{"click", "clack"}));
+    EXPECT_EQ(played.Labels(), (std::vector<std::string>{"click", "clack"}));
     ASSERT_EQ(actor.stateSoundIds.size(), 1u);
     const int32_t kept = actor.stateSoundIds[0];
     EXPECT_EQ(kept, SoundManager::NoPlayId);
@@ -81,7 +83,7 @@ TEST_F(ActorTimelineTest, WeaponActionsAnimationsAndSounds) {
     world.SetPlayer(&actor);
     actor.SetOwner(&actor);
     actor.RunStateTimeline();
-    EXPECT_EQ(sounds.GetPlayedSounds().back(), "mine");
+    EXPECT_EQ(played.Labels().back(), "mine");
     world.SetPlayer(nullptr);
     actor.SetState(Index("Idle"), true);
     EXPECT_FALSE(sounds.IsPlaying(kept));
@@ -137,12 +139,12 @@ TEST_F(ActorSoundTest, RandomSoundsOfTwoKindsTakeTurns) {
         inUse.push_back(a.randomSoundRecord);
     }
     EXPECT_EQ(inUse, (std::vector<int32_t>{0, 2, 0, 2}));
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played->Labels().empty());
 }
 
 TEST_F(ActorSoundTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
     for (bool repeats : {false, true}) {
-        sounds->ClearPlayedSounds();
+        played->Clear();
         CharacterDef definition;
         definition.randomStateSounds = {{PooledString("click"), 0, 0, repeats, 0, 0, 0, 0}};
         TalkingActor a;
@@ -153,24 +155,24 @@ TEST_F(ActorSoundTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
             sounds->StopSounds(true); // the remark ended
             Step();
         }
-        EXPECT_EQ(sounds->GetPlayedSounds().size(), repeats ? 3u : 1u) << repeats;
+        EXPECT_EQ(played->Labels().size(), repeats ? 3u : 1u) << repeats;
     }
     // A muted character and one still talking say nothing new; the remark follows the talker.
-    sounds->ClearPlayedSounds();
+    played->Clear();
     CharacterDef definition;
     definition.randomStateSounds = {{PooledString("loop"), 0, 0, true, 0, 0, 0, 0}};
     TalkingActor a;
     a.definition = &definition;
     a.randomSoundsMuted = true;
     a.UpdateRandomStateSounds();
-    EXPECT_TRUE(sounds->GetPlayedSounds().empty());
+    EXPECT_TRUE(played->Labels().empty());
     a.randomSoundsMuted = false;
     a.UpdateRandomStateSounds();
     Step();
-    ASSERT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    ASSERT_EQ(played->Labels().size(), 1u);
     a.SetTransform(Vec3{3, 0, 0}, Quat{}, Vec3{1, 1, 1});
     a.UpdateRandomStateSounds();
-    EXPECT_EQ(sounds->GetPlayedSounds().size(), 1u);
+    EXPECT_EQ(played->Labels().size(), 1u);
     float x = 0, y = 0, z = 0;
     sounds->GetEngine().Get3DEmitterPosition(sounds->GetEmitter(a.stateSoundPlayer.GetPlayId(0)),
                                              &x, &y, &z);
