@@ -1,10 +1,10 @@
 // What a pause and a resume in play tell the host and the tracking service about the player:
 // the low-health and free-item reminders beside the come-back ones, and the session events
 // with the player's level and health.
-#include "engine/core/EventManager.h"
-#include "engine/core/GameEvent.h"
 #include "app/game/NamedTimer.h"
 #include "app/game/TimerRegistry.h"
+#include "engine/core/EventManager.h"
+#include "engine/core/GameEvent.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
