@@ -28,22 +28,24 @@ void OnlineServiceRequest::Send(int32_t method, const std::string& server, const
     else
         transfer->sendByGet(path.c_str(), query.c_str());
     state = StateSent;
+    givenUp = false;
 }
 
 void OnlineServiceRequest::Update() {
     if (!transfer) return;
     transfer->UpdateRequest();
-    if (state != StateSent || transfer->IsInProgress()) return;
+    if (state != StateSent || (transfer->IsInProgress() && !givenUp)) return;
     game::common::EventPtr event;
-    if (transfer->IsErrorOccurred())
+    if (givenUp || transfer->IsErrorOccurred())
         event = std::make_shared<game::common::GameEvent<Failed>>();
     else
         event = std::make_shared<game::common::GameEvent<Done>>();
+    givenUp = false;
+    state = StateIdle;
     Dispatch(event);
     // A listener may have cancelled the transfer or started the next one.
-    if (!transfer || transfer->IsInProgress()) return;
+    if (!transfer || state == StateSent) return;
     transfer->Cancel();
-    state = StateIdle;
 }
 
 std::string OnlineServiceRequest::GetResponseText() const {
@@ -52,8 +54,15 @@ std::string OnlineServiceRequest::GetResponseText() const {
     return response ? std::string(response) : std::string();
 }
 
+void OnlineServiceRequest::GiveUp() {
+    if (state != StateSent) return;
+    transfer->Cancel();
+    givenUp = true;
+}
+
 void OnlineServiceRequest::Cancel() {
     if (!transfer) return;
     if (transfer->IsInProgress()) transfer->Cancel();
     transfer.reset();
+    givenUp = false;
 }

@@ -29,6 +29,8 @@ public:
     std::string GetResponseText() const;
     // Drops the transfer; nothing more is reported for it.
     void Cancel();
+    // Ends the request in flight as failed: the next Update tells the listeners.
+    void GiveUp();
 
     bool IsSent() const { return state == StateSent; }
 
@@ -38,4 +40,6 @@ private:
 
     std::unique_ptr<ZoltPlayerHttp> transfer;
     int32_t state = StateIdle;
+    // Set by GiveUp until the failure is reported.
+    bool givenUp = false;
 };

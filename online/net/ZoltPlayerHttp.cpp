@@ -13,6 +13,16 @@ constexpr const char HeaderEnd[] = "\r\n\r\n";
 constexpr const char DefaultContentType[] = "application/x-www-form-urlencoded";
 constexpr const char MultipartBoundary[] = "----QV_HTTP_POST_AVI";
 constexpr int MaxPort = 65535;
+constexpr int HttpFirstInterim = 100;
+constexpr int HttpSwitchingProtocols = 101;
+constexpr int HttpFirstFinal = 200;
+constexpr int HttpNoContent = 204;
+constexpr int HttpNotModified = 304;
+
+// Replies that never carry a body (HTTP/1.1): the request never asks HEAD.
+bool HasNoBody(int status) {
+    return status == HttpNoContent || status == HttpNotModified;
+}
 
 std::string Text(const char* text) {
     return text ? text : "";
@@ -267,38 +277,57 @@ void ZoltPlayerHttp::StepHeader() {
     if (received == ZoltProxy::IoError) return Fail("ZoltPlayerHttp: receive failed\n");
     if (received == 0) return Fail("ZoltPlayerHttp: closed before the reply's header\n");
     receivedCount += received;
-    const char* end = static_cast<const char*>(
-        memmem(receiveBuffer, static_cast<size_t>(receivedCount), HeaderEnd, 4));
-    if (!end) {
-        if (receivedCount >= ReceiveBufferSize) Fail("ZoltPlayerHttp: reply header too long\n");
-        return;
+    // Interim replies go before the final one, possibly in the same read.
+    HeaderOutcome outcome = HeaderOutcome::Interim;
+    while (outcome == HeaderOutcome::Interim) {
+        if (!memmem(receiveBuffer, static_cast<size_t>(receivedCount), HeaderEnd, 4)) {
+            if (receivedCount >= ReceiveBufferSize) Fail("ZoltPlayerHttp: reply header too long\n");
+            return;
+        }
+        outcome = TakeHeader();
     }
-    if (!TakeHeader()) return;
+    if (outcome == HeaderOutcome::Failed) return;
     if (state == StateReadingHeader) {
         LogPrintf("ZoltPlayerHttp: continue receive\n");
         state = StateReadingBody;
     }
 }
 
-bool ZoltPlayerHttp::TakeHeader() {
+ZoltPlayerHttp::HeaderOutcome ZoltPlayerHttp::TakeHeader() {
     long long announced = 0;
     std::string content;
     int bodyStart = Xhttp::HttpParseResponse(receiveBuffer, receivedCount, statusCode,
                                              statusMessage, headers, announced, content);
     if (bodyStart <= 0) {
         Fail("ZoltPlayerHttp::UpdateRequest parse http response error!\n");
-        return false;
+        return HeaderOutcome::Failed;
+    }
+    if (statusCode == HttpSwitchingProtocols) {
+        // Never asked for: the bytes that follow are no HTTP reply.
+        Fail("ZoltPlayerHttp: the server switched protocols\n");
+        return HeaderOutcome::Failed;
+    }
+    if (statusCode >= HttpFirstInterim && statusCode < HttpFirstFinal) {
+        receivedCount -= bodyStart;
+        memmove(receiveBuffer, receiveBuffer + bodyStart, static_cast<size_t>(receivedCount));
+        memset(receiveBuffer + receivedCount, 0,
+               static_cast<size_t>(ReceiveBufferSize - receivedCount));
+        return HeaderOutcome::Interim;
     }
     std::string encoding;
-    if (GetHeaderKey(Xhttp::HttpHeaderTransferEncoding, encoding) &&
-        strcasestr(encoding.c_str(), "chunked")) {
+    if (HasNoBody(statusCode)) {
+        // The exchange ends with the header, whatever length it announces.
+        framing = BodyFraming::Length;
+        responseLength = 0;
+    } else if (GetHeaderKey(Xhttp::HttpHeaderTransferEncoding, encoding) &&
+               strcasestr(encoding.c_str(), "chunked")) {
         framing = BodyFraming::Chunked;
         chunks.emplace(static_cast<size_t>(MaxResponseBody));
     } else if (announced == Xhttp::NoContentLength) {
         framing = BodyFraming::UntilClose;
     } else if (announced < 0 || announced > MaxResponseBody) {
         Fail("ZoltPlayerHttp: refused the reply's length\n");
-        return false;
+        return HeaderOutcome::Failed;
     } else {
         framing = BodyFraming::Length;
         if (announced > 0)
@@ -307,11 +336,12 @@ bool ZoltPlayerHttp::TakeHeader() {
             responseLength = 0;
     }
     bodyCount = 0;
-    TakeBodyBytes(receiveBuffer + bodyStart, receivedCount - bodyStart);
-    if (framing == BodyFraming::Length && state == StateReadingHeader &&
-        bodyCount >= responseLength)
+    if (framing == BodyFraming::Length && responseLength == 0) {
         Complete();
-    return state != StateFailed;
+        return HeaderOutcome::Final;
+    }
+    TakeBodyBytes(receiveBuffer + bodyStart, receivedCount - bodyStart);
+    return state == StateFailed ? HeaderOutcome::Failed : HeaderOutcome::Final;
 }
 
 void ZoltPlayerHttp::TakeBodyBytes(const char* data, int length) {

@@ -2,7 +2,8 @@
 // The HTTP/1.1 client of the online features: one object per server host, one request at a
 // time, advanced by UpdateRequest once per logic step. It writes the request itself, connects
 // through its ZoltProxy, sends what the socket takes each step, and reads the reply framed by
-// Content-Length, as a chunked body, or until the server closes. Every fault ends in state 6.
+// Content-Length, as a chunked body, or until the server closes; interim (1xx) replies are
+// skipped, and 204 and 304 replies end with their header. Every fault ends in state 6.
 #include "online/net/ChunkedBodyDecoder.h"
 #include "online/net/HttpHeaderMap.h"
 #include "online/net/ZoltPlayerSocketObserver.h"
@@ -75,6 +76,9 @@ public:
 
 private:
     enum class BodyFraming { Length, Chunked, UntilClose };
+    // What a whole header in the receive buffer was: an interim (1xx) reply, dropped from the
+    // buffer, the final reply's, or a failure.
+    enum class HeaderOutcome { Interim, Final, Failed };
 
     void BeginRequest(std::string request, bool post);
     void SendGet(const char* path, const char* query, bool withVersion);
@@ -82,7 +86,7 @@ private:
     void StepSend();
     void StepHeader();
     void StepBody();
-    bool TakeHeader();
+    HeaderOutcome TakeHeader();
     void TakeBodyBytes(const char* data, int length);
     void TakeClose();
     void Complete();

@@ -73,6 +73,11 @@ ZoltProxy::~ZoltProxy() {
 }
 
 void ZoltProxy::Start() {
+    negotiatesSent = 0;
+    StartConnection();
+}
+
+void ZoltProxy::StartConnection() {
     socket->Start();
     if (!socket->CreateSocket()) LogPrintf("ZoltProxy::Start{ CreateSocket error!\n}\n");
     tunnelFailed = false;
@@ -110,7 +115,8 @@ int ZoltProxy::ConnectByName(const char* name, int toPort) {
 void ZoltProxy::FailTunnel(const char* why) {
     LogPrintf("%s", why);
     tunnelFailed = true;
-    socket->CloseSocket();
+    // The next request's handshake starts afresh.
+    CloseSocket();
 }
 
 int ZoltProxy::FinishRequest(int offset) {
@@ -140,6 +146,7 @@ int ZoltProxy::SendHttpTunnelRequest() {
             written = WriteBasicAuth(offset);
         } else if (authMode == AuthNtlm) {
             written = WriteNTLMAuth(offset, ntlmStage == NtlmOffered, ntlmStage == NtlmChallenged);
+            if (written > 0 && ntlmStage == NtlmOffered) ++negotiatesSent;
         } else {
             written = 0;
         }
@@ -205,7 +212,7 @@ int ZoltProxy::RecvHttpTunnelRequest() {
 void ZoltProxy::Reconnect() {
     tunnelState = TunnelConnecting;
     CloseSocket();
-    Start();
+    StartConnection();
 }
 
 int ZoltProxy::ParseHttpTunnelRequest() {
@@ -242,6 +249,11 @@ int ZoltProxy::ParseHttpTunnelRequest() {
     int result = 1;
     if (demand == headers.end()) {
         FailTunnel("ZoltProxy: the proxy refused the tunnel\n");
+        result = -1;
+    } else if (demand->second == "NTLM" && negotiatesSent >= MaxNegotiates) {
+        // The proxy answered the negotiate message with another bare offer: it will never
+        // send a challenge.
+        FailTunnel("ZoltProxy: the proxy never sent an NTLM challenge\n");
         result = -1;
     } else if (demand->second == "NTLM") {
         authMode = AuthNtlm;

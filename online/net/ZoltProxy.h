@@ -29,6 +29,9 @@ public:
     static constexpr int DefaultProxyPort = 3128;
     static constexpr int BufferSize = 4096;
     static constexpr int AuthValueCapacity = 512;
+    // Negotiate messages sent in one request's handshake, across the proxy's reconnects: the
+    // first and one retry; a bare NTLM offer after them fails the tunnel.
+    static constexpr int MaxNegotiates = 2;
 
     // Copies the settings and enables the proxy for every later connection; returns 1.
     static int SetProxy(const char* proxyName, int proxyPort, const char* userName,
@@ -69,6 +72,8 @@ public:
 
 private:
     int FinishRequest(int offset);
+    // The socket made ready for a new connection; Start also begins a new handshake count.
+    void StartConnection();
     void Reconnect();
     void FailTunnel(const char* why);
 
@@ -80,6 +85,7 @@ private:
     int tunnelState = TunnelConnecting;
     bool awaitingReply = false;
     bool tunnelFailed = false;
+    int negotiatesSent = 0;
     uint8_t serverChallenge[8] = {};
     char request[BufferSize] = {};
     int requestLength = 0;

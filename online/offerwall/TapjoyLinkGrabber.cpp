@@ -31,13 +31,14 @@ void TapjoyLinkGrabber::SendClear(const std::string& query, const std::string& l
 
 void TapjoyLinkGrabber::Send(const std::string& query, const char* what,
                              const std::string& logged) {
-    __android_log_print(ANDROID_LOG_DEBUG, LogTag, what, logged.c_str(), ScriptPath);
     if (connection && connection->IsInProgress()) connection->Cancel();
     connection.reset();
     const std::string& host = GetOfferWallHost();
+    const std::string url = ScriptScheme + host + ScriptPath;
+    __android_log_print(ANDROID_LOG_DEBUG, LogTag, what, logged.c_str(), url.c_str());
     if (host.empty()) return;
     connection = std::make_unique<ZoltPlayerHttp>(host.c_str(), nullptr, nullptr);
-    connection->sendByGetWithNoVer(ScriptPath, query.c_str());
+    connection->sendByGetWithNoVer(url.c_str(), query.c_str());
 }
 
 bool TapjoyLinkGrabber::Poll() {
@@ -46,11 +47,21 @@ bool TapjoyLinkGrabber::Poll() {
     return !connection->IsInProgress();
 }
 
+const char* TapjoyLinkGrabber::Reply() const {
+    if (!connection) return nullptr;
+    if (connection->IsErrorOccurred()) {
+        // What a failed exchange left in the buffer is no reply.
+        __android_log_print(ANDROID_LOG_WARN, LogTag, "offer-wall request failed");
+        return nullptr;
+    }
+    return connection->GetResponse();
+}
+
 void TapjoyLinkGrabber::Update() {
     switch (step) {
     case StepRetrieving:
         if (!Poll()) return;
-        onReply(connection ? connection->GetResponse() : nullptr);
+        onReply(Reply());
         step = StepUpdateRetrieving;
         return;
     case StepUpdateRetrieving:
@@ -60,7 +71,7 @@ void TapjoyLinkGrabber::Update() {
         return;
     case StepClearing: {
         if (!Poll()) return;
-        const char* reply = connection ? connection->GetResponse() : nullptr;
+        const char* reply = Reply();
         __android_log_print(ANDROID_LOG_DEBUG, LogTag, "Item gets clearing .. and responce is :%s",
                             reply ? reply : "");
         onReply(reply);

@@ -96,9 +96,9 @@ void PriceDataDownloader::OnRequestFailed(game::common::EventPtr) {
 }
 
 void PriceDataDownloader::OnStalled() {
-    __android_log_print(ANDROID_LOG_WARN, LogTag, "pricing request stalled; cancelled");
-    request.Cancel();
-    Rearm();
+    // The failure reaches the listeners at the next update, which re-arms the poll.
+    __android_log_print(ANDROID_LOG_WARN, LogTag, "pricing request stalled; given up");
+    request.GiveUp();
 }
 
 void PriceDataDownloader::Rearm() {

@@ -2,7 +2,8 @@
 // Polls the pricing service: reads "dynamic_prices_settings.xml" once, sends the configured
 // price query through its own request, hands each reply to a new XmlPricingData (which applies
 // itself to the pricing database), and asks again one polling period of step time after each
-// answer. A request that does not end within StallMs of steps is cancelled and counts as failed.
+// answer. A request that does not end within StallMs of steps is given up: it ends as failed,
+// like any other failure, and the data stay as they were.
 #include "engine/core/Event.h"
 #include "store/OnlineServiceRequest.h"
 #include "store/pricing/SettingsTree.h"

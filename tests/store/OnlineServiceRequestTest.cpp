@@ -109,6 +109,30 @@ TEST_F(OnlineServiceRequestTest, CancelAndLateSendsReportOnlyTheNewestRequest) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"second"}));
 }
 
+TEST_F(OnlineServiceRequestTest, AGivenUpRequestReportsOneFailureAndTheNextRequestRuns) {
+    server.Queue(LoopbackHttpServer::Silent());
+    const std::string host = server.HostSetting();
+    Get(host);
+    ASSERT_TRUE(
+        StepUntil([&] { request.Update(); }, [&] { return server.Requests().size() == 1; }));
+    for (int pass = 0; pass < 20; ++pass) request.Update();
+    EXPECT_TRUE(events.empty());
+    request.GiveUp();
+    request.Update();
+    EXPECT_FALSE(request.IsSent());
+    EXPECT_EQ(events, (std::vector<int32_t>{OnlineServiceRequest::Failed}));
+    for (int pass = 0; pass < 20; ++pass) request.Update();
+    request.GiveUp();
+    request.Update();
+    EXPECT_EQ(events.size(), 1u) << "nothing more to give up";
+
+    // The silent connection was closed, so the server takes the next one.
+    server.Queue(Body("next"));
+    Get(host);
+    ASSERT_TRUE(RunToEvent());
+    EXPECT_EQ(bodies, (std::vector<std::string>{"next"}));
+}
+
 TEST_F(OnlineServiceRequestTest, UpdateWithNothingSentReportsNothing) {
     for (int pass = 0; pass < 10; ++pass) request.Update();
     EXPECT_TRUE(events.empty());

@@ -1,3 +1,4 @@
+#include "platform/AndroidLog.h"
 #include "store/pricing/PriceDataDownloader.h"
 #include "store/pricing/PricingServer.h"
 #include "tests/online/net/NetTestSeams.h"
@@ -150,25 +151,44 @@ TEST_F(PricingServiceTest, CompressionOnlyForTheExactValueOneAndTheBetaToggleSwi
     }
 }
 
-TEST_F(PricingServiceTest, AStalledRequestIsCancelledAndAskedAgainAfterAMinuteOfSteps) {
-    // The server serves one connection at a time: the held one ends once the client gave up.
-    std::atomic<bool> givenUp{false};
-    server.Queue([&givenUp](LoopbackConnection& connection, LoopbackHttpServer& s) {
-        s.Capture(connection);
-        while (!givenUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    server.Queue(LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", "")));
+TEST_F(PricingServiceTest, ASilentPeerEndsInAFailureAfterAMinuteOfStepsAndTheDataStay) {
+    const std::string reply = PricingReplyText({{4, "coin", 100, 100}});
+    server.Queue(LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", reply)));
+    server.Queue(LoopbackHttpServer::Silent());
+    server.Queue(LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", reply)));
     DynamicPricingDB db;
-    ASSERT_TRUE(StepUntilRequests(db, 1));
-    application.SetStepTime(PriceDataDownloader::StallMs);
+    ChangeRecorder recorder;
+    recorder.Listen(db);
+    ASSERT_TRUE(StepUntil([&] { db.Update(); }, [&] { return !recorder.events.empty(); }));
+    application.SetStepTime(PollingMs);
     db.Update();
-    // Cancelled and re-armed with nothing counted yet.
+    application.SetStepTime(0);
+    ASSERT_TRUE(StepUntilRequests(db, 2));
+    AndroidLogClearCapture();
+
+    // A minute of steps less one millisecond is no stall yet.
+    application.SetStepTime(PriceDataDownloader::StallMs - 1);
+    db.Update();
     application.SetStepTime(0);
     for (int step = 0; step < 20; ++step) db.Update();
-    EXPECT_EQ(server.Requests().size(), 1u);
-    givenUp = true;
+    EXPECT_FALSE(AndroidLogContains("PRICING", "stalled"));
+    application.SetStepTime(1);
+    db.Update();
+    EXPECT_TRUE(AndroidLogContains("PRICING", "stalled"));
+    // The failure re-arms the poll: one period of steps asks again, against the next script.
+    application.SetStepTime(0);
+    for (int step = 0; step < 20; ++step) db.Update();
+    EXPECT_EQ(server.Requests().size(), 2u);
+    PriceItem item;
+    ASSERT_TRUE(db.FindItem(4, item));
+    EXPECT_EQ(item.currentPrice, 100);
+    EXPECT_TRUE(db.IsDataFromServer());
+    EXPECT_EQ(recorder.events.size(), 1u);
+
     application.SetStepTime(PollingMs);
-    ASSERT_TRUE(StepUntilRequests(db, 2));
+    db.Update();
+    application.SetStepTime(StepMs);
+    ASSERT_TRUE(StepUntilRequests(db, 3));
 }
 
 TEST_F(PricingServiceTest, APeriodThatIsNoNumberOrTooShortGivesTheShortestPeriod) {

@@ -105,3 +105,10 @@ LoopbackHttpServer::Script LoopbackHttpServer::ReplyInPieces(std::vector<std::st
         connection.Close();
     };
 }
+
+LoopbackHttpServer::Script LoopbackHttpServer::Silent() {
+    return [](LoopbackConnection& connection, LoopbackHttpServer& server) {
+        server.Capture(connection);
+        connection.WaitForClose();
+    };
+}

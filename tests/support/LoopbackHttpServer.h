@@ -41,6 +41,8 @@ public:
     static Script Reply(std::string response);
     // Reads the request, sends the reply in pieces, then closes.
     static Script ReplyInPieces(std::vector<std::string> pieces, int pauseMs);
+    // Reads the request and never answers; the connection ends when the client closes it.
+    static Script Silent();
     static std::string Response(int status, const std::string& reason, const std::string& body);
 
 private:

@@ -18,6 +18,7 @@ namespace {
 constexpr int PollSliceMs = 10;
 constexpr char AuthorizationLine[] = "\r\nProxy-Authorization: ";
 constexpr char Challenge407[] = "HTTP/1.1 407 Proxy Authentication Required\r\n";
+constexpr char BareNtlmOffer[] = "Proxy-Authenticate: NTLM\r\nContent-Length: 0\r\n";
 
 std::string Base64(const std::string& bytes) {
     std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
@@ -133,6 +134,12 @@ bool LoopbackProxy::Answer(LoopbackConnection& connection, const std::string& re
         connection.Send(std::string(Challenge407) +
                         "Proxy-Authenticate: Basic realm=\"loop\"\r\nContent-Length: 0\r\n\r\n");
         return true;
+    case Demand::NtlmOfferOnly:
+        connection.Send(std::string(Challenge407) + BareNtlmOffer + "\r\n");
+        return true;
+    case Demand::NtlmOfferOnlyClosing:
+        connection.Send(std::string(Challenge407) + BareNtlmOffer + "Connection: close\r\n\r\n");
+        return false;
     case Demand::Ntlm:
         break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A scripted HTTP proxy on 127.0.0.1 (a free port, one thread) for the CONNECT tunnel. It
-// demands Basic or NTLM credentials, or refuses, or answers garbage. For NTLM it issues a
-// type-2 challenge and checks the type-3 response with nettle's MD4, MD5 and DES before it
-// opens the tunnel to the address the CONNECT line names.
+// demands Basic or NTLM credentials, or refuses, or answers garbage, or offers NTLM forever. For
+// NTLM it issues a type-2 challenge and checks the type-3 response with nettle's MD4, MD5 and DES
+// before it opens the tunnel to the address the CONNECT line names.
 #include "tests/support/LoopbackConnection.h"
 
 #include <atomic>
@@ -14,7 +14,9 @@
 
 class LoopbackProxy {
 public:
-    enum class Demand { Basic, Ntlm, Refuse, Garbage };
+    // NtlmOfferOnly answers every request, the negotiate message too, with a bare NTLM offer
+    // on the kept connection; NtlmOfferOnlyClosing does so and closes each connection.
+    enum class Demand { Basic, Ntlm, Refuse, Garbage, NtlmOfferOnly, NtlmOfferOnlyClosing };
 
     LoopbackProxy(Demand demand, std::string user, std::string password);
     ~LoopbackProxy();

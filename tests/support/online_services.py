@@ -20,6 +20,10 @@ Control (plain text, one line per entry):
   POST /control/errors   lines "<id> <error>" make those functions answer with the error
                          "f|<id>|r|e|<error>|"; the error is a number or a name of ERROR_IDS
   POST /control/clear    forgets the requests received
+  POST /control/fault    one of FAULTS: how the platform and tracking requests are answered
+                         from then on ("none", the default, answers them as above;
+                         "no-content" answers 204 without a length on the kept connection;
+                         "silent" reads each request and never answers)
 With --replies FILE the table starts with that file's lines.
 
 The first line on stdout is "port N"; the server runs until it is ended by its pid.
@@ -39,6 +43,8 @@ REQUESTS_PATH = "/control/requests"
 CLEAR_PATH = "/control/clear"
 ERRORS_PATH = "/control/errors"
 RECEIVED_PATH = "/control/received"
+FAULT_PATH = "/control/fault"
+FAULTS = ("none", "no-content", "silent")
 
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
 KEYS = {character: value for value, character in enumerate(ALPHABET)}
@@ -110,6 +116,7 @@ class Service:
         self.replies.update(replies)
         self.requests = []
         self.service_url = ""
+        self.fault = "none"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -155,6 +162,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with service.lock:
                 service.requests.clear()
             self.answer(200, "ok")
+        elif path == FAULT_PATH:
+            fault = body.decode("utf-8").strip()
+            if fault not in FAULTS:
+                self.answer(400, "unknown fault")
+                return
+            with service.lock:
+                service.fault = fault
+            self.answer(200, "ok")
         elif path in (CONFIG_PATH, service.script):
             self.platform(body.decode("latin-1") + "&" + query)
         else:
@@ -177,12 +192,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with service.lock:
             service.requests.append(text)
             reply = service.replies.get(number, "f|%d|r|s|" % number)
-        self.answer(200, reply.replace("{service}", service.service_url))
+        self.serve(reply.replace("{service}", service.service_url))
 
     def tracking(self, path, body):
         service = self.server.service
         if path.endswith(PACKAGE_ID_PATH):
-            self.answer(200, "200|%d" % service.last)
+            self.serve("200|%d" % service.last)
             return
         try:
             number = int(json.loads(body.decode("utf-8"))["pkg_id"])
@@ -195,7 +210,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(name, "wb") as out:
                 out.write(body)
         service.last = max(service.last, number)
-        self.answer(200, "200")
+        self.serve("200")
+
+    def serve(self, text):
+        """A service's answer, as the fault switch has it."""
+        fault = self.server.service.fault
+        if fault == "none":
+            self.answer(200, text)
+            return
+        # Both faults keep the connection open: the client has to end the exchange itself.
+        self.close_connection = False
+        if fault == "no-content":
+            self.send_response(204)
+            try:
+                self.end_headers()
+            except (BrokenPipeError, ConnectionResetError):
+                pass
 
     def answer(self, status, text):
         data = text.encode("latin-1")

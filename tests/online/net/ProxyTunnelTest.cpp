@@ -86,4 +86,34 @@ TEST_F(ProxyTunnelTest, RefusalsAndBadCredentialsFail) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(ProxyTunnelTest, AProxyThatOnlyEverOffersNtlmGetsOneRetryThenFails) {
+    for (LoopbackProxy::Demand demand :
+         {LoopbackProxy::Demand::NtlmOfferOnly, LoopbackProxy::Demand::NtlmOfferOnlyClosing}) {
+        LoopbackProxy proxy(demand, "user", "secret");
+        ZoltPlayerHttp client(host.c_str(), "1", nullptr);
+        ZoltProxy::SetProxy("127.0.0.1", proxy.Port(), "user", "secret");
+        client.sendByGet("/s", "b=1");
+        ASSERT_TRUE(StepUntil([&] { client.UpdateRequest(); },
+                              [&] { return !client.IsInProgress(); }, 2000))
+            << static_cast<int>(demand);
+        EXPECT_TRUE(client.IsErrorOccurred());
+        // The first CONNECT without credentials, then the negotiate message and one retry.
+        std::vector<std::string> requests = proxy.Requests();
+        ASSERT_EQ(requests.size(), 3u) << static_cast<int>(demand);
+        EXPECT_EQ(requests[0].find("Proxy-Authorization"), std::string::npos);
+        for (size_t i = 1; i < requests.size(); ++i)
+            EXPECT_NE(requests[i].find("Proxy-Authorization: NTLM "), std::string::npos);
+        bool closing = demand == LoopbackProxy::Demand::NtlmOfferOnlyClosing;
+        EXPECT_EQ(proxy.Connections(), closing ? 3 : 1);
+
+        // The next request starts a handshake of its own, bounded the same way.
+        client.sendByGet("/s", "b=2");
+        ASSERT_TRUE(StepUntil([&] { client.UpdateRequest(); },
+                              [&] { return !client.IsInProgress(); }, 2000));
+        EXPECT_TRUE(client.IsErrorOccurred());
+        EXPECT_EQ(proxy.Requests().size(), 6u);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 } // namespace

@@ -164,6 +164,20 @@ TEST_F(ZoltPlayerHttpTest, RepliesThatComplete) {
         {"bytes past the length",
          LoopbackHttpServer::Reply("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokEXTRA"), 200,
          "ok"},
+        // Reply keeps the connection open until the client closes: these end with the header.
+        {"204 without a length", LoopbackHttpServer::Reply("HTTP/1.1 204 No Content\r\n\r\n"), 204,
+         ""},
+        {"304 announcing what it would send",
+         LoopbackHttpServer::Reply("HTTP/1.1 304 Not Modified\r\nContent-Length: 50\r\n\r\n"), 304,
+         ""},
+        {"interim replies, then the final one in the same read",
+         LoopbackHttpServer::Reply("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n"
+                                   "\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"),
+         200, "ok"},
+        {"an interim reply, then a 204 in a later read",
+         LoopbackHttpServer::ReplyInPieces(
+             {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 204 No Content\r\n\r\n"}, 20),
+         204, ""},
     };
     std::string host = server.HostSetting();
     ZoltPlayerHttp http(host.c_str(), "1", nullptr);
@@ -220,6 +234,10 @@ TEST_F(ZoltPlayerHttpTest, FaultsEndInTheFailedState) {
         {"bad chunk size",
          LoopbackHttpServer::ReplyInPieces(
              {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n"}, 0)},
+        {"protocol switch never asked for",
+         LoopbackHttpServer::Reply("HTTP/1.1 101 Switching Protocols\r\n\r\n")},
+        {"interim reply, then the close",
+         LoopbackHttpServer::ReplyInPieces({"HTTP/1.1 100 Continue\r\n\r\n"}, 0)},
         {"chunked cut short",
          LoopbackHttpServer::ReplyInPieces(
              {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel"}, 0)},

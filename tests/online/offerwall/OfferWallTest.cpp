@@ -84,7 +84,8 @@ TEST_F(OfferWallTest, ClearedItemsGrantOnlyTheStarsOnce) {
     TapjoyOnlineMgr::GetInstance()->RequestCheck();
     ASSERT_TRUE(RunCycle());
     ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_EQ(Line(0), "GET /ope/tapjoy.php?action=retrieveitems&game=1851&user=udid:" +
+    EXPECT_EQ(Line(0), "GET http://" + server.HostSetting() +
+                           "/ope/tapjoy.php?action=retrieveitems&game=1851&user=udid:" +
                            std::string(DeviceId) + " HTTP/1.1");
     EXPECT_NE(Line(1).find("action=clearItems&game=1851&user=udid:"), std::string::npos);
     EXPECT_NE(Line(1).find("&items=1:2 HTTP/1.1"), std::string::npos);
@@ -135,6 +136,49 @@ TEST_F(OfferWallTest, ACheckDuringClearingWaitsAndTheClearedItemsAreStillGranted
     // The deferred check went out after the clearing.
     ASSERT_TRUE(StepUntil([] { UpdateTapjoy(); }, [&] { return server.Requests().size() == 3; }));
     EXPECT_NE(Line(2).find("action=retrieveitems"), std::string::npos);
+}
+
+TEST_F(OfferWallTest, FailedOrBodilessExchangesEndTheCycleAndGrantNothing) {
+    const std::string stars = Items({Item("\"stars\"", "\"1\"", "\"5\"")});
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Script retrieve;
+        LoopbackHttpServer::Script clear;
+        int32_t state;
+    };
+    // Reply keeps the connection open until the client closes; ReplyInPieces closes.
+    const std::vector<Case> cases = {
+        {"a retrieve reply cut mid-body",
+         LoopbackHttpServer::ReplyInPieces(
+             {"HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n" + stars}, 0),
+         nullptr, TapjoyOnlineMgr::StateCheckRequested},
+        {"a 204 retrieve reply", LoopbackHttpServer::Reply("HTTP/1.1 204 No Content\r\n\r\n"),
+         nullptr, TapjoyOnlineMgr::StateCheckRequested},
+        {"a clear reply cut after the OK mark",
+         LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", stars)),
+         LoopbackHttpServer::ReplyInPieces(
+             {"HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n{\"msg\":\"OK\",\"n\""}, 0),
+         TapjoyOnlineMgr::StateClearSent},
+        {"a 204 clear reply",
+         LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", stars)),
+         LoopbackHttpServer::Reply("HTTP/1.1 204 No Content\r\n\r\n"),
+         TapjoyOnlineMgr::StateClearSent},
+    };
+    for (const Case& c : cases) {
+        server.Queue(c.retrieve);
+        if (c.clear) server.Queue(c.clear);
+        TapjoyOnlineMgr::GetInstance()->RequestCheck();
+        ASSERT_TRUE(StepUntil([] { UpdateTapjoy(); },
+                              [] {
+                                  return GetTapjoyFacade()->GetLinkGrabber().GetStep() ==
+                                         TapjoyLinkGrabber::StepIdle;
+                              },
+                              2000))
+            << c.name;
+        EXPECT_EQ(TapjoyOnlineMgr::GetInstance()->GetState(), c.state) << c.name;
+        EXPECT_FALSE(GetTapjoyReply()->has_value()) << c.name;
+    }
+    EXPECT_TRUE(granted.empty());
 }
 
 TEST_F(OfferWallTest, HostileRepliesFailCleanly) {

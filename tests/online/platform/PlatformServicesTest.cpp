@@ -149,4 +149,38 @@ TEST_F(PlatformServicesTest, RepliesComeFromThePostedTable) {
     EXPECT_EQ(bed.observer.outcomes.back().functionId, ZoltPlayerMessage::DeleteMessageFunction);
 }
 
+TEST_F(PlatformServicesTest, ABodilessOrSilentAnswerOnAKeptConnectionEndsTheLogin) {
+    // The stand-in keeps the connection open under both faults.
+    ZoltPlayerLogin login;
+    login.RegisterObserver(&bed.observer);
+    auto sendLogin = [&] {
+        return login.SendLogin("ann", "pw-secret", nullptr, 0, nullptr, "EN", true, nullptr);
+    };
+    // A 204 has no body: the exchange ends with its header, and no reply is a network error.
+    ASSERT_EQ(service.Control("POST", "/control/fault", "no-content"), "ok");
+    ASSERT_EQ(sendLogin(), 1);
+    ASSERT_TRUE(bed.RunToOutcome(login, 2000));
+    EXPECT_EQ(bed.observer.outcomes.back().kind, PlatformOutcome::NetworkError);
+
+    // Silence ends by the component's time-out on the test clock.
+    ASSERT_EQ(service.Control("POST", "/control/fault", "silent"), "ok");
+    const size_t before = bed.observer.outcomes.size();
+    ASSERT_EQ(sendLogin(), 1);
+    for (int pass = 0; pass < 200; ++pass) login.Update();
+    EXPECT_EQ(bed.observer.outcomes.size(), before);
+    bed.clock.AdvanceMs(ZoltPlayerWebComponent::RequestTimeoutMs + 1);
+    login.Update();
+    ASSERT_EQ(bed.observer.outcomes.size(), before + 1);
+    EXPECT_EQ(bed.observer.outcomes.back().kind, PlatformOutcome::Timeout);
+    EXPECT_FALSE(login.m_isLoggedIn);
+
+    // Both were answered to the stand-in's table; it answers again once the fault is off.
+    ASSERT_EQ(service.Control("POST", "/control/fault", "none"), "ok");
+    ASSERT_EQ(sendLogin(), 1);
+    ASSERT_TRUE(bed.RunToOutcome(login));
+    EXPECT_EQ(bed.observer.outcomes.back().kind, PlatformOutcome::Success);
+    EXPECT_TRUE(login.m_isLoggedIn);
+    EXPECT_EQ(Lines(service.Control("GET", "/control/requests")).size(), 4u);
+}
+
 } // namespace

@@ -42,13 +42,6 @@ LoopbackHttpServer::Script PlatformTestBed::Answer(const std::string& body) {
     return LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", body));
 }
 
-LoopbackHttpServer::Script PlatformTestBed::Silence() {
-    return [](LoopbackConnection& connection, LoopbackHttpServer& server) {
-        server.Capture(connection);
-        connection.Stall();
-    };
-}
-
 std::string PlatformTestBed::DecodedRequest(const std::string& captured) {
     size_t start = captured.find("b=");
     if (start == std::string::npos) return std::string();

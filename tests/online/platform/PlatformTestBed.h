@@ -80,8 +80,6 @@ public:
                             const std::string& payload);
     // A reply of the service: 200 with the body.
     static LoopbackHttpServer::Script Answer(const std::string& body);
-    // Reads the request and holds the connection without answering.
-    static LoopbackHttpServer::Script Silence();
     // The b= parameter of the captured request, decoded.
     static std::string DecodedRequest(const std::string& captured);
     // Writes "oconf.bar" with a PGI line.

@@ -237,7 +237,8 @@ TEST_F(ZoltPlayerSereverConfigTest, ServiceDownFallsBackToTheSavedFile) {
         Config config("1.0.3", Pgi);
         config.RegisterObserver(&bed.observer);
         bed.observer.outcomes.clear();
-        bed.server.Queue(timeOut ? PlatformTestBed::Silence() : LoopbackHttpServer::Script(refuse));
+        bed.server.Queue(timeOut ? LoopbackHttpServer::Silent()
+                                 : LoopbackHttpServer::Script(refuse));
         int status = 0;
         config.SendGetServerConfig(status);
         if (timeOut) {

@@ -98,7 +98,7 @@ TEST_F(ZoltPlayerWebComponentTest, GetAndPostTimeOutOneStepAfterTheLimit) {
         ProbeComponent component(Url());
         component.RegisterObserver(&bed.observer);
         bed.observer.outcomes.clear();
-        bed.server.Queue(PlatformTestBed::Silence());
+        bed.server.Queue(LoopbackHttpServer::Silent());
         post ? component.SendByPost("f|66|i|7|") : component.SendByGet("f|64|i|7|");
         // Let the request reach the server while the clock stands still.
         for (int pass = 0; pass < 200; ++pass) component.Update();
