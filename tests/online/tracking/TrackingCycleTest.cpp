@@ -74,6 +74,7 @@ TEST_F(TrackingCycleTest, TwoMessagesFollowTheStateTrailAndEndWithARewrite) {
                                "89:ab\",\"proto_ver\":\"1\"}");
     EXPECT_EQ(requests[1].rfind("POST http://" + service.Host() + " HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(TrackingManager::lastMessageSent, 5);
+    manager->WaitForFiles();
     EXPECT_FALSE(folder.Exists(TrackingManager::MainQueueFile1)) << "the rewrite went to file 2";
     EXPECT_EQ(manager->GetSendTimer(), TrackingManager::DefaultSendFrequencyMs);
 }
@@ -111,6 +112,7 @@ TEST_F(TrackingCycleTest, EmptyQueuesAndOfflineSendNothing) {
     EXPECT_EQ(TrackingManager::state, TrackingManager::StateIdle);
     EXPECT_EQ(service.Connections(), 0);
     // The run-out timer saved the event even though nothing could be sent.
+    manager->WaitForFiles();
     EXPECT_TRUE(folder.Exists(TrackingManager::MainQueueFile2));
     EXPECT_TRUE(manager->GetMessages()[0]->fromFile);
 }
@@ -119,6 +121,7 @@ TEST_F(TrackingCycleTest, MoreThanTwoHundredMessagesRewriteBeforeTheTimer) {
     manager = std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
     for (int i = 0; i < 201; ++i) manager->pushEventToMessageQueue(std::string(4999, 'x').c_str());
     manager->Update(StepMs);
+    manager->WaitForFiles();
     EXPECT_EQ(manager->GetMessages().size(), 100u);
     EXPECT_EQ(TrackingManager::state, TrackingManager::StateIdle);
     EXPECT_EQ(manager->GetReadOffset(), int32_t(8 + 100 * (13 + 4999 + 1)));
