@@ -145,6 +145,23 @@ TEST_F(TrackingCycleTest, ThreeFailuresEndTheCycleAndFailuresAddUpAcrossCycles) 
     EXPECT_EQ(RunCycle(), (std::vector<int32_t>{1, 2, 0}));
 }
 
+TEST_F(TrackingCycleTest, RepliesCutAfterTheStatusFailAndKeepEveryQueuedEvent) {
+    service.SetMode(Mode::CutReply);
+    Start(3, 5, {4, 5});
+    manager->pushEventToPrioMessageQueue("{\"p\":1}");
+    manager->pushEventToPrioMessageQueue("{\"p\":2}");
+    const std::vector<std::string> queued = manager->GetQueuedEvents();
+    ASSERT_EQ(queued.size(), 4u);
+    // The priority package fails, then both package-number requests: the third failure ends.
+    EXPECT_EQ(RunCycle(), (std::vector<int32_t>{3, 4, 1, 2, 1, 2, 0}));
+    EXPECT_EQ(manager->GetQueuedEvents(), queued);
+    EXPECT_EQ(TrackingManager::lastMessageSent, 3) << "no number is taken from a cut reply";
+    EXPECT_EQ(TrackingManager::lastRecordedMessageId, 5);
+    manager.reset();
+    manager = std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+    EXPECT_EQ(manager->GetQueuedEvents(), queued) << "the restart finds them all";
+}
+
 TEST_F(TrackingCycleTest, AStalledExchangeTimesOutAsAFailure) {
     service.SetMode(Mode::Stall);
     Start(3, 4, {4});
