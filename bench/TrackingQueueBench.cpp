@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <string>
@@ -142,13 +143,36 @@ int AlwaysOffline() {
     return 0;
 }
 
-// Runs one logic step and returns how long it took.
-double TimedStep(tralo::TrackingManager& manager, int32_t elapsedMs) {
-    const auto start = std::chrono::steady_clock::now();
-    manager.Update(elapsedMs);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+// The thread's own CPU time in milliseconds.
+double ThreadCpuMs() {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// The longest step: its wall time and, beside it, the CPU time that step used (on a loaded
+// machine a long wall time with little CPU time is the scheduler, not the step's work).
+struct LongestStep {
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    void Step(tralo::TrackingManager& manager, int32_t elapsedMs) {
+        const double cpuStart = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        manager.Update(elapsedMs);
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (wall > wallMs) {
+            wallMs = wall;
+            cpuMs = ThreadCpuMs() - cpuStart;
+        }
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["longest_step_ms"] = wallMs;
+        state.counters["its_cpu_ms"] = cpuMs;
+    }
+};
 
 // A whole upload of range(0) messages of 4 kB to a loopback stand-in of the service, with an
 // event pushed every step of its first two seconds as the game does: the steps' longest time, the
@@ -158,7 +182,7 @@ void BM_UploadLongestStep(benchmark::State& state) {
     TrackingFolder folder;
     SetConnectivityProbe(AlwaysOnline);
     const std::string text(BacklogRecordBytes, 'u');
-    double longest = 0;
+    LongestStep longest;
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,13 +195,12 @@ void BM_UploadLongestStep(benchmark::State& state) {
                                                                 tralo::TRACKING_SERVER_PRODUCTION);
         state.ResumeTiming();
         manager->pushEventToMessageQueue(EventText().c_str());
-        longest =
-            std::max(longest, TimedStep(*manager, tralo::TrackingManager::FirstSendDelayMs + 1));
+        longest.Step(*manager, tralo::TrackingManager::FirstSendDelayMs + 1);
         for (int step = 0; step < MaxSteps; ++step) {
             const bool idle = tralo::TrackingManager::state == tralo::TrackingManager::StateIdle;
             if (idle && !manager->IsWritingFiles()) break;
             if (step < PushingSteps) manager->pushEventToMessageQueue(EventText().c_str());
-            longest = std::max(longest, TimedStep(*manager, StepMs));
+            longest.Step(*manager, StepMs);
             ++steps;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -190,7 +213,7 @@ void BM_UploadLongestStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     SetConnectivityProbe(nullptr);
-    state.counters["longest_step_ms"] = longest;
+    longest.Report(state);
     state.counters["steps"] = benchmark::Counter(double(steps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UploadLongestStep)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -205,21 +228,21 @@ void BM_IdleRewriteLongestStep(benchmark::State& state) {
     WriteQueueFile(folder.File(tralo::TrackingManager::MainQueueFile1), state.range(0));
     tralo::TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
     const std::string full(tralo::TrackingManager::MaxMessageBytes - 1, 'x');
-    double longest = 0;
+    LongestStep longest;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t i = manager.GetMessages().size();
              i <= tralo::TrackingManager::RewriteAboveMessages; ++i)
             manager.pushEventToMessageQueue(full.c_str());
         state.ResumeTiming();
-        longest = std::max(longest, TimedStep(manager, StepMs));
+        longest.Step(manager, StepMs);
         while (manager.IsWritingFiles()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            longest = std::max(longest, TimedStep(manager, StepMs));
+            longest.Step(manager, StepMs);
         }
     }
     SetConnectivityProbe(nullptr);
-    state.counters["longest_step_ms"] = longest;
+    longest.Report(state);
 }
 BENCHMARK(BM_IdleRewriteLongestStep)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 

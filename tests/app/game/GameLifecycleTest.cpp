@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -94,11 +95,13 @@ TEST_F(GameLifecycleTest, PauseWritesTheTrackingQueuesSoAKillLosesNoEvent) {
     EXPECT_TRUE(tracking->GetMessages().back()->fromFile);
 }
 
-// The threads that reached a stage of a whole-file write.
+// The threads that reached a stage of writing a tracking queue file (the frames write other
+// saves themselves).
 std::mutex writersLock;
 std::vector<std::thread::id> writers;
 
-void RecordWriter(WholeFileWriter::Stage, const char*) {
+void RecordWriter(WholeFileWriter::Stage, const char* path) {
+    if (!strstr(path, "tracking_data")) return;
     std::lock_guard<std::mutex> hold(writersLock);
     writers.push_back(std::this_thread::get_id());
 }
