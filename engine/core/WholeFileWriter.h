@@ -2,7 +2,8 @@
 // Writes a file whole or not at all: the bytes go to a temporary file beside it, which is
 // flushed, synced and renamed over the old file only once every write succeeded. A process
 // killed at any moment leaves the old file or the new one in place, never a cut one. Every save
-// of the system (settings tables, tracking queues, the pricing cache) is written this way.
+// of the system (settings tables, tracking queues, the pricing cache) is written this way. The
+// path is normalised as FileStream does it: the file name is written lower-cased.
 #include "engine/core/FileStream.h"
 
 #include <cstddef>
