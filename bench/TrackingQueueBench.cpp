@@ -1,16 +1,24 @@
 // The tracking manager on the logic thread: packing an event into the queue, rewriting the
-// queue files with a backlog on disk (the hitch of a step above 200 messages), and loading them.
+// queue files with a backlog on disk, loading them, and the longest logic step of an upload
+// cycle and of an idle step above 200 messages, whose rewrites the worker thread does.
 #include "bench/BenchFolder.h"
+#include "online/tracking/TrackingHosts.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
+#include "platform/HostDevice.h"
+#include "tests/online/tracking/TrackingServiceStandIn.h"
 #include "tools/lib/TrackingQueueWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -121,5 +129,121 @@ void BM_LoadEvents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * tralo::TrackingManager::MessagesLoaded);
 }
 BENCHMARK(BM_LoadEvents);
+
+constexpr int32_t StepMs = 40;
+constexpr int MaxSteps = 20000;
+// Events keep coming for the first two seconds of the upload; the cycle sends them too.
+constexpr int PushingSteps = 50;
+
+int AlwaysOnline() {
+    return 1;
+}
+
+int AlwaysOffline() {
+    return 0;
+}
+
+// The thread's own CPU time in milliseconds.
+double ThreadCpuMs() {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest step: its wall time and, beside it, the CPU time that step used (on a loaded
+// machine a long wall time with little CPU time is the scheduler, not the step's work).
+struct LongestStep {
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    void Step(tralo::TrackingManager& manager, int32_t elapsedMs) {
+        const double cpuStart = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        manager.Update(elapsedMs);
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (wall > wallMs) {
+            wallMs = wall;
+            cpuMs = ThreadCpuMs() - cpuStart;
+        }
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["longest_step_ms"] = wallMs;
+        state.counters["its_cpu_ms"] = cpuMs;
+    }
+};
+
+// A whole upload of range(0) messages of 4 kB to a loopback stand-in of the service, with an
+// event pushed every step of its first two seconds as the game does: the steps' longest time, the
+// queue rewrites with their syncs included (the cycle's start and end), is the counter
+// "longest_step_ms".
+void BM_UploadLongestStep(benchmark::State& state) {
+    TrackingFolder folder;
+    SetConnectivityProbe(AlwaysOnline);
+    const std::string text(BacklogRecordBytes, 'u');
+    LongestStep longest;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TrackingServiceStandIn service(3);
+        tralo::SetTrackingHost(tralo::TRACKING_SERVER_PRODUCTION, service.Host());
+        TrackingQueueWriter writer = TrackingQueueWriter::MainFile(3, 3 + int32_t(state.range(0)));
+        for (int32_t id = 4; id < 4 + state.range(0); ++id) writer.Add({id, false, 1, text});
+        writer.SaveFile(folder.File(tralo::TrackingManager::MainQueueFile1));
+        auto manager = std::make_unique<tralo::TrackingManager>("1.0.3", 1851,
+                                                                tralo::TRACKING_SERVER_PRODUCTION);
+        state.ResumeTiming();
+        manager->pushEventToMessageQueue(EventText().c_str());
+        longest.Step(*manager, tralo::TrackingManager::FirstSendDelayMs + 1);
+        for (int step = 0; step < MaxSteps; ++step) {
+            const bool idle = tralo::TrackingManager::state == tralo::TrackingManager::StateIdle;
+            if (idle && !manager->IsWritingFiles()) break;
+            if (step < PushingSteps) manager->pushEventToMessageQueue(EventText().c_str());
+            longest.Step(*manager, StepMs);
+            ++steps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        state.PauseTiming();
+        if (!manager->GetMessages().empty() &&
+            manager->GetMessages().front()->id <= 3 + state.range(0))
+            state.SkipWithError("the upload did not end with every message confirmed");
+        manager.reset();
+        tralo::ResetTrackingHost(tralo::TRACKING_SERVER_PRODUCTION);
+        state.ResumeTiming();
+    }
+    SetConnectivityProbe(nullptr);
+    longest.Report(state);
+    state.counters["steps"] = benchmark::Counter(double(steps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UploadLongestStep)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The idle step that finds more than 200 messages in memory, over a main queue file with a
+// backlog of range(0) MB: its rewrite copies the backlog; the longest step until the files are
+// written and taken in is "longest_step_ms".
+void BM_IdleRewriteLongestStep(benchmark::State& state) {
+    TrackingFolder folder;
+    // Offline: a run-out timer starts no upload.
+    SetConnectivityProbe(AlwaysOffline);
+    WriteQueueFile(folder.File(tralo::TrackingManager::MainQueueFile1), state.range(0));
+    tralo::TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+    const std::string full(tralo::TrackingManager::MaxMessageBytes - 1, 'x');
+    LongestStep longest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = manager.GetMessages().size();
+             i <= tralo::TrackingManager::RewriteAboveMessages; ++i)
+            manager.pushEventToMessageQueue(full.c_str());
+        state.ResumeTiming();
+        longest.Step(manager, StepMs);
+        while (manager.IsWritingFiles()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            longest.Step(manager, StepMs);
+        }
+    }
+    SetConnectivityProbe(nullptr);
+    longest.Report(state);
+}
+BENCHMARK(BM_IdleRewriteLongestStep)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

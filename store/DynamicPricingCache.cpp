@@ -6,6 +6,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WholeFileWriter.h"
 #include "platform/AndroidLog.h"
 #include "platform/GluePaths.h"
 #include "store/pricing/PricingData.h"
@@ -71,18 +72,18 @@ void DynamicPricingDB::SavePricingCache(const PricingData& reply) {
     const std::string path = MakeSdCardPath(CacheFileName);
     if (path.empty()) return;
     LogStdoutPrintf("FILEPATH: %s\n", path.c_str());
-    FileStream stream;
-    if (!stream.OpenFile(path.c_str(), FileStream::ModeUpdate | FileStream::ModeWrite)) return;
+    // Written beside the old cache and renamed over it: a killed process keeps the old reply.
+    WholeFileWriter out(path);
     const uint8_t key = static_cast<uint8_t>((RandomNext() >> KeyShift) % KeyRange);
-    stream.Write(&key, KeySize);
-    stream.SetXorByte(key);
+    out.Write(&key, KeySize);
+    out.SetXorByte(key);
     const int32_t typeId = reply.GetTypeId();
     const std::string& text = reply.GetText();
     const int32_t length = static_cast<int32_t>(text.size());
-    stream.Write(&typeId, FieldSize);
-    stream.Write(&length, FieldSize);
-    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
-    stream.CloseFile();
+    out.Write(&typeId, FieldSize);
+    out.Write(&length, FieldSize);
+    out.Write(text.data(), text.size());
+    out.Commit();
 }
 
 } // namespace game::common::online::services

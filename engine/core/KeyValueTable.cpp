@@ -12,6 +12,7 @@
 #include "engine/core/Stream.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/StreamValues.h"
+#include "engine/core/WholeFileWriter.h"
 #include "engine/core/WritableStream.h"
 
 #include <cstdio>
@@ -157,28 +158,10 @@ bool KeyValueTable::Save(const std::string& folder) const {
     // The whole block is built in memory and written with one call, so a short write shows.
     MemoryStream block;
     Write(block);
-    const std::string temporary = path + ".tmp";
-    FileStream file;
-    if (!file.OpenFile(PooledString(temporary.c_str()),
-                       FileStream::ModeWrite | FileStream::ModeUpdate)) {
-        LogErrorPrintf("KeyValueTable: cannot write %s", temporary.c_str());
-        return false;
-    }
+    WholeFileWriter file(path);
     file.SetXorByte(GetSaveScrambleByte());
-    const uint32_t size = block.GetSize();
-    // Renamed only once the bytes are on the disk: a failed flush must not replace the old save.
-    const bool written =
-        file.Write(block.GetBuffer().Data(), size) == int32_t(size) && file.Flush();
-    // The stream normalises the file name; rename the file that was really written.
-    const PooledString temporaryPath = file.GetPath();
-    file.CloseFile();
-    const PooledString target = NormalizePath(PooledString(path.c_str()));
-    if (!written || std::rename(temporaryPath.c_str(), target.c_str()) != 0) {
-        LogErrorPrintf("KeyValueTable: cannot replace %s", path.c_str());
-        std::remove(temporaryPath.c_str());
-        return false;
-    }
-    return true;
+    file.Write(block.GetBuffer().Data(), block.GetSize());
+    return file.Commit();
 }
 
 bool KeyValueTable::DeleteFile(const std::string& folder) const {

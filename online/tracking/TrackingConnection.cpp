@@ -51,7 +51,8 @@ void TrackingConnection::Update() {
     if (!client || finished) return;
     client->UpdateRequest();
     if (client->IsInProgress()) return;
-    const char* reply = client->GetResponse();
+    // A reply cut after its status line is no answer: its body is not handed on.
+    const char* reply = client->IsErrorOccurred() ? nullptr : client->GetResponse();
     const bool success = IsAccepted(client->GetStatusCode(), reply);
     if (callback) callback(reply, success, userData);
     finished = true;

@@ -5,6 +5,7 @@
 #include "online/tracking/TrackingConnection.h"
 #include "online/tracking/TrackingDevice.h"
 #include "online/tracking/TrackingHosts.h"
+#include "online/tracking/TrackingQueueRewrite.h"
 
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,7 @@ TrackingManager::TrackingManager(const char* version, int32_t id, trackingServer
 }
 
 TrackingManager::~TrackingManager() {
+    // Waits for the worker's rewrite first.
     updateSaveFile();
     if (manager == this) manager = nullptr;
 }
@@ -127,6 +129,13 @@ void TrackingManager::PushEvent(std::vector<std::unique_ptr<Message>>& queue, co
     const EventStamp stamp = ReadEventStamp();
     ReplaceFirst(text, TokenPlaceholder, stamp.token);
     ReplaceFirst(text, TimeStampPlaceholder, stamp.timeStamp);
+    // The files being written lack it: it is packed again into what they load as.
+    if (rewrite) pushedDuringRewrite.push_back({priority, text});
+    PackEvent(queue, std::move(text), priority);
+}
+
+void TrackingManager::PackEvent(std::vector<std::unique_ptr<Message>>& queue, std::string text,
+                                bool priority) {
     unsaved = true;
     const size_t length = text.size();
     for (const std::unique_ptr<Message>& message : queue) {

@@ -17,6 +17,8 @@
 namespace tralo {
 
 class TrackingConnection;
+class TrackingQueueRewrite;
+struct MainQueueContents;
 
 class TrackingManager {
 public:
@@ -65,10 +67,14 @@ public:
     // Deletes the main-queue messages numbered 0..n and numbers the unnumbered ones.
     void deleteMessagesOlderThan(int32_t packageNumber);
 
-    // The queue files. LoadEvents returns the offset of the first record not loaded.
+    // The queue files. LoadEvents returns the offset of the first record not loaded;
+    // updateSaveFile rewrites them at once (the upload cycle has the worker thread do it).
     int32_t LoadEvents();
     int32_t updateSaveFile();
     void SaveEvents();
+    // Waits until the files that the worker writes are in place and taken in.
+    void WaitForFiles();
+    bool IsWritingFiles() const { return rewrite != nullptr; }
 
     void SetServerConfig(trackingServerConfig config) { serverConfig = config; }
     trackingServerConfig GetActiveServerConfig() const { return serverConfig; }
@@ -115,15 +121,29 @@ public:
 private:
     static TrackingManager* manager;
 
+    struct PushedEvent {
+        bool priority;
+        std::string text;
+    };
+
     void PushEvent(std::vector<std::unique_ptr<Message>>& queue, const char* eventText,
                    bool priority);
+    // Packs a stamped event into the queue.
+    void PackEvent(std::vector<std::unique_ptr<Message>>& queue, std::string text, bool priority);
     void OnPackageIdReply(const char* reply, bool success);
     void OnPackageReply(bool success);
     void CountFailure();
     void EndCycle();
-    bool ReadPrioFile();
-    bool WriteMainFile(const std::string& current, const std::string& other);
-    bool WritePrioFile(const std::string& path);
+    // Takes a loaded main queue file's counters and messages; returns its read offset.
+    int32_t Adopt(MainQueueContents& contents);
+    std::shared_ptr<TrackingQueueRewrite> MakeRewrite() const;
+    // Takes the rewritten files in, then packs the events pushed meanwhile; false when the
+    // files could not be written (memory stays as it is).
+    bool FinishRewrite(TrackingQueueRewrite& job);
+    // Hands a rewrite to the worker; while one runs, another follows it.
+    void StartRewrite();
+    // Takes a finished rewrite in (waiting for it with wait); false while it still runs.
+    bool LandRewrite(bool wait);
     bool HasMessages() const { return !messageQueue.empty() || !prioMessageQueue.empty(); }
 
     int32_t readOffset = 0;
@@ -150,6 +170,11 @@ private:
     int64_t reportedBeforePackage = NoPendingPackage;
     int32_t exchangeMs = 0;
     bool hostMissingLogged = false;
+    // The rewrite the worker runs, the events pushed since it was taken, and whether another
+    // one was asked for meanwhile.
+    std::shared_ptr<TrackingQueueRewrite> rewrite;
+    std::vector<PushedEvent> pushedDuringRewrite;
+    bool rewriteAgain = false;
 };
 
 } // namespace tralo

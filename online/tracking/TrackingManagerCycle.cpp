@@ -10,14 +10,16 @@
 namespace tralo {
 
 int32_t TrackingManager::Update(int32_t elapsedMs) {
+    // The worker writes the files; the step only takes them in once they are written.
+    LandRewrite(false);
     switch (state) {
     case StateIdle: {
         sendTimer -= elapsedMs;
-        if (messageQueue.size() > RewriteAboveMessages) updateSaveFile();
+        if (messageQueue.size() > RewriteAboveMessages && !rewrite) StartRewrite();
         if (sendTimer >= 0) break;
         sendTimer = sendFrequency;
         // What came since the last load reaches the disk even when nothing can be sent.
-        if (unsaved) updateSaveFile();
+        if (unsaved) StartRewrite();
         if (!HasMessages()) break;
         if (host.empty()) {
             if (!hostMissingLogged)
@@ -30,6 +32,8 @@ int32_t TrackingManager::Update(int32_t elapsedMs) {
         break;
     }
     case StateAskPackageId:
+        // A cycle works on the queues as the files hold them: it waits for a rewrite.
+        if (rewrite) break;
         if (!HasMessages()) {
             EndCycle();
         } else {
@@ -51,6 +55,7 @@ int32_t TrackingManager::Update(int32_t elapsedMs) {
         }
         break;
     case StateSendPackage:
+        if (rewrite) break;
         SendPackage();
         state = StateWaitPackage;
         exchangeMs = 0;
@@ -150,7 +155,7 @@ void TrackingManager::CountFailure() {
 }
 
 void TrackingManager::EndCycle() {
-    updateSaveFile();
+    StartRewrite();
     state = StateIdle;
 }
 

@@ -1,55 +1,35 @@
 // The tracking manager's queue files: two main queue files that take turns, of which only the
-// oldest records are loaded, and the priority file.
+// oldest records are loaded, and the priority file. A rewrite is a TrackingQueueRewrite: the
+// upload cycle runs it on the worker thread, updateSaveFile and the destructor at once.
 #include "online/tracking/TrackingManager.h"
 
-#include "engine/core/DataReader.h"
-#include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "online/tracking/TrackingDevice.h"
 #include "online/tracking/TrackingQueueFile.h"
+#include "online/tracking/TrackingQueueRewrite.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <sys/stat.h>
 
 namespace tralo {
 
 namespace {
 
 constexpr int32_t FirstFile = 1;
-constexpr const char* TemporarySuffix = ".tmp";
 
-bool OpenForReading(FileStream& file, const std::string& path) {
-    return file.OpenFile(PooledString(path.c_str()), FileStream::ModeRead);
+// The later modification time; false when they are the same.
+bool IsNewer(const std::string& path, const std::string& than) {
+    struct stat a = {};
+    struct stat b = {};
+    if (stat(path.c_str(), &a) != 0 || stat(than.c_str(), &b) != 0) return false;
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
+    return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
 
-// Copies the records from offset to the end of the file, each checked against the file's size
-// before any of its bytes is written; copying stops at damage.
-void CopyBacklog(FileStream& file, uint32_t offset, QueueFileWriter& out) {
-    DataReader reader(file, "tracking queue file");
-    if (offset >= reader.Size() || !reader.Seek(offset)) return;
-    std::vector<uint8_t> block;
-    while (reader.Remaining() > 0 && out.Ok()) {
-        Message head;
-        uint32_t length = 0;
-        if (!ReadRecordHead(reader, head, length)) {
-            LogPrintf("TrackingManager: the backlog is damaged at byte %u; the rest is dropped",
-                      reader.Tell());
-            return;
-        }
-        out.I32(head.id);
-        const uint8_t sent = head.sent ? 1 : 0;
-        out.Bytes(&sent, 1);
-        out.I32(head.eventCount);
-        out.I32(int32_t(length));
-        for (uint32_t left = length + 1; left > 0 && out.Ok();) {
-            const uint32_t count = std::min(left, TrackingManager::BacklogBlockBytes);
-            block.resize(count);
-            if (!reader.Bytes(block.data(), count)) return;
-            out.Bytes(block.data(), count);
-            left -= count;
-        }
-    }
+std::vector<Message> Copies(const std::vector<std::unique_ptr<Message>>& queue) {
+    std::vector<Message> copies;
+    copies.reserve(queue.size());
+    for (const std::unique_ptr<Message>& message : queue) copies.push_back(*message);
+    return copies;
 }
 
 } // namespace
@@ -58,103 +38,111 @@ int32_t TrackingManager::LoadEvents() {
     messageQueue.clear();
     prioMessageQueue.clear();
     unsaved = false;
-    ReadPrioFile();
-
-    FileStream file;
-    if (OpenForReading(file, GetSaveFile_Path(MainQueueFile2))) {
-        activeFile = -FirstFile;
-    } else {
-        activeFile = FirstFile;
-        if (!OpenForReading(file, GetSaveFile_Path(MainQueueFile1))) {
-            lastMessageSent = Message::Unnumbered;
-            lastRecordedMessageId = Message::Unnumbered;
-            return 0;
-        }
-    }
-    DataReader reader(file, "tracking queue file");
-    int32_t sent = 0;
-    int32_t recorded = 0;
-    if (!reader.I32(sent) || !reader.I32(recorded)) {
+    ReadPrioQueueFile(GetSaveFile_Path(PrioQueueFile), prioMessageQueue);
+    const std::string first = GetSaveFile_Path(MainQueueFile1);
+    const std::string second = GetSaveFile_Path(MainQueueFile2);
+    MainQueueContents one;
+    MainQueueContents two;
+    const QueueFileState oneState = ReadMainQueueFile(first, size_t(MessagesLoaded), one);
+    const QueueFileState twoState = ReadMainQueueFile(second, size_t(MessagesLoaded), two);
+    // Both exist when a rewrite stopped between its rename and its removal, and a file written
+    // in place by an older version may be cut: the newest file that reads whole holds.
+    bool takeSecond = twoState != QueueFileState::Missing;
+    if (oneState == QueueFileState::Whole &&
+        (twoState != QueueFileState::Whole || IsNewer(first, second)))
+        takeSecond = false;
+    if (!takeSecond && twoState == QueueFileState::Damaged)
+        LogPrintf("TrackingManager: %s is damaged; %s is read instead", MainQueueFile2,
+                  MainQueueFile1);
+    activeFile = takeSecond ? -FirstFile : FirstFile;
+    if (!takeSecond && oneState == QueueFileState::Missing) {
         lastMessageSent = Message::Unnumbered;
         lastRecordedMessageId = Message::Unnumbered;
         return 0;
     }
-    if (recorded < Message::Unnumbered || recorded > Message::MaxId) {
-        LogPrintf("TrackingManager: the main queue file's last message id %d is out of range; "
-                  "its messages are dropped",
-                  int(recorded));
-        lastMessageSent = Message::Unnumbered;
-        lastRecordedMessageId = Message::Unnumbered;
-        return 0;
-    }
-    lastMessageSent = sent;
-    lastRecordedMessageId = recorded;
-    uint32_t consumed = QueueHeaderBytes;
-    while (messageQueue.size() < size_t(MessagesLoaded) && reader.Remaining() > 0) {
-        auto message = std::make_unique<Message>();
-        if (!ReadQueueRecord(reader, *message)) {
-            LogPrintf("TrackingManager: a damaged record of the main queue was dropped");
-            break;
-        }
-        consumed = reader.Tell();
-        messageQueue.push_back(std::move(message));
-    }
-    return int32_t(consumed);
+    return Adopt(takeSecond ? two : one);
 }
 
-bool TrackingManager::ReadPrioFile() {
-    FileStream file;
-    if (!OpenForReading(file, GetSaveFile_Path(PrioQueueFile))) return false;
-    DataReader reader(file, "tracking priority file");
-    while (reader.Remaining() > 0) {
-        auto message = std::make_unique<Message>();
-        if (!ReadQueueRecord(reader, *message)) {
-            LogPrintf("TrackingManager: a damaged record of the priority queue was dropped");
-            return false;
-        }
-        prioMessageQueue.push_back(std::move(message));
+int32_t TrackingManager::Adopt(MainQueueContents& contents) {
+    lastMessageSent = contents.lastMessageSent;
+    lastRecordedMessageId = contents.lastRecordedMessageId;
+    messageQueue = std::move(contents.messages);
+    return int32_t(contents.readOffset);
+}
+
+std::shared_ptr<TrackingQueueRewrite> TrackingManager::MakeRewrite() const {
+    const bool firstIsCurrent = activeFile == FirstFile;
+    TrackingQueueRewrite::Snapshot snapshot;
+    snapshot.lastMessageSent = lastMessageSent;
+    snapshot.lastRecordedMessageId = lastRecordedMessageId;
+    snapshot.messages = Copies(messageQueue);
+    snapshot.prioMessages = Copies(prioMessageQueue);
+    snapshot.readOffset = uint32_t(readOffset);
+    snapshot.currentFile = GetSaveFile_Path(firstIsCurrent ? MainQueueFile1 : MainQueueFile2);
+    snapshot.otherFile = GetSaveFile_Path(firstIsCurrent ? MainQueueFile2 : MainQueueFile1);
+    snapshot.prioFile = GetSaveFile_Path(PrioQueueFile);
+    return std::make_shared<TrackingQueueRewrite>(std::move(snapshot));
+}
+
+bool TrackingManager::FinishRewrite(TrackingQueueRewrite& job) {
+    TrackingQueueRewrite::Result result = job.TakeResult();
+    std::vector<PushedEvent> pushed = std::move(pushedDuringRewrite);
+    pushedDuringRewrite.clear();
+    if (!result.written) {
+        // Memory still holds everything, the pushes made while the files were written too.
+        unsaved = true;
+        return false;
     }
+    // As a load of the new files, then what came while they were written.
+    activeFile = -activeFile;
+    prioMessageQueue = std::move(result.prioMessages);
+    readOffset = Adopt(result.main);
+    unsaved = false;
+    for (PushedEvent& event : pushed)
+        PackEvent(event.priority ? prioMessageQueue : messageQueue, std::move(event.text),
+                  event.priority);
     return true;
 }
 
-bool TrackingManager::WriteMainFile(const std::string& current, const std::string& other) {
-    QueueFileWriter out(other);
-    if (!out.IsOpen()) return false;
-    out.I32(lastMessageSent);
-    out.I32(lastRecordedMessageId);
-    auto next = messageQueue.begin();
-    for (; next != messageQueue.end() && (*next)->fromFile; ++next) out.Record(**next);
-    FileStream file;
-    if (OpenForReading(file, current)) CopyBacklog(file, uint32_t(readOffset), out);
-    for (; next != messageQueue.end(); ++next) out.Record(**next);
-    return out.Finish();
-}
-
-bool TrackingManager::WritePrioFile(const std::string& path) {
-    QueueFileWriter out(path);
-    for (const std::unique_ptr<Message>& message : prioMessageQueue) out.Record(*message);
-    return out.Finish();
-}
-
 int32_t TrackingManager::updateSaveFile() {
-    const bool firstIsCurrent = activeFile == FirstFile;
-    const std::string current = GetSaveFile_Path(firstIsCurrent ? MainQueueFile1 : MainQueueFile2);
-    const std::string other = GetSaveFile_Path(firstIsCurrent ? MainQueueFile2 : MainQueueFile1);
-    const std::string prio = GetSaveFile_Path(PrioQueueFile);
-    const std::string prioTemporary = prio + TemporarySuffix;
-    // Nothing is deleted or replaced until both new files are complete on the disk.
-    if (!WriteMainFile(current, other) || !WritePrioFile(prioTemporary)) {
-        LogPrintf("TrackingManager: the queue files could not be written; the old ones stay");
-        remove(other.c_str());
-        remove(prioTemporary.c_str());
-        return 0;
+    WaitForFiles();
+    std::shared_ptr<TrackingQueueRewrite> job = MakeRewrite();
+    job->Wait();
+    return FinishRewrite(*job) ? 1 : 0;
+}
+
+void TrackingManager::StartRewrite() {
+    if (rewrite) {
+        rewriteAgain = true;
+        return;
     }
-    remove(current.c_str());
-    if (rename(prioTemporary.c_str(), prio.c_str()) != 0)
-        LogPrintf("TrackingManager: the priority file could not be replaced");
-    activeFile = -activeFile;
-    readOffset = LoadEvents();
-    return 1;
+    rewrite = MakeRewrite();
+    QueueOnWorker(rewrite);
+}
+
+bool TrackingManager::LandRewrite(bool wait) {
+    if (!rewrite) return true;
+    if (wait)
+        rewrite->Wait();
+    else if (!rewrite->IsDone())
+        return false;
+    const std::shared_ptr<TrackingQueueRewrite> job = std::move(rewrite);
+    rewrite.reset();
+    // A task the worker deleted unrun wrote nothing: the queues are written again.
+    const bool again = rewriteAgain || job->WasDropped();
+    rewriteAgain = false;
+    if (job->WasDropped()) {
+        pushedDuringRewrite.clear();
+        unsaved = true;
+    } else {
+        FinishRewrite(*job);
+    }
+    if (again) StartRewrite();
+    return true;
+}
+
+void TrackingManager::WaitForFiles() {
+    while (rewrite) LandRewrite(true);
 }
 
 void TrackingManager::SaveEvents() {
@@ -162,7 +150,7 @@ void TrackingManager::SaveEvents() {
     out.I32(lastMessageSent);
     out.I32(lastRecordedMessageId);
     for (const std::unique_ptr<Message>& message : messageQueue) out.Record(*message);
-    if (!out.Finish()) LogPrintf("TrackingManager: %s could not be written", MainQueueFile1);
+    if (!out.Commit()) LogPrintf("TrackingManager: %s could not be written", MainQueueFile1);
 }
 
 } // namespace tralo

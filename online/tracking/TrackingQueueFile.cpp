@@ -1,10 +1,11 @@
 #include "online/tracking/TrackingQueueFile.h"
 
 #include "engine/core/DataReader.h"
+#include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <atomic>
-#include <unistd.h>
 
 namespace tralo {
 
@@ -52,10 +53,64 @@ bool ReadQueueRecord(DataReader& reader, Message& message) {
     return true;
 }
 
-QueueFileWriter::QueueFileWriter(const std::string& path) : file(fopen(path.c_str(), "wb")) {}
+namespace {
+bool OpenForReading(FileStream& file, const std::string& path) {
+    return file.OpenFile(PooledString(path.c_str()), FileStream::ModeRead);
+}
+} // namespace
 
-QueueFileWriter::~QueueFileWriter() {
-    if (file) fclose(file);
+QueueFileState ReadMainQueueFile(const std::string& path, size_t loadLimit,
+                                 MainQueueContents& contents) {
+    contents = MainQueueContents();
+    FileStream file;
+    if (!OpenForReading(file, path)) return QueueFileState::Missing;
+    DataReader reader(file, "tracking queue file");
+    int32_t sent = 0;
+    int32_t recorded = 0;
+    if (!reader.I32(sent) || !reader.I32(recorded)) return QueueFileState::Damaged;
+    if (recorded < Message::Unnumbered || recorded > Message::MaxId) {
+        LogPrintf("TrackingManager: the main queue file's last message id %d is out of range; "
+                  "its messages are dropped",
+                  int(recorded));
+        return QueueFileState::Damaged;
+    }
+    contents.lastMessageSent = sent;
+    contents.lastRecordedMessageId = recorded;
+    contents.readOffset = QueueHeaderBytes;
+    while (contents.messages.size() < loadLimit && reader.Remaining() > 0) {
+        auto message = std::make_unique<Message>();
+        if (!ReadQueueRecord(reader, *message)) {
+            LogPrintf("TrackingManager: a damaged record of the main queue was dropped");
+            return QueueFileState::Damaged;
+        }
+        contents.readOffset = reader.Tell();
+        contents.messages.push_back(std::move(message));
+    }
+    // The backlog stays on the disk; its records are only checked to lie within the file.
+    while (reader.Remaining() > 0) {
+        Message head;
+        uint32_t length = 0;
+        if (!ReadRecordHead(reader, head, length) || !reader.Skip(length + 1))
+            return QueueFileState::Damaged;
+    }
+    return QueueFileState::Whole;
+}
+
+QueueFileState ReadPrioQueueFile(const std::string& path,
+                                 std::vector<std::unique_ptr<Message>>& messages) {
+    messages.clear();
+    FileStream file;
+    if (!OpenForReading(file, path)) return QueueFileState::Missing;
+    DataReader reader(file, "tracking priority file");
+    while (reader.Remaining() > 0) {
+        auto message = std::make_unique<Message>();
+        if (!ReadQueueRecord(reader, *message)) {
+            LogPrintf("TrackingManager: a damaged record of the priority queue was dropped");
+            return QueueFileState::Damaged;
+        }
+        messages.push_back(std::move(message));
+    }
+    return QueueFileState::Whole;
 }
 
 void QueueFileWriter::I32(int32_t value) {
@@ -66,7 +121,10 @@ void QueueFileWriter::I32(int32_t value) {
 
 void QueueFileWriter::Bytes(const void* data, size_t length) {
     if (!Ok() || length == 0) return;
-    if (!TakeBudget(length) || fwrite(data, 1, length, file) != length) ok = false;
+    if (!TakeBudget(length))
+        file.Fail();
+    else
+        file.Write(data, length);
 }
 
 void QueueFileWriter::Record(const Message& message) {
@@ -76,14 +134,6 @@ void QueueFileWriter::Record(const Message& message) {
     I32(message.eventCount);
     I32(int32_t(message.text.size()));
     Bytes(message.text.c_str(), message.text.size() + 1);
-}
-
-bool QueueFileWriter::Finish() {
-    if (!file) return false;
-    if (fflush(file) != 0 || fsync(fileno(file)) != 0) ok = false;
-    if (fclose(file) != 0) ok = false;
-    file = nullptr;
-    return ok;
 }
 
 void QueueFileWriter::SetWriteBudget(int64_t bytes) {

@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 #include "platform/AndroidLog.h"
 #include "tests/store/PricingTestBed.h"
+#include "tests/support/KillAtWriteStage.h"
 #include "tools/lib/PricingCacheWriter.h"
 #include "tools/lib/StreamWriter.h"
 
@@ -117,6 +118,56 @@ TEST_F(PricingCacheTest, NoFileAndAnUnwritableFolderAreHarmless) {
     RecordsData({MakeItem(1, 10)}, {}).Deliver();
     PriceItem item;
     EXPECT_TRUE(db.FindItem(1, item)) << "the data in memory stays";
+}
+
+// A cache file that reads whole: its length field names exactly the bytes that follow.
+bool ReadsWhole(const std::vector<uint8_t>& file, std::string& text) {
+    if (file.size() < 9) return false;
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= uint32_t(file[5 + i] ^ file[0]) << (8 * i);
+    if (length != file.size() - 9) return false;
+    text.clear();
+    for (size_t i = 9; i < file.size(); ++i) text.push_back(char(file[i] ^ file[0]));
+    return true;
+}
+
+TEST_F(PricingCacheTest, AKillWhileTheCacheIsWrittenLeavesTheOldOrTheNewReply) {
+    using Stage = WholeFileWriter::Stage;
+    constexpr int Kills = 20;
+    // The key byte, the type id, the length and the text: four writes.
+    constexpr int Writes = 4;
+    const struct {
+        Stage stage;
+        int occurrenceStep;
+        bool replaced;
+    } points[] = {{Stage::Opened, 0, false},
+                  {Stage::PartWritten, 1, false},
+                  {Stage::Synced, 0, false},
+                  {Stage::Replaced, 0, true}};
+    for (const auto& point : points) {
+        for (int kill = 0; kill < Kills; ++kill) {
+            const std::string before = "old reply " + std::to_string(kill);
+            const std::string next = std::string(20000, 'n') + std::to_string(kill);
+            {
+                DynamicPricingDB db;
+                RecordsData({MakeItem(1, 10 + kill)}, {}).Deliver(true, before);
+            }
+            const int occurrence = 1 + (point.occurrenceStep * kill) % Writes;
+            std::string why;
+            ASSERT_TRUE(KillAtWriteStage(
+                point.stage, occurrence,
+                [&] {
+                    DynamicPricingDB db;
+                    RecordsData({MakeItem(1, 100 + kill)}, {}).Deliver(true, next);
+                },
+                &why))
+                << why;
+            std::string text;
+            ASSERT_TRUE(ReadsWhole(ReadCache(), text)) << int(point.stage) << " " << occurrence;
+            EXPECT_EQ(text, point.replaced ? next : before)
+                << int(point.stage) << " " << occurrence;
+        }
+    }
 }
 
 } // namespace

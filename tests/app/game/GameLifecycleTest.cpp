@@ -3,6 +3,7 @@
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "app/game/TimerRegistry.h"
+#include "engine/core/WholeFileWriter.h"
 #include "game/quests/Inventory.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
@@ -17,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +93,47 @@ TEST_F(GameLifecycleTest, PauseWritesTheTrackingQueuesSoAKillLosesNoEvent) {
         bed.applicationFolder.File(tralo::TrackingManager::MainQueueFile2)));
     ASSERT_FALSE(tracking->GetMessages().empty());
     EXPECT_TRUE(tracking->GetMessages().back()->fromFile);
+}
+
+// The threads that reached a stage of writing a tracking queue file (the frames write other
+// saves themselves).
+std::mutex writersLock;
+std::vector<std::thread::id> writers;
+
+void RecordWriter(WholeFileWriter::Stage, const char* path) {
+    if (!strstr(path, "tracking_data")) return;
+    std::lock_guard<std::mutex> hold(writersLock);
+    writers.push_back(std::this_thread::get_id());
+}
+
+TEST_F(GameLifecycleTest, TheFramesLeaveTheTrackingQueueFilesToTheWorkerThread) {
+    tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+    ASSERT_NE(tracking, nullptr);
+    tracking->WaitForFiles();
+    tracking->pushEventToMessageQueue("{\"e\":1}");
+    writers.clear();
+    WholeFileWriter::SetStageHook(RecordWriter);
+    // The send timer runs out after three seconds of frames and saves what came since.
+    int frames = 0;
+    for (; frames < 200 && !tracking->IsWritingFiles(); ++frames) {
+        bed.clock.AdvanceMs(40);
+        game->Tick();
+    }
+    ASSERT_TRUE(tracking->IsWritingFiles()) << "no rewrite started in " << frames << " frames";
+    // Later frames take the files in once the worker has written them.
+    for (int wait = 0; wait < 10000 && tracking->IsWritingFiles(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bed.clock.AdvanceMs(40);
+        game->Tick();
+    }
+    WholeFileWriter::SetStageHook(nullptr);
+    ASSERT_FALSE(tracking->IsWritingFiles());
+    ASSERT_FALSE(tracking->GetMessages().empty());
+    EXPECT_TRUE(tracking->GetMessages().back()->fromFile);
+    std::lock_guard<std::mutex> hold(writersLock);
+    ASSERT_FALSE(writers.empty());
+    for (std::thread::id writer : writers)
+        EXPECT_NE(writer, std::this_thread::get_id()) << "a file was written on the logic step";
 }
 
 TEST_F(GameLifecycleTest, ContextRestoredRunsTheInterruptForThreeFramesAndReturns) {

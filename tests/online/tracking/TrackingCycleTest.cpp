@@ -1,3 +1,5 @@
+#include "engine/core/WorkerTask.h"
+#include "engine/core/WorkerThread.h"
 #include "online/tracking/TrackingConnection.h"
 #include "online/tracking/TrackingHosts.h"
 #include "online/tracking/TrackingManager.h"
@@ -9,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -74,6 +78,7 @@ TEST_F(TrackingCycleTest, TwoMessagesFollowTheStateTrailAndEndWithARewrite) {
                                "89:ab\",\"proto_ver\":\"1\"}");
     EXPECT_EQ(requests[1].rfind("POST http://" + service.Host() + " HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(TrackingManager::lastMessageSent, 5);
+    manager->WaitForFiles();
     EXPECT_FALSE(folder.Exists(TrackingManager::MainQueueFile1)) << "the rewrite went to file 2";
     EXPECT_EQ(manager->GetSendTimer(), TrackingManager::DefaultSendFrequencyMs);
 }
@@ -111,6 +116,7 @@ TEST_F(TrackingCycleTest, EmptyQueuesAndOfflineSendNothing) {
     EXPECT_EQ(TrackingManager::state, TrackingManager::StateIdle);
     EXPECT_EQ(service.Connections(), 0);
     // The run-out timer saved the event even though nothing could be sent.
+    manager->WaitForFiles();
     EXPECT_TRUE(folder.Exists(TrackingManager::MainQueueFile2));
     EXPECT_TRUE(manager->GetMessages()[0]->fromFile);
 }
@@ -119,6 +125,7 @@ TEST_F(TrackingCycleTest, MoreThanTwoHundredMessagesRewriteBeforeTheTimer) {
     manager = std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
     for (int i = 0; i < 201; ++i) manager->pushEventToMessageQueue(std::string(4999, 'x').c_str());
     manager->Update(StepMs);
+    manager->WaitForFiles();
     EXPECT_EQ(manager->GetMessages().size(), 100u);
     EXPECT_EQ(TrackingManager::state, TrackingManager::StateIdle);
     EXPECT_EQ(manager->GetReadOffset(), int32_t(8 + 100 * (13 + 4999 + 1)));
@@ -140,6 +147,23 @@ TEST_F(TrackingCycleTest, ThreeFailuresEndTheCycleAndFailuresAddUpAcrossCycles) 
     TrackingManager::retries = 2;
     service.SetMode(Mode::Refuse);
     EXPECT_EQ(RunCycle(), (std::vector<int32_t>{1, 2, 0}));
+}
+
+TEST_F(TrackingCycleTest, RepliesCutAfterTheStatusFailAndKeepEveryQueuedEvent) {
+    service.SetMode(Mode::CutReply);
+    Start(3, 5, {4, 5});
+    manager->pushEventToPrioMessageQueue("{\"p\":1}");
+    manager->pushEventToPrioMessageQueue("{\"p\":2}");
+    const std::vector<std::string> queued = manager->GetQueuedEvents();
+    ASSERT_EQ(queued.size(), 4u);
+    // The priority package fails, then both package-number requests: the third failure ends.
+    EXPECT_EQ(RunCycle(), (std::vector<int32_t>{3, 4, 1, 2, 1, 2, 0}));
+    EXPECT_EQ(manager->GetQueuedEvents(), queued);
+    EXPECT_EQ(TrackingManager::lastMessageSent, 3) << "no number is taken from a cut reply";
+    EXPECT_EQ(TrackingManager::lastRecordedMessageId, 5);
+    manager.reset();
+    manager = std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+    EXPECT_EQ(manager->GetQueuedEvents(), queued) << "the restart finds them all";
 }
 
 TEST_F(TrackingCycleTest, AStalledExchangeTimesOutAsAFailure) {
@@ -183,6 +207,71 @@ TEST_F(TrackingCycleTest, APackageNumberPastTheHighestIdDeletesAndRenumbersNothi
     for (const AndroidLogLine& line : AndroidLogCapture())
         lines += line.text.find("package number 2147483647 is out of range") != std::string::npos;
     EXPECT_GE(lines, 1);
+}
+
+// Holds the worker until released, so that a test decides when a queued rewrite runs.
+class HoldingTask : public WorkerTask {
+public:
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+        void Open() {
+            std::lock_guard<std::mutex> hold(lock);
+            open = true;
+            opened.notify_all();
+        }
+    };
+    explicit HoldingTask(std::shared_ptr<Gate> gate) : gate(std::move(gate)) {}
+    void Run() override {
+        std::unique_lock<std::mutex> hold(gate->lock);
+        gate->opened.wait(hold, [this] { return gate->open; });
+    }
+
+private:
+    std::shared_ptr<Gate> gate;
+};
+
+// Steps until the worker's rewrite is taken in.
+void StepUntilWritten(TrackingManager& manager) {
+    for (int step = 0; step < MaxSteps * 10 && manager.IsWritingFiles(); ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        manager.Update(StepMs);
+    }
+}
+
+TEST_F(TrackingCycleTest, EventsPushedWhileTheWorkerWritesAreKeptAndAnUnrunRewriteIsMadeAgain) {
+    for (bool dropped : {false, true}) {
+        for (const char* file : {TrackingManager::MainQueueFile1, TrackingManager::MainQueueFile2,
+                                 TrackingManager::PrioQueueFile})
+            std::remove(folder.dir.File(file).c_str());
+        manager =
+            std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+        TrackingTestFolder::online = false;
+        auto gate = std::make_shared<HoldingTask::Gate>();
+        WorkerThread::GetInstance()->AddTask(new HoldingTask(gate), true);
+        manager->pushEventToMessageQueue("{\"a\":1}");
+        manager->Update(TrackingManager::FirstSendDelayMs + 1);
+        ASSERT_TRUE(manager->IsWritingFiles()) << dropped;
+        manager->pushEventToMessageQueue("{\"b\":2}");
+        manager->pushEventToPrioMessageQueue("{\"p\":3}");
+        manager->pushEventToMessageQueue(std::string(4999, 'c').c_str());
+        // The texture manager empties the worker's queue at its start and end.
+        if (dropped) WorkerThread::GetInstance()->DeletePendingTasks();
+        gate->Open();
+        StepUntilWritten(*manager);
+        const std::vector<std::string> queued = {"{\"a\":1}", "{\"b\":2}", std::string(4999, 'c'),
+                                                 "{\"p\":3}"};
+        EXPECT_EQ(manager->GetQueuedEvents(), queued) << dropped;
+        // A dropped rewrite was made again with everything; a run one saved what came before
+        // it, and the rest goes with the next.
+        EXPECT_EQ(manager->GetMessages().front()->fromFile, true) << dropped;
+        manager.reset();
+        manager =
+            std::make_unique<TrackingManager>("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+        EXPECT_EQ(manager->GetQueuedEvents(), queued) << dropped;
+        TrackingTestFolder::online = true;
+    }
 }
 
 TEST(TrackingHostTest, AnEmptyHostMakesNoAttemptAndLogsOnce) {

@@ -1,6 +1,7 @@
 #include "online/tracking/TrackingManager.h"
 #include "online/tracking/TrackingQueueFile.h"
 #include "tests/online/tracking/TrackingTestFolder.h"
+#include "tests/support/KillAtWriteStage.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tools/lib/StreamWriter.h"
 #include "tools/lib/TrackingQueueWriter.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -196,6 +198,116 @@ TEST_F(TrackingQueueFilesTest, AFailedWriteKeepsTheOldFiles) {
     EXPECT_EQ(manager.updateSaveFile(), 1);
     EXPECT_EQ(RecordTexts(folder.Read(File2), 8).size(), 5u);
     EXPECT_EQ(manager.GetMessages()[0]->text, "{\"n\":0},new");
+}
+
+TEST_F(TrackingQueueFilesTest, TheNewestMainFileThatReadsWholeIsLoaded) {
+    TrackingQueueWriter four = TrackingQueueWriter::MainFile(3, 8);
+    four.AddNumbered(4, 5);
+    TrackingQueueWriter two = TrackingQueueWriter::MainFile(3, 8);
+    two.AddNumbered(2, 7);
+    // A file 2 that a write in place left empty or cut loses to a whole file 1.
+    for (size_t cut : {size_t(0), size_t(5), size_t(8 + 10), two.Bytes().size() - 1}) {
+        Save(File1, four);
+        SaveBytes(folder.dir.File(File2), two.Cut(cut));
+        {
+            TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+            EXPECT_EQ(manager.GetMessages().size(), 4u) << cut;
+            EXPECT_EQ(manager.GetActiveFile(), 1) << cut;
+        } // the destructor's rewrite replaces the cut file
+        TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+        EXPECT_EQ(manager.GetMessages().size(), 4u) << cut;
+        EXPECT_FALSE(folder.Exists(File1));
+    }
+    // Both whole (a rewrite stopped before it removed the old one): the later one holds.
+    using Clock = std::filesystem::file_time_type::clock;
+    for (bool firstIsNewer : {true, false}) {
+        Save(File1, four);
+        Save(File2, two);
+        const std::filesystem::file_time_type earlier = Clock::now() - std::chrono::seconds(10);
+        std::filesystem::last_write_time(folder.dir.File(firstIsNewer ? File2 : File1), earlier);
+        TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+        EXPECT_EQ(manager.GetMessages().size(), firstIsNewer ? 4u : 2u);
+        EXPECT_EQ(manager.GetActiveFile(), firstIsNewer ? 1 : -1);
+    }
+}
+
+// The events of a queue in order; the test's events hold no comma.
+std::vector<std::string> EventsOf(const std::vector<std::unique_ptr<tralo::Message>>& queue) {
+    std::vector<std::string> events;
+    for (const std::unique_ptr<tralo::Message>& message : queue) {
+        size_t start = 0;
+        for (size_t comma; (comma = message->text.find(',', start)) != std::string::npos;
+             start = comma + 1)
+            events.push_back(message->text.substr(start, comma - start));
+        events.push_back(message->text.substr(start));
+    }
+    return events;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(TrackingQueueFilesTest, AKillDuringARewriteLeavesEachFilePreviousOrNew) {
+    using Stage = WholeFileWriter::Stage;
+    constexpr int Kills = 20;
+    // The main file's writes come first (17 of them here), then the priority file's.
+    constexpr int MainWrites = 17;
+    const struct {
+        Stage stage;
+        int firstOccurrence;
+        int occurrenceStep;
+        bool mainReplaced;
+    } points[] = {{Stage::Opened, 1, 0, false},      // the main file's temporary opened
+                  {Stage::Opened, 2, 0, false},      // the priority file's
+                  {Stage::PartWritten, 1, 1, false}, // half written, at every write in turn
+                  {Stage::Synced, 1, 0, false},      // the main file synced
+                  {Stage::Synced, 2, 0, false},      // both synced, before the renames
+                  {Stage::Replaced, 1, 0, false},    // the priority file renamed
+                  {Stage::Replaced, 2, 0, true}};    // both, the old main file not removed
+    const std::vector<std::string> newMain = {"{\"new\":1}", std::string(4999, 'y')};
+    const std::vector<std::string> newPrio = {"{\"newp\":1}"};
+    for (const auto& point : points) {
+        for (int kill = 0; kill < Kills; ++kill) {
+            std::filesystem::remove_all(folder.dir.Path());
+            std::filesystem::create_directories(folder.dir.Path());
+            std::vector<std::string> oldMain;
+            for (int i = 0; i < 3 + kill; ++i)
+                oldMain.push_back("{\"o\":" + std::to_string(i) + "}");
+            const std::vector<std::string> oldPrio = {"{\"op\":" + std::to_string(kill) + "}"};
+            {
+                TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+                for (const std::string& event : oldMain)
+                    manager.pushEventToMessageQueue(event.c_str());
+                manager.pushEventToPrioMessageQueue(oldPrio[0].c_str());
+            } // written by the destructor
+            const int occurrence =
+                point.firstOccurrence + (point.occurrenceStep * kill) % MainWrites;
+            std::string why;
+            ASSERT_TRUE(KillAtWriteStage(
+                point.stage, occurrence,
+                [&] {
+                    TrackingManager manager("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+                    for (const std::string& event : newMain)
+                        manager.pushEventToMessageQueue(event.c_str());
+                    manager.pushEventToPrioMessageQueue(newPrio[0].c_str());
+                    manager.updateSaveFile();
+                },
+                &why))
+                << why << " at stage " << int(point.stage) << " " << occurrence;
+            TrackingManager after("1.0.3", 1851, tralo::TRACKING_SERVER_PRODUCTION);
+            const std::vector<std::string> main = EventsOf(after.GetMessages());
+            const std::vector<std::string> prio = EventsOf(after.GetPrioMessages());
+            EXPECT_EQ(main, point.mainReplaced ? Joined(oldMain, newMain) : oldMain)
+                << int(point.stage) << " " << occurrence;
+            EXPECT_TRUE(prio == oldPrio || prio == Joined(oldPrio, newPrio))
+                << int(point.stage) << " " << occurrence;
+            if (point.stage != Stage::Replaced) {
+                EXPECT_EQ(prio, oldPrio);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -52,6 +52,11 @@ void TrackingServiceStandIn::Answer(LoopbackConnection& connection) {
         case Mode::Answer1200:
             body = "1200";
             break;
+        case Mode::CutReply:
+            // A number far past every id, so that a cut reply taken as an answer shows.
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n200|9000");
+            connection.Close();
+            return;
         case Mode::Accept:
         case Mode::NeverConfirm:
             if (request.find(PackageIdPath) != std::string::npos) {

@@ -2,7 +2,7 @@
 // The event-tracking service for tests: a loopback server whose every connection answers one
 // exchange. It keeps the number of the last package it received and answers the package-number
 // request with "200|n"; how it answers can be switched to refusing, stalling, closing, "1200"
-// or never confirming a package.
+// never confirming a package, or a reply cut after its status and the start of its body.
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <mutex>
@@ -11,7 +11,7 @@
 
 class TrackingServiceStandIn {
 public:
-    enum class Mode { Accept, Refuse, Stall, Close, Answer1200, NeverConfirm };
+    enum class Mode { Accept, Refuse, Stall, Close, Answer1200, NeverConfirm, CutReply };
 
     explicit TrackingServiceStandIn(int lastPackage);
 
