@@ -63,6 +63,16 @@ void ScriptBounds::Leave() {
     --depth;
 }
 
+bool ScriptBounds::ChargeWork(uint64_t units) {
+    if (spent) return false;
+    executed += units;
+    if (executed <= limits.instructionBudget) return true;
+    spent = true;
+    LogErrorPrintf("LuaManager: a script ran past its budget of %u instructions and ends",
+                   limits.instructionBudget);
+    return false;
+}
+
 void ScriptBounds::CountHook(lua_State* state, lua_Debug* /*debug*/) {
     ScriptBounds* bounds = Of(state);
     if (!bounds || bounds->depth == 0) return;

@@ -45,6 +45,9 @@ public:
     bool InScript() const { return depth > 0; }
     // The budget of the current (or last) outermost run was spent.
     bool BudgetSpent() const { return spent; }
+    // Charges work that C code does on the script's behalf (a pattern matcher's steps), counted
+    // as instructions: false once the budget is spent, when the caller raises a Lua error.
+    bool ChargeWork(uint64_t units);
     // Whether an allocation was refused since the last call; 5.1 collects no garbage when one
     // is, so the host collects after such a run for the others to go on.
     bool TakeRefusal() {
