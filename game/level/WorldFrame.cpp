@@ -43,6 +43,7 @@
 #include "world/WorldObjectEnvironment.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -94,6 +95,9 @@ const Vec3& PositionOf(const Entity* object) {
 } // namespace
 
 void World::Update(bool runLogic) {
+    // One script budget for everything the step runs (triggers' events, threads, calls), and
+    // for what a paused frame's menus call.
+    if (luaHost) luaHost->BeginStep();
     if (!paused && runLogic) RunLogic();
     if (CameraManager* cameras = CameraManager::GetInstance()) cameras->Update();
     if (paused) return;
@@ -300,6 +304,9 @@ bool World::IsSkipping() {
 
 void World::FastForwardCutscene(bool& skip) {
     ScriptSkippingScope skipping;
+    // The whole skip has one step's script budget, however many steps it runs.
+    std::optional<ScriptCeiling> ceiling;
+    if (luaHost) ceiling.emplace(luaHost->GetBounds());
     const uint32_t stepMs = uint32_t(logicStepMs);
     uint32_t steps = 0;
     while (skip) {
@@ -311,6 +318,12 @@ void World::FastForwardCutscene(bool& skip) {
         }
         if (!luaHost || !luaHost->AnyThreadActive()) {
             LogPrintf("World::FastForwardCutscene: no script thread runs, skipping ends after %u "
+                      "steps",
+                      steps + 1);
+            break;
+        }
+        if (luaHost->GetBounds().BudgetSpent()) {
+            LogPrintf("World::FastForwardCutscene: the scripts spent the skip's budget after %u "
                       "steps",
                       steps + 1);
             break;

@@ -64,6 +64,7 @@ LuaManager::LuaManager(const ScriptLimits& limits) : bounds(limits) {
     lua_atpanic(state, OnPanic);
     bounds.SetHost(this);
     OpenSandboxLibraries(state);
+    ScriptBounds::GuardErrorHandlers(state);
     ScriptBounds::Arm(state);
 }
 
@@ -81,6 +82,7 @@ LuaManager* LuaManager::Of(lua_State* thread) {
 
 void LuaManager::RegisterFunction(const char* name, Function function) {
     if (!state) return;
+    HostAllocations host(bounds);
     lua_pushstring(state, name);
     lua_pushcclosure(state, function, 0);
     lua_rawset(state, LUA_GLOBALSINDEX);
@@ -100,6 +102,12 @@ int LuaManager::LoadChunk(std::string_view text, const char* chunkName, bool run
         return loaded;
     }
     if (!run) return 0;
+    if (bounds.BudgetSpent()) {
+        LogErrorPrintf("LuaManager: script \"%s\" is not run: the step's script budget is spent",
+                       name);
+        lua_settop(state, top);
+        return LUA_ERRRUN;
+    }
     int called = 0;
     {
         ScriptRun scriptRun(bounds);
@@ -117,6 +125,7 @@ int LuaManager::RunString(std::string_view text) {
 
 int32_t LuaManager::GetFunctionRef(const char* name) {
     if (!state) return NilRef;
+    HostAllocations host(bounds);
     StackGuard guard(state);
     lua_pushstring(state, name);
     lua_rawget(state, LUA_GLOBALSINDEX);
@@ -137,6 +146,7 @@ int32_t LuaManager::TakeNamedRef(const char* name) {
 
 void LuaManager::SetEntityGlobal(const char* name, Entity* entity) {
     if (entity) handedEntities.insert(entity);
+    HostAllocations host(bounds);
     lua_pushstring(state, name);
     lua_pushlightuserdata(state, entity);
     lua_rawset(state, LUA_GLOBALSINDEX);
@@ -168,6 +178,7 @@ void LuaManager::SetOther(Entity* entity) {
 template <class Push>
 void LuaManager::SetRawGlobal(const char* name, Push push) {
     if (!state) return;
+    HostAllocations host(bounds);
     lua_pushstring(state, name);
     push();
     lua_rawset(state, LUA_GLOBALSINDEX);
@@ -198,6 +209,7 @@ int LuaManager::StartThread(int32_t functionRef, int argCount, const ScriptArg* 
     }
     if (!chosen) return NoFreeSlot;
 
+    HostAllocations host(bounds);
     StackGuard guard(state);
     ThreadSlot& slot = *chosen;
     slot.owner = this;
@@ -220,11 +232,15 @@ int LuaManager::StartThread(int32_t functionRef, int argCount, const ScriptArg* 
     slot.dropPending = false;
     slot.waitMs = 0;
     slot.fastForwardMs = 0;
-    Resume(slot, args ? argCount : 0);
+    slot.startArgs = args ? argCount : 0;
+    // With the step's budget spent the thread starts in the next step.
+    if (!bounds.BudgetSpent()) Resume(slot);
     return Started;
 }
 
-void LuaManager::Resume(ThreadSlot& slot, int argCount) {
+void LuaManager::Resume(ThreadSlot& slot) {
+    const int argCount = slot.startArgs;
+    slot.startArgs = 0;
     slot.resuming = true;
     int status = 0;
     {
@@ -254,6 +270,7 @@ void LuaManager::Release(ThreadSlot& slot) {
     slot.thread = nullptr;
     slot.threadRef = LUA_NOREF;
     slot.waitMs = 0;
+    slot.startArgs = 0;
     slot.thisEntity = nullptr;
     slot.otherEntity = nullptr;
 }
@@ -270,21 +287,39 @@ void LuaManager::AdvanceSlot(ThreadSlot& slot) {
         slot.waitMs -= stepMs;
         if (slot.waitMs > 0) return;
     }
+    // Due, but the budget is spent: the thread is resumed in the next step.
+    if (bounds.BudgetSpent()) {
+        slot.waitMs = 0;
+        return;
+    }
     SetEntityGlobal(ThisName, slot.thisEntity);
     SetEntityGlobal(OtherName, slot.otherEntity);
-    Resume(slot, 0);
+    Resume(slot);
+}
+
+void LuaManager::BeginStep() {
+    bounds.BeginStep();
 }
 
 void LuaManager::UpdateThreads() {
     if (!state) return;
+    HostAllocations host(bounds);
     StackGuard guard(state);
     for (ThreadSlot& slot : slots) AdvanceSlot(slot);
 }
 
 void LuaManager::FlushThreadsOf(const Entity* entity) {
     if (!state || !entity) return;
+    HostAllocations host(bounds);
+    ScriptCeiling ceiling(bounds);
     StackGuard guard(state);
     for (uint32_t pass = 0; pass < MaxFlushPasses; ++pass) {
+        if (bounds.BudgetSpent()) {
+            LogPrintf("LuaManager::FlushThreadsOf: the flush's script budget is spent after %u "
+                      "passes",
+                      pass);
+            return;
+        }
         bool found = false;
         for (ThreadSlot& slot : slots) {
             if (!slot.active || slot.resuming || slot.thisEntity != entity) continue;
@@ -331,18 +366,25 @@ void LuaManager::StopAllThreads() {
 int32_t LuaManager::FastForwardThreads() {
     if (!state) return 0;
     ScriptSkippingScope skipping;
+    HostAllocations host(bounds);
+    ScriptCeiling ceiling(bounds);
     StackGuard guard(state);
     int32_t longest = 0;
     for (ThreadSlot& slot : slots) {
         slot.fastForwardMs = 0;
         if (!slot.active || slot.resuming) continue;
+        // Past the ceiling the threads left are ended unrun, as one past its resumes is.
+        if (bounds.BudgetSpent()) {
+            Release(slot);
+            continue;
+        }
         slot.fastForwardMs = slot.waitMs;
         slot.waitMs = 0;
         SetEntityGlobal(ThisName, slot.thisEntity);
         SetEntityGlobal(OtherName, slot.otherEntity);
         uint32_t yields = 0;
         while (slot.active) {
-            Resume(slot, 0);
+            Resume(slot);
             if (!slot.active) break;
             slot.fastForwardMs += slot.waitMs;
             slot.waitMs = 0;
@@ -369,7 +411,8 @@ bool LuaManager::AnyThreadActive() const {
 }
 
 int32_t LuaManager::CallFunction(const char* name, int argCount, const ScriptArg* args) {
-    if (!state) return 0;
+    if (!state || bounds.BudgetSpent()) return 0;
+    HostAllocations host(bounds);
     StackGuard guard(state);
     lua_pushstring(state, name);
     lua_rawget(state, LUA_GLOBALSINDEX);

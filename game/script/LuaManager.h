@@ -6,10 +6,11 @@
 //
 // Scripts come with the level data and are not trusted. The state opens the base (with
 // coroutines, without dofile, loadfile and newproxy), string, table and math libraries and an os
-// table holding only time, clock and date. Precompiled chunks are refused everywhere. Every run
-// of script code has an instruction budget and the state a memory limit (ScriptLimits): a script
-// past either ends with a log line, however it nests pcall or coroutines, and the host itself
-// touches globals raw, so no metatable runs script code outside a protected call.
+// table holding only time, clock and date. Precompiled chunks are refused everywhere. The script
+// code of one logic step has one budget (ScriptBounds) and the state a memory limit
+// (ScriptLimits): a script past either ends with a log line, however it nests pcall, xpcall or
+// coroutines, and the host itself touches globals raw, so no metatable runs script code outside
+// a protected call.
 #include "game/script/ScriptBounds.h"
 
 #include <array>
@@ -51,6 +52,7 @@ struct ThreadSlot {
     int32_t functionRef = -1;
     int32_t threadRef = -1;
     int32_t fastForwardMs = 0;
+    int32_t startArgs = 0; // arguments on the stack of a thread not resumed yet
 };
 
 class LuaManager {
@@ -108,23 +110,30 @@ public:
     void SetGlobalNumber(const char* name, double value);
 
     // Starts the referenced function as a script thread with this and other as the globals hold
-    // them now, and runs it up to its first yield: Started (also for a nil reference, which
-    // starts nothing), AlreadyRunning or NoFreeSlot.
+    // them now, and runs it up to its first yield (in the next step when this step's budget is
+    // spent): Started (also for a nil reference, which starts nothing), AlreadyRunning or
+    // NoFreeSlot.
     int StartThread(int32_t functionRef, int argCount = 0, const ScriptArg* args = nullptr);
     bool IsFunctionRunning(int32_t functionRef) const;
-    // One logic step: every due thread is resumed once, in slot order.
+    // A fresh script budget: the World calls it at the start of each logic step.
+    void BeginStep();
+    // One logic step: every due thread is resumed once, in slot order, until the step's budget
+    // is spent; the rest are resumed in the next step.
     void UpdateThreads();
-    // Runs the entity's threads, a step per pass, until none is left or MaxFlushPasses passed.
+    // Runs the entity's threads, a step per pass, until none is left, MaxFlushPasses passed or
+    // the flush's own budget (a step's) is spent.
     void FlushThreadsOf(const Entity* entity);
     // Drops the threads whose this or other is the entity (it is being destroyed), and clears
     // the globals that hold it.
     void DropThreadsOf(const Entity* entity);
     void StopAllThreads();
-    // Runs every thread to its end at once; the largest wait it skipped.
+    // Runs every thread to its end at once, within a budget of its own (a step's); threads past
+    // it end unrun. The largest wait it skipped.
     int32_t FastForwardThreads();
     bool IsAnyThreadResuming() const;
     bool AnyThreadActive() const;
-    // Calls a global function with the arguments; its numeric result truncated, else 0.
+    // Calls a global function with the arguments; its numeric result truncated, else 0 (also
+    // when the step's budget is spent).
     int32_t CallFunction(const char* name, int argCount = 0, const ScriptArg* args = nullptr);
 
     // The script globals as a pair list (LuaGlobals.cpp).
@@ -161,7 +170,7 @@ public:
 private:
     void OpenLibraries();
     // Resumes the slot's thread once and settles the slot on the result.
-    void Resume(ThreadSlot& slot, int argCount);
+    void Resume(ThreadSlot& slot);
     void AdvanceSlot(ThreadSlot& slot);
     void Release(ThreadSlot& slot);
     // name = the value push leaves on the stack, without metamethods.

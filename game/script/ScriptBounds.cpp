@@ -5,11 +5,61 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
+
+constexpr uint32_t ReleaseCpuBudgetUs = 5'000;
+#ifdef TARNWICK_SANITIZED
+constexpr uint32_t SanitizerSlowdown = 10;
+#else
+constexpr uint32_t SanitizerSlowdown = 1;
+#endif
 
 ScriptLimits defaultLimits;
 
+constexpr uint64_t NsPerUs = 1000;
+constexpr const char* HandlerSkipped = "error in error handling";
+
+uint64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1'000'000'000u + uint64_t(now.tv_nsec);
+}
+
+// The error function of a guarded xpcall: the script's handler (its upvalue), unless the budget
+// is spent, when the error value goes on as it is.
+int GuardedHandler(lua_State* state) {
+    const ScriptBounds* bounds = ScriptBounds::Of(state);
+    if (bounds && bounds->BudgetSpent()) return 1;
+    if (!lua_isfunction(state, lua_upvalueindex(1))) {
+        lua_pushstring(state, HandlerSkipped);
+        return 1;
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+// xpcall(f, handler) as the base library's, with the handler behind GuardedHandler.
+int GuardedXpcall(lua_State* state) {
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_pushcclosure(state, GuardedHandler, 1);
+    lua_insert(state, 1);
+    const int status = lua_pcall(state, 0, LUA_MULTRET, 1);
+    lua_pushboolean(state, status == 0);
+    lua_replace(state, 1);
+    return lua_gettop(state);
+}
+
 } // namespace
+
+uint32_t DefaultCpuBudgetUs() {
+    return ReleaseCpuBudgetUs * SanitizerSlowdown;
+}
 
 const ScriptLimits& GetDefaultScriptLimits() {
     return defaultLimits;
@@ -29,7 +79,7 @@ void* ScriptBounds::Allocate(void* userData, void* block, size_t oldSize, size_t
         return nullptr;
     }
     // Lua passes an old size of 0 with a null block.
-    if (newSize > oldSize && bounds->depth > 0 &&
+    if (newSize > oldSize && bounds->depth > 0 && !bounds->hostAllocating &&
         bounds->bytes - oldSize + newSize > bounds->limits.memoryLimit) {
         if (!bounds->refused)
             LogErrorPrintf("LuaManager: a script reached the memory limit of %zu bytes",
@@ -52,41 +102,88 @@ void ScriptBounds::Arm(lua_State* state) {
     lua_sethook(state, CountHook, LUA_MASKCOUNT, HookInterval);
 }
 
+void ScriptBounds::GuardErrorHandlers(lua_State* state) {
+    lua_pushcfunction(state, GuardedXpcall);
+    lua_setfield(state, LUA_GLOBALSINDEX, "xpcall");
+}
+
+void ScriptBounds::BeginStep() {
+    if (depth > 0) return;
+    executed = 0;
+    cpuClosedNs = 0;
+    spent = false;
+}
+
 void ScriptBounds::Enter() {
-    if (depth++ == 0) {
-        executed = 0;
-        spent = false;
-    }
+    if (depth++ > 0) return;
+    runStartNs = ThreadCpuNs();
+    lastCheckNs = runStartNs;
+    interval = HookInterval;
 }
 
 void ScriptBounds::Leave() {
-    --depth;
+    if (--depth > 0) return;
+    cpuClosedNs += ThreadCpuNs() - runStartNs;
+}
+
+uint64_t ScriptBounds::GetCpuUsedNs() const {
+    return depth > 0 ? cpuClosedNs + (ThreadCpuNs() - runStartNs) : cpuClosedNs;
+}
+
+void ScriptBounds::MarkSpent(const char* what) {
+    spent = true;
+    LogErrorPrintf("LuaManager: the scripts ran past the step's budget of %s and end", what);
+}
+
+bool ScriptBounds::Charge(uint64_t instructions) {
+    if (spent) return true;
+    executed += instructions;
+    const uint64_t now = ThreadCpuNs();
+    const uint64_t budgetNs = uint64_t(limits.cpuBudgetUs) * NsPerUs;
+    if (interval != FineHookInterval && now - lastCheckNs > budgetNs / SlowIntervalShare)
+        interval = FineHookInterval;
+    lastCheckNs = now;
+    char what[48];
+    if (executed > limits.instructionBudget) {
+        std::snprintf(what, sizeof what, "%u instructions", limits.instructionBudget);
+        MarkSpent(what);
+    } else if (depth > 0 && cpuClosedNs + (now - runStartNs) > budgetNs) {
+        std::snprintf(what, sizeof what, "%u us of CPU time", limits.cpuBudgetUs);
+        MarkSpent(what);
+    }
+    return spent;
 }
 
 bool ScriptBounds::ChargeWork(uint64_t units) {
-    if (spent) return false;
-    executed += units;
-    if (executed <= limits.instructionBudget) return true;
-    spent = true;
-    LogErrorPrintf("LuaManager: a script ran past its budget of %u instructions and ends",
-                   limits.instructionBudget);
-    return false;
+    return !Charge(units);
 }
 
 void ScriptBounds::CountHook(lua_State* state, lua_Debug* /*debug*/) {
     ScriptBounds* bounds = Of(state);
     if (!bounds || bounds->depth == 0) return;
-    if (!bounds->spent) {
-        // A thread re-armed by an earlier run counts by the interval again.
-        const int interval = lua_gethookcount(state);
-        if (interval != HookInterval) Arm(state);
-        bounds->executed += uint64_t(interval);
-        if (bounds->executed <= bounds->limits.instructionBudget) return;
-        bounds->spent = true;
-        LogErrorPrintf("LuaManager: a script ran past its budget of %u instructions and ends",
-                       bounds->limits.instructionBudget);
+    // A thread armed by an earlier run, or before the fine checks, counts by its own interval.
+    const int counted = lua_gethookcount(state);
+    if (!bounds->Charge(uint64_t(counted))) {
+        if (counted != bounds->interval)
+            lua_sethook(state, CountHook, LUA_MASKCOUNT, bounds->interval);
+        return;
     }
     // Every further instruction of the run raises the error again.
     lua_sethook(state, CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(state, "instruction budget spent");
+    luaL_error(state, "script budget spent");
+}
+
+ScriptCeiling::ScriptCeiling(ScriptBounds& bounds) : bounds(bounds), active(!bounds.InScript()) {
+    if (!active) return;
+    executed = bounds.executed;
+    cpuClosedNs = bounds.cpuClosedNs;
+    spent = bounds.spent;
+    bounds.BeginStep();
+}
+
+ScriptCeiling::~ScriptCeiling() {
+    if (!active) return;
+    bounds.executed = executed;
+    bounds.cpuClosedNs = cpuClosedNs;
+    bounds.spent = spent;
 }

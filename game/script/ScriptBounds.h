@@ -1,23 +1,36 @@
 #pragma once
-// The bounds of the script code a host runs: an instruction budget for each run (a resume, a
-// chunk, a call) and a limit on the bytes the state holds. The allocator counts the state's
-// bytes and refuses growth past the limit only while script code runs, so the host's own calls
-// never meet an allocation failure they cannot catch. The count hook charges every thread of the
-// state (coroutines inherit it) to the one budget of the run; once it is spent the hook fires
-// again at the next instruction of whatever runs, so neither pcall nor coroutine.resume inside
-// the script can swallow the error, and the run ends.
+// The bounds of the script code a host runs. Every logic step has one budget for all the script
+// code it runs together (thread resumes, chunks, calls, error handlers, metamethods): Lua
+// instructions, and time on the game thread's own CPU clock, which also counts what C code does
+// for a script (a pattern match, a copy of varargs). A flush or a fast-forward that the game
+// starts outside a run has a ceiling of its own of the same size. The state has a limit on its
+// bytes: the allocator refuses growth past it only while script code runs and the host is not
+// allocating for itself, so the host's own calls never meet an allocation failure outside a
+// protected call (which would end the process).
+//
+// The count hook charges every thread of the state (coroutines inherit it) to the one budget;
+// once it is spent the hook fires again at the next instruction of whatever runs, so neither
+// pcall nor coroutine.resume inside the script can swallow the error, and the run ends. An
+// xpcall handler does not run once the budget is spent: Lua runs a handler with hooks off when
+// the error comes from the hook.
 #include <cstddef>
 #include <cstdint>
 
 struct lua_Debug;
 struct lua_State;
 
+// A step's CPU time for scripts: 5 ms of a release build's work (builds with sanitizers run
+// script code several times slower and get as much more).
+uint32_t DefaultCpuBudgetUs();
+
 struct ScriptLimits {
-    // Lua instructions of one run, nested runs included.
-    uint32_t instructionBudget = 20'000'000;
+    // Lua instructions of one logic step, all runs together.
+    uint32_t instructionBudget = 1'000'000;
+    // CPU time of one logic step's runs, in microseconds.
+    uint32_t cpuBudgetUs = DefaultCpuBudgetUs();
     // Bytes of the whole state.
     size_t memoryLimit = size_t(64) << 20;
-    // Longest pattern the string library's matchers take (5.1's matcher recurses per item).
+    // Longest pattern the string library's matchers take.
     uint32_t maxPatternLength = 256;
 };
 
@@ -27,8 +40,13 @@ void SetDefaultScriptLimits(const ScriptLimits& limits);
 
 class ScriptBounds {
 public:
-    // Instructions between two calls of the count hook.
+    // Instructions between two calls of the count hook, and after an interval that cost much
+    // CPU time (instructions that copy many values): from then on the run is checked at every
+    // instruction, so that one such interval cannot overrun the budget.
     static constexpr int HookInterval = 1000;
+    static constexpr int FineHookInterval = 1;
+    // An interval slower than this share of the CPU budget turns the fine checks on.
+    static constexpr uint32_t SlowIntervalShare = 16;
 
     explicit ScriptBounds(const ScriptLimits& limits) : limits(limits) {}
 
@@ -38,12 +56,16 @@ public:
     static ScriptBounds* Of(lua_State* state);
     // Installs the count hook on the state; threads made from it inherit the hook.
     static void Arm(lua_State* state);
+    // Replaces xpcall with one whose handler is skipped once the budget is spent.
+    static void GuardErrorHandlers(lua_State* state);
 
-    // Around every run of script code. The outermost Enter starts a fresh budget.
+    // A fresh budget: the start of a logic step.
+    void BeginStep();
+    // Around every run of script code; runs nest.
     void Enter();
     void Leave();
     bool InScript() const { return depth > 0; }
-    // The budget of the current (or last) outermost run was spent.
+    // The budget of the current step (or ceiling) is spent: no further run may start in it.
     bool BudgetSpent() const { return spent; }
     // Charges work that C code does on the script's behalf (a pattern matcher's steps), counted
     // as instructions: false once the budget is spent, when the caller raises a Lua error.
@@ -57,6 +79,9 @@ public:
     }
 
     size_t GetBytes() const { return bytes; }
+    // Instructions and CPU time charged to the current step (or ceiling).
+    uint64_t GetExecuted() const { return executed; }
+    uint64_t GetCpuUsedNs() const;
     // The host whose state the bounds keep, so that a state leads to its host without a lookup.
     class LuaManager* GetHost() const {
         return host;
@@ -66,25 +91,78 @@ public:
     void SetLimits(const ScriptLimits& newLimits) { limits = newLimits; }
 
 private:
+    friend class ScriptRun;
+    friend class HostAllocations;
+    friend class ScriptCeiling;
+
     static void CountHook(lua_State* state, lua_Debug* debug);
+    // Charges the instructions and checks both budgets; true once spent (logged once).
+    bool Charge(uint64_t instructions);
+    void MarkSpent(const char* what);
 
     ScriptLimits limits;
     class LuaManager* host = nullptr;
     size_t bytes = 0;
     uint64_t executed = 0;
+    uint64_t cpuClosedNs = 0; // CPU time of the step's ended outermost runs
+    uint64_t runStartNs = 0;  // CPU clock at the outermost Enter
+    uint64_t lastCheckNs = 0; // CPU clock at the last check of the run
+    int interval = HookInterval;
     int depth = 0;
     bool spent = false;
     bool refused = false;
+    bool hostAllocating = false;
 };
 
-// Enter and Leave of a scope.
+// Enter and Leave of a scope; inside it the script's allocations are bounded again.
 class ScriptRun {
 public:
-    explicit ScriptRun(ScriptBounds& bounds) : bounds(bounds) { bounds.Enter(); }
-    ~ScriptRun() { bounds.Leave(); }
+    explicit ScriptRun(ScriptBounds& bounds) : bounds(bounds), hostWas(bounds.hostAllocating) {
+        bounds.hostAllocating = false;
+        bounds.Enter();
+    }
+    ~ScriptRun() {
+        bounds.Leave();
+        bounds.hostAllocating = hostWas;
+    }
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
 private:
     ScriptBounds& bounds;
+    bool hostWas;
+};
+
+// The host's own allocations on the state (a thread it starts, a global it sets) while a script
+// may be running: never refused.
+class HostAllocations {
+public:
+    explicit HostAllocations(ScriptBounds& bounds) : bounds(bounds), was(bounds.hostAllocating) {
+        bounds.hostAllocating = true;
+    }
+    ~HostAllocations() { bounds.hostAllocating = was; }
+    HostAllocations(const HostAllocations&) = delete;
+    HostAllocations& operator=(const HostAllocations&) = delete;
+
+private:
+    ScriptBounds& bounds;
+    bool was;
+};
+
+// A budget of its own, as large as a step's, for what the game runs outside a step's runs (a
+// flush, a fast-forward); the step's count is set aside and given back after. Inside a run it
+// does nothing: what a script starts shares the script's budget.
+class ScriptCeiling {
+public:
+    explicit ScriptCeiling(ScriptBounds& bounds);
+    ~ScriptCeiling();
+    ScriptCeiling(const ScriptCeiling&) = delete;
+    ScriptCeiling& operator=(const ScriptCeiling&) = delete;
+
+private:
+    ScriptBounds& bounds;
+    bool active;
+    uint64_t executed = 0;
+    uint64_t cpuClosedNs = 0;
+    bool spent = false;
 };

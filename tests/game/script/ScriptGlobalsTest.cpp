@@ -203,3 +203,51 @@ TEST_F(ScriptGlobalsTest, DamagedBlobsFailCleanly) {
     EXPECT_TRUE(Load(nan.Finish()));
     EXPECT_TRUE(host.RunChunk("assert(x[2] == 3)", "g"));
 }
+
+// A blob past the pairs or the text a save may hold is refused whole, before it reaches the
+// state: the level's scripts keep what they set, and the log says why. What the host writes
+// keeps to the same bounds, so its own saves always load.
+TEST_F(ScriptGlobalsTest, BlobsPastTheBoundsAreRefusedWhole) {
+    // 64-byte names that differ only where Lua's string hash does not look.
+    const auto sameHashName = [](int i) {
+        std::string name(64, 'n');
+        name[1] = char('a' + i % 26);
+        name[4] = char('a' + i / 26 % 26);
+        name[7] = char('a' + i / 676 % 26);
+        return name;
+    };
+    const struct {
+        const char* what;
+        int count;
+        size_t textBytes;
+        bool loads;
+    } cases[] = {
+        {"texts of 64 KB", 20, 65535, false},
+        {"5,000 names", 5000, 0, false},
+        {"2,000 names", 2000, 0, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(host.RunChunk("level = 7 name = 'default'", "defaults")) << c.what;
+        ScriptGlobalsWriter writer;
+        for (int i = 0; i < c.count; ++i) {
+            std::string text(c.textBytes, 'x');
+            if (!text.empty()) text[0] = char('a' + i % 26);
+            writer.Add(sameHashName(i), c.textBytes ? V::String(text) : V::Number(i));
+        }
+        writer.Add("level", V::Number(8));
+        AndroidLogClearCapture();
+        EXPECT_EQ(Load(writer.Finish()), c.loads) << c.what;
+        EXPECT_EQ(AndroidLogContains("KESTRIN", "they are refused"), !c.loads) << c.what;
+        EXPECT_TRUE(host.RunChunk(c.loads ? "assert(level == 8)" : "assert(level == 7)", "check"))
+            << c.what;
+        EXPECT_TRUE(host.RunChunk("assert(name == 'default')", "check")) << c.what;
+    }
+
+    // A script that makes more globals than a save holds: the save leaves out the rest, says
+    // so, and loads back.
+    ASSERT_TRUE(host.RunChunk("for i = 1, 3000 do _G['g' .. i] = i end", "many"));
+    AndroidLogClearCapture();
+    const Bytes blob = Save();
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "are not saved"));
+    EXPECT_TRUE(Load(blob));
+}

@@ -223,16 +223,19 @@ TEST_F(ScriptThreadsTest, HostileScriptsEndWhileOthersRunOn) {
         {"metatable", "setmetatable(_G, {__newindex = function() while true do end end, "
                       "__index = function() while true do end end}) x = 1"},
     };
+    // Each in a step of its own, after the steady thread's turn: a step's budget is shared.
     for (const auto& c : cases) {
+        host.BeginStep();
+        host.UpdateThreads();
         const std::string text = std::string("function ") + c.name + "() " + c.body + " end";
         EXPECT_EQ(Start(c.name, text), LuaManager::Started) << c.name;
-        host.UpdateThreads();
         EXPECT_FALSE(Running(c.name)) << c.name;
     }
     // The host's own operations run no script code through _G's metatable.
     host.SetGlobalInt("fresh", 3);
     EXPECT_EQ(host.GetFunctionRef("absent"), LuaManager::NilRef);
     host.SetThis(nullptr);
+    host.BeginStep();
     host.UpdateThreads();
     EXPECT_TRUE(Truthy("fresh"));
     lua_pushnil(host.GetState());
@@ -243,9 +246,11 @@ TEST_F(ScriptThreadsTest, HostileScriptsEndWhileOthersRunOn) {
     EXPECT_TRUE(Truthy("binary"));
     EXPECT_TRUE(Truthy("binaryLoad"));
     EXPECT_FALSE(Truthy("survived"));
-    EXPECT_TRUE(AndroidLogContains("KESTRIN", "past its budget"));
+    EXPECT_TRUE(AndroidLogContains("KESTRIN", "past the step's budget"));
     // Chunks have their budget too, and a binary chunk is refused.
+    host.BeginStep();
     EXPECT_FALSE(host.RunChunk("while true do end", "chunk"));
+    host.BeginStep();
     EXPECT_EQ(host.RunString("\033Lua"), 1);
     LuaManager::CollectGarbage(&host);
     EXPECT_LE(host.GetBounds().GetBytes(), limits.memoryLimit);

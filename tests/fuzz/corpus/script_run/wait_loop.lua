@@ -1,0 +1,1 @@
+function main() while true do Wait(0) end end
