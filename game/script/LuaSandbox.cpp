@@ -96,10 +96,11 @@ int SafeRep(lua_State* state) {
 // let a script make the collector cost without bound. A collection is charged to the budget by
 // the bytes it goes through, so a loop of them ends like any other loop.
 int SafeCollectGarbage(lua_State* state) {
+    enum Option { Collect, Count, Step };
     static const char* const options[] = {"collect", "count", "step", nullptr};
     const int option = luaL_checkoption(state, 1, "collect", options);
     const int argument = luaL_optint(state, 2, 0);
-    if (option == 1) {
+    if (option == Count) {
         const int kilobytes = lua_gc(state, LUA_GCCOUNT, 0);
         lua_pushnumber(state, kilobytes + lua_Number(lua_gc(state, LUA_GCCOUNTB, 0)) / 1024);
         return 1;
@@ -107,11 +108,12 @@ int SafeCollectGarbage(lua_State* state) {
     ScriptBounds* bounds = ScriptBounds::Of(state);
     if (bounds) {
         size_t bytes = bounds->GetBytes();
-        if (option == 2) bytes = argument > 0 ? std::min(bytes, size_t(argument) << 10) : 0;
+        // A step of n kilobytes goes through that much; a negative size makes it a whole cycle.
+        if (option == Step && argument >= 0) bytes = std::min(bytes, size_t(argument) << 10);
         if (!bounds->ChargeWork(CollectionBaseWork + bytes / CollectedBytesPerWork))
             return luaL_error(state, "collectgarbage ran past the script budget");
     }
-    if (option == 0) {
+    if (option == Collect) {
         lua_pushinteger(state, lua_gc(state, LUA_GCCOLLECT, 0));
         return 1;
     }
