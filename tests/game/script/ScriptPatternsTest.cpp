@@ -175,8 +175,8 @@ TEST_F(ScriptPatternsTest, HostilePatternsEndWithTheBudget) {
         "for w in (('x'):rep(5000)):gmatch('.-.-.-.-b') do end",
         "string.gsub(('a'):rep(30), ('a?'):rep(30) .. ('a'):rep(30) .. 'b', '')",
         // A protected call gives the script the error, and the run still ends.
-        "while true do pcall(string.match, ('a'):rep(30), ('a?'):rep(30) .. ('a'):rep(30)"
-        " .. 'b') end",
+        ("local p = ('a?'):rep(30) .. ('a'):rep(30) .. 'b' "
+         "while true do pcall(string.match, ('a'):rep(30), p) end"),
     };
     for (const char* text : cases) {
         AndroidLogClearCapture();
