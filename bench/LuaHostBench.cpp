@@ -1,7 +1,8 @@
 // The level script host: one logic step of 50 waiting threads, starting a thread, a game
-// function called from a script against the same work in Lua, and saving 1,000 globals. The
-// resume loop itself, on the bare Lua 5.1 API, is the baseline of the LuaJIT peer
-// (LuaJitResumeBench, a program of its own: the two Lua headers cannot meet in one file).
+// function called from a script against the same work in Lua, saving 1,000 globals, and the
+// pattern functions over a short text against the stock ones. The resume loop itself, on the
+// bare Lua 5.1 API, is the baseline of the LuaJIT peer (LuaJitResumeBench, a program of its own:
+// the two Lua headers cannot meet in one file).
 #include "bench/luajit/ResumeLoop.h"
 #include "engine/core/MemoryStream.h"
 #include "game/level/GameScriptFunctions.h"
@@ -75,5 +76,41 @@ void SaveThousandGlobals(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SavedGlobals);
 }
 BENCHMARK(SaveThousandGlobals);
+
+// A level's find and gsub over a text of about 1 KB, in the host (the bounded matcher) and in a
+// plain state with the stock string library.
+constexpr const char* PatternScript =
+    "text = string.rep('The quick brown fox jumps over the lazy dog. ', 23) .. 'score=42' "
+    "function Find() local _, _, key, value = string.find(text, '(%w+)=(%d+)') return value end "
+    "function Gsub() local _, count = string.gsub(text, '%a+', '<%0>') return count end "
+    "function Bytes() return #text end";
+
+int CallGlobal(lua_State* state, const char* function) {
+    lua_getglobal(state, function);
+    lua_call(state, 0, 1);
+    const auto result = int(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    return result;
+}
+
+void PatternOverText(benchmark::State& state, const char* function) {
+    LuaManager host;
+    host.RunChunk(PatternScript, "bench");
+    for (auto _ : state) benchmark::DoNotOptimize(host.CallFunction(function));
+    state.SetBytesProcessed(state.iterations() * int64_t(host.CallFunction("Bytes")));
+}
+BENCHMARK_CAPTURE(PatternOverText, Find, "Find");
+BENCHMARK_CAPTURE(PatternOverText, Gsub, "Gsub");
+
+void StockPatternOverText(benchmark::State& state, const char* function) {
+    lua_State* plain = luaL_newstate();
+    luaL_openlibs(plain);
+    luaL_dostring(plain, PatternScript);
+    for (auto _ : state) benchmark::DoNotOptimize(CallGlobal(plain, function));
+    state.SetBytesProcessed(state.iterations() * int64_t(CallGlobal(plain, "Bytes")));
+    lua_close(plain);
+}
+BENCHMARK_CAPTURE(StockPatternOverText, Find, "Find");
+BENCHMARK_CAPTURE(StockPatternOverText, Gsub, "Gsub");
 
 } // namespace

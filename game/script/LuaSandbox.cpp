@@ -1,8 +1,12 @@
 #include "game/script/LuaSandbox.h"
 
 #include "game/script/ScriptBounds.h"
+#include "game/script/ScriptPatternFunctions.h"
 
 #include <lua.hpp>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -10,8 +14,9 @@ namespace {
 constexpr const char* AllowedOsFunctions[] = {"time", "clock", "date"};
 // Base functions that read files or make userdata with a finaliser.
 constexpr const char* RemovedBaseFunctions[] = {"dofile", "loadfile", "newproxy"};
-// The string functions that take a pattern as their second argument.
-constexpr const char* PatternFunctions[] = {"find", "match", "gmatch", "gsub"};
+// Budget units a collection costs: a base, and one for every so many bytes it goes through.
+constexpr uint64_t CollectionBaseWork = 100;
+constexpr size_t CollectedBytesPerWork = 16;
 
 void OpenLibrary(lua_State* state, lua_CFunction open, const char* name) {
     lua_pushcfunction(state, open);
@@ -87,18 +92,33 @@ int SafeRep(lua_State* state) {
     return 1;
 }
 
-int BoundedPattern(lua_State* state) {
-    size_t length = 0;
-    if (lua_type(state, 2) == LUA_TSTRING || lua_type(state, 2) == LUA_TNUMBER)
-        lua_tolstring(state, 2, &length);
-    const ScriptBounds* bounds = ScriptBounds::Of(state);
-    if (bounds && length > bounds->GetLimits().maxPatternLength)
-        return luaL_error(state, "pattern longer than %d bytes",
-                          int(bounds->GetLimits().maxPatternLength));
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-    return lua_gettop(state);
+// The collector requests a level needs; the others (stop, restart, setpause, setstepmul) would
+// let a script make the collector cost without bound. A collection is charged to the budget by
+// the bytes it goes through, so a loop of them ends like any other loop.
+int SafeCollectGarbage(lua_State* state) {
+    enum Option { Collect, Count, Step };
+    static const char* const options[] = {"collect", "count", "step", nullptr};
+    const int option = luaL_checkoption(state, 1, "collect", options);
+    const int argument = luaL_optint(state, 2, 0);
+    if (option == Count) {
+        const int kilobytes = lua_gc(state, LUA_GCCOUNT, 0);
+        lua_pushnumber(state, kilobytes + lua_Number(lua_gc(state, LUA_GCCOUNTB, 0)) / 1024);
+        return 1;
+    }
+    ScriptBounds* bounds = ScriptBounds::Of(state);
+    if (bounds) {
+        size_t bytes = bounds->GetBytes();
+        // A step of n kilobytes goes through that much; a negative size makes it a whole cycle.
+        if (option == Step && argument >= 0) bytes = std::min(bytes, size_t(argument) << 10);
+        if (!bounds->ChargeWork(CollectionBaseWork + bytes / CollectedBytesPerWork))
+            return luaL_error(state, "collectgarbage ran past the script budget");
+    }
+    if (option == Collect) {
+        lua_pushinteger(state, lua_gc(state, LUA_GCCOLLECT, 0));
+        return 1;
+    }
+    lua_pushboolean(state, lua_gc(state, LUA_GCSTEP, argument));
+    return 1;
 }
 
 // Replaces table[name] with the closure of wrapper over the original function.
@@ -127,10 +147,12 @@ void OpenSandboxLibraries(lua_State* state) {
     lua_setfield(state, LUA_GLOBALSINDEX, "loadstring");
     lua_pushcfunction(state, SafeLoad);
     lua_setfield(state, LUA_GLOBALSINDEX, "load");
+    lua_pushcfunction(state, SafeCollectGarbage);
+    lua_setfield(state, LUA_GLOBALSINDEX, "collectgarbage");
 
     lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     Wrap(state, "rep", SafeRep);
-    for (const char* name : PatternFunctions) Wrap(state, name, BoundedPattern);
+    InstallPatternFunctions(state);
     lua_pop(state, 1);
 
     // The full os library, then a table of the allowed functions in its place.

@@ -219,6 +219,9 @@ TEST_F(ScriptThreadsTest, HostileScriptsEndWhileOthersRunOn) {
                    "binaryLoad = load(function() if not sent then sent = true "
                    "return string.dump(function() end) end end) == nil"},
         {"pattern", "string.find('aaaa', string.rep('a?', 200))"},
+        {"backtracking", "string.find(('a'):rep(30), ('a?'):rep(30) .. ('a'):rep(30) .. 'b')"},
+        {"gfind", "for w in string.gfind('aaaa', string.rep('a*', 300000)) do end"},
+        {"collector", "collectgarbage('setpause', 0)"},
         // Last: from here on, a script that makes a global or reads a missing one runs on.
         {"metatable", "setmetatable(_G, {__newindex = function() while true do end end, "
                       "__index = function() while true do end end}) x = 1"},
