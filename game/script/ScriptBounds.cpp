@@ -155,7 +155,12 @@ bool ScriptBounds::Charge(uint64_t instructions) {
 }
 
 bool ScriptBounds::ChargeWork(uint64_t units) {
-    return !Charge(units);
+    // A charge past the budget spends it: the step's count stops just past the budget, so that
+    // one large piece (a collection of the whole state) does not read as work done.
+    const uint64_t room = executed <= limits.instructionBudget
+                              ? uint64_t(limits.instructionBudget) - executed + 1
+                              : 0;
+    return !Charge(units < room ? units : room);
 }
 
 void ScriptBounds::CountHook(lua_State* state, lua_Debug* /*debug*/) {

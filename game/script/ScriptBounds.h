@@ -30,7 +30,7 @@ struct ScriptLimits {
     uint32_t cpuBudgetUs = DefaultCpuBudgetUs();
     // Bytes of the whole state.
     size_t memoryLimit = size_t(64) << 20;
-    // Longest pattern the string library's matchers take.
+    // Longest pattern the string library's matchers take (the matcher bounds its own depth too).
     uint32_t maxPatternLength = 256;
 };
 
@@ -67,8 +67,9 @@ public:
     bool InScript() const { return depth > 0; }
     // The budget of the current step (or ceiling) is spent: no further run may start in it.
     bool BudgetSpent() const { return spent; }
-    // Charges work that C code does on the script's behalf (a pattern matcher's steps), counted
-    // as instructions: false once the budget is spent, when the caller raises a Lua error.
+    // Charges work that C code does on the script's behalf (a pattern matcher's steps, a
+    // collection), counted as instructions: false once the budget is spent, when the caller
+    // raises a Lua error. A charge past the budget spends it and counts to just past it.
     bool ChargeWork(uint64_t units);
     // Whether an allocation was refused since the last call; 5.1 collects no garbage when one
     // is, so the host collects after such a run for the others to go on.

@@ -1,7 +1,8 @@
 // A level's script text run by the script host as the level's objects run theirs: as a chunk,
 // then its function "main" (when it makes one) as a script thread over a few logic steps. No
-// step may charge more than its budget and the interval that finds it spent, and nothing may
-// end the process or hang (the fuzzer's timeout).
+// step may charge more than its budget and the hook interval that finds it spent (work that C
+// code charges counts to just past the budget), and nothing may end the process or hang (the
+// fuzzer's timeout).
 #include "game/level/GameScriptFunctions.h"
 #include "game/script/LuaManager.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -12,13 +13,10 @@
 namespace {
 
 constexpr int Steps = 4;
-// Work that C code charges in one piece (a pattern matcher's steps) may pass the budget by
-// that much; no piece is larger.
-constexpr uint64_t LargestCharge = 4096;
 
 void CheckStep(ScriptBounds& bounds) {
     const uint64_t ceiling =
-        uint64_t(bounds.GetLimits().instructionBudget) + LargestCharge + ScriptBounds::HookInterval;
+        uint64_t(bounds.GetLimits().instructionBudget) + ScriptBounds::HookInterval;
     if (bounds.GetExecuted() > ceiling) std::abort();
 }
 

@@ -56,8 +56,9 @@ protected:
     static std::string Chunk(const std::string& expression) {
         return "shown = Show(pcall(function() return Pack(" + expression + ") end))";
     }
-    // What the expression gives in the level's host.
+    // What the expression gives in the level's host, in a logic step of its own.
     std::string Ours(const std::string& expression) {
+        host.BeginStep();
         return ShowIn(host.GetState(), host.RunChunk(Chunk(expression), "level"));
     }
     std::string Stock(const std::string& expression) {
@@ -178,17 +179,21 @@ TEST_F(ScriptPatternsTest, HostilePatternsEndWithTheBudget) {
         ("local p = ('a?'):rep(30) .. ('a'):rep(30) .. 'b' "
          "while true do pcall(string.match, ('a'):rep(30), p) end"),
     };
+    // Each in a logic step of its own.
     for (const char* text : cases) {
         AndroidLogClearCapture();
+        host.BeginStep();
         EXPECT_EQ(host.RunString(text), 1) << text;
         EXPECT_TRUE(host.GetBounds().BudgetSpent()) << text;
-        EXPECT_TRUE(LogContains("past its budget")) << text;
+        EXPECT_TRUE(LogContains("past the step's budget")) << text;
     }
     // The matcher's own error ends the run, and the log names it.
     AndroidLogClearCapture();
+    host.BeginStep();
     EXPECT_EQ(host.RunString(cases[0]), 1);
     EXPECT_TRUE(LogContains("pattern matching ran past the script budget"));
-    // The next run has a fresh budget.
+    // The next step has a fresh budget.
+    host.BeginStep();
     EXPECT_EQ(Ours("string.find(('a'):rep(30), ('a?'):rep(3) .. 'b')"), "ok nil");
     EXPECT_FALSE(host.GetBounds().BudgetSpent());
 }
@@ -238,7 +243,9 @@ TEST_F(ScriptPatternsTest, CollectGarbageTakesOnlyWhatALevelNeeds) {
     ScriptLimits limits;
     limits.instructionBudget = 2'000'000;
     host.GetBounds().SetLimits(limits);
+    host.BeginStep();
     ASSERT_TRUE(host.RunChunk("keep = {} for i = 1, 5000 do keep[i] = {i} end", "level"));
+    host.BeginStep();
     EXPECT_EQ(host.RunString("while true do collectgarbage() end"), 1);
     EXPECT_TRUE(host.GetBounds().BudgetSpent());
     EXPECT_TRUE(LogContains("collectgarbage ran past the script budget"));

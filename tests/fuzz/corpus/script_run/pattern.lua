@@ -1,0 +1,1 @@
+local s = string.rep("a", 5000) string.find(s, ".-.-.-.-b")
