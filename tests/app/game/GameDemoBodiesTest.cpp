@@ -219,3 +219,26 @@ TEST_F(GameDemoBodiesTest, WalkingAndRunningGiveOtherPosesThanStanding) {
     EXPECT_GT(std::fabs(model->rootMotion->delta.x) + std::fabs(model->rootMotion->delta.y), 0.1f);
     game->OnKeyUp(UpKeyCode);
 }
+
+// The outfit key rebuilds the player's model: what pointed into the old model (the aim point
+// on its chest, the pivot, head and barrel dummies) follows the new one.
+TEST_F(GameDemoBodiesTest, ANewOutfitKeepsTheAimPointOnTheNewModelsChest) {
+    ASSERT_GT(RunToPlay(), 0);
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    const AnimatedModelInstance* before = player->GetModel();
+    player->RandomizeOutfit();
+    AnimatedModelInstance* model = player->GetModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model, before);
+    Frame();
+    const ModelDummy* chest = model->FindDummy(PooledString("Body_Chest_Dummy"), 0);
+    ASSERT_NE(chest, nullptr);
+    model->UpdateHierarchyAndBounds();
+    const Vec3 aim = player->GetTargetPoint();
+    const float* m = chest->node->worldMatrix.m;
+    EXPECT_LT(Distance(aim, Vec3{m[12], m[13], m[14]}), 1e-4f);
+    EXPECT_GT(aim.z, 1.0f) << "the chest is above the hips";
+    EXPECT_EQ(player->pivotNode, model->FindDummy(PooledString("Pivot_Dummy"), 0)->node);
+    EXPECT_EQ(player->headNode, model->FindDummy(PooledString("Body_Head_Dummy"), 0)->node);
+}
