@@ -226,11 +226,10 @@ TEST_F(GameDemoBodiesTest, ANewOutfitKeepsTheAimPointOnTheNewModelsChest) {
     ASSERT_GT(RunToPlay(), 0);
     Player* player = ThePlayer();
     ASSERT_NE(player, nullptr);
-    const AnimatedModelInstance* before = player->GetModel();
+    // (The new model may take the old one's address: only the sanitizers tell the two apart.)
     player->RandomizeOutfit();
     AnimatedModelInstance* model = player->GetModel();
     ASSERT_NE(model, nullptr);
-    ASSERT_NE(model, before);
     Frame();
     const ModelDummy* chest = model->FindDummy(PooledString("Body_Chest_Dummy"), 0);
     ASSERT_NE(chest, nullptr);
