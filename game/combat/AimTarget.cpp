@@ -38,6 +38,8 @@ void AimTarget::UnregisterAimTarget() {
 
 void AimTarget::SetupAimTarget(Entity* owner) {
     aimOwner = owner;
+    // A node of a model the owner no longer wears would dangle.
+    aimNode = nullptr;
     const auto* object = dynamic_cast<const WorldObject*>(owner);
     const ModelInstance* model = object ? object->GetModelInstance() : nullptr;
     if (!model) return;

@@ -295,7 +295,7 @@ TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
     ASSERT_TRUE(registry.LoadFile(GameFile("states_game").c_str()));
     const StateMachineData* horse = registry.FindMachine(PooledString("HORSE"));
     ASSERT_NE(horse, nullptr);
-    ASSERT_EQ(horse->states.size(), 3u);
+    ASSERT_EQ(horse->states.size(), 8u);
     int transitions = 0;
     for (const StateData& state : horse->states)
         for (const StateTransition& t : state.transitions) {
@@ -303,18 +303,18 @@ TEST(GameData, TheStateMachinesLoadAndTheirTargetsResolve) {
             EXPECT_GE(t.target, 0) << state.name->c_str();
             ++transitions;
         }
-    EXPECT_EQ(transitions, 5);
+    EXPECT_EQ(transitions, 21);
     const StateData* walk = horse->GetState(horse->FindState(PooledString("walk")));
     ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(walk->GetParamFloat(PooledString("speed"), -1.0f), 1.5f);
-    EXPECT_EQ(walk->GetParamFloat(PooledString("turnRate"), -1.0f), 0.75f);
-    EXPECT_EQ(walk->GetParamInt(PooledString("loop"), 0), 1);
-    EXPECT_EQ(walk->transitions[0].target, horse->FindState(PooledString("gallop")));
-    const StateData* gallop = horse->GetState(walk->transitions[0].target);
-    const StateEventTrack* trigger = gallop->FindTrackEntry(0, PooledString("TRIGGER_0"));
+    EXPECT_EQ(walk->GetParamFloat(PooledString("speedFactor"), -1.0f), 0.25f);
+    EXPECT_EQ(walk->GetParamInt(PooledString("driveTypeList"), 0), 1);
+    EXPECT_EQ(walk->transitions[0].target, horse->FindState(PooledString("trot")));
+    // Each transition's trigger track keeps it open over the whole animation.
+    const StateEventTrack* trigger = walk->FindTrackEntry(0, PooledString("TRIGGER_0"));
     ASSERT_NE(trigger, nullptr);
-    EXPECT_EQ(trigger->GetEventStart(0, 100), 10);
-    EXPECT_EQ(trigger->GetEventLength(0, 100), 20);
+    EXPECT_EQ(trigger->GetEventStart(0, 100), 0);
+    EXPECT_EQ(trigger->GetEventLength(0, 100), 30000);
+    ASSERT_NE(registry.FindMachine(PooledString("player")), nullptr);
 }
 
 TEST(GameData, TheCharacterMachineGivesEveryTimelineTrack) {
@@ -322,7 +322,7 @@ TEST(GameData, TheCharacterMachineGivesEveryTimelineTrack) {
     ASSERT_TRUE(registry.LoadFile(GameFile("states_game").c_str()));
     ActorStateCollection* c =
         ActorStateCollection::GetOrCreate(registry.FindMachine(PooledString("character")));
-    ASSERT_EQ(c->GetStateCount(), 8);
+    ASSERT_EQ(c->GetStateCount(), 11);
     EXPECT_EQ(c->idleState, 0);
     EXPECT_GE(c->fallState, 0);
     EXPECT_GE(c->corpseState, 0);
@@ -413,8 +413,8 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
     // The music array, the mill's sound, the horse and its definition, the sheriff's office too.
     // The quest's linker, two campsites, the lost-room door and the trip trigger with their
-    // decos, ids and definitions.
-    EXPECT_EQ(scene.entities.GetCount(), 44u);
+    // decos, ids and definitions; the player's definition and its revolver.
+    EXPECT_EQ(scene.entities.GetCount(), 46u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

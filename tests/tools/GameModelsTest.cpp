@@ -64,8 +64,8 @@ TEST_F(GameModels, TheGroundIsAGrid) {
 
 // A material without a texture would sample whatever texture an earlier draw left bound.
 TEST_F(GameModels, EverySubMeshOfTheDemoModelsNamesATexture) {
-    for (const char* name :
-         {"bip.zor", "crate.zor", "ground.zor", "sky.zor", "water.zor", "windmill.zor"}) {
+    for (const char* name : {"bip.zor", "crate.zor", "ground.zor", "horse.zor", "player.zor",
+                             "revolver.zor", "sky.zor", "water.zor", "windmill.zor"}) {
         ModelData& data = Load(name);
         for (const auto& group : data.meshGroups) {
             for (const auto& mesh : group.meshes) {

@@ -35,6 +35,9 @@ ActorStateCollection::ActorStateCollection(const StateMachineData* machine) : St
     deathState = FindIndex("Death");
     corpseState = FindIndex("Corpse");
     reactionFinishedState = FindIndex("Reaction_Finished");
+    aimedAttackState = FindIndex("Attack_Aimed");
+    freeAttackState = FindIndex("Attack_Free");
+    ridingAttackState = FindIndex("Attack_Riding");
 }
 
 int32_t ActorStateCollection::FindIndex(const char* name) const {

@@ -56,8 +56,8 @@ public:
     int32_t deathState = -1;
     int32_t corpseState = -1;
     int32_t reactionFinishedState = -1;
-    // The attack states of firearms (aimed and free) and of riders; the set-up that knows the
-    // machine's attack states fills them.
+    // The attack states of firearms (aimed and free) and of riders, found by name like the
+    // basic states ("Attack_Aimed", "Attack_Free", "Attack_Riding").
     int32_t aimedAttackState = -1;
     int32_t freeAttackState = -1;
     int32_t ridingAttackState = -1;

@@ -94,6 +94,10 @@ void ActorStateDef::ReadParameters() {
     case Drive:
         driveType = get("driveTypeList");
         action = get("driveActionList");
+        // The vehicles' movement reads these two; a state without them covers the full speed
+        // and turns at any frame.
+        speedFactor = data->GetParamFloat(PooledString("speedFactor"), 1.0f);
+        turningWindow = get("turningWindow") != 0;
         break;
     case Spawn:
         action = get("spawnTypeList");

@@ -130,9 +130,9 @@ public:
     int16_t blendTime = -1;
     uint32_t flags = 0;
     bool loops = false;
-    // Read by the vehicles' movement; the state data names no key for them: the share of the
-    // top speed a step covers, and whether a horse may turn once the animation reaches the
-    // state's first frame.
+    // Read by the vehicles' movement from a drive state's "speedFactor" (fixed point) and
+    // "turningWindow": the share of the top speed a step covers, and whether a horse may turn
+    // once the animation reaches the state's first frame.
     float speedFactor = 1.0f;
     bool turningWindow = false;
     const StateEventTrack* attackTrack = nullptr;

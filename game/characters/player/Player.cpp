@@ -184,8 +184,11 @@ void Player::RebuildOutfitModel() {
     const auto lods = old ? old->lodDistances : ModelInstance().lodDistances;
 
     DestroyModel();
+    // Nodes of the old model go with it; the aim point moves to the new model's chest.
+    pivotNode = headNode = barrelNode = nullptr;
     auto* fresh = dynamic_cast<AnimatedModelInstance*>(manager->CreateInstance(modelName));
     SetModel(fresh);
+    SetupAimTarget(this);
     if (!fresh) return;
 
     if (animation) {

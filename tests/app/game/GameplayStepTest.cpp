@@ -73,6 +73,9 @@ TEST_F(GameplayStepTest, ResettingTheHudForgetsTheQuickBuyOffer) {
     Inventory* inventory = Inventory::GetInstance();
     inventory->RegisterItem(&heal);
     inventory->AddMoney(50, Inventory::Coins);
+    // A step at full health first: the player's definition regenerates health, counting from
+    // the last step it was seen whole.
+    Frame();
     player->maxHealth = 100.0f;
     player->health = 10.0f;
     Frame();

@@ -31,6 +31,19 @@ TEST_F(ActorStateTest, BasicStatesActionTableAndAlternatives) {
     EXPECT_EQ(c->FindStateByName(PooledString("nope")), nullptr);
 }
 
+TEST_F(ActorStateTest, TheFirearmAttackStatesAreFoundByName) {
+    ActorStateCollection* c =
+        Load({State("Idle"), State("Attack_Riding"), State("Attack_Free"), State("Attack_Aimed")});
+    EXPECT_EQ(c->ridingAttackState, 1);
+    EXPECT_EQ(c->freeAttackState, 2);
+    EXPECT_EQ(c->aimedAttackState, 3);
+    ActorStateCollection::DestroyAll();
+    ActorStateCollection* none = Load({State("Idle"), State("Attack")});
+    EXPECT_EQ(none->aimedAttackState, -1);
+    EXPECT_EQ(none->freeAttackState, -1);
+    EXPECT_EQ(none->ridingAttackState, -1);
+}
+
 TEST_F(ActorStateTest, WalkBackPrefersTheUnderscoredName) {
     ActorStateCollection* c = Load({State("WalkBack"), State("Walk_Back")});
     EXPECT_EQ(c->walkBackState, 1);

@@ -42,6 +42,27 @@ TEST_F(ActorStateTest, ParametersGiveTypeActionVariantsAndFlags) {
     }
 }
 
+// The vehicles' share of the top speed (fixed point) and the horse's turning window are read for
+// drive states only; without them a drive state covers the full share and has no window.
+TEST_F(ActorStateTest, DriveStatesReadTheirSpeedShareAndTurningWindow) {
+    const int32_t threeQuarters = StatesGameWriter::EncodeFixed(3, 2);
+    ActorStateCollection* c = Load({
+        State("Gallop", {{"StateType", 2}, {"speedFactor", threeQuarters}}),
+        State("Turn", {{"StateType", 2}, {"speedFactor", 0}, {"turningWindow", 1}}),
+        State("Ride", {{"StateType", 2}}),
+        State("Walk", {{"speedFactor", threeQuarters}, {"turningWindow", 1}}),
+    });
+    const struct {
+        float share;
+        bool window;
+    } expected[] = {{0.75f, false}, {0.0f, true}, {1.0f, false}, {1.0f, false}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(c->GetState(int(i))->speedFactor, expected[i].share);
+        EXPECT_EQ(c->GetState(int(i))->turningWindow, expected[i].window);
+    }
+}
+
 TEST_F(ActorStateTest, TracksAreClassifiedByPrefixInAnyCase) {
     ActorStateCollection* c = Load({State(
         "Shoot", {},
