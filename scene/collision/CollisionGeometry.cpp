@@ -229,6 +229,8 @@ void CollisionGeometry::ComputeLocalBounds() {
 
 void CollisionGeometry::RebuildTree() {
     root.Clear();
+    // The nodes that query caches hold are gone: the new tree is known by a new number.
+    serial = nextSerial.fetch_add(1);
     if (triangleRecords.empty()) return;
     std::vector<CollisionTriangle*> candidates;
     candidates.reserve(triangleRecords.size());

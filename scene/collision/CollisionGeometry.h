@@ -60,7 +60,8 @@ public:
     const Vec3* GetVertices() const { return vertices; }
     const std::vector<CollisionTriangle>& GetTriangles() const { return triangleRecords; }
     const TriangleTreeNode& GetRoot() const { return root; }
-    // Never reused by another mesh of the process.
+    // The number of the triangle tree's build: never reused in the process, a new one each time
+    // the tree is rebuilt.
     uint64_t GetSerial() const { return serial; }
 
 private:

@@ -16,11 +16,13 @@ using CollisionTreeNode = OctreeNode<CollisionObject>;
 using TriangleTreeNode = OctreeNode<CollisionTriangle>;
 
 // The deepest nodes that held this prober's last question: of the static tree, and of each
-// mesh's triangle tree (by the mesh's serial number, never reused, so a mesh made at a freed
-// one's address never meets its nodes).
+// mesh's triangle tree. Each is kept with the number of the build of its tree (never reused in
+// the process, a new one at each rebuild), so that a node of a tree rebuilt or freed since, or of
+// a world or mesh made at a freed one's address, is never used again.
 struct CollisionQueryCache {
     const CollisionTreeNode* staticNode = nullptr;
-    std::unordered_map<uint64_t, const TriangleTreeNode*> meshNodes;
+    uint64_t staticBuild = 0; // the build of the static tree that staticNode belongs to
+    std::unordered_map<uint64_t, const TriangleTreeNode*> meshNodes; // by the mesh tree's build
 };
 
 // A segment hit counts only when the filter, if any, returns true.

@@ -4,6 +4,7 @@
 #include "scene/collision/CollisionTests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using namespace collision;
@@ -24,6 +25,9 @@ struct ObjectShape {
     }
 };
 
+// The number of the next build of a static tree, of any world of the process.
+std::atomic<uint64_t> nextStaticBuild{1};
+
 bool SpheresTouch(const Vec3& a, float ra, const Vec3& b, float rb) {
     const float reach = ra + rb;
     return DistanceSquared(a, b) < reach * reach;
@@ -31,7 +35,7 @@ bool SpheresTouch(const Vec3& a, float ra, const Vec3& b, float rb) {
 
 } // namespace
 
-CollisionWorld::CollisionWorld() = default;
+CollisionWorld::CollisionWorld() : staticBuild(nextStaticBuild.fetch_add(1)) {}
 
 CollisionWorld::~CollisionWorld() {
     staticRoot.Clear();
@@ -86,6 +90,7 @@ void CollisionWorld::RebuildTree() {
     }
     std::vector<CollisionObject*> working = objects;
     staticRoot.Clear();
+    staticBuild = nextStaticBuild.fetch_add(1);
     bool any = false;
     Vec3 unionMin{-1, -1, -1}, unionMax{1, 1, 1};
     for (CollisionObject* o : working) {
@@ -136,6 +141,15 @@ void CollisionWorld::Complete(CollisionQuery&, CollisionResult& result, size_t c
     switchedOff.clear();
 }
 
+const CollisionTreeNode* CollisionWorld::CachedStaticNode(const CollisionQueryCache& cache) const {
+    return cache.staticBuild == staticBuild ? cache.staticNode : nullptr;
+}
+
+void CollisionWorld::Remember(CollisionQueryCache& cache, const CollisionTreeNode& node) const {
+    cache.staticNode = &node;
+    cache.staticBuild = staticBuild;
+}
+
 bool CollisionWorld::Candidate(CollisionObject& o, const CollisionQuery& query) const {
     if (!o.enabled || o.visitStamp == query.stamp) return false;
     o.visitStamp = query.stamp;
@@ -152,7 +166,7 @@ bool CollisionWorld::OverlapTest(CollisionQuery& query, CollisionResult& result)
         inStaticPass = true;
         const CollisionTreeNode* start = &staticRoot;
         if (query.cache) {
-            const CollisionTreeNode* cached = query.cache->staticNode;
+            const CollisionTreeNode* cached = CachedStaticNode(*query.cache);
             if (cached && BoxInside(shape.worldMin, shape.worldMax, cached->min, cached->max))
                 start = cached;
             else
@@ -169,7 +183,7 @@ bool CollisionWorld::OverlapWalk(const CollisionTreeNode& node, CollisionQuery& 
     CollisionObject& shape = *query.shape;
     if (inStaticPass && query.cache && query.cache->staticNode != &node &&
         BoxInside(shape.worldMin, shape.worldMax, node.min, node.max))
-        query.cache->staticNode = &node;
+        Remember(*query.cache, node);
     shape.visitStamp = query.stamp;
     const bool stopAtFirst = (query.flags & CollisionQuery::StopAtFirst) != 0;
     const bool wantContact = (query.flags & CollisionQuery::WantContact) != 0;
@@ -243,7 +257,7 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
     inStaticPass = true;
     const CollisionTreeNode* start = &staticRoot;
     if (query.cache) {
-        const CollisionTreeNode* cached = query.cache->staticNode;
+        const CollisionTreeNode* cached = CachedStaticNode(*query.cache);
         if (cached && PointInside(query.origin, cached->min, cached->max) &&
             PointInside(end, cached->min, cached->max))
             start = cached;
@@ -259,7 +273,7 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
                                  const Vec3& end, CollisionResult& result) {
     if (inStaticPass && query.cache && query.cache->staticNode != &node &&
         PointInside(query.origin, node.min, node.max) && PointInside(end, node.min, node.max))
-        query.cache->staticNode = &node;
+        Remember(*query.cache, node);
     bool found = false;
     if (node.isLeaf) {
         CollisionHit hit;

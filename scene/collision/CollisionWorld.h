@@ -63,9 +63,13 @@ private:
     size_t Prepare(CollisionQuery& query, CollisionResult& result);
     void Complete(CollisionQuery& query, CollisionResult& result, size_t switchedOff);
     bool Candidate(CollisionObject& object, const CollisionQuery& query) const;
+    // The cache's static node when it is of the tree built last, else null.
+    const CollisionTreeNode* CachedStaticNode(const CollisionQueryCache& cache) const;
+    void Remember(CollisionQueryCache& cache, const CollisionTreeNode& node) const;
 
     std::vector<CollisionObject*> objects;
     CollisionTreeNode staticRoot;
+    uint64_t staticBuild; // the number of the static tree's build, never reused in the process
     CollisionTreeNode dynamicNode; // its leaf mark says the world is built
     bool inStaticPass = false;
     std::vector<CollisionObject*> switchedOff; // by the running query's ignore list

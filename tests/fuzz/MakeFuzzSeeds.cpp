@@ -97,6 +97,8 @@ void CopyGameData(const fs::path& gamedata, const fs::path& seeds) {
     CopyInto(gamedata / "event_parameters", seeds / "event_parameters");
     for (const fs::directory_entry& level : fs::directory_iterator(gamedata / "levels"))
         CopyInto(level.path(), seeds / "level_file");
+    for (const fs::directory_entry& mesh : fs::directory_iterator(gamedata / "collisions"))
+        CopyInto(mesh.path(), seeds / "collision_geometry");
     // The shader files hold "#include" lines; the technique files are techniques as well.
     for (const fs::directory_entry& shader : fs::directory_iterator(gamedata / "shaders")) {
         CopyInto(shader.path(), seeds / "include");

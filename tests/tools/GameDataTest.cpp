@@ -413,8 +413,10 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_STREQ(scene.sceneName.c_str(), "a04");
     // The music array, the mill's sound, the horse and its definition, the sheriff's office too.
     // The quest's linker, two campsites, the lost-room door and the trip trigger with their
-    // decos, ids and definitions; the player's definition and its revolver.
-    EXPECT_EQ(scene.entities.GetCount(), 46u);
+    // decos, ids and definitions; the player's definition and its revolver. The ground, the four
+    // buildings and the second hitching post, and the collision objects of the ground, the
+    // buildings and the props.
+    EXPECT_EQ(scene.entities.GetCount(), 59u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

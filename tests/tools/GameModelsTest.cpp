@@ -58,14 +58,16 @@ TEST_F(GameModels, TheCharacterIsSkinnedOnItsBones) {
 
 TEST_F(GameModels, TheGroundIsAGrid) {
     ModelData& ground = Load("ground.zor");
-    EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->vertexCount, 81u);
-    EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->indexCount, 8 * 8 * 6);
+    EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->vertexCount, 33u * 33u);
+    EXPECT_EQ(ground.meshGroups[0].meshes[0]->subMeshes[0]->indexCount, 32 * 32 * 6);
 }
 
 // A material without a texture would sample whatever texture an earlier draw left bound.
 TEST_F(GameModels, EverySubMeshOfTheDemoModelsNamesATexture) {
-    for (const char* name : {"bip.zor", "crate.zor", "ground.zor", "horse.zor", "player.zor",
-                             "revolver.zor", "sky.zor", "water.zor", "windmill.zor"}) {
+    for (const char* name :
+         {"bip.zor", "crate.zor", "ground.zor", "horse.zor", "player.zor", "revolver.zor",
+          "sky.zor", "water.zor", "windmill.zor", "saloon.zor", "saloon_sign.zor", "store.zor",
+          "stable.zor", "office.zor", "trough.zor", "post.zor"}) {
         ModelData& data = Load(name);
         for (const auto& group : data.meshGroups) {
             for (const auto& mesh : group.meshes) {

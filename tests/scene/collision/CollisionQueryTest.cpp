@@ -117,6 +117,48 @@ TEST_F(QueryFixture, AStraddlingWallIsMetOnceAndRemovedFromEveryLeaf) {
     world.RemoveObject(wall); // again: nothing changes
 }
 
+// A prober's cache keeps nodes of the static tree and of a mesh's triangle tree; a rebuild of
+// both frees those nodes, and the prober's next question starts from the new trees.
+TEST_F(QueryFixture, ACacheOutlivesARebuildOfTheTreesItRemembers) {
+    for (int i = 0; i < 8; ++i) Box({float(i % 2) * 60 - 30, float(i / 2) * 15 - 25, 0}, {1, 1, 4});
+    // A floor of loose triangles, enough of them to split the mesh's own tree.
+    constexpr int Cells = 8;
+    constexpr float Cell = 10;
+    for (int x = 0; x < Cells; ++x) {
+        for (int y = 0; y < Cells; ++y) {
+            const float x0 = float(x) * Cell - 40, y0 = float(y) * Cell - 40;
+            world.AddTriangle({x0, y0, 1}, {x0 + Cell, y0, 1}, {x0 + Cell, y0 + Cell, 1}, Solid);
+            world.AddTriangle({x0, y0, 1}, {x0 + Cell, y0 + Cell, 1}, {x0, y0 + Cell, 1}, Solid);
+        }
+    }
+    // A chip below the floor in a corner, so that the mesh's tree splits below the floor.
+    world.AddTriangle({-40, -40, -3}, {-39, -40, -3}, {-40, -39, -3}, Solid);
+    world.RebuildTree();
+    CollisionQueryCache cache;
+    CollisionQuery query;
+    // Above the middle of the root cube's height, within one of its children.
+    query.origin = {-30, -25, 5};
+    query.direction = {0, 0, -1};
+    query.length = 4;
+    query.cache = &cache;
+    CollisionResult result;
+    ASSERT_TRUE(world.SweepTest(query, result));
+    EXPECT_TRUE(Near(result.point, {-30, -25, 2})) << "the box's top";
+    ASSERT_NE(cache.staticNode, &world.GetStaticRoot()) << "a node below the root is kept";
+    ASSERT_EQ(cache.meshNodes.size(), 1u);
+    ASSERT_NE(cache.meshNodes.begin()->second, nullptr) << "so is a node of the mesh's tree";
+
+    // A step onto the box: the loose mesh and the static tree are built anew.
+    world.AddTriangle({-32, -27, 3}, {-28, -27, 3}, {-28, -23, 3}, Solid);
+    world.AddTriangle({-32, -27, 3}, {-28, -23, 3}, {-32, -23, 3}, Solid);
+    world.RebuildTree();
+    ASSERT_TRUE(world.SweepTest(query, result));
+    EXPECT_TRUE(Near(result.point, {-30, -25, 3})) << "the new step";
+    CollisionBody probe(CollisionBody::KindBox, Solid, {-30, -25, 3}, {}, {1, 1, 1});
+    query.shape = &probe;
+    EXPECT_TRUE(world.OverlapTest(query, result));
+}
+
 TEST_F(QueryFixture, SweepsKeepTheNearestHitAndTheFirstOfTies) {
     CollisionBody* near = Box({0, 5, 0}, {2, 2, 2}, false);
     Box({0, 5, 0}, {2, 2, 2}); // the same faces, static: found later
