@@ -182,14 +182,9 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
-// The gameplay state's side of the player's death: its focus target and its hint ticker. A new
-// focus ends the player's aim and the low-health sound.
+// The gameplay state's side of the player's death: its focus target and its hint ticker.
 void SetFocusTarget(Entity* target) {
-    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-    if (!gameplay) return;
-    PlayerController* controller = PlayerController::GetInstance();
-    if (controller && gameplay->GetFocusTarget() != target) controller->StopAimAndWarning();
-    gameplay->SetFocusTarget(target);
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
 }
 
 HintTicker* GetHintTicker() {

@@ -4,6 +4,8 @@
 #include "engine/core/System.h"
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
@@ -166,6 +168,38 @@ TEST_F(GameplayCinematicTest, ATapShowsTheSkipButtonWhoseReleaseFadesOutAndSkips
     EXPECT_FALSE(gameplay->cinematicSkipRequested);
     EXPECT_EQ(gameplay->GetFadeKind(), GS_GamePlay::FadeIn);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying);
+}
+
+// A player who dies while aiming leaves aim mode and its low-health sound stops: by a blow of
+// the character aimed at (already the focus, outlined), or of nothing, with nothing aimed at.
+TEST_F(GameplayCinematicTest, APlayerWhoDiesWhileAimingStopsAimingAndTheWarningSound) {
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    Player stranger;
+    const Vec3 at = *player->GetPosition();
+    stranger.SetTransform(Vec3{at.x + 6.0f, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    for (Entity* killer : {static_cast<Entity*>(&stranger), static_cast<Entity*>(nullptr)}) {
+        SCOPED_TRACE(killer ? "the target aimed at" : "nothing");
+        Frame();
+        controller->aiming = true;
+        controller->warningSound = 3;
+        gameplay->SetFocus(killer, PlayerController::AimingHighlight);
+        player->health = 5.0f;
+        Damage blow;
+        blow.Kinetic = 50.0f;
+        blow.hitId = -1;
+        player->OnDamage(killer, blow, nullptr);
+        ASSERT_TRUE(player->dying);
+        Frame();
+        EXPECT_FALSE(controller->IsAiming());
+        EXPECT_EQ(controller->warningSound, PlayerController::NoSound);
+        EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudDeathCamera);
+        EXPECT_EQ(gameplay->killer, killer);
+        player->Revive();
+        gameplay->SetHudMode(GS_GamePlay::HudPlaying);
+        gameplay->SetCinematicFlags(false, false);
+        if (Popup* popup = Popup::GetInstance(); popup && popup->IsVisible()) popup->Close();
+    }
 }
 
 TEST_F(GameplayCinematicTest, WithoutAKillerTheDeathCameraFadesAfterItsWaitAndReloads) {
