@@ -64,10 +64,10 @@ constexpr int32_t AimTimerDone = 999;
 constexpr int32_t OnFootAimButtonElement = 58;
 constexpr int32_t HeightWord = 6;
 constexpr float AimCameraDistance = 15.0f;
-// Pitch limits of the look: 45 degrees down, 30 up, 15 up while aiming.
+// Pitch limits of the look: the orbit and chase cameras' own, 45 degrees down and 15 up, aiming
+// or not, so that the crosshair stays on the ground ahead.
 constexpr float LowestLookPitch = -0.7853982f;
-constexpr float HighestLookPitch = 0.5235988f;
-constexpr float HighestAimPitch = 0.2617994f;
+constexpr float HighestLookPitch = 0.2617994f;
 // A manned turret turns by half the look.
 constexpr float TurretLookScale = 0.5f;
 // Camera switches to a follow camera, and the point ahead of the vehicle the camera looks at
@@ -128,10 +128,9 @@ void SetFocus(Entity* entity, uint32_t argb) {
 } // namespace
 
 void PlayerController::UpdateLook() {
-    // Aiming looks less far up, so that the crosshair stays on the ground ahead.
     if (cameraManager) {
         cameraManager->lowestPitch = LowestLookPitch;
-        cameraManager->highestPitch = IsAiming() ? HighestAimPitch : HighestLookPitch;
+        cameraManager->highestPitch = HighestLookPitch;
     }
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
