@@ -7,6 +7,7 @@
 #include "game/characters/ControllerMath.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/AimScreen.h"
 #include "game/combat/AimTarget.h"
@@ -445,9 +446,9 @@ void PlayerController::ResetCamera() {
     ridingAim = false;
     zoomSliderLatched = false;
     followCameraPending = outsideCamera == 0;
-    // Riding, the camera looks far ahead along the vehicle; the vehicle's own camera comes
-    // with the riding controls.
-    const Entity* vehicle = actor && IsRiding() ? actor->ridden : nullptr;
+    // Riding, the vehicle's own camera comes back and looks far ahead along the vehicle.
+    Vehicle* vehicle = IsRiding() ? RiddenVehicle() : nullptr;
+    if (vehicle) ActivateVehicleCamera(*vehicle);
     const Quat* heading = vehicle ? vehicle->GetRotation() : nullptr;
     if (!heading || !cameraManager) return;
     const Vec3 ahead = ForwardOf(*heading);

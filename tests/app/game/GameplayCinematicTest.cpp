@@ -6,9 +6,11 @@
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiLevel.h"
@@ -216,6 +218,28 @@ TEST_F(GameplayCinematicTest, CinematicModeHoldsTheModelsSecondPlayerUnlessTheSt
     EXPECT_EQ(player->currentState, state);
     gameplay->SetCinematic(false, false, false);
     state->stateType = type;
+}
+
+// A scene that ends while the player rides gives the camera back to the vehicle's own, which
+// follows the vehicle.
+TEST_F(GameplayCinematicTest, TheEndOfASceneInTheSaddleBringsBackTheVehiclesCamera) {
+    CameraManager* cameras = CameraManager::GetInstance();
+    ASSERT_NE(cameras, nullptr);
+    Camera saddle;
+    saddle.settings.cameraOffset = Vec3{0.0f, -6.0f, 3.0f};
+    Vehicle horse;
+    horse.camera = &saddle;
+    const Vec3 at = *player->GetPosition();
+    horse.SetTransform(Vec3{at.x + 1.0f, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    player->Mount(&horse);
+    ASSERT_TRUE(player->IsRiding());
+    gameplay->SetCinematic(true, false, false);
+    ASSERT_NE(cameras->GetActiveCamera(), &saddle.settings);
+    gameplay->SetCinematic(false, false, false);
+    EXPECT_EQ(cameras->GetActiveCamera(), &saddle.settings);
+    EXPECT_EQ(saddle.settings.target1, &horse);
+    player->Dismount();
+    cameras->ClearStack();
 }
 
 // A player who dies while aiming leaves aim mode and its low-health sound stops: by a blow of
