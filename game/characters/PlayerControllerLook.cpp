@@ -447,8 +447,8 @@ void PlayerController::ResetCamera() {
     zoomSliderLatched = false;
     followCameraPending = outsideCamera == 0;
     // Riding, the vehicle's own camera comes back and looks far ahead along the vehicle.
-    Vehicle* vehicle = IsRiding() ? RiddenVehicle() : nullptr;
-    if (vehicle) ActivateVehicleCamera(*vehicle);
+    const Entity* vehicle = actor && IsRiding() ? actor->ridden : nullptr;
+    if (Vehicle* own = vehicle ? RiddenVehicle() : nullptr) ActivateVehicleCamera(*own);
     const Quat* heading = vehicle ? vehicle->GetRotation() : nullptr;
     if (!heading || !cameraManager) return;
     const Vec3 ahead = ForwardOf(*heading);
