@@ -5,10 +5,12 @@
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/actor/ActorStateDef.h"
 #include "game/objects/Trigger.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/TouchManager.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "sound/SoundManager.h"
 #include "world/World.h"
 
@@ -51,6 +53,15 @@ void PlayForced(Actor& actor, int32_t action) {
     actor.forceStateChange = was;
 }
 
+// The model's second animation player (its material animation) stands still through a
+// cinematic: one is made when the model has none.
+void HoldSecondPlayer(Actor& actor, bool hold) {
+    AnimatedModelInstance* model = actor.GetModel();
+    if (!model) return;
+    if (AnimationPlayer* second = hold ? model->EnsureMaterialPlayer() : model->GetMaterialPlayer())
+        second->held = hold;
+}
+
 } // namespace
 
 void GS_GamePlay::SetCinematicFlags(bool on, bool skippable) {
@@ -84,12 +95,16 @@ void GS_GamePlay::SetCinematic(bool on, bool skippable, bool noFastForward) {
     if (on) {
         resetCameraAfterCinematic = true;
         if (controller && controller->IsAiming()) controller->StopAiming();
-        if (player && !player->IsRiding()) {
+        const bool scripted = player && player->currentState &&
+                              player->currentState->stateType == ActorStateDef::Scripted;
+        if (player && !player->IsRiding() && !scripted) {
             if (player->GetMoveMode() == Actor::ModeCover && player->coverSource)
                 player->SetMoveMode(Actor::ModeGround);
             PlayForced(*player, CinematicPoseAction);
+            HoldSecondPlayer(*player, true);
         }
     } else if (player) {
+        HoldSecondPlayer(*player, false);
         if (!player->IsRiding()) PlayForced(*player, PlayPoseAction);
         if (resetCameraAfterCinematic && controller) {
             controller->ResetCamera();

@@ -110,6 +110,9 @@ Quat SmoothRotation(const Quat& previous, const Quat& next) {
 } // namespace
 
 void GS_GamePlay::SetFocusTarget(Entity* entity) {
+    // The player is down: whatever it was aiming at, the aim and the low-health sound end.
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->StopAimAndWarning();
     focusTarget = entity;
     deathPhase = 0;
     killer = nullptr;

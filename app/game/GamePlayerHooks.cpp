@@ -160,6 +160,19 @@ bool AttackHeldOnPadTouch() {
     return FireZoneHasTouch();
 }
 
+// With a hardware pad the touch HUD's fire control decides whether an attack draws the
+// holstered weapon: not when the control is hidden (the tutorial holds the shot back, or a race
+// runs), nor when it is touched while the touch pad acts as pointer keys.
+bool HolsteredAttackRefused() {
+    const Game* game = Game::GetInstance();
+    if (!game || !game->hardwarePadInUse) return false;
+    const PlayerControllerHooks& controls = PlayerController::hooks;
+    const bool fireShown =
+        (!controls.tutorialAllows || controls.tutorialAllows(PlayerController::FirePermission)) &&
+        !(controls.raceRunning && controls.raceRunning());
+    return !fireShown || (game->touchPadMode == PointerTouchPadMode && FireZoneHasTouch());
+}
+
 // The controller gets its own player off; any other player gets off by itself.
 void DismountAndReset(Player& player) {
     PlayerController* controller = PlayerController::GetInstance();
@@ -169,14 +182,9 @@ void DismountAndReset(Player& player) {
         player.OnDismounted();
 }
 
-// The gameplay state's side of the player's death: its focus target and its hint ticker. A new
-// focus ends the player's aim and the low-health sound.
+// The gameplay state's side of the player's death: its focus target and its hint ticker.
 void SetFocusTarget(Entity* target) {
-    GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
-    if (!gameplay) return;
-    PlayerController* controller = PlayerController::GetInstance();
-    if (controller && gameplay->GetFocusTarget() != target) controller->StopAimAndWarning();
-    gameplay->SetFocusTarget(target);
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->SetFocusTarget(target);
 }
 
 HintTicker* GetHintTicker() {
@@ -225,6 +233,7 @@ void InstallPlayerHooks() {
     h.setFocusTarget = SetFocusTarget;
     h.hintTicker = GetHintTicker;
     h.attackHeldOnPadTouch = AttackHeldOnPadTouch;
+    h.holsteredAttackRefused = HolsteredAttackRefused;
     Player::frameHooks = {AddPlayTime, FireZoneTouched};
     PlayerController::hooks.isCinematic = IsCinematic;
     PlayerController::hooks.setCinematic = SetCinematic;

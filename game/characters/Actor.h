@@ -317,6 +317,9 @@ public:
     virtual int32_t SetState(int32_t index, bool force);
     // The state to enter instead of index (-1: the current one); -1 refuses the request.
     int32_t ResolveState(int32_t index);
+    // An attack asked for with the weapon holstered: the weapon comes out instead (at once for
+    // a character; the player draws it, when its controls let the request through).
+    virtual void DrawForAttack() { SetHolstered(false); }
     int32_t SetStateByLabel(const PooledString& name);
     // The first state of that action id.
     int32_t PlayAction(int32_t action);

@@ -50,6 +50,8 @@ struct PlayerHooks {
     void (*setFocusTarget)(Entity* target) = nullptr;
     HintTicker* (*hintTicker)() = nullptr;
     bool (*attackHeldOnPadTouch)() = nullptr;
+    // Whether the controls refuse to draw the holstered weapon for an attack (unset: never).
+    bool (*holsteredAttackRefused)() = nullptr;
 };
 
 class Player : public Actor, public Rider {
@@ -153,6 +155,10 @@ public:
     void Revive() override;
     // An attack was made: the player is in combat and the others hear it.
     void SyncAttackAnimSpeed() override;
+    // An attack asked for with the weapon holstered draws it and keeps the player in combat
+    // long enough that the calm of the next steps does not put it away again; with a hardware
+    // pad, a hidden fire control or the pad's touch on the fire zone asks for nothing.
+    void DrawForAttack() override;
     // A shot of the player hit nothing: counted toward the missed-shots achievement.
     void OnShotMissed() override;
     // The menus' damage figures of the weapon in hand, per victim class.

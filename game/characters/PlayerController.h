@@ -447,6 +447,8 @@ private:
     void UpdateRidingHeading(Vehicle& vehicle, bool suspended, float pitchDelta);
     // The vehicle the controlled player rides, or null.
     Vehicle* RiddenVehicle() const;
+    // The vehicle's own camera follows it and blends in.
+    void ActivateVehicleCamera(Vehicle& vehicle);
     void UpdateTargetHighlight();
     void ResetLockCharge();
     // The HUD's weapon box over the player's weapons (PlayerWeaponChoice.cpp).

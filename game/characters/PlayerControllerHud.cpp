@@ -173,6 +173,8 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     if (buttonScale > 1.0f)
         buttonScale = std::max(1.0f, buttonScale - share * (buttonScale - 1.0f));
     msCounter += stepMs;
+    if (xpGainElapsedMs < xpGainDisplayMs)
+        xpGainElapsedMs = std::min(xpGainDisplayMs, xpGainElapsedMs + stepMs);
     if (lowHealthWarning) {
         const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
         const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;

@@ -7,6 +7,7 @@
 #include "game/characters/ControllerMath.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
 #include "game/characters/VehicleDef.h"
 #include "game/combat/AimScreen.h"
 #include "game/combat/AimTarget.h"
@@ -64,10 +65,10 @@ constexpr int32_t AimTimerDone = 999;
 constexpr int32_t OnFootAimButtonElement = 58;
 constexpr int32_t HeightWord = 6;
 constexpr float AimCameraDistance = 15.0f;
-// Pitch limits of the look: 45 degrees down, 30 up, 15 up while aiming.
+// Pitch limits of the look: the orbit and chase cameras' own, 45 degrees down and 15 up, aiming
+// or not, so that the crosshair stays on the ground ahead.
 constexpr float LowestLookPitch = -0.7853982f;
-constexpr float HighestLookPitch = 0.5235988f;
-constexpr float HighestAimPitch = 0.2617994f;
+constexpr float HighestLookPitch = 0.2617994f;
 // A manned turret turns by half the look.
 constexpr float TurretLookScale = 0.5f;
 // Camera switches to a follow camera, and the point ahead of the vehicle the camera looks at
@@ -128,10 +129,9 @@ void SetFocus(Entity* entity, uint32_t argb) {
 } // namespace
 
 void PlayerController::UpdateLook() {
-    // Aiming looks less far up, so that the crosshair stays on the ground ahead.
     if (cameraManager) {
         cameraManager->lowestPitch = LowestLookPitch;
-        cameraManager->highestPitch = IsAiming() ? HighestAimPitch : HighestLookPitch;
+        cameraManager->highestPitch = HighestLookPitch;
     }
     TouchManager* touches = TouchManager::GetInstance();
     if (!touches) return;
@@ -446,9 +446,9 @@ void PlayerController::ResetCamera() {
     ridingAim = false;
     zoomSliderLatched = false;
     followCameraPending = outsideCamera == 0;
-    // Riding, the camera looks far ahead along the vehicle; the vehicle's own camera comes
-    // with the riding controls.
+    // Riding, the vehicle's own camera comes back and looks far ahead along the vehicle.
     const Entity* vehicle = actor && IsRiding() ? actor->ridden : nullptr;
+    if (Vehicle* own = vehicle ? RiddenVehicle() : nullptr) ActivateVehicleCamera(*own);
     const Quat* heading = vehicle ? vehicle->GetRotation() : nullptr;
     if (!heading || !cameraManager) return;
     const Vec3 ahead = ForwardOf(*heading);

@@ -257,6 +257,13 @@ void PlayerController::OnMountButton() {
     MountVehicle(vehicle);
 }
 
+void PlayerController::ActivateVehicleCamera(Vehicle& vehicle) {
+    CameraSettings* camera = VehicleCamera(vehicle);
+    if (!camera || !cameraManager) return;
+    camera->target1 = &vehicle;
+    cameraManager->SetCamera(camera, VehicleCameraBlendMs, VehicleCameraSmoothing, 0, false);
+}
+
 void PlayerController::MountVehicle(Vehicle* vehicle, bool animate, bool leftOnly) {
     if (!vehicle || !actor) return;
     if (hudLayout) hudLayout->RegisterTouchZones(false);
@@ -273,10 +280,7 @@ void PlayerController::MountVehicle(Vehicle* vehicle, bool animate, bool leftOnl
         // A convoy rider gets off with its animation, trying the right side first.
         if (GroupManager* groups = world->GetGroupManager())
             groups->RemoveMember(*vehicle, true, false);
-    if (CameraSettings* camera = VehicleCamera(*vehicle); camera && cameraManager) {
-        camera->target1 = vehicle;
-        cameraManager->SetCamera(camera, VehicleCameraBlendMs, VehicleCameraSmoothing, 0, false);
-    }
+    ActivateVehicleCamera(*vehicle);
     if (cameraManager) cameraManager->riding = true;
     if (auto* player = dynamic_cast<Player*>(actor)) player->PublishPosition();
 }

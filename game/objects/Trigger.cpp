@@ -4,8 +4,6 @@
 #include "game/characters/Player.h"
 #include "game/script/EntityScriptHooks.h"
 #include "scene/collision/CollisionBody.h"
-#include "scene/collision/CollisionHit.h"
-#include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionTests.h"
 #include "world/World.h"
 
@@ -100,15 +98,9 @@ bool Trigger::TestCrossing(const Vec3& p) {
     const auto length = float(std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z));
     if (!(length > 0.0f)) return false;
     const Vec3 u{d.x / length, d.y / length, d.z / length};
-    // One query and one hit record for every trigger, made by the first test.
-    static CollisionQuery query;
-    static CollisionHit hit;
-    query.origin = from;
-    query.direction = u;
-    query.length = length;
-    query.flagFilter = EveryGroupMask;
-    Vec3 point;
-    const bool met = box->RayTest(query, point, hit, EveryGroupMask);
+    // Any segment that meets the box counts, one that starts inside it too (a player placed
+    // inside who walks out crosses it).
+    const bool met = (box->collisionFlags & EveryGroupMask) != 0 && SegmentMeetsBox(*box, from, p);
     if (!inside && met) {
         const Quat* rotation = GetRotation();
         const Quat& q = rotation ? *rotation : IdentityRotation;

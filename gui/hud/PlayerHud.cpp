@@ -55,6 +55,12 @@ constexpr int16_t LevelIdleFrame = 111;
 constexpr int32_t LevelTextOffset = 6;
 constexpr int32_t CoinsColour = 6;
 constexpr int32_t CashColour = 1;
+// The experience gain: "+N XP" in the bar's yellow beside the bar's right end, rising this
+// far and fading out over its display time.
+constexpr int32_t XpGainColour = CoinsColour;
+constexpr int32_t XpGainGap = 6;
+constexpr float XpGainRise = 16.0f;
+constexpr float OpaqueTextAlpha = 255.0f;
 constexpr int16_t CentreAlignment = 1;
 // The use and mount icons light up under a touch this near.
 constexpr float FloatingIconReach = 20.0f;
@@ -463,6 +469,27 @@ void PlayerHud::DrawCounters() {
         TextAnchor::HCenter | TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0, 0);
 }
 
+void PlayerHud::DrawExperienceGain() {
+    const int32_t shownMs = controller.xpGainDisplayMs;
+    const int32_t elapsedMs = controller.xpGainElapsedMs;
+    TextRenderer* renderer = TextRenderer::GetInstance();
+    Font* font = renderer ? renderer->GetFont(AnimatedGauge::LabelFont) : nullptr;
+    if (controller.xpGainValue <= 0 || shownMs <= 0 || elapsedMs >= shownMs || !font) return;
+    const float progress = float(elapsedMs) / float(shownMs);
+    const AnimatedGauge& bar = controller.experienceGauge;
+    char text[24];
+    std::snprintf(text, sizeof text, "+%d XP", controller.xpGainValue);
+    const int32_t colour = font->GetColor();
+    const int32_t alpha = font->GetAlpha();
+    font->SetColor(XpGainColour);
+    font->SetAlpha(int32_t((1.0f - progress) * OpaqueTextAlpha));
+    renderer->DrawString(text, bar.x + bar.width + XpGainGap,
+                         bar.y + bar.height / 2 - int32_t(progress * XpGainRise),
+                         TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0, 0);
+    font->SetAlpha(alpha);
+    font->SetColor(colour);
+}
+
 void PlayerHud::DrawHud(bool showWeapon) {
     GuiLevel* layout = Layout(PlayerController::OnFootLayout);
     if (!layout) return;
@@ -477,6 +504,7 @@ void PlayerHud::DrawHud(bool showWeapon) {
         layout->DrawRecord(TabOneRecord, 0, 0);
     layout->DrawRecord(PanelExtraRecord, 0, 0);
     DrawCounters();
+    DrawExperienceGain();
     if (Minimap* minimap = Minimap::GetInstance()) minimap->Draw();
     const auto* player = dynamic_cast<const Player*>(controller.GetControlledPlayer());
     if (showWeapon && player && HasWeaponChoice(*player)) {

@@ -33,6 +33,8 @@ public:
     void DrawCounters();
     // The regeneration heart, filling from below while health comes back.
     void DrawHeart();
+    // The last experience gain beside the experience bar, rising and fading while it shows.
+    void DrawExperienceGain();
     // The target's health bar over its head, and over a locked character the threat icon.
     void DrawTargetGauge();
 

@@ -175,7 +175,7 @@ void AnimatedModelInstance::AdvanceTime(int32_t stepMs) {
         fadeElapsed = int16_t(std::clamp(played, 0, int32_t(fadeDuration)));
         if (deferredEvaluation == EvaluateAtOnce && animation && visible) EvaluatePose(false);
     }
-    if (materialPlayer) materialPlayer->Advance(stepMs);
+    if (materialPlayer && !materialPlayer->held) materialPlayer->Advance(stepMs);
 }
 
 void AnimatedModelInstance::SetTime(int32_t timeMs) {

@@ -44,6 +44,8 @@ public:
     // The skeletal player, made when first asked for (callers set speed or looping early).
     AnimationPlayer* EnsurePlayer();
     AnimationPlayer* EnsureMaterialPlayer();
+    // The material player, or null before one is made.
+    AnimationPlayer* GetMaterialPlayer() const { return materialPlayer.get(); }
 
     // Makes the animation current, cross-fading over fadeMs from the pose left; restart plays it
     // from the start. 1 when done, 0 when the animation names no node but node 0 (the previous

@@ -34,4 +34,6 @@ struct AnimationPlayer {
     bool finished = false;
     // Owners step the player only while it is set.
     bool playing = true;
+    // A cinematic holds the player where it is: owners do not step it while set.
+    bool held = false;
 };

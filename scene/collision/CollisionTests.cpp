@@ -218,6 +218,11 @@ bool PointInBox(const CollisionBody& box, const Vec3& point) {
     return PointInside(ToLocal(point, box.position, box.rotation), box.localMin, box.localMax);
 }
 
+bool SegmentMeetsBox(const CollisionBody& box, const Vec3& start, const Vec3& end) {
+    return SegmentAabbOverlap(ToLocal(start, box.position, box.rotation),
+                              ToLocal(end, box.position, box.rotation), box.localMin, box.localMax);
+}
+
 bool BoxTriangleOverlap(const CollisionBody& box, const CollisionTriangle& t) {
     return TriangleAabbOverlap(ToLocal(*t.vertexA, box.position, box.rotation),
                                ToLocal(*t.vertexB, box.position, box.rotation),

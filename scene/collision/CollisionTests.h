@@ -41,6 +41,8 @@ const CollisionTriangle* NearestFace(const CollisionBody& box, const CollisionOb
 // Whether the sphere around point touches the box: inside it, or nearer than the radius.
 bool SphereTouchesBox(const CollisionBody& box, const Vec3& point, float radiusSquared);
 bool PointInBox(const CollisionBody& box, const Vec3& point);
+// Whether the segment meets the box anywhere: through a face, or starting or ending inside it.
+bool SegmentMeetsBox(const CollisionBody& box, const Vec3& start, const Vec3& end);
 bool BoxTriangleOverlap(const CollisionBody& box, const CollisionTriangle& worldTriangle);
 // The triangle belongs to an object at position p with rotation q.
 bool BoxTriangleOverlapTransformed(const CollisionBody& box, const CollisionTriangle& triangle,

@@ -56,6 +56,8 @@ public:
         Spawn = 3,
         Uncontrolled = 4,
         Stance = 5,
+        // A state a cinematic leaves the player in: it plays no pose of its own.
+        Scripted = 6,
         Hurt = 10,
     };
     // Behaviour flag bits.

@@ -88,10 +88,7 @@ int32_t Actor::ResolveState(int32_t index) {
     // An attack while the weapon is holstered draws it first; the request is refused.
     if (q->Has(ActorStateDef::Attack) && IsHolstered() &&
         !(q->stateType == ActorStateDef::Navigation && q->action == HolsteredAttackAction)) {
-        if (GetKind() == Kind::Player)
-            BeginDraw();
-        else
-            SetHolstered(false);
+        DrawForAttack();
         return -1;
     }
     int32_t heldType = HandWeaponType;

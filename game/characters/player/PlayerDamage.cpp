@@ -152,6 +152,13 @@ void Player::SyncAttackAnimSpeed() {
     if (GetMoveMode() == ModeCover && IsSwingOrThrown(type)) ExitCover(false);
 }
 
+void Player::DrawForAttack() {
+    if (hooks.holsteredAttackRefused && hooks.holsteredAttackRefused()) return;
+    inCombat = true;
+    combatTimerMs = CombatDurationMs;
+    BeginDraw();
+}
+
 void Player::OnShotMissed() {
     AchievementManager* achievements = AchievementManager::GetInstance();
     if (!achievements) return;

@@ -1,10 +1,16 @@
 // The gameplay state's screen fade, cinematic mode with its skip button and the death camera,
 // over the demo level.
 #include "app/game/GS_GamePlay.h"
+#include "engine/core/StateDataRegistry.h"
 #include "engine/core/System.h"
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/Damage.h"
 #include "game/objects/camera/Camera.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiLevel.h"
@@ -12,8 +18,10 @@
 #include "gui/TouchManager.h"
 #include "gui/menus/Popup.h"
 #include "render/driver/Renderer.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/models/ModelManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <cmath>
@@ -166,6 +174,104 @@ TEST_F(GameplayCinematicTest, ATapShowsTheSkipButtonWhoseReleaseFadesOutAndSkips
     EXPECT_FALSE(gameplay->cinematicSkipRequested);
     EXPECT_EQ(gameplay->GetFadeKind(), GS_GamePlay::FadeIn);
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying);
+}
+
+// The player's model holds its second (material) animation through a scene and lets it go on
+// after; a player whose state is of the scripted kind is left as it is.
+TEST_F(GameplayCinematicTest, CinematicModeHoldsTheModelsSecondPlayerUnlessTheStateIsScripted) {
+    // The demo's player wears no model: it gets the characters' one (the player deletes it).
+    if (!player->GetModel())
+        player->SetModel(dynamic_cast<AnimatedModelInstance*>(
+            ModelManager::GetInstance()->CreateInstance(PooledString("bip.zor"))));
+    AnimatedModelInstance* model = player->GetModel();
+    ASSERT_NE(model, nullptr);
+    const StateDataRegistry* registry = StateDataRegistry::GetInstance();
+    const StateMachineData* machine =
+        registry ? registry->FindMachine(PooledString("character")) : nullptr;
+    ASSERT_NE(machine, nullptr);
+    player->InitStateMachine(machine);
+    ASSERT_EQ(player->SetStateByLabel(PooledString("Idle")), 1);
+
+    ASSERT_EQ(model->GetMaterialPlayer(), nullptr);
+    gameplay->SetCinematic(true, false, false);
+    AnimationPlayer* second = model->GetMaterialPlayer();
+    ASSERT_NE(second, nullptr) << "made when the model had none";
+    EXPECT_TRUE(second->held);
+    gameplay->SetCinematic(false, false, false);
+    EXPECT_FALSE(second->held);
+
+    // The model's steps leave the held player where it is, and move it again after.
+    gameplay->SetCinematic(true, false, false);
+    const int32_t heldAt = second->elapsedTime;
+    model->AdvanceTime(Game::NominalStepMs);
+    EXPECT_EQ(second->elapsedTime, heldAt);
+    gameplay->SetCinematic(false, false, false);
+    model->AdvanceTime(Game::NominalStepMs);
+    EXPECT_EQ(second->elapsedTime, heldAt + Game::NominalStepMs);
+
+    ActorStateDef* state = player->currentState;
+    ASSERT_NE(state, nullptr);
+    const int16_t type = state->stateType;
+    state->stateType = ActorStateDef::Scripted;
+    gameplay->SetCinematic(true, false, false);
+    EXPECT_FALSE(second->held);
+    EXPECT_EQ(player->currentState, state);
+    gameplay->SetCinematic(false, false, false);
+    state->stateType = type;
+}
+
+// A scene that ends while the player rides gives the camera back to the vehicle's own, which
+// follows the vehicle.
+TEST_F(GameplayCinematicTest, TheEndOfASceneInTheSaddleBringsBackTheVehiclesCamera) {
+    CameraManager* cameras = CameraManager::GetInstance();
+    ASSERT_NE(cameras, nullptr);
+    Camera saddle;
+    saddle.settings.cameraOffset = Vec3{0.0f, -6.0f, 3.0f};
+    Vehicle horse;
+    horse.camera = &saddle;
+    const Vec3 at = *player->GetPosition();
+    horse.SetTransform(Vec3{at.x + 1.0f, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    player->Mount(&horse);
+    ASSERT_TRUE(player->IsRiding());
+    gameplay->SetCinematic(true, false, false);
+    ASSERT_NE(cameras->GetActiveCamera(), &saddle.settings);
+    gameplay->SetCinematic(false, false, false);
+    EXPECT_EQ(cameras->GetActiveCamera(), &saddle.settings);
+    EXPECT_EQ(saddle.settings.target1, &horse);
+    player->Dismount();
+    cameras->ClearStack();
+}
+
+// A player who dies while aiming leaves aim mode and its low-health sound stops: by a blow of
+// the character aimed at (already the focus, outlined), or of nothing, with nothing aimed at.
+TEST_F(GameplayCinematicTest, APlayerWhoDiesWhileAimingStopsAimingAndTheWarningSound) {
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    Player stranger;
+    const Vec3 at = *player->GetPosition();
+    stranger.SetTransform(Vec3{at.x + 6.0f, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    for (Entity* killer : {static_cast<Entity*>(&stranger), static_cast<Entity*>(nullptr)}) {
+        SCOPED_TRACE(killer ? "the target aimed at" : "nothing");
+        Frame();
+        controller->aiming = true;
+        controller->warningSound = 3;
+        gameplay->SetFocus(killer, PlayerController::AimingHighlight);
+        player->health = 5.0f;
+        Damage blow;
+        blow.Kinetic = 50.0f;
+        blow.hitId = -1;
+        player->OnDamage(killer, blow, nullptr);
+        ASSERT_TRUE(player->dying);
+        Frame();
+        EXPECT_FALSE(controller->IsAiming());
+        EXPECT_EQ(controller->warningSound, PlayerController::NoSound);
+        EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudDeathCamera);
+        EXPECT_EQ(gameplay->killer, killer);
+        player->Revive();
+        gameplay->SetHudMode(GS_GamePlay::HudPlaying);
+        gameplay->SetCinematicFlags(false, false);
+        if (Popup* popup = Popup::GetInstance(); popup && popup->IsVisible()) popup->Close();
+    }
 }
 
 TEST_F(GameplayCinematicTest, WithoutAKillerTheDeathCameraFadesAfterItsWaitAndReloads) {

@@ -1,8 +1,11 @@
 // What the application's frame hands the level in play: the step length the World's passes
-// count, the World's purge when the host reports low memory, and the scripts a declined quest
-// offer runs out.
+// count, the World's purge when the host reports low memory, the scripts a declined quest offer
+// runs out, and the pitch range the player's look gives the cameras.
 #include "engine/core/PooledString.h"
 #include "engine/core/StringPool.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraController.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
@@ -29,6 +32,32 @@ TEST_F(GameplayStepTest, TheWorldCountsTheApplicationsStepLength) {
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_LT(game->GetStepMs(), Game::NominalStepMs);
     EXPECT_EQ(world->logicStepMs, game->GetStepMs());
+}
+
+// The orbit and chase cameras look 45 degrees down and 15 up at most, aiming or not: a turn 25
+// degrees up stops at 15, one 60 down at 45.
+TEST_F(GameplayStepTest, ThePlayersLookKeepsTheCamerasBetween45DegreesDownAnd15Up) {
+    PlayerController* controller = PlayerController::GetInstance();
+    CameraManager* cameras = CameraManager::GetInstance();
+    ASSERT_TRUE(controller && cameras);
+    constexpr float Degree = 0.017453292f;
+    constexpr float Pi = 3.14159265f;
+    for (bool aiming : {false, true}) {
+        SCOPED_TRACE(aiming ? "aiming" : "not aiming");
+        controller->aiming = aiming;
+        Frame();
+        EXPECT_FLOAT_EQ(cameras->lowestPitch, -45.0f * Degree);
+        EXPECT_FLOAT_EQ(cameras->highestPitch, 15.0f * Degree);
+        for (const float asked : {25.0f, -60.0f}) {
+            Quat turned;
+            QuaternionFromEuler(turned, asked * Degree, 0.0f, 0.3f);
+            Vec3 angles;
+            QuaternionToEuler(CameraController::LimitPitch(turned), angles);
+            const float pitch = angles.x > Pi ? angles.x - 2.0f * Pi : angles.x;
+            EXPECT_NEAR(pitch, (asked > 0.0f ? 15.0f : -45.0f) * Degree, 1e-4f) << asked;
+        }
+    }
+    controller->aiming = false;
 }
 
 TEST_F(GameplayStepTest, LowMemoryPurgesTheWorldsCaches) {

@@ -120,7 +120,8 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     h.setFocus(nullptr, 0x4cffffffu);
     EXPECT_EQ(gameplay->GetFocusTarget(), nullptr);
 
-    // The player's killer as the new focus ends aim mode and the low-health sound.
+    // The player's death ends aim mode and the low-health sound, also when the killer was the
+    // focus already (the target aimed at).
     PlayerController* controller = PlayerController::GetInstance();
     controller->aiming = true;
     controller->warningSound = 3;
@@ -129,9 +130,8 @@ TEST_F(HudButtonGameHooksTest, TutorialSwitchesRaceFocusAndHorseCallComeFromTheG
     EXPECT_FALSE(controller->aiming);
     EXPECT_EQ(controller->warningSound, PlayerController::NoSound);
     controller->aiming = true;
-    Player::hooks.setFocusTarget(player); // the same focus: aim stays
-    EXPECT_TRUE(controller->aiming);
-    controller->aiming = false;
+    Player::hooks.setFocusTarget(player);
+    EXPECT_FALSE(controller->aiming);
 }
 
 // The HUD's tab buttons open the in-game menu, the product store over the game, on their page;

@@ -349,13 +349,13 @@ TEST_F(PlayerControllerLookTest, GoingInsideWhileAimingLeavesAimFirst) {
     EXPECT_FALSE(controller->followCameraPending);
 }
 
-TEST_F(PlayerControllerLookTest, TheLookKeepsThePitchWithinThirtyDegreesUpOrFifteenWhileAiming) {
+TEST_F(PlayerControllerLookTest, TheLookKeepsThePitchWithinFifteenDegreesUpAimingOrNot) {
     constexpr float Degree = 0.017453292f;
     const struct {
         bool aiming;
         float pitchDegrees, keptDegrees;
-    } cases[] = {{false, 25.0f, 25.0f},
-                 {false, 40.0f, 30.0f},
+    } cases[] = {{false, 10.0f, 10.0f},
+                 {false, 25.0f, 15.0f},
                  {true, 25.0f, 15.0f},
                  {false, -60.0f, -45.0f},
                  {true, -60.0f, -45.0f}};

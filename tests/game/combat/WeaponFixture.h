@@ -50,6 +50,9 @@ public:
     void SetCurrentState(ActorStateDef* state) { currentState = state; }
     void EnsurePlaced(const Vec3& at) { EnsureTransform().position = at; }
     bool IsAiming() override { return aims; }
+    // A holstered attack draws through the switch states, as the player's does (whose combat
+    // time is the player's own).
+    void DrawForAttack() override { BeginDraw(); }
     bool aims = false;
     int32_t move = -1;
 };

@@ -119,16 +119,27 @@ TEST(Trigger, ACrossingGivesOneEventPerPassWithTheSideItCameFrom) {
         {{0, -4, 0}, {}, "back through it at once: the segment met the box on the step before"},
         {{0, -6, 0}, {}, "a miss"},
         {{0, 0, 0}, {Back}, "ending the step inside"},
-        {{0, 0, 0}, {}, "standing still inside: a segment of length 0"},
-        {{0, 0.2f, 0}, {}, "walking inside the box meets no face"},
-        {{0, 6, 0}, {}, "out of it"},
+        {{0, 0.2f, 0}, {}, "walking on inside the box: the segment still meets it"},
+        {{0, 6, 0}, {}, "out of it, after a step that met it"},
+        {{0, 7, 0}, {}, "a miss beyond it"},
         {{0, -6, 0}, {Front}, "through it against its y axis"},
+        {{0, -7, 0}, {}, "a miss before it"},
+        {{0, 0, 0}, {Back}, "into it again"},
+        {{0, 0, 0}, {}, "standing still inside: a segment of length 0 meets nothing"},
+        {{0, 6, 0}, {Back}, "so walking out of it is a new pass"},
     };
     for (const Walk& w : walk) {
         f.Step(w.to);
         EXPECT_EQ(TriggerWorld::Events(*t, seen), w.events) << w.why;
     }
     EXPECT_TRUE(t->IsInside()) << "the last segment met the box";
+    f.Step({0, 7, 0});
+
+    // A player placed inside (the reference point marked there) who walks out crosses it.
+    f.Place({0, 0.5f, 0});
+    Trigger::MarkReferencePoint(f.player);
+    f.Step({0, -6, 0});
+    EXPECT_EQ(TriggerWorld::Events(*t, seen), Events{Front}) << "out through its front";
 
     // A cinematic skips the test and keeps the flag.
     cinematic = true;

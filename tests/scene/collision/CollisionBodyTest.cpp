@@ -163,6 +163,24 @@ TEST(CollisionPrimitives, SegmentsAndTrianglesAgainstAxisAlignedBoxes) {
     EXPECT_FALSE(TriangleAabbOverlap({1.5f, 0, 0}, {3, 0, 0}, {1.5f, 1.5f, 3}, min, max));
 }
 
+// In the box's own frame: a quarter turn about z makes it long along x.
+TEST(CollisionPrimitives, ASegmentMeetsARotatedBoxThroughAFaceOrFromInside) {
+    const float half = 0.70710678f;
+    CollisionBody box(CollisionBody::KindBox, 0x1, {10, 0, 0}, {0, 0, half, half}, {1, 4, 1});
+    struct Case {
+        Vec3 start, end;
+        bool meets;
+        const char* why;
+    } cases[] = {
+        {{5, 0, 0}, {15, 0, 0}, true, "through both ends"},
+        {{10, 0, 0}, {10, -5, 0}, true, "starting inside"},
+        {{11.5f, 0, 0}, {11.8f, 0.1f, 0}, true, "wholly inside"},
+        {{5, 1, 0}, {15, 1, 0}, false, "beside the turned box"},
+        {{12.5f, 0, 0}, {15, 0, 0}, false, "beyond its end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SegmentMeetsBox(box, c.start, c.end), c.meets) << c.why;
+}
+
 TEST(CollisionPrimitives, ABoxRayTakesOnlyFacesSeenFromOutsideUnlessBothSidesAreAsked) {
     CollisionBody box(CollisionBody::KindBox, 0x1, {}, {}, {2, 2, 2});
     CollisionQuery query;

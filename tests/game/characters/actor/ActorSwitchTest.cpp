@@ -118,22 +118,21 @@ TEST_F(ActorSwitchTest, ANonInterruptibleStateYieldsOnlyToAForcedChange) {
     EXPECT_EQ(actor.SetState(Index("Walk"), true), 1);
 }
 
+// A character's weapon comes out at once; the player's draw (and its combat time) is the
+// player's own, tested with the real player over the demo level.
 TEST_F(ActorSwitchTest, AHolsteredAttackDrawsTheWeaponAndIsRefused) {
-    for (Actor::Kind kind : {Actor::Kind::Npc, Actor::Kind::Player}) {
-        TestActor a(kind);
-        a.InitStateMachine(registry.GetMachine(0));
-        a.SetStateByLabel(PooledString("Idle"));
-        a.SetHolstered(true);
-        EXPECT_EQ(a.SetState(Index("Shoot"), true), 0);
-        EXPECT_EQ(a.stateIndex, Index("Idle"));
-        EXPECT_EQ(a.IsHolstered(), kind == Actor::Kind::Player);
-        EXPECT_EQ(a.drawCalls, kind == Actor::Kind::Player ? 1 : 0);
-        a.SetHolstered(false);
-        EXPECT_EQ(a.SetState(Index("Shoot"), true), 1);
-        EXPECT_EQ(a.attackSpeedCalls, 1);
-        a.SetState(Index("Idle"), true);
-        EXPECT_EQ(a.fireStateCalls, 1);
-    }
+    TestActor a(Actor::Kind::Npc);
+    a.InitStateMachine(registry.GetMachine(0));
+    a.SetStateByLabel(PooledString("Idle"));
+    a.SetHolstered(true);
+    EXPECT_EQ(a.SetState(Index("Shoot"), true), 0);
+    EXPECT_EQ(a.stateIndex, Index("Idle"));
+    EXPECT_FALSE(a.IsHolstered());
+    EXPECT_EQ(a.drawCalls, 0);
+    EXPECT_EQ(a.SetState(Index("Shoot"), true), 1);
+    EXPECT_EQ(a.attackSpeedCalls, 1);
+    a.SetState(Index("Idle"), true);
+    EXPECT_EQ(a.fireStateCalls, 1);
 }
 
 TEST_F(ActorSwitchTest, ReloadSpeedFollowsTheReloadTimeAndZeroPlaysAtOne) {
