@@ -99,6 +99,8 @@ JNIEXPORT jint JNICALL Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouch
         env->ExceptionClear();
         return 0;
     }
+    // The view now delivers the touch pad's positions: its touches act as pointer keys.
+    glueTouchPadMode.store(enable ? 1 : 0);
     return 1;
 }
 

@@ -10,6 +10,7 @@ std::atomic<int> glueKeyboardEnabled{0};
 std::atomic<int> glueCanInterrupt{1};
 std::atomic<int> glueZeusDevice{0};
 std::atomic<int> glueDocomoZeusDevice{0};
+std::atomic<int> glueTouchPadMode{0};
 std::atomic<int> glueMultiTouch{0};
 
 namespace {

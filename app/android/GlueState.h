@@ -13,9 +13,12 @@ extern std::atomic<int> glueKeyboardEnabled;
 // 0 while a frame's tick runs, else 1; the host holds UI calls back while it is 0.
 extern std::atomic<int> glueCanInterrupt;
 
-// The host's compact-device answers (0 or 1), read once at start-up.
+// The host's compact-device answers (0 or 1), read once at start-up: a device with a slide-out
+// game pad, whose hardware pad then drives the game.
 extern std::atomic<int> glueZeusDevice;
 extern std::atomic<int> glueDocomoZeusDevice;
+// The touch pad's input mode the host last set (1: its touches are pointer keys), 0 until set.
+extern std::atomic<int> glueTouchPadMode;
 // Set while a touch of a second pointer is delivered; nothing reads it.
 extern std::atomic<int> glueMultiTouch;
 

@@ -334,6 +334,21 @@ void Game::PurgeCaches() {
     if (World* world = World::GetInstance()) world->PurgeUnused();
 }
 
+void Game::ApplyHostInputFlags() {
+    // Either compact-device answer means a device whose slide-out game pad drives the game.
+    const int32_t padFlags =
+        (glueZeusDevice.load() != 0 ? 1 : 0) | (glueDocomoZeusDevice.load() != 0 ? 2 : 0);
+    if (padFlags != seenHostPadFlags) {
+        seenHostPadFlags = padFlags;
+        hardwarePadInUse = padFlags != 0;
+    }
+    const int32_t mode = glueTouchPadMode.load();
+    if (mode != seenHostTouchPadMode) {
+        seenHostTouchPadMode = mode;
+        touchPadMode = mode;
+    }
+}
+
 void Game::Tick() {
     std::lock_guard<std::mutex> hold(tickLock);
 
@@ -353,6 +368,7 @@ void Game::Tick() {
     } while (!memoryPurgeCounter.compare_exchange_weak(purge, next));
     if (purge > 10) PurgeCaches();
 
+    ApplyHostInputFlags();
     SetFrameTime(static_cast<uint32_t>(frameLogicMs));
     Render();
 

@@ -191,7 +191,8 @@ public:
     bool remindersEnabled = true;
     bool padOption = false;
     // Input flags the host sets: a hardware game pad is in use (the on-screen pad is not
-    // drawn), and the touch pad's input mode (1: the touch pad acts as pointer keys).
+    // drawn), and the touch pad's input mode (1: the touch pad acts as pointer keys). The glue's
+    // values reach them at the first frame after they change (ApplyHostInputFlags).
     bool hardwarePadInUse = false;
     int32_t touchPadMode = 0;
     bool versionCheckDone = false;
@@ -204,6 +205,11 @@ public:
 
 private:
     static std::atomic<bool> soundPaused;
+
+    // Copies the glue's device and touch-pad flags into the input flags when they changed.
+    void ApplyHostInputFlags();
+    int32_t seenHostPadFlags = 0;
+    int32_t seenHostTouchPadMode = 0;
 
     void PurgeCaches();
     // Whether the file loads with entries and the current "save_version".

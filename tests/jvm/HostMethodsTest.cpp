@@ -175,12 +175,14 @@ TEST_F(HostMethodsTest, SmallExports) {
                   env, GameClass(), nullptr, viewRoot, JNI_TRUE),
               1);
     EXPECT_EQ(JvmHarness::CallArgs("ViewRoot.setProcessPositionEvents"), "true");
+    EXPECT_EQ(glueTouchPadMode.load(), 1);
     JvmHarness::SetText("ViewRoot.setProcessPositionEvents", "throw");
     EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
                   env, GameClass(), nullptr, viewRoot, JNI_FALSE),
               0);
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_TRUE(AndroidLogContains("GAME", "setProcessPositionEvents() threw exception!"));
+    EXPECT_EQ(glueTouchPadMode.load(), 1); // a failed call leaves the mode as it was
     EXPECT_EQ(Java_com_quorvel_android_KTPA_QuorvRVDN_Game_processTouchpadAsPointer(
                   env, GameClass(), nullptr, nullptr, JNI_TRUE),
               0);
