@@ -322,7 +322,9 @@ void WeaponDef::ReadUpgrades(const DefinitionKeys& keys) {
         int32_t base = 0;
         if (!keys.Int((std::string(UpgradeWords[kind]) + "UpgradeBaseTrackingId").c_str(), base))
             continue;
+        // The levels' ids follow the base; a base at the top of the range stays there.
         for (int level = 0; level < UpgradeLevels; ++level)
-            upgradeTrackingId[kind][level] = base + level;
+            upgradeTrackingId[kind][level] =
+                int32_t(std::min<int64_t>(int64_t(base) + level, INT32_MAX));
     }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace definition_level;
@@ -440,4 +441,15 @@ TEST_F(WeaponDefTest, ModelAndAnimationNamesOutsideTheGameFoldersAreRefused) {
     EXPECT_EQ(LinesWith("is refused"), 3u);
     // The load goes on past a refused name.
     EXPECT_EQ(weapon->primaryProjectile, Find<projectileDef>(world, ProjectileId));
+}
+
+// A tracking base at the top of the range: the levels' ids stop there instead of wrapping.
+TEST_F(WeaponDefTest, UpgradeTrackingIdsStopAtTheTopOfTheRange) {
+    Keys keys = FirearmKeys(ProjectileId);
+    keys.Int("ReloadUpgradeBaseTrackingId", INT32_MAX - 1);
+    const WeaponDef* weapon = LoadWeapon(keys);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->upgradeTrackingId[WeaponDef::UpgradeReload][0], INT32_MAX - 1);
+    EXPECT_EQ(weapon->upgradeTrackingId[WeaponDef::UpgradeReload][1], INT32_MAX);
+    EXPECT_EQ(weapon->upgradeTrackingId[WeaponDef::UpgradeReload][4], INT32_MAX);
 }
