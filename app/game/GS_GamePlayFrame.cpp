@@ -16,6 +16,7 @@
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
+#include "gui/FloatingTextManager.h"
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
@@ -107,6 +108,7 @@ void GS_GamePlay::RunStep() {
         if (achievements->Update(StepMs()) != 0) return;
     }
     UpdateFade(StepMs());
+    if (FloatingTextManager* texts = FloatingTextManager::GetInstance()) texts->Update(StepMs());
     if (cinematic) UpdateCinematic(StepMs());
     UpdateMode();
     UpdateWorldAndPanels();
@@ -312,6 +314,8 @@ void GS_GamePlay::DrawScene() {
         DrawHudLayer();
     }
     if (countdownActive) DrawCountdownText();
+    // Damage numbers and loot texts, projected through the camera the world was drawn with.
+    if (FloatingTextManager* texts = FloatingTextManager::GetInstance()) texts->Draw();
     DrawMessage();
     if (cinematic) DrawCinematic();
     DrawFade();

@@ -5,6 +5,7 @@
 #include "app/game/GameInventoryServices.h"
 #include "app/game/GameMenuScreens.h"
 #include "app/game/GameMenuServices.h"
+#include "app/game/GameMusicHooks.h"
 #include "app/game/GamePlayerHooks.h"
 #include "app/game/GamePopupServices.h"
 #include "app/game/GameQuestMenuServices.h"
@@ -55,6 +56,7 @@ const HookStep Steps[] = {
     {[] { InstallDebugTextHooks(SceneCamera); }, RemoveDebugTextHooks},
     {InstallHudPageKinds, RemoveHudPageKinds},
     {InstallQuestGameHooks, RemoveQuestGameHooks},
+    {InstallMusicHooks, RemoveMusicHooks},
     ServiceStep<MenuServices, GameMenuServices>(),
     ServiceStep<QuestMenuServices, GameQuestMenuServices>(),
     ServiceStep<PopupServices, GamePopupServices>(),

@@ -101,6 +101,9 @@ public:
     void Dismount() override { OnDismounted(); }
     // No side is free to get off: the controller gets the player off at once.
     void OnMountKilled() override;
+    // Getting off at once through the game's controller, which brings back the on-foot HUD and
+    // camera; without the controller the player gets off by itself.
+    void DismountAndReset();
     // Riding (PlayerRiding.cpp). Getting on: the model hangs on the vehicle's "Ride_Dummy", or
     // the player is hidden in a seat without one; the weapon is holstered and the shadow hidden.
     void OnMounted(Vehicle* vehicle) override;

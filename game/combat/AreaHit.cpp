@@ -80,7 +80,8 @@ bool Passes(const DamageReceiver& receiver, const Entity& o, const AreaHit& hit)
 void BreakOff(Actor& o) {
     if (auto* player = dynamic_cast<Player*>(&o)) {
         player->ExitCover(false);
-        if (player->IsRiding()) player->Dismount();
+        // Through the controller, so the view and the HUD leave the ride too.
+        if (player->IsRiding()) player->DismountAndReset();
     } else if (auto* npc = dynamic_cast<Npc*>(&o)) {
         npc->ai.ReleaseCover();
         const World* world = World::GetInstance();

@@ -2,6 +2,7 @@
 // The definition of what one hit does (type "Damage"): seven typed amounts, a flag that makes
 // them rates per second, and the per-hit values that the code delivering a hit fills in. Weapon
 // and projectile definitions keep private copies made with CopyValues.
+#include "engine/core/Vec3.h"
 #include "world/Entity.h"
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     bool DamagePerSecond = false;
     // When above 0, the next application starts damage over time for this long instead.
     int32_t durationMs = 0;
+    // Where a projectile's direct hit met the victim: the damage number the hit shows stands
+    // there instead of at the victim's model centre (the first number only).
+    bool atImpactPoint = false;
+    Vec3 impactPoint;
 };
 
 // Whether the damage comes from a projectile whose definition sticks.

@@ -210,10 +210,13 @@ int32_t DamageReceiver::Apply(Entity* attacker, Damage& damage, bool usePart,
             projectile->projectileType == TracerProjectile)
             controller->hudRgb = TracerHitRgb;
     }
-    return TakeHealth(attacker, amount);
+    // A projectile's direct hit shows its number where it struck.
+    const bool atImpact = damage.atImpactPoint;
+    damage.atImpactPoint = false;
+    return TakeHealth(attacker, amount, atImpact ? &damage.impactPoint : nullptr);
 }
 
-int32_t DamageReceiver::TakeHealth(Entity* attacker, float amount) {
+int32_t DamageReceiver::TakeHealth(Entity* attacker, float amount, const Vec3* numberAt) {
     // A damage that is no number (a damaged template) takes nothing rather than the health.
     if (std::isnan(amount)) amount = 0.0f;
     if (GetGuiSettings().playerInvulnerable && IsOfKind(owner, Actor::Kind::Player)) return 0;
@@ -227,7 +230,7 @@ int32_t DamageReceiver::TakeHealth(Entity* attacker, float amount) {
         }
         if (amount - float(n) >= 0.5f && n < std::numeric_limits<int32_t>::max()) ++n;
         if (IsOfKind(owner, Actor::Kind::Npc) || IsOfKind(owner, Actor::Kind::Vehicle))
-            ShowDamageNumber(n);
+            ShowDamageNumber(n, numberAt ? *numberAt : TextPoint());
         headshot = lastHitPart >= 0 && lastHitPart < int32_t(parts.size()) &&
                    parts[size_t(lastHitPart)].damageFactor > HeadshotFactor;
     }
@@ -278,7 +281,7 @@ void DamageReceiver::PlayPainSound(float amount, bool killed) const {
         PlayLabel(definition->smallHurtSound, position);
 }
 
-void DamageReceiver::ShowDamageNumber(int32_t n) const {
+void DamageReceiver::ShowDamageNumber(int32_t n, const Vec3& point) const {
     FloatingTextManager* texts = FloatingTextManager::GetInstance();
     if (!texts) return;
     const TextTable* table = TextTable::GetInstance();
@@ -286,7 +289,7 @@ void DamageReceiver::ShowDamageNumber(int32_t n) const {
     // The text comes from data: it is a format only with one integer conversion.
     std::string shown;
     if (!format || !CheckedFormat(shown, format, "d", int(n))) shown = std::to_string(n);
-    texts->Spawn(PooledString(shown.c_str()), TextPoint(), FloatingTextManager::Hop);
+    texts->Spawn(PooledString(shown.c_str()), point, FloatingTextManager::Hop);
 }
 
 Vec3 DamageReceiver::TextPoint() const {

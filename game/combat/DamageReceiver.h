@@ -61,12 +61,14 @@ public:
     }
     void ClearHits() { hitSet[0] = hitSet[1] = 0; }
 
-    // One hit: 1 when it killed the receiver. The damage's hit id and duration are consumed (the
-    // caller sets them before every hit); usePart applies the last hit part's factor.
+    // One hit: 1 when it killed the receiver. The damage's hit id, duration and impact point are
+    // consumed (the caller sets them before every hit); usePart applies the last hit part's
+    // factor.
     int32_t ApplyDamage(Entity* attacker, Damage& damage, bool usePart,
                         const WeaponInstance* weapon);
-    // Takes a final amount; 1 when it killed.
-    int32_t TakeHealth(Entity* attacker, float amount);
+    // Takes a final amount; 1 when it killed. The damage number stands at numberAt when given,
+    // else at the owner's model centre.
+    int32_t TakeHealth(Entity* attacker, float amount, const Vec3* numberAt = nullptr);
     // One frame of the running damage over time; 1 when the tick killed the owner.
     int32_t UpdateDamageOverTime();
     // The running damage over time, a copy taken when it started; null when none runs.
@@ -143,7 +145,7 @@ private:
     int32_t Apply(Entity* attacker, Damage& damage, bool usePart, const WeaponFacts& weapon);
     // The owner's model's bounding centre, or the receiver's own without a model.
     Vec3 TextPoint() const;
-    void ShowDamageNumber(int32_t n) const;
+    void ShowDamageNumber(int32_t n, const Vec3& point) const;
     // The player's pain sound for a hit of amount; after the no-death rule, so only a hit that
     // kills plays the death sound.
     void PlayPainSound(float amount, bool killed) const;

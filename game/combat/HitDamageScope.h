@@ -15,7 +15,7 @@ public:
     HitDamageScope(const HitDamageScope&) = delete;
     HitDamageScope& operator=(const HitDamageScope&) = delete;
 
-    // No projectile, no headshot, no shot id, no duration, factors 1.
+    // No projectile, no headshot, no shot id, no duration, no impact point, factors 1.
     static void Rest(Damage& d) {
         d.sourceProjectile = nullptr;
         d.headshotEnabled = false;
@@ -23,6 +23,7 @@ public:
         d.hitFactor = 1.0f;
         d.attackerFactor = 1.0f;
         d.durationMs = 0;
+        d.atImpactPoint = false;
     }
 
 private:

@@ -342,6 +342,7 @@ void Projectile::OnHit(Entity* object, const Vec3& point, const Quat& hitRotatio
         damage.hitFactor = 1.0f;
         damage.attackerFactor = 1.0f;
         damage.durationMs = 0;
+        damage.atImpactPoint = false;
     };
     if (direct) prepare(*direct, d.enableHeadShoot);
 
@@ -380,6 +381,8 @@ void Projectile::OnHit(Entity* object, const Vec3& point, const Quat& hitRotatio
         const bool missed = !object || (target && object != TargetOwnerOf(target));
         if (object && direct) {
             if (d.overTimeMs != 0) direct->durationMs = d.overTimeMs;
+            direct->impactPoint = at;
+            direct->atImpactPoint = true;
             if (auto* victim = dynamic_cast<WorldObject*>(object))
                 victim->OnDamage(owner, *direct, weapon);
         }

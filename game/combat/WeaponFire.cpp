@@ -10,6 +10,7 @@
 #include "game/characters/Actor.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Vehicle.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/AimTarget.h"
 #include "game/combat/AreaHit.h"
@@ -107,6 +108,15 @@ bool FireKeyHeld() {
 void SpawnEffect(const Effect* effect, const Vec3& position, const Quat& rotation) {
     EffectManager* effects = EffectManager::GetInstance();
     if (effect && effects) effects->Spawn(*effect, position, rotation, true, nullptr);
+}
+
+// The current speed of the vehicle the player rides; 0 on foot.
+float PlayerMountSpeed() {
+    const World* world = World::GetInstance();
+    const auto* player = dynamic_cast<const Actor*>(world ? world->GetPlayer() : nullptr);
+    const auto* mount =
+        player && player->IsRiding() ? dynamic_cast<const Vehicle*>(player->ridden) : nullptr;
+    return mount ? mount->speed : 0.0f;
 }
 
 } // namespace
@@ -303,9 +313,8 @@ void WeaponHandler::ShootFromMuzzle(WeaponInstance& s, AimTarget* target, bool a
     if (d.useBarrel != 0 && d.weaponType != TwinModelWeaponType && s.handNode)
         offset = Sub(p, NodePosition(*s.handNode));
 
-    // The speed of the vehicle the player rides goes to the projectiles; vehicles report none
-    // until they move.
-    const float extraSpeed = 0.0f;
+    // The speed of the vehicle the player rides goes to the player's projectiles.
+    const float extraSpeed = player ? PlayerMountSpeed() : 0.0f;
     if (player) {
         AimPlayerShot(s, target, aimed, p, q, visual, offset, range);
     } else if (target) {

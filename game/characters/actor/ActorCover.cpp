@@ -100,10 +100,11 @@ void Actor::CoverEntryStep() {
     float t = 0.0f;
     if (const AnimationPlayer* player = GetAnimationPlayer()) {
         const int32_t length = player->rangeEnd - player->rangeStart;
-        // An empty range has nothing to glide along: the cover pose at once.
-        t = length > 0 ? float(std::clamp(player->time, player->rangeStart, player->rangeEnd)) /
-                             float(length)
-                       : 1.0f;
+        // The share of the entry played: from where it stood at the range's start to the cover
+        // pose at its end. An empty range has nothing to glide along: the cover pose at once.
+        const int32_t played =
+            std::clamp(player->time, player->rangeStart, player->rangeEnd) - player->rangeStart;
+        t = length > 0 ? float(played) / float(length) : 1.0f;
     }
     const Vec3 position = Add(preCoverPosition, Scale(Sub(coverPosition, preCoverPosition), t));
     const Quat& c = coverRotation;

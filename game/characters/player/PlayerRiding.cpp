@@ -93,7 +93,10 @@ void Player::OnDismounted() {
 }
 
 void Player::OnMountKilled() {
-    // Without the game's controller the player still gets off.
+    DismountAndReset();
+}
+
+void Player::DismountAndReset() {
     if (hooks.dismountAndReset)
         hooks.dismountAndReset(*this);
     else

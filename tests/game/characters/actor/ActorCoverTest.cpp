@@ -91,18 +91,24 @@ TEST(ActorCoverEntry, TheGlideFollowsTheEntryAnimationAndAnEmptyRangeEndsAtTheCo
     actor.coverRotation = AboutZ(1.0f);
     struct Case {
         bool withPlayer;
-        int32_t rangeEnd, time;
+        int32_t rangeStart, rangeEnd, time;
         float x;
         Quat rotation;
     } cases[] = {
-        {true, 1000, 250, 1.0f, AboutZ(0.25f)},
-        {true, 1000, 1500, 4.0f, AboutZ(1.0f)}, // past the range: held at its end
-        {true, 0, 0, 4.0f, AboutZ(1.0f)},       // an empty range: the cover pose
-        {false, 1000, 500, 0.0f, Quat{}},       // no animation player: stays
+        {true, 0, 1000, 250, 1.0f, AboutZ(0.25f)},
+        {true, 0, 1000, 1500, 4.0f, AboutZ(1.0f)}, // past the range: held at its end
+        {true, 0, 0, 0, 4.0f, AboutZ(1.0f)},       // an empty range: the cover pose
+        {false, 0, 1000, 500, 0.0f, Quat{}},       // no animation player: stays
+        // An entry that plays from past its first frame starts where the actor stood and ends
+        // on the cover pose.
+        {true, 1000, 2000, 1000, 0.0f, Quat{}},
+        {true, 1000, 2000, 1250, 1.0f, AboutZ(0.25f)},
+        {true, 1000, 2000, 2000, 4.0f, AboutZ(1.0f)},
+        {true, 1000, 2000, 500, 0.0f, Quat{}}, // before the range: held at its start
     };
     for (const Case& c : cases) {
         actor.withPlayer = c.withPlayer;
-        actor.player.rangeStart = 0;
+        actor.player.rangeStart = c.rangeStart;
         actor.player.rangeEnd = c.rangeEnd;
         actor.player.time = c.time;
         actor.CoverEntryStep();
