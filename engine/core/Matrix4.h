@@ -4,6 +4,8 @@
 // along that axis) and row 3, elements 12 to 14, is the translation. In affine transforms
 // elements 3, 7 and 11 are 0 and element 15 is 1.
 
+#include "engine/core/Vec3.h"
+
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -15,3 +17,5 @@ struct Matrix4 {
 // The transform that applies b first and then a: out = b * a in row-vector terms. out may be
 // one of the inputs.
 void MultiplyMatrix4(Matrix4& out, const Matrix4& a, const Matrix4& b);
+// The point p (a row vector with w = 1) through the affine transform m.
+Vec3 TransformPoint(const Matrix4& m, const Vec3& p);

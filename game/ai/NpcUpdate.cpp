@@ -118,7 +118,7 @@ void Npc::Update(uint32_t elapsedMs) {
     const AnimatedModelInstance* m = GetModel();
     fullUpdateRequested = (isPlayerAimTarget && isPlayerAimTarget(this)) || IsClipDriven() ||
                           GetMoveMode() == ModeThrown || IsHostile() ||
-                          (!path.empty() && pathIndex <= int32_t(path.size())) ||
+                          (!path.empty() && !IsPathFinished()) ||
                           (own && own->classType == 0 && HasTemplateProperties() && !IsHidden() &&
                            IsAvailable() && m && m->cullState != Renderable::Culled);
 }

@@ -173,8 +173,11 @@ bool Interactible::IsUsable() const {
     if ((GetFlags() & FlagHidden) || !IsAvailable()) return false;
     const Player* player = WorldPlayer();
     if (level > (player ? player->level : 0)) return false;
-    // Quests have no unlocked flag of their own yet: a quest that can start is usable.
-    return !quest || quest->CanStart();
+    if (!quest) return true;
+    if (!quest->CanStart()) return false;
+    // An offered quest not offered yet waits for the switch that unlocks every quest.
+    if (quest->type == Quest::TypeOffered && !quest->unlocked) return Quest::allQuestsUnlocked;
+    return true;
 }
 
 bool Interactible::PassesEnergyTest() {

@@ -6,6 +6,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
+#include "game/objects/ModelBox.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraController.h"
 #include "game/objects/camera/CameraManager.h"
@@ -142,13 +143,8 @@ void Turret::CreateBody() {
     Vec3 position = GetPosition() ? *GetPosition() : ZeroVector;
     Vec3 size = PlainBoxSize;
     if (AnimatedModelInstance* m = GetModel()) {
-        // The model's box is in world space: scaled and placed already.
         m->UpdateHierarchyAndBounds();
-        position = {(m->boundsMin.x + m->boundsMax.x) / 2.0f,
-                    (m->boundsMin.y + m->boundsMax.y) / 2.0f,
-                    (m->boundsMin.z + m->boundsMax.z) / 2.0f};
-        size = {m->boundsMax.x - m->boundsMin.x, m->boundsMax.y - m->boundsMin.y,
-                m->boundsMax.z - m->boundsMin.z};
+        ModelOwnBox(*m, position, RotationOf(*this), position, size);
     }
     body = std::make_unique<CollisionBody>(CollisionBody::KindBox, BodyFlags, position,
                                            RotationOf(*this), size);

@@ -154,6 +154,8 @@ void Quest::LoadProperties() {
     Entity* linked = LinkedObject(*this, "linker");
     if (IsOfType(linked, QuestLinker::typeIndex)) linker = static_cast<QuestLinker*>(linked);
     location = LinkedObject(*this, "location");
+    // The interactible that gives the quest knows it from the start, whatever the type.
+    if (IsLocationInteractible()) static_cast<Interactible*>(location)->LinkQuest(this);
     pathFinding = BoolOf(*this, "pathFinding");
     Entity* step = LinkedObject(*this, "initialStep");
     initialStep = IsQuestStep(step) ? static_cast<QuestStep*>(step) : nullptr;
@@ -446,6 +448,7 @@ void Quest::PickRandomAvailableQuest() {
 
     auto offer = [&](Quest* quest) {
         quest->offered = true;
+        quest->unlocked = true;
         if (quest->linker) quest->linker->offered = true;
         ++offers;
     };
@@ -612,6 +615,7 @@ void Quest::ApplyProgress(const Progress& progress) {
     completedLevels = progress.completedLevels;
     unlockedLevels = progress.unlockedLevels;
     offered = progress.offered;
+    unlocked = unlocked || offered;
     completions = progress.completions;
     isNew = progress.isNew;
     completionsInitialized = progress.completionsInitialized;

@@ -220,6 +220,9 @@ public:
     bool isNew = false;
     bool completionsInitialized = false;
     bool offered = false;
+    // An offered quest (type 0) may be taken at its interactible once it has been offered:
+    // set with the offer (or a saved offer) and kept for the level after the offer goes.
+    bool unlocked = false;
     int32_t completions = 0;
     // The offer screen's steps through the iterations, +1 or -1 each.
     int32_t browseCount = 0;

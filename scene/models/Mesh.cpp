@@ -19,12 +19,6 @@ namespace {
 constexpr int CornerCount = 8;
 constexpr float QuarterSquaredDiagonal = 0.25f;
 
-Vec3 TransformPoint(const Matrix4& m, const Vec3& p) {
-    return {p.x * m.m[0] + p.y * m.m[4] + p.z * m.m[8] + m.m[12],
-            p.x * m.m[1] + p.y * m.m[5] + p.z * m.m[9] + m.m[13],
-            p.x * m.m[2] + p.y * m.m[6] + p.z * m.m[10] + m.m[14]};
-}
-
 Renderer* SystemRenderer() {
     System* system = System::GetInstance();
     return system ? system->GetRenderer() : nullptr;

@@ -413,6 +413,17 @@ void GroupManager::RemoveMember(Actor& vehicle, bool getOffToSide, bool alternat
         }
     }
     Forget(&vehicle);
+    // A vehicle outside every group: its driver gets off unless it is a free character.
+    if (auto* driven = dynamic_cast<Vehicle*>(&vehicle); driven && driven->driver) {
+        Actor* driver = driven->driver;
+        if (IsCharacter(driver) && !IsMember(driver)) return;
+        if (Rider* rider = driven->driverRider)
+            rider->Dismount();
+        else
+            driver->OnDismounted();
+        return;
+    }
+    // A rider passed itself (an impaled character): its mount decides as above.
     if (!vehicle.IsRiding()) return;
     const Entity* mount = vehicle.ridden;
     if (!IsCharacter(mount) || IsMember(mount)) vehicle.OnDismounted();

@@ -8,13 +8,6 @@
 
 namespace {
 
-Vec3 TransformPoint(const Matrix4& a, const Vec3& p) {
-    const float* m = a.m;
-    return Vec3{p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
-                p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-                p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
-}
-
 // An affine matrix: rotation by the Euler angles, then scale per axis, then translation.
 Matrix4 Affine(float ax, float ay, float az, Vec3 scale, Vec3 position) {
     Quat q;
@@ -85,3 +78,18 @@ TEST(Matrix4, InvertOfANearlySingularMatrixLeavesOutUntouched) {
     EXPECT_TRUE(m.Invert(out));
     EXPECT_NEAR(out.m[0], 1e5f, 1.0f);
 }
+
+namespace {
+
+TEST(Matrix4, TransformPointScalesTurnsThenMoves) {
+    // Rows: x goes to 2y, y to -x, z stays; then moved by (1, 2, 3).
+    Matrix4 m;
+    const float rows[16] = {0, 2, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    std::memcpy(m.m, rows, sizeof rows);
+    const Vec3 p = TransformPoint(m, {1.0f, 1.0f, 1.0f});
+    EXPECT_FLOAT_EQ(p.x, 0.0f);
+    EXPECT_FLOAT_EQ(p.y, 4.0f);
+    EXPECT_FLOAT_EQ(p.z, 4.0f);
+}
+
+} // namespace

@@ -117,6 +117,26 @@ TEST_F(NpcSchedulerTest, AtTheCutOffACharacterStandsStillUnlessAskedCrawlingOrMo
     }
 }
 
+// A point path keeps the next step a full one only while points are left to walk.
+TEST_F(NpcSchedulerTest, OnlyAPathStillRunningAsksForTheNextFullStep) {
+    const struct {
+        int32_t index;
+        bool full;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    for (const auto& k : cases) {
+        TestNpc npc;
+        npc.SetRatio(1.0f);
+        npc.def.classType = 1;
+        npc.path = {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+        npc.pathIndex = k.index;
+        npc.fullUpdateRequested = true;
+        Npc::npcUpdateStepCount = 0;
+        npc.Update(40);
+        ASSERT_EQ(Npc::npcUpdateStepCount, 1) << k.index;
+        EXPECT_EQ(npc.fullUpdateRequested, k.full) << "at point " << k.index;
+    }
+}
+
 TEST_F(NpcSchedulerTest, BeyondTheDrawRangeACharacterWalksItsNodePathWithoutCollision) {
     PathNode near, far;
     near.SetTransform({0.5f, 0.0f, 0.0f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});

@@ -223,6 +223,12 @@ TEST_F(InteractionTest, ReachingTheCurrentStepsLocationStartsTheStepAndElectsNot
     auto* linker = Find<QuestLinker>(world, 60);
     ASSERT_TRUE(step && bounty && linker);
     step->quest = bounty;
+    // The board gives the quest; once it runs its giver is no longer usable, so the board here
+    // stands only for the step's place.
+    auto* board = Find<Interactible>(world, 30);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->quest, bounty);
+    board->quest = nullptr;
     static QuestStep* currentStep;
     static QuestLinker* linked;
     static int cleared, unlinked;

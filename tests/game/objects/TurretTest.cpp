@@ -58,6 +58,16 @@ ModelDescription TurretModel() {
     return model;
 }
 
+// A gun three units long along its y axis, one wide and one high, standing on its origin.
+ModelDescription LongTurretModel() {
+    ModelDescription model = TurretModel();
+    ModelMeshDescription& mesh = model.groups[0].meshes[0].second;
+    mesh.subMeshes[0] = MakeBoxSubMesh({0.0f, 0.0f, 0.5f}, {0.5f, 1.5f, 0.5f});
+    mesh.boundsMin = {-0.5f, -1.5f, 0.0f};
+    mesh.boundsMax = {0.5f, 1.5f, 1.0f};
+    return model;
+}
+
 float Length2D(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -70,6 +80,7 @@ protected:
         system.renderer->viewport = {0, 0, 960, 640};
         files = CountingFileSource::Install();
         files->Add("turret.zor", WriteModel(TurretModel()));
+        files->Add("long_turret.zor", WriteModel(LongTurretModel()));
         files->Add("gun.zor", WriteModel(PlainModel()));
         SetSquareLens(node, 1.0f, 100.0f);
         node.Update();
@@ -124,7 +135,7 @@ protected:
     }
     // A turret of 2 hit points with a 90-degree horizontal and no vertical range.
     Turret* MakeTurret(int32_t weaponId = WeaponId, bool collision = false,
-                       float horizontal = 90.0f) {
+                       float horizontal = 90.0f, const char* model = "turret.zor") {
         EntityRecordDesc record;
         record.id = 60;
         std::copy_n(&TurretPlace.x, 3, record.position);
@@ -134,7 +145,7 @@ protected:
         record.rotation[1] = turn.y;
         record.rotation[2] = turn.z;
         record.rotation[3] = turn.w;
-        record.properties = {Property(level.S("Model"), 1, {IntValue(0, level.S("turret.zor"))}),
+        record.properties = {Property(level.S("Model"), 1, {IntValue(0, level.S(model))}),
                              Int("HitPoints", 2),
                              Int("Weapon", weaponId),
                              Float("AngleHorizontal", horizontal),
@@ -426,6 +437,27 @@ TEST_F(TurretTest, ItsBoxBlocksWhileItStandsAndLeavesTheCollisionWorldWithIt) {
     // The controller's next steps touch nothing of the gone turret (AddressSanitizer).
     touches.Update();
     controller->Update();
+}
+
+// Turned a quarter, a long gun's box lies along the world's x axis like the gun itself: turned
+// once, not again after the model's world bounds already carried the turn.
+TEST_F(TurretTest, ATurnedLongGunsBoxCoversTheGunAndNoMore) {
+    Turret* turret = MakeTurret(WeaponId, true, 90.0f, "long_turret.zor");
+    const CollisionBody* body = turret->GetCollisionBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->halfExtents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(body->halfExtents.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(body->halfExtents.z, 0.5f, 1e-4f);
+    const Vec3 lo = body->worldMin, hi = body->worldMax;
+    const ModelInstance* model = turret->GetModel();
+    ASSERT_NE(model, nullptr);
+    const float tolerance = 1e-3f;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR((&lo.x)[axis], (&model->boundsMin.x)[axis], tolerance) << "axis " << axis;
+        EXPECT_NEAR((&hi.x)[axis], (&model->boundsMax.x)[axis], tolerance) << "axis " << axis;
+    }
+    EXPECT_NEAR(hi.x - lo.x, 3.0f, tolerance) << "the turned gun lies along x";
+    EXPECT_NEAR(hi.y - lo.y, 1.0f, tolerance);
 }
 
 TEST_F(TurretTest, AHiddenOrDisabledTurretStopsBeingThePlayersInteraction) {

@@ -318,6 +318,37 @@ TEST_F(QuestTest, TheProgressRecordComesBackAndDamagedOnesChangeNothing) {
     }
 }
 
+// Every quest at an interactible is its quest from the load on, not only the proximity ones;
+// an offered quest is taken there once it has been offered, or with every quest unlocked.
+TEST_F(QuestTest, AQuestAtAnInteractibleLinksItAtLoadAndAnOfferUnlocksIt) {
+    level.AddType(InteractibleType, "interactible");
+    level.Add(InteractibleType, 80, "Board", Keys(), ", \"position\": [10, 0, 0]");
+    level.Add(InteractibleType, 81, "Post", Keys(), ", \"position\": [20, 0, 0]");
+    AddQuest(101, "Hunt", OfferKeys().Link("location", 80));
+    AddQuest(102, "Haul", OfferKeys().Int("type", Quest::TypePlain).Link("location", 81));
+    Load();
+    Quest* offered = QuestById(101);
+    Quest* plain = QuestById(102);
+    auto* board = Find<Interactible>(world, 80);
+    auto* post = Find<Interactible>(world, 81);
+    ASSERT_TRUE(offered && plain && board && post);
+    EXPECT_EQ(board->quest, offered);
+    EXPECT_EQ(post->quest, plain);
+    EXPECT_TRUE(post->IsUsable()) << "only offered quests wait for an offer";
+    offered->offered = false;
+    offered->unlocked = false;
+    ASSERT_TRUE(offered->CanStart());
+    EXPECT_FALSE(board->IsUsable());
+    Quest::allQuestsUnlocked = true;
+    EXPECT_TRUE(board->IsUsable());
+    Quest::allQuestsUnlocked = false;
+    Quest::PickRandomAvailableQuest();
+    EXPECT_TRUE(offered->offered);
+    EXPECT_TRUE(board->IsUsable());
+    offered->offered = false;
+    EXPECT_TRUE(board->IsUsable()) << "the offer unlocked it for the level";
+}
+
 TEST_F(QuestTest, AMarkerAtAnInteractibleAboveThePlayersLevelShowsTheLevelNeeded) {
     level.AddType(InteractibleType, "interactible");
     level.Add(InteractibleType, 80, "Board", Keys(), ", \"position\": [10, 0, 0]");

@@ -13,6 +13,7 @@
 #include "game/quests/Quest.h"
 #include "scene/graph/CameraNode.h"
 #include "tests/game/ai/paths/PathLevel.h"
+#include "world/TypeIndexMap.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,37 @@ TEST_F(ConvoySpawnTest, RemovedMembersAreQueuedAndAMissionDespawnsTheRest) {
     Quest::runningMainQuest = nullptr;
     EXPECT_EQ(groups().GroupCount(), 0u);
     EXPECT_EQ(world.characters.size(), 2u) << "only the queued riders are left";
+}
+
+// A vehicle of no group that dies, or that the player takes: a driver some group holds gets
+// off, a free one stays on.
+TEST_F(ConvoySpawnTest, AVehicleOutsideEveryGroupGetsOnlyAHeldDriverOff) {
+    struct Driver : Npc {
+        void OnDismounted() override {
+            ++dismounts;
+            ridden = nullptr;
+        }
+        int dismounts = 0;
+    };
+    // The driver is a character by its type.
+    TypeIndexMap& types = TypeIndexMap::Instance();
+    const bool hadTypes = !types.IsEmpty();
+    World::RegisterBuiltinTypeIndices();
+    for (bool held : {true, false}) {
+        Vehicle horse;
+        Driver driver;
+        driver.ridden = &horse;
+        horse.driver = &driver;
+        horse.driverRider = &driver;
+        if (held) groups().AddMember(3, &driver);
+        driver.OnMountKilled();
+        EXPECT_EQ(driver.dismounts, held ? 1 : 0) << (held ? "held" : "free");
+        groups().Forget(&driver);
+        horse.driver = nullptr;
+        horse.driverRider = nullptr;
+        driver.ridden = nullptr;
+    }
+    if (!hadTypes) types.ResetForTest();
 }
 
 } // namespace
