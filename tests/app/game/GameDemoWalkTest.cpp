@@ -1,6 +1,9 @@
 // The demo's walk over the built first level, driven by Game frames: touches on the on-foot HUD's
 // look zone turn the view and keep it turned, and the pad's zone runs the player to the sheriff's
 // doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
+// With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
+// the held stick rides it away; the dismount key gets the rider off.
+#include "app/android/GlueState.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
@@ -22,6 +25,9 @@ constexpr int PadPointer = 0, LookPointer = 1;
 // The office's doorstep.
 constexpr float DoorX = -29.0f, DoorY = 23.0f;
 constexpr int MaxRunFrames = 600;
+// The saddled horse, and the host's action and dismount keys.
+constexpr float HorseX = 3.0f, HorseY = 4.0f;
+constexpr int ActionKey = 304, DismountKey = 305;
 
 using GameDemoWalkTest = DemoGameplayTest;
 
@@ -92,6 +98,59 @@ TEST_F(GameDemoWalkTest, TheLookTurnsTheViewAndThePadRunsThePlayerToTheSheriffsD
     step = MeetTheSheriff();
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->state, QuestStep::StateDone);
+}
+
+float DistanceTo(const Vec3& from, float x, float y) {
+    return std::hypot(x - from.x, y - from.y);
+}
+
+TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismountKeyEnds) {
+    TouchManager* touches = TouchManager::GetInstance();
+    ASSERT_NE(touches, nullptr);
+    for (int i = 0; i < 30; ++i) Frame();
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    for (int frames = 0;
+         frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), HorseX, HorseY) > 2.0f;
+         ++frames) {
+        AimPadAt(player->GetNodePosition(), HorseX, HorseY);
+        Frame();
+    }
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_LE(DistanceTo(player->GetNodePosition(), HorseX, HorseY), 2.5f);
+
+    glueKeyboardEnabled.store(1);
+    game->OnKeyDown(ActionKey);
+    Frame();
+    game->OnKeyUp(ActionKey);
+    for (int i = 0; i < 60; ++i) Frame();
+    ASSERT_TRUE(player->IsRiding()) << "the action key mounts the nearby horse";
+    const Vec3 mounted = *player->ridden->GetPosition();
+
+    // Two taps raise the gait, then the held stick rides on.
+    for (int tap = 0; tap < 2; ++tap) {
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        Frame();
+        touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+        Frame();
+    }
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    touches->PushTouchMove(PadPointer, int(PadX), int(PadY - RunReach));
+    for (int i = 0; i < 100; ++i) Frame();
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY - RunReach));
+    for (int i = 0; i < 50; ++i) Frame();
+    const Vec3 rode = *player->ridden->GetPosition();
+    EXPECT_GT(std::hypot(rode.x - mounted.x, rode.y - mounted.y), 5.0f)
+        << "the horse's gaits move it under the rider";
+
+    game->OnKeyDown(DismountKey);
+    Frame();
+    game->OnKeyUp(DismountKey);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(player->IsRiding()) << "the dismount key gets the rider off";
+    glueKeyboardEnabled.store(0);
 }
 
 } // namespace
