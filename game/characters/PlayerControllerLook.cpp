@@ -221,7 +221,7 @@ void PlayerController::UpdateLook() {
         Quat turn, q;
         QuaternionMultiply(turn, AxisAngleInverse(Up, dx * s * DegreesToRadians),
                            AxisAngleInverse(pitchAxis, dy * s * DegreesToRadians));
-        QuaternionMultiply(q, turn, camera->GetRotation());
+        QuaternionMultiply(q, turn, camera->GetCombinedRotation());
         camera->SetRotationTarget(q, LookBlend);
         return;
     }

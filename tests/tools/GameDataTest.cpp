@@ -415,8 +415,8 @@ TEST(GameData, TheFirstLevelLoads) {
     // The quest's linker, two campsites, the lost-room door and the trip trigger with their
     // decos, ids and definitions; the player's definition and its revolver. The ground, the four
     // buildings and the second hitching post, and the collision objects of the ground, the
-    // buildings and the props.
-    EXPECT_EQ(scene.entities.GetCount(), 59u);
+    // buildings and the props; the trigger on the sheriff's doorstep.
+    EXPECT_EQ(scene.entities.GetCount(), 60u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

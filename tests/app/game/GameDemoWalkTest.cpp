@@ -1,0 +1,156 @@
+// The demo's walk over the built first level, driven by Game frames: touches on the on-foot HUD's
+// look zone turn the view and keep it turned, and the pad's zone runs the player to the sheriff's
+// doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
+// With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
+// the held stick rides it away; the dismount key gets the rider off.
+#include "app/android/GlueState.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraManager.h"
+#include "game/quests/QuestStep.h"
+#include "gui/TouchManager.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float HalfPi = 1.5707964f;
+// Points of the on-foot layout's zones, in HUD units (480 x 320): the pad's centre in the lower
+// left, a point of the look zone in the right half.
+constexpr float PadX = 150.0f, PadY = 280.0f;
+constexpr float LookX = 360.0f, LookY = 100.0f;
+// Beyond the pad's walk radius: the player runs.
+constexpr float RunReach = 40.0f;
+constexpr int PadPointer = 0, LookPointer = 1;
+// The office's doorstep.
+constexpr float DoorX = -29.0f, DoorY = 23.0f;
+constexpr int MaxRunFrames = 600;
+// The saddled horse, and the host's action and dismount keys.
+constexpr float HorseX = 3.0f, HorseY = 4.0f;
+constexpr int ActionKey = 304, DismountKey = 305;
+
+using GameDemoWalkTest = DemoGameplayTest;
+
+float CameraYaw() {
+    return PlayerController::GetInstance()->cameraManager->angleZ;
+}
+
+// The pad's deflection that runs the player toward the point, for the camera's yaw now (the pad
+// steers relative to the view).
+void AimPadAt(const Vec3& from, float x, float y) {
+    const float heading = std::atan2(x - from.x, -(y - from.y));
+    const float angle = heading - CameraYaw() + HalfPi;
+    TouchManager::GetInstance()->PushTouchMove(PadPointer, int(PadX + RunReach * std::cos(angle)),
+                                               int(PadY - RunReach * std::sin(angle)));
+}
+
+QuestStep* MeetTheSheriff() {
+    return dynamic_cast<QuestStep*>(
+        World::GetInstance()->entities.FindByName(PooledString("MeetTheSheriff")));
+}
+
+TEST_F(GameDemoWalkTest, TheLookTurnsTheViewAndThePadRunsThePlayerToTheSheriffsDoor) {
+    TouchManager* touches = TouchManager::GetInstance();
+    ASSERT_NE(touches, nullptr);
+    ASSERT_NE(PlayerController::GetInstance(), nullptr);
+    ASSERT_NE(PlayerController::GetInstance()->cameraManager, nullptr);
+    QuestStep* step = MeetTheSheriff();
+    ASSERT_NE(step, nullptr);
+    const auto experience = player->experience;
+
+    // A drag to the left on the look zone turns the view left from where it looked, by the
+    // turns of its steps, and the view stays turned once the thumb is lifted.
+    for (int i = 0; i < 30; ++i) Frame();
+    const float yaw = CameraYaw();
+    touches->PushTouchDown(LookPointer, int(LookX), int(LookY));
+    Frame();
+    for (int i = 1; i <= 12; ++i) {
+        touches->PushTouchMove(LookPointer, int(LookX) - 5 * i, int(LookY));
+        Frame();
+    }
+    for (int i = 0; i < 10; ++i) Frame();
+    touches->PushTouchUp(LookPointer, int(LookX) - 60, int(LookY));
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_GT(CameraYaw() - yaw, 0.15f) << "a drag of 60 units turns the view by more than a step";
+    EXPECT_LT(CameraYaw() - yaw, 0.5f) << "the turn starts from the view's own rotation";
+
+    // The pad held toward the doorstep, aimed again as the player goes.
+    const Vec3 start = player->GetNodePosition();
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    int frames = 0;
+    for (; frames < MaxRunFrames && step->state != QuestStep::StateDone; ++frames) {
+        if (frames % 5 == 0) AimPadAt(player->GetNodePosition(), DoorX, DoorY);
+        Frame();
+    }
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    Frame();
+    const Vec3 end = player->GetNodePosition();
+    EXPECT_GT(std::hypot(end.x - start.x, end.y - start.y), 30.0f) << "the pad moves the player";
+    ASSERT_EQ(step->state, QuestStep::StateDone)
+        << "after " << frames << " frames the player is at (" << end.x << ", " << end.y << ")";
+    EXPECT_GT(player->experience, experience) << "the report pays the step's experience";
+    for (int i = 0; i < 10; ++i) Frame();
+
+    // A second start on the saves finds the step done.
+    Restart();
+    ASSERT_GT(RunToPlay(), 0);
+    step = MeetTheSheriff();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->state, QuestStep::StateDone);
+}
+
+float DistanceTo(const Vec3& from, float x, float y) {
+    return std::hypot(x - from.x, y - from.y);
+}
+
+TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismountKeyEnds) {
+    TouchManager* touches = TouchManager::GetInstance();
+    ASSERT_NE(touches, nullptr);
+    for (int i = 0; i < 30; ++i) Frame();
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    for (int frames = 0;
+         frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), HorseX, HorseY) > 2.0f;
+         ++frames) {
+        AimPadAt(player->GetNodePosition(), HorseX, HorseY);
+        Frame();
+    }
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_LE(DistanceTo(player->GetNodePosition(), HorseX, HorseY), 2.5f);
+
+    glueKeyboardEnabled.store(1);
+    game->OnKeyDown(ActionKey);
+    Frame();
+    game->OnKeyUp(ActionKey);
+    for (int i = 0; i < 60; ++i) Frame();
+    ASSERT_TRUE(player->IsRiding()) << "the action key mounts the nearby horse";
+    const Vec3 mounted = *player->ridden->GetPosition();
+
+    // Two taps raise the gait, then the held stick rides on.
+    for (int tap = 0; tap < 2; ++tap) {
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        Frame();
+        touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+        Frame();
+    }
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    touches->PushTouchMove(PadPointer, int(PadX), int(PadY - RunReach));
+    for (int i = 0; i < 100; ++i) Frame();
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY - RunReach));
+    for (int i = 0; i < 50; ++i) Frame();
+    const Vec3 rode = *player->ridden->GetPosition();
+    EXPECT_GT(std::hypot(rode.x - mounted.x, rode.y - mounted.y), 5.0f)
+        << "the horse's gaits move it under the rider";
+
+    game->OnKeyDown(DismountKey);
+    Frame();
+    game->OnKeyUp(DismountKey);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(player->IsRiding()) << "the dismount key gets the rider off";
+    glueKeyboardEnabled.store(0);
+}
+
+} // namespace
