@@ -102,6 +102,13 @@ BENCHMARK_CAPTURE(LongestScriptStep, Varargs,
                               "return g(n - 1, 1, ...) end g(300000)",
                               1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LongestScriptStep, BacktrackingPattern,
+                  HostileCase{"string.find(('x'):rep(5000), '.-.-.-.-b')", 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LongestScriptStep, NestedPatternByGfind,
+                  HostileCase{"for w in string.gfind(('a'):rep(100), ('a*'):rep(300000)) do end",
+                              1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LongestScriptStep, FiftyBusyThreads,
                   HostileCase{"while true do for i = 1, 100000 do end Wait(0) end",
                               int(LuaManager::SlotCount)})
