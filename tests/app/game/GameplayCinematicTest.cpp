@@ -1,7 +1,6 @@
 // The gameplay state's screen fade, cinematic mode with its skip button and the death camera,
 // over the demo level.
 #include "app/game/GS_GamePlay.h"
-#include "engine/core/StateDataRegistry.h"
 #include "engine/core/System.h"
 #include "game/ai/AICharacter.h"
 #include "game/characters/Player.h"
@@ -21,7 +20,6 @@
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
-#include "scene/models/ModelManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <cmath>
@@ -179,17 +177,9 @@ TEST_F(GameplayCinematicTest, ATapShowsTheSkipButtonWhoseReleaseFadesOutAndSkips
 // The player's model holds its second (material) animation through a scene and lets it go on
 // after; a player whose state is of the scripted kind is left as it is.
 TEST_F(GameplayCinematicTest, CinematicModeHoldsTheModelsSecondPlayerUnlessTheStateIsScripted) {
-    // The demo's player wears no model: it gets the characters' one (the player deletes it).
-    if (!player->GetModel())
-        player->SetModel(dynamic_cast<AnimatedModelInstance*>(
-            ModelManager::GetInstance()->CreateInstance(PooledString("bip.zor"))));
+    // The demo's player, in its own model and machine, on its idle state.
     AnimatedModelInstance* model = player->GetModel();
     ASSERT_NE(model, nullptr);
-    const StateDataRegistry* registry = StateDataRegistry::GetInstance();
-    const StateMachineData* machine =
-        registry ? registry->FindMachine(PooledString("character")) : nullptr;
-    ASSERT_NE(machine, nullptr);
-    player->InitStateMachine(machine);
     ASSERT_EQ(player->SetStateByLabel(PooledString("Idle")), 1);
 
     ASSERT_EQ(model->GetMaterialPlayer(), nullptr);

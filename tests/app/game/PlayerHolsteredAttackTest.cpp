@@ -2,7 +2,6 @@
 // player and its controller: the rifle comes out and stays out through the combat time, and
 // with a hardware pad the fire control's state can refuse the draw.
 #include "app/game/Game.h"
-#include "engine/core/StateDataRegistry.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
 #include "gui/TouchManager.h"
@@ -26,13 +25,7 @@ protected:
         player->SetWeapon(0, &rifle);
         player->GetSlot(0)->owned = true;
         player->SelectWeapon(0, false, false);
-        // The demo's player carries no definition: it gets the demo's character machine, on
-        // its idle state.
-        const StateDataRegistry* registry = StateDataRegistry::GetInstance();
-        const StateMachineData* machine =
-            registry ? registry->FindMachine(PooledString("character")) : nullptr;
-        ASSERT_NE(machine, nullptr);
-        player->InitStateMachine(machine);
+        // The demo's player on its own machine's idle state.
         ASSERT_EQ(player->SetStateByLabel(PooledString("Idle")), 1);
         player->SetHolstered(true);
         attack = AttackState();
