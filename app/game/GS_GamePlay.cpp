@@ -11,6 +11,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "online/ZoltPlayerSereverConfig.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "render/driver/PostEffect.h"
 #include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
@@ -59,6 +60,8 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
+    // Rewards earned on the offer wall meanwhile are asked for after every level load.
+    TapjoyOnlineMgr::GetInstance()->RequestCheck();
 }
 
 GS_GamePlay::~GS_GamePlay() {
