@@ -15,6 +15,7 @@
 #include "render/driver/PostEffect.h"
 #include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
+#include "store/IAPCatalogue.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -60,7 +61,9 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
-    // Rewards earned on the offer wall meanwhile are asked for after every level load.
+    // Store prices and the rewards earned on the offer wall meanwhile are asked for after every
+    // level load.
+    if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
     TapjoyOnlineMgr::GetInstance()->RequestCheck();
 }
 
