@@ -45,10 +45,10 @@ protected:
         game->Tick();
     }
     // Frames with the host silent: the game states must not run.
-    void HeldFrames(const char* while_) {
+    void HeldFrames(const char* during) {
         const int before = state->updates;
         for (int frame = 0; frame < 3; ++frame) Frame();
-        EXPECT_EQ(state->updates, before) << "the states ran while " << while_;
+        EXPECT_EQ(state->updates, before) << "the states ran while " << during;
     }
     static void Complete(SNSHostCompletion::Kind kind, std::string data = {}) {
         SNSHostCompletion completion;
