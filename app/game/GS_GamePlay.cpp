@@ -11,9 +11,11 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "online/ZoltPlayerSereverConfig.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "render/driver/PostEffect.h"
 #include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
+#include "store/IAPCatalogue.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -59,6 +61,10 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
+    // Store prices and the rewards earned on the offer wall meanwhile are asked for after every
+    // level load.
+    if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
+    TapjoyOnlineMgr::GetInstance()->RequestCheck();
 }
 
 GS_GamePlay::~GS_GamePlay() {
