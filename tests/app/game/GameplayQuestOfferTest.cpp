@@ -101,6 +101,29 @@ TEST_F(GameplayQuestOfferTest, TheBackKeyDeclinesAndTheScriptGetsFalse) {
     EXPECT_EQ(Global("answer"), "false");
 }
 
+// A quest without a linker is offered too, and the script waits for the player's answer.
+TEST_F(GameplayQuestOfferTest, AQuestWithoutALinkerIsOfferedAndTheScriptWaitsForItsAnswer) {
+    quest.linker = nullptr;
+    host->SetThis(&quest);
+    ASSERT_EQ(host->StartThread(host->GetFunctionRef("OfferTheQuest")), LuaManager::Started);
+    ASSERT_TRUE(gameplay->questPanelActive);
+    EXPECT_EQ(gameplay->questPanelLinker, nullptr);
+    for (int32_t i = 0; i < 3; ++i) {
+        Frame();
+        host->UpdateThreads();
+    }
+    EXPECT_EQ(menus->GetTopMenuId(), QuestOfferMenu::Id);
+    EXPECT_EQ(Global("answered"), "nil") << "the wait goes on while the offer is open";
+    Game::backPressed = true;
+    for (int32_t i = 0; i < 3 && Global("answered") == "nil"; ++i) {
+        Frame();
+        host->UpdateThreads();
+    }
+    EXPECT_FALSE(gameplay->questPanelActive);
+    EXPECT_EQ(Global("answered"), "true");
+    EXPECT_EQ(Global("answer"), "false");
+}
+
 TEST_F(GameplayQuestOfferTest, TheRunningQuestMayBeLeftOnlyWhenNothingHoldsThePlayerInIt) {
     struct Case {
         bool exitSwitch, panel, cinematic;
