@@ -261,6 +261,7 @@ void Inventory::ApplyUse(ItemDef* item, int32_t removed) {
         if (player && item->weapon) {
             player->UnlockWeapon(item->weapon);
             player->SelectWeaponDef(item->weapon, true);
+            player->equippedItem = item;
         }
         return;
     case ItemDef::TypeHorse:
