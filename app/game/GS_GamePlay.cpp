@@ -1,6 +1,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "app/game/OfferWallAward.h"
 #include "game/ai/Npc.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/AimTarget.h"
@@ -90,6 +91,8 @@ void GS_GamePlay::Enter() {
 }
 
 void GS_GamePlay::Update() {
+    // An offer-wall award waits for the first step that can credit it.
+    if (IsOfferWallAwardPending()) ApplyOfferWallAward(Game::GetInstance());
     pricing->Update();
     // During a warm-up every step runs as in play, whatever the HUD shows.
     const int32_t shownMode = hudMode;
