@@ -7,6 +7,7 @@
 #include "engine/core/Resource.h"
 #include "scene/collision/CollisionObject.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/collision/PreparedTriangle.h"
 
 #include <cstdint>
 #include <vector>
@@ -86,6 +87,7 @@ private:
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
+    std::vector<PreparedTriangle> preparedTriangles; // by triangle, made with the tree
     TriangleTreeNode root;
     uint64_t serial;
 };

@@ -94,8 +94,10 @@ bool PlaneBoxOverlap(const Vec3& normal, const Vec3& vertex, const Vec3& half) {
 
 } // namespace
 
-bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
-    const Vec3 e1 = Sub(b, a), e2 = Sub(c, a), v = Sub(p, a);
+namespace {
+
+// PointInTriangle with the edges e1 = b - a, e2 = c - a and v = p - a.
+bool InsideByEdges(const Vec3& e1, const Vec3& e2, const Vec3& v) {
     const float aa = Dot(e1, e1), bb = Dot(e1, e2), cc = Dot(e2, e2);
     const float d = Dot(v, e1), e = Dot(v, e2);
     const float x = d * cc - e * bb;
@@ -104,24 +106,44 @@ bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p)
     return SignBit(z) && !SignBit(x) && !SignBit(y);
 }
 
-bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
-                     Vec3& point) {
-    const Vec3& a = *triangle.vertexA;
-    const Vec3 n = FaceNormal(a, *triangle.vertexB, *triangle.vertexC);
+// The segment test on the plane through a with normal n; ab and ac are the edges from a.
+bool SegmentMeetsPlaneTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                               const Vec3& a, const Vec3& n, const Vec3& ab, const Vec3& ac,
+                               float& nearest, Vec3& point) {
     const float s = Dot(n, segment.direction);
     if (!segment.bothSides && s >= 0.0f) return false;
     if (std::fabs(s) < ParallelEpsilon) return false;
     const float t = (Dot(n, a) - Dot(n, segment.origin)) / s;
     const Vec3 p = Add(segment.origin, Scale(segment.direction, t));
-    if (!PointInTriangle(a, *triangle.vertexB, *triangle.vertexC, p)) return false;
-    const Vec3 end = segment.End();
-    const float full = DistanceSquared(end, segment.origin);
+    if (!InsideByEdges(ab, ac, Sub(p, a))) return false;
     const float d = DistanceSquared(p, segment.origin);
     if (d > full || DistanceSquared(p, end) > full) return false;
     if (!(d < nearest)) return false;
     nearest = d;
     point = p;
     return true;
+}
+
+} // namespace
+
+bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
+    return InsideByEdges(Sub(b, a), Sub(c, a), Sub(p, a));
+}
+
+bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
+                     Vec3& point) {
+    const Vec3& a = *triangle.vertexA;
+    const Vec3& b = *triangle.vertexB;
+    const Vec3& c = *triangle.vertexC;
+    const Vec3 end = segment.End();
+    return SegmentMeetsPlaneTriangle(segment, end, DistanceSquared(end, segment.origin), a,
+                                     FaceNormal(a, b, c), Sub(b, a), Sub(c, a), nearest, point);
+}
+
+bool SegmentPreparedTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                             const PreparedTriangle& triangle, float& nearest, Vec3& point) {
+    return SegmentMeetsPlaneTriangle(segment, end, full, triangle.a, triangle.normal, triangle.ab,
+                                     triangle.ac, nearest, point);
 }
 
 bool SegmentAabbOverlap(const Vec3& start, const Vec3& end, const Vec3& min, const Vec3& max) {

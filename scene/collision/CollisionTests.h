@@ -3,6 +3,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "scene/collision/CollisionTriangle.h"
+#include "scene/collision/PreparedTriangle.h"
 
 #include <cstdint>
 
@@ -29,6 +30,9 @@ bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p)
 // When the segment meets the triangle nearer than nearest (squared), updates nearest and point.
 bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
                      Vec3& point);
+// SegmentTriangle on a mesh's prepared triangle, with the segment's end and squared length.
+bool SegmentPreparedTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                             const PreparedTriangle& triangle, float& nearest, Vec3& point);
 bool SegmentAabbOverlap(const Vec3& start, const Vec3& end, const Vec3& min, const Vec3& max);
 bool TriangleAabbOverlap(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& min,
                          const Vec3& max);

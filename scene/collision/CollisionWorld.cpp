@@ -295,9 +295,8 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
         }
     }
     for (const auto& child : node.children) {
-        const float reach = child->DiagonalSquared() * 0.25f;
-        if (reach < SegmentCentreDistanceSquared(query.origin, query.direction, query.length,
-                                                 child->Centre()))
+        if (child->reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                               query.length, child->centre))
             continue;
         if (!SegmentAabbOverlap(query.origin, end, child->min, child->max)) continue;
         found = SegmentWalk(*child, query, end, result) || found;

@@ -15,6 +15,10 @@ struct OctreeNode {
     std::vector<Item*> items;
     std::vector<std::unique_ptr<OctreeNode>> children;
     bool isLeaf = false;
+    // Centre() and a quarter of DiagonalSquared() (the squared radius of the bounding sphere),
+    // kept by the build for the walks that test every child.
+    Vec3 centre;
+    float reachSquared = 0.0f;
 
     // Empties the node and deletes its children; bounds and leaf mark stay.
     void Clear() {
@@ -71,6 +75,8 @@ struct OctreeSplitRule {
 template <class Item, class Shape>
 size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool big,
                    const Shape& shape, int depth = 0) {
+    node.centre = node.Centre();
+    node.reachSquared = node.DiagonalSquared() * 0.25f;
     size_t placed = 0, enclosing = 0;
     for (Item*& candidate : candidates) {
         if (candidate == nullptr || !shape.Takes(*candidate)) continue;
