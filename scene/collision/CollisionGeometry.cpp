@@ -20,6 +20,7 @@ using namespace collision;
 struct MeshSegmentWalk {
     LocalSegment segment;
     Vec3 end;
+    SegmentHalves halves{{}, {}};
     float full = 0.0f; // the segment's squared length as the segment test measures it
     // The segment's bounds widened by what rounding can move a hit by; a triangle whose reach
     // they miss cannot be hit.
@@ -78,7 +79,6 @@ bool SameSide(float side, float third) {
 // included), and the plane's height there between the end and the origin.
 bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t, float& height) {
     const Vec3& o = walk.segment.origin;
-    if (o.x < t.flatMinX || o.x > t.flatMaxX || o.y < t.flatMinY || o.y > t.flatMaxY) return false;
     const Vec3& n = t.normal;
     if (!walk.segment.bothSides && Dot(n, walk.segment.direction) >= 0.0f) return false;
     if (n.z == 0.0f) return false;
@@ -266,9 +266,13 @@ void CollisionGeometry::RebuildTree() {
     const bool big = std::sqrt(root.DiagonalSquared()) > OctreeSplitRule::BigDiagonal;
     BuildOctree(root, candidates, big, TriangleShape{});
     preparedTriangles.clear();
+    triangleReaches.clear();
     preparedTriangles.reserve(triangleRecords.size());
-    for (const CollisionTriangle& t : triangleRecords)
+    triangleReaches.reserve(triangleRecords.size());
+    for (const CollisionTriangle& t : triangleRecords) {
         preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
+        triangleReaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
+    }
 }
 
 const TriangleTreeNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
@@ -294,6 +298,7 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.segment = {ToLocal(query.origin, position, rotation),
                     RotateInverse(rotation, query.direction), query.length, query.BothSides()};
     walk.end = walk.segment.End();
+    walk.halves = SegmentHalves(walk.segment.origin, walk.end);
     walk.full = DistanceSquared(walk.end, walk.segment.origin);
     const float slack = QuerySlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
     walk.reachMin = Sub(Min(walk.segment.origin, walk.end), {slack, slack, slack});
@@ -318,21 +323,31 @@ bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegm
         PointInside(walk.end, node.min, node.max))
         working = &node;
     bool found = false;
-    for (const auto& child : node.children) {
-        if (child->reachSquared <
-            SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child->centre))
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const auto& box = node.childBoxes[i];
+        if (!walk.halves.SlabsMeet(box.centre, box.half) ||
+            box.reachSquared <
+                SegmentCentreDistanceSquared(s.origin, s.direction, s.length, box.centre) ||
+            !walk.halves.CrossesMeet(box.centre, box.half))
             continue;
-        if (SegmentAabbOverlap(s.origin, walk.end, child->min, child->max))
-            found = WalkSegment(*child, walk, working, point, hit) || found;
+        found = WalkSegment(*node.children[i], walk, working, point, hit) || found;
     }
     if (!node.isLeaf) return found;
     float nearest = CollisionQuery::NoLength;
     if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);
+    // A triangle out of reach is passed over before its record is read: it cannot be hit, so
+    // meeting it again in another leaf changes nothing.
     const CollisionTriangle* first = triangleRecords.data();
     for (CollisionTriangle* t : node.items) {
+        const size_t index = size_t(t - first);
+        const PreparedTriangle::Reach& r = triangleReaches[index];
+        if (walk.vertical ? s.origin.x < r.flatMinX || s.origin.x > r.flatMaxX ||
+                                s.origin.y < r.flatMinY || s.origin.y > r.flatMaxY
+                          : !BoxesOverlap(walk.reachMin, walk.reachMax, r.min, r.max))
+            continue;
         if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) continue;
         t->visitStamp = walk.stamp;
-        const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
+        const PreparedTriangle& prepared = preparedTriangles[index];
         Vec3 p;
         float d = nearest;
         if (walk.vertical) {
@@ -341,9 +356,7 @@ bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegm
             p = {s.origin.x, s.origin.y, h};
             d = (s.origin.z - h) * (s.origin.z - h);
             if (!(d < nearest)) continue;
-        } else if (!BoxesOverlap(walk.reachMin, walk.reachMax, prepared.reachMin,
-                                 prepared.reachMax) ||
-                   !SegmentPreparedTriangle(s, walk.end, walk.full, prepared, d, p)) {
+        } else if (!SegmentPreparedTriangle(s, walk.end, walk.full, prepared, d, p)) {
             continue;
         }
         nearest = d;
@@ -400,10 +413,10 @@ bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBod
     const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
     const CollisionTriangle* first = triangleRecords.data();
     for (CollisionTriangle* t : node.items) {
+        const PreparedTriangle::Reach& r = triangleReaches[size_t(t - first)];
+        if (!BoxesOverlap(sphereMin, sphereMax, r.min, r.max)) continue;
         if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) continue;
         t->visitStamp = box.visitStamp;
-        const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
-        if (!BoxesOverlap(sphereMin, sphereMax, prepared.reachMin, prepared.reachMax)) continue;
         if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) continue;
         if (contact) *contact = t;
         return true;

@@ -87,7 +87,9 @@ private:
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
-    std::vector<PreparedTriangle> preparedTriangles; // by triangle, made with the tree
+    // By triangle, made with the tree.
+    std::vector<PreparedTriangle> preparedTriangles;
+    std::vector<PreparedTriangle::Reach> triangleReaches;
     TriangleTreeNode root;
     uint64_t serial;
 };

@@ -147,21 +147,10 @@ bool SegmentPreparedTriangle(const LocalSegment& segment, const Vec3& end, float
 }
 
 bool SegmentAabbOverlap(const Vec3& start, const Vec3& end, const Vec3& min, const Vec3& max) {
-    constexpr float Slack = 1e-5f;
-    const Vec3 m = Mid(start, end);
-    const Vec3 h = Sub(end, m);
+    const SegmentHalves segment(start, end);
     const Vec3 c = Mid(min, max);
     const Vec3 e = Sub(max, c);
-    const Vec3 w = Sub(m, c);
-    if (std::fabs(w.z) > e.z + std::fabs(h.z)) return false;
-    if (std::fabs(w.x) > e.x + std::fabs(h.x)) return false;
-    if (std::fabs(w.y) > e.y + std::fabs(h.y)) return false;
-    const float ax = std::fabs(h.x) + Slack, ay = std::fabs(h.y) + Slack,
-                az = std::fabs(h.z) + Slack;
-    if (std::fabs(w.y * h.z - w.z * h.y) > e.y * az + e.z * ay) return false;
-    if (std::fabs(w.z * h.x - w.x * h.z) > e.x * az + e.z * ax) return false;
-    if (std::fabs(w.x * h.y - w.y * h.x) > e.x * ay + e.y * ax) return false;
-    return true;
+    return segment.SlabsMeet(c, e) && segment.CrossesMeet(c, e);
 }
 
 bool TriangleAabbOverlap(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& min,

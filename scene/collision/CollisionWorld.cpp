@@ -252,8 +252,9 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
     result.distanceSquared = CollisionQuery::NoLength;
     const size_t count = Prepare(query, result);
     const Vec3 end = query.End();
+    const SegmentHalves halves(query.origin, end);
     inStaticPass = false;
-    bool found = SegmentWalk(dynamicNode, query, end, result);
+    bool found = SegmentWalk(dynamicNode, query, end, halves, result);
     inStaticPass = true;
     const CollisionTreeNode* start = &staticRoot;
     if (query.cache) {
@@ -264,13 +265,14 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
         else
             query.cache->staticNode = nullptr;
     }
-    found = SegmentWalk(*start, query, end, result) || found;
+    found = SegmentWalk(*start, query, end, halves, result) || found;
     Complete(query, result, count);
     return found;
 }
 
 bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query,
-                                 const Vec3& end, CollisionResult& result) {
+                                 const Vec3& end, const SegmentHalves& halves,
+                                 CollisionResult& result) {
     if (inStaticPass && query.cache && query.cache->staticNode != &node &&
         PointInside(query.origin, node.min, node.max) && PointInside(end, node.min, node.max))
         Remember(*query.cache, node);
@@ -294,12 +296,14 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
             found = true;
         }
     }
-    for (const auto& child : node.children) {
-        if (child->reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
-                                                               query.length, child->centre))
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const auto& box = node.childBoxes[i];
+        if (!halves.SlabsMeet(box.centre, box.half) ||
+            box.reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                            query.length, box.centre) ||
+            !halves.CrossesMeet(box.centre, box.half))
             continue;
-        if (!SegmentAabbOverlap(query.origin, end, child->min, child->max)) continue;
-        found = SegmentWalk(*child, query, end, result) || found;
+        found = SegmentWalk(*node.children[i], query, end, halves, result) || found;
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Vec3.h"
 #include "scene/collision/CollisionGeometry.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/collision/CollisionTests.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +59,7 @@ private:
     bool OverlapWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
     bool SphereWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
     bool SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query, const Vec3& end,
-                     CollisionResult& result);
+                     const SegmentHalves& halves, CollisionResult& result);
     // Switches the ignored objects off and back on around a query.
     size_t Prepare(CollisionQuery& query, CollisionResult& result);
     void Complete(CollisionQuery& query, CollisionResult& result, size_t switchedOff);

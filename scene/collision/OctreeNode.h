@@ -16,14 +16,22 @@ struct OctreeNode {
     std::vector<std::unique_ptr<OctreeNode>> children;
     bool isLeaf = false;
     // Centre() and a quarter of DiagonalSquared() (the squared radius of the bounding sphere),
-    // kept by the build for the walks that test every child.
+    // kept by the build.
     Vec3 centre;
     float reachSquared = 0.0f;
+    // Each child's centre, half size (max - centre) and reachSquared, side by side, so that the
+    // walks test all eight without visiting them.
+    struct ChildBox {
+        Vec3 centre, half;
+        float reachSquared = 0.0f;
+    };
+    std::vector<ChildBox> childBoxes;
 
     // Empties the node and deletes its children; bounds and leaf mark stay.
     void Clear() {
         items.clear();
         children.clear();
+        childBoxes.clear();
     }
     // Takes item out of every leaf that holds it; whether any did.
     bool Remove(const Item* item) {
@@ -109,6 +117,13 @@ size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool 
         node.children.push_back(std::move(child));
     }
     node.children.shrink_to_fit();
+    node.childBoxes.clear();
+    for (const auto& child : node.children) {
+        const Vec3& c = child->centre;
+        node.childBoxes.push_back(
+            {c, {child->max.x - c.x, child->max.y - c.y, child->max.z - c.z}, child->reachSquared});
+    }
+    node.childBoxes.shrink_to_fit();
     node.items.clear();
     node.items.shrink_to_fit();
     node.isLeaf = false;

@@ -18,8 +18,15 @@ struct PreparedTriangle {
     static constexpr float EdgeSlack = 0.01f;
     static constexpr float CoordinateSlack = 1e-4f;
 
+    // The reach, kept apart from the rest so that a walk reads only it for most triangles.
+    struct Reach {
+        Vec3 min, max;
+        float flatMinX = 0, flatMinY = 0, flatMaxX = 0, flatMaxY = 0; // seen from above
+    };
+
     // From the triangle's vertices in the mesh frame.
     static PreparedTriangle From(const Vec3& a, const Vec3& b, const Vec3& c);
+    static Reach ReachOf(const Vec3& a, const Vec3& b, const Vec3& c);
 
     Vec3 a;
     Vec3 normal;            // (b - a) x (c - a), fast-normalised as the tests make it
@@ -29,6 +36,4 @@ struct PreparedTriangle {
     // The 2D cross products of each edge with the third vertex: A->B with C, A->C with B, C->B
     // with A.
     float thirdAB = 0, thirdAC = 0, thirdCB = 0;
-    Vec3 reachMin, reachMax;
-    float flatMinX = 0, flatMinY = 0, flatMaxX = 0, flatMaxY = 0; // the reach seen from above
 };
