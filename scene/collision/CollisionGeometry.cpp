@@ -248,6 +248,8 @@ void CollisionGeometry::ComputeLocalBounds() {
 
 void CollisionGeometry::RebuildTree() {
     root.Clear();
+    preparedTriangles.clear();
+    leafReaches.clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
     serial = nextSerial.fetch_add(1);
     if (triangleRecords.empty()) return;
@@ -265,14 +267,25 @@ void CollisionGeometry::RebuildTree() {
     root.MakeRootCube(unionMin, unionMax);
     const bool big = std::sqrt(root.DiagonalSquared()) > OctreeSplitRule::BigDiagonal;
     BuildOctree(root, candidates, big, TriangleShape{});
-    preparedTriangles.clear();
-    triangleReaches.clear();
     preparedTriangles.reserve(triangleRecords.size());
-    triangleReaches.reserve(triangleRecords.size());
+    std::vector<PreparedTriangle::Reach> reaches;
+    reaches.reserve(triangleRecords.size());
     for (const CollisionTriangle& t : triangleRecords) {
         preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
-        triangleReaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
+        reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
     }
+    LayOutLeaves(root, reaches);
+    leafReaches.shrink_to_fit();
+}
+
+void CollisionGeometry::LayOutLeaves(TriangleTreeNode& node,
+                                     const std::vector<PreparedTriangle::Reach>& reaches) {
+    if (node.isLeaf) {
+        node.firstItem = uint32_t(leafReaches.size());
+        for (const CollisionTriangle* t : node.items)
+            leafReaches.push_back(reaches[size_t(t - triangleRecords.data())]);
+    }
+    for (auto& child : node.children) LayOutLeaves(*child, reaches);
 }
 
 const TriangleTreeNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
@@ -338,16 +351,16 @@ bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegm
     // A triangle out of reach is passed over before its record is read: it cannot be hit, so
     // meeting it again in another leaf changes nothing.
     const CollisionTriangle* first = triangleRecords.data();
+    const PreparedTriangle::Reach* reach = leafReaches.data() + node.firstItem;
     for (CollisionTriangle* t : node.items) {
-        const size_t index = size_t(t - first);
-        const PreparedTriangle::Reach& r = triangleReaches[index];
+        const PreparedTriangle::Reach& r = *reach++;
         if (walk.vertical ? s.origin.x < r.flatMinX || s.origin.x > r.flatMaxX ||
                                 s.origin.y < r.flatMinY || s.origin.y > r.flatMaxY
                           : !BoxesOverlap(walk.reachMin, walk.reachMax, r.min, r.max))
             continue;
         if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) continue;
         t->visitStamp = walk.stamp;
-        const PreparedTriangle& prepared = preparedTriangles[index];
+        const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
         Vec3 p;
         float d = nearest;
         if (walk.vertical) {
@@ -411,9 +424,9 @@ bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBod
         QuerySlack(box.radius + Magnitude({centre, position, box.position, box.worldCentre}));
     const Vec3 wide{box.radius + slack, box.radius + slack, box.radius + slack};
     const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
-    const CollisionTriangle* first = triangleRecords.data();
+    const PreparedTriangle::Reach* reaches = leafReaches.data() + node.firstItem;
     for (CollisionTriangle* t : node.items) {
-        const PreparedTriangle::Reach& r = triangleReaches[size_t(t - first)];
+        const PreparedTriangle::Reach& r = *reaches++;
         if (!BoxesOverlap(sphereMin, sphereMax, r.min, r.max)) continue;
         if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) continue;
         t->visitStamp = box.visitStamp;

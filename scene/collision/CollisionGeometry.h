@@ -72,6 +72,8 @@ private:
                        const std::vector<IndexedTriangle>& triangles);
     void ComputeLocalBounds();
     void RebuildTree();
+    // Numbers the leaves below node and copies their triangles' reach into leafReaches.
+    void LayOutLeaves(TriangleTreeNode& node, const std::vector<PreparedTriangle::Reach>& reaches);
     // The triangle-tree node to start from, from the query's cache (may be null).
     const TriangleTreeNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
                                         const Vec3& max) const;
@@ -87,9 +89,9 @@ private:
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
-    // By triangle, made with the tree.
+    // Made with the tree: by triangle, and the reach of each leaf's triangles in leaf order.
     std::vector<PreparedTriangle> preparedTriangles;
-    std::vector<PreparedTriangle::Reach> triangleReaches;
+    std::vector<PreparedTriangle::Reach> leafReaches;
     TriangleTreeNode root;
     uint64_t serial;
 };
