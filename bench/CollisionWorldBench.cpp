@@ -104,6 +104,17 @@ struct Worlds {
     BulletWorld bullet;
 };
 
+// Questions go round this many precomputed probe points, so that neither side's time includes
+// making them.
+constexpr int64_t ProbeCount = 4096;
+
+template <class Make>
+std::vector<Vec3> Probes(Make make) {
+    std::vector<Vec3> probes;
+    for (int64_t i = 0; i < ProbeCount; ++i) probes.push_back(make(i));
+    return probes;
+}
+
 bool BulletRay(BulletWorld& b, const btVector3& from, const btVector3& to) {
     btCollisionWorld::ClosestRayResultCallback callback(from, to);
     b.world.rayTest(from, to, callback);
@@ -131,18 +142,18 @@ void BM_RayDown(benchmark::State& state) {
     CollisionResult result;
     int64_t hits = 0;
     // A prober walking: each ray a little beside the last.
-    auto origin = [&](int64_t i) {
+    const std::vector<Vec3> origins = Probes([&](int64_t i) {
         const Vec3 at = ProbeOver(i / 64, ray.top, w.engine.extent);
         return Vec3{at.x + float(i % 64) * 0.1f, at.y, ray.top};
-    };
+    });
     peer_ratio::Measure(
         state,
         [&](int64_t i) {
-            query.origin = origin(i);
+            query.origin = origins[size_t(i % ProbeCount)];
             hits += w.engine.world.SweepTest(query, result) ? 1 : 0;
         },
         [&](int64_t i) {
-            const Vec3 o = origin(i);
+            const Vec3& o = origins[size_t(i % ProbeCount)];
             BulletRay(w.bullet, btVector3(o.x, o.y, o.z),
                       btVector3(o.x, o.y, ray.top - ray.length));
         });
@@ -161,14 +172,16 @@ void BM_HorizontalRay(benchmark::State& state) {
     query.length = Length;
     CollisionResult result;
     int64_t hits = 0;
+    const std::vector<Vec3> origins =
+        Probes([&](int64_t i) { return ProbeOver(i, 5.0f, w.engine.extent); });
     peer_ratio::Measure(
         state,
         [&](int64_t i) {
-            query.origin = ProbeOver(i, 5.0f, w.engine.extent);
+            query.origin = origins[size_t(i % ProbeCount)];
             hits += w.engine.world.SweepTest(query, result) ? 1 : 0;
         },
         [&](int64_t i) {
-            const Vec3 o = ProbeOver(i, 5.0f, w.engine.extent);
+            const Vec3& o = origins[size_t(i % ProbeCount)];
             BulletRay(w.bullet, btVector3(o.x, o.y, o.z), btVector3(o.x + Length, o.y, o.z));
         });
     state.counters["hit_share"] = double(hits) / double(state.iterations() * peer_ratio::Batch);
@@ -199,15 +212,17 @@ void BM_BoxOverlap(benchmark::State& state) {
     btCollisionObject peerProbe;
     peerProbe.setCollisionShape(&shape);
     int64_t hits = 0;
+    const std::vector<Vec3> centres =
+        Probes([&](int64_t i) { return ProbeOver(i, 4.0f, w.engine.extent); });
     peer_ratio::Measure(
         state,
         [&](int64_t i) {
-            probe.SetPosition(ProbeOver(i, 4.0f, w.engine.extent));
+            probe.SetPosition(centres[size_t(i % ProbeCount)]);
             probe.UpdateIfDirty();
             hits += w.engine.world.OverlapTest(query, result) ? 1 : 0;
         },
         [&](int64_t i) {
-            const Vec3 at = ProbeOver(i, 4.0f, w.engine.extent);
+            const Vec3& at = centres[size_t(i % ProbeCount)];
             btTransform t;
             t.setIdentity();
             t.setOrigin(btVector3(at.x, at.y, at.z));

@@ -5,6 +5,7 @@
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionTests.h"
+#include "scene/collision/ReachColumns.h"
 
 #include <algorithm>
 #include <array>
@@ -249,7 +250,7 @@ void CollisionGeometry::ComputeLocalBounds() {
 void CollisionGeometry::RebuildTree() {
     root.Clear();
     preparedTriangles.clear();
-    leafReaches.clear();
+    leafReaches.Clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
     serial = nextSerial.fetch_add(1);
     if (triangleRecords.empty()) return;
@@ -275,15 +276,15 @@ void CollisionGeometry::RebuildTree() {
         reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
     }
     LayOutLeaves(root, reaches);
-    leafReaches.shrink_to_fit();
+    leafReaches.Trim();
 }
 
 void CollisionGeometry::LayOutLeaves(TriangleTreeNode& node,
                                      const std::vector<PreparedTriangle::Reach>& reaches) {
     if (node.isLeaf) {
-        node.firstItem = uint32_t(leafReaches.size());
+        node.firstItem = uint32_t(leafReaches.Size());
         for (const CollisionTriangle* t : node.items)
-            leafReaches.push_back(reaches[size_t(t - triangleRecords.data())]);
+            leafReaches.Append(reaches[size_t(t - triangleRecords.data())]);
     }
     for (auto& child : node.children) LayOutLeaves(*child, reaches);
 }
@@ -351,33 +352,38 @@ bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegm
     // A triangle out of reach is passed over before its record is read: it cannot be hit, so
     // meeting it again in another leaf changes nothing.
     const CollisionTriangle* first = triangleRecords.data();
-    const PreparedTriangle::Reach* reach = leafReaches.data() + node.firstItem;
-    for (CollisionTriangle* t : node.items) {
-        const PreparedTriangle::Reach& r = *reach++;
-        if (walk.vertical ? s.origin.x < r.flatMinX || s.origin.x > r.flatMaxX ||
-                                s.origin.y < r.flatMinY || s.origin.y > r.flatMaxY
-                          : !BoxesOverlap(walk.reachMin, walk.reachMax, r.min, r.max))
-            continue;
-        if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) continue;
-        t->visitStamp = walk.stamp;
-        const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
-        Vec3 p;
-        float d = nearest;
-        if (walk.vertical) {
-            float h = 0.0f;
-            if (!VerticalTriangle(walk, prepared, h)) continue;
-            p = {s.origin.x, s.origin.y, h};
-            d = (s.origin.z - h) * (s.origin.z - h);
-            if (!(d < nearest)) continue;
-        } else if (!SegmentPreparedTriangle(s, walk.end, walk.full, prepared, d, p)) {
-            continue;
-        }
-        nearest = d;
-        hit.hitObject = const_cast<CollisionGeometry*>(this);
-        hit.sourceTriangle = t;
-        hit.Fill();
-        point = ToWorld(p, position, rotation);
-        found = true;
+    const size_t count = node.items.size();
+    uint8_t pass[ReachColumns::Run];
+    for (size_t run = 0; run < count; run += ReachColumns::Run) {
+        const size_t n = std::min(ReachColumns::Run, count - run);
+        if (walk.vertical)
+            leafReaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
+        else
+            leafReaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
+        ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            CollisionTriangle* t = node.items[run + k];
+            if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) return false;
+            t->visitStamp = walk.stamp;
+            const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
+            Vec3 p;
+            float d = nearest;
+            if (walk.vertical) {
+                float h = 0.0f;
+                if (!VerticalTriangle(walk, prepared, h)) return false;
+                p = {s.origin.x, s.origin.y, h};
+                d = (s.origin.z - h) * (s.origin.z - h);
+                if (!(d < nearest)) return false;
+            } else if (!SegmentPreparedTriangle(s, walk.end, walk.full, prepared, d, p)) {
+                return false;
+            }
+            nearest = d;
+            hit.hitObject = const_cast<CollisionGeometry*>(this);
+            hit.sourceTriangle = t;
+            hit.Fill();
+            point = ToWorld(p, position, rotation);
+            found = true;
+            return false;
+        });
     }
     return found;
 }
@@ -424,15 +430,20 @@ bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBod
         QuerySlack(box.radius + Magnitude({centre, position, box.position, box.worldCentre}));
     const Vec3 wide{box.radius + slack, box.radius + slack, box.radius + slack};
     const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
-    const PreparedTriangle::Reach* reaches = leafReaches.data() + node.firstItem;
-    for (CollisionTriangle* t : node.items) {
-        const PreparedTriangle::Reach& r = *reaches++;
-        if (!BoxesOverlap(sphereMin, sphereMax, r.min, r.max)) continue;
-        if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) continue;
-        t->visitStamp = box.visitStamp;
-        if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) continue;
-        if (contact) *contact = t;
-        return true;
+    const size_t count = node.items.size();
+    uint8_t pass[ReachColumns::Run];
+    for (size_t run = 0; run < count; run += ReachColumns::Run) {
+        const size_t n = std::min(ReachColumns::Run, count - run);
+        leafReaches.OverlapBox(node.firstItem + run, n, sphereMin, sphereMax, pass);
+        const bool touched = ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            CollisionTriangle* t = node.items[run + k];
+            if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) return false;
+            t->visitStamp = box.visitStamp;
+            if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) return false;
+            if (contact) *contact = t;
+            return true;
+        });
+        if (touched) return true;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "scene/collision/CollisionObject.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/PreparedTriangle.h"
+#include "scene/collision/ReachColumns.h"
 
 #include <cstdint>
 #include <vector>
@@ -91,7 +92,7 @@ private:
     std::vector<CollisionTriangle> triangleRecords;
     // Made with the tree: by triangle, and the reach of each leaf's triangles in leaf order.
     std::vector<PreparedTriangle> preparedTriangles;
-    std::vector<PreparedTriangle::Reach> leafReaches;
+    ReachColumns leafReaches;
     TriangleTreeNode root;
     uint64_t serial;
 };

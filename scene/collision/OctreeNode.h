@@ -3,6 +3,7 @@
 // an item straddling octant borders in every leaf it overlaps.
 #include "engine/core/Vec3.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,13 @@ struct OctreeNode {
     // kept by the build.
     Vec3 centre;
     float reachSquared = 0.0f;
-    // Each child's centre, half size (max - centre) and reachSquared, side by side, so that the
-    // walks test all eight without visiting them.
+    // Each child's centre, half size (max - centre) and reachSquared, in the node itself, so
+    // that the walks test the children without visiting them.
     struct ChildBox {
         Vec3 centre, half;
         float reachSquared = 0.0f;
     };
-    std::vector<ChildBox> childBoxes;
+    std::array<ChildBox, 8> childBoxes;
     // Where this leaf's items start in arrays of its owner that follow the leaves' item lists
     // one after another (a mesh keeps its triangles' reach so, for walks that read it in order).
     uint32_t firstItem = 0;
@@ -35,7 +36,6 @@ struct OctreeNode {
     void Clear() {
         items.clear();
         children.clear();
-        childBoxes.clear();
     }
     // Takes item out of every leaf that holds it; whether any did.
     bool Remove(const Item* item) {
@@ -121,13 +121,12 @@ size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool 
         node.children.push_back(std::move(child));
     }
     node.children.shrink_to_fit();
-    node.childBoxes.clear();
-    for (const auto& child : node.children) {
-        const Vec3& c = child->centre;
-        node.childBoxes.push_back(
-            {c, {child->max.x - c.x, child->max.y - c.y, child->max.z - c.z}, child->reachSquared});
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const OctreeNode<Item>& child = *node.children[i];
+        const Vec3& c = child.centre;
+        node.childBoxes[i] = {
+            c, {child.max.x - c.x, child.max.y - c.y, child.max.z - c.z}, child.reachSquared};
     }
-    node.childBoxes.shrink_to_fit();
     node.items.clear();
     node.items.shrink_to_fit();
     node.isLeaf = false;
