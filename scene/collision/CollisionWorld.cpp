@@ -150,10 +150,8 @@ void CollisionWorld::Remember(CollisionQueryCache& cache, const CollisionTreeNod
     cache.staticBuild = staticBuild;
 }
 
-bool CollisionWorld::Candidate(CollisionObject& o, const CollisionQuery& query) const {
-    if (!o.enabled || o.visitStamp == query.stamp) return false;
-    o.visitStamp = query.stamp;
-    return o.Passes(query.typeMask, query.flagFilter);
+bool CollisionWorld::Unvisited(const CollisionObject& o, const CollisionQuery& query) const {
+    return o.enabled && o.visitStamp != query.stamp && o.Passes(query.typeMask, query.flagFilter);
 }
 
 bool CollisionWorld::OverlapTest(CollisionQuery& query, CollisionResult& result) {
@@ -192,8 +190,10 @@ bool CollisionWorld::OverlapWalk(const CollisionTreeNode& node, CollisionQuery& 
         for (CollisionObject* o : node.items) {
             // A mesh overlap gives the shape a fresh stamp, so its own stamp cannot keep it
             // from meeting itself.
-            if (o == &shape || !Candidate(*o, query)) continue;
-            if (!SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius)) continue;
+            if (o == &shape || !Unvisited(*o, query) ||
+                !SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius))
+                continue;
+            o->visitStamp = query.stamp;
             const CollisionTriangle* contact = nullptr;
             if (!shape.Overlap(&query, *o, wantContact ? &contact : nullptr, query.flagFilter))
                 continue;
@@ -228,8 +228,10 @@ bool CollisionWorld::SphereWalk(const CollisionTreeNode& node, CollisionQuery& q
     bool found = false;
     if (node.isLeaf) {
         for (CollisionObject* o : node.items) {
-            if (!Candidate(*o, query)) continue;
-            if (!SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius)) continue;
+            if (!Unvisited(*o, query) ||
+                !SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius))
+                continue;
+            o->visitStamp = query.stamp;
             result.contacts.push_back({o, nullptr});
             result.hit = true;
             found = true;
@@ -280,10 +282,11 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
     if (node.isLeaf) {
         CollisionHit hit;
         for (CollisionObject* o : node.items) {
-            if (!Candidate(*o, query)) continue;
-            if (o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+            if (!Unvisited(*o, query) ||
+                o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
                                                                 query.length, o->worldCentre))
                 continue;
+            o->visitStamp = query.stamp;
             Vec3 point;
             if (!o->RayTest(query, point, hit, query.flagFilter)) continue;
             if (query.filter && !query.filter(query, *o, point, hit, query.filterData)) continue;
