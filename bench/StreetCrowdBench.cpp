@@ -6,9 +6,9 @@
 // counters give the share of the crowd that has left home and the town's static boxes; items
 // are NPC steps.
 #include "bench/MeshWorld.h"
+#include "bench/WanderingCrowd.h"
 #include "engine/core/Random.h"
 #include "scene/collision/CollisionBody.h"
-#include "tests/game/ai/AICharacterMoveNpc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,6 @@
 namespace {
 
 using move_fixture::MoveMachine;
-using move_fixture::MoveNpc;
 
 constexpr int CrowdSize = 500;
 constexpr uint32_t Cells = 71; // 2 x 71 x 71 = 10,082 triangles
@@ -89,21 +88,9 @@ void BM_StreetCrowdStep(benchmark::State& state) {
     Town town;
     MoveMachine machine;
     RandomSeed(7);
-    std::vector<std::unique_ptr<MoveNpc>> crowd;
-    for (int i = 0; i < CrowdSize; ++i) {
-        crowd.push_back(std::make_unique<MoveNpc>(machine));
-        MoveNpc& npc = *crowd.back();
-        npc.Place(Home(i));
-        npc.own.patrolRadius = PatrolRadius;
-        npc.goalKind = AICharacter::GoalWander;
-    }
-    for (auto _ : state) {
-        for (auto& npc : crowd) npc->Frame(0.1f);
-    }
-    int away = 0;
-    for (size_t i = 0; i < crowd.size(); ++i)
-        away += move_fixture::HorizontalDistance(crowd[i]->Position(), Home(int(i))) > 1.0f;
-    state.counters["away_share"] = double(away) / double(crowd.size());
+    WanderingCrowd crowd(machine, CrowdSize, Home, PatrolRadius);
+    for (auto _ : state) crowd.Step(0.1f);
+    state.counters["away_share"] = crowd.AwayShare();
     state.counters["static_boxes"] = double(town.props.size());
     state.SetItemsProcessed(state.iterations() * CrowdSize);
 }
