@@ -93,11 +93,14 @@ bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t, fl
     return walk.end.z <= height && height <= o.z;
 }
 
-// The largest magnitude among the components of the vectors.
+// The largest magnitude among the components of the vectors (a NaN is passed over).
 float Magnitude(std::initializer_list<Vec3> vectors) {
     float m = 0.0f;
-    for (const Vec3& v : vectors)
-        m = std::fmax(m, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+    auto take = [&m](float f) {
+        const float a = std::fabs(f);
+        m = a > m ? a : m;
+    };
+    for (const Vec3& v : vectors) take(v.x), take(v.y), take(v.z);
     return m;
 }
 

@@ -192,13 +192,14 @@ const CollisionTriangle* NearestFace(const CollisionBody& box, const CollisionOb
     Vec3NormalizeFast(u);
     float best = CollisionQuery::NoLength;
     const CollisionTriangle* found = nullptr;
-    auto facing = [&](const CollisionTriangle& t, Vec3& n) {
-        n = FaceNormal(*t.vertexA, *t.vertexB, *t.vertexC);
+    auto facing = [&](size_t i, Vec3& n) {
+        n = (*box.faces)[i].normal;
         return Dot(n, u) > 0.0f;
     };
-    for (const CollisionTriangle& t : *box.triangles) {
+    for (size_t i = 0; i < box.triangles->size(); ++i) {
+        const CollisionTriangle& t = (*box.triangles)[i];
         Vec3 n;
-        if (!facing(t, n)) continue;
+        if (!facing(i, n)) continue;
         const Vec3 p = Sub(l, Scale(n, Dot(n, l) - Dot(n, *t.vertexA)));
         const float d = DistanceSquared(l, p);
         if (PointInTriangle(*t.vertexA, *t.vertexB, *t.vertexC, p) && d < best) {
@@ -207,9 +208,10 @@ const CollisionTriangle* NearestFace(const CollisionBody& box, const CollisionOb
         }
     }
     if (found) return found;
-    for (const CollisionTriangle& t : *box.triangles) {
+    for (size_t i = 0; i < box.triangles->size(); ++i) {
+        const CollisionTriangle& t = (*box.triangles)[i];
         Vec3 n;
-        if (!facing(t, n)) continue;
+        if (!facing(i, n)) continue;
         const float d = DistanceSquared(NearestEdgePoint(t, l), l);
         if (d < best) {
             best = d;
