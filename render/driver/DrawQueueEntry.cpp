@@ -215,11 +215,15 @@ void GLES2Renderer::DrawQueueEntry(RenderItem* item, CompiledProgram* program, i
     GeometryBuffer* drawn = pass->IsFullScreen() ? quadGeometry : geometry;
     if (drawn) {
         drawn->BindAttributes(*pass->BoundParameters(), enabledAttributes, *program);
-        drawn->Draw();
     }
+    // Arrays stay enabled for the next draw, which mostly reads the same ones.
+    GpuStateCache::FlushVertexArrays();
+    if (drawn) drawn->Draw();
     if (geometry) triangleCount += geometry->drawCount / 3;
     ++drawCallCount;
-    for (int location : enabledAttributes) GLApi::DisableVertexAttribArray(GLuint(location));
+    for (int location : enabledAttributes)
+        if (GLuint(location) >= GpuStateCache::TrackedVertexArrays)
+            GLApi::DisableVertexAttribArray(GLuint(location));
 
     if (ownLight) {
         // Back to the scene's lights; a new version makes the next draw send them again.
