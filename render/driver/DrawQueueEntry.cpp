@@ -402,7 +402,7 @@ void GLES2Renderer::UploadUniforms(RenderItem* item, int passIndex, CompiledProg
         case SemanticDriverViewport:
             v[0] = float(viewport.left), v[1] = float(viewport.top);
             v[2] = float(viewport.Width()), v[3] = float(viewport.Height());
-            GLApi::Uniform4fv(location, 1, v);
+            SendVec4(u, v);
             break;
         case SemanticDriverViewportRatio:
             if (const RenderTargetBase* t = effectTargets[0]) {
@@ -425,13 +425,13 @@ void GLES2Renderer::UploadUniforms(RenderItem* item, int passIndex, CompiledProg
             }
             break;
         case SemanticDriverFrame:
-            GLApi::Uniform1i(location, int32_t(GetFrameNumber()));
+            SendInt(u, int32_t(GetFrameNumber()));
             break;
         case SemanticDriverTime:
-            GLApi::Uniform1f(location, time);
+            SendFloat(u, time);
             break;
         case SemanticDriverFracTime:
-            GLApi::Uniform1f(location, fracTime);
+            SendFloat(u, fracTime);
             break;
         default:
             break;
