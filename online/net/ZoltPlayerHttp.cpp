@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "online/net/Xhttp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -374,12 +375,23 @@ void ZoltPlayerHttp::TakeBodyBytes(const char* data, int length) {
 }
 
 void ZoltPlayerHttp::StepBody() {
-    memset(receiveBuffer, 0, sizeof(receiveBuffer));
-    int received = proxy->Recv(receiveBuffer, ReceiveBufferSize);
+    // A body of announced length is received straight into its place in the response, at most
+    // what it still lacks; the others pass through the receive buffer. Both read only the bytes
+    // that arrived, so nothing clears the buffer first.
+    const bool inPlace = framing == BodyFraming::Length && response && bodyCount < responseLength;
+    char* into = inPlace ? response.get() + bodyCount : receiveBuffer;
+    const int room =
+        inPlace ? std::min(ReceiveBufferSize, responseLength - bodyCount) : ReceiveBufferSize;
+    int received = proxy->Recv(into, room);
     if (received == ZoltProxy::NotReady) return;
     if (received == ZoltProxy::IoError) return Fail("ZoltPlayerHttp: receive failed\n");
     if (received == 0) return TakeClose();
-    TakeBodyBytes(receiveBuffer, received);
+    if (!inPlace) return TakeBodyBytes(receiveBuffer, received);
+    bodyCount += received;
+    if (bodyCount >= responseLength) {
+        bodyCount = responseLength;
+        Complete();
+    }
 }
 
 void ZoltPlayerHttp::TakeClose() {
