@@ -60,8 +60,22 @@ int ZoltPlayerHttp::GetRequestLength() {
 }
 
 void ZoltPlayerHttp::SetResponseData(char* /*data*/, int length) {
-    response.reset(length >= 0 ? new char[static_cast<size_t>(length) + 1]() : nullptr);
-    responseLength = length >= 0 ? length : 0;
+    if (length < 0) {
+        response.reset();
+        responseLength = 0;
+        return;
+    }
+    const size_t size = static_cast<size_t>(length) + 1;
+    if (spareResponse && spareResponseSize >= size) {
+        // The last request's storage, its pages already mapped, cleared as a new one would be.
+        response = std::move(spareResponse);
+        memset(response.get(), 0, size);
+    } else {
+        response.reset(new char[size]());
+        spareResponse.reset();
+        spareResponseSize = size;
+    }
+    responseLength = length;
 }
 
 void ZoltPlayerHttp::AppondResponseData(const char* data, int offset, int length) {
@@ -95,6 +109,7 @@ void ZoltPlayerHttp::Cancel() {
     if (proxy) proxy->Cancel();
     postBuffer.clear();
     response.reset();
+    spareResponse.reset();
     responseLength = 0;
     cancelled = true;
 }
@@ -121,7 +136,8 @@ void ZoltPlayerHttp::BeginRequest(std::string request, bool post) {
     collected.clear();
     chunks.reset();
     Start();
-    response.reset();
+    // The last response's storage is kept for this one's, which is mostly as long.
+    if (response) spareResponse = std::move(response);
     responseLength = 0;
 }
 
