@@ -6,6 +6,7 @@
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
+#include "bench/TwoCores.h"
 #include "engine/core/System.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/Renderer.h"
@@ -26,6 +27,7 @@ constexpr int MaxLoadFrames = 1000;
 constexpr int SettleSteps = 10;
 
 void BM_DemoLevelFrame(benchmark::State& state) {
+    if (!HasTwoCores(state, "Mesa's rasteriser")) return;
     char previous[PATH_MAX] = {};
     if (!getcwd(previous, sizeof previous) || chdir(TARNWICK_GAMEDATA_DIR) != 0)
         return state.SkipWithError("no game data folder; build the gamedata target");
