@@ -187,6 +187,39 @@ TEST_F(RenderQueueTest, AFrameDrawsOpaqueThenTestedThenBlendedFarToNear) {
     EXPECT_TRUE(Near(ReadPixel(28, 16), {128, 64, 64, AnyAlpha}, 8));
 }
 
+TEST_F(RenderQueueTest, VertexArraysStayEnabledFromDrawToDrawAndUnreadOnesGoOff) {
+    BuildFrame();
+    DrawFrame();
+    auto enabled = [](GLuint location) {
+        GLint on = 0;
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+        return on != 0;
+    };
+    // Positions (location 0) stay on; the textured background's coordinates went off for the
+    // items that do not read them.
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(1));
+
+    // Again: a frame starts from what it cannot know, so the background enables both arrays
+    // once; the coordinates go off after it, and positions are pointed once per buffer (the
+    // blended items share one) and never enabled again.
+    GLApi::ResetCounts();
+    DrawFrame();
+    EXPECT_EQ(GLApi::Count(GLApi::kEnableVertexAttribArray), 2u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDisableVertexAttribArray), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttribPointer), 4u);
+    EXPECT_TRUE(Near(ReadPixel(4, 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(ReadPixel(28, 16), {128, 64, 64, AnyAlpha}, 8));
+
+    // State set around the cache is sent again once the cache is told to forget.
+    glDisableVertexAttribArray(0);
+    GpuStateCache::ResetApplied();
+    DrawFrame();
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(Near(ReadPixel(4, 16), {255, 255, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A technique that binds the shader clock draws what the logic steps advanced it to.
 TEST_F(RenderQueueTest, TheShaderClockReachesTechniquesThatBindIt) {
     Item(MaterialOf("clock"), Quad(FullQuad));
