@@ -535,3 +535,32 @@ TEST_F(RenderQueueTest, AfterANewContextTheFrameReadsBackTheSame) {
     EXPECT_TRUE(Near(ReadPixel(4, 16), left, 0));
     EXPECT_TRUE(Near(ReadPixel(28, 16), right, 0));
 }
+
+TEST_F(RenderQueueTest, TheScreenAfterATargetPassTakesTheTurnedViewport) {
+    // A display turned a quarter: the screen's viewport is 16 wide and 32 tall, the pass before
+    // the screen's draws into a target of its own.
+    std::string offscreen = FlatTechnique("");
+    offscreen.insert(offscreen.find("<pass"), R"(<rendertargets><target name="_side" format="T8888"
+        width="8" height="8"/></rendertargets>)");
+    offscreen.insert(offscreen.find("<uniforms>"), "<rendertarget val='_side'/>");
+    bed.Write("side.xml", offscreen);
+    renderer->SetOrientation(1);
+    renderer->SetViewport({0, 0, Side, Side / 2});
+    Item(MaterialOf("side", 0xFFFF0000u), Quad(FullQuad));
+    Item(MaterialOf("opaque", 0xFF00FF00u), Quad(FullQuad));
+    renderer->BeginFrame();
+    renderer->Submit(items[0].get());
+    renderer->FlushQueue();
+    renderer->Submit(items[1].get());
+    renderer->FlushQueue();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    renderer->EndFrame();
+    EXPECT_EQ(viewport[2], Side / 2);
+    EXPECT_EQ(viewport[3], Side);
+    // The full quad covers the turned viewport: the left half of the screen is green, the right
+    // half stays as cleared.
+    GpuStateCache::BindFramebuffer(0);
+    EXPECT_TRUE(Near(ReadPixel(4, 28), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(ReadPixel(28, 4), {0, 0, 0, AnyAlpha}));
+}
