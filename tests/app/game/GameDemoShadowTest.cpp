@@ -2,8 +2,7 @@
 // engine's renderer on Mesa: the player's and the horse's shadows lie on the ground under them,
 // follow the player as the pad walks it, go with the rider into the saddle, and darken the
 // ground where they are drawn.
-#include "tests/app/game/DemoGameTest.h"
-#include "tests/support/GlTestBed.h"
+#include "tests/app/game/DemoDrawnTest.h"
 
 #include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
@@ -13,39 +12,31 @@
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelInstance.h"
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int Width = 960;
-constexpr int Height = 640;
 // The shadow floats this high over the ground point, against depth fighting.
 constexpr float Lift = 0.1f;
 // The pad's centre in HUD units and a push up it: the player walks up the street.
 constexpr int PadX = 150, PadY = 280, PadPush = 30, PadPointer = 0;
 // A channel this much darker counts as shadowed.
 constexpr int Darker = 24;
-// The frame's rows, counted from the bottom, that show the street before the camera.
-constexpr int GroundRows = Height * 2 / 5;
 
-class GameDemoShadowTest : public DemoGameTest {
+class GameDemoShadowTest : public DemoDrawnTest {
 protected:
-    bool StartDrawnPlay() {
-        game = &bed.Start(true);
-        GameStateStack::ChangeState(new GS_Continue());
-        for (int frames = 0; frames < MaxFrames; ++frames) {
-            if (dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent())) return true;
-            Frame();
-        }
-        return false;
-    }
-    static std::vector<uint8_t> ReadFrame() {
-        std::vector<uint8_t> pixels(size_t(Width) * Height * 4);
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+    // The frame's rows, counted from the bottom, that show the street before the camera.
+    static constexpr int GroundRows = Height * 2 / 5;
+
+    // Drawn play with the player and the saddled horse at hand.
+    void StartWithPlayerAndHorse() {
+        ASSERT_TRUE(gl.IsValid()) << gl.Error();
+        ASSERT_TRUE(StartDrawnPlay());
+        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+        horse = dynamic_cast<Vehicle*>(Named("Horse"));
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(horse, nullptr);
     }
     // Pixels of the ground before the camera (the frame's lower part, where the player and the
     // horse stand; above it the sky, the water's scroll and the windmill change by themselves)
@@ -76,16 +67,13 @@ protected:
         EXPECT_GT(root->GetScale().x, 0.2f) << who << ": the shadow has the character's width";
     }
 
-    GlTestBed gl{Width, Height};
+    Player* player = nullptr;
+    Vehicle* horse = nullptr;
 };
 
 TEST_F(GameDemoShadowTest, ThePlayersAndTheHorsesShadowsLieOnTheGroundUnderThem) {
-    ASSERT_TRUE(gl.IsValid()) << gl.Error();
-    ASSERT_TRUE(StartDrawnPlay());
-    auto* player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
-    auto* horse = dynamic_cast<Vehicle*>(Named("Horse"));
-    ASSERT_NE(player, nullptr);
-    ASSERT_NE(horse, nullptr);
+    StartWithPlayerAndHorse();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 10; ++i) Frame();
     ExpectOnTheGroundUnder(*player, "the player");
     ExpectOnTheGroundUnder(*horse, "the horse");
@@ -123,12 +111,8 @@ TEST_F(GameDemoShadowTest, ThePlayersAndTheHorsesShadowsLieOnTheGroundUnderThem)
 
 // Mounted, the rider's shadow goes (the horse's stays under both); off again, it is back.
 TEST_F(GameDemoShadowTest, TheRidersShadowGoesIntoTheSaddleAndComesBackOnFoot) {
-    ASSERT_TRUE(gl.IsValid()) << gl.Error();
-    ASSERT_TRUE(StartDrawnPlay());
-    auto* player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
-    auto* horse = dynamic_cast<Vehicle*>(Named("Horse"));
-    ASSERT_NE(player, nullptr);
-    ASSERT_NE(horse, nullptr);
+    StartWithPlayerAndHorse();
+    if (HasFatalFailure()) return;
     Frame();
     player->OnMounted(horse);
     for (int i = 0; i < 10; ++i) Frame();
