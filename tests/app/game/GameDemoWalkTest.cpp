@@ -30,8 +30,11 @@ constexpr int MaxRunFrames = 600;
 // The saddled horse, and the host's action and dismount keys.
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
 constexpr int ActionKey = 304, DismountKey = 305;
-// Two units before the office's front wall (its face at y 24.9).
+// Two units before the office's front wall (its face at y 24.9), at its door: the player comes
+// from the east and faces the cover west of the door.
 constexpr float BeforeWallX = -30.0f, BeforeWallY = 22.7f;
+// The frames of the last push that turn the player to the wall.
+constexpr int TurnFrames = 3;
 
 using GameDemoWalkTest = DemoGameplayTest;
 
@@ -169,7 +172,7 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
         Frame();
     }
     // A last short push turns the player to face the wall.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < TurnFrames; ++i) {
         AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY + 10.0f);
         Frame();
     }
