@@ -21,6 +21,8 @@ namespace {
 constexpr float Lift = 0.1f;
 // The pad's centre in HUD units and a push up it: the player walks up the street.
 constexpr int PadX = 150, PadY = 280, PadPush = 30, PadPointer = 0;
+// The vertices of one shadow quad.
+constexpr size_t QuadVertices = 4;
 // A channel this much darker counts as shadowed.
 constexpr int Darker = 24;
 
@@ -79,7 +81,8 @@ TEST_F(GameDemoShadowTest, ThePlayersAndTheHorsesShadowsLieOnTheGroundUnderThem)
     ExpectOnTheGroundUnder(*horse, "the horse");
     SceneBatch* batch = SceneBatch::GetInstance();
     ASSERT_NE(batch, nullptr);
-    EXPECT_EQ(batch->GetVertexCount(), 8u) << "two shadow quads near the camera are merged";
+    // Other characters near the camera may add theirs.
+    EXPECT_GE(batch->GetVertexCount(), 2 * QuadVertices) << "both shadow quads are merged";
     EXPECT_GT(batch->GetSubmittedBytes(), 0u);
 
     // Drawn, the shadows darken the ground: the same view with them hidden is lighter.
@@ -113,14 +116,16 @@ TEST_F(GameDemoShadowTest, ThePlayersAndTheHorsesShadowsLieOnTheGroundUnderThem)
 TEST_F(GameDemoShadowTest, TheRidersShadowGoesIntoTheSaddleAndComesBackOnFoot) {
     StartWithPlayerAndHorse();
     if (HasFatalFailure()) return;
-    Frame();
+    for (int i = 0; i < 10; ++i) Frame();
+    const size_t onFoot = SceneBatch::GetInstance()->GetVertexCount();
     player->OnMounted(horse);
     for (int i = 0; i < 10; ++i) Frame();
     ASSERT_TRUE(player->IsRiding());
     ASSERT_NE(player->shadowModel, nullptr);
     EXPECT_FALSE(player->shadowModel->visible);
     ExpectOnTheGroundUnder(*horse, "the ridden horse");
-    EXPECT_EQ(SceneBatch::GetInstance()->GetVertexCount(), 4u) << "only the horse's is merged";
+    EXPECT_EQ(SceneBatch::GetInstance()->GetVertexCount() + QuadVertices, onFoot)
+        << "the rider's quad is no longer merged";
 
     player->OnDismounted();
     for (int i = 0; i < 10; ++i) Frame();
