@@ -153,6 +153,7 @@ void Npc::UpdateStep(bool light) {
     } else {
         UpdateDistance();
     }
+    UpdateShadow();
     hitByFriendlyPlayer = 0;
     if (dying || dead) return;
     MarkDangerToPlayer();

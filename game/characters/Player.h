@@ -330,6 +330,9 @@ private:
     // The common record: progression, the horse, then inventory, weapons and health.
     void SaveProgress(WritableStream& stream);
     bool LoadProgress(Stream& stream);
+    // The log's record of where the player was saved or restored, and of its outfit and horse.
+    void LogPlacement(const char* what) const;
+    void LogOutfitAndHorse(const char* what, const PooledString& horse) const;
     void InstallAimController();
     void CountOutfitSlots();
     // The collection's death in the saddle for the mount's drive type; -1 none.

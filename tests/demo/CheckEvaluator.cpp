@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -28,6 +29,7 @@ std::string Bound(const char* measure, double found, double bound, bool atLeast)
 
 std::string CheckEvaluator::Failure(const ClaimCheck& check) {
     if (check.kind == "log" || check.kind == "nolog") return LogFailure(check);
+    if (check.kind == "near") return NearFailure(check);
     if (check.kind == "sound" || check.kind == "silent") return SoundFailure(check);
     return FrameFailure(check);
 }
@@ -106,24 +108,61 @@ std::string CheckEvaluator::SoundFailure(const ClaimCheck& check) {
     return Bound(what.c_str(), level, check.numbers[2], check.kind == "sound");
 }
 
-std::string CheckEvaluator::LogFailure(const ClaimCheck& check) {
-    auto found = logs.find(check.file);
+const std::vector<std::string>* CheckEvaluator::Log(const std::string& file) {
+    auto found = logs.find(file);
     if (found == logs.end()) {
-        std::ifstream in(folder + "/" + check.file);
-        if (!in) return check.file + " cannot be opened";
+        std::ifstream in(folder + "/" + file);
+        if (!in) return nullptr;
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        found = logs.emplace(check.file, std::move(lines)).first;
+        found = logs.emplace(file, std::move(lines)).first;
     }
-    std::regex pattern;
+    return &found->second;
+}
+
+namespace {
+
+// The check's pattern compiled into out; otherwise why it does not compile.
+std::string CompilePattern(const ClaimCheck& check, std::regex& out) {
     try {
-        pattern = std::regex(check.pattern);
+        out = std::regex(check.pattern);
     } catch (const std::regex_error& e) {
         return "the pattern does not compile: " + std::string(e.what());
     }
-    for (const std::string& line : found->second)
+    return "";
+}
+
+} // namespace
+
+std::string CheckEvaluator::LogFailure(const ClaimCheck& check) {
+    const std::vector<std::string>* lines = Log(check.file);
+    if (!lines) return check.file + " cannot be opened";
+    std::regex pattern;
+    if (std::string error = CompilePattern(check, pattern); !error.empty()) return error;
+    for (const std::string& line : *lines)
         if (std::regex_search(line, pattern))
             return check.kind == "log" ? "" : "a line matches: " + line;
-    return check.kind == "log" ? "no line of " + std::to_string(found->second.size()) + " matches"
-                               : "";
+    return check.kind == "log" ? "no line of " + std::to_string(lines->size()) + " matches" : "";
+}
+
+// The last line that matches names a point, its x and y the pattern's first two groups, within
+// the distance of the check's point.
+std::string CheckEvaluator::NearFailure(const ClaimCheck& check) {
+    const std::vector<std::string>* lines = Log(check.file);
+    if (!lines) return check.file + " cannot be opened";
+    std::regex pattern;
+    if (std::string error = CompilePattern(check, pattern); !error.empty()) return error;
+    if (pattern.mark_count() < 2) return "the pattern needs two groups, the point's x and y";
+    std::smatch last;
+    for (const std::string& line : *lines) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern)) last = match;
+    }
+    if (last.empty()) return "no line of " + std::to_string(lines->size()) + " matches";
+    const double x = std::strtod(last[1].str().c_str(), nullptr);
+    const double y = std::strtod(last[2].str().c_str(), nullptr);
+    const double distance = std::hypot(x - check.numbers[0], y - check.numbers[1]);
+    if (distance <= check.numbers[2]) return "";
+    return "the point (" + Number(x) + ", " + Number(y) + ") lies " + Number(distance) + " from (" +
+           Number(check.numbers[0]) + ", " + Number(check.numbers[1]) + ")";
 }

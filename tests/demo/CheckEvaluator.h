@@ -21,6 +21,9 @@ private:
     std::string FrameFailure(const ClaimCheck& check);
     std::string SoundFailure(const ClaimCheck& check);
     std::string LogFailure(const ClaimCheck& check);
+    std::string NearFailure(const ClaimCheck& check);
+    // The log's lines, read once; null when it cannot be opened.
+    const std::vector<std::string>* Log(const std::string& file);
     const FrameImage* Frame(const std::string& file, std::string& error);
 
     std::string folder;

@@ -29,8 +29,21 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// "near" takes the point and its distance before its pattern.
+constexpr size_t NearNumbers = 3;
+
 bool ReadCheck(std::istringstream& fields, ClaimCheck& check, std::string& reason) {
-    if (check.kind == "log" || check.kind == "nolog") {
+    if (check.kind == "near") {
+        for (size_t i = 0; i < NearNumbers; ++i) {
+            double number = 0.0;
+            if (!(fields >> number)) {
+                reason = "\"near\" takes 3 numbers and a pattern";
+                return false;
+            }
+            check.numbers.push_back(number);
+        }
+    }
+    if (check.kind == "log" || check.kind == "nolog" || check.kind == "near") {
         std::string rest;
         std::getline(fields, rest);
         check.pattern = Trimmed(rest);

@@ -8,10 +8,10 @@
 struct ClaimCheck {
     int line = 0;
     std::string file;            // under the run's folder
-    std::string kind;            // lit, dark, colour, has, ..., sound, silent, log, nolog
-    std::vector<double> numbers; // the region, colour, bounds and seconds, in table order
+    std::string kind;            // lit, dark, colour, has, ..., sound, silent, log, nolog, near
+    std::vector<double> numbers; // the region, colour, bounds, seconds or point, in table order
     std::string other;           // differs and matches: the other frame
-    std::string pattern;         // log and nolog
+    std::string pattern;         // log, nolog and near
 };
 
 struct Claim {

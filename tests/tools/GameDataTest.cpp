@@ -415,10 +415,13 @@ TEST(GameData, TheFirstLevelLoads) {
     // The quest's linker, two campsites, the lost-room door and the trip trigger with their
     // decos, ids and definitions; the player's definition and its revolver. The ground, the four
     // buildings and the second hitching post, and the collision objects of the ground, the
-    // buildings and the props; the trigger on the sheriff's doorstep.
-    EXPECT_EQ(scene.entities.GetCount(), 60u);
+    // buildings and the props; the trigger on the sheriff's doorstep; the blob shadows' material
+    // and the cover along the office's front.
+    EXPECT_EQ(scene.entities.GetCount(), 62u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
+    ASSERT_NE(scene.entities.FindById(730), nullptr); // the blob shadows' material
+    ASSERT_NE(scene.entities.FindById(148), nullptr); // the cover at the office
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));

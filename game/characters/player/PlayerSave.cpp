@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "world/LevelScene.h"
 
+#include <string>
+
 namespace {
 
 // The common record as read, applied only once it was read whole.
@@ -50,7 +52,20 @@ int Player::Save(WritableStream& stream) {
         return 1;
     }
     if (hooks.saveController) hooks.saveController(stream);
+    LogPlacement("saved");
     return Actor::Save(stream);
+}
+
+void Player::LogPlacement(const char* what) const {
+    const Vec3 at = GetNodePosition();
+    LogPrintf("Player: %s at (%.2f, %.2f, %.2f) %s", what, double(at.x), double(at.y), double(at.z),
+              IsRiding() ? "in the saddle" : "on foot");
+}
+
+void Player::LogOutfitAndHorse(const char* what, const PooledString& horse) const {
+    std::string outfit;
+    for (int32_t part : outfitParts) outfit += " " + std::to_string(part);
+    LogPrintf("Player: %s outfit%s, horse \"%s\"", what, outfit.c_str(), horse.c_str());
 }
 
 void Player::SaveProgress(WritableStream& stream) {
@@ -63,6 +78,7 @@ void Player::SaveProgress(WritableStream& stream) {
     const Entity* horse = levelDef ? levelDef->GetDefaultVehicle() : nullptr;
     const PooledString* horseName = horse ? horse->GetName() : nullptr;
     WritePooledString(stream, horseName ? *horseName : PooledString());
+    LogOutfitAndHorse("saved", horseName ? *horseName : PooledString());
     if (hooks.saveInventory) hooks.saveInventory(stream);
     SaveWeapons(stream);
     SaveHealth(stream);
@@ -81,6 +97,7 @@ bool Player::Load(Stream& stream) {
     CancelLeap();
     PublishPosition();
     Trigger::MarkReferencePoint(*this);
+    LogPlacement("restored");
     return loaded;
 }
 
@@ -118,6 +135,7 @@ bool Player::LoadProgress(Stream& stream) {
         levelDef->SetDefaultVehicle(
             scene && r.horse.Length() > 0 ? scene->entities.FindByName(r.horse) : nullptr);
     }
+    LogOutfitAndHorse("restored", r.horse);
     bool loaded = !hooks.loadInventory || hooks.loadInventory(stream);
     loaded = loaded && LoadWeapons(stream) && LoadHealth(stream);
     RebuildOutfitModel();

@@ -25,8 +25,9 @@ using player_step::SameRotation;
 namespace {
 
 constexpr int32_t IdleAction = 0;
-constexpr int32_t CoverEntryFirstAction = 20;
-constexpr int32_t CoverEntryLastAction = 24;
+// The cover step-out poses: uninterruptible, yet turned by the cover locomotion.
+constexpr int32_t StepOutFirstAction = 20;
+constexpr int32_t StepOutLastAction = 24;
 constexpr int32_t StandUpAction = 9;
 constexpr int32_t CameraHeadingAction = 22;
 constexpr int32_t RideShootAction = 49;
@@ -69,9 +70,9 @@ void Player::Update(uint32_t elapsedMs) {
     animFinished = m && m->player && m->player->finished;
 
     const ActorStateDef* s = currentState;
-    const bool coverEntry =
-        InStateActions(s, ActorStateDef::Cover, CoverEntryFirstAction, CoverEntryLastAction);
-    if (s && s->Has(ActorStateDef::NotInterruptible) && !coverEntry &&
+    const bool stepOut =
+        InStateActions(s, ActorStateDef::Cover, StepOutFirstAction, StepOutLastAction);
+    if (s && s->Has(ActorStateDef::NotInterruptible) && !stepOut &&
         !IsStateAction(s, ActorStateDef::Navigation, StandUpAction)) {
         // The state's animation leads: no weapon step and no locomotion this frame.
         UpdateAimPoint();

@@ -1,15 +1,12 @@
 // The demo's first level in play, drawn by the engine's renderer on Mesa: the follow camera
 // stands behind the player, the decos' models show in the frame and their animations move them
 // from one frame to the next.
-#include "tests/app/game/DemoGameTest.h"
-#include "tests/support/GlTestBed.h"
+#include "tests/app/game/DemoDrawnTest.h"
 
 #include "engine/core/System.h"
 #include "render/driver/GLES2Renderer.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "world/Deco.h"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +14,8 @@
 
 namespace {
 
-constexpr int Width = 960;
-constexpr int Height = 640;
-
-class GameDecoDrawTest : public DemoGameTest {
+class GameDecoDrawTest : public DemoDrawnTest {
 protected:
-    // The frame as RGBA bytes, bottom row first.
-    static std::vector<uint8_t> ReadFrame() {
-        std::vector<uint8_t> pixels(size_t(Width) * Height * 4);
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
     static int Drawn(const std::vector<uint8_t>& frame) {
         int count = 0;
         for (size_t i = 3; i < frame.size(); i += 4) count += frame[i] != 0 ? 1 : 0;
@@ -41,11 +29,6 @@ protected:
                          : 1;
         return count;
     }
-
-    // The game on the GL bed, through the continue state into play; false when play never came.
-    bool StartDrawnPlay() { return RunToPlay(true) > 0; }
-
-    GlTestBed gl{Width, Height};
 };
 
 TEST_F(GameDecoDrawTest, PlayDrawsTheDecosAndTheirAnimationsMoveThem) {

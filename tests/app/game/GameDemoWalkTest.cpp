@@ -2,7 +2,9 @@
 // look zone turn the view and keep it turned, and the pad's zone runs the player to the sheriff's
 // doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
 // With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
-// the held stick rides it away; the dismount key gets the rider off.
+// the held stick rides it away; the dismount key gets the rider off. Taking cover before the
+// office's front wall, the player glides onto the cover pose with the entry's animation, stays
+// there in cover, and leaves it again.
 #include "app/android/GlueState.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
@@ -28,6 +30,11 @@ constexpr int MaxRunFrames = 600;
 // The saddled horse, and the host's action and dismount keys.
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
 constexpr int ActionKey = 304, DismountKey = 305;
+// Two units before the office's front wall (its face at y 24.9), at its door: the player comes
+// from the east and faces the cover west of the door.
+constexpr float BeforeWallX = -30.0f, BeforeWallY = 22.7f;
+// The frames of the last push that turn the player to the wall.
+constexpr int TurnFrames = 3;
 
 using GameDemoWalkTest = DemoGameplayTest;
 
@@ -151,6 +158,60 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(player->IsRiding()) << "the dismount key gets the rider off";
     glueKeyboardEnabled.store(0);
+}
+
+TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
+    TouchManager* touches = TouchManager::GetInstance();
+    for (int i = 0; i < 30; ++i) Frame();
+    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+    Frame();
+    for (int frames = 0; frames < MaxRunFrames &&
+                         DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY) > 0.6f;
+         ++frames) {
+        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY);
+        Frame();
+    }
+    // A last short push turns the player to face the wall.
+    for (int i = 0; i < TurnFrames; ++i) {
+        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY + 10.0f);
+        Frame();
+    }
+    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    for (int i = 0; i < 15; ++i) Frame();
+    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.6f);
+
+    // The cover command, as the context button gives it (the demo's on-foot layout has no
+    // zone for that button).
+    ASSERT_NE(player->coverHint, nullptr) << "the wall ahead is offered as cover";
+    ASSERT_TRUE(player->TakeCover());
+    ASSERT_EQ(player->GetMoveMode(), Actor::ModeCover);
+    ASSERT_TRUE(player->enteringCover);
+    const Vec3 from = player->preCoverPosition, to = player->coverPosition;
+    const float way = std::hypot(to.x - from.x, to.y - from.y);
+    ASSERT_GT(way, 0.8f) << "the cover pose is at the wall, away from the player";
+
+    // The entry's frames carry the player from where it stood onto the pose, never back.
+    float last = way;
+    int between = 0, frames = 0;
+    for (; frames < 60 && player->enteringCover; ++frames) {
+        Frame();
+        const float left = DistanceTo(player->GetNodePosition(), to.x, to.y);
+        EXPECT_LE(left, last + 1e-3f) << "frame " << frames;
+        if (left > 0.1f * way && left < 0.9f * way) ++between;
+        last = left;
+    }
+    EXPECT_FALSE(player->enteringCover) << "the entry ends with its animation";
+    EXPECT_GE(between, 3) << "the player glides over several frames";
+    EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f);
+
+    // In cover the player stays on the pose.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(player->GetMoveMode(), Actor::ModeCover);
+    EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f) << "idle in cover";
+
+    player->ExitCover(true);
+    for (int i = 0; i < 60 && player->GetMoveMode() == Actor::ModeCover; ++i) Frame();
+    EXPECT_NE(player->GetMoveMode(), Actor::ModeCover) << "the exit leaves cover";
 }
 
 } // namespace
