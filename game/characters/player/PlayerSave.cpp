@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "world/LevelScene.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -64,7 +65,11 @@ void Player::LogPlacement(const char* what) const {
 
 void Player::LogOutfitAndHorse(const char* what, const PooledString& horse) const {
     std::string outfit;
-    for (int32_t part : outfitParts) outfit += " " + std::to_string(part);
+    char number[16];
+    for (int32_t part : outfitParts) {
+        snprintf(number, sizeof number, " %d", int(part));
+        outfit += number;
+    }
     LogPrintf("Player: %s outfit%s, horse \"%s\"", what, outfit.c_str(), horse.c_str());
 }
 
