@@ -523,8 +523,10 @@ void PlayerHud::DrawExperienceGain() {
     const int32_t alpha = font->GetAlpha();
     font->SetColor(XpGainColour);
     font->SetAlpha(int32_t((1.0f - progress) * OpaqueTextAlpha));
-    renderer->DrawString(text, bar.x + bar.width + XpGainGap,
-                         bar.y + bar.height / 2 - int32_t(progress * XpGainRise),
+    // The bar's place and size are layout units, twice the text's.
+    renderer->DrawString(text, int32_t(float(bar.x + bar.width) * HalfScale) + XpGainGap,
+                         int32_t((float(bar.y) + float(bar.height) * HalfScale) * HalfScale) -
+                             int32_t(progress * XpGainRise),
                          TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0, 0);
     font->SetAlpha(alpha);
     font->SetColor(colour);

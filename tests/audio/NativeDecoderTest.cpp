@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -264,5 +266,49 @@ TEST(NativeDecoder, TheDemoThemeSwitchesBetweenItsStates) {
     EXPECT_TRUE(play(63));
     EXPECT_EQ(music.PlayingSegment(), 0);
     EXPECT_TRUE(music.cursor->HasData());
+}
+
+// The largest change between two successive samples of one channel.
+int LargestStep(const std::vector<int16_t>& samples, int32_t channels, int16_t* last) {
+    int largest = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        int16_t& previous = last[i % size_t(channels)];
+        largest = std::max(largest, std::abs(int(samples[i]) - int(previous)));
+        previous = samples[i];
+    }
+    return largest;
+}
+
+// Played on through the playlists' own segment changes and both states' cross-fades, the
+// demo's theme never steps further between two samples than its highest tone does (a sine of
+// 550 Hz at 32 kHz moves by at most about 1300 a sample at full level): its cues lie on the
+// tones' zero crossings and its pre-rolls and tails fade.
+TEST(NativeDecoder, TheDemoThemeChangesSegmentsWithoutAClick) {
+    MusicCursor music(FileBytes(std::string(TARNWICK_GAMEDATA_DIR) + "/music/theme.snx"));
+    constexpr int32_t Channels = 2;
+    constexpr int MaxStep = 1800;
+    ASSERT_EQ(music.cursor->GetTrackParams().channels, Channels);
+    // The first block starts the music from silence, which is no segment change.
+    int16_t last[Channels] = {};
+    music.Decode(BlockFrames);
+    const std::vector<int16_t> first = music.Decode(1);
+    std::copy(first.begin(), first.end(), last);
+    std::vector<int32_t> segments;
+    int largest = 0;
+    // 8 s of exploration's two segments, then 4 s of action and 4 s of exploration again.
+    const auto play = [&](int32_t blocks) {
+        for (int32_t block = 0; block < blocks; ++block) {
+            largest = std::max(largest, LargestStep(music.Decode(BlockFrames), Channels, last));
+            if (segments.empty() || segments.back() != music.PlayingSegment())
+                segments.push_back(music.PlayingSegment());
+        }
+    };
+    play(250);
+    music.cursor->SetInteractiveMusicState("action");
+    play(125);
+    music.cursor->SetInteractiveMusicState("exploration");
+    play(125);
+    EXPECT_LE(largest, MaxStep);
+    EXPECT_GE(segments.size(), 8u) << "too few segment changes to tell";
 }
 } // namespace

@@ -30,7 +30,8 @@ std::string Bound(const char* measure, double found, double bound, bool atLeast)
 std::string CheckEvaluator::Failure(const ClaimCheck& check) {
     if (check.kind == "log" || check.kind == "nolog") return LogFailure(check);
     if (check.kind == "near") return NearFailure(check);
-    if (check.kind == "sound" || check.kind == "silent") return SoundFailure(check);
+    if (check.kind == "sound" || check.kind == "silent" || check.kind == "steps")
+        return SoundFailure(check);
     return FrameFailure(check);
 }
 
@@ -102,10 +103,16 @@ std::string CheckEvaluator::SoundFailure(const ClaimCheck& check) {
         }
         sound = std::move(loaded);
     }
+    const std::string seconds = "seconds " + Number(check.numbers[0]) + ".." +
+                                Number(check.numbers[1]) + " of " + Number(sound->Seconds());
+    if (check.kind == "steps") {
+        const int step = sound->LargestStep(check.numbers[0], check.numbers[1]);
+        return Bound(("largest step between samples in " + seconds).c_str(), step, check.numbers[2],
+                     false);
+    }
     const double level = sound->Rms(check.numbers[0], check.numbers[1]);
-    const std::string what = "level (RMS) of seconds " + Number(check.numbers[0]) + ".." +
-                             Number(check.numbers[1]) + " of " + Number(sound->Seconds());
-    return Bound(what.c_str(), level, check.numbers[2], check.kind == "sound");
+    return Bound(("level (RMS) of " + seconds).c_str(), level, check.numbers[2],
+                 check.kind == "sound");
 }
 
 const std::vector<std::string>* CheckEvaluator::Log(const std::string& file) {

@@ -18,7 +18,8 @@ const std::map<std::string, CheckShape>& Shapes() {
         {"lit", {5, false}},   {"dark", {5, false}},   {"colour", {8, false}},
         {"has", {9, false}},   {"lacks", {9, false}},  {"detail", {5, false}},
         {"plain", {5, false}}, {"differs", {5, true}}, {"matches", {5, true}},
-        {"sound", {3, false}}, {"silent", {3, false}}, {"size", {2, false}},
+        {"sound", {3, false}}, {"silent", {3, false}}, {"steps", {3, false}},
+        {"size", {2, false}},
     };
     return shapes;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -70,7 +71,7 @@ double WavSamples::Seconds() const {
     return rate > 0 ? double(samples.size()) / channels / rate : 0.0;
 }
 
-double WavSamples::Rms(double from, double to) const {
+std::pair<size_t, size_t> WavSamples::Window(double from, double to) const {
     const double length = Seconds();
     if (from < 0) from += length;
     if (to <= 0) to += length;
@@ -78,11 +79,24 @@ double WavSamples::Rms(double from, double to) const {
     to = std::clamp(to, 0.0, length);
     const size_t first = size_t(from * rate) * size_t(channels);
     const size_t last = std::min(samples.size(), size_t(to * rate) * size_t(channels));
-    if (last <= first) return 0.0;
+    return {first, std::max(first, last)};
+}
+
+double WavSamples::Rms(double from, double to) const {
+    const auto [first, last] = Window(from, to);
+    if (last == first) return 0.0;
     double sum = 0.0;
     for (size_t i = first; i < last; ++i) {
         const double v = samples[i] / FullScale;
         sum += v * v;
     }
     return std::sqrt(sum / double(last - first));
+}
+
+int WavSamples::LargestStep(double from, double to) const {
+    const auto [first, last] = Window(from, to);
+    int largest = 0;
+    for (size_t i = first + size_t(channels); i < last; ++i)
+        largest = std::max(largest, std::abs(int(samples[i]) - int(samples[i - size_t(channels)])));
+    return largest;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/StateDataRegistry.h"
 #include "engine/core/TextTable.h"
+#include "game/characters/HudLayoutRecords.h"
 #include "game/characters/actor/ActorStateCollection.h"
 #include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
@@ -211,6 +212,103 @@ TEST(GameData, TheOnFootHudPlacesTheMinimapOnTheControlsSheet) {
         EXPECT_GT(bounds.bottom, bounds.top) << frame;
     }
     EXPECT_GT(sheet.GetAnimLength(GuiMapView::ArrowAnimation), 0);
+}
+
+namespace {
+
+// One HUD layout of the "gui" pack, parsed.
+bool LoadHudLayout(const char* entry, InterfaceLevel* layout) {
+    DataPack pack;
+    if (!pack.Open(GameFile("gui"))) return false;
+    MemLinkStream* stream = pack.OpenEntry(pack.FindEntry(entry));
+    const bool parsed = stream && layout->Parse(*stream);
+    pack.CloseEntry();
+    return parsed;
+}
+
+bool FrameDraws(GlesSprite& sheet, int32_t frame) {
+    SpriteRect bounds{};
+    sheet.ComputeFrameBounds(&bounds, frame);
+    return bounds.right > bounds.left && bounds.bottom > bounds.top;
+}
+
+} // namespace
+
+// Every control the player's HUD draws from a layout record is a sprite record of the controls
+// sheet whose frame (or animation's first frame) shows something, and none shows the pad's base
+// or knob, which the HUD paints at the stick.
+TEST(GameData, EveryHudControlRecordShowsAPictureOfItsOwn) {
+    using namespace hud_records;
+    constexpr int32_t PadBaseFrame = 0, PadKnobFrame = 6;
+    constexpr int32_t SpriteWord = 5, FrameWord = 6, AnimWord = 7;
+    struct Layout {
+        const char* entry;
+        std::vector<int32_t> records;
+    };
+    const Layout layouts[] = {
+        {"GUI_LEVEL1.LEVEL",
+         {PanelRecord,
+          MapPressedRecord,
+          WeaponSelectorRecord,
+          BagRecord,
+          BagPressedRecord,
+          BagSubPageRecord,
+          BagSubPagePressedRecord,
+          PromotionRecord,
+          PromotionPressedRecord,
+          PauseRecord,
+          PausePressedRecord,
+          ActionRecord,
+          ActionPressedRecord,
+          AimRecord,
+          AimPressedRecord,
+          HorseCallRecord,
+          HorseCallPressedRecord,
+          WeaponFrameRecord,
+          WeaponIconRecord,
+          FireRecord,
+          FireKickRecord,
+          FirePressedRecord,
+          TabOneRecord,
+          PanelExtraRecord,
+          HeartRecord,
+          hud_records::LevelRecord}},
+        {"GUI_LEVEL2.LEVEL",
+         {BoostRecord, BoostPressedRecord, RidingWeaponIconRecord, RidingAimRecord,
+          RidingAimPressedRecord, RidingFireRecord, RidingFireKickRecord, RidingFirePressedRecord,
+          RidingWeaponFrameRecord, StaminaFrameRecord, HorseIconRecord, StaminaFrameRecord2,
+          StaminaFillRecord, DismountRecord, DismountPressedRecord}},
+        {"GUI_LEVEL5.LEVEL", {TurretFireRecord, TurretFireKickRecord, TurretFirePressedRecord}},
+    };
+    GlesSprite sheet;
+    ASSERT_TRUE(LoadSheet("ui_controls", &sheet));
+    for (const Layout& layout : layouts) {
+        InterfaceLevel hud;
+        ASSERT_TRUE(LoadHudLayout(layout.entry, &hud)) << layout.entry;
+        for (int32_t r : layout.records) {
+            ASSERT_GT(hud.GetRecordCount(), r) << layout.entry;
+            EXPECT_EQ(hud.GetType(r), InterfaceLevel::SpriteRecord) << layout.entry << " " << r;
+            EXPECT_STREQ(SpriteBank::Names[hud.GetWord(r, SpriteWord) + 1], "ui_controls");
+            const int32_t anim = hud.GetWord(r, AnimWord);
+            const int32_t frame =
+                anim >= 0 ? sheet.GetAnimFrameIndex(anim, 0) : hud.GetWord(r, FrameWord);
+            EXPECT_TRUE(FrameDraws(sheet, frame)) << layout.entry << " " << r << " " << frame;
+            EXPECT_NE(frame, PadBaseFrame) << layout.entry << " " << r;
+            EXPECT_NE(frame, PadKnobFrame) << layout.entry << " " << r;
+        }
+    }
+    // The frames the HUD picks itself: the pad, the bars, the heart, the idle faces, the bag in
+    // each language, the hit indicators after their record's frame, the stamina's cap, the
+    // crosshair, the arrows and the horse's exhausted and fresh animations.
+    InterfaceLevel onFoot;
+    ASSERT_TRUE(LoadHudLayout("GUI_LEVEL1.LEVEL", &onFoot));
+    std::vector<int32_t> frames = {PadBaseFrame, PadKnobFrame, 150, 151, 152, 155, 156, 157,
+                                   52,           268,          111, 113, 170, 201, 154, 44};
+    for (int32_t language = 0; language < 10; ++language) frames.push_back(257 + language);
+    for (int32_t d = 1; d <= 4; ++d)
+        frames.push_back(onFoot.GetWord(HitIndicatorRecord, FrameWord) + d);
+    for (int32_t anim : {41, 42}) frames.push_back(sheet.GetAnimFrameIndex(anim, 0));
+    for (int32_t frame : frames) EXPECT_TRUE(FrameDraws(sheet, frame)) << frame;
 }
 
 TEST(GameData, TheSecondMenuSheetHoldsThePopupFacesAndThePageDots) {

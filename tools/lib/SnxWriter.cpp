@@ -203,10 +203,20 @@ std::vector<int16_t> SnxToneSamples(const SnxDescription::Tone& tone, int channe
                                     uint32_t sampleRate) {
     std::vector<int16_t> samples;
     samples.reserve(size_t(tone.frames) * size_t(channels));
+    // With an entry and an exit cue, the pre-roll before the entry rises from silence and the
+    // tail after the exit falls back to it, so a layer that starts early or plays on past its
+    // exit begins and ends without a step.
+    const bool shaped = tone.cues.size() >= 2;
+    const int32_t entry = shaped ? tone.cues[0] : 0;
+    const int32_t exit = shaped ? tone.cues[1] : tone.frames;
     for (int32_t frame = 0; frame < tone.frames; ++frame) {
+        double gain = 1;
+        if (frame < entry) gain = double(frame) / entry;
+        if (frame > exit) gain = double(tone.frames - 1 - frame) / (tone.frames - 1 - exit);
         const double phase = 2 * std::numbers::pi * tone.hertz * frame / double(sampleRate);
         for (int channel = 0; channel < channels; ++channel)
-            samples.push_back(int16_t(std::lround(ToneAmplitude * std::sin(phase + channel))));
+            samples.push_back(
+                int16_t(std::lround(gain * ToneAmplitude * std::sin(phase + channel))));
     }
     return samples;
 }

@@ -89,7 +89,9 @@ struct SnxDescription {
     std::vector<SnxWriter::Transition> transitions;
 };
 
-// The interleaved 16-bit frames a tone's segment holds before coding.
+// The interleaved 16-bit frames a tone's segment holds before coding: with two cues or more,
+// rising from silence to the first (the entry) and falling to silence after the second (the
+// exit), so that cues on the tone's rising zero crossings make a segment change seamless.
 std::vector<int16_t> SnxToneSamples(const SnxDescription::Tone& tone, int channels,
                                     uint32_t sampleRate);
 std::vector<uint8_t> BuildSnx(const SnxDescription& description);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t ShownMs = 2000;
 constexpr int32_t BarYellow = 6;
+// The gain starts this near the bar's right end (text units).
+constexpr int32_t NearBar = 10;
 
 using HudExperienceGainTest = DemoGameplayTest;
 
@@ -23,8 +25,15 @@ TEST_F(HudExperienceGainTest, AGainShowsBesideTheBarRisingAndFadingForTwoSeconds
     player->AddExperience(30, false);
     const auto first = DrawnInNextFrame("+30 XP");
     ASSERT_TRUE(first.has_value()) << "drawn in the next frame";
+    // The bar is placed and sized in layout units, twice the text's.
     const AnimatedGauge& bar = controller->experienceGauge;
-    EXPECT_GT(first->x, bar.x + bar.width) << "right of the bar";
+    ASSERT_GT(bar.width, 0) << "the bar has its frames";
+    ASSERT_GT(bar.height, 0);
+    const int32_t barRight = (bar.x + bar.width) / 2;
+    EXPECT_GT(first->x, barRight) << "right of the bar";
+    EXPECT_LE(first->x, barRight + NearBar) << "at its end";
+    EXPECT_GE(first->y, bar.y / 2) << "level with the bar";
+    EXPECT_LE(first->y, (bar.y + bar.height) / 2 + 1);
     EXPECT_EQ(first->colour, BarYellow);
     EXPECT_EQ(first->font, AnimatedGauge::LabelFont);
 
