@@ -1,16 +1,11 @@
 // An AI character sent to drive the demo's horse, driven by Game frames: it gets on by the
 // mount animation at the horse's nearest mount point and takes the saddle when the animation
 // ends, not at once.
-#include "engine/core/StateDataRegistry.h"
-#include "game/ai/Npc.h"
 #include "game/ai/NpcAiController.h"
-#include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
-#include "game/characters/actor/ActorStateDef.h"
-#include "scene/animation/AnimatedModelInstance.h"
 #include "scene/collision/CollisionBody.h"
-#include "scene/models/ModelManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
+#include "tests/app/game/DemoNpc.h"
 
 namespace {
 
@@ -20,22 +15,6 @@ constexpr int32_t LastMountAction = 83;
 
 class GameDriverMountTest : public DemoGameplayTest {
 protected:
-    // A character of the level in the player's model and machine, beside the horse.
-    struct Driver : Npc {
-        Driver() {
-            def.walkSpeedFactor = def.runSpeed = 1.0f;
-            def.turnSpeed = 360.0f;
-            definition = &def;
-            SetModel(dynamic_cast<AnimatedModelInstance*>(
-                ModelManager::GetInstance()->CreateInstance(PooledString("player.zor"))));
-            const StateDataRegistry* registry = StateDataRegistry::GetInstance();
-            InitStateMachine(registry ? registry->FindMachine(PooledString("player")) : nullptr);
-            SetStateByLabel(PooledString("Idle"));
-            ai.Init(this);
-        }
-        NPCDef def;
-    };
-
     bool PlaysAMountAction(const Actor& who) const {
         for (int32_t action = FirstMountAction; action <= LastMountAction; ++action)
             if (who.IsPlayingAction(action)) return true;
@@ -49,16 +28,13 @@ TEST_F(GameDriverMountTest, AnAiDriverGetsOnByTheMountAnimationAndSitsWhenItEnds
     auto* horse = dynamic_cast<Vehicle*>(Named("Horse"));
     ASSERT_NE(horse, nullptr);
     ASSERT_EQ(horse->driver, nullptr);
-    auto* driver = new Driver();
-    ASSERT_NE(driver->GetModel(), nullptr);
-    ASSERT_NE(driver->stateCollection, nullptr);
     const Vec3 at = *horse->GetPosition();
     // Within the horse's reach already: the walk there is the approach's own test.
     ASSERT_NE(horse->capsuleBody, nullptr);
     const float reach = horse->capsuleBody->radius;
-    driver->SetTransform(Vec3{at.x + 0.5f * reach, at.y, at.z}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
-    World::GetInstance()->AddNpc(driver);
-    driver->SetUpdating(true);
+    auto* driver = new DemoNpc(Vec3{at.x + 0.5f * reach, at.y, at.z});
+    ASSERT_NE(driver->GetModel(), nullptr);
+    ASSERT_NE(driver->stateCollection, nullptr);
     driver->StartDriving(horse);
     EXPECT_EQ(driver->ai.state, NpcAiController::StateStartDriving);
 
