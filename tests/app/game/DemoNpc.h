@@ -21,6 +21,7 @@ struct DemoNpc : Npc {
         InitStateMachine(registry ? registry->FindMachine(PooledString("player")) : nullptr);
         SetStateByLabel(PooledString("Idle"));
         ai.Init(this);
+        WeaponHandler::SetOwner(this);
         SetTransform(at, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
         World::GetInstance()->AddNpc(this);
         SetUpdating(true);
