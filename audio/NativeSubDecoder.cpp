@@ -273,6 +273,9 @@ void NativeSubDecoder::StartOutgoing(const TransitionRule* rule) {
     PlaybackLayer& out = state.outgoing;
     CopyLayer(state.main, out);
     out.role = OutgoingLayerRole;
+    // The rule's tail holds without a fade-out too: the old segment then plays on to its last
+    // frame at full gain instead of stopping at its exit cue.
+    if (rule) out.tail = rule->tail;
     int64_t length = rule ? Frames(rule->fadeOutLength) : 0;
     if (length <= 0) {
         out.ClearFade();
@@ -280,7 +283,6 @@ void NativeSubDecoder::StartOutgoing(const TransitionRule* rule) {
         out.state = LayerLastPass;
         return;
     }
-    out.tail = rule->tail;
     int64_t cue = 0;
     switch (rule->syncKind) {
     case ImmediateSync:

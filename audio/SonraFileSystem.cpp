@@ -3,6 +3,9 @@
 #include "audio/SonraArchive.h"
 #include "audio/SonraFileIOHooks.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace {
 constexpr int32_t Ok = 0;
 constexpr int32_t FailedResult = -1;
@@ -24,13 +27,18 @@ SonraFileHandle* SonraFileSystem::OpenArchiveEntry(const std::string& path, int3
 
 SonraFileHandle* SonraFileSystem::Open(const char* name, int32_t modeCode) {
     if (!name) return nullptr;
-    const std::string path = (pathStack.empty() ? std::string() : pathStack.back()) + name;
+    // Built in one allocation and handed to the handle: a cached sound opens its file for
+    // every play.
+    const std::string_view prefix = pathStack.empty() ? std::string_view() : pathStack.back();
+    std::string path;
+    path.reserve(prefix.size() + strlen(name));
+    path.append(prefix).append(name);
     if (archive && archiveFirst) {
         if (SonraFileHandle* entry = OpenArchiveEntry(path, modeCode)) return entry;
     }
     const SonraFileIOHooks& io = SonraFileIO();
     if (FILE* file = io.open ? io.open(path.c_str(), modeCode) : nullptr)
-        return new SonraFileHandle(path, file);
+        return new SonraFileHandle(std::move(path), file);
     if (archive && !archiveFirst) return OpenArchiveEntry(path, modeCode);
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // their locomotion (goal, move action and capsule move with its blocked-move report) for 100 and
 // 500 NPCs, and the line-of-sight probe of a chase.
 #include "bench/MeshWorld.h"
+#include "bench/WanderingCrowd.h"
 #include "engine/core/Random.h"
 #include "tests/game/ai/AICharacterMoveNpc.h"
 
@@ -41,22 +42,9 @@ void BM_WanderingNpcs(benchmark::State& state) {
     MeshWorld level(Hills(), "hills");
     MoveMachine machine;
     RandomSeed(3);
-    std::vector<std::unique_ptr<MoveNpc>> crowd;
-    for (int i = 0; i < int(state.range(0)); ++i) {
-        crowd.push_back(std::make_unique<MoveNpc>(machine));
-        MoveNpc& npc = *crowd.back();
-        npc.Place(Home(i));
-        npc.own.patrolRadius = PatrolRadius;
-        npc.goalKind = AICharacter::GoalWander;
-    }
-    for (auto _ : state) {
-        for (auto& npc : crowd) npc->Frame(0.1f);
-    }
-    // The share of the crowd away from home at the end shows that it wanders.
-    int away = 0;
-    for (size_t i = 0; i < crowd.size(); ++i)
-        away += move_fixture::HorizontalDistance(crowd[i]->Position(), Home(int(i))) > 1.0f;
-    state.counters["away_share"] = double(away) / double(crowd.size());
+    WanderingCrowd crowd(machine, int(state.range(0)), Home, PatrolRadius);
+    for (auto _ : state) crowd.Step(0.1f);
+    state.counters["away_share"] = crowd.AwayShare();
     // One iteration is one step of the whole crowd; items are NPC steps.
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -16,11 +16,16 @@ inline float Height(uint32_t c, uint32_t r) {
     return 6.0f * std::sin(float(c) * 0.11f) * std::cos(float(r) * 0.07f);
 }
 
-// Point i of a deterministic spread over the terrain, at height z.
-inline Vec3 Probe(int i, float z) {
+// Point i of a deterministic spread over a square terrain of the given extent, at height z.
+inline Vec3 ProbeOver(int64_t i, float z, float extent) {
     const float u = std::fmod(float(i) * 0.618034f, 1.0f),
                 v = std::fmod(float(i) * 0.414214f, 1.0f);
-    return {(u * 0.9f + 0.05f) * Extent, (v * 0.9f + 0.05f) * Extent, z};
+    return {(u * 0.9f + 0.05f) * extent, (v * 0.9f + 0.05f) * extent, z};
+}
+
+// Point i of the spread over this terrain.
+inline Vec3 Probe(int i, float z) {
+    return ProbeOver(i, z, Extent);
 }
 
 } // namespace terrain

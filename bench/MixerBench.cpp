@@ -2,10 +2,11 @@
 // resampled, mono with the 3D gains or stereo) at 1, 8, 32 and 64 voices in 1024-frame blocks,
 // and the share of a block's 32 ms that the mix takes. Beside it, on the same 32 mono 3D voices
 // of 22.05 kHz sound: OpenAL Soft's software mixer on a loopback device with its linear
-// resampler; libsamplerate's SRC_LINEAR and speexdsp at quality 0 resampling the same data; and a
-// plain float loop as a floor.
+// resampler, without its limiter and dither (the mixer has neither); libsamplerate's SRC_LINEAR and
+// speexdsp at quality 0 resampling the same data; and a plain float loop as a floor.
 #include "audio/SonraMixingSource.h"
 #include "bench/OpenALLoopback.h"
+#include "bench/PeerRatio.h"
 #include "tests/support/CaptureDriver.h"
 #include "tests/support/SineGenerator.h"
 
@@ -99,7 +100,7 @@ BENCHMARK(BM_Mixer)->ArgsProduct({{0, 1, 2, 3}, {1, 8, 32, 64}});
 
 // OpenAL Soft rendering 32 looping mono 3D voices into a loopback device.
 void BM_OpenALSoftMixer(benchmark::State& state) {
-    OpenALLoopback loopback(32000);
+    OpenALLoopback loopback(32000, OpenALLoopback::Output::Plain);
     if (!loopback.Open()) {
         state.SkipWithError("no OpenAL loopback device");
         return;
@@ -220,3 +221,8 @@ void BM_PlainFloatLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFloatLoop);
 } // namespace
+
+// The 32 mono 3D voices at 22.05 kHz, the same work on both sides.
+int main(int argc, char** argv) {
+    return RunWithPeerRatios(argc, argv, {{"BM_Mixer/2/32", "BM_OpenALSoftMixer"}});
+}

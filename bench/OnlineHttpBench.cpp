@@ -6,6 +6,9 @@
 #include "online/platform/SSEncDec.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include "bench/PeerRatio.h"
+#include "bench/TwoCores.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <gloox/base64.h>
@@ -85,6 +88,7 @@ void BM_CurlMultiPerformWaiting(benchmark::State& state) {
 BENCHMARK(BM_CurlMultiPerformWaiting);
 
 void BM_FetchOurs(benchmark::State& state) {
+    if (!HasTwoCores(state, "the loopback server")) return;
     ResolveToLoopback();
     LoopbackHttpServer server;
     std::string reply = LoopbackHttpServer::Response(
@@ -116,6 +120,7 @@ size_t Discard(char*, size_t size, size_t count, void* total) {
 }
 
 void BM_FetchCurl(benchmark::State& state) {
+    if (!HasTwoCores(state, "the loopback server")) return;
     LoopbackHttpServer server;
     std::string reply = LoopbackHttpServer::Response(
         200, "OK", std::string(static_cast<size_t>(state.range(0)), 'b'));
@@ -186,3 +191,11 @@ void BM_GlooxBase64Decode4K(benchmark::State& state) {
 BENCHMARK(BM_GlooxBase64Decode4K);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return RunWithPeerRatios(argc, argv,
+                             {{"BM_IdleUpdateRequest", "BM_CurlMultiPerformIdle"},
+                              {"BM_WaitingUpdateRequest", "BM_CurlMultiPerformWaiting"},
+                              {"BM_FetchOurs/100000", "BM_FetchCurl/100000"},
+                              {"BM_FetchOurs/1000000", "BM_FetchCurl/1000000"}});
+}

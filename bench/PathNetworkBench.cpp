@@ -6,6 +6,8 @@
 #include "game/ai/paths/PathNode.h"
 #include "tests/game/ai/paths/PathLevel.h"
 
+#include "bench/PeerRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
@@ -211,3 +213,11 @@ void BuildLinksAndGroupUrbanNodes(benchmark::State& state) {
 BENCHMARK(BuildLinksAndGroupUrbanNodes)->Apply(Sides)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    std::vector<PeerPair> pairs;
+    for (const char* side : {"10", "32", "100"})
+        pairs.push_back({std::string("FindPathNodes/side:") + side,
+                         std::string("BoostAstarSearch/side:") + side});
+    return RunWithPeerRatios(argc, argv, std::move(pairs));
+}

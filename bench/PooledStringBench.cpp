@@ -3,6 +3,8 @@
 #include "engine/core/PooledString.h"
 #include "engine/core/StringPool.h"
 
+#include "bench/PeerRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -57,8 +59,11 @@ public:
 private:
     void FoldInto(const char* text) {
         buffer.clear();
-        for (; *text; ++text)
-            buffer.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*text))));
+        // ASCII folded inline, as the pool folds: only A..Z change.
+        for (; *text; ++text) {
+            const char c = *text;
+            buffer.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+        }
     }
 
     Lock lock;
@@ -207,3 +212,10 @@ void SetCompare(benchmark::State& state) {
 BENCHMARK(SetCompare);
 
 } // namespace
+
+// The pool takes a lock, so its fair peer is the set behind a mutex.
+int main(int argc, char** argv) {
+    return RunWithPeerRatios(argc, argv,
+                             {{"PoolInternExisting", "SetInternExisting<std::mutex>"},
+                              {"PoolInternCaseVariant", "SetInternCaseVariant<std::mutex>"}});
+}

@@ -21,6 +21,9 @@
 #include "render/effects/Technique.h"
 #include "render/effects/TechniqueRegistry.h"
 
+#include "bench/PeerRatio.h"
+#include "bench/TwoCores.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -109,6 +112,7 @@ struct Frame {
 };
 
 void BM_QueueFrame(benchmark::State& state) {
+    if (!HasTwoCores(state, "Mesa's rasteriser")) return;
     World& world = TheWorld();
     if (!world.renderer) return state.SkipWithError("no renderer on an EGL surface");
     const int count = int(state.range(0));
@@ -136,6 +140,7 @@ BENCHMARK(BM_QueueFrame)->Args({500, 1})->Args({2000, 1})->Args({500, 2})->Args(
 // The same items with everything set for every draw: program, both uniforms, blend state,
 // attribute and draw, in submission order.
 void BM_SetEverythingFrame(benchmark::State& state) {
+    if (!HasTwoCores(state, "Mesa's rasteriser")) return;
     World& world = TheWorld();
     if (!world.renderer) return state.SkipWithError("no renderer on an EGL surface");
     const int count = int(state.range(0));
@@ -230,3 +235,11 @@ void BM_UploadUniformsPerEntry(benchmark::State& state) {
 BENCHMARK(BM_UploadUniformsPerEntry);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    std::vector<PeerPair> pairs;
+    for (const char* args : {"500/1", "2000/1", "500/2", "2000/2"})
+        pairs.push_back(
+            {std::string("BM_QueueFrame/") + args, std::string("BM_SetEverythingFrame/") + args});
+    return RunWithPeerRatios(argc, argv, std::move(pairs));
+}

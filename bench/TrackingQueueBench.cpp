@@ -9,6 +9,8 @@
 #include "tests/online/tracking/TrackingServiceStandIn.h"
 #include "tools/lib/TrackingQueueWriter.h"
 
+#include "bench/PeerRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,7 +62,7 @@ void BM_PushEvent(benchmark::State& state) {
     manager.ClearQueuedEvents();
     state.SetItemsProcessed(state.iterations() * EventsPerRound);
 }
-BENCHMARK(BM_PushEvent)->Arg(100)->Arg(200);
+BENCHMARK(BM_PushEvent)->Arg(20)->Arg(200)->Arg(2000);
 
 // The same texts appended to a deque of strings.
 void BM_PushEventDequePeer(benchmark::State& state) {
@@ -74,7 +76,7 @@ void BM_PushEventDequePeer(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * EventsPerRound);
 }
-BENCHMARK(BM_PushEventDequePeer)->Arg(100)->Arg(200);
+BENCHMARK(BM_PushEventDequePeer)->Arg(20)->Arg(200)->Arg(2000);
 
 // A main queue file of 100 loaded records and a backlog of range(0) MB behind them.
 void WriteQueueFile(const std::string& path, int64_t backlogMb) {
@@ -247,3 +249,13 @@ void BM_IdleRewriteLongestStep(benchmark::State& state) {
 BENCHMARK(BM_IdleRewriteLongestStep)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return RunWithPeerRatios(argc, argv,
+                             {{"BM_PushEvent/20", "BM_PushEventDequePeer/20"},
+                              {"BM_PushEvent/200", "BM_PushEventDequePeer/200"},
+                              {"BM_PushEvent/2000", "BM_PushEventDequePeer/2000"},
+                              {"BM_UpdateSaveFile/1", "BM_PlainCopyPeer/1"},
+                              {"BM_UpdateSaveFile/10", "BM_PlainCopyPeer/10"},
+                              {"BM_UpdateSaveFile/50", "BM_PlainCopyPeer/50"}});
+}

@@ -192,6 +192,7 @@ const char* HudNotificationQueue::GetShownText() const {
 void HudNotificationQueue::Draw() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!current || !page || (menus && menus->IsMenuOpen())) return;
+    if (playShowsOwnText && playShowsOwnText()) return;
     const float a = OpacityAt(shownMs);
     SpriteBank* bank = SpriteBank::GetInstance();
     GlesSprite* banner = bank ? bank->GetSprite(BannerEntry) : nullptr;

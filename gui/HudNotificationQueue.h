@@ -64,7 +64,11 @@ public:
     // Shows the new notification next and the interrupted one again after it.
     void PushReplacingCurrent(int16_t kind, int32_t textId, int16_t value);
     void Update(int32_t stepMs);
+    // Nothing is drawn under a menu, under the game's own text of play (its message or title,
+    // a running timed challenge's countdown) or without a notification.
     void Draw();
+    // Whether play shows a text of its own that the banner would cover; the game installs it.
+    static inline bool (*playShowsOwnText)() = nullptr;
     // Drops everything and looks the banner's texts up again.
     void Reset();
     void ClearPending();

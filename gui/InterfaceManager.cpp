@@ -3,6 +3,7 @@
 #include "engine/core/DataPack.h"
 #include "engine/core/Log.h"
 #include "gui/GuiPage.h"
+#include "gui/HudNotificationQueue.h"
 #include "gui/InputState.h"
 #include "gui/TouchManager.h"
 #include "sound/SoundManager.h"
@@ -75,13 +76,21 @@ void InterfaceManager::Clear() {
 }
 
 void InterfaceManager::RequestPush(int32_t menuId) {
+    DropQueuedNotifications();
     requestedId = menuId;
     pending = PushCommand;
 }
 
 void InterfaceManager::RequestReplace(int32_t menuId) {
+    DropQueuedNotifications();
     requestedId = menuId;
     pending = ReplaceCommand;
+}
+
+void InterfaceManager::DropQueuedNotifications() {
+    // What play announced is stale once a menu comes up.
+    if (HudNotificationQueue* notifications = HudNotificationQueue::GetInstance())
+        notifications->ClearPending();
 }
 
 void InterfaceManager::RequestPop() {

@@ -107,6 +107,8 @@ private:
     void Replace();
     // Resumes the game's music and sounds that the menus paused.
     static void ResumeGameSounds();
+    // A menu request drops the banner's queued and shown notifications.
+    static void DropQueuedNotifications();
 
     std::vector<std::unique_ptr<Menu>> menus;
     std::vector<Menu*> stack;

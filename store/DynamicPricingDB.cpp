@@ -102,12 +102,20 @@ void DynamicPricingDB::ApplyPriceData(const PricingData& reply) {
     MergePromotions(reply.GetPromotions(), event->promotionChanges);
     MergeItems(reply.GetItems(), event->itemChanges);
     if (event->Empty()) return;
+    // The links as they were name the items of a withdrawn or replaced sale, which the
+    // rebuilt links no longer hold; the rebuilt ones name those of a new or changed sale.
+    std::vector<int32_t> linked;
+    const std::vector<int32_t> changedPromotions = IdsOf(event->promotionChanges);
+    if (!changedPromotions.empty()) CollectPromotionItemIds(changedPromotions, linked);
     RebuildPromotionIndex();
-    if (!event->promotionChanges.empty()) {
+    if (!changedPromotions.empty()) {
+        std::vector<int32_t> nowLinked;
+        CollectPromotionItemIds(changedPromotions, nowLinked);
+        linked.insert(linked.end(), nowLinked.begin(), nowLinked.end());
+        std::sort(linked.begin(), linked.end());
+        linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
         // The listeners hear of every item whose sales changed, and still of the items the
         // reply itself dropped, added or replaced.
-        std::vector<int32_t> linked;
-        CollectPromotionItemIds(IdsOf(event->promotionChanges), linked);
         for (int32_t id : linked)
             if (std::none_of(event->itemChanges.begin(), event->itemChanges.end(),
                              [id](const PriceChange& change) { return change.id == id; }))

@@ -1,6 +1,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
+#include "app/game/OfferWallAward.h"
 #include "game/ai/Npc.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/AimTarget.h"
@@ -11,9 +12,11 @@
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "online/ZoltPlayerSereverConfig.h"
+#include "online/offerwall/TapjoyOnlineMgr.h"
 #include "render/driver/PostEffect.h"
 #include "scene/collision/CollisionWorld.h"
 #include "store/DynamicPricingDB.h"
+#include "store/IAPCatalogue.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -59,6 +62,10 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
+    // Store prices and the rewards earned on the offer wall meanwhile are asked for after every
+    // level load.
+    if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
+    TapjoyOnlineMgr::GetInstance()->RequestCheck();
 }
 
 GS_GamePlay::~GS_GamePlay() {
@@ -84,6 +91,8 @@ void GS_GamePlay::Enter() {
 }
 
 void GS_GamePlay::Update() {
+    // An offer-wall award waits for the first step that can credit it.
+    if (IsOfferWallAwardPending()) ApplyOfferWallAward(Game::GetInstance());
     pricing->Update();
     // During a warm-up every step runs as in play, whatever the HUD shows.
     const int32_t shownMode = hudMode;

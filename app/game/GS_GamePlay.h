@@ -198,6 +198,8 @@ public:
     void SetTutorialMode(bool on) { tutorialMode = on ? 1 : 0; }
     // Whether the tutorial panel is done (the scripts wait for it).
     bool IsTutorialFinished() const { return !tutorialShowing; }
+    // A tutorial is up that stops play until it is done.
+    bool IsTutorialHoldingPlay() const { return tutorialShowing && !tutorialKeepsPlaying; }
     // The quest panel: the offer screen, the finished and the stopped quest.
     void ShowQuestInterface(QuestLinker* linker);
     void FinishQuest(QuestLinker* linker);

@@ -2,6 +2,7 @@
 // comes with them.
 #include "app/game/GS_GamePlay.h"
 
+#include "game/characters/Player.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
@@ -12,6 +13,7 @@
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "sound/SoundManager.h"
+#include "world/World.h"
 
 namespace {
 
@@ -81,7 +83,15 @@ void GS_GamePlay::OpenMenu(int32_t menuId) {
 
 void GS_GamePlay::OpenEquipmentMenu() {
     SetHudMode(HudEquipment);
-    if (InventoryMenu* inventory = InventoryScreen()) inventory->SetTab(EquipmentTab);
+    if (InventoryMenu* inventory = InventoryScreen()) {
+        inventory->SetTab(EquipmentTab);
+        // The menu opens on what the player has equipped when the inventory holds it.
+        const World* world = World::GetInstance();
+        const auto* player = world ? dynamic_cast<const Player*>(world->GetPlayer()) : nullptr;
+        Inventory* items = Inventory::GetInstance();
+        const ItemDef* equipped = player ? player->equippedItem : nullptr;
+        inventory->OpenOn(equipped && items && items->GetEntry(equipped) ? equipped : nullptr);
+    }
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus) return;
     SoundManager* sounds = SoundManager::GetInstance();

@@ -66,10 +66,12 @@ void GS_Interrupt::OpenPauseMenu() {
     GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
     Popup* popup = Popup::GetInstance();
     AchievementManager* achievements = AchievementManager::GetInstance();
-    // The pause menu opens only over plain play: no popup, unlock notice or store in the way.
+    // The pause menu opens only over plain play: no popup, unlock notice, store or tutorial
+    // that stops play in the way.
     if (gameplay && World::GetInstance() && popup && achievements &&
         gameplay->GetHudMode() == GS_GamePlay::HudPlaying && !popup->IsActive() &&
-        !achievements->IsPopupShown() && !gameplay->IsStoreOpen())
+        !achievements->IsPopupShown() && !gameplay->IsStoreOpen() &&
+        !gameplay->IsTutorialHoldingPlay())
         gameplay->OpenMenu(PauseMenu);
     if (InterfaceManager* menus = InterfaceManager::GetInstance();
         menus && menus->GetTopMenuId() == ::InventoryMenu::Id) {

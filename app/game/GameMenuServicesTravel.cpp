@@ -37,8 +37,8 @@ MenuServices::QuestStop GameMenuServices::StopQuestFromMap() {
     if (!gameplay) return QuestStop::Nothing;
     Quest* quest = Quest::runningMainQuest;
     if (quest && quest->linker) {
-        // Stopping from the map is tracked as a start, which the tracking data relies on.
-        quest->linker->TrackStart();
+        // The quest's progress goes out while it is still tracked; the stop closes the track.
+        quest->linker->TrackProgress();
         gameplay->StopQuest(quest->linker, 0);
         return QuestStop::QuestStopped;
     }

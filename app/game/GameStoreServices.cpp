@@ -5,6 +5,7 @@
 #include "app/game/Game.h"
 #include "engine/core/TextTable.h"
 #include "gui/InterfaceManager.h"
+#include "gui/Menu.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/ProductStoreMenu.h"
@@ -37,9 +38,9 @@ void GameStoreServices::RestoreManagedItems() {
     HostRestoreManageditems();
 }
 
-// The sound manager plays labelled sounds once the sound pack is loaded; until then a purchase
-// is silent.
-void GameStoreServices::PlayBuySound() {}
+void GameStoreServices::PlayBuySound() {
+    Menu::PlaySound(BuySound);
+}
 
 void GameStoreServices::SaveGame() {
     if (Game* game = Game::GetInstance()) game->SaveCommon();

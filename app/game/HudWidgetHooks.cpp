@@ -6,10 +6,12 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/Trigger.h"
+#include "game/objects/TriggerTimer.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "gui/HintTicker.h"
+#include "gui/HudNotificationQueue.h"
 #include "gui/hud/GuiItemCard.h"
 #include "gui/hud/ItemCardFacts.h"
 #include "gui/hud/Minimap.h"
@@ -95,6 +97,14 @@ int32_t ReminderType(const CharacterDef* definition) {
     return npc ? npc->reminderType : -1;
 }
 
+// The gameplay state's message or title, or a timed challenge's countdown, is on screen.
+bool PlayShowsOwnText() {
+    const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    if (gameplay && gameplay->GetMessageKind() != GS_GamePlay::MessageNone) return true;
+    const PlayerController* controller = PlayerController::GetInstance();
+    return controller && controller->shownTimer && controller->shownTimer->IsRunning();
+}
+
 // The minimap is made once, with the first player controller, and kept.
 void MakeMinimap() {
     new Minimap();
@@ -108,6 +118,7 @@ void InstallHudWidgetHooks() {
     GuiItemCard::facts = &cardFacts;
     InstallInventoryShelfFacts();
     PlayerController::hooks.makeRouteMap = MakeMinimap;
+    HudNotificationQueue::playShowsOwnText = PlayShowsOwnText;
 }
 
 void RemoveHudWidgetHooks() {
@@ -115,4 +126,5 @@ void RemoveHudWidgetHooks() {
     GuiItemCard::facts = nullptr;
     RemoveInventoryShelfFacts();
     PlayerController::hooks.makeRouteMap = nullptr;
+    HudNotificationQueue::playShowsOwnText = nullptr;
 }

@@ -16,6 +16,7 @@ class Damage;
 class Entity;
 class HintTicker;
 class InteractionComponent;
+class ItemDef;
 struct CameraSettings;
 class PlayerDef;
 class WeaponDef;
@@ -245,6 +246,9 @@ public:
     int32_t returnWeaponSlot = -1;
     // Set by the level scripts ("SwimSpeed").
     float swimSpeed = 0.0f;
+    // The weapon item last equipped from the inventory, which the equipment menu opens on; not
+    // owned, kept for the level's run only.
+    const ItemDef* equippedItem = nullptr;
 
     bool aimViewActive = false;
     WeaponDef* heldWeapon = nullptr; // the definition of the weapon in hand, or null

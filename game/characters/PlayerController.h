@@ -294,7 +294,10 @@ public:
     float healthGaugeStart = 0.0f;
     int32_t healthGaugeAnimMs = 0;
     // The HUD's coin-change display, written by the inventory: the last change, how long it
-    // shows and the second timer of a spend.
+    // still shows and the second timer of a spend (its hold before it moves); both count down
+    // with the controller's steps.
+    static constexpr int32_t CoinChangeShownMs = 2000;
+    static constexpr int32_t CoinChangeHoldMs = 500;
     int32_t coinChangeValue = 0;
     int32_t coinChangeDisplayMs = 0;
     int32_t coinChangeSecondMs = 0;

@@ -175,6 +175,8 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     msCounter += stepMs;
     if (xpGainElapsedMs < xpGainDisplayMs)
         xpGainElapsedMs = std::min(xpGainDisplayMs, xpGainElapsedMs + stepMs);
+    coinChangeDisplayMs = std::max(0, coinChangeDisplayMs - stepMs);
+    coinChangeSecondMs = std::max(0, coinChangeSecondMs - stepMs);
     if (lowHealthWarning) {
         const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
         const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;

@@ -165,12 +165,14 @@ int IncreaseQuestLinkerCurrentStep(lua_State* state) {
     return 0;
 }
 
-// The panel offers a linker's quest: a quest is offered through its linker.
+// The panel offers a quest through its linker; a quest without one is offered all the same,
+// on a panel without the linker's texts, so that the script's wait ends with the answer.
 int ShowQuestInterface(lua_State* state) {
     Entity* entity = GetEntityArg(state, 1);
     QuestLinker* linker = dynamic_cast<QuestLinker*>(entity);
-    if (const auto* quest = dynamic_cast<Quest*>(entity)) linker = quest->linker;
-    if (linker) ScriptGameplay::Get().ShowQuestInterface(linker);
+    const auto* quest = dynamic_cast<Quest*>(entity);
+    if (quest) linker = quest->linker;
+    if (linker || quest) ScriptGameplay::Get().ShowQuestInterface(linker);
     return 0;
 }
 

@@ -41,6 +41,7 @@ void Trigger::LoadProperties() {
     static const PooledString tripKey("EnableTripMode");
     static const PooledString levelKey("LevelToLoad");
     static const PooledString arrivalKey("tripTrigger");
+    static const PooledString messageKey("Message");
 
     WorldObject::LoadProperties();
     GetIntProperty(shapeKey, shape);
@@ -57,6 +58,7 @@ void Trigger::LoadProperties() {
         TripList.push_back(this);
         GetStringProperty(levelKey, levelToLoad);
         GetIntProperty(arrivalKey, arrivalId);
+        GetIntProperty(messageKey, messageTextId);
     }
     const Vec3* position = GetPosition();
     const Quat* rotation = GetRotation();

@@ -69,6 +69,9 @@ public:
     bool IsInside() const { return inside; }
     const PooledString& GetLevelToLoad() const { return levelToLoad; }
     int32_t GetArrivalId() const { return arrivalId; }
+    // A trip trigger's "Message": the text id the world map shows for it; -1 without one.
+    int32_t GetMessageTextId() const { return messageTextId; }
+    void SetMessageTextId(int32_t id) { messageTextId = id; }
     EntityScriptHooks* GetHooks() const { return hooks.get(); }
     const CollisionBody* GetBox() const { return box.get(); }
 
@@ -98,4 +101,5 @@ private:
     bool inside = false;
     PooledString levelToLoad;
     int32_t arrivalId = NoArrivalId;
+    int32_t messageTextId = -1;
 };

@@ -1,6 +1,8 @@
 #include "game/quests/AchievementManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/PooledString.h"
+#include "engine/core/System.h"
 #include "engine/core/TextTable.h"
 #include "game/characters/Player.h"
 #include "game/quests/QuestServices.h"
@@ -85,6 +87,11 @@ AchievementManager::AchievementManager() {
     ClearStats();
     BuildCollectMasks();
     page = GameScreens::Get().CreatePage(PopupLayout);
+    // The game's save folder holds the file from the start, so that an unlock before the
+    // game's own load of its progress is saved too.
+    if (const Application* application = System::GetApplication();
+        application && !application->GetSaveFolder().empty())
+        Load(application->GetSaveFolder());
 }
 
 AchievementManager::~AchievementManager() = default;

@@ -122,6 +122,7 @@ public:
     static std::string contentHost;
 
     int32_t GetLoadCount() const { return loadCount; }
+    const GuiPage* GetPage() const { return page.get(); }
     int32_t GetResetCount() const { return resetCount; }
     int32_t GetSaveCount() const { return saveCount; }
     // The distance the player has walked, in units.

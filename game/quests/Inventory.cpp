@@ -22,8 +22,6 @@
 namespace {
 
 constexpr float FullChance = 100.0f;
-constexpr int32_t CoinDisplayMs = 2000;
-constexpr int32_t SpendSecondTimerMs = 500;
 constexpr const char* NotEnoughMoneySound = "sfx_ui_not_enough_money";
 
 Player* CurrentPlayer() {
@@ -115,8 +113,8 @@ bool Inventory::AddMoney(int32_t amount, int32_t currency) {
     if (currency != Coins) return true;
     if (PlayerController* controller = PlayerController::GetInstance()) {
         controller->coinChangeValue = amount;
-        controller->coinChangeDisplayMs = CoinDisplayMs;
-        controller->coinChangeSecondMs = amount <= 0 ? SpendSecondTimerMs : 0;
+        controller->coinChangeDisplayMs = PlayerController::CoinChangeShownMs;
+        controller->coinChangeSecondMs = amount <= 0 ? PlayerController::CoinChangeHoldMs : 0;
     }
     if (coins > RichCoins)
         if (AchievementManager* achievements = AchievementManager::GetInstance())
@@ -261,6 +259,7 @@ void Inventory::ApplyUse(ItemDef* item, int32_t removed) {
         if (player && item->weapon) {
             player->UnlockWeapon(item->weapon);
             player->SelectWeaponDef(item->weapon, true);
+            player->equippedItem = item;
         }
         return;
     case ItemDef::TypeHorse:

@@ -310,6 +310,13 @@ void GuiMapView::BuildMarkers() {
             if (trigger && trigger->IsEnabled())
                 AddMarker(MapMarker::TriggerKind, PositionOf(trigger), trigger);
     }
+    // The level's campsites, where the player may rest, while no quest or tutorial holds it.
+    if (const CampsiteRegistry* registry = CampsiteRegistry::GetInstance();
+        registry && !Quest::runningMainQuest && !tutorial) {
+        for (Entity* campsite : registry->GetCampsites())
+            if (campsite && campsite->IsEnabled())
+                AddMarker(MapMarker::CampsiteKind, PositionOf(campsite), campsite);
+    }
     if (minimap) {
         const int32_t count = std::clamp(minimap->iconCount, 0, int32_t(minimap->icons.size()));
         for (int32_t i = 0; i < count; ++i) {
@@ -342,11 +349,16 @@ void GuiMapView::DrawMarkers(int32_t ox, int32_t oy) {
             if (marker) marker->PaintFrameF(StepFrame, sx, sy, 0);
             break;
         case MapMarker::TriggerKind:
+        case MapMarker::CampsiteKind:
             if (common) {
                 const float s = pressedMarker == m.object ? 0.75f : 0.5f;
                 common->SetScale(s, s, 1);
-                common->PaintFrameF(TriggerFrameA, sx, sy, 0);
-                common->PaintFrameF(TriggerFrameB, sx, sy, 0);
+                if (m.kind == MapMarker::TriggerKind) {
+                    common->PaintFrameF(TriggerFrameA, sx, sy, 0);
+                    common->PaintFrameF(TriggerFrameB, sx, sy, 0);
+                } else {
+                    common->PaintFrameF(CampsiteFrame, sx, sy, 0);
+                }
                 common->SetScale(0.5f, 0.5f, 1);
             }
             break;
@@ -476,7 +488,6 @@ void GuiMapView::Tap(Entity* object) {
             registry->MarkVisited(campsite);
         if (hooks.selectCampsite) hooks.selectCampsite(campsite);
     } else if (auto* trigger = dynamic_cast<Trigger*>(object)) {
-        // Trip triggers carry no message text yet.
-        if (owner) owner->ShowMarkerText("", trigger);
+        if (owner) owner->ShowMarkerText(Menu::Text(trigger->GetMessageTextId()), trigger);
     }
 }

@@ -17,7 +17,13 @@ class Sprite;
 class SpriteAnimPlayer;
 
 struct MapMarker {
-    enum : int32_t { QuestKind = 0, StepKind = 1, TriggerKind = 3, MapIconKind = 4 };
+    enum : int32_t {
+        QuestKind = 0,
+        StepKind = 1,
+        CampsiteKind = 2,
+        TriggerKind = 3,
+        MapIconKind = 4
+    };
     float x = 0, y = 0;
     int32_t kind = QuestKind;
     Entity* object = nullptr;
@@ -41,9 +47,10 @@ public:
     static constexpr int32_t StepFrame = 16, RouteTargetFrame = 66, FirstRaceFrame = 67,
                              PlayerFrame = 206;
     static constexpr int32_t RaceFrames = 3;
-    // Bank entry 1: the trigger marker's two frames and the arrow animation.
+    // Bank entry 1: the trigger marker's two frames, the campsite marker's frame and the arrow
+    // animation.
     static constexpr int32_t CommonEntry = 1, TriggerFrameA = 70, TriggerFrameB = 71,
-                             ArrowAnimation = 46;
+                             CampsiteFrame = 72, ArrowAnimation = 46;
     static constexpr int32_t CampsiteText = 645;
     static constexpr int32_t MinTripLevel = 3;
 

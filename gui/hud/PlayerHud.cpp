@@ -61,6 +61,11 @@ constexpr int32_t XpGainColour = CoinsColour;
 constexpr int32_t XpGainGap = 6;
 constexpr float XpGainRise = 16.0f;
 constexpr float OpaqueTextAlpha = 255.0f;
+// The coin change: "+N" or "-N" in the coins' yellow this far below the coins counter; a gain
+// rises toward the counter and fades over its display time, a spend holds still while its
+// second timer runs and then sinks away and fades.
+constexpr int32_t CoinChangeGap = 12;
+constexpr float CoinChangeTravel = 16.0f;
 constexpr int16_t CentreAlignment = 1;
 // The use and mount icons light up under a touch this near.
 constexpr float FloatingIconReach = 20.0f;
@@ -469,6 +474,41 @@ void PlayerHud::DrawCounters() {
         TextAnchor::HCenter | TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0, 0);
 }
 
+void PlayerHud::DrawCoinChange() {
+    const int32_t leftMs = controller.coinChangeDisplayMs;
+    GuiLevel* layout = Layout(PlayerController::OnFootLayout);
+    TextRenderer* renderer = TextRenderer::GetInstance();
+    if (controller.coinChangeValue == 0 || leftMs <= 0 || !layout || !renderer ||
+        CoinsRecord >= layout->GetRecordCount())
+        return;
+    Font* font = renderer->GetFont(AnimatedGauge::LabelFont);
+    if (!font) return;
+    const bool gain = controller.coinChangeValue > 0;
+    // The share of its way gone, 0 to 1: a spend's way starts when its hold is over.
+    const int32_t startMs = gain ? 0 : PlayerController::CoinChangeHoldMs;
+    const int32_t elapsedMs = PlayerController::CoinChangeShownMs - leftMs;
+    const float progress =
+        !gain && controller.coinChangeSecondMs > 0
+            ? 0.0f
+            : std::clamp(float(elapsedMs - startMs) /
+                             float(PlayerController::CoinChangeShownMs - startMs),
+                         0.0f, 1.0f);
+    int32_t x = 0, y = 0, anchor = 0;
+    layout->GetTextAnchor(CoinsRecord, &x, &y, &anchor);
+    char text[24];
+    std::snprintf(text, sizeof text, gain ? "+%d" : "%d", controller.coinChangeValue);
+    const int32_t travel = int32_t(progress * CoinChangeTravel);
+    const int32_t colour = font->GetColor();
+    const int32_t alpha = font->GetAlpha();
+    font->SetColor(CoinsColour);
+    font->SetAlpha(int32_t((1.0f - progress) * OpaqueTextAlpha));
+    renderer->DrawString(text, x, y + CoinChangeGap + (gain ? -travel : travel),
+                         TextAnchor::HCenter | TextAnchor::VCenter, AnimatedGauge::LabelFont, 0, 0,
+                         0);
+    font->SetAlpha(alpha);
+    font->SetColor(colour);
+}
+
 void PlayerHud::DrawExperienceGain() {
     const int32_t shownMs = controller.xpGainDisplayMs;
     const int32_t elapsedMs = controller.xpGainElapsedMs;
@@ -504,6 +544,7 @@ void PlayerHud::DrawHud(bool showWeapon) {
         layout->DrawRecord(TabOneRecord, 0, 0);
     layout->DrawRecord(PanelExtraRecord, 0, 0);
     DrawCounters();
+    DrawCoinChange();
     DrawExperienceGain();
     if (Minimap* minimap = Minimap::GetInstance()) minimap->Draw();
     const auto* player = dynamic_cast<const Player*>(controller.GetControlledPlayer());

@@ -35,6 +35,8 @@ public:
     void DrawHeart();
     // The last experience gain beside the experience bar, rising and fading while it shows.
     void DrawExperienceGain();
+    // The inventory's last coin change under the coins counter while it shows.
+    void DrawCoinChange();
     // The target's health bar over its head, and over a locked character the threat icon.
     void DrawTargetGauge();
 

@@ -19,6 +19,7 @@
 #include "sound/SoundManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,10 @@ void InventoryMenu::SetState(int32_t state) {
         }
         RebuildItemList();
         SelectListEntry(0, true);
+        if (const ItemDef* item = std::exchange(openOnItem, nullptr)) {
+            SelectItemDef(item, FreeByTimer);
+            RebuildItemList();
+        }
         if (PauseMenu* pause = menus ? menus->Find<PauseMenu>() : nullptr)
             pause->slideTarget = PauseSlideTarget;
         if (menus) menus->ClearEvents();

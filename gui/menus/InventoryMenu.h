@@ -184,6 +184,9 @@ public:
     // Selects the item's bag stack (tab 0) or inventory entry with the currency; an item not
     // found changes nothing.
     void SelectItemDef(const ItemDef* item, int32_t currencyCode);
+    // The next opening selects the item's entry instead of the first (an item the tab does
+    // not list changes nothing); null forgets it.
+    void OpenOn(const ItemDef* item) { openOnItem = item; }
     // Highlights child i of the item list; with forget (or without child i) the next update
     // takes the list's selection as new.
     void SelectListEntry(int32_t i, bool forget);
@@ -351,6 +354,7 @@ public:
 
 private:
     bool infoBoxShown = false;
+    const ItemDef* openOnItem = nullptr; // not owned
     std::vector<ListEntry> list;
     void ResetPage();
     void AddTabBar();

@@ -1,6 +1,7 @@
 #include "gui/menus/LanguageMenu.h"
 
 #include "engine/core/TextTable.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiSprite.h"
 #include "gui/HudNotificationQueue.h"
@@ -56,6 +57,8 @@ void LanguageMenu::ReloadTexts(int32_t language) {
     if (TextTable* texts = TextTable::GetInstance()) texts->Load(language);
     MenuServices::Get().SetHudLayout(language);
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RefreshAllTexts();
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->RefreshListRows();
     if (HudNotificationQueue* notifications = HudNotificationQueue::GetInstance())
         notifications->Reset();
     if (Popup* popup = Popup::GetInstance()) popup->RefreshTexts();

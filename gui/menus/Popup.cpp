@@ -184,7 +184,7 @@ void Popup::ShowKind8() {
 
 void Popup::ShowQuestion(int32_t questionKind, const char* question, const char* yes,
                          const char* no) {
-    text = question ? question : "";
+    questionText = question ? question : "";
     yesLabel = yes ? yes : "";
     noLabel = no ? no : "";
     answer = NoAnswer;
@@ -201,7 +201,7 @@ void Popup::ShowMessage3B(const char* question, const char* yes, const char* no)
 }
 
 void Popup::ShowMessage(const char* message) {
-    text = message ? message : "";
+    messageText = message ? message : "";
     BeginShow(KindMessage);
     Open();
 }
@@ -240,7 +240,7 @@ void Popup::FillWeapon(const WeaponDef* weapon, int32_t nameElement, int32_t ico
 }
 
 void Popup::FillQuestion(int32_t textElement, int32_t yesElement, int32_t noElement) {
-    AddText(textElement, text, 0, 1, 7, false, false);
+    AddText(textElement, questionText, 0, 1, 7, false, false);
     if (Element(yesElement))
         yesButton = page->AddButtonEx(yesElement, -1, -1, -1, ButtonIconSprite, 1, yesLabel.c_str(),
                                       YesStyle, YesPressedStyle, -1, true);
@@ -277,13 +277,13 @@ void Popup::FillKind() {
         break;
     }
     case KindQuestion:
-        FillQuestion(123, 125, 127);
+        FillQuestion(QuestionTextElement, QuestionYesElement, QuestionNoElement);
         break;
     case KindQuestionB:
-        FillQuestion(134, 136, 138);
+        FillQuestion(QuestionBTextElement, QuestionBYesElement, QuestionBNoElement);
         break;
     case KindMessage:
-        AddText(MessageTextElement, text, 0, 1, 7, false, false);
+        AddText(MessageTextElement, messageText, 0, 1, 7, false, false);
         break;
     case KindItem:
         FillItemOffer();
@@ -336,8 +336,9 @@ int32_t Popup::Update(int32_t stepMs) {
 
     bool clicksHandled = false;
     if (MenuServices::Get().TakeBackRequest()) {
-        if ((kind == KindQuestion || kind == KindQuestionB) && !text.empty() &&
-            text == Menu::Text(QuitQuestionText)) {
+        // The quit question, shown or waiting under another kind, takes the back key as no.
+        if ((IsQuestion(kind) || IsQuestion(previousKind)) && !questionText.empty() &&
+            questionText == Menu::Text(QuitQuestionText)) {
             Menu::PlaySound(BackSound);
             open = false;
             answer = AnswerNo;

@@ -144,8 +144,10 @@ public:
     int32_t GetPreviousKind() const { return previousKind; }
     int32_t GetLastAnswer() const { return answer; }
     float GetOpenProgress() const { return openProgress; }
-    // The message or question text shown last.
-    const std::string& GetText() const { return text; }
+    // The text of the kind shown: the question's for a question, else the message's.
+    const std::string& GetText() const { return IsQuestion(kind) ? questionText : messageText; }
+    const std::string& GetQuestionText() const { return questionText; }
+    const std::string& GetMessageText() const { return messageText; }
     const std::string& GetNoLabel() const { return noLabel; }
     const std::string& GetBoughtText() const { return boughtText; }
     const std::string& GetShareText(int32_t n) const { return shareTexts[n]; }
@@ -166,6 +168,9 @@ public:
     GuiButton* GetNoButton() const { return noButton; }
 
 private:
+    static bool IsQuestion(int32_t shown) {
+        return shown == KindQuestion || shown == KindQuestionB;
+    }
     void CreateSpinner();
     void BeginShow(int32_t newKind);
     void ShowQuestion(int32_t questionKind, const char* question, const char* yes, const char* no);
@@ -197,7 +202,8 @@ private:
     std::unique_ptr<GuiPage> page;
     std::unique_ptr<SpriteAnimPlayer> spinner;
     std::string shareTexts[ShareTextCount];
-    std::string text;
+    // A message over a question keeps the question's text for its return.
+    std::string questionText, messageText;
     std::string yesLabel, noLabel;
     std::string boughtText;
     std::vector<const WeaponDef*> requiredWeapons;

@@ -39,6 +39,10 @@ constexpr int32_t ShortTextElement = 146, ShortIconElement = 172, PackIconElemen
                   PackTitleElement = 164, PackAmountElement = 166, PackPriceElement = 168;
 constexpr int32_t SlotPriceElement = 201;
 
+// The questions' texts and the elements their yes and no buttons go into, per layout group.
+constexpr int32_t QuestionTextElement = 123, QuestionYesElement = 125, QuestionNoElement = 127;
+constexpr int32_t QuestionBTextElement = 134, QuestionBYesElement = 136, QuestionBNoElement = 138;
+
 constexpr int32_t MessageTextElement = 207;
 
 // Close buttons, two where a kind has two menu variants; the shortfall's of its first variant

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "online/net/Xhttp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -59,8 +60,22 @@ int ZoltPlayerHttp::GetRequestLength() {
 }
 
 void ZoltPlayerHttp::SetResponseData(char* /*data*/, int length) {
-    response.reset(length >= 0 ? new char[static_cast<size_t>(length) + 1]() : nullptr);
-    responseLength = length >= 0 ? length : 0;
+    if (length < 0) {
+        response.reset();
+        responseLength = 0;
+        return;
+    }
+    const size_t size = static_cast<size_t>(length) + 1;
+    if (spareResponse && spareResponseSize >= size) {
+        // The last request's storage, its pages already mapped, cleared as a new one would be.
+        response = std::move(spareResponse);
+        memset(response.get(), 0, size);
+    } else {
+        response.reset(new char[size]());
+        spareResponse.reset();
+        spareResponseSize = size;
+    }
+    responseLength = length;
 }
 
 void ZoltPlayerHttp::AppondResponseData(const char* data, int offset, int length) {
@@ -94,6 +109,7 @@ void ZoltPlayerHttp::Cancel() {
     if (proxy) proxy->Cancel();
     postBuffer.clear();
     response.reset();
+    spareResponse.reset();
     responseLength = 0;
     cancelled = true;
 }
@@ -120,7 +136,8 @@ void ZoltPlayerHttp::BeginRequest(std::string request, bool post) {
     collected.clear();
     chunks.reset();
     Start();
-    response.reset();
+    // The last response's storage is kept for this one's, which is mostly as long.
+    if (response) spareResponse = std::move(response);
     responseLength = 0;
 }
 
@@ -374,12 +391,23 @@ void ZoltPlayerHttp::TakeBodyBytes(const char* data, int length) {
 }
 
 void ZoltPlayerHttp::StepBody() {
-    memset(receiveBuffer, 0, sizeof(receiveBuffer));
-    int received = proxy->Recv(receiveBuffer, ReceiveBufferSize);
+    // A body of announced length is received straight into its place in the response, at most
+    // what it still lacks; the others pass through the receive buffer. Both read only the bytes
+    // that arrived, so nothing clears the buffer first.
+    const bool inPlace = framing == BodyFraming::Length && response && bodyCount < responseLength;
+    char* into = inPlace ? response.get() + bodyCount : receiveBuffer;
+    const int room =
+        inPlace ? std::min(ReceiveBufferSize, responseLength - bodyCount) : ReceiveBufferSize;
+    int received = proxy->Recv(into, room);
     if (received == ZoltProxy::NotReady) return;
     if (received == ZoltProxy::IoError) return Fail("ZoltPlayerHttp: receive failed\n");
     if (received == 0) return TakeClose();
-    TakeBodyBytes(receiveBuffer, received);
+    if (!inPlace) return TakeBodyBytes(receiveBuffer, received);
+    bodyCount += received;
+    if (bodyCount >= responseLength) {
+        bodyCount = responseLength;
+        Complete();
+    }
 }
 
 void ZoltPlayerHttp::TakeClose() {

@@ -101,6 +101,10 @@ private:
     int receivedCount = 0;
     std::unique_ptr<char[]> response;
     int responseLength = 0;
+    // The storage of the response before, taken again by a body no longer than it
+    // (spareResponseSize bytes with the terminator); freed with the response by Cancel.
+    std::unique_ptr<char[]> spareResponse;
+    size_t spareResponseSize = 0;
     std::optional<std::string> serverHost;
     std::string connectHost;
     unsigned short port = DefaultPort;

@@ -80,7 +80,8 @@ void EventsTrackingLinkGrabber::Update() {
     if (!connection || ready) return;
     connection->UpdateRequest();
     if (connection->IsInProgress()) return;
-    const char* reply = connection->GetResponse();
+    // What a failed exchange left in the buffer is no reply, whatever it says.
+    const char* reply = connection->IsErrorOccurred() ? nullptr : connection->GetResponse();
     const bool accepted = IsEventsUploadAccepted(connection->GetStatusCode(), reply);
     ready = true;
     onFinish(accepted);

@@ -138,16 +138,17 @@ void TrackingManager::PackEvent(std::vector<std::unique_ptr<Message>>& queue, st
                                 bool priority) {
     unsaved = true;
     const size_t length = text.size();
-    for (const std::unique_ptr<Message>& message : queue) {
-        if (size_t(message->length) + length < size_t(MaxMessageBytes) &&
-            message->eventCount < MaxEventsPerMessage && !message->sent) {
-            ReplaceAll(text, EventNumberPlaceholder, std::to_string(message->eventCount));
-            ++message->eventCount;
-            message->text += ',';
-            message->text += text;
-            message->length = int32_t(message->text.size());
-            return;
-        }
+    MessageRoomIndex& rooms = &queue == &messageQueue ? messageRooms : prioMessageRooms;
+    const size_t first = rooms.FindFirstFit(queue, length);
+    if (first < queue.size()) {
+        Message* message = queue[first].get();
+        ReplaceAll(text, EventNumberPlaceholder, std::to_string(message->eventCount));
+        ++message->eventCount;
+        message->text += ',';
+        message->text += text;
+        message->length = int32_t(message->text.size());
+        rooms.Update(queue, first);
+        return;
     }
     auto message = std::make_unique<Message>();
     ReplaceAll(text, EventNumberPlaceholder, "0");
@@ -160,6 +161,7 @@ void TrackingManager::PackEvent(std::vector<std::unique_ptr<Message>>& queue, st
         message->id = ++lastRecordedMessageId;
     }
     queue.push_back(std::move(message));
+    rooms.Update(queue, queue.size() - 1);
 }
 
 void TrackingManager::deleteMessagesOlderThan(int32_t n) {
@@ -168,6 +170,7 @@ void TrackingManager::deleteMessagesOlderThan(int32_t n) {
         Message& message = *messageQueue[i];
         if (message.id >= 0 && message.id <= n) {
             messageQueue.erase(messageQueue.begin() + std::ptrdiff_t(i));
+            messageRooms.Forget();
             unsaved = true;
             // Deleting does not reorder the rest, so the walk goes on where it stands.
             continue;
@@ -191,6 +194,8 @@ std::vector<std::string> TrackingManager::GetQueuedEvents() const {
 void TrackingManager::ClearQueuedEvents() {
     messageQueue.clear();
     prioMessageQueue.clear();
+    messageRooms.Forget();
+    prioMessageRooms.Forget();
 }
 
 const std::string& TrackingManager::GetEventParameters(int32_t eventType) {

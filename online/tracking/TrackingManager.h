@@ -5,6 +5,7 @@
 // service, deleting messages only once the service has confirmed them. A second queue takes
 // priority events, sent before all others. The game creates the one instance at start; its
 // operations run on the logic thread (or under its lock).
+#include "online/tracking/MessageRoomIndex.h"
 #include "online/tracking/TrackingMessage.h"
 #include "online/tracking/TrackingServerConfig.h"
 
@@ -150,6 +151,9 @@ private:
     int32_t activeFile = 1;
     std::vector<std::unique_ptr<Message>> messageQueue;
     std::vector<std::unique_ptr<Message>> prioMessageQueue;
+    // Where each queue's next event goes.
+    MessageRoomIndex messageRooms;
+    MessageRoomIndex prioMessageRooms;
     std::unique_ptr<TrackingConnection> connection;
     std::map<int32_t, std::string> eventParameters;
     int32_t sendTimer = FirstSendDelayMs;

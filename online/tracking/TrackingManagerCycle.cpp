@@ -138,6 +138,7 @@ void TrackingManager::OnPackageReply(bool success) {
     }
     if (sendingPrio) {
         if (!prioMessageQueue.empty()) prioMessageQueue.erase(prioMessageQueue.begin());
+        prioMessageRooms.Forget();
         sendingPrio = false;
         unsaved = true;
     }

@@ -37,6 +37,8 @@ std::vector<Message> Copies(const std::vector<std::unique_ptr<Message>>& queue) 
 int32_t TrackingManager::LoadEvents() {
     messageQueue.clear();
     prioMessageQueue.clear();
+    messageRooms.Forget();
+    prioMessageRooms.Forget();
     unsaved = false;
     ReadPrioQueueFile(GetSaveFile_Path(PrioQueueFile), prioMessageQueue);
     const std::string first = GetSaveFile_Path(MainQueueFile1);
@@ -67,6 +69,7 @@ int32_t TrackingManager::Adopt(MainQueueContents& contents) {
     lastMessageSent = contents.lastMessageSent;
     lastRecordedMessageId = contents.lastRecordedMessageId;
     messageQueue = std::move(contents.messages);
+    messageRooms.Forget();
     return int32_t(contents.readOffset);
 }
 
@@ -96,6 +99,7 @@ bool TrackingManager::FinishRewrite(TrackingQueueRewrite& job) {
     // As a load of the new files, then what came while they were written.
     activeFile = -activeFile;
     prioMessageQueue = std::move(result.prioMessages);
+    prioMessageRooms.Forget();
     readOffset = Adopt(result.main);
     unsaved = false;
     for (PushedEvent& event : pushed)

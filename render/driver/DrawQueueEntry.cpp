@@ -215,11 +215,15 @@ void GLES2Renderer::DrawQueueEntry(RenderItem* item, CompiledProgram* program, i
     GeometryBuffer* drawn = pass->IsFullScreen() ? quadGeometry : geometry;
     if (drawn) {
         drawn->BindAttributes(*pass->BoundParameters(), enabledAttributes, *program);
-        drawn->Draw();
     }
+    // Arrays stay enabled for the next draw, which mostly reads the same ones.
+    GpuStateCache::FlushVertexArrays();
+    if (drawn) drawn->Draw();
     if (geometry) triangleCount += geometry->drawCount / 3;
     ++drawCallCount;
-    for (int location : enabledAttributes) GLApi::DisableVertexAttribArray(GLuint(location));
+    for (int location : enabledAttributes)
+        if (GLuint(location) >= GpuStateCache::TrackedVertexArrays)
+            GLApi::DisableVertexAttribArray(GLuint(location));
 
     if (ownLight) {
         // Back to the scene's lights; a new version makes the next draw send them again.
@@ -398,7 +402,7 @@ void GLES2Renderer::UploadUniforms(RenderItem* item, int passIndex, CompiledProg
         case SemanticDriverViewport:
             v[0] = float(viewport.left), v[1] = float(viewport.top);
             v[2] = float(viewport.Width()), v[3] = float(viewport.Height());
-            GLApi::Uniform4fv(location, 1, v);
+            SendVec4(u, v);
             break;
         case SemanticDriverViewportRatio:
             if (const RenderTargetBase* t = effectTargets[0]) {
@@ -421,13 +425,13 @@ void GLES2Renderer::UploadUniforms(RenderItem* item, int passIndex, CompiledProg
             }
             break;
         case SemanticDriverFrame:
-            GLApi::Uniform1i(location, int32_t(GetFrameNumber()));
+            SendInt(u, int32_t(GetFrameNumber()));
             break;
         case SemanticDriverTime:
-            GLApi::Uniform1f(location, time);
+            SendFloat(u, time);
             break;
         case SemanticDriverFracTime:
-            GLApi::Uniform1f(location, fracTime);
+            SendFloat(u, fracTime);
             break;
         default:
             break;

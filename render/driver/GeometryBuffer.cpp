@@ -392,9 +392,8 @@ void GeometryBuffer::BindAttributes(const ShaderParameters& pass, std::vector<in
     };
     auto enable = [&](GLint location, const VertexFormat& format, GLsizei step,
                       const void* pointer) {
-        GLApi::EnableVertexAttribArray(static_cast<GLuint>(location));
-        GLApi::VertexAttribPointer(static_cast<GLuint>(location), format.size, format.type,
-                                   format.normalised, step, pointer);
+        GpuStateCache::EnableVertexArray(static_cast<GLuint>(location), format.size, format.type,
+                                         format.normalised, step, pointer);
         enabled.push_back(location);
     };
     auto isEnabled = [&](GLint location) {

@@ -49,8 +49,9 @@ public:
     int ClearChanged() override;
 
     // Binds every attribute of the pass that the program has; appends each location enabled
-    // with glEnableVertexAttribArray to enabledLocations (the driver disables them after the
-    // draw). An attribute this buffer has no data for gets a constant value instead.
+    // through the GPU state cache to enabledLocations (GpuStateCache::FlushVertexArrays then
+    // disables what the draw does not read). An attribute this buffer has no data for gets a
+    // constant value instead.
     void BindAttributes(const ShaderParameters& pass, std::vector<int>& enabledLocations,
                         const CompiledProgram& program);
     void Draw();

@@ -16,6 +16,12 @@ GpuStateRecord GpuStateCache::requested = {};
 GpuStateRecord GpuStateCache::applied = {};
 int GpuStateCache::unitCount = 0;
 TextureUnitBinding* GpuStateCache::currentUnit = nullptr;
+uint32_t GpuStateCache::enabledArrays = 0;
+uint32_t GpuStateCache::uncertainArrays = 0;
+uint32_t GpuStateCache::usedArrays = 0;
+uint32_t GpuStateCache::drawArrays = 0;
+uint32_t GpuStateCache::pointedArrays = 0;
+VertexArrayRecord GpuStateCache::arrays[GpuStateCache::TrackedVertexArrays] = {};
 uint32_t GpuStateCache::generation = 0;
 bool GpuStateCache::generationAdvanced = false;
 
@@ -25,6 +31,8 @@ void GpuStateCache::Init(int units) {
     // earlier context may stay in either record.
     requested = {};
     applied = {};
+    // A new context has every vertex array disabled.
+    enabledArrays = uncertainArrays = usedArrays = drawArrays = pointedArrays = 0;
     if (!generationAdvanced) ++generation;
     generationAdvanced = false;
     unitCount = units > 0 ? units : 0;
@@ -65,6 +73,48 @@ void GpuStateCache::ResetApplied() {
     applied.program = 0;
     applied.activeUnit = 0;
     for (int i = 0; i < unitCount; ++i) applied.units[i].texture = 0;
+    // Only arrays this context has enabled can have been left enabled.
+    uncertainArrays = usedArrays;
+    pointedArrays = 0;
+}
+
+void GpuStateCache::EnableVertexArray(GLuint location, GLint size, GLenum type,
+                                      GLboolean normalised, GLsizei stride, const void* pointer) {
+    if (location >= TrackedVertexArrays) {
+        GLApi::EnableVertexAttribArray(location);
+        GLApi::VertexAttribPointer(location, size, type, normalised, stride, pointer);
+        return;
+    }
+    const uint32_t bit = 1u << location;
+    drawArrays |= bit;
+    if ((enabledArrays & bit) == 0 || (uncertainArrays & bit) != 0) {
+        GLApi::EnableVertexAttribArray(location);
+        enabledArrays |= bit;
+        usedArrays |= bit;
+        uncertainArrays &= ~bit;
+    }
+    VertexArrayRecord& record = arrays[location];
+    const GLuint buffer = applied.arrayBuffer;
+    if ((pointedArrays & bit) != 0 && record.buffer == buffer && record.size == size &&
+        record.type == type && record.normalised == normalised && record.stride == stride &&
+        record.pointer == pointer)
+        return;
+    GLApi::VertexAttribPointer(location, size, type, normalised, stride, pointer);
+    record = {buffer, size, type, normalised, stride, pointer};
+    // A pointer set while the array buffer is unknown cannot be compared later.
+    if (buffer != NeverAppliedName)
+        pointedArrays |= bit;
+    else
+        pointedArrays &= ~bit;
+}
+
+void GpuStateCache::FlushVertexArrays() {
+    uint32_t off = (enabledArrays | uncertainArrays) & ~drawArrays;
+    for (GLuint location = 0; off != 0; ++location, off >>= 1)
+        if (off & 1u) GLApi::DisableVertexAttribArray(location);
+    enabledArrays &= drawArrays;
+    uncertainArrays &= drawArrays;
+    drawArrays = 0;
 }
 
 static void FlushDepthFunc() {
@@ -193,6 +243,9 @@ void GpuStateCache::ForgetProgram(GLuint program) {
 void GpuStateCache::ForgetBuffer(GLuint buffer) {
     if (buffer == 0) return;
     if (applied.arrayBuffer == buffer) applied.arrayBuffer = 0;
+    // A new buffer of the same name is another buffer: arrays into it are pointed again.
+    for (GLuint location = 0; location < TrackedVertexArrays; ++location)
+        if (arrays[location].buffer == buffer) pointedArrays &= ~(1u << location);
     if (applied.elementBuffer == buffer) applied.elementBuffer = 0;
 }
 

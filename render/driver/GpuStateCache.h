@@ -17,6 +17,16 @@ struct TextureUnitBinding {
     GLuint texture; // in the applied record: the name last bound on the unit
 };
 
+// What glVertexAttribPointer last set for one attribute location.
+struct VertexArrayRecord {
+    GLuint buffer; // the array buffer bound when it was set
+    GLint size;
+    GLenum type;
+    GLboolean normalised;
+    GLsizei stride;
+    const void* pointer;
+};
+
 struct GpuStateRecord {
     uint8_t depthWrite;
     uint8_t depthTest;
@@ -73,6 +83,16 @@ public:
     static void ForgetFramebuffer(GLuint framebuffer);
     static void ForgetRenderbuffer(GLuint renderbuffer);
 
+    // Vertex arrays stay enabled from draw to draw: a draw enables and points the arrays it
+    // reads, each call only when the record differs, and FlushVertexArrays then disables the
+    // ones enabled before that this draw does not read (its attributes without data read
+    // constants, which an enabled array would hide). Locations from TrackedVertexArrays up are
+    // not recorded: they are set every time and their draw disables them again.
+    static constexpr GLuint TrackedVertexArrays = 32;
+    static void EnableVertexArray(GLuint location, GLint size, GLenum type, GLboolean normalised,
+                                  GLsizei stride, const void* pointer);
+    static void FlushVertexArrays();
+
     // Counts the contexts Init was run for; GPU objects made under an older count belong to a
     // context that is gone and must not be deleted in the current one.
     static uint32_t Generation() { return generation; }
@@ -86,6 +106,12 @@ public:
     static TextureUnitBinding* currentUnit; // requested binding of the requested active unit
 
 private:
+    static uint32_t enabledArrays;   // bit per location: enabled, as far as the record knows
+    static uint32_t uncertainArrays; // may be enabled or not (state set around the cache)
+    static uint32_t usedArrays;      // enabled at some time in this context
+    static uint32_t drawArrays;      // enabled for the draw being prepared
+    static uint32_t pointedArrays;   // whose pointer record holds
+    static VertexArrayRecord arrays[TrackedVertexArrays];
     static uint32_t generation;
     static bool generationAdvanced;
 };

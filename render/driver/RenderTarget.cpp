@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NoCaseText.h"
+#include "render/driver/DisplayOrientation.h"
 #include "render/driver/GLApi.h"
 #include "render/driver/GpuStateCache.h"
 #include "render/driver/Renderer.h"
@@ -223,7 +224,11 @@ bool RenderTarget::BindAndClear(bool force) {
         if (ownsFramebuffer) {
             GLApi::Viewport(0, 0, GLsizei(width), GLsizei(height));
         } else if (const Rect* viewport = renderer ? renderer->GetViewport() : nullptr) {
-            GLApi::Viewport(viewport->left, viewport->top, viewport->Width(), viewport->Height());
+            // The screen's viewport as SetViewport gave it: turned with the display.
+            const bool turned = OrientationSwapsAxes(renderer->GetOrientation());
+            GLApi::Viewport(viewport->left, viewport->top,
+                            turned ? viewport->Height() : viewport->Width(),
+                            turned ? viewport->Width() : viewport->Height());
         }
     }
     if (!complete) return false;

@@ -41,6 +41,7 @@ void CollisionBody::Refresh() {
     if (!corners && kind == KindBox) {
         corners = std::make_unique<Corners>();
         triangles = std::make_unique<Triangles>();
+        faces = std::make_unique<std::array<PreparedTriangle, TriangleCount>>();
     }
     dirty = DirtyAll;
     Update();
@@ -81,6 +82,11 @@ void CollisionBody::UpdateShape() {
         }
         radiusSquared = LengthSquared(halfExtents);
         radius = std::sqrt(radiusSquared);
+        const Corners& c = *corners;
+        for (int i = 0; i < TriangleCount; ++i)
+            (*faces)[size_t(i)] =
+                PreparedTriangle::From(c[size_t(FaceCorners[i][0])], c[size_t(FaceCorners[i][1])],
+                                       c[size_t(FaceCorners[i][2])]);
     }
     UpdateWorldBounds();
 }
@@ -93,13 +99,15 @@ bool CollisionBody::RayTest(const CollisionQuery& query, Vec3& point, CollisionH
     const LocalSegment segment{ToLocal(query.origin, position, rotation),
                                RotateInverse(rotation, query.direction), query.length,
                                query.BothSides()};
+    const Vec3 end = segment.End();
+    const float full = DistanceSquared(end, segment.origin);
     float nearest = CollisionQuery::NoLength;
     bool found = false;
-    for (const CollisionTriangle& t : *triangles) {
+    for (size_t i = 0; i < size_t(TriangleCount); ++i) {
         Vec3 p;
-        if (!SegmentTriangle(segment, t, nearest, p)) continue;
+        if (!SegmentPreparedTriangle(segment, end, full, (*faces)[i], nearest, p)) continue;
         hit.hitObject = this;
-        hit.sourceTriangle = &t;
+        hit.sourceTriangle = &(*triangles)[i];
         hit.Fill();
         point = ToWorld(p, position, rotation);
         found = true;

@@ -2,6 +2,7 @@
 // An oriented box: eight corners and twelve outward-facing triangles in its own frame, sized by
 // the object's scale (full edge lengths).
 #include "scene/collision/CollisionObject.h"
+#include "scene/collision/PreparedTriangle.h"
 
 #include <array>
 #include <memory>
@@ -40,6 +41,8 @@ public:
     Vec3 halfExtents;
     std::unique_ptr<Corners> corners;     // made by the first Refresh
     std::unique_ptr<Triangles> triangles; // made by the first Refresh
+    // The faces' normals and edges, worked out whenever the corners change.
+    std::unique_ptr<std::array<PreparedTriangle, TriangleCount>> faces;
 
 private:
     void UpdateShape();

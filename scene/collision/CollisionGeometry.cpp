@@ -5,6 +5,7 @@
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionTests.h"
+#include "scene/collision/ReachColumns.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 
 using namespace collision;
 
@@ -19,6 +21,11 @@ using namespace collision;
 struct MeshSegmentWalk {
     LocalSegment segment;
     Vec3 end;
+    SegmentHalves halves{{}, {}};
+    float full = 0.0f; // the segment's squared length as the segment test measures it
+    // The segment's bounds widened by what rounding can move a hit by; a triangle whose reach
+    // they miss cannot be hit.
+    Vec3 reachMin, reachMax;
     uint32_t stamp = 0;
     uint32_t flagFilter = 0;
     bool caching = false;
@@ -62,28 +69,44 @@ struct TriangleShape {
     }
 };
 
-// The sign of the 2D cross product of (q - p) and (x - p).
-float Cross2(const Vec3& p, const Vec3& q, const Vec3& x) {
-    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+// Whether the 2D cross product side of an edge with the origin leaves the origin on the side of
+// the third vertex (third the edge's cross product with it); an origin on the edge's line passes.
+bool SameSide(float side, float third) {
+    if (side == 0.0f) return true;
+    return third != 0.0f && (side > 0.0f) == (third > 0.0f);
 }
 
 // The vertical segment test: the origin's (x, y) within the triangle seen from above (edges
 // included), and the plane's height there between the end and the origin.
-bool VerticalTriangle(const MeshSegmentWalk& walk, const CollisionTriangle& t, float& height) {
-    const Vec3 &a = *t.vertexA, &b = *t.vertexB, &c = *t.vertexC;
-    const Vec3 n = FaceNormal(a, b, c);
+bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t, float& height) {
+    const Vec3& o = walk.segment.origin;
+    const Vec3& n = t.normal;
     if (!walk.segment.bothSides && Dot(n, walk.segment.direction) >= 0.0f) return false;
     if (n.z == 0.0f) return false;
-    const Vec3& o = walk.segment.origin;
-    const Vec3* edges[3][3] = {{&a, &b, &c}, {&a, &c, &b}, {&c, &b, &a}};
-    for (const auto& e : edges) {
-        const float side = Cross2(*e[0], *e[1], o);
-        if (side == 0.0f) continue;
-        const float third = Cross2(*e[0], *e[1], *e[2]);
-        if (third == 0.0f || (side > 0.0f) != (third > 0.0f)) return false;
-    }
+    const Vec3& a = t.a;
+    // Edges A->B, A->C and C->B, each against its third vertex.
+    if (!SameSide(t.ab.x * (o.y - a.y) - t.ab.y * (o.x - a.x), t.thirdAB) ||
+        !SameSide(t.ac.x * (o.y - a.y) - t.ac.y * (o.x - a.x), t.thirdAC) ||
+        !SameSide(t.cbX * (o.y - t.cY) - t.cbY * (o.x - t.cX), t.thirdCB))
+        return false;
     height = a.z + (n.x * (a.x - o.x) + n.y * (a.y - o.y)) / n.z;
     return walk.end.z <= height && height <= o.z;
+}
+
+// The largest magnitude among the components of the vectors (a NaN is passed over).
+float Magnitude(std::initializer_list<Vec3> vectors) {
+    float m = 0.0f;
+    auto take = [&m](float f) {
+        const float a = std::fabs(f);
+        m = a > m ? a : m;
+    };
+    for (const Vec3& v : vectors) take(v.x), take(v.y), take(v.z);
+    return m;
+}
+
+// How far rounding in the tests can move an answer, with coordinates up to magnitude: generous.
+float QuerySlack(float magnitude) {
+    return PreparedTriangle::CoordinateSlack * 10.0f * (1.0f + magnitude);
 }
 
 } // namespace
@@ -229,6 +252,8 @@ void CollisionGeometry::ComputeLocalBounds() {
 
 void CollisionGeometry::RebuildTree() {
     root.Clear();
+    preparedTriangles.clear();
+    leafReaches.Clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
     serial = nextSerial.fetch_add(1);
     if (triangleRecords.empty()) return;
@@ -246,6 +271,25 @@ void CollisionGeometry::RebuildTree() {
     root.MakeRootCube(unionMin, unionMax);
     const bool big = std::sqrt(root.DiagonalSquared()) > OctreeSplitRule::BigDiagonal;
     BuildOctree(root, candidates, big, TriangleShape{});
+    preparedTriangles.reserve(triangleRecords.size());
+    std::vector<PreparedTriangle::Reach> reaches;
+    reaches.reserve(triangleRecords.size());
+    for (const CollisionTriangle& t : triangleRecords) {
+        preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
+        reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
+    }
+    LayOutLeaves(root, reaches);
+    leafReaches.Trim();
+}
+
+void CollisionGeometry::LayOutLeaves(TriangleTreeNode& node,
+                                     const std::vector<PreparedTriangle::Reach>& reaches) {
+    if (node.isLeaf) {
+        node.firstItem = uint32_t(leafReaches.Size());
+        for (const CollisionTriangle* t : node.items)
+            leafReaches.Append(reaches[size_t(t - triangleRecords.data())]);
+    }
+    for (auto& child : node.children) LayOutLeaves(*child, reaches);
 }
 
 const TriangleTreeNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
@@ -271,6 +315,11 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.segment = {ToLocal(query.origin, position, rotation),
                     RotateInverse(rotation, query.direction), query.length, query.BothSides()};
     walk.end = walk.segment.End();
+    walk.halves = SegmentHalves(walk.segment.origin, walk.end);
+    walk.full = DistanceSquared(walk.end, walk.segment.origin);
+    const float slack = QuerySlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
+    walk.reachMin = Sub(Min(walk.segment.origin, walk.end), {slack, slack, slack});
+    walk.reachMax = Add(Max(walk.segment.origin, walk.end), {slack, slack, slack});
     walk.stamp = query.stamp;
     walk.flagFilter = flagFilter;
     walk.caching = query.cache != nullptr;
@@ -291,36 +340,53 @@ bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegm
         PointInside(walk.end, node.min, node.max))
         working = &node;
     bool found = false;
-    for (const auto& child : node.children) {
-        const float reach = child->DiagonalSquared() * 0.25f;
-        if (reach < SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child->Centre()))
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const auto& box = node.childBoxes[i];
+        if (!walk.halves.SlabsMeet(box.centre, box.half) ||
+            box.reachSquared <
+                SegmentCentreDistanceSquared(s.origin, s.direction, s.length, box.centre) ||
+            !walk.halves.CrossesMeet(box.centre, box.half))
             continue;
-        if (SegmentAabbOverlap(s.origin, walk.end, child->min, child->max))
-            found = WalkSegment(*child, walk, working, point, hit) || found;
+        found = WalkSegment(*node.children[i], walk, working, point, hit) || found;
     }
     if (!node.isLeaf) return found;
     float nearest = CollisionQuery::NoLength;
     if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);
-    for (CollisionTriangle* t : node.items) {
-        if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) continue;
-        t->visitStamp = walk.stamp;
-        Vec3 p;
-        float d = nearest;
-        if (walk.vertical) {
-            float h = 0.0f;
-            if (!VerticalTriangle(walk, *t, h)) continue;
-            p = {s.origin.x, s.origin.y, h};
-            d = (s.origin.z - h) * (s.origin.z - h);
-            if (!(d < nearest)) continue;
-        } else if (!SegmentTriangle(s, *t, d, p)) {
-            continue;
-        }
-        nearest = d;
-        hit.hitObject = const_cast<CollisionGeometry*>(this);
-        hit.sourceTriangle = t;
-        hit.Fill();
-        point = ToWorld(p, position, rotation);
-        found = true;
+    // A triangle out of reach is passed over before its record is read: it cannot be hit, so
+    // meeting it again in another leaf changes nothing.
+    const CollisionTriangle* first = triangleRecords.data();
+    const size_t count = node.items.size();
+    uint8_t pass[ReachColumns::Run];
+    for (size_t run = 0; run < count; run += ReachColumns::Run) {
+        const size_t n = std::min(ReachColumns::Run, count - run);
+        if (walk.vertical)
+            leafReaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
+        else
+            leafReaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
+        ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            CollisionTriangle* t = node.items[run + k];
+            if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) return false;
+            t->visitStamp = walk.stamp;
+            const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
+            Vec3 p;
+            float d = nearest;
+            if (walk.vertical) {
+                float h = 0.0f;
+                if (!VerticalTriangle(walk, prepared, h)) return false;
+                p = {s.origin.x, s.origin.y, h};
+                d = (s.origin.z - h) * (s.origin.z - h);
+                if (!(d < nearest)) return false;
+            } else if (!SegmentPreparedTriangle(s, walk.end, walk.full, prepared, d, p)) {
+                return false;
+            }
+            nearest = d;
+            hit.hitObject = const_cast<CollisionGeometry*>(this);
+            hit.sourceTriangle = t;
+            hit.Fill();
+            point = ToWorld(p, position, rotation);
+            found = true;
+            return false;
+        });
     }
     return found;
 }
@@ -361,12 +427,26 @@ bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBod
             return true;
     }
     if (!node.isLeaf) return false;
-    for (CollisionTriangle* t : node.items) {
-        if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) continue;
-        t->visitStamp = box.visitStamp;
-        if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) continue;
-        if (contact) *contact = t;
-        return true;
+    // The box lies within its bounding sphere: a triangle whose reach misses the sphere's cube,
+    // widened by what rounding in the transforms can move a vertex by, cannot touch it.
+    const float slack =
+        QuerySlack(box.radius + Magnitude({centre, position, box.position, box.worldCentre}));
+    const Vec3 wide{box.radius + slack, box.radius + slack, box.radius + slack};
+    const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
+    const size_t count = node.items.size();
+    uint8_t pass[ReachColumns::Run];
+    for (size_t run = 0; run < count; run += ReachColumns::Run) {
+        const size_t n = std::min(ReachColumns::Run, count - run);
+        leafReaches.OverlapBox(node.firstItem + run, n, sphereMin, sphereMax, pass);
+        const bool touched = ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            CollisionTriangle* t = node.items[run + k];
+            if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) return false;
+            t->visitStamp = box.visitStamp;
+            if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) return false;
+            if (contact) *contact = t;
+            return true;
+        });
+        if (touched) return true;
     }
     return false;
 }

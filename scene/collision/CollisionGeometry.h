@@ -7,6 +7,8 @@
 #include "engine/core/Resource.h"
 #include "scene/collision/CollisionObject.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/collision/PreparedTriangle.h"
+#include "scene/collision/ReachColumns.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +73,8 @@ private:
                        const std::vector<IndexedTriangle>& triangles);
     void ComputeLocalBounds();
     void RebuildTree();
+    // Numbers the leaves below node and copies their triangles' reach into leafReaches.
+    void LayOutLeaves(TriangleTreeNode& node, const std::vector<PreparedTriangle::Reach>& reaches);
     // The triangle-tree node to start from, from the query's cache (may be null).
     const TriangleTreeNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
                                         const Vec3& max) const;
@@ -86,6 +90,9 @@ private:
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
+    // Made with the tree: by triangle, and the reach of each leaf's triangles in leaf order.
+    std::vector<PreparedTriangle> preparedTriangles;
+    ReachColumns leafReaches;
     TriangleTreeNode root;
     uint64_t serial;
 };

@@ -81,10 +81,13 @@ inline bool BoxesOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, c
 }
 
 // The squared distance from centre to the nearest point of the segment origin + t direction,
-// t clamped to [0, length].
+// t clamped to [0, length] as fmin (fmax (t, 0), length) clamps it (a NaN t counts as 0, a NaN
+// length leaves t), without the library calls.
 inline float SegmentCentreDistanceSquared(const Vec3& origin, const Vec3& direction, float length,
                                           const Vec3& centre) {
-    const float t = std::fmin(std::fmax(Dot(Sub(centre, origin), direction), 0.0f), length);
+    const float along = Dot(Sub(centre, origin), direction);
+    const float low = along > 0.0f ? along : 0.0f;
+    const float t = length < low ? length : low;
     return DistanceSquared(Add(origin, Scale(direction, t)), centre);
 }
 

@@ -94,8 +94,10 @@ bool PlaneBoxOverlap(const Vec3& normal, const Vec3& vertex, const Vec3& half) {
 
 } // namespace
 
-bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
-    const Vec3 e1 = Sub(b, a), e2 = Sub(c, a), v = Sub(p, a);
+namespace {
+
+// PointInTriangle with the edges e1 = b - a, e2 = c - a and v = p - a.
+bool InsideByEdges(const Vec3& e1, const Vec3& e2, const Vec3& v) {
     const float aa = Dot(e1, e1), bb = Dot(e1, e2), cc = Dot(e2, e2);
     const float d = Dot(v, e1), e = Dot(v, e2);
     const float x = d * cc - e * bb;
@@ -104,18 +106,16 @@ bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p)
     return SignBit(z) && !SignBit(x) && !SignBit(y);
 }
 
-bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
-                     Vec3& point) {
-    const Vec3& a = *triangle.vertexA;
-    const Vec3 n = FaceNormal(a, *triangle.vertexB, *triangle.vertexC);
+// The segment test on the plane through a with normal n; ab and ac are the edges from a.
+bool SegmentMeetsPlaneTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                               const Vec3& a, const Vec3& n, const Vec3& ab, const Vec3& ac,
+                               float& nearest, Vec3& point) {
     const float s = Dot(n, segment.direction);
     if (!segment.bothSides && s >= 0.0f) return false;
     if (std::fabs(s) < ParallelEpsilon) return false;
     const float t = (Dot(n, a) - Dot(n, segment.origin)) / s;
     const Vec3 p = Add(segment.origin, Scale(segment.direction, t));
-    if (!PointInTriangle(a, *triangle.vertexB, *triangle.vertexC, p)) return false;
-    const Vec3 end = segment.End();
-    const float full = DistanceSquared(end, segment.origin);
+    if (!InsideByEdges(ab, ac, Sub(p, a))) return false;
     const float d = DistanceSquared(p, segment.origin);
     if (d > full || DistanceSquared(p, end) > full) return false;
     if (!(d < nearest)) return false;
@@ -124,22 +124,33 @@ bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& trian
     return true;
 }
 
+} // namespace
+
+bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
+    return InsideByEdges(Sub(b, a), Sub(c, a), Sub(p, a));
+}
+
+bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
+                     Vec3& point) {
+    const Vec3& a = *triangle.vertexA;
+    const Vec3& b = *triangle.vertexB;
+    const Vec3& c = *triangle.vertexC;
+    const Vec3 end = segment.End();
+    return SegmentMeetsPlaneTriangle(segment, end, DistanceSquared(end, segment.origin), a,
+                                     FaceNormal(a, b, c), Sub(b, a), Sub(c, a), nearest, point);
+}
+
+bool SegmentPreparedTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                             const PreparedTriangle& triangle, float& nearest, Vec3& point) {
+    return SegmentMeetsPlaneTriangle(segment, end, full, triangle.a, triangle.normal, triangle.ab,
+                                     triangle.ac, nearest, point);
+}
+
 bool SegmentAabbOverlap(const Vec3& start, const Vec3& end, const Vec3& min, const Vec3& max) {
-    constexpr float Slack = 1e-5f;
-    const Vec3 m = Mid(start, end);
-    const Vec3 h = Sub(end, m);
+    const SegmentHalves segment(start, end);
     const Vec3 c = Mid(min, max);
     const Vec3 e = Sub(max, c);
-    const Vec3 w = Sub(m, c);
-    if (std::fabs(w.z) > e.z + std::fabs(h.z)) return false;
-    if (std::fabs(w.x) > e.x + std::fabs(h.x)) return false;
-    if (std::fabs(w.y) > e.y + std::fabs(h.y)) return false;
-    const float ax = std::fabs(h.x) + Slack, ay = std::fabs(h.y) + Slack,
-                az = std::fabs(h.z) + Slack;
-    if (std::fabs(w.y * h.z - w.z * h.y) > e.y * az + e.z * ay) return false;
-    if (std::fabs(w.z * h.x - w.x * h.z) > e.x * az + e.z * ax) return false;
-    if (std::fabs(w.x * h.y - w.y * h.x) > e.x * ay + e.y * ax) return false;
-    return true;
+    return segment.SlabsMeet(c, e) && segment.CrossesMeet(c, e);
 }
 
 bool TriangleAabbOverlap(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& min,
@@ -181,13 +192,14 @@ const CollisionTriangle* NearestFace(const CollisionBody& box, const CollisionOb
     Vec3NormalizeFast(u);
     float best = CollisionQuery::NoLength;
     const CollisionTriangle* found = nullptr;
-    auto facing = [&](const CollisionTriangle& t, Vec3& n) {
-        n = FaceNormal(*t.vertexA, *t.vertexB, *t.vertexC);
+    auto facing = [&](size_t i, Vec3& n) {
+        n = (*box.faces)[i].normal;
         return Dot(n, u) > 0.0f;
     };
-    for (const CollisionTriangle& t : *box.triangles) {
+    for (size_t i = 0; i < box.triangles->size(); ++i) {
+        const CollisionTriangle& t = (*box.triangles)[i];
         Vec3 n;
-        if (!facing(t, n)) continue;
+        if (!facing(i, n)) continue;
         const Vec3 p = Sub(l, Scale(n, Dot(n, l) - Dot(n, *t.vertexA)));
         const float d = DistanceSquared(l, p);
         if (PointInTriangle(*t.vertexA, *t.vertexB, *t.vertexC, p) && d < best) {
@@ -196,9 +208,10 @@ const CollisionTriangle* NearestFace(const CollisionBody& box, const CollisionOb
         }
     }
     if (found) return found;
-    for (const CollisionTriangle& t : *box.triangles) {
+    for (size_t i = 0; i < box.triangles->size(); ++i) {
+        const CollisionTriangle& t = (*box.triangles)[i];
         Vec3 n;
-        if (!facing(t, n)) continue;
+        if (!facing(i, n)) continue;
         const float d = DistanceSquared(NearestEdgePoint(t, l), l);
         if (d < best) {
             best = d;

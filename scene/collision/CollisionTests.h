@@ -3,7 +3,9 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "scene/collision/CollisionTriangle.h"
+#include "scene/collision/PreparedTriangle.h"
 
+#include <cmath>
 #include <cstdint>
 
 class CollisionBody;
@@ -29,7 +31,39 @@ bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p)
 // When the segment meets the triangle nearer than nearest (squared), updates nearest and point.
 bool SegmentTriangle(const LocalSegment& segment, const CollisionTriangle& triangle, float& nearest,
                      Vec3& point);
+// SegmentTriangle on a mesh's prepared triangle, with the segment's end and squared length.
+bool SegmentPreparedTriangle(const LocalSegment& segment, const Vec3& end, float full,
+                             const PreparedTriangle& triangle, float& nearest, Vec3& point);
 bool SegmentAabbOverlap(const Vec3& start, const Vec3& end, const Vec3& min, const Vec3& max);
+
+// SegmentAabbOverlap in two halves for walks that test one segment against many boxes: the
+// segment's midpoint and half vector are worked out once, the boxes come as centre and half
+// size (max - centre), and the cheap axis tests can go before other tests.
+struct SegmentHalves {
+    static constexpr float Slack = 1e-5f;
+    SegmentHalves(const Vec3& start, const Vec3& end)
+        : mid{(start.x + end.x) * 0.5f, (start.y + end.y) * 0.5f, (start.z + end.z) * 0.5f},
+          half{end.x - mid.x, end.y - mid.y, end.z - mid.z}, span{std::fabs(half.x),
+                                                                  std::fabs(half.y),
+                                                                  std::fabs(half.z)} {}
+    // The three box axes.
+    bool SlabsMeet(const Vec3& centre, const Vec3& size) const {
+        const Vec3 w{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
+        return !(std::fabs(w.z) > size.z + span.z) && !(std::fabs(w.x) > size.x + span.x) &&
+               !(std::fabs(w.y) > size.y + span.y);
+    }
+    // The three cross products of the segment with the box axes.
+    bool CrossesMeet(const Vec3& centre, const Vec3& size) const {
+        const Vec3 w{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
+        const float ax = span.x + Slack, ay = span.y + Slack, az = span.z + Slack;
+        const Vec3& h = half;
+        const Vec3& e = size;
+        return !(std::fabs(w.y * h.z - w.z * h.y) > e.y * az + e.z * ay) &&
+               !(std::fabs(w.z * h.x - w.x * h.z) > e.x * az + e.z * ax) &&
+               !(std::fabs(w.x * h.y - w.y * h.x) > e.x * ay + e.y * ax);
+    }
+    Vec3 mid, half, span;
+};
 bool TriangleAabbOverlap(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& min,
                          const Vec3& max);
 

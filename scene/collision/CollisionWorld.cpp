@@ -150,10 +150,8 @@ void CollisionWorld::Remember(CollisionQueryCache& cache, const CollisionTreeNod
     cache.staticBuild = staticBuild;
 }
 
-bool CollisionWorld::Candidate(CollisionObject& o, const CollisionQuery& query) const {
-    if (!o.enabled || o.visitStamp == query.stamp) return false;
-    o.visitStamp = query.stamp;
-    return o.Passes(query.typeMask, query.flagFilter);
+bool CollisionWorld::Unvisited(const CollisionObject& o, const CollisionQuery& query) const {
+    return o.enabled && o.visitStamp != query.stamp && o.Passes(query.typeMask, query.flagFilter);
 }
 
 bool CollisionWorld::OverlapTest(CollisionQuery& query, CollisionResult& result) {
@@ -192,8 +190,10 @@ bool CollisionWorld::OverlapWalk(const CollisionTreeNode& node, CollisionQuery& 
         for (CollisionObject* o : node.items) {
             // A mesh overlap gives the shape a fresh stamp, so its own stamp cannot keep it
             // from meeting itself.
-            if (o == &shape || !Candidate(*o, query)) continue;
-            if (!SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius)) continue;
+            if (o == &shape || !Unvisited(*o, query) ||
+                !SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius))
+                continue;
+            o->visitStamp = query.stamp;
             const CollisionTriangle* contact = nullptr;
             if (!shape.Overlap(&query, *o, wantContact ? &contact : nullptr, query.flagFilter))
                 continue;
@@ -228,8 +228,10 @@ bool CollisionWorld::SphereWalk(const CollisionTreeNode& node, CollisionQuery& q
     bool found = false;
     if (node.isLeaf) {
         for (CollisionObject* o : node.items) {
-            if (!Candidate(*o, query)) continue;
-            if (!SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius)) continue;
+            if (!Unvisited(*o, query) ||
+                !SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius))
+                continue;
+            o->visitStamp = query.stamp;
             result.contacts.push_back({o, nullptr});
             result.hit = true;
             found = true;
@@ -252,8 +254,9 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
     result.distanceSquared = CollisionQuery::NoLength;
     const size_t count = Prepare(query, result);
     const Vec3 end = query.End();
+    const SegmentHalves halves(query.origin, end);
     inStaticPass = false;
-    bool found = SegmentWalk(dynamicNode, query, end, result);
+    bool found = SegmentWalk(dynamicNode, query, end, halves, result);
     inStaticPass = true;
     const CollisionTreeNode* start = &staticRoot;
     if (query.cache) {
@@ -264,13 +267,14 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
         else
             query.cache->staticNode = nullptr;
     }
-    found = SegmentWalk(*start, query, end, result) || found;
+    found = SegmentWalk(*start, query, end, halves, result) || found;
     Complete(query, result, count);
     return found;
 }
 
 bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query,
-                                 const Vec3& end, CollisionResult& result) {
+                                 const Vec3& end, const SegmentHalves& halves,
+                                 CollisionResult& result) {
     if (inStaticPass && query.cache && query.cache->staticNode != &node &&
         PointInside(query.origin, node.min, node.max) && PointInside(end, node.min, node.max))
         Remember(*query.cache, node);
@@ -278,10 +282,11 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
     if (node.isLeaf) {
         CollisionHit hit;
         for (CollisionObject* o : node.items) {
-            if (!Candidate(*o, query)) continue;
-            if (o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+            if (!Unvisited(*o, query) ||
+                o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
                                                                 query.length, o->worldCentre))
                 continue;
+            o->visitStamp = query.stamp;
             Vec3 point;
             if (!o->RayTest(query, point, hit, query.flagFilter)) continue;
             if (query.filter && !query.filter(query, *o, point, hit, query.filterData)) continue;
@@ -294,13 +299,14 @@ bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& 
             found = true;
         }
     }
-    for (const auto& child : node.children) {
-        const float reach = child->DiagonalSquared() * 0.25f;
-        if (reach < SegmentCentreDistanceSquared(query.origin, query.direction, query.length,
-                                                 child->Centre()))
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const auto& box = node.childBoxes[i];
+        if (!halves.SlabsMeet(box.centre, box.half) ||
+            box.reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                            query.length, box.centre) ||
+            !halves.CrossesMeet(box.centre, box.half))
             continue;
-        if (!SegmentAabbOverlap(query.origin, end, child->min, child->max)) continue;
-        found = SegmentWalk(*child, query, end, result) || found;
+        found = SegmentWalk(*node.children[i], query, end, halves, result) || found;
     }
     return found;
 }

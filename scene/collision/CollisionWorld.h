@@ -6,6 +6,7 @@
 #include "engine/core/Vec3.h"
 #include "scene/collision/CollisionGeometry.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/collision/CollisionTests.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,11 +59,15 @@ private:
     bool OverlapWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
     bool SphereWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
     bool SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query, const Vec3& end,
-                     CollisionResult& result);
+                     const SegmentHalves& halves, CollisionResult& result);
     // Switches the ignored objects off and back on around a query.
     size_t Prepare(CollisionQuery& query, CollisionResult& result);
     void Complete(CollisionQuery& query, CollisionResult& result, size_t switchedOff);
-    bool Candidate(CollisionObject& object, const CollisionQuery& query) const;
+    // The candidate filter without its stamp: enabled, not yet visited by this query, of a type
+    // and flags it takes. The walks stamp an object only once it has also passed the sphere test
+    // after it: one turned down stays unstamped, and the same tests turn it down again wherever
+    // else it is met, so the answers are those of stamping every candidate.
+    bool Unvisited(const CollisionObject& object, const CollisionQuery& query) const;
     // The cache's static node when it is of the tree built last, else null.
     const CollisionTreeNode* CachedStaticNode(const CollisionQueryCache& cache) const;
     void Remember(CollisionQueryCache& cache, const CollisionTreeNode& node) const;

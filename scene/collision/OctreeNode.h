@@ -3,8 +3,10 @@
 // an item straddling octant borders in every leaf it overlaps.
 #include "engine/core/Vec3.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,20 @@ struct OctreeNode {
     std::vector<Item*> items;
     std::vector<std::unique_ptr<OctreeNode>> children;
     bool isLeaf = false;
+    // Centre() and a quarter of DiagonalSquared() (the squared radius of the bounding sphere),
+    // kept by the build.
+    Vec3 centre;
+    float reachSquared = 0.0f;
+    // Each child's centre, half size (max - centre) and reachSquared, in the node itself, so
+    // that the walks test the children without visiting them.
+    struct ChildBox {
+        Vec3 centre, half;
+        float reachSquared = 0.0f;
+    };
+    std::array<ChildBox, 8> childBoxes;
+    // Where this leaf's items start in arrays of its owner that follow the leaves' item lists
+    // one after another (a mesh keeps its triangles' reach so, for walks that read it in order).
+    uint32_t firstItem = 0;
 
     // Empties the node and deletes its children; bounds and leaf mark stay.
     void Clear() {
@@ -71,6 +87,8 @@ struct OctreeSplitRule {
 template <class Item, class Shape>
 size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool big,
                    const Shape& shape, int depth = 0) {
+    node.centre = node.Centre();
+    node.reachSquared = node.DiagonalSquared() * 0.25f;
     size_t placed = 0, enclosing = 0;
     for (Item*& candidate : candidates) {
         if (candidate == nullptr || !shape.Takes(*candidate)) continue;
@@ -103,6 +121,12 @@ size_t BuildOctree(OctreeNode<Item>& node, std::vector<Item*>& candidates, bool 
         node.children.push_back(std::move(child));
     }
     node.children.shrink_to_fit();
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const OctreeNode<Item>& child = *node.children[i];
+        const Vec3& c = child.centre;
+        node.childBoxes[i] = {
+            c, {child.max.x - c.x, child.max.y - c.y, child.max.z - c.z}, child.reachSquared};
+    }
     node.items.clear();
     node.items.shrink_to_fit();
     node.isLeaf = false;

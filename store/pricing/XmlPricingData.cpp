@@ -86,9 +86,8 @@ bool XmlPricingData::Parse(std::string_view text) {
     int32_t version = PricingRecord::Unset;
     ReadChildInt(*root, "version", version);
     if (version != FormatVersion) return Refuse("unknown version");
-    std::string scratch;
-    if (!ReadChildText(*root, "product_id", scratch) ||
-        !ReadChildText(*root, "product_name", scratch))
+    // Present is enough: their texts are not used, so an empty one does not refuse the reply.
+    if (!root->FirstChildElement("product_id") || !root->FirstChildElement("product_name"))
         return Refuse("no product");
     const TiXmlElement* promos = root->FirstChildElement("promos");
     const TiXmlElement* entries = root->FirstChildElement("items");

@@ -108,34 +108,46 @@ TEST_P(NativeMusicPlayer, ImmediateRuleWithoutFadesSwitchesWithinOneBlock) {
     EXPECT_EQ(music->player->GetState().activeLayers, 1);
 }
 
-TEST_P(NativeMusicPlayer, ExitCueRuleWaitsForTheExitCueThenFadesTheTail) {
-    SnxDescription description = TwoTones(GetParam());
-    const float fadeOut = 0.1f; // 800 frames
-    description.rules = {{0, 6, 0, 1, 0, 0, fadeOut, 0}};
-    description.transitions = {{0, 0, -1, 0}, {0, 1, 0, 0}};
-    auto music = Load(description);
-    const std::vector<int16_t> a = music->Reference(0);
-    const std::vector<int16_t> b = music->Reference(1);
-    music->player->SetState(0);
-    music->Decode(Block);
-    music->player->SetState(1);
-    std::vector<int16_t> out = music->Decode(Block);
-    EXPECT_EQ(music->player->GetState().activeLayers, 2);
-    const std::vector<int16_t> rest = DecodeAll(*music, 3 * Block);
-    out.insert(out.end(), rest.begin(), rest.end());
-    // Nothing changes up to A's exit cue (frame 1500, here output frame 376).
-    const int32_t exit = 1500 - (100 + Block);
-    EXPECT_EQ(FrameRange(out, 0, exit, 1), FrameRange(a, 100 + Block, 1500, 1));
-    // B plays from its entry cue to its exit cue, and its playlist ends.
-    ASSERT_EQ(out.size(), size_t(exit + 2001 - 300));
-    const int32_t fade = 800;
-    for (int32_t i = 0; i < 1500; ++i) {
-        const int32_t residual = out[size_t(exit + i)] - b[size_t(300 + i)];
-        const double level = i < fade ? 1.0 - double(i) / fade : 0.0;
-        ASSERT_LE(std::abs(residual), std::abs(a[size_t(1500 + i)]) * level + 2) << i;
+// A rule that asks for the old segment's tail plays it with a fade-out over it, or without one
+// at full level to its last frame.
+TEST_P(NativeMusicPlayer, ExitCueRuleWaitsForTheExitCueThenPlaysTheTail) {
+    struct Case {
+        float fadeOut;
+        int32_t fadeFrames; // 0: no fade, the tail at full level
+    };
+    for (const Case& c : {Case{0.1f, 800}, Case{0.0f, 0}}) {
+        SCOPED_TRACE(c.fadeOut);
+        SnxDescription description = TwoTones(GetParam());
+        description.rules = {{0, 6, 0, 1, 0, 0, c.fadeOut, 0}};
+        description.transitions = {{0, 0, -1, 0}, {0, 1, 0, 0}};
+        auto music = Load(description);
+        const std::vector<int16_t> a = music->Reference(0);
+        const std::vector<int16_t> b = music->Reference(1);
+        music->player->SetState(0);
+        music->Decode(Block);
+        music->player->SetState(1);
+        std::vector<int16_t> out = music->Decode(Block);
+        EXPECT_EQ(music->player->GetState().activeLayers, 2);
+        const std::vector<int16_t> rest = DecodeAll(*music, 3 * Block);
+        out.insert(out.end(), rest.begin(), rest.end());
+        // Nothing changes up to A's exit cue (frame 1500, here output frame 376).
+        const int32_t exit = 1500 - (100 + Block);
+        EXPECT_EQ(FrameRange(out, 0, exit, 1), FrameRange(a, 100 + Block, 1500, 1));
+        // B plays from its entry cue to its exit cue, and its playlist ends.
+        ASSERT_EQ(out.size(), size_t(exit + 2001 - 300));
+        for (int32_t i = 0; i < 1500; ++i) {
+            const int32_t residual = out[size_t(exit + i)] - b[size_t(300 + i)];
+            const int32_t tail = a[size_t(1500 + i)];
+            if (c.fadeFrames == 0) {
+                ASSERT_LE(std::abs(residual - tail), 2) << i;
+            } else {
+                const double level = i < c.fadeFrames ? 1.0 - double(i) / c.fadeFrames : 0.0;
+                ASSERT_LE(std::abs(residual), std::abs(tail) * level + 2) << i;
+            }
+        }
+        EXPECT_EQ(music->player->GetState().activeLayers, 0);
+        EXPECT_FALSE(music->player->IsPlaying());
     }
-    EXPECT_EQ(music->player->GetState().activeLayers, 0);
-    EXPECT_FALSE(music->player->IsPlaying());
 }
 
 TEST_P(NativeMusicPlayer, AThirdChangeFlushesTheOldestSoundWithinOneBlock) {

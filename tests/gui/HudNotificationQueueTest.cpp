@@ -143,13 +143,6 @@ TEST_F(HudNotificationQueueTest, TheHintBrowserPagesByTheHintsButtons) {
     EXPECT_EQ(ticker.GetBrowseIndex(), 0);
 }
 
-TEST_F(HudNotificationQueueTest, TheBannerFadesInAndOut) {
-    EXPECT_FLOAT_EQ(HudNotificationQueue::OpacityAt(0), 0.0f);
-    EXPECT_FLOAT_EQ(HudNotificationQueue::OpacityAt(250), 0.5f);
-    EXPECT_FLOAT_EQ(HudNotificationQueue::OpacityAt(2500), 1.0f);
-    EXPECT_FLOAT_EQ(HudNotificationQueue::OpacityAt(4750), 0.5f);
-}
-
 TEST_F(HudNotificationQueueTest, AReplacedNotificationComesBackForFiveSeconds) {
     Message(1);
     queue.Update(SecondMs);
@@ -187,6 +180,21 @@ protected:
     GuiSprite* Icon() {
         return dynamic_cast<GuiSprite*>(queue.GetPage()->GetElement(HudNotificationQueue::Icon));
     }
+    // Draws the banner into an empty batch with only the icon and its background left to draw,
+    // so that the icon's quad stays in the batch: the vertex count of its sheet, 0 when nothing
+    // was drawn.
+    int32_t DrawnIconVertices(int32_t sheetEntry) {
+        for (int32_t n = 1; n < queue.GetPage()->GetElementCount(); ++n)
+            if (n != HudNotificationQueue::Icon) queue.GetPage()->GetElement(n)->SetVisible(false);
+        SpriteBank::GetInstance()->FlushAll();
+        queue.Draw();
+        return bank.GetSprite(sheetEntry)->GetVertexCount();
+    }
+    // The width and the alpha byte of the icon's quad in the batch, after DrawnIconVertices.
+    static float IconWidth(int32_t vertices) { return QuadWidth(vertices - 4); }
+    static uint32_t IconAlpha(int32_t vertices) {
+        return SpriteBatchColours()[size_t(vertices - 4)] >> 24;
+    }
 
     TouchManager touches;
     InterfaceManager menus;
@@ -217,13 +225,55 @@ TEST_F(HudBannerIconTest, TheIconTakesItsSheetFrameAndSize) {
         EXPECT_FLOAT_EQ(icon->GetContentWidth(), c.width) << c.value;
         EXPECT_FLOAT_EQ(icon->GetHeight(), c.height) << c.value;
         EXPECT_TRUE(queue.GetPage()->GetElement(HudNotificationQueue::IconBackground)->IsVisible());
-        // Items are drawn at half scale, and the icon is back to full scale afterwards.
+        // Items are drawn at half scale (a quarter of the frame in the HUD's half units), and
+        // the icon is back to full scale afterwards.
         queue.Update(HudNotificationQueue::FadeMs);
-        queue.Draw();
+        const int32_t vertices = DrawnIconVertices(c.sheet + 1);
+        if (c.width > 0) {
+            ASSERT_GE(vertices, 4) << c.value;
+            const bool item = c.kind == HudNotificationQueue::ItemReceived;
+            EXPECT_FLOAT_EQ(IconWidth(vertices), c.width * (item ? 0.25f : 0.5f)) << c.value;
+        }
         EXPECT_FLOAT_EQ(icon->scaleX, 1.0f);
         EXPECT_FLOAT_EQ(icon->scaleY, 1.0f);
         queue.ClearPending();
     }
+    SpriteBank::GetInstance()->FlushAll();
+    bed.renderer->EndFrame();
+}
+
+// The banner fades in over its first 500 ms and out over its last: the icon is drawn at half
+// opacity a quarter of a second into either.
+TEST_F(HudBannerIconTest, TheBannerFadesInAndOut) {
+    bed.renderer->BeginFrame();
+    queue.PushId(HudNotificationQueue::ItemReceived, 3, 5);
+    queue.Update(0);
+    struct Case {
+        int32_t advanceMs;
+        uint32_t alpha;
+    };
+    // At 250, 2500 and 4750 ms shown.
+    for (const Case& c : {Case{250, 128}, Case{2250, 255}, Case{2250, 128}}) {
+        queue.Update(c.advanceMs);
+        const int32_t vertices = DrawnIconVertices(ItemSheetEntry);
+        ASSERT_GE(vertices, 4) << queue.GetShownMs();
+        EXPECT_EQ(IconAlpha(vertices), c.alpha) << queue.GetShownMs();
+    }
+    SpriteBank::GetInstance()->FlushAll();
+    bed.renderer->EndFrame();
+}
+
+// Under the game's own text of play nothing is drawn, and the banner still counts its time.
+TEST_F(HudBannerIconTest, PlaysOwnTextHidesTheBanner) {
+    bed.renderer->BeginFrame();
+    queue.PushId(HudNotificationQueue::ItemReceived, 3, 5);
+    queue.Update(0);
+    queue.Update(HudNotificationQueue::FadeMs);
+    HudNotificationQueue::playShowsOwnText = [] { return true; };
+    EXPECT_EQ(DrawnIconVertices(ItemSheetEntry), 0);
+    HudNotificationQueue::playShowsOwnText = [] { return false; };
+    EXPECT_EQ(DrawnIconVertices(ItemSheetEntry), 4);
+    HudNotificationQueue::playShowsOwnText = nullptr;
     SpriteBank::GetInstance()->FlushAll();
     bed.renderer->EndFrame();
 }

@@ -66,6 +66,39 @@ TEST_F(DynamicPricingDBTest, PromotionChangesAlsoReportTheLinkedItems) {
     EXPECT_FLOAT_EQ(item.discount, 0.5f);
 }
 
+// A reply that withdraws or narrows a sale names the items that lose it, so that the shop
+// takes their prices back.
+TEST_F(DynamicPricingDBTest, AWithdrawnSaleNamesTheItemsThatLoseIt) {
+    struct Case {
+        const char* what;
+        std::vector<Promotion> then;
+        Changes itemChanges;
+    };
+    const std::vector<PriceItem> items = {MakeItem(2, 10), MakeItem(4, 10), MakeItem(6, 10)};
+    const std::vector<Case> cases = {
+        {"withdrawn", {}, {{2, 0}, {6, 0}}},
+        {"narrowed", {MakePromotion(9, 50, {6}, Before, Later, true)}, {{2, 0}, {6, 0}}},
+        {"moved", {MakePromotion(9, 50, {4}, Before, Later, true)}, {{2, 0}, {4, 0}, {6, 0}}},
+    };
+    recorder.Listen(db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordsData(items, {MakePromotion(9, 50, {6, 2}, Before, Later, true)}).Deliver();
+        RecordsData(items, c.then).Deliver();
+        EXPECT_EQ(recorder.Last().itemChanges, c.itemChanges);
+        PriceItem item;
+        ASSERT_TRUE(db.FindItem(2, item));
+        EXPECT_EQ(item.currentPrice, 10) << "back to its own price";
+        EXPECT_FLOAT_EQ(item.discount, 0.0f);
+    }
+
+    // A sale on every item names every item when it goes.
+    RecordsData(items, {MakePromotion(3, 20, {}, Before, Later, true)}).Deliver();
+    RecordsData(items, {}).Deliver();
+    EXPECT_EQ(recorder.Last().promotionChanges, (Changes{{3, PriceChange::Removed}}));
+    EXPECT_EQ(recorder.Last().itemChanges, (Changes{{2, 0}, {4, 0}, {6, 0}}));
+}
+
 TEST_F(DynamicPricingDBTest, TheRuleCompoundsRebatesAndKeepsALeastPrice) {
     struct Case {
         std::vector<int32_t> rebates;

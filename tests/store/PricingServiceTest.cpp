@@ -215,4 +215,22 @@ TEST_F(PricingServiceTest, WithoutAHostOrASettingsFileNothingIsSent) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
+TEST_F(PricingServiceTest, APollWithoutAPathKeepsPollingAndTheOtherServerIsAskedAPeriodLater) {
+    ServiceSettings settings{server.HostSetting()};
+    settings.gold = "";
+    WriteSettings(settings);
+    server.Queue(LoopbackHttpServer::Reply(
+        LoopbackHttpServer::Response(200, "OK", PricingReplyText({{1, "coin", 5, 5}}))));
+    DynamicPricingDB db;
+    db.Update();
+    EXPECT_EQ(server.Connections(), 0) << "the production path is empty";
+
+    SetUseBetaPricingServer(true);
+    application.SetStepTime(PollingMs);
+    db.Update();
+    application.SetStepTime(StepMs);
+    ASSERT_TRUE(StepUntilRequests(db, 1)) << "the empty path stopped the polling";
+    EXPECT_EQ(FirstLine(0), "GET /beta/prices?game=7&v=2 HTTP/1.1");
+}
+
 } // namespace

@@ -15,7 +15,33 @@ constexpr float StraightCost = 10.0f;
 constexpr float DiagonalCost = 14.0f;
 constexpr float NoEstimate = std::numeric_limits<float>::max();
 
-using Visited = std::unordered_set<const Entity*>;
+// The greedy search's visited set: path nodes carry the search's number, any other object a
+// link may end at (rare) is listed. The number also dates what links worked out for the search.
+// One search at a time, on the game thread.
+class Visited {
+public:
+    Visited() : number(++lastNumber) {
+        if (number == 0) number = ++lastNumber; // wrapped: 0 is what new nodes and links hold
+    }
+    uint32_t Number() const { return number; }
+    void Insert(const Entity* object) {
+        if (const PathNode* node = AsPathNode(object))
+            node->routeVisit = number;
+        else
+            others.push_back(object);
+    }
+    bool Contains(const Entity* object) const {
+        if (const PathNode* node = AsPathNode(object)) return node->routeVisit == number;
+        return std::find(others.begin(), others.end(), object) != others.end();
+    }
+
+private:
+    static uint32_t lastNumber;
+    uint32_t number;
+    std::vector<const Entity*> others;
+};
+
+uint32_t Visited::lastNumber = 0;
 
 float OctileCost(const Vec3& a, const Vec3& b) {
     float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
@@ -23,20 +49,57 @@ float OctileCost(const Vec3& a, const Vec3& b) {
     return DiagonalCost * low + StraightCost * (high - low);
 }
 
-// The cost of link toward goal: the octile distance from its far end plus its length, or
-// better, its length plus the estimate of the far end's first link that does not turn back.
-float EstimateLink(const PathLink& link, const Vec3& goal, int depth) {
-    const float direct = OctileCost(PositionOf(*link.to), goal) + link.cost;
-    float ahead = NoEstimate;
+// The link the estimate looks ahead along after link: the far node's first link that does not
+// turn back; null when the far end is no node or has none.
+const PathLink* AheadOf(const PathLink& link) {
     const PathNode* far = AsPathNode(link.to);
-    if (depth > 0 && far) {
-        for (const PathLink& next : far->GetPathLinks()) {
-            if (next.to == link.from) continue;
-            ahead = link.cost + EstimateLink(next, goal, depth - 1);
-            break;
+    if (far == nullptr) return nullptr;
+    for (const PathLink& next : far->GetPathLinks())
+        if (next.to != link.from) return &next;
+    return nullptr;
+}
+
+// Works out the link's own estimate and the link ahead once per search: links do not change
+// while a search runs, and look-ahead chains run through the same links again and again.
+void Prepare(const PathLink& link, const Vec3& goal, uint32_t search) {
+    if (link.searchNumber == search) return;
+    link.searchNumber = search;
+    link.direct = OctileCost(PositionOf(*link.to), goal) + link.cost;
+    link.ahead = AheadOf(link);
+}
+
+// The cost of link toward goal: the octile distance from its far end plus its length, or
+// better, its length plus the estimate of the link ahead, up to LookAheadLinks links ahead.
+// The chain is walked once, then folded from its end back, adding in the same order as the
+// nested definition so the sums round the same way. A chain that comes back to a link it took
+// stops there: costs are not negative, so a later lap never estimates below the one before.
+float EstimateLink(const PathLink& first, const Vec3& goal, uint32_t search) {
+    struct Step {
+        float direct;
+        float cost;
+    };
+    Step steps[PathNetwork::LookAheadLinks + 1];
+    int count = 0;
+    // Brent's cycle finding: the saved link moves ahead at doubling distances.
+    const PathLink* saved = nullptr;
+    int window = 1, sinceSaved = 0;
+    for (const PathLink* link = &first;
+         link && link != saved && count <= PathNetwork::LookAheadLinks; link = link->ahead) {
+        Prepare(*link, goal, search);
+        steps[count++] = {link->direct, link->cost};
+        if (++sinceSaved == window) {
+            saved = link;
+            window *= 2;
+            sinceSaved = 0;
         }
     }
-    return direct <= ahead ? direct : ahead;
+    float ahead = NoEstimate;
+    for (int i = count - 1; i >= 0; --i) {
+        const float direct = steps[i].direct;
+        const float estimate = direct <= ahead ? direct : ahead;
+        ahead = i > 0 ? steps[i - 1].cost + estimate : estimate;
+    }
+    return ahead;
 }
 
 // The cheapest link of node to a node not visited yet (the earlier one on ties), or null.
@@ -45,8 +108,8 @@ const PathLink* ChooseLink(const PathNode* node, const Visited& visited, const V
     float best = NoEstimate;
     const PathLink* chosen = nullptr;
     for (const PathLink& link : node->GetPathLinks()) {
-        if (visited.count(link.to)) continue;
-        float estimate = EstimateLink(link, goal, PathNetwork::LookAheadLinks);
+        if (visited.Contains(link.to)) continue;
+        float estimate = EstimateLink(link, goal, visited.Number());
         if (estimate < best) {
             best = estimate;
             chosen = &link;
@@ -170,7 +233,7 @@ bool PathNetwork::FindRouteLinks(const PathNode* start, const PathNode* goal,
     const Entity* current = start;
     // Every step reaches a node not visited before, so the search ends.
     while (current != goal) {
-        visited.insert(current);
+        visited.Insert(current);
         const Entity* at = current;
         size_t backedUp = 0;
         const PathLink* chosen;

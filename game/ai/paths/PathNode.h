@@ -15,6 +15,11 @@ struct PathLink {
     // The chain's inner points in walking order from from; empty for a direct link.
     std::vector<PolyLine*> points;
     float cost = 0.0f;
+    // What the route search numbered searchNumber worked out for the link: its estimate on its
+    // own toward the goal and the link its look-ahead goes on along.
+    mutable uint32_t searchNumber = 0;
+    mutable float direct = 0.0f;
+    mutable const PathLink* ahead = nullptr;
 };
 
 class PathNode : public PolyLine {
@@ -57,6 +62,10 @@ private:
 protected:
     // Speed for vehicles passing the node; only road intersections read it.
     int32_t aiMaxSpeed = 0;
+
+public:
+    // The greedy route search's visit mark: visited when it holds the running search's number.
+    mutable uint32_t routeVisit = 0;
 
 private:
     // The visit mark of FindRoute's walks.

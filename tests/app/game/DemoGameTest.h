@@ -29,9 +29,10 @@ protected:
     }
 
     // A start of the game: the continue state, the loader's frames, then play. The frames
-    // the loader took, or -1 when play never came.
-    int RunToPlay() {
-        game = &bed.Start();
+    // the loader took, or -1 when play never came. With the renderer, frames draw on the GL bed
+    // the test has made.
+    int RunToPlay(bool withRenderer = false) {
+        game = &bed.Start(withRenderer);
         GameStateStack::ChangeState(new GS_Continue());
         for (int frames = 1; frames <= MaxFrames; ++frames) {
             Frame();

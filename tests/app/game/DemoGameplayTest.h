@@ -2,10 +2,15 @@
 // The demo game run into play, with the gameplay state and the player at hand.
 #include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
+#include "gui/TextRenderer.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 class DemoGameplayTest : public DemoGameTest {
 protected:
@@ -16,6 +21,18 @@ protected:
         gameplay = GS_GamePlay::GetInstance();
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         ASSERT_NE(player, nullptr);
+    }
+
+    // The line with this text in the frame drawn now, when the frame draws it.
+    std::optional<TextRenderer::DrawnText> DrawnInNextFrame(const std::string& text) {
+        TextRenderer* texts = TextRenderer::GetInstance();
+        texts->ClearDrawnTexts();
+        Frame();
+        const auto& drawn = texts->GetDrawnTexts();
+        const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                        [&](const auto& line) { return line.text == text; });
+        if (found == drawn.end()) return std::nullopt;
+        return *found;
     }
 
     GS_GamePlay* gameplay = nullptr;

@@ -57,4 +57,21 @@ TEST_F(GameAchievementSaveTest, AnUnreadableFileResetsTheStatistics) {
     EXPECT_EQ(achievements.GetResetCount(), 1);
 }
 
+// The level's set-up makes the achievements after the game started and before the game loads
+// its progress: an unlock in between is saved and read back by that load.
+TEST(GameAchievementStartTest, AnUnlockBeforeTheGamesLoadIsSaved) {
+    GameTestBed bed;
+    Game& game = bed.Start();
+    {
+        AchievementManager achievements;
+        EXPECT_EQ(achievements.GetLoadCount(), 1) << "loaded as it is made";
+        ASSERT_TRUE(achievements.Unlock(3));
+        EXPECT_TRUE(std::filesystem::exists(bed.saveFolder.File(AchievementManager::FileName)));
+        game.LoadCommon();
+        EXPECT_TRUE(achievements.IsUnlocked(3));
+    }
+    AchievementManager restarted;
+    EXPECT_TRUE(restarted.IsUnlocked(3));
+}
+
 } // namespace

@@ -43,15 +43,7 @@ protected:
     }
 
     // The game on the GL bed, through the continue state into play; false when play never came.
-    bool StartDrawnPlay() {
-        game = &bed.Start(true);
-        GameStateStack::ChangeState(new GS_Continue());
-        for (int frames = 0; frames < MaxFrames; ++frames) {
-            if (dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent())) return true;
-            Frame();
-        }
-        return false;
-    }
+    bool StartDrawnPlay() { return RunToPlay(true) > 0; }
 
     GlTestBed gl{Width, Height};
 };

@@ -96,6 +96,18 @@ TEST_F(GamePricesTest, PromotionsFromTheServerShowThePopup) {
     EXPECT_EQ(inventory.FindShopEntry(CashItem)->cashPrice, 4);
 }
 
+TEST_F(GamePricesTest, AWithdrawnSaleGivesTheShopItsPriceBack) {
+    play->Enter();
+    Apply(50, FromServer);
+    ASSERT_EQ(inventory.FindShopEntry(CashItem)->cashPrice, 3);
+    popup.Close();
+    Apply(0, FromServer);
+    const Inventory::ShopEntry* cash = inventory.FindShopEntry(CashItem);
+    EXPECT_EQ(cash->cashPrice, 6);
+    EXPECT_EQ(cash->discountPercent, 0);
+    EXPECT_FALSE(popup.IsVisible()) << "no sale left to announce";
+}
+
 TEST_F(GamePricesTest, ANewListenerIsPricedFromTheDataAndTheDatabaseGoesWithTheState) {
     Apply(0, FromCache);
     EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 0) << "nobody listens yet";

@@ -4,6 +4,12 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
+#include "gui/GuiButton.h"
+#include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/MapMenu.h"
+#include "gui/menus/Popup.h"
+#include "online/tracking/TrackingManager.h"
 #include "tests/app/game/DemoGameTest.h"
 
 #include <functional>
@@ -85,6 +91,53 @@ TEST_F(GameTravelServicesTest, StoppingFromTheMapStopsTheQuestElseClearsTheObjec
     EXPECT_EQ(services.StopQuestFromMap(), QuestStop::Nothing);
     quest.linker = &linker;
     EXPECT_EQ(services.StopQuestFromMap(), QuestStop::QuestStopped);
+    EXPECT_TRUE(gameplay->questEnded);
+    EXPECT_EQ(gameplay->questPanelLinker, &linker);
+    quest.linker = nullptr;
+}
+
+// The map's stop button on a tracked quest: its progress goes out, and the quest panel takes
+// the stop.
+TEST_F(GameTravelServicesTest, StoppingATrackedQuestOnTheMapTracksItsProgressAndStopsIt) {
+    tralo::TrackingManager* tracking = tralo::TrackingManager::GetInstance();
+    tracking->ParseEventParameters("3024;quest;value;level;reward;xp;time;quit");
+    linker.trackingId = 9;
+    quest.linker = &linker;
+    Quest::runningMainQuest = &quest;
+    linker.TrackStart();
+    tracking->ClearQueuedEvents();
+
+    gameplay->OpenMenu(MapMenu::Id);
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    for (int i = 0; i < 20 && menus->GetTopMenuId() != MapMenu::Id; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), MapMenu::Id);
+    for (int i = 0; i < 10; ++i) Frame(); // the push's transition
+    auto* stop =
+        dynamic_cast<GuiButton*>(menus->Find<MapMenu>()->GetElement(MapMenu::StopQuestElement));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stop->IsVisible());
+    const TouchRect& r = stop->GetTouchRect();
+    const auto x = int32_t((r.left + r.right) / 2), y = int32_t((r.top + r.bottom) / 2);
+    TouchManager* touches = TouchManager::GetInstance();
+    ASSERT_LT(r.left, r.right) << "the button has its size";
+    // The game hands the touches it took to the next step's menus.
+    touches->PushTouchDown(0, x, y);
+    Frame();
+    Frame();
+    touches->PushTouchUp(0, x, y);
+    Frame();
+    Frame();
+    Popup* popup = Popup::GetInstance();
+    ASSERT_TRUE(popup->IsVisible());
+    ASSERT_EQ(popup->GetKind(), Popup::KindQuestion);
+    popup->Choose(Popup::AnswerYes);
+    Frame();
+
+    std::vector<std::string> values;
+    for (const std::string& event : tracking->GetQueuedEvents())
+        if (const size_t at = event.find("\"value\" : "); at != std::string::npos)
+            values.push_back(event.substr(at + 10, event.find(',', at) - at - 10));
+    EXPECT_EQ(values, std::vector<std::string>{"3621"});
     EXPECT_TRUE(gameplay->questEnded);
     EXPECT_EQ(gameplay->questPanelLinker, &linker);
     quest.linker = nullptr;

@@ -73,6 +73,15 @@ protected:
         ASSERT_EQ(Global("answered"), "nil");
     }
 
+    // The back key declines the offer; the script hears of it within a few steps.
+    void DeclineByBackKey() {
+        Game::backPressed = true;
+        for (int32_t i = 0; i < 3 && Global("answered") == "nil"; ++i) {
+            Frame();
+            host->UpdateThreads();
+        }
+    }
+
     GS_GamePlay* gameplay = nullptr;
     InterfaceManager* menus = nullptr;
     LuaManager* host = nullptr;
@@ -91,11 +100,26 @@ TEST_F(GameplayQuestOfferTest, StartingTheOfferedQuestAnswersTheWaitingScriptWit
 
 TEST_F(GameplayQuestOfferTest, TheBackKeyDeclinesAndTheScriptGetsFalse) {
     StartOffer();
-    Game::backPressed = true;
-    for (int32_t i = 0; i < 3 && Global("answered") == "nil"; ++i) {
+    DeclineByBackKey();
+    EXPECT_FALSE(gameplay->questPanelActive);
+    EXPECT_EQ(Global("answered"), "true");
+    EXPECT_EQ(Global("answer"), "false");
+}
+
+// A quest without a linker is offered too, and the script waits for the player's answer.
+TEST_F(GameplayQuestOfferTest, AQuestWithoutALinkerIsOfferedAndTheScriptWaitsForItsAnswer) {
+    quest.linker = nullptr;
+    host->SetThis(&quest);
+    ASSERT_EQ(host->StartThread(host->GetFunctionRef("OfferTheQuest")), LuaManager::Started);
+    ASSERT_TRUE(gameplay->questPanelActive);
+    EXPECT_EQ(gameplay->questPanelLinker, nullptr);
+    for (int32_t i = 0; i < 3; ++i) {
         Frame();
         host->UpdateThreads();
     }
+    EXPECT_EQ(menus->GetTopMenuId(), QuestOfferMenu::Id);
+    EXPECT_EQ(Global("answered"), "nil") << "the wait goes on while the offer is open";
+    DeclineByBackKey();
     EXPECT_FALSE(gameplay->questPanelActive);
     EXPECT_EQ(Global("answered"), "true");
     EXPECT_EQ(Global("answer"), "false");

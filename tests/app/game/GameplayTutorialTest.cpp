@@ -1,6 +1,7 @@
 // The tutorial prompts over the demo level with its real Lua host: a level script shows a prompt
 // by name and waits for it, the gameplay state routes its steps to the prompt, and the prompts
 // a once-slot showed stay shown across a restart.
+#include "app/game/GS_Interrupt.h"
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
 #include "game/quests/Inventory.h"
@@ -219,4 +220,33 @@ TEST_F(GameplayTutorialTest, TheMapPromptsReachTheMapMenu) {
     TutorialServices::Get().FocusActiveQuest();
     TutorialServices::Get().DrawMapMarkers();
     EXPECT_FALSE(map->IsMarkerTextShown());
+}
+
+// After a lost context the game comes back on the pause menu, unless a tutorial that stops play
+// is up: that one stays in front and play waits for it as before.
+TEST_F(GameplayTutorialTest, TheRestoredContextPausesOnlyOverATutorialThatLetsPlayGoOn) {
+    struct Case {
+        int32_t prompt;
+        bool paused;
+    };
+    for (const Case& c : {Case{25, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.prompt);
+        gameplay->CleanTutorials();
+        for (int32_t i = 0; i < 3; ++i) Frame();
+        gameplay->ShowTutorial(c.prompt);
+        ASSERT_TRUE(gameplay->tutorialShowing);
+        ASSERT_EQ(gameplay->tutorialKeepsPlaying, c.paused);
+        game->OnContextRestored();
+        for (int32_t i = 0; i < 5; ++i) Frame();
+        EXPECT_FALSE(GS_Interrupt::IsActive());
+        EXPECT_EQ(gameplay->GetHudMode() == GS_GamePlay::HudMenu, c.paused);
+        EXPECT_TRUE(gameplay->tutorialShowing);
+    }
+    // The pad prompt, done, leaves the pause menu in front.
+    InputState::GetInstance()->SetKeyDown(PadKey);
+    Frame();
+    InputState::GetInstance()->SetKeyUp(PadKey);
+    for (int32_t i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(gameplay->tutorialShowing);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), GS_Interrupt::PauseMenu);
 }

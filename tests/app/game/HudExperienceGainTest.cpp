@@ -14,27 +14,14 @@ namespace {
 constexpr int32_t ShownMs = 2000;
 constexpr int32_t BarYellow = 6;
 
-class HudExperienceGainTest : public DemoGameplayTest {
-protected:
-    // The gain's text in the frame drawn now, when it is drawn.
-    std::optional<TextRenderer::DrawnText> GainDrawnInFrame(const std::string& text) {
-        TextRenderer* texts = TextRenderer::GetInstance();
-        texts->ClearDrawnTexts();
-        Frame();
-        const auto& drawn = texts->GetDrawnTexts();
-        const auto found = std::find_if(drawn.begin(), drawn.end(),
-                                        [&](const auto& line) { return line.text == text; });
-        if (found == drawn.end()) return std::nullopt;
-        return *found;
-    }
-};
+using HudExperienceGainTest = DemoGameplayTest;
 
 TEST_F(HudExperienceGainTest, AGainShowsBesideTheBarRisingAndFadingForTwoSeconds) {
     const PlayerController* controller = PlayerController::GetInstance();
     ASSERT_NE(controller, nullptr);
     Frame();
     player->AddExperience(30, false);
-    const auto first = GainDrawnInFrame("+30 XP");
+    const auto first = DrawnInNextFrame("+30 XP");
     ASSERT_TRUE(first.has_value()) << "drawn in the next frame";
     const AnimatedGauge& bar = controller->experienceGauge;
     EXPECT_GT(first->x, bar.x + bar.width) << "right of the bar";
@@ -42,7 +29,7 @@ TEST_F(HudExperienceGainTest, AGainShowsBesideTheBarRisingAndFadingForTwoSeconds
     EXPECT_EQ(first->font, AnimatedGauge::LabelFont);
 
     for (int32_t ms = 2 * Game::NominalStepMs; ms < ShownMs / 2; ms += Game::NominalStepMs) Frame();
-    const auto halfway = GainDrawnInFrame("+30 XP");
+    const auto halfway = DrawnInNextFrame("+30 XP");
     ASSERT_TRUE(halfway.has_value());
     EXPECT_LT(halfway->y, first->y) << "it rises";
     EXPECT_LT(halfway->alpha, first->alpha) << "and fades";
@@ -50,12 +37,12 @@ TEST_F(HudExperienceGainTest, AGainShowsBesideTheBarRisingAndFadingForTwoSeconds
 
     // A second gain takes its place and starts again.
     player->AddExperience(5, false);
-    const auto second = GainDrawnInFrame("+5 XP");
+    const auto second = DrawnInNextFrame("+5 XP");
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->y, first->y);
 
     for (int32_t ms = 0; ms < ShownMs; ms += Game::NominalStepMs) Frame();
-    EXPECT_FALSE(GainDrawnInFrame("+5 XP").has_value()) << "gone after two seconds";
+    EXPECT_FALSE(DrawnInNextFrame("+5 XP").has_value()) << "gone after two seconds";
     EXPECT_EQ(controller->xpGainElapsedMs, controller->xpGainDisplayMs);
 }
 

@@ -693,8 +693,9 @@ TEST_F(ArmedHudTest, PanelDrawsBarsCountersAndBadgeFaces) {
     std::vector<std::string> drawn;
     for (const TextRenderer::DrawnText& t : texts.GetDrawnTexts()) drawn.push_back(t.text);
     const std::string coins = table.FormatNumberLocal(1250.0f, false);
-    // The weapon box adds the rifle's rounds in the clip and in the inventory.
-    EXPECT_EQ(drawn, (std::vector<std::string>{coins, "7", "5", "0/0"}));
+    // The coin change the inventory just gave follows the counters and the level; the weapon
+    // box adds the rifle's rounds in the clip and in the inventory.
+    EXPECT_EQ(drawn, (std::vector<std::string>{coins, "7", "5", "+1250", "0/0"}));
 
     hud->tabBadges[0].countdownMs = 3000;
     hud->tabBadges[1].blinkMs = 200;

@@ -28,7 +28,7 @@ struct TriggerWorld : BasicLevelFixture<World> {
     World& world = scene;
     Player player;
     int32_t shapeName, sizeName, size2Name, tripName, levelName, arrivalName, enabledName;
-    int32_t timeName, showName, captionName;
+    int32_t timeName, showName, captionName, messageName;
 
     // Level names the records may carry, interned with the keys.
     explicit TriggerWorld(const std::vector<std::string>& texts = {}) {
@@ -46,6 +46,7 @@ struct TriggerWorld : BasicLevelFixture<World> {
         timeName = S("time");
         showName = S("ShowOnScreen");
         captionName = S("nameTextID");
+        messageName = S("Message");
         for (const std::string& text : texts) S(text);
         Install();
         player.SetTransform({}, Entity::IdentityRotation, Entity::UnitScale);

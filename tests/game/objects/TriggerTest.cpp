@@ -177,6 +177,19 @@ TEST(Trigger, TheCrossingSideFollowsTheTriggersRotation) {
     }
 }
 
+TEST(Trigger, ATripTriggerReadsTheMessageTheWorldMapShows) {
+    TriggerWorld f({"a05"});
+    Trigger* trip = f.Load<Trigger>({f.Int(f.shapeName, Trigger::ShapeVolume),
+                                     f.Vector(f.sizeName, {1, 1, 1}), f.Int(f.tripName, 1),
+                                     f.Text(f.levelName, "a05"), f.Int(f.messageName, 645)});
+    EXPECT_EQ(trip->GetMessageTextId(), 645);
+    EXPECT_EQ(f.Trip("a05", 1)->GetMessageTextId(), -1) << "none given";
+    // Only a trip trigger has a message.
+    Trigger* plain = f.Load<Trigger>({f.Int(f.shapeName, Trigger::ShapeVolume),
+                                      f.Vector(f.sizeName, {1, 1, 1}), f.Int(f.messageName, 9)});
+    EXPECT_EQ(plain->GetMessageTextId(), -1);
+}
+
 TEST(Trigger, AShapeOutsideVolumeAndCrossingIsInert) {
     TriggerWorld f;
     Trigger* t = f.Load<Trigger>({f.Int(f.shapeName, 2), f.Int(f.tripName, 1),

@@ -196,8 +196,9 @@ TEST_F(ScriptQuestFunctionsTest, LinkedQuestsEndThroughTheGameplayStateOthersThe
         script.Run("StopQuest('Q') FinishQuest('Q') StopQuest('box') FinishQuest() "
                    "_ShowQuestInterface('Q') _ShowQuestInterface('L') _ShowQuestInterface('S') "
                    "_ShowQuestInterface('Plain')"));
+    // A quest without a linker is offered all the same; what is no quest is not.
     EXPECT_EQ(gameplay->calls,
-              (std::vector<std::string>{"stop 0 L", "finish L", "show L", "show L"}));
+              (std::vector<std::string>{"stop 0 L", "finish L", "show L", "show L", "show -"}));
 }
 
 TEST_F(ScriptQuestFunctionsTest, AnOfferOfThisWaitsForTheAnswer) {

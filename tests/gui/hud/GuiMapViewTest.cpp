@@ -1,4 +1,7 @@
 #include "gui/hud/GuiMapView.h"
+#include "engine/core/TextTable.h"
+#include "game/objects/Campsite.h"
+#include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
@@ -9,7 +12,9 @@
 #include "sound/SoundManager.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/support/PlayedSounds.h"
+#include "tests/support/TempDir.h"
 #include "tests/world/LevelFixture.h"
+#include "tools/lib/TextPackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,33 @@ TEST_F(GuiMapViewTest, ATapHitsTheMarkerBoxWithItsLeftEdgeButNotItsRight) {
     }
 }
 
+// A trip trigger's marker shows the trigger's message; one without a message shows an empty
+// panel that still travels.
+TEST_F(GuiMapViewTest, ATripMarkerShowsItsTriggersMessage) {
+    constexpr uint16_t MessageText = 12;
+    TempDir dir;
+    TextPackWriter pack;
+    pack.SetText(0, MessageText, "Ride to the ranch?");
+    ASSERT_TRUE(pack.Save(dir.File("texts")));
+    TextTable texts;
+    texts.SetPackName(PooledString(dir.File("texts").c_str()));
+    ASSERT_TRUE(texts.Load(0));
+    a.SetMessageTextId(MessageText);
+    struct Case {
+        Trigger* trigger;
+        const char* text;
+    };
+    for (const Case& c : {Case{&a, "Ride to the ranch?"}, Case{&b, ""}}) {
+        view.BuildMarkers();
+        view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, c.trigger);
+        menu.HideMarkerText();
+        TapAt(100, 100);
+        ASSERT_TRUE(menu.IsMarkerTextShown()) << c.text;
+        EXPECT_EQ(menu.GetMarkerText(), c.text);
+        EXPECT_EQ(menu.GetMarkerObject(), c.trigger);
+    }
+}
+
 TEST_F(GuiMapViewTest, OfTwoOverlappingMarkersTheLaterIsTapped) {
     view.BuildMarkers();
     view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
@@ -182,6 +214,34 @@ TEST_F(GuiMapViewTest, MarkersComeFromOfferedQuestsAndTheStepsAndCharactersOfRun
     EXPECT_EQ(Selects(), 1);
     EXPECT_FALSE(view.routeActive);
     EXPECT_FALSE(menu.IsMarkerTextShown());
+}
+
+// The level's campsites are markers while no main quest runs; a tap offers the rest there and
+// makes that campsite current.
+TEST_F(GuiMapViewTest, CampsitesAreMarkersThatOfferTheRest) {
+    CampsiteRegistry registry;
+    Campsite camp, closed;
+    closed.SetEnabled(false);
+    registry.AddCampsite(&camp);
+    registry.AddCampsite(&closed);
+    view.BuildMarkers();
+    ASSERT_EQ(view.GetMarkers().size(), 1u) << "the disabled campsite has none";
+    EXPECT_EQ(view.GetMarkers()[0].kind, MapMarker::CampsiteKind);
+    EXPECT_EQ(view.GetMarkers()[0].object, &camp);
+
+    // Placed by hand where the tap finds it (without a level map it stands at the corner).
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::CampsiteKind, 100, 100, &camp);
+    TapAt(100, 100);
+    EXPECT_TRUE(menu.IsMarkerTextShown());
+    EXPECT_EQ(menu.GetMarkerObject(), nullptr) << "resting needs no object";
+    EXPECT_EQ(registry.current, &camp);
+
+    Quest running;
+    Quest::runningMainQuest = &running;
+    view.BuildMarkers();
+    EXPECT_TRUE(view.GetMarkers().empty()) << "a main quest holds the player";
+    Quest::runningMainQuest = nullptr;
 }
 
 TEST_F(GuiMapViewTest, ADepartingObjectLeavesTheMarkersAndThePressAndTheMenuText) {

@@ -205,6 +205,33 @@ TEST_F(InventoryMenuTest, WeaponsShowOnlyWhenASlotHoldsThemAndTheCurrentOneIsEqu
     EXPECT_EQ(shop.bed.services->tracked.size(), 1u);
 }
 
+// The equipment menu's opening on the equipped item: the card of that item is the selected one
+// of the list, once; the next opening starts at the first card again.
+TEST_F(InventoryMenuTest, AnOpeningOnAnItemSelectsItsCardOnce) {
+    WeaponDef pistolDef, rifleDef;
+    WeaponDef *pistol = &pistolDef, *rifle = &rifleDef;
+    std::vector<ItemDef*> weapons;
+    for (WeaponDef* weapon : {pistol, rifle}) {
+        ItemDef& item = shop.Item(ItemDef::TypeWeapon, 1, 100);
+        item.sellable = true;
+        item.weapon = weapon;
+        weapons.push_back(&item);
+    }
+    shop.shelf.slots = {pistol, rifle};
+    shop.Start();
+    auto selected = [&] {
+        const auto& chosen = shop.List().GetSelection();
+        return chosen.size() == 1 ? chosen.front()->value : -1;
+    };
+    shop.Menu().OpenOn(weapons[1]);
+    shop.Open(Menu7::WeaponsTab);
+    ASSERT_EQ(shop.CardValues(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(selected(), 1);
+    shop.bed.menus->DoCloseAll();
+    shop.Open(Menu7::WeaponsTab);
+    EXPECT_EQ(selected(), 0) << "forgotten after its opening";
+}
+
 TEST_F(InventoryMenuTest, BackOnTheUpgradeGridReturnsToTheWeaponShownAndElsewhereCloses) {
     WeaponDef pistolDef, rifleDef;
     WeaponDef *pistol = &pistolDef, *rifle = &rifleDef;

@@ -1,11 +1,14 @@
 #include "gui/menus/OptionsMenu.h"
 #include "engine/core/TextTable.h"
+#include "game/quests/AchievementManager.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiPage.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
 #include "gui/menus/LanguageMenu.h"
 #include "gui/menus/TitleMenu.h"
 #include "tests/gui/menus/MenuTestBed.h"
+#include "tests/support/InstalledGameScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,26 @@ TEST(LanguageSwitchTest, ButtonsInAListTakeTheNewLanguagesTexts) {
     ASSERT_TRUE(bed.textTable->Load(1));
     bed.menus->RefreshAllTexts();
     EXPECT_STREQ(button->GetLabel(), "options 1");
+}
+
+// The achievement notice is no menu of the stack: the language change refreshes its rows too.
+TEST(LanguageSwitchTest, TheAchievementNoticeTakesTheNewLanguagesTexts) {
+    MenuTestBed bed;
+    MenuLayout& notice = bed.layouts[AchievementManager::PopupLayout];
+    notice.Panel(0, 0, 480, 320);
+    notice.Group();
+    notice.Button(AchievementManager::CloseButtonText);
+    for (int32_t l = 0; l < 2; ++l)
+        bed.texts.SetText(l, AchievementManager::CloseButtonText, "close " + std::to_string(l));
+    bed.Start(0);
+    test_support::InstalledGameScreens screens;
+    AchievementManager achievements;
+    ASSERT_NE(achievements.GetPage(), nullptr);
+    const auto* button = dynamic_cast<const GuiButton*>(achievements.GetPage()->GetElement(2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->GetLabel(), "close 0");
+    LanguageMenu::ReloadTexts(1);
+    EXPECT_STREQ(button->GetLabel(), "close 1");
 }
 
 TEST_F(OptionsMenuTest, TheConfirmStoresTheLanguageChosenBeforeItInTheStep) {

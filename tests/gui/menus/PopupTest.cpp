@@ -83,6 +83,16 @@ protected:
         Step();
     }
     void Tap(int32_t n) { Tap(Element(n)); }
+    // The texts of the text boxes that the page added to group element n.
+    std::vector<std::string> TextsIn(int32_t n) const {
+        std::vector<std::string> texts;
+        const auto* group = dynamic_cast<const GuiGroup*>(Element(n));
+        if (!group) return texts;
+        for (const GuiElement* child : group->GetChildren())
+            if (const auto* box = dynamic_cast<const GuiTextBox*>(child))
+                texts.emplace_back(box->GetText() ? box->GetText() : "");
+        return texts;
+    }
     std::vector<int32_t> VisiblePanels() const {
         std::vector<int32_t> shown;
         for (int32_t n : Panels)
@@ -123,8 +133,22 @@ TEST_F(PopupTest, AShowOverAnOpenKindReturnsToItRebuiltAndAThirdShowForgetsTheFi
     EXPECT_EQ(popup.GetKind(), Popup::KindMessage);
     EXPECT_EQ(popup.GetPreviousKind(), Popup::NoKind);
     EXPECT_EQ(VisiblePanels(), (std::vector<int32_t>{202, 206, 208}));
+    EXPECT_EQ(TextsIn(MessageTextElement), std::vector<std::string>{"first"});
     Tap(MessageCloseButton);
     EXPECT_FALSE(popup.IsVisible());
+
+    // A message over a question: each shows its own text, and the question comes back with its
+    // own under its yes and no buttons.
+    popup.ShowMessage3("Ride on?", "yes", "no");
+    popup.ShowMessage("the store is offline");
+    EXPECT_EQ(popup.GetText(), "the store is offline");
+    EXPECT_EQ(TextsIn(MessageTextElement), std::vector<std::string>{"the store is offline"});
+    Tap(MessageCloseButton);
+    ASSERT_EQ(popup.GetKind(), Popup::KindQuestion);
+    EXPECT_EQ(popup.GetText(), "Ride on?");
+    EXPECT_EQ(TextsIn(QuestionTextElement), std::vector<std::string>{"Ride on?"});
+    EXPECT_NE(popup.GetYesButton(), nullptr);
+    popup.Close();
 
     popup.ShowMessage("first");
     popup.ShowKind6();
@@ -159,6 +183,16 @@ TEST_F(PopupTest, YesOrNoClosesEverythingEvenWithAKindWaiting) {
 
 TEST_F(PopupTest, TheBackKeyAnswersNoToTheQuitQuestionAndClosesOtherKindsSilently) {
     popup.ShowMessage3B(Menu::Text(770), "yes", "no");
+    bed.TakeSounds();
+    bed.services->backRequest = true;
+    Step();
+    EXPECT_FALSE(popup.IsVisible());
+    EXPECT_EQ(popup.GetLastAnswer(), Popup::AnswerNo);
+    EXPECT_EQ(bed.TakeSounds(), std::vector<std::string>{"sfx_ui_back"});
+
+    // A message over the quit question: the back key still answers the question with no.
+    popup.ShowMessage3B(Menu::Text(770), "yes", "no");
+    popup.ShowMessage("saved");
     bed.TakeSounds();
     bed.services->backRequest = true;
     Step();

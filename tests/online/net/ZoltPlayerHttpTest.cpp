@@ -164,6 +164,12 @@ TEST_F(ZoltPlayerHttpTest, RepliesThatComplete) {
         {"bytes past the length",
          LoopbackHttpServer::Reply("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokEXTRA"), 200,
          "ok"},
+        {"bytes past the length in a later read",
+         LoopbackHttpServer::ReplyInPieces({header, "01234", "56789EXTRA"}, 20), 200, "0123456789"},
+        {"a body of several receive buffers, then bytes past it",
+         LoopbackHttpServer::Reply(
+             LoopbackHttpServer::Response(200, "OK", std::string(25000, 'z')) + "EXTRA"),
+         200, std::string(25000, 'z')},
         // Reply keeps the connection open until the client closes: these end with the header.
         {"204 without a length", LoopbackHttpServer::Reply("HTTP/1.1 204 No Content\r\n\r\n"), 204,
          ""},

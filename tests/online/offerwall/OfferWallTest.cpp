@@ -224,4 +224,16 @@ TEST_F(OfferWallTest, TheUploadPostsThePayloadAndNeedsA200Token) {
     EXPECT_TRUE(IsEventsUploadAccepted(200, "{\"code\":200}"));
 }
 
+TEST_F(OfferWallTest, AnUploadWhoseReplyIsCutIsNotAccepted) {
+    CreateEventsTracking();
+    // The status line and the first body bytes say 200; the peer closes before the rest.
+    server.Queue(LoopbackHttpServer::ReplyInPieces(
+        {"HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n{\"code\":200,"}, 0));
+    SendEventsTracking("&events=abc");
+    ASSERT_TRUE(StepUntil(
+        [] { UpdateEventsTracking(); },
+        [] { return GetEventsTrackingStatus() != EventsTrackingFacade::StatusSending; }, 2000));
+    EXPECT_EQ(GetEventsTrackingStatus(), EventsTrackingFacade::StatusIdle);
+}
+
 } // namespace

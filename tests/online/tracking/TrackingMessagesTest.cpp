@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+
 namespace {
 
 using tralo::Message;
@@ -81,6 +85,39 @@ TEST_F(TrackingMessagesTest, DeletingConfirmedMessagesNumbersTheUnnumbered) {
     manager.ClearQueuedEvents();
     manager.deleteMessagesOlderThan(5);
     EXPECT_TRUE(manager.GetMessages().empty());
+}
+
+TEST_F(TrackingMessagesTest, EachEventJoinsTheFirstMessageWithRoomHoweverManyAreFullAhead) {
+    // Events of mixed lengths, among them empty ones and ones too long for any message; now and
+    // then the front message goes out (it takes no more events) or confirmed messages are
+    // deleted. Each push must land where a walk from the front would put it.
+    std::mt19937 random(7);
+    const size_t lengths[] = {0, 1, 40, 120, 900, 2500, 4998, 4999, 5200};
+    TrackingManager::lastRecordedMessageId = 0;
+    for (int push = 0; push < 3000; ++push) {
+        const size_t length = lengths[random() % std::size(lengths)];
+        const auto& queue = manager.GetMessages();
+        size_t expected = 0;
+        while (
+            expected < queue.size() &&
+            !(size_t(queue[expected]->length) + length < size_t(TrackingManager::MaxMessageBytes) &&
+              queue[expected]->eventCount < TrackingManager::MaxEventsPerMessage &&
+              !queue[expected]->sent))
+            ++expected;
+        const size_t size = queue.size();
+        const int32_t count = expected < size ? queue[expected]->eventCount : 0;
+        manager.pushEventToMessageQueue(std::string(length, 'e').c_str());
+        if (expected < size) {
+            ASSERT_EQ(queue.size(), size) << "push " << push;
+            ASSERT_EQ(queue[expected]->eventCount, count + 1) << "push " << push;
+        } else {
+            ASSERT_EQ(queue.size(), size + 1) << "push " << push;
+        }
+        const unsigned event = random() % 100;
+        if (event < 3 && !queue.empty()) queue[random() % queue.size()]->sent = true;
+        if (event == 3 && !queue.empty()) manager.deleteMessagesOlderThan(queue.front()->id);
+    }
+    EXPECT_GT(manager.GetMessages().size(), 100u);
 }
 
 TEST(TrackingIdentityTest, LongIdentityTextsAreCutAndNeverLogged) {

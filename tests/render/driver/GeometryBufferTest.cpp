@@ -84,8 +84,8 @@ protected:
         GpuStateCache::Flush();
         enabled.clear();
         g.BindAttributes(pass, enabled, *program);
+        GpuStateCache::FlushVertexArrays();
         g.Draw();
-        for (int location : enabled) glDisableVertexAttribArray(static_cast<GLuint>(location));
         return gl.surface.ReadPixels();
     }
 

@@ -164,3 +164,79 @@ TEST_F(GpuStateCacheTest, BindsSkipTheBoundNameAndForgetDeletedOnes) {
     EXPECT_EQ(Get(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(again));
     glDeleteBuffers(1, &again);
 }
+
+TEST_F(GpuStateCacheTest, VertexArraysAreSentOnlyWhenTheirRecordDiffers) {
+    auto enabled = [](GLuint location) {
+        GLint on = 0;
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+        return on != 0;
+    };
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    GpuStateCache::BindArrayBuffer(buffer);
+    auto point = [](GLuint location, const void* offset) {
+        GpuStateCache::EnableVertexArray(location, 3, GL_FLOAT, GL_FALSE, 12, offset);
+    };
+    // Draw one reads arrays 0 and 2; draw two reads 0 the same way and 2 no more.
+    point(0, nullptr);
+    point(2, nullptr);
+    GpuStateCache::FlushVertexArrays();
+    EXPECT_EQ(GLApi::Count(GLApi::kEnableVertexAttribArray), 2u);
+    GLApi::ResetCounts();
+    point(0, nullptr);
+    GpuStateCache::FlushVertexArrays();
+    EXPECT_EQ(GLApi::TotalCount(), 1u); // the disable of 2
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(2));
+
+    // Another offset, or another buffer of the same name after a delete, is pointed again.
+    struct Case {
+        const char* what;
+        bool deleteBuffer;
+        const void* offset;
+        unsigned pointers;
+    };
+    const Case cases[] = {{"same", false, nullptr, 0},
+                          {"other offset", false, reinterpret_cast<const void*>(12), 1},
+                          {"buffer made again", true, reinterpret_cast<const void*>(12), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.deleteBuffer) {
+            glDeleteBuffers(1, &buffer);
+            GpuStateCache::ForgetBuffer(buffer);
+            glGenBuffers(1, &buffer);
+            GpuStateCache::BindArrayBuffer(buffer);
+        }
+        GLApi::ResetCounts();
+        point(0, c.offset);
+        GpuStateCache::FlushVertexArrays();
+        EXPECT_EQ(GLApi::Count(GLApi::kVertexAttribPointer), c.pointers);
+        EXPECT_EQ(GLApi::Count(GLApi::kEnableVertexAttribArray), 0u);
+    }
+
+    // Set around the cache, then forgotten: enabled and pointed again; an array this context
+    // enabled once is turned off even though the record had it off.
+    glDisableVertexAttribArray(0);
+    glEnableVertexAttribArray(2);
+    GpuStateCache::ResetApplied();
+    GpuStateCache::BindArrayBuffer(buffer);
+    GLApi::ResetCounts();
+    point(0, reinterpret_cast<const void*>(12));
+    GpuStateCache::FlushVertexArrays();
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(2));
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttribPointer), 1u);
+
+    // A new context starts with every array off and nothing recorded.
+    GpuStateCache::Init(8);
+    GLApi::ResetCounts();
+    GpuStateCache::FlushVertexArrays();
+    EXPECT_EQ(GLApi::TotalCount(), 0u);
+    GpuStateCache::BindArrayBuffer(buffer);
+    point(0, reinterpret_cast<const void*>(12));
+    EXPECT_EQ(GLApi::Count(GLApi::kEnableVertexAttribArray), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttribPointer), 1u);
+    GpuStateCache::FlushVertexArrays();
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

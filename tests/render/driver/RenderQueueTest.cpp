@@ -187,6 +187,39 @@ TEST_F(RenderQueueTest, AFrameDrawsOpaqueThenTestedThenBlendedFarToNear) {
     EXPECT_TRUE(Near(ReadPixel(28, 16), {128, 64, 64, AnyAlpha}, 8));
 }
 
+TEST_F(RenderQueueTest, VertexArraysStayEnabledFromDrawToDrawAndUnreadOnesGoOff) {
+    BuildFrame();
+    DrawFrame();
+    auto enabled = [](GLuint location) {
+        GLint on = 0;
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+        return on != 0;
+    };
+    // Positions (location 0) stay on; the textured background's coordinates went off for the
+    // items that do not read them.
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(1));
+
+    // Again: a frame starts from what it cannot know, so the background enables both arrays
+    // once; the coordinates go off after it, and positions are pointed once per buffer (the
+    // blended items share one) and never enabled again.
+    GLApi::ResetCounts();
+    DrawFrame();
+    EXPECT_EQ(GLApi::Count(GLApi::kEnableVertexAttribArray), 2u);
+    EXPECT_EQ(GLApi::Count(GLApi::kDisableVertexAttribArray), 1u);
+    EXPECT_EQ(GLApi::Count(GLApi::kVertexAttribPointer), 4u);
+    EXPECT_TRUE(Near(ReadPixel(4, 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(ReadPixel(28, 16), {128, 64, 64, AnyAlpha}, 8));
+
+    // State set around the cache is sent again once the cache is told to forget.
+    glDisableVertexAttribArray(0);
+    GpuStateCache::ResetApplied();
+    DrawFrame();
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(Near(ReadPixel(4, 16), {255, 255, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A technique that binds the shader clock draws what the logic steps advanced it to.
 TEST_F(RenderQueueTest, TheShaderClockReachesTechniquesThatBindIt) {
     Item(MaterialOf("clock"), Quad(FullQuad));
@@ -501,4 +534,33 @@ TEST_F(RenderQueueTest, AfterANewContextTheFrameReadsBackTheSame) {
     DrawFrame();
     EXPECT_TRUE(Near(ReadPixel(4, 16), left, 0));
     EXPECT_TRUE(Near(ReadPixel(28, 16), right, 0));
+}
+
+TEST_F(RenderQueueTest, TheScreenAfterATargetPassTakesTheTurnedViewport) {
+    // A display turned a quarter: the screen's viewport is 16 wide and 32 tall, the pass before
+    // the screen's draws into a target of its own.
+    std::string offscreen = FlatTechnique("");
+    offscreen.insert(offscreen.find("<pass"), R"(<rendertargets><target name="_side" format="T8888"
+        width="8" height="8"/></rendertargets>)");
+    offscreen.insert(offscreen.find("<uniforms>"), "<rendertarget val='_side'/>");
+    bed.Write("side.xml", offscreen);
+    renderer->SetOrientation(1);
+    renderer->SetViewport({0, 0, Side, Side / 2});
+    Item(MaterialOf("side", 0xFFFF0000u), Quad(FullQuad));
+    Item(MaterialOf("opaque", 0xFF00FF00u), Quad(FullQuad));
+    renderer->BeginFrame();
+    renderer->Submit(items[0].get());
+    renderer->FlushQueue();
+    renderer->Submit(items[1].get());
+    renderer->FlushQueue();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    renderer->EndFrame();
+    EXPECT_EQ(viewport[2], Side / 2);
+    EXPECT_EQ(viewport[3], Side);
+    // The full quad covers the turned viewport: the left half of the screen is green, the right
+    // half stays as cleared.
+    GpuStateCache::BindFramebuffer(0);
+    EXPECT_TRUE(Near(ReadPixel(4, 28), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(ReadPixel(28, 4), {0, 0, 0, AnyAlpha}));
 }

@@ -6,7 +6,75 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
 #include <vector>
+
+namespace {
+
+// The greedy search written as plainly as it is defined: a set of visited objects and the
+// estimate's look-ahead as a recursion 100 links deep. The search must agree with it link for
+// link, whatever shortcuts it takes.
+float ReferenceEstimate(const PathLink& link, const Vec3& goal, int depth) {
+    const Vec3 to = PositionOf(*link.to);
+    const float dx = std::fabs(to.x - goal.x), dy = std::fabs(to.y - goal.y);
+    const float direct =
+        14.0f * std::min(dx, dy) + 10.0f * (std::max(dx, dy) - std::min(dx, dy)) + link.cost;
+    float ahead = std::numeric_limits<float>::max();
+    const PathNode* far = AsPathNode(link.to);
+    if (depth > 0 && far) {
+        for (const PathLink& next : far->GetPathLinks()) {
+            if (next.to == link.from) continue;
+            ahead = link.cost + ReferenceEstimate(next, goal, depth - 1);
+            break;
+        }
+    }
+    return direct <= ahead ? direct : ahead;
+}
+
+bool ReferenceRoute(const PathNode* start, const PathNode* goal,
+                    std::vector<const PathLink*>& route) {
+    route.clear();
+    std::set<const Entity*> visited;
+    const Vec3 goalPosition = PositionOf(*goal);
+    auto choose = [&](const PathNode* node) -> const PathLink* {
+        if (node == nullptr) return nullptr;
+        float best = std::numeric_limits<float>::max();
+        const PathLink* chosen = nullptr;
+        for (const PathLink& link : node->GetPathLinks()) {
+            if (visited.count(link.to)) continue;
+            const float e = ReferenceEstimate(link, goalPosition, PathNetwork::LookAheadLinks);
+            if (e < best) {
+                best = e;
+                chosen = &link;
+            }
+        }
+        return chosen;
+    };
+    const Entity* current = start;
+    while (current != goal) {
+        visited.insert(current);
+        const Entity* at = current;
+        size_t backedUp = 0;
+        const PathLink* chosen;
+        while ((chosen = choose(AsPathNode(at))) == nullptr) {
+            if (++backedUp > route.size()) {
+                route.clear();
+                return false;
+            }
+            at = route[route.size() - backedUp]->from;
+        }
+        route.resize(route.size() - backedUp);
+        route.push_back(chosen);
+        current = chosen->to;
+    }
+    return true;
+}
+
+} // namespace
 
 TEST(PathNode, ApproximateDistanceIsExactForPowersOfFour) {
     EXPECT_EQ(PathNode::ApproximateDistance(1.0f), 1.0f);
@@ -141,6 +209,102 @@ TEST(PathNetwork, GreedyRoutesBackUpFromDeadEnds) {
     std::vector<float> xs;
     for (const Vec3& p : points) xs.push_back(p.x);
     EXPECT_EQ(xs, (std::vector<float>{9, 0, -5, 10}));
+}
+
+TEST(PathNetwork, GreedyRoutesMatchThePlainDefinitionOnIrregularStreets) {
+    // Streets of a 12 x 12 grid at jittered corners (so sums round unevenly), some streets
+    // missing (dead ends, detours), some one-way, some through two chain points, and a few
+    // chains to a chest, a link to no node, which ends the look-ahead. Long straight runs and loops
+    // around blocks make the look-ahead chains both longer than 100 links and circular.
+    struct Streets {
+        unsigned seed;
+        int side;
+    };
+    for (const Streets streets : {Streets{1, 12}, Streets{2, 12}, Streets{3, 12}, Streets{4, 40}}) {
+        const unsigned seed = streets.seed;
+        const int Side = streets.side;
+        SCOPED_TRACE(seed);
+        PathLevel level;
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> jitter(-3.0f, 3.0f);
+        std::uniform_int_distribution<int> roll(0, 99);
+        auto id = [Side](int c, int r) { return 1 + r * Side + c; };
+        std::vector<std::vector<int32_t>> links(Side * Side + 1);
+        int32_t nextId = 1000;
+        for (int r = 0; r < Side; ++r)
+            for (int c = 0; c < Side; ++c) {
+                const int32_t here = id(c, r);
+                for (const int32_t there :
+                     {c + 1 < Side ? id(c + 1, r) : 0, r + 1 < Side ? id(c, r + 1) : 0}) {
+                    const int kind = roll(random);
+                    if (there == 0 || kind < 10) continue;
+                    if (kind < 25) {
+                        const int32_t p1 = nextId++, p2 = nextId++;
+                        level.Add(PointType, p1, {here, p2}, float(c) * 10 + jitter(random),
+                                  float(r) * 10 + jitter(random));
+                        level.Add(PointType, p2, {p1, there}, float(c) * 10 + jitter(random),
+                                  float(r) * 10 + jitter(random));
+                        links[size_t(here)].push_back(p1);
+                        links[size_t(there)].push_back(p2);
+                        continue;
+                    }
+                    links[size_t(here)].push_back(there);
+                    if (kind >= 35) links[size_t(there)].push_back(here);
+                }
+                if (roll(random) < 6) {
+                    // A point leading off to a chest: a link that ends at no node.
+                    level.Add(PointType, nextId, {here, nextId + 1}, float(c) * 10 + 2,
+                              float(r) * 10);
+                    level.Add(OtherType, nextId + 1, {}, float(c) * 10 + 4, float(r) * 10);
+                    links[size_t(here)].push_back(nextId);
+                    nextId += 2;
+                }
+            }
+        for (int r = 0; r < Side; ++r)
+            for (int c = 0; c < Side; ++c)
+                level.Add(UrbanType, id(c, r), links[size_t(id(c, r))],
+                          float(c) * 10 + jitter(random), float(r) * 10 + jitter(random));
+        level.Build();
+        std::vector<const PathLink*> route, expected;
+        int found = 0;
+        const int step = Side * Side / 16;
+        for (int start = 1; start <= Side * Side; start += step + 3)
+            for (int goal = 1; goal <= Side * Side; goal += step) {
+                const bool reached =
+                    PathNetwork::FindRouteLinks(level.Node(start), level.Node(goal), route);
+                ASSERT_EQ(reached, ReferenceRoute(level.Node(start), level.Node(goal), expected))
+                    << start << " to " << goal;
+                ASSERT_EQ(route, expected) << start << " to " << goal;
+                found += reached;
+            }
+        EXPECT_GT(found, 150);
+    }
+}
+
+TEST(PathNetwork, TheEstimateLooksAHundredLinksAheadAndNoFurther) {
+    // Start 1 at x 0 leads to a one-way road of huddled corners far from the goal (x 100),
+    // whose last corner stands beside the goal, and to a long detour (corner 2) that also ends
+    // at the goal. The road is the better guess only when its last corner lies within the
+    // look-ahead: its link is the 100th after the road's first, or the 101st.
+    for (const int corners : {101, 102}) {
+        SCOPED_TRACE(corners);
+        PathLevel level;
+        constexpr int32_t Goal = 3, Road = 10;
+        level.Add(UrbanType, 1, {Road, 2}, 0.0f);
+        level.Add(UrbanType, 2, {Goal}, 0.0f, 300.0f);
+        level.Add(UrbanType, Goal, {}, 100.0f);
+        for (int i = 0; i < corners; ++i) {
+            const bool last = i + 1 == corners;
+            level.Add(UrbanType, Road + i, {last ? Goal : Road + i + 1},
+                      last ? 99.0f : -100.0f - 0.01f * float(i));
+        }
+        level.Build();
+        std::vector<const PathLink*> route, expected;
+        ASSERT_TRUE(PathNetwork::FindRouteLinks(level.Node(1), level.Node(Goal), route));
+        ASSERT_TRUE(ReferenceRoute(level.Node(1), level.Node(Goal), expected));
+        EXPECT_EQ(route, expected);
+        EXPECT_EQ(route.front()->to, level.byId[corners == 101 ? Road : 2]);
+    }
 }
 
 TEST(PathNetwork, PickNextNodeAvoidsThePreviousNode) {
