@@ -2,6 +2,8 @@
 
 #include "app/game/GS_GamePlay.h"
 #include "app/game/Game.h"
+#include "game/characters/Actor.h"
+#include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/objects/RaceDef.h"
@@ -60,9 +62,11 @@ bool RaceRunning() {
     return RaceDef::raceRunning;
 }
 
-// No character definition carries a dialogue flag yet: every character is greeted.
-bool HasDialogue(const Entity* /*character*/) {
-    return false;
+// A character whose definition carries the dialogue flag is talked to; the others are greeted.
+bool HasDialogue(const Entity* character) {
+    const auto* actor = dynamic_cast<const Actor*>(character);
+    const auto* own = actor ? dynamic_cast<const NPCDef*>(actor->GetDefinition()) : nullptr;
+    return own && own->hasDialogue;
 }
 
 Entity* FocusEntity() {

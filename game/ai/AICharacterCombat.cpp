@@ -234,6 +234,7 @@ int32_t AICharacter::PrepareAttack() {
             CrawlerLeapReachSq) {
         const int32_t remembered = stateIndex;
         if (TryLeapFromSurface(true)) {
+            attackRangeEntry = nullptr;
             attackState = currentState;
             SetState(remembered, true);
             return -1;
@@ -254,6 +255,7 @@ int32_t AICharacter::PrepareAttack() {
         const ActorStateDef* s = stateCollection->FindStateByName(band.randStates[pick].label);
         if (s) {
             attackState = s;
+            attackRangeEntry = &band; // its damage is the swing's
             return -1;
         }
     }

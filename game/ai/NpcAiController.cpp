@@ -6,6 +6,7 @@
 #include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/Rider.h"
 #include "game/characters/Vehicle.h"
 #include "game/objects/CoverSegment.h"
 #include "scene/collision/CollisionBody.h"
@@ -364,9 +365,13 @@ bool NpcAiController::Approach() {
 
 void NpcAiController::UpdateStartDriving() {
     if (followTarget == nullptr || !Approach()) return;
-    // Getting on by the mount animation comes with riding; until then the character is seated
-    // at once. The state stays until the mount changes it.
-    if (auto* vehicle = dynamic_cast<Vehicle*>(vehicleToMount)) character->Mount(vehicle);
+    // The character gets on by the mount animation at the nearest mount point; the animation's
+    // end seats it. A vehicle without mount points takes it at once rather than never. The
+    // state stays until the mount changes it.
+    if (auto* vehicle = dynamic_cast<Vehicle*>(vehicleToMount)) {
+        Rider::BeginMount(character, vehicle, false);
+        if (character->ridden != vehicle) character->Mount(vehicle);
+    }
     followTarget = nullptr;
     vehicleToMount = nullptr;
 }

@@ -119,8 +119,9 @@ void Npc::OnKilled(Entity* attacker, const Damage& damage, bool headshot, bool b
                    bool reactionAllowed) {
     const NPCDef* own = dynamic_cast<const NPCDef*>(definition);
     killedByHeadshot = headshot;
+    lastAttacker = attacker;
     // A racer leaves the race's lists, queued for destruction with its mount.
-    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->RemoveRacer(this, attacker);
+    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->RemoveRacer(this, lastAttacker);
     if (IsPlayerSide(attacker)) GiveKillReward();
     if (headshot) {
         headIntact = 0;

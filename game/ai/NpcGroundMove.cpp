@@ -179,8 +179,11 @@ void Npc::UpdateAnimatedMove(bool ended) {
             WritePlacement(*this, pendingMotion.position, &pendingMotion.rotation);
             committedMotion = pendingMotion;
             ai.Update();
+        } else {
+            // Other states keep the place their animation gives them; the character's own step
+            // completes a mount, a get-off or a cover entry when its animation ends.
+            AfterAnimationStep(ended);
         }
-        // Other states keep the place their animation gives them.
         return;
     }
     pendingMotion = committedMotion;

@@ -38,6 +38,7 @@ class Trail;
 class Vehicle;
 class ModelInstance;
 struct AnimationPlayer;
+struct AttackRangeEntry;
 struct StateMachineData;
 
 // The motion state of a frame: where the actor is, how it turned, what it moved by, how fast it
@@ -265,6 +266,10 @@ public:
     void OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) override;
     // A kill of a character or vehicle by the player counts for the achievements.
     void ReportKillByPlayer(const Entity* attacker, const WeaponInstance* weapon) const;
+    // Whoever dealt the killing hit (a race takes it as the killer); let go when it leaves the
+    // world.
+    Entity* lastAttacker = nullptr;
+    static void ForgetAttacker(const Entity* leaving);
     virtual bool IsLockOnTarget() const { return false; }
     // Whether the player's auto-aim may pick the character; NPCs answer by their definition.
     virtual bool IsAutoAimTarget() const { return true; }
@@ -376,6 +381,10 @@ public:
     int32_t GetShootOverlayLength() override;
     int32_t GetShootOverlayStart() override;
     void OnShotOverlayFired() override;
+    // The close-combat row whose state the AI picked for the current melee attack; its damage
+    // replaces the weapon's while it is a row of the weapon in hand. Null for none.
+    const AttackRangeEntry* attackRangeEntry = nullptr;
+    Damage* GetSelectedAttackDamage() override;
     virtual bool StartAiming() { return true; }
     virtual bool StopAiming() { return true; }
     void SetAimSpeed(float speed);

@@ -140,6 +140,9 @@ void NPCDef::LoadProperties() {
         {"RideTurboSound", &NPCDef::rideTurboSound},
     };
     keys.Read(*this, Carried);
+    // Most characters have nothing to say: the key is optional.
+    hasDialogue = false;
+    if (FindProperty("HasDialogue")) keys.Bool("HasDialogue", hasDialogue);
     updateOutScreenPosition = false;
     if (idleAi == OutScreenIdleAi) {
         keys.Bool("updateOutScreenPosition", updateOutScreenPosition);

@@ -117,6 +117,8 @@ public:
     float courageRecoverBase = 0.0f;
     std::vector<CourageAlly> courageAllies;
     bool hideWeapon = false;
+    // "HasDialogue": the player talks to this character (a quest giver) instead of greeting it.
+    bool hasDialogue = false;
     int32_t numSouls = 0;
     bool updateOutScreenPosition = false;
     float outScreenSpeed = 0.0f;

@@ -54,9 +54,9 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
                 if (AchievementManager* achievements = AchievementManager::GetInstance())
                     achievements->Unlock(OwnHorseAchievement);
             if (byPlayer && weapon) ReportKillByPlayer(attacker, weapon);
+            lastAttacker = attacker;
             OnKilled();
             deathTimerMs = 0;
-            if (race) race->RemoveRacer(this, attacker);
         } else if (vehicleDef) {
             const PooledString& hurt = vehicleDef->hurtSound;
             SoundManager* sounds = SoundManager::GetInstance();
@@ -70,6 +70,8 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
 
 void Vehicle::OnKilled() {
     if (MapRoutes* routes = MapRoutes::GetInstance()) routes->RemoveIcon(this);
+    // A racer's mount takes its rider out of the race, killed by whoever killed the mount.
+    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->RemoveRacer(this, lastAttacker);
     const bool horse = vehicleDef && vehicleDef->vehicleType == HorseType;
     if (horse) {
         const int32_t ms = RandomInt(SlideMinMs, SlideMaxMs);

@@ -264,6 +264,7 @@ void World::ForgetObject(Entity* object) {
     }
     // Targets, threats, seen lists and follow links of every AI character.
     AICharacter::ForgetCharacter(object);
+    Actor::ForgetAttacker(object);
     // Drivers, riders, shot and mount targets, spawn sources and the controller's references.
     Vehicle::ForgetReferencesTo(object);
     if (auto* hero = dynamic_cast<Player*>(player)) {

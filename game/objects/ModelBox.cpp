@@ -73,8 +73,11 @@ void PlaceModelBox(CollisionBody& body, const Deco& object, float edgeWithoutMod
     const Vec3 origin = position ? *position : Entity::ZeroVector;
     Vec3 centre = origin;
     Vec3 size{edgeWithoutModel, edgeWithoutModel, edgeWithoutModel};
-    if (const ModelInstance* shown = object.GetModelInstance())
+    if (ModelInstance* shown = object.GetModelInstance()) {
+        // At load the model's nodes have their placement but not yet their world matrices.
+        shown->UpdateHierarchyAndBounds();
         ModelOwnBox(*shown, origin, turn, centre, size);
+    }
     body.SetPosition(centre);
     body.SetRotation(turn);
     body.SetScale(size);

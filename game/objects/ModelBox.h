@@ -16,5 +16,6 @@ Vec3 ModelBoundsCentre(const ModelInstance& model);
 // model's node tree must be current.
 void ModelOwnBox(const ModelInstance& model, const Vec3& origin, const Quat& rotation, Vec3& centre,
                  Vec3& size);
-// Places, turns and sizes the body and refreshes it.
+// Places, turns and sizes the body and refreshes it; the model's node tree is brought up to date
+// first.
 void PlaceModelBox(CollisionBody& body, const Deco& object, float edgeWithoutModel);

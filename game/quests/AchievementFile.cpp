@@ -49,6 +49,9 @@ void AchievementManager::ReadStats(Stream& stream) {
 
 bool AchievementManager::Save(const std::string& folder) {
     saveFolder = folder;
+    // Every save writes the statistics: nothing is left waiting for the countdown.
+    statsChanged = false;
+    statsCountdown = 0;
     if (folder.empty()) return false;
     uint8_t flags[FlagsSize] = {};
     flags[0] = uint8_t(Count); // the count, little-endian u32

@@ -238,8 +238,13 @@ void AchievementManager::UpdateHeadshotNotice(int32_t stepMs) {
     headshotPending = plainKillPending = false;
 }
 
+void AchievementManager::UpdateStatsSave() {
+    if (statsChanged && --statsCountdown <= 0) SaveNow();
+}
+
 int32_t AchievementManager::Update(int32_t stepMs) {
     UpdateHeadshotNotice(stepMs);
+    UpdateStatsSave();
     if (currentPopup < 0) return 0;
     GameScreens& screens = GameScreens::Get();
     if (page) page->Update(stepMs, 0, 0);

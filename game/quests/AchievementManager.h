@@ -48,7 +48,8 @@ public:
     // Deletes the instance, if any.
     static void DestroyInstance();
 
-    // Once a logic step: the headshot window, then the shown popup's page and its buttons.
+    // Once a logic step: the headshot window, the save of changed statistics, then the shown
+    // popup's page and its buttons.
     // 1 while a popup is shown, else 0.
     int32_t Update(int32_t stepMs = 0);
     void DrawPopup();
@@ -128,8 +129,10 @@ public:
     float walkedDistance = 0.0f;
     // The player's shots that hit nothing.
     int32_t missedShots = 0;
-    // Changed statistics are written once the countdown of steps runs out.
+    // Changed statistics are written once the countdown of steps runs out, so a burst of
+    // misses costs one write of the file.
     static constexpr int32_t StatsSaveCountdown = 200;
+    void UpdateStatsSave();
     void MarkStatsChanged() {
         statsChanged = true;
         statsCountdown = StatsSaveCountdown;

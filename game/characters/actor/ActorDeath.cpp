@@ -37,6 +37,12 @@ void Actor::Die(int32_t kind) {
     motionReset = true;
 }
 
+void Actor::ForgetAttacker(const Entity* leaving) {
+    if (!leaving) return;
+    for (Actor* actor : allActors.Items())
+        if (actor->lastAttacker == leaving) actor->lastAttacker = nullptr;
+}
+
 void Actor::Revive() {
     pendingDeath = false;
     if (definition) maxHealth = health = definition->GetMaxHealth();

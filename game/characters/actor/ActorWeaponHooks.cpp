@@ -4,6 +4,8 @@
 #include "game/characters/Actor.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/BoneAimController.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
 
 namespace {
 
@@ -16,6 +18,15 @@ constexpr int32_t CoverTypeOne = 1;
 constexpr float FullWeight = 1.0f;
 
 } // namespace
+
+Damage* Actor::GetSelectedAttackDamage() {
+    const WeaponInstance* slot = GetCurrent();
+    if (!attackRangeEntry || !slot || !slot->definition) return nullptr;
+    // A row of a weapon put away since is not this swing's.
+    for (const AttackRangeEntry& row : slot->definition->rangeSelectors)
+        if (&row == attackRangeEntry) return row.damage.get();
+    return nullptr;
+}
 
 void Actor::StartReload() {
     if (reloadInCoverPending) return;

@@ -125,6 +125,15 @@ TEST_F(NPCDefTest, TheOutOfScreenKeysAreReadForIdleBehaviourSix) {
     EXPECT_FLOAT_EQ(npc->outScreenSpeed, 7.0f);
 }
 
+// The dialogue flag is optional: a quest giver carries it (a definition without it is in the
+// test of neutral values).
+TEST_F(NPCDefTest, TheDialogueFlagIsRead) {
+    Keys keys = NpcKeys(PlainDefinitionKeys());
+    const NPCDef* npc = LoadNpc(keys.Int("HasDialogue", 1));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_TRUE(npc->hasDialogue);
+}
+
 // The relation lists name the player's and a vehicle's definition, the NPC's own, one later in
 // the level, a plain object, id 0 and an id no object has.
 TEST_F(NPCDefTest, RelationListsMarkTheDefinitionsTheyName) {
@@ -240,8 +249,11 @@ TEST_F(NPCDefTest, ADefinitionWithoutKeysLoadsWithNeutralValues) {
         EXPECT_EQ(lines, 1u) << key;
     }
     // Keys that may be missing are not reported.
-    for (const AndroidLogLine& line : AndroidLogCapture())
+    for (const AndroidLogLine& line : AndroidLogCapture()) {
         EXPECT_EQ(line.text.find("\"Preys\""), std::string::npos);
+        EXPECT_EQ(line.text.find("\"HasDialogue\""), std::string::npos);
+    }
+    EXPECT_FALSE(npc->hasDialogue);
     EXPECT_EQ(npc->relations.GetSize(), 1);
     EXPECT_EQ(npc->relations.Get(0), 0);
     EXPECT_TRUE(npc->courageAllies.empty());
