@@ -5,7 +5,6 @@
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionMath.h"
 #include "scene/collision/CollisionTests.h"
-#include "scene/collision/ReachColumns.h"
 
 #include <algorithm>
 #include <array>
@@ -253,10 +252,10 @@ void CollisionGeometry::ComputeLocalBounds() {
 void CollisionGeometry::RebuildTree() {
     root.Clear();
     preparedTriangles.clear();
-    leafReaches.Clear();
+    flat.Clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
     serial = nextSerial.fetch_add(1);
-    if (triangleRecords.empty()) return;
+    if (triangleRecords.empty()) return; // the walks start at the flat tree's empty root
     std::vector<CollisionTriangle*> candidates;
     candidates.reserve(triangleRecords.size());
     Vec3 unionMin, unionMax;
@@ -278,31 +277,20 @@ void CollisionGeometry::RebuildTree() {
         preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
         reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
     }
-    LayOutLeaves(root, reaches);
-    leafReaches.Trim();
+    flat.Build(root, triangleRecords.data(), reaches);
 }
 
-void CollisionGeometry::LayOutLeaves(TriangleTreeNode& node,
-                                     const std::vector<PreparedTriangle::Reach>& reaches) {
-    if (node.isLeaf) {
-        node.firstItem = uint32_t(leafReaches.Size());
-        for (const CollisionTriangle* t : node.items)
-            leafReaches.Append(reaches[size_t(t - triangleRecords.data())]);
-    }
-    for (auto& child : node.children) LayOutLeaves(*child, reaches);
-}
-
-const TriangleTreeNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
+const FlatTriangleNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
                                                        const Vec3& max) const {
-    if (cache == nullptr) return &root;
+    if (cache == nullptr) return &flat.Root();
     auto entry = cache->meshNodes.try_emplace(serial, nullptr).first;
-    const TriangleTreeNode* node = entry->second;
-    if (node != nullptr && BoxInside(min, max, node->min, node->max)) return node;
+    const FlatTriangleNode* node = entry->second;
+    if (node != nullptr && BoxInside(min, max, flat.Min(*node), flat.Max(*node))) return node;
     entry->second = nullptr;
-    return &root;
+    return &flat.Root();
 }
 
-void CollisionGeometry::Remember(CollisionQueryCache* cache, const TriangleTreeNode* node) const {
+void CollisionGeometry::Remember(CollisionQueryCache* cache, const FlatTriangleNode* node) const {
     if (cache != nullptr && node != nullptr) cache->meshNodes[serial] = node;
 }
 
@@ -324,50 +312,54 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.flagFilter = flagFilter;
     walk.caching = query.cache != nullptr;
     walk.vertical = walk.segment.direction.z == -1.0f;
-    const TriangleTreeNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
+    const FlatTriangleNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
                                                 Max(walk.segment.origin, walk.end));
-    const TriangleTreeNode* working = start == &root ? nullptr : start;
+    const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
     const bool found = WalkSegment(*start, walk, working, point, hit);
     Remember(query.cache, working);
     return found;
 }
 
-bool CollisionGeometry::WalkSegment(const TriangleTreeNode& node, const MeshSegmentWalk& walk,
-                                    const TriangleTreeNode*& working, Vec3& point,
+bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
+                                    const FlatTriangleNode*& working, Vec3& point,
                                     CollisionHit& hit) const {
     const LocalSegment& s = walk.segment;
-    if (walk.caching && &node != working && PointInside(s.origin, node.min, node.max) &&
-        PointInside(walk.end, node.min, node.max))
+    if (walk.caching && &node != working && PointInside(s.origin, flat.Min(node), flat.Max(node)) &&
+        PointInside(walk.end, flat.Min(node), flat.Max(node)))
         working = &node;
     bool found = false;
-    for (size_t i = 0; i < node.children.size(); ++i) {
-        const auto& box = node.childBoxes[i];
-        if (!walk.halves.SlabsMeet(box.centre, box.half) ||
-            box.reachSquared <
-                SegmentCentreDistanceSquared(s.origin, s.direction, s.length, box.centre) ||
-            !walk.halves.CrossesMeet(box.centre, box.half))
+    for (uint32_t i = 0; i < node.childCount; ++i) {
+        const FlatTriangleNode& child = flat.Node(node.firstChild + i);
+        if (!walk.halves.SlabsMeet(child.centre, child.half) ||
+            child.reachSquared <
+                SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child.centre) ||
+            !walk.halves.CrossesMeet(child.centre, child.half))
             continue;
-        found = WalkSegment(*node.children[i], walk, working, point, hit) || found;
+        found = WalkSegment(child, walk, working, point, hit) || found;
     }
-    if (!node.isLeaf) return found;
+    if (node.itemCount == 0) return found;
     float nearest = CollisionQuery::NoLength;
     if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);
     // A triangle out of reach is passed over before its record is read: it cannot be hit, so
     // meeting it again in another leaf changes nothing.
-    const CollisionTriangle* first = triangleRecords.data();
-    const size_t count = node.items.size();
+    const ReachColumns& reaches = flat.LeafReaches();
+    const uint32_t* records = flat.LeafTriangles().data() + node.firstItem;
+    const uint32_t* flags = flat.LeafFlags().data() + node.firstItem;
+    const size_t count = node.itemCount;
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
         const size_t n = std::min(ReachColumns::Run, count - run);
         if (walk.vertical)
-            leafReaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
+            reaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
         else
-            leafReaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
+            reaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
         ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
-            CollisionTriangle* t = node.items[run + k];
-            if ((walk.flagFilter & t->flags) == 0 || t->visitStamp == walk.stamp) return false;
+            if ((walk.flagFilter & flags[run + k]) == 0) return false;
+            const uint32_t record = records[run + k];
+            CollisionTriangle* t = const_cast<CollisionTriangle*>(&triangleRecords[record]);
+            if (t->visitStamp == walk.stamp) return false;
             t->visitStamp = walk.stamp;
-            const PreparedTriangle& prepared = preparedTriangles[size_t(t - first)];
+            const PreparedTriangle& prepared = preparedTriangles[record];
             Vec3 p;
             float d = nearest;
             if (walk.vertical) {
@@ -403,8 +395,8 @@ bool CollisionGeometry::Overlap(CollisionQuery* query, CollisionObject& other,
     const Vec3 b = ToLocal(box.worldMax, position, rotation);
     const Vec3 localMinimum = Min(a, b), localMaximum = Max(a, b);
     CollisionQueryCache* cache = query ? query->cache : nullptr;
-    const TriangleTreeNode* start = CachedStart(cache, localMinimum, localMaximum);
-    const TriangleTreeNode* working = start == &root ? nullptr : start;
+    const FlatTriangleNode* start = CachedStart(cache, localMinimum, localMaximum);
+    const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
     const bool found = WalkBox(*start, box, centre, localMinimum, localMaximum, cache != nullptr,
                                working, contact, flagFilter);
     Remember(cache, working);
@@ -412,35 +404,41 @@ bool CollisionGeometry::Overlap(CollisionQuery* query, CollisionObject& other,
     return found;
 }
 
-bool CollisionGeometry::WalkBox(const TriangleTreeNode& node, const CollisionBody& box,
+bool CollisionGeometry::WalkBox(const FlatTriangleNode& node, const CollisionBody& box,
                                 const Vec3& centre, const Vec3& localMinimum,
                                 const Vec3& localMaximum, bool caching,
-                                const TriangleTreeNode*& working, const CollisionTriangle** contact,
+                                const FlatTriangleNode*& working, const CollisionTriangle** contact,
                                 uint32_t flagFilter) {
-    if (caching && &node != working && BoxInside(localMinimum, localMaximum, node.min, node.max))
+    if (caching && &node != working &&
+        BoxInside(localMinimum, localMaximum, flat.Min(node), flat.Max(node)))
         working = &node;
     const Vec3 reach{box.radius, box.radius, box.radius};
-    for (const auto& child : node.children) {
-        if (!BoxesOverlap(Sub(centre, reach), Add(centre, reach), child->min, child->max)) continue;
-        if (WalkBox(*child, box, centre, localMinimum, localMaximum, caching, working, contact,
+    for (uint32_t i = 0; i < node.childCount; ++i) {
+        const FlatTriangleNode& child = flat.Node(node.firstChild + i);
+        if (!BoxesOverlap(Sub(centre, reach), Add(centre, reach), flat.Min(child), flat.Max(child)))
+            continue;
+        if (WalkBox(child, box, centre, localMinimum, localMaximum, caching, working, contact,
                     flagFilter))
             return true;
     }
-    if (!node.isLeaf) return false;
+    if (node.itemCount == 0) return false;
     // The box lies within its bounding sphere: a triangle whose reach misses the sphere's cube,
     // widened by what rounding in the transforms can move a vertex by, cannot touch it.
     const float slack =
         QuerySlack(box.radius + Magnitude({centre, position, box.position, box.worldCentre}));
     const Vec3 wide{box.radius + slack, box.radius + slack, box.radius + slack};
     const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
-    const size_t count = node.items.size();
+    const uint32_t* records = flat.LeafTriangles().data() + node.firstItem;
+    const uint32_t* flags = flat.LeafFlags().data() + node.firstItem;
+    const size_t count = node.itemCount;
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
         const size_t n = std::min(ReachColumns::Run, count - run);
-        leafReaches.OverlapBox(node.firstItem + run, n, sphereMin, sphereMax, pass);
+        flat.LeafReaches().OverlapBox(node.firstItem + run, n, sphereMin, sphereMax, pass);
         const bool touched = ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
-            CollisionTriangle* t = node.items[run + k];
-            if ((flagFilter & t->flags) == 0 || t->visitStamp == box.visitStamp) return false;
+            if ((flagFilter & flags[run + k]) == 0) return false;
+            CollisionTriangle* t = &triangleRecords[records[run + k]];
+            if (t->visitStamp == box.visitStamp) return false;
             t->visitStamp = box.visitStamp;
             if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) return false;
             if (contact) *contact = t;

@@ -7,8 +7,8 @@
 #include "engine/core/Resource.h"
 #include "scene/collision/CollisionObject.h"
 #include "scene/collision/CollisionQuery.h"
+#include "scene/collision/FlatTriangleTree.h"
 #include "scene/collision/PreparedTriangle.h"
-#include "scene/collision/ReachColumns.h"
 
 #include <cstdint>
 #include <vector>
@@ -73,26 +73,24 @@ private:
                        const std::vector<IndexedTriangle>& triangles);
     void ComputeLocalBounds();
     void RebuildTree();
-    // Numbers the leaves below node and copies their triangles' reach into leafReaches.
-    void LayOutLeaves(TriangleTreeNode& node, const std::vector<PreparedTriangle::Reach>& reaches);
     // The triangle-tree node to start from, from the query's cache (may be null).
-    const TriangleTreeNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
+    const FlatTriangleNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
                                         const Vec3& max) const;
-    void Remember(CollisionQueryCache* cache, const TriangleTreeNode* node) const;
-    bool WalkSegment(const TriangleTreeNode& node, const MeshSegmentWalk& walk,
-                     const TriangleTreeNode*& working, Vec3& point, CollisionHit& hit) const;
-    bool WalkBox(const TriangleTreeNode& node, const CollisionBody& box, const Vec3& centre,
+    void Remember(CollisionQueryCache* cache, const FlatTriangleNode* node) const;
+    bool WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
+                     const FlatTriangleNode*& working, Vec3& point, CollisionHit& hit) const;
+    bool WalkBox(const FlatTriangleNode& node, const CollisionBody& box, const Vec3& centre,
                  const Vec3& localMin, const Vec3& localMax, bool caching,
-                 const TriangleTreeNode*& working, const CollisionTriangle** contact,
+                 const FlatTriangleNode*& working, const CollisionTriangle** contact,
                  uint32_t flagFilter);
 
     const Vec3* vertices = nullptr;
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
-    // Made with the tree: by triangle, and the reach of each leaf's triangles in leaf order.
+    // Made with the tree: by triangle, and the tree laid out for the walks.
     std::vector<PreparedTriangle> preparedTriangles;
-    ReachColumns leafReaches;
     TriangleTreeNode root;
+    FlatTriangleTree flat;
     uint64_t serial;
 };

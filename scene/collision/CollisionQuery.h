@@ -11,6 +11,7 @@
 
 class CollisionObject;
 struct CollisionQuery;
+struct FlatTriangleNode;
 
 using CollisionTreeNode = OctreeNode<CollisionObject>;
 using TriangleTreeNode = OctreeNode<CollisionTriangle>;
@@ -22,7 +23,7 @@ using TriangleTreeNode = OctreeNode<CollisionTriangle>;
 struct CollisionQueryCache {
     const CollisionTreeNode* staticNode = nullptr;
     uint64_t staticBuild = 0; // the build of the static tree that staticNode belongs to
-    std::unordered_map<uint64_t, const TriangleTreeNode*> meshNodes; // by the mesh tree's build
+    std::unordered_map<uint64_t, const FlatTriangleNode*> meshNodes; // by the mesh tree's build
 };
 
 // A segment hit counts only when the filter, if any, returns true.
@@ -51,7 +52,7 @@ struct CollisionQuery {
     }
 
     CollisionQueryCache* cache = nullptr;
-    const TriangleTreeNode* scratchNode = nullptr;
+    const FlatTriangleNode* scratchNode = nullptr;
     uint32_t flags = 0;
     uint32_t flagFilter = defaultFlagFilter;
     uint32_t typeMask = AllTypes;

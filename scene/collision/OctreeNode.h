@@ -28,9 +28,6 @@ struct OctreeNode {
         float reachSquared = 0.0f;
     };
     std::array<ChildBox, 8> childBoxes;
-    // Where this leaf's items start in arrays of its owner that follow the leaves' item lists
-    // one after another (a mesh keeps its triangles' reach so, for walks that read it in order).
-    uint32_t firstItem = 0;
 
     // Empties the node and deletes its children; bounds and leaf mark stay.
     void Clear() {
