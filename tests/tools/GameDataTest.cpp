@@ -415,8 +415,12 @@ TEST(GameData, TheFirstLevelLoads) {
     // The quest's linker, two campsites, the lost-room door and the trip trigger with their
     // decos, ids and definitions; the player's definition and its revolver. The ground, the four
     // buildings and the second hitching post, and the collision objects of the ground, the
-    // buildings and the props; the trigger on the sheriff's doorstep.
-    EXPECT_EQ(scene.entities.GetCount(), 60u);
+    // buildings and the props; the trigger on the sheriff's doorstep. The people: the two new
+    // street corners and four idle spots, three looks, the sheriff's definition and himself, the
+    // corners' walkers' network and three townsfolk; the bandits' and the rider's definitions,
+    // two guns, two rounds, two items, two bandits and two crates with their covers; the
+    // sheriff's job with its linker, step and the bandits' camp.
+    EXPECT_EQ(scene.entities.GetCount(), 93u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(200), nullptr);

@@ -1,0 +1,164 @@
+// The demo's meeting and fight over the built first level, driven by Game frames: talking to the
+// sheriff gives his job; the bandits at the town's west edge see the player, fire and hit him
+// while the music plays its action state; a fallen bandit pays the kill, its corpse hands over
+// the strongbox key the job wants, which finishes the step; with both bandits down the music
+// explores again. Townsfolk and the sheriff shrug off each other's bumps.
+#include "game/ai/Npc.h"
+#include "game/characters/NPCDef.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/RelationTable.h"
+#include "game/combat/Damage.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
+#include "sound/MusicManager.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+namespace {
+
+// Where the player stands to face the bandits: east of their crates, within their sight.
+const Vec3 FacingTheBandits{-40.0f, 10.0f, 0.0f};
+// Well east of them, beyond what they see.
+const Vec3 BackInTown{-10.0f, 10.0f, 0.0f};
+constexpr int NoticeFrames = 600;
+
+class GameDemoFightTest : public DemoGameplayTest {
+protected:
+    void SetUp() override {
+        DemoGameplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        music = MusicManager::GetInstance();
+        ASSERT_NE(music, nullptr);
+        for (int i = 0; i < MusicManager::StartDelaySteps + 1; ++i) Frame();
+    }
+    static Npc* Character(const char* name) { return dynamic_cast<Npc*>(Named(name)); }
+    void Place(const Vec3& at) {
+        player->SetTransform(at, *player->GetRotation(), player->GetScale());
+        player->ResetMotion();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    void Use(Entity* object) {
+        player->currentInteraction = dynamic_cast<InteractionComponent*>(object);
+        PlayerController::hooks.useObject(object, false);
+        Frame();
+    }
+    // Before the sheriff, a word with him.
+    void TalkToTheSheriff() {
+        Npc* sheriff = Character("Sheriff");
+        ASSERT_NE(sheriff, nullptr);
+        const Vec3 at = sheriff->GetNodePosition();
+        Place(Vec3{at.x, at.y - 1.5f, at.z});
+        Frames(5);
+        Use(sheriff);
+        Frames(5);
+    }
+    void Kill(Npc& bandit) {
+        Damage shot;
+        shot.Kinetic = 100.0f;
+        bandit.OnDamage(player, shot, nullptr);
+    }
+
+    MusicManager* music = nullptr;
+};
+
+TEST_F(GameDemoFightTest, EveryCharacterHasItsLookItsMachineAndItsGun) {
+    struct Row {
+        const char* name;
+        const char* weapon;
+    };
+    for (const Row& row : {Row{"Sheriff", nullptr}, Row{"TownsmanSaloon", nullptr},
+                           Row{"TownsmanStore", nullptr}, Row{"TownsmanStable", nullptr},
+                           Row{"BanditNorth", "BanditRifle"}, Row{"BanditSouth", "BanditRifle"}}) {
+        SCOPED_TRACE(row.name);
+        Npc* npc = Character(row.name);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_NE(npc->GetDefinition(), nullptr);
+        EXPECT_NE(npc->GetModelInstance(), nullptr);
+        EXPECT_NE(npc->currentState, nullptr) << "the npc machine's idle state";
+        const WeaponInstance* gun = npc->WeaponHandler::GetCurrent();
+        if (row.weapon) {
+            ASSERT_NE(gun, nullptr);
+            EXPECT_EQ(gun->definition, dynamic_cast<WeaponDef*>(Named(row.weapon)));
+        } else {
+            EXPECT_EQ(gun, nullptr);
+        }
+        EXPECT_FALSE(npc->IsHostile()) << "nobody fights before he sees the player";
+    }
+    // Allies are the definitions a relation table marks with friendly fire: a bump from one is
+    // no cause to react.
+    const auto* townsfolk =
+        dynamic_cast<const NPCDef*>(Character("TownsmanStore")->GetDefinition());
+    const auto* sheriff = Character("Sheriff")->GetDefinition();
+    const auto* bandits = dynamic_cast<const NPCDef*>(Character("BanditNorth")->GetDefinition());
+    ASSERT_TRUE(townsfolk && sheriff && bandits);
+    EXPECT_TRUE(townsfolk->relations.Has(sheriff->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_TRUE(
+        townsfolk->relations.Has(townsfolk->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_FALSE(
+        bandits->relations.Has(townsfolk->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_TRUE(bandits->relations.Has(player->GetDefinition()->GetDefinitionIndex(),
+                                       RelationTable::IncludeToTargets));
+}
+
+TEST_F(GameDemoFightTest, TalkingToTheSheriffGivesHisJob) {
+    auto* step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    auto* job = dynamic_cast<Quest*>(Named("QuestBanditTrouble"));
+    ASSERT_TRUE(step && job);
+    EXPECT_EQ(step->state, QuestStep::StateInactive);
+    TalkToTheSheriff();
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+    EXPECT_EQ(job->state, Quest::StateRunning);
+    // A second word changes nothing.
+    TalkToTheSheriff();
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+}
+
+TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) {
+    auto* step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    auto* key = dynamic_cast<ItemDef*>(Named("StrongboxKey"));
+    Npc* north = Character("BanditNorth");
+    Npc* south = Character("BanditSouth");
+    Inventory* inventory = Inventory::GetInstance();
+    ASSERT_TRUE(step && key && north && south && inventory);
+    TalkToTheSheriff();
+    ASSERT_EQ(step->state, QuestStep::StateActive);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration) << "the bandits are out of sight";
+
+    // Seen, the player becomes both bandits' target: they fight, and they hit him.
+    Place(FacingTheBandits);
+    const float health = player->health;
+    int frames = 0;
+    for (; frames < NoticeFrames && player->health >= health; ++frames) Frame();
+    EXPECT_LT(player->health, health) << "after " << frames << " frames";
+    EXPECT_EQ(north->target, player);
+    EXPECT_EQ(south->target, player);
+    EXPECT_TRUE(south->IsHostile());
+    EXPECT_EQ(music->GetState(), MusicManager::Action);
+
+    // One falls: the kill pays experience and the corpse offers the key the step wants.
+    const auto experience = player->experience;
+    Kill(*south);
+    Frames(60);
+    EXPECT_TRUE(south->IsDying() || south->IsDead());
+    EXPECT_GT(player->experience, experience);
+    EXPECT_EQ(music->GetState(), MusicManager::Action) << "the other still fights";
+    Use(south);
+    Frames(5);
+    EXPECT_EQ(inventory->GetItemCount(key), 1);
+    EXPECT_EQ(step->state, QuestStep::StateDone);
+
+    // With the last one down, the town is quiet again.
+    Kill(*north);
+    Frames(60);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+    Place(BackInTown);
+    Frames(10);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+}
+
+} // namespace
