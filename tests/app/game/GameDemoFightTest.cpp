@@ -1,8 +1,9 @@
 // The demo's meeting and fight over the built first level, driven by Game frames: talking to the
-// sheriff gives his job; the bandits at the town's west edge see the player, fire and hit him
-// while the music plays its action state; a fallen bandit pays the kill, its corpse hands over
-// the strongbox key the job wants, which finishes the step; with both bandits down the music
-// explores again. Townsfolk and the sheriff shrug off each other's bumps.
+// sheriff gives his job; the bandits at the town's north-west edge see the player, take cover
+// behind their crates, fire and hit him while the music plays its action state; a fallen bandit
+// pays the kill, its corpse hands over the strongbox key the job wants, which finishes the step;
+// with both bandits down the music explores again. Townsfolk and the sheriff shrug off each other's
+// bumps.
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
@@ -20,9 +21,9 @@
 namespace {
 
 // Where the player stands to face the bandits: east of their crates, within their sight.
-const Vec3 FacingTheBandits{-40.0f, 10.0f, 0.0f};
+const Vec3 FacingTheBandits{-33.0f, 57.0f, 0.0f};
 // Well east of them, beyond what they see.
-const Vec3 BackInTown{-10.0f, 10.0f, 0.0f};
+const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
 constexpr int NoticeFrames = 600;
 
 class GameDemoFightTest : public DemoGameplayTest {
@@ -139,6 +140,14 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     EXPECT_EQ(south->target, player);
     EXPECT_TRUE(south->IsHostile());
     EXPECT_EQ(music->GetState(), MusicManager::Action);
+    // They fight from behind their crates.
+    const auto inCover = [](const Npc* bandit) {
+        return bandit->GetMoveMode() == Actor::ModeCover && bandit->ai.coverObject != nullptr;
+    };
+    for (frames = 0; frames < NoticeFrames && !(inCover(north) && inCover(south)); ++frames)
+        Frame();
+    EXPECT_TRUE(inCover(north));
+    EXPECT_TRUE(inCover(south));
 
     // One falls: the kill pays experience and the corpse offers the key the step wants.
     const auto experience = player->experience;
