@@ -15,6 +15,7 @@
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
+#include "gui/FloatingTextManager.h"
 #include "sound/MusicManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
@@ -168,6 +169,32 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     Place(BackInTown);
     Frames(10);
     EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+}
+
+// The player's revolver, fired at a bandit in sight, strikes him for its round's damage, and the
+// number rises over the hit; a second shot fells him.
+TEST_F(GameDemoFightTest, ThePlayersRevolverFellsABanditInTwoShots) {
+    Npc* bandit = Character("BanditSouth");
+    FloatingTextManager* texts = FloatingTextManager::GetInstance();
+    ASSERT_TRUE(bandit && texts);
+    const Vec3 at = bandit->GetNodePosition();
+    // East of him, over his crate.
+    Place(Vec3{at.x + 8.0f, at.y, at.z});
+    Frames(2);
+    const float health = bandit->health;
+    ASSERT_GT(health, 0.0f);
+    player->FireNow(bandit, false);
+    Frames(2);
+    EXPECT_LT(bandit->health, health) << "the round strikes";
+    EXPECT_GT(bandit->health, 0.0f) << "one round does not fell him";
+    size_t shown = 0;
+    for (size_t i = 0; i < FloatingTextManager::SlotCount; ++i)
+        if (texts->GetSlot(i).style != FloatingTextManager::Free) ++shown;
+    EXPECT_GE(shown, 1u) << "the damage number";
+    Frames(15);
+    player->FireNow(bandit, false);
+    Frames(2);
+    EXPECT_TRUE(bandit->IsDying() || bandit->IsDead());
 }
 
 } // namespace
