@@ -44,21 +44,19 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
-    void Use(Entity* object) {
-        player->currentInteraction = dynamic_cast<InteractionComponent*>(object);
-        PlayerController::hooks.useObject(object, false);
-        Frame();
-    }
-    // Before the sheriff, a word with him.
-    void TalkToTheSheriff() {
-        Npc* sheriff = Character("Sheriff");
-        ASSERT_NE(sheriff, nullptr);
-        const Vec3 at = sheriff->GetNodePosition();
+    // Beside the object, whose interaction the frames elect, the use button.
+    void UseBeside(Entity* object) {
+        const auto* character = dynamic_cast<Actor*>(object);
+        ASSERT_NE(character, nullptr);
+        const Vec3 at = character->GetNodePosition();
         Place(Vec3{at.x, at.y - 1.5f, at.z});
         Frames(5);
-        Use(sheriff);
+        ASSERT_EQ(InteractionComponent::GetCurrent(), dynamic_cast<InteractionComponent*>(object));
+        PlayerController::hooks.useObject(object, false);
         Frames(5);
     }
+    // Before the sheriff, a word with him.
+    void TalkToTheSheriff() { UseBeside(Character("Sheriff")); }
     void Kill(Npc& bandit) {
         Damage shot;
         shot.Kinetic = 100.0f;
@@ -157,8 +155,7 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     EXPECT_TRUE(south->IsDying() || south->IsDead());
     EXPECT_GT(player->experience, experience);
     EXPECT_EQ(music->GetState(), MusicManager::Action) << "the other still fights";
-    Use(south);
-    Frames(5);
+    UseBeside(south);
     EXPECT_EQ(inventory->GetItemCount(key), 1);
     EXPECT_EQ(step->state, QuestStep::StateDone);
 
