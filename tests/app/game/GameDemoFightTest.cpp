@@ -8,6 +8,7 @@
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RelationTable.h"
+#include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
@@ -16,8 +17,12 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestStep.h"
 #include "gui/FloatingTextManager.h"
+#include "scene/graph/SceneNode.h"
+#include "scene/models/ModelInstance.h"
 #include "sound/MusicManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
+
+#include <cmath>
 
 namespace {
 
@@ -26,6 +31,8 @@ const Vec3 FacingTheBandits{-33.0f, 57.0f, 0.0f};
 // Well east of them, beyond what they see.
 const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
 constexpr int NoticeFrames = 600;
+// The npc machine's fire from cover.
+constexpr int16_t CoverFireLabel = 36;
 
 class GameDemoFightTest : public DemoGameplayTest {
 protected:
@@ -166,6 +173,45 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     Place(BackInTown);
     Frames(10);
     EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+}
+
+// A bandit firing from cover plays the firing animation, its arm kicking up while his aim turns
+// him toward the player: his skeleton and his gun stay in his hands, at any turn speed his
+// definition gives (one above a whole turn per step is held to it), so his rounds start at his
+// muzzle.
+TEST_F(GameDemoFightTest, ABanditFiringFromCoverKeepsHisGunInHisHands) {
+    Npc* bandit = Character("BanditSouth");
+    auto* definition = dynamic_cast<NPCDef*>(Named("BanditDef"));
+    ASSERT_TRUE(bandit && definition);
+    const WeaponInstance* gun = bandit->WeaponHandler::GetCurrent();
+    ASSERT_TRUE(gun && !gun->muzzleNodes.empty() && gun->muzzleNodes[0]);
+    SceneNode& muzzle = *gun->muzzleNodes[0];
+    Place(FacingTheBandits);
+    // Healed each step, the player stays the bandits' target all along.
+    const float health = player->health;
+    for (const float turnSpeed : {definition->turnSpeed, 360.0f}) {
+        SCOPED_TRACE(turnSpeed);
+        definition->turnSpeed = turnSpeed;
+        int firing = 0;
+        float farthest = 0.0f, stretch = 0.0f;
+        for (int frame = 0; frame < 2 * NoticeFrames && firing < 40; ++frame) {
+            player->health = health;
+            Frame();
+            if (!bandit->currentState || bandit->currentState->stateLabel != CoverFireLabel)
+                continue;
+            ++firing;
+            muzzle.RefreshWorldMatrix();
+            const float* m = muzzle.worldMatrix.m;
+            const Vec3 at = bandit->GetNodePosition();
+            farthest = std::max(farthest, std::hypot(m[12] - at.x, m[13] - at.y, m[14] - at.z));
+            const Quat& q = *bandit->GetRotation();
+            stretch =
+                std::max(stretch, std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f));
+        }
+        EXPECT_EQ(firing, 40) << "he fires from his crate";
+        EXPECT_LT(farthest, 2.0f) << "the muzzle within an arm's reach";
+        EXPECT_LT(stretch, 0.01f) << "his rotation stays a unit one";
+    }
 }
 
 // The player's revolver, fired at a bandit in sight, strikes him for its round's damage, and the
