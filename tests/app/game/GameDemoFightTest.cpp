@@ -33,6 +33,10 @@ const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
 constexpr int NoticeFrames = 600;
 // The npc machine's fire from cover.
 constexpr int16_t CoverFireLabel = 36;
+// The player's machine: putting the revolver away, aiming, firing out of the aim; the desktop
+// keyboard's aim and fire keys.
+constexpr int16_t HolsterLabel = 13, AimLabel = 40, AimedShotLabel = 57;
+constexpr int AimKeyCode = 310, FireKeyCode = 311;
 
 class GameDemoFightTest : public DemoGameplayTest {
 protected:
@@ -221,8 +225,11 @@ TEST_F(GameDemoFightTest, ThePlayersRevolverFellsABanditInTwoShots) {
     FloatingTextManager* texts = FloatingTextManager::GetInstance();
     ASSERT_TRUE(bandit && texts);
     const Vec3 at = bandit->GetNodePosition();
-    // East of him, over his crate.
+    // East of him, over his crate, in the fight for a few seconds (as a bandit's hit puts him):
+    // a calm player puts the revolver away.
     Place(Vec3{at.x + 8.0f, at.y, at.z});
+    player->inCombat = true;
+    player->combatTimerMs = 5000;
     Frames(2);
     const float health = bandit->health;
     ASSERT_GT(health, 0.0f);
@@ -238,6 +245,52 @@ TEST_F(GameDemoFightTest, ThePlayersRevolverFellsABanditInTwoShots) {
     player->FireNow(bandit, false);
     Frames(2);
     EXPECT_TRUE(bandit->IsDying() || bandit->IsDead());
+}
+
+// The keyboard's aim key raises the revolver at once, whether it is drawn or holstered (a drawn
+// one is not put away first); the fire key fires the aimed shot and returns to the aim; letting
+// the aim key go lowers the drawn one.
+TEST_F(GameDemoFightTest, TheAimKeyAimsAndTheFireKeyFiresTheAimedShot) {
+    const WeaponInstance* revolver = player->WeaponHandler::GetCurrent();
+    ASSERT_NE(revolver, nullptr);
+    const auto label = [this] {
+        return player->currentState ? player->currentState->stateLabel : int16_t(-1);
+    };
+    const auto framesUntil = [&](int16_t wanted, int limit) {
+        int frames = 0;
+        for (; frames < limit && label() != wanted; ++frames) Frame();
+        return frames;
+    };
+    // Out of the bandits' sight: no hit breaks the aim off.
+    Place(BackInTown);
+    Frames(5);
+    for (const bool holstered : {false, true}) {
+        SCOPED_TRACE(holstered ? "holstered" : "drawn");
+        player->SetHolstered(holstered);
+        Frames(2);
+        game->OnKeyDown(AimKeyCode);
+        bool putAway = false;
+        int frames = 0;
+        for (; frames < 60 && label() != AimLabel; ++frames) {
+            Frame();
+            putAway |= !holstered && (label() == HolsterLabel || player->IsHolstered());
+        }
+        EXPECT_EQ(label(), AimLabel) << "after " << frames << " frames";
+        EXPECT_FALSE(putAway) << "the drawn revolver stays in hand";
+        EXPECT_FALSE(player->IsHolstered());
+        game->OnKeyDown(FireKeyCode);
+        EXPECT_LT(framesUntil(AimedShotLabel, 5), 5) << "the aimed shot";
+        game->OnKeyUp(FireKeyCode);
+        EXPECT_LT(framesUntil(AimLabel, 30), 30) << "back to the aim";
+        Frames(15);
+        game->OnKeyUp(AimKeyCode);
+        Frames(10);
+        if (!holstered) {
+            EXPECT_FALSE(PlayerController::GetInstance()->IsAiming());
+            EXPECT_NE(label(), AimLabel) << "the aim lowered";
+        }
+        Frames(40);
+    }
 }
 
 } // namespace
