@@ -266,8 +266,10 @@ TEST_F(GameDemoFightTest, TheAimKeyAimsAndTheFireKeyFiresTheAimedShot) {
     Frames(5);
     for (const bool holstered : {false, true}) {
         SCOPED_TRACE(holstered ? "holstered" : "drawn");
+        // Calm with the revolver away; drawn (or not) on the step the aim key goes down.
+        player->SetHolstered(true);
+        Frames(5);
         player->SetHolstered(holstered);
-        Frames(2);
         game->OnKeyDown(AimKeyCode);
         bool putAway = false;
         int frames = 0;
