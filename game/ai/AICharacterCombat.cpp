@@ -104,7 +104,7 @@ void TurnToward(AICharacter& c, const Quat& wanted) {
     UpdateTurnSound(c, wanted);
     const NPCDef* def = Def(c);
     Quat q;
-    QuaternionSlerp(q, BodyRotation(c), wanted, def ? def->turnSpeed : 1.0f);
+    QuaternionSlerp(q, BodyRotation(c), wanted, def ? def->TurnShare() : 1.0f);
     ApplyRotation(c, q);
 }
 

@@ -225,7 +225,8 @@ bool AICharacter::UpdateCoverMove() {
     if (distanceSquared > 0.0f) {
         const NPCDef* def = NpcDefinition(*this);
         Quat q;
-        QuaternionSlerp(q, BodyRotation(*this), LookAlong(d, WorldUp), def ? def->turnSpeed : 1.0f);
+        QuaternionSlerp(q, BodyRotation(*this), LookAlong(d, WorldUp),
+                        def ? def->TurnShare() : 1.0f);
         ApplyRotation(*this, q);
     }
     return true;

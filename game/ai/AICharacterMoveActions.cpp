@@ -76,7 +76,8 @@ Vec3 AimInPlane(const AICharacter& c, const Vec3& direction) {
 void SlerpToward(AICharacter& c, const Vec3& direction, const Vec3& up) {
     if (IsZero(direction)) return;
     Quat q;
-    QuaternionSlerp(q, BodyRotation(c), LookAlong(direction, up), TurnSpeed(c));
+    const CharacterDef* d = c.GetDefinition();
+    QuaternionSlerp(q, BodyRotation(c), LookAlong(direction, up), d ? d->TurnShare() : 0.0f);
     ApplyRotation(c, q);
 }
 

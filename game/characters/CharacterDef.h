@@ -11,6 +11,7 @@
 #include "world/DecoSettings.h"
 #include "world/Entity.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -101,6 +102,10 @@ public:
     float walkSpeedFactor = 0.0f;
     float runSpeed = 0.0f;
     float turnSpeed = 0.0f;
+    // The share of the way to a wanted facing that one step's slerp takes: the turn speed held
+    // to 0 .. 1, since a larger share overshoots the facing and leaves the rotation a stretched,
+    // non-unit quaternion that scales the whole skeleton.
+    float TurnShare() const { return std::clamp(turnSpeed, 0.0f, 1.0f); }
     bool isInvulnerable = false;
     bool hideOnDie = false;
     bool replaceModelByEffect = false;

@@ -471,7 +471,9 @@ void PlayerController::UpdateWeaponAndCamera() {
         } else if (!actor->IsHolstered()) {
             QuestStep::UpdateObjectiveReminder(0, true);
             if (threatened) KeepWeaponUp();
-            if (!attacking && !actor->IsInCombat() && !actor->IsAiming()) actor->BeginHolster();
+            // Nor when the aim starts this step: the aim needs the weapon it would put away.
+            if (!attacking && !start && !actor->IsInCombat() && !actor->IsAiming())
+                actor->BeginHolster();
         } else {
             QuestStep::UpdateObjectiveReminder(stepMs, false);
             if (attacking || start || actor->IsAiming() ||

@@ -514,8 +514,12 @@ TEST(GameData, TheFirstLevelLoads) {
     // decos, ids and definitions; the player's definition and its revolver. The ground, the four
     // buildings and the second hitching post, and the collision objects of the ground, the
     // buildings and the props; the trigger on the sheriff's doorstep; the blob shadows' material
-    // and the cover along the office's front.
-    EXPECT_EQ(scene.entities.GetCount(), 62u);
+    // and the cover along the office's front. The people: the two new street corners and four
+    // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
+    // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
+    // items, two bandits and two crates with their covers; the sheriff's job with its linker, step
+    // and the bandits' camp.
+    EXPECT_EQ(scene.entities.GetCount(), 95u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
     ASSERT_NE(scene.entities.FindById(730), nullptr); // the blob shadows' material

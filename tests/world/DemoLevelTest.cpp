@@ -74,8 +74,15 @@ TEST_F(DemoLevelTest, ThePlayerStandsInAPlayableLevel) {
     EXPECT_EQ(world.GetLevelName(), "a04");
     ASSERT_NE(world.GetPlayer(), nullptr);
     EXPECT_EQ(world.GetPlayer()->GetTypeIndex(), Player::typeIndex);
-    ASSERT_EQ(world.characters.size(), 1u);
-    EXPECT_EQ(world.characters[0], world.GetPlayer());
+    // The player, the sheriff, three townsfolk and two bandits.
+    ASSERT_EQ(world.characters.size(), 7u);
+    EXPECT_NE(std::find(world.characters.begin(), world.characters.end(), world.GetPlayer()),
+              world.characters.end());
+    for (const char* name : {"Sheriff", "TownsmanSaloon", "TownsmanStore", "TownsmanStable",
+                             "BanditNorth", "BanditSouth"})
+        EXPECT_NE(std::find(world.characters.begin(), world.characters.end(), Named(name)),
+                  world.characters.end())
+            << name;
     ASSERT_NE(LevelDef::GetCurrent(), nullptr);
     EXPECT_TRUE(LevelDef::GetCurrent()->IsPlayable());
 }
@@ -114,14 +121,19 @@ TEST_F(DemoLevelTest, TheSaloonsInsideHasItsBoxAndItsFog) {
 TEST_F(DemoLevelTest, TheStreetCornersAndTheRoadEachFormOneNetwork) {
     auto* saloon = static_cast<PathNode*>(Named("CornerSaloon"));
     auto* bank = static_cast<PathNode*>(Named("CornerBank"));
-    ASSERT_NE(saloon, nullptr);
-    ASSERT_NE(bank, nullptr);
+    auto* store = static_cast<PathNode*>(Named("CornerStore"));
+    auto* stable = static_cast<PathNode*>(Named("CornerStable"));
+    ASSERT_TRUE(saloon && bank && store && stable);
     ASSERT_EQ(world.GetUrbanNetworkCount(), 1u);
     const std::vector<PathNode*>& corners = world.GetUrbanNetwork(0)->GetNodes();
-    EXPECT_EQ(corners, (std::vector<PathNode*>{saloon, bank}));
-    ASSERT_EQ(saloon->GetPathLinks().size(), 1u);
+    EXPECT_EQ(corners, (std::vector<PathNode*>{saloon, bank, store, stable}));
+    // The four corners make a loop; each has its idle spot beside the links.
+    ASSERT_EQ(saloon->GetPathLinks().size(), 2u);
     EXPECT_EQ(saloon->GetPathLinks()[0].to, bank);
+    EXPECT_EQ(saloon->GetPathLinks()[1].to, stable);
+    for (const PathNode* corner : corners) EXPECT_EQ(corner->GetWaits().size(), 1u);
     EXPECT_TRUE(bank->IsReachable(saloon));
+    EXPECT_TRUE(store->IsReachable(stable));
 
     auto* crossroads = static_cast<PathNode*>(Named("Crossroads"));
     auto* bridge = static_cast<PathNode*>(Named("BridgeEnd"));

@@ -1,0 +1,298 @@
+// The demo's meeting and fight over the built first level, driven by Game frames: talking to the
+// sheriff gives his job; the bandits at the town's north-west edge see the player, take cover
+// behind their crates, fire and hit him while the music plays its action state; a fallen bandit
+// pays the kill, its corpse hands over the strongbox key the job wants, which finishes the step;
+// with both bandits down the music explores again. Townsfolk and the sheriff shrug off each other's
+// bumps.
+#include "game/ai/Npc.h"
+#include "game/characters/NPCDef.h"
+#include "game/characters/PlayerController.h"
+#include "game/characters/RelationTable.h"
+#include "game/characters/actor/ActorStateDef.h"
+#include "game/combat/Damage.h"
+#include "game/combat/WeaponDef.h"
+#include "game/combat/WeaponInstance.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
+#include "gui/FloatingTextManager.h"
+#include "scene/graph/SceneNode.h"
+#include "scene/models/ModelInstance.h"
+#include "sound/MusicManager.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+#include <cmath>
+
+namespace {
+
+// Where the player stands to face the bandits: east of their crates, within their sight.
+const Vec3 FacingTheBandits{-33.0f, 57.0f, 0.0f};
+// Well east of them, beyond what they see.
+const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
+constexpr int NoticeFrames = 600;
+// The npc machine's fire from cover.
+constexpr int16_t CoverFireLabel = 36;
+// The player's machine: putting the revolver away, aiming, firing out of the aim; the desktop
+// keyboard's aim and fire keys.
+constexpr int16_t HolsterLabel = 13, AimLabel = 40, AimedShotLabel = 57;
+constexpr int AimKeyCode = 310, FireKeyCode = 311;
+
+class GameDemoFightTest : public DemoGameplayTest {
+protected:
+    void SetUp() override {
+        DemoGameplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        music = MusicManager::GetInstance();
+        ASSERT_NE(music, nullptr);
+        for (int i = 0; i < MusicManager::StartDelaySteps + 1; ++i) Frame();
+    }
+    static Npc* Character(const char* name) { return dynamic_cast<Npc*>(Named(name)); }
+    void Place(const Vec3& at) {
+        player->SetTransform(at, *player->GetRotation(), player->GetScale());
+        player->ResetMotion();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    // Beside the object, whose interaction the frames elect, the use button.
+    void UseBeside(Entity* object) {
+        const auto* character = dynamic_cast<Actor*>(object);
+        ASSERT_NE(character, nullptr);
+        const Vec3 at = character->GetNodePosition();
+        Place(Vec3{at.x, at.y - 1.5f, at.z});
+        Frames(5);
+        ASSERT_EQ(InteractionComponent::GetCurrent(), dynamic_cast<InteractionComponent*>(object));
+        PlayerController::hooks.useObject(object, false);
+        Frames(5);
+    }
+    // Before the sheriff, a word with him.
+    void TalkToTheSheriff() { UseBeside(Character("Sheriff")); }
+    void Kill(Npc& bandit) {
+        Damage shot;
+        shot.Kinetic = 100.0f;
+        bandit.OnDamage(player, shot, nullptr);
+    }
+
+    MusicManager* music = nullptr;
+};
+
+TEST_F(GameDemoFightTest, EveryCharacterHasItsLookItsMachineAndItsGun) {
+    struct Row {
+        const char* name;
+        const char* weapon;
+    };
+    for (const Row& row : {Row{"Sheriff", nullptr}, Row{"TownsmanSaloon", nullptr},
+                           Row{"TownsmanStore", nullptr}, Row{"TownsmanStable", nullptr},
+                           Row{"BanditNorth", "BanditRifle"}, Row{"BanditSouth", "BanditRifle"}}) {
+        SCOPED_TRACE(row.name);
+        Npc* npc = Character(row.name);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_NE(npc->GetDefinition(), nullptr);
+        EXPECT_NE(npc->GetModelInstance(), nullptr);
+        EXPECT_NE(npc->currentState, nullptr) << "the npc machine's idle state";
+        const WeaponInstance* gun = npc->WeaponHandler::GetCurrent();
+        if (row.weapon) {
+            ASSERT_NE(gun, nullptr);
+            EXPECT_EQ(gun->definition, dynamic_cast<WeaponDef*>(Named(row.weapon)));
+        } else {
+            EXPECT_EQ(gun, nullptr);
+        }
+        EXPECT_FALSE(npc->IsHostile()) << "nobody fights before he sees the player";
+    }
+    // Allies are the definitions a relation table marks with friendly fire: a bump from one is
+    // no cause to react.
+    const auto* townsfolk =
+        dynamic_cast<const NPCDef*>(Character("TownsmanStore")->GetDefinition());
+    const auto* sheriff = Character("Sheriff")->GetDefinition();
+    const auto* bandits = dynamic_cast<const NPCDef*>(Character("BanditNorth")->GetDefinition());
+    ASSERT_TRUE(townsfolk && sheriff && bandits);
+    EXPECT_TRUE(townsfolk->relations.Has(sheriff->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_TRUE(
+        townsfolk->relations.Has(townsfolk->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_FALSE(
+        bandits->relations.Has(townsfolk->GetDefinitionIndex(), RelationTable::FriendFire));
+    EXPECT_TRUE(bandits->relations.Has(player->GetDefinition()->GetDefinitionIndex(),
+                                       RelationTable::IncludeToTargets));
+}
+
+TEST_F(GameDemoFightTest, TalkingToTheSheriffGivesHisJob) {
+    auto* step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    auto* job = dynamic_cast<Quest*>(Named("QuestBanditTrouble"));
+    ASSERT_TRUE(step && job);
+    EXPECT_EQ(step->state, QuestStep::StateInactive);
+    TalkToTheSheriff();
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+    EXPECT_EQ(job->state, Quest::StateRunning);
+    // A second word changes nothing.
+    TalkToTheSheriff();
+    EXPECT_EQ(step->state, QuestStep::StateActive);
+}
+
+TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) {
+    auto* step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    auto* key = dynamic_cast<ItemDef*>(Named("StrongboxKey"));
+    Npc* north = Character("BanditNorth");
+    Npc* south = Character("BanditSouth");
+    Inventory* inventory = Inventory::GetInstance();
+    ASSERT_TRUE(step && key && north && south && inventory);
+    TalkToTheSheriff();
+    ASSERT_EQ(step->state, QuestStep::StateActive);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration) << "the bandits are out of sight";
+
+    // Seen, the player becomes both bandits' target: they fight, and they hit him.
+    Place(FacingTheBandits);
+    const float health = player->health;
+    int frames = 0;
+    for (; frames < NoticeFrames && player->health >= health; ++frames) Frame();
+    EXPECT_LT(player->health, health) << "after " << frames << " frames";
+    EXPECT_EQ(north->target, player);
+    EXPECT_EQ(south->target, player);
+    EXPECT_TRUE(south->IsHostile());
+    EXPECT_EQ(music->GetState(), MusicManager::Action);
+    // They fight from behind their crates.
+    const auto inCover = [](const Npc* bandit) {
+        return bandit->GetMoveMode() == Actor::ModeCover && bandit->ai.coverObject != nullptr;
+    };
+    for (frames = 0; frames < NoticeFrames && !(inCover(north) && inCover(south)); ++frames)
+        Frame();
+    EXPECT_TRUE(inCover(north));
+    EXPECT_TRUE(inCover(south));
+
+    // One falls: the kill pays experience and the corpse offers the key the step wants.
+    const auto experience = player->experience;
+    Kill(*south);
+    Frames(60);
+    EXPECT_TRUE(south->IsDying() || south->IsDead());
+    EXPECT_GT(player->experience, experience);
+    EXPECT_EQ(music->GetState(), MusicManager::Action) << "the other still fights";
+    UseBeside(south);
+    EXPECT_EQ(inventory->GetItemCount(key), 1);
+    EXPECT_EQ(step->state, QuestStep::StateDone);
+
+    // With the last one down, the town is quiet again.
+    Kill(*north);
+    Frames(60);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+    Place(BackInTown);
+    Frames(10);
+    EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+}
+
+// A bandit firing from cover plays the firing animation, its arm kicking up while his aim turns
+// him toward the player: his skeleton and his gun stay in his hands, at any turn speed his
+// definition gives (one above a whole turn per step is held to it), so his rounds start at his
+// muzzle.
+TEST_F(GameDemoFightTest, ABanditFiringFromCoverKeepsHisGunInHisHands) {
+    Npc* bandit = Character("BanditSouth");
+    auto* definition = dynamic_cast<NPCDef*>(Named("BanditDef"));
+    ASSERT_TRUE(bandit && definition);
+    const WeaponInstance* gun = bandit->WeaponHandler::GetCurrent();
+    ASSERT_TRUE(gun && !gun->muzzleNodes.empty() && gun->muzzleNodes[0]);
+    SceneNode& muzzle = *gun->muzzleNodes[0];
+    Place(FacingTheBandits);
+    // Healed each step, the player stays the bandits' target all along.
+    const float health = player->health;
+    for (const float turnSpeed : {definition->turnSpeed, 360.0f}) {
+        SCOPED_TRACE(turnSpeed);
+        definition->turnSpeed = turnSpeed;
+        int firing = 0;
+        float farthest = 0.0f, stretch = 0.0f;
+        for (int frame = 0; frame < 2 * NoticeFrames && firing < 40; ++frame) {
+            player->health = health;
+            Frame();
+            if (!bandit->currentState || bandit->currentState->stateLabel != CoverFireLabel)
+                continue;
+            ++firing;
+            muzzle.RefreshWorldMatrix();
+            const float* m = muzzle.worldMatrix.m;
+            const Vec3 at = bandit->GetNodePosition();
+            farthest = std::max(farthest, std::hypot(m[12] - at.x, m[13] - at.y, m[14] - at.z));
+            const Quat& q = *bandit->GetRotation();
+            stretch =
+                std::max(stretch, std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f));
+        }
+        EXPECT_EQ(firing, 40) << "he fires from his crate";
+        EXPECT_LT(farthest, 2.0f) << "the muzzle within an arm's reach";
+        EXPECT_LT(stretch, 0.01f) << "his rotation stays a unit one";
+    }
+}
+
+// The player's revolver, fired at a bandit in sight, strikes him for its round's damage, and the
+// number rises over the hit; a second shot fells him.
+TEST_F(GameDemoFightTest, ThePlayersRevolverFellsABanditInTwoShots) {
+    Npc* bandit = Character("BanditSouth");
+    FloatingTextManager* texts = FloatingTextManager::GetInstance();
+    ASSERT_TRUE(bandit && texts);
+    const Vec3 at = bandit->GetNodePosition();
+    // East of him, over his crate, in the fight for a few seconds (as a bandit's hit puts him):
+    // a calm player puts the revolver away.
+    Place(Vec3{at.x + 8.0f, at.y, at.z});
+    player->inCombat = true;
+    player->combatTimerMs = 5000;
+    Frames(2);
+    const float health = bandit->health;
+    ASSERT_GT(health, 0.0f);
+    player->FireNow(bandit, false);
+    Frames(2);
+    EXPECT_LT(bandit->health, health) << "the round strikes";
+    EXPECT_GT(bandit->health, 0.0f) << "one round does not fell him";
+    size_t shown = 0;
+    for (size_t i = 0; i < FloatingTextManager::SlotCount; ++i)
+        if (texts->GetSlot(i).style != FloatingTextManager::Free) ++shown;
+    EXPECT_GE(shown, 1u) << "the damage number";
+    Frames(15);
+    player->FireNow(bandit, false);
+    Frames(2);
+    EXPECT_TRUE(bandit->IsDying() || bandit->IsDead());
+}
+
+// The keyboard's aim key raises the revolver at once, whether it is drawn or holstered (a drawn
+// one is not put away first); the fire key fires the aimed shot and returns to the aim; letting
+// the aim key go lowers the drawn one.
+TEST_F(GameDemoFightTest, TheAimKeyAimsAndTheFireKeyFiresTheAimedShot) {
+    const WeaponInstance* revolver = player->WeaponHandler::GetCurrent();
+    ASSERT_NE(revolver, nullptr);
+    const auto label = [this] {
+        return player->currentState ? player->currentState->stateLabel : int16_t(-1);
+    };
+    const auto framesUntil = [&](int16_t wanted, int limit) {
+        int frames = 0;
+        for (; frames < limit && label() != wanted; ++frames) Frame();
+        return frames;
+    };
+    // Out of the bandits' sight: no hit breaks the aim off.
+    Place(BackInTown);
+    Frames(5);
+    for (const bool holstered : {false, true}) {
+        SCOPED_TRACE(holstered ? "holstered" : "drawn");
+        // Calm with the revolver away; drawn (or not) on the step the aim key goes down.
+        player->SetHolstered(true);
+        Frames(5);
+        player->SetHolstered(holstered);
+        game->OnKeyDown(AimKeyCode);
+        bool putAway = false;
+        int frames = 0;
+        for (; frames < 60 && label() != AimLabel; ++frames) {
+            Frame();
+            putAway |= !holstered && (label() == HolsterLabel || player->IsHolstered());
+        }
+        EXPECT_EQ(label(), AimLabel) << "after " << frames << " frames";
+        EXPECT_FALSE(putAway) << "the drawn revolver stays in hand";
+        EXPECT_FALSE(player->IsHolstered());
+        game->OnKeyDown(FireKeyCode);
+        EXPECT_LT(framesUntil(AimedShotLabel, 5), 5) << "the aimed shot";
+        game->OnKeyUp(FireKeyCode);
+        EXPECT_LT(framesUntil(AimLabel, 30), 30) << "back to the aim";
+        Frames(15);
+        game->OnKeyUp(AimKeyCode);
+        Frames(10);
+        if (!holstered) {
+            EXPECT_FALSE(PlayerController::GetInstance()->IsAiming());
+            EXPECT_NE(label(), AimLabel) << "the aim lowered";
+        }
+        Frames(40);
+    }
+}
+
+} // namespace
