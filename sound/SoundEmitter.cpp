@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "scene/graph/SceneNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,8 @@ void SoundEmitter::SetEnabled(bool enable) {
 }
 
 void SoundEmitter::SetActive(bool enable, int32_t fadeMs) {
-    player.SetDefaultFade(fadeMs);
+    // A negative fade from a script is none: as the default it would mean itself.
+    player.SetDefaultFade(std::max(fadeMs, 0));
     WorldObject::SetEnabled(enable);
     if (enable && !player.GetAutoReplay()) {
         const Vec3* at = GetPosition();

@@ -376,6 +376,7 @@ private:
     void UpdateTutorial();
     // The world, the quest panels, the minimap and the aim model.
     void UpdateWorldAndPanels();
+    void PlaceListenerAtCamera();
     bool WorldRuns() const;
     // The modal layers of a frame, over or in place of the scene.
     void DrawLayers();

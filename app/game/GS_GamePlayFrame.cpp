@@ -32,6 +32,8 @@
 #include "gui/menus/TutorialMenu.h"
 #include "render/driver/PostEffect.h"
 #include "render/driver/Renderer.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
 #include "sound/SoundManager.h"
 #include "store/IAPCatalogue.h"
 #include "world/World.h"
@@ -187,12 +189,27 @@ bool GS_GamePlay::WorldRuns() const {
     return !tutorialShowing || tutorialKeepsPlaying || firstWorldUpdate;
 }
 
+// Positional sounds are heard from where the camera stands, as it stands after the world's step.
+void GS_GamePlay::PlaceListenerAtCamera() {
+    const RenderScene* scene = RenderScene::GetCurrent();
+    const CameraNode* camera = scene ? scene->GetCamera() : nullptr;
+    SoundManager* sounds = SoundManager::GetInstance();
+    if (!camera || !sounds) return;
+    const Vec3& at = camera->GetWorldPosition();
+    const Vec3 forward = camera->GetWorldForward();
+    const Vec3 up = camera->GetWorldUp();
+    SonraEngine& engine = sounds->GetEngine();
+    engine.Set3DListenerPosition(at.x, at.y, at.z);
+    engine.Set3DListenerOrientation(forward.x, forward.y, forward.z, up.x, up.y, up.z);
+}
+
 void GS_GamePlay::UpdateWorldAndPanels() {
     if (WorldRuns()) {
         firstWorldUpdate = false;
         // The NPCs count their update steps of each frame afresh.
         Npc::npcUpdateStepCount = 0;
         if (World* world = World::GetInstance()) world->Update(!worldFrozen);
+        PlaceListenerAtCamera();
         UpdateMessage(StepMs());
         if (countdownActive) UpdateCountdown(StepMs());
     } else if (questPanelActive && !questPanelSuspended) {

@@ -11,12 +11,39 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/script/LuaManager.h"
+#include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
+#include "sound/SoundManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
+
+#include <cmath>
 
 namespace {
 
+float Apart(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
 class GameplayStepTest : public DemoGameplayTest {
 protected:
+    // The engine's listener against the current scene's camera after a frame.
+    void ExpectTheListenerAtTheCamera() {
+        const CameraNode* camera = RenderScene::GetCurrent()->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        SonraEngine& engine = SoundManager::GetInstance()->GetEngine();
+        Vec3 at, forward, up;
+        engine.Get3DListenerPosition(&at.x, &at.y, &at.z);
+        engine.Get3DListenerOrientation(&forward.x, &forward.y, &forward.z, &up.x, &up.y, &up.z);
+        const Vec3 expected[] = {camera->GetWorldPosition(), camera->GetWorldForward(),
+                                 camera->GetWorldUp()};
+        const Vec3 got[] = {at, forward, up};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(got[i].x, expected[i].x, 1e-4f) << i;
+            EXPECT_NEAR(got[i].y, expected[i].y, 1e-4f) << i;
+            EXPECT_NEAR(got[i].z, expected[i].z, 1e-4f) << i;
+        }
+    }
+
     // Outlives the game, which the fixture's tear-down stops.
     ItemDef heal;
 };
@@ -32,6 +59,24 @@ TEST_F(GameplayStepTest, TheWorldCountsTheApplicationsStepLength) {
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_LT(game->GetStepMs(), Game::NominalStepMs);
     EXPECT_EQ(world->logicStepMs, game->GetStepMs());
+}
+
+// Positional sounds are heard from the camera: each frame of play puts the engine's listener
+// where the camera stands and turns it as the camera looks, and it follows the camera along.
+TEST_F(GameplayStepTest, TheListenerStandsAndLooksAsTheCamera) {
+    Frame();
+    ExpectTheListenerAtTheCamera();
+    SonraEngine& engine = SoundManager::GetInstance()->GetEngine();
+    Vec3 before;
+    engine.Get3DListenerPosition(&before.x, &before.y, &before.z);
+    const Vec3 home = *player->GetPosition();
+    player->SetTransform(Vec3{home.x + 20.0f, home.y, home.z}, *player->GetRotation(),
+                         player->GetScale());
+    for (int i = 0; i < 50; ++i) Frame();
+    ExpectTheListenerAtTheCamera();
+    Vec3 after;
+    engine.Get3DListenerPosition(&after.x, &after.y, &after.z);
+    EXPECT_GT(Apart(after, before), 5.0f) << "the listener went along with the camera";
 }
 
 // The orbit and chase cameras look 45 degrees down and 15 up at most, aiming or not: a turn 25

@@ -276,3 +276,19 @@ TEST_F(ScriptSoundFunctionsTest, EmittersAndGroupsSwitch) {
     ASSERT_TRUE(Run("StopSoundEmitter(704, 10) PlaySoundEmitter(703, 5) PlaySoundEmitter()"));
     EXPECT_FALSE(idle->IsEnabled());
 }
+
+// A script that switches an emitter on or off with a negative fade gets no fade: a one-shot
+// starts at full gain at once instead of taking for ever to fade in.
+TEST_F(ScriptSoundFunctionsTest, ANegativeEmitterFadeIsNone) {
+    auto* emitter = level.AddNew<SoundEmitter>(700);
+    SoundEventPlayer& player = emitter->GetPlayer();
+    player.SetLabel(PooledString("click"));
+    player.SetAutoReplay(false);
+    ASSERT_TRUE(Run("PlaySoundEmitter(700, -2000)"));
+    EXPECT_EQ(player.GetDefaultFade(), 0);
+    const int32_t id = player.GetPlayId(0);
+    ASSERT_GE(id, 0);
+    ExpectSteps(FadeInSteps(id), 0, "a negative fade-in");
+    ASSERT_TRUE(Run("PlaySoundEmitter(700, 400)"));
+    EXPECT_EQ(player.GetDefaultFade(), 400) << "a fade of its own still counts";
+}
