@@ -522,7 +522,7 @@ TEST(GameData, TheFirstLevelLoads) {
     EXPECT_EQ(scene.entities.GetCount(), 95u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
-    ASSERT_NE(scene.entities.FindById(730), nullptr); // the blob shadows' material
+    ASSERT_NE(scene.entities.FindById(790), nullptr); // the blob shadows' material
     ASSERT_NE(scene.entities.FindById(148), nullptr); // the cover at the office
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;

@@ -81,6 +81,8 @@ private:
 
     LevelDesc level;
     std::set<int32_t> typeIds;
+    // The ids of the entities met so far: a level finds its objects by id, so each is one's own.
+    std::set<int32_t> entityIds;
     std::string where = "level";
 };
 
@@ -264,6 +266,8 @@ PropertyRecordDesc Compiler::Property(const Json::Value& property) {
 
 EntityRecordDesc Compiler::Entity(const Json::Value& entity) {
     auto out = Named<EntityRecordDesc>(entity, "an entity is an object");
+    if (out.id != 0 && !entityIds.insert(out.id).second)
+        Fail("the entity id " + std::to_string(out.id) + " is used twice");
     Floats(entity, "position", out.position, 3);
     Floats(entity, "rotation", out.rotation, 4);
     Floats(entity, "scale", out.scale, 3);

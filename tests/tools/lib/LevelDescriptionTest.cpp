@@ -159,6 +159,9 @@ TEST(LevelDescription, ProblemsNameTheirPlace) {
         {R"({"roots": [{"folder": {"children": [{"lamp": {}}]}}]})", "unknown child kind"},
         {R"({"roots": [{"folder": {"children": 5}}]})", "children are a list"},
         {R"({"roots": [{"group": {"members": ["x"]}}]})", "members are a list of entity ids"},
+        {R"({"types": [{"id": 1, "name": "deco"}], "roots": [{"folder": {"children": [
+             {"entity": {"type": 1, "id": 7}}, {"entity": {"type": 1, "id": 7}}]}}]})",
+         "children[1].entity: the entity id 7 is used twice"},
     };
     for (const auto& c : cases) {
         const std::string error = CompileError(c.json);
