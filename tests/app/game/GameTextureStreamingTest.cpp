@@ -8,6 +8,7 @@
 #include "render/effects/TextureManager.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "tests/support/GlTestBed.h"
+#include "world/World.h"
 
 namespace {
 
@@ -34,10 +35,19 @@ TEST_F(GameTextureStreamingTest, TheFramesStepUnloadsUnusedAndLongIdleTextures) 
     ASSERT_TRUE(gl.IsValid()) << gl.Error();
     ASSERT_GT(RunToPlay(true), 0);
     ASSERT_TRUE(TextureManager::GetInstance()->streamingEnabled);
-    // The sky draws its white texture every frame; the crate's is held by a user but not drawn
-    // (no crate stands in the street); the colour-test texture has no user at all.
+    // The sky draws its white texture every frame; the crate's is held by users but not drawn
+    // (the bandits' two crates, hidden here, and the test); the colour-test texture has no
+    // user at all.
     TextureBase* drawn = TextureManager::GetInstance()->GetTexture(PooledString("white.dds"), -1);
     ASSERT_NE(drawn, nullptr);
+    for (const char* name : {"CrateNorth", "CrateSouth"}) {
+        Entity* crate = World::GetInstance()->entities.FindByName(PooledString(name));
+        ASSERT_NE(crate, nullptr) << name;
+        crate->SetHidden(true);
+    }
+    TextureBase* crate = TextureManager::GetInstance()->GetTexture(PooledString("crate.dds"), -1);
+    ASSERT_NE(crate, nullptr);
+    const int32_t levelUsers = crate->useCount;
     TextureBase* held = Loaded("crate.dds", 1);
     TextureBase* unused = Loaded("mip_colours.dds", 0);
     ASSERT_NE(held, nullptr);
@@ -45,7 +55,7 @@ TEST_F(GameTextureStreamingTest, TheFramesStepUnloadsUnusedAndLongIdleTextures) 
     ASSERT_TRUE(held->IsLoaded());
     ASSERT_TRUE(unused->IsLoaded());
     ASSERT_FALSE(held->HasMips());
-    ASSERT_EQ(held->useCount, 1);
+    ASSERT_EQ(held->useCount, levelUsers + 1);
     ASSERT_EQ(unused->useCount, 0);
     // As if bound in this frame: its idle time counts from here.
     held->lastUsed = System::GetInstance()->GetRenderer()->GetFrameNumber();
