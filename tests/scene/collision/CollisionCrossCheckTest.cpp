@@ -284,9 +284,18 @@ TEST(CollisionCrossCheck, RandomQueriesGiveTheRecordedAnswers) {
     world.RaysDown(down, 4000);
     world.Sweeps(sweeps, 3000);
     world.Overlaps(overlaps, 3000);
-    EXPECT_EQ(down.value, 0x9beb613ca1f64bb2ull) << std::hex << down.value;
-    EXPECT_EQ(sweeps.value, 0x1178c2640ee9efabull) << std::hex << sweeps.value;
-    EXPECT_EQ(overlaps.value, 0xe4baac76e5900bf6ull) << std::hex << overlaps.value;
+    // Each compiler's answers, recorded bit for bit: the two compilers' float code differs, so
+    // their digests do too.
+#if defined(__clang__)
+    constexpr uint64_t DownDigest = 0x26fbc9fb05fd855bull, SweepDigest = 0x5ab5c1703ed25c6full,
+                       OverlapDigest = 0xd311252990601504ull;
+#else
+    constexpr uint64_t DownDigest = 0x9beb613ca1f64bb2ull, SweepDigest = 0x1178c2640ee9efabull,
+                       OverlapDigest = 0xe4baac76e5900bf6ull;
+#endif
+    EXPECT_EQ(down.value, DownDigest) << std::hex << down.value;
+    EXPECT_EQ(sweeps.value, SweepDigest) << std::hex << sweeps.value;
+    EXPECT_EQ(overlaps.value, OverlapDigest) << std::hex << overlaps.value;
 }
 
 } // namespace
