@@ -182,23 +182,17 @@ TEST_F(PopupTest, YesOrNoClosesEverythingEvenWithAKindWaiting) {
 }
 
 TEST_F(PopupTest, TheBackKeyAnswersNoToTheQuitQuestionAndClosesOtherKindsSilently) {
-    popup.ShowMessage3B(Menu::Text(770), "yes", "no");
-    bed.TakeSounds();
-    bed.services->backRequest = true;
-    Step();
-    EXPECT_FALSE(popup.IsVisible());
-    EXPECT_EQ(popup.GetLastAnswer(), Popup::AnswerNo);
-    EXPECT_EQ(bed.TakeSounds(), std::vector<std::string>{"sfx_ui_back"});
-
-    // A message over the quit question: the back key still answers the question with no.
-    popup.ShowMessage3B(Menu::Text(770), "yes", "no");
-    popup.ShowMessage("saved");
-    bed.TakeSounds();
-    bed.services->backRequest = true;
-    Step();
-    EXPECT_FALSE(popup.IsVisible());
-    EXPECT_EQ(popup.GetLastAnswer(), Popup::AnswerNo);
-    EXPECT_EQ(bed.TakeSounds(), std::vector<std::string>{"sfx_ui_back"});
+    // The quit question shown, and under a message shown over it: the back key answers it no.
+    for (const bool messageOver : {false, true}) {
+        popup.ShowMessage3B(Menu::Text(770), "yes", "no");
+        if (messageOver) popup.ShowMessage("saved");
+        bed.TakeSounds();
+        bed.services->backRequest = true;
+        Step();
+        EXPECT_FALSE(popup.IsVisible()) << messageOver;
+        EXPECT_EQ(popup.GetLastAnswer(), Popup::AnswerNo) << messageOver;
+        EXPECT_EQ(bed.TakeSounds(), std::vector<std::string>{"sfx_ui_back"}) << messageOver;
+    }
 
     // Another question: closed like a close button, without a sound, no answer.
     popup.ShowMessage("under");
