@@ -2,6 +2,7 @@
 // raised by hits and faded, the colours and the weapon button's scale easing toward the target's,
 // the crosshair kick, the low-health warning and the quick-buy offer. gui/hud/PlayerHud draws it.
 #include "game/characters/Actor.h"
+#include "game/characters/ControllerMath.h"
 #include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
 #include "game/characters/Player.h"
@@ -101,10 +102,8 @@ void PlayerController::RaiseHitIndicatorsFrom(const Entity* attacker, float amou
     const Vec3* at = actor->GetPosition();
     int32_t direction = AllDirections;
     if (from && at && camera) {
-        const Vec3 forward = camera->GetWorldForward();
-        const Vec3 right = camera->GetWorldRight();
-        direction = ClassifyHitDirection(from->x - at->x, from->y - at->y, forward.x, forward.y,
-                                         right.x, right.y);
+        direction = int32_t(
+            ClassifyDirection(*from, *at, camera->GetWorldForward(), camera->GetWorldRight()));
     }
     RaiseHitIndicators(direction, amount, actor->maxHealth);
 }
