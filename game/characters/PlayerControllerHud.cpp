@@ -157,12 +157,12 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
     const bool target = autoAimTarget != nullptr;
     hudRgb = FadeBytes(hudRgb, target ? RedRgb : WhiteRgb, share, WhiteRgb);
-    // Without the aim control, a target beside the crosshair fades the button and shows the
-    // crosshair.
-    const bool beside = lockTarget && !target && !aiming;
+    // Not aiming, the gauge's character beside the crosshair fades the button and shows the
+    // crosshair; the button is tinted only while the crosshair is on a target.
+    const bool beside = gaugeTarget && !crosshairOnTarget && !IsAiming();
     const float buttonGoal = beside ? FaintAlpha : OpaqueAlpha;
     const float crosshairGoal = beside ? OpaqueAlpha : FaintAlpha;
-    const uint32_t buttonRgb = target ? hudRgb : WhiteRgb;
+    const uint32_t buttonRgb = crosshairOnTarget ? hudRgb : WhiteRgb;
     buttonColour =
         (FadeBytes(buttonColour, static_cast<uint32_t>(buttonGoal) << 24, share, 0xFF000000u) &
          0xFF000000u) |

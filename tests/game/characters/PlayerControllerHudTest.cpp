@@ -274,12 +274,13 @@ TEST_F(PlayerControllerHudTest, StaminaBarEndsShowTheHorseIconAndTheMiddleTheFil
 TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarning) {
     Entity target;
     controller.autoAimTarget = &target;
+    controller.crosshairOnTarget = true;
     controller.OnPlayerFired();
     EXPECT_TRUE(controller.crosshairKick);
     controller.UpdateHud(100, false); // half the way
     EXPECT_FLOAT_EQ(controller.buttonScale, 2.5f);
     EXPECT_EQ(controller.hudRgb & 0xFFFFFFu, 0xFF7F7Fu); // rounded toward red
-    // The button takes the faded colour while auto-aim has a target; the crosshair fades out.
+    // The button takes the faded colour while the crosshair is on a target; the crosshair fades.
     EXPECT_EQ(controller.buttonColour, 0xFFFF7F7Fu);
     EXPECT_EQ(controller.crosshairColour >> 24, 134u);
     for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
@@ -287,12 +288,25 @@ TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarnin
     EXPECT_NEAR(controller.buttonScale, 1.0f, 0.001f);
     EXPECT_EQ(controller.msCounter, 1700);
 
-    // A gauge target beside the crosshair, not aiming: the button fades and the crosshair shows.
+    // The gauge's character (the auto target with auto-aim off) beside the crosshair, not
+    // aiming: the button fades, white, and the crosshair shows; on it, the button is red again.
+    AimTarget::aimAssistHook = [] { return AimTarget::AimAssist{false, 1.0f}; };
+    Npc bandit;
+    bandit.maxHealth = bandit.health = 10.0f;
+    controller.autoAimTarget = &bandit;
+    const struct {
+        bool on;
+        uint32_t button, crosshair;
+    } cases[] = {{false, 0x0DFFFFFFu, 0xFFFFFFFFu}, {true, 0xFFFF0000u, 0x0DFFFFFFu}};
+    for (const auto& c : cases) {
+        controller.crosshairOnTarget = c.on;
+        for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
+        EXPECT_EQ(controller.gaugeTarget, &bandit);
+        EXPECT_EQ(controller.buttonColour, c.button) << c.on;
+        EXPECT_EQ(controller.crosshairColour, c.crosshair) << c.on;
+    }
+    AimTarget::aimAssistHook = nullptr;
     controller.autoAimTarget = nullptr;
-    controller.lockTarget = &target;
-    for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
-    EXPECT_EQ(controller.buttonColour, 0x0DFFFFFFu);
-    EXPECT_EQ(controller.crosshairColour, 0xFFFFFFFFu);
 
     // The low-health warning: a quarter turn in 250 ms, the indicators at |cos| x 70.
     controller.UpdateHud(250, true);
