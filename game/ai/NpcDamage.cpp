@@ -65,7 +65,6 @@ bool Npc::IsHitFromBehind(const Entity* attacker) const {
 
 void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapon) {
     FireOnHit();
-    if (RaceDef* race = RaceDef::FindRaceOf(this)) race->NotifyRacerHit(this, attacker);
     // The AI character's part: a hit stops its movement unless it is shooting.
     if (moveAction != MoveActionShoot) {
         StopMoving();
@@ -86,6 +85,11 @@ void Npc::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* weapo
             hitByFriendlyPlayer = 1;
             autoAimEnabled = isInvulnerable ? 0 : 1;
         }
+    }
+    // A hurt racer boosts; its race hears who hit it.
+    if (RaceDef* race = RaceDef::FindRaceOf(this)) {
+        ai.OnDriverHurt();
+        race->NotifyRacerHit(this, attacker);
     }
     bool reactionAllowed = IsRiding() || bullet || dying || dead;
     if (!reactionAllowed) reactionAllowed = !ReactToRammingCharacter(attacker);

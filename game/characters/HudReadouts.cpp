@@ -80,24 +80,3 @@ bool PlaceEdgeArrow(float x, float y, bool behind, float width, float height, Ed
     out->angle = std::atan2(y - cy, x - cx);
     return true;
 }
-
-namespace {
-
-void Normalise(float* x, float* y) {
-    const float length = std::hypot(*x, *y);
-    if (length == 0.0f) return;
-    *x /= length;
-    *y /= length;
-}
-
-} // namespace
-
-int32_t ClassifyHitDirection(float dx, float dy, float fx, float fy, float rx, float ry) {
-    Normalise(&dx, &dy);
-    Normalise(&fx, &fy);
-    Normalise(&rx, &ry);
-    const float ahead = fx * dx + fy * dy;
-    const float aside = rx * dx + ry * dy;
-    if (std::fabs(aside) <= std::fabs(ahead)) return ahead > 0.0f ? 0 : 2;
-    return aside > 0.0f ? 3 : 1;
-}

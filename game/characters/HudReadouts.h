@@ -26,8 +26,3 @@ struct EdgeArrow {
     float angle = 0.0f;
 };
 bool PlaceEdgeArrow(float x, float y, bool behind, float width, float height, EdgeArrow* out);
-
-// Which damage indicator a hit from (dx, dy) (the attacker less the player, ground plane) lights
-// for a camera looking along (fx, fy) with its right along (rx, ry): 0 front, 1 left, 2 back,
-// 3 right; an exact diagonal counts as front or back.
-int32_t ClassifyHitDirection(float dx, float dy, float fx, float fy, float rx, float ry);

@@ -54,6 +54,8 @@ PlayerController::PlayerController(Entity* player)
     : ActorController(AsActor(player)), controlledPlayer(player) {
     if (!MapRoutes::GetInstance() && hooks.makeRouteMap) hooks.makeRouteMap();
     cameraManager = CameraManager::GetInstance();
+    // The player starts on foot, whatever camera the last controller left.
+    if (cameraManager) cameraManager->riding = false;
     idleEventTimer = IdleEventPeriodMs;
     pad.Reset(-1, -1);
     SetHudMode(0);

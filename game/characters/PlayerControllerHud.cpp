@@ -2,6 +2,7 @@
 // raised by hits and faded, the colours and the weapon button's scale easing toward the target's,
 // the crosshair kick, the low-health warning and the quick-buy offer. gui/hud/PlayerHud draws it.
 #include "game/characters/Actor.h"
+#include "game/characters/ControllerMath.h"
 #include "game/characters/HudLayoutRecords.h"
 #include "game/characters/HudReadouts.h"
 #include "game/characters/Player.h"
@@ -101,10 +102,8 @@ void PlayerController::RaiseHitIndicatorsFrom(const Entity* attacker, float amou
     const Vec3* at = actor->GetPosition();
     int32_t direction = AllDirections;
     if (from && at && camera) {
-        const Vec3 forward = camera->GetWorldForward();
-        const Vec3 right = camera->GetWorldRight();
-        direction = ClassifyHitDirection(from->x - at->x, from->y - at->y, forward.x, forward.y,
-                                         right.x, right.y);
+        direction = int32_t(
+            ClassifyDirection(*from, *at, camera->GetWorldForward(), camera->GetWorldRight()));
     }
     RaiseHitIndicators(direction, amount, actor->maxHealth);
 }
@@ -158,12 +157,12 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
     const bool target = autoAimTarget != nullptr;
     hudRgb = FadeBytes(hudRgb, target ? RedRgb : WhiteRgb, share, WhiteRgb);
-    // Without the aim control, a target beside the crosshair fades the button and shows the
-    // crosshair.
-    const bool beside = lockTarget && !target && !aiming;
+    // Not aiming, the gauge's character beside the crosshair fades the button and shows the
+    // crosshair; the button is tinted only while the crosshair is on a target.
+    const bool beside = gaugeTarget && !crosshairOnTarget && !IsAiming();
     const float buttonGoal = beside ? FaintAlpha : OpaqueAlpha;
     const float crosshairGoal = beside ? OpaqueAlpha : FaintAlpha;
-    const uint32_t buttonRgb = target ? hudRgb : WhiteRgb;
+    const uint32_t buttonRgb = crosshairOnTarget ? hudRgb : WhiteRgb;
     buttonColour =
         (FadeBytes(buttonColour, static_cast<uint32_t>(buttonGoal) << 24, share, 0xFF000000u) &
          0xFF000000u) |

@@ -77,7 +77,6 @@ constexpr int32_t LeavingLastAction = 61;
 constexpr int32_t AimHoldFirstAction = 47;
 constexpr int32_t DrawnRideAction = 49;
 constexpr int32_t RideDrawAction = 62;
-constexpr int32_t StandAction = 1;
 // The horse comes running to the player.
 constexpr int32_t HorseComesAction = 91;
 constexpr int32_t HorseCalledAction = 90;
@@ -145,20 +144,6 @@ int32_t TypeOf(const Vehicle& vehicle) {
 
 bool IsMount(int32_t type) {
     return type == HorseType || type == CarriageType;
-}
-
-// Drive reset: no requests, no speed, gait 0, and the stand action.
-void HaltVehicle(Vehicle& v) {
-    v.requestedSpeed = 0.0f;
-    v.requestedGait = 0;
-    v.speed = 0.0f;
-    v.accelerateRequest = false;
-    v.reverseEngaged = false;
-    v.reverseSpeed = 0.0f;
-    v.brakeRequest = false;
-    v.throttle = 0.0f;
-    v.gait = 0;
-    v.PlayAction(StandAction);
 }
 
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
@@ -309,7 +294,7 @@ void PlayerController::DismountAndReset(bool toSide) {
 
 void PlayerController::StopRiddenVehicle() {
     autoGallop = false;
-    if (Vehicle* vehicle = RiddenVehicle()) HaltVehicle(*vehicle);
+    if (Vehicle* vehicle = RiddenVehicle()) vehicle->Stop();
 }
 
 void PlayerController::UpdateRiding() {
@@ -611,7 +596,7 @@ bool PlayerController::CallHorse(bool call, bool testOnly) {
                 if (!horse->TestMove(p, facing, true)) {
                     blocked = true;
                 } else if (!testOnly) {
-                    HaltVehicle(*horse);
+                    horse->Stop();
                     actor->SetTransform(p, facing, actor->GetScale());
                     horse->SetRotation(facing);
                     horse->SetPosition(p);

@@ -260,7 +260,7 @@ void Vehicle::PlaceAt(const Vec3& point, const Vec3& heading, bool moving) {
 }
 
 void Vehicle::Stop() {
-    requestedSpeed = speed = throttle = 0.0f;
+    requestedSpeed = speed = throttle = reverseSpeed = 0.0f;
     requestedGait = gait = 0;
     accelerateRequest = reverseEngaged = brakeRequest = false;
     PlayAction(IdleAction);

@@ -48,7 +48,9 @@ void Vehicle::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* w
     RaceDef* race = RaceDef::FindRaceOf(this);
     if (race && health > 0.0f) race->NotifyRacerHit(this, attacker);
     if (health > 0.0f) {
-        if (ApplyDamage(attacker, damage, true, weapon) == 1) {
+        // The hit parts only place the hits on a vehicle: none weighs the damage or makes a
+        // headshot.
+        if (ApplyDamage(attacker, damage, false, weapon) == 1) {
             const PlayerController* controller = PlayerController::GetInstance();
             if (byPlayer && controller && controller->playerHorse == this)
                 if (AchievementManager* achievements = AchievementManager::GetInstance())

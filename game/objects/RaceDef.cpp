@@ -530,7 +530,8 @@ void RaceDef::StopRace() {
 void RaceDef::EndRace() {
     StopRace();
     SetPlayerControls(true);
-    if (Player* player = Trigger::WorldPlayer())
-        if (Vehicle* mount = MountOf(player)) mount->Stop();
+    // The controller's halt also ends the auto-gallop that would spur the horse on again.
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->StopRiddenVehicle();
     if (MapRoutes* routes = MapRoutes::GetInstance()) routes->ClearMapRoute();
 }

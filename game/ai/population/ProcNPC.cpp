@@ -61,11 +61,6 @@ bool CircleCrossing(const Vec3& far, const Vec3& near, const Vec3& player, float
     return true;
 }
 
-bool IsRouteOver(const Npc& npc) {
-    return npc.activitySpot == nullptr && npc.nodePathIndex >= npc.nodePath.size() &&
-           npc.moveActionDone;
-}
-
 const ProcNPC::Frustum* CurrentFrustum() {
     const RenderScene* scene = RenderScene::GetCurrent();
     const CameraNode* camera = scene ? scene->GetCamera() : nullptr;
@@ -359,7 +354,7 @@ void ProcNPC::RemovalPass(uint32_t elapsedMs) {
                 RemoveEntry(i, false);
                 return;
             }
-        } else if (IsRouteOver(npc)) {
+        } else if (npc.IsNodeWalkInterrupted()) {
             RemoveEntry(i, false);
             return;
         }

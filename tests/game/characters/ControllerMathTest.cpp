@@ -127,6 +127,22 @@ TEST(ControllerMathTest, HitDirectionsAreSeenByTheCameraAndDiagonalsAreFrontOrBa
             << k.point.x << "," << k.point.y;
 }
 
+TEST(ControllerMathTest, HitDirectionsOfACameraLookingAlongMinusY) {
+    // The camera looks along -y with its right along -x (the world's forward convention).
+    const struct {
+        float dx, dy;
+        HitDirection expected;
+    } cases[] = {
+        {0, -5, HitDirection::Front}, {0, 5, HitDirection::Back},    {-5, 0, HitDirection::Right},
+        {5, 0, HitDirection::Left},   {-3, -3, HitDirection::Front}, // exact diagonal: front
+        {3, 3, HitDirection::Back},                                  // and back, not left
+        {0, 0, HitDirection::Back}, // on top of the player: neither ahead nor aside
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyDirection({c.dx, c.dy, 0.0f}, {}, {0, -2, 0}, {-1, 0, 0}), c.expected)
+            << c.dx << " " << c.dy;
+}
+
 TEST(ControllerMathTest, GaugeColoursAreClampedBytesOverHalfTransparentBlack) {
     AnimatedGauge gauge;
     SetGaugeColour(gauge, 1.0f, 0.5f, 0.0f);

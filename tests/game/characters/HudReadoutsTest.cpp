@@ -74,20 +74,4 @@ TEST(HudReadoutsTest, EdgeArrowSitsInsideTheEdgeTheRayMeets) {
     }
 }
 
-TEST(HudReadoutsTest, HitDirectionAsTheCameraSeesIt) {
-    // The camera looks along -y with its right along -x (the world's forward convention).
-    const struct {
-        float dx, dy;
-        int32_t direction;
-    } cases[] = {
-        {0, -5, 0}, {0, 5, 2},   {-5, 0, 3},
-        {5, 0, 1},  {-3, -3, 0}, // exact diagonal: front, not right
-        {3, 3, 2},               // and back, not left
-        {0, 0, 2},               // on top of the player: neither ahead nor aside
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ClassifyHitDirection(c.dx, c.dy, 0, -2, -1, 0), c.direction)
-            << c.dx << " " << c.dy;
-}
-
 } // namespace

@@ -28,6 +28,7 @@
 #include "gui/hud/PlayerHud.h"
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
+#include "scene/graph/RenderScene.h"
 #include "tests/gui/SpriteBankBed.h"
 #include "tests/scene/graph/SquareLens.h"
 #include "tests/support/TempDir.h"
@@ -273,12 +274,13 @@ TEST_F(PlayerControllerHudTest, StaminaBarEndsShowTheHorseIconAndTheMiddleTheFil
 TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarning) {
     Entity target;
     controller.autoAimTarget = &target;
+    controller.crosshairOnTarget = true;
     controller.OnPlayerFired();
     EXPECT_TRUE(controller.crosshairKick);
     controller.UpdateHud(100, false); // half the way
     EXPECT_FLOAT_EQ(controller.buttonScale, 2.5f);
     EXPECT_EQ(controller.hudRgb & 0xFFFFFFu, 0xFF7F7Fu); // rounded toward red
-    // The button takes the faded colour while auto-aim has a target; the crosshair fades out.
+    // The button takes the faded colour while the crosshair is on a target; the crosshair fades.
     EXPECT_EQ(controller.buttonColour, 0xFFFF7F7Fu);
     EXPECT_EQ(controller.crosshairColour >> 24, 134u);
     for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
@@ -286,12 +288,25 @@ TEST_F(PlayerControllerHudTest, StepFadesColoursEasesTheButtonAndPulsesTheWarnin
     EXPECT_NEAR(controller.buttonScale, 1.0f, 0.001f);
     EXPECT_EQ(controller.msCounter, 1700);
 
-    // A gauge target beside the crosshair, not aiming: the button fades and the crosshair shows.
+    // The gauge's character (the auto target with auto-aim off) beside the crosshair, not
+    // aiming: the button fades, white, and the crosshair shows; on it, the button is red again.
+    AimTarget::aimAssistHook = [] { return AimTarget::AimAssist{false, 1.0f}; };
+    Npc bandit;
+    bandit.maxHealth = bandit.health = 10.0f;
+    controller.autoAimTarget = &bandit;
+    const struct {
+        bool on;
+        uint32_t button, crosshair;
+    } cases[] = {{false, 0x0DFFFFFFu, 0xFFFFFFFFu}, {true, 0xFFFF0000u, 0x0DFFFFFFu}};
+    for (const auto& c : cases) {
+        controller.crosshairOnTarget = c.on;
+        for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
+        EXPECT_EQ(controller.gaugeTarget, &bandit);
+        EXPECT_EQ(controller.buttonColour, c.button) << c.on;
+        EXPECT_EQ(controller.crosshairColour, c.crosshair) << c.on;
+    }
+    AimTarget::aimAssistHook = nullptr;
     controller.autoAimTarget = nullptr;
-    controller.lockTarget = &target;
-    for (int i = 0; i < 40; ++i) controller.UpdateHud(40, false);
-    EXPECT_EQ(controller.buttonColour, 0x0DFFFFFFu);
-    EXPECT_EQ(controller.crosshairColour, 0xFFFFFFFFu);
 
     // The low-health warning: a quarter turn in 250 ms, the indicators at |cos| x 70.
     controller.UpdateHud(250, true);
@@ -844,6 +859,40 @@ TEST_F(ArmedHudTest, TargetBarSitsAboveTheHeadAndHidesBehindTheCamera) {
         const Rect& viewport = *GetSpriteRenderer()->GetViewport();
         EXPECT_LT(float(hud->targetGauge.y) * unit, float(viewport.Height()) / 2.0f);
     }
+}
+
+// The indicator a hit lights is the camera's view of the attacker, its ground-plane axes
+// normalised by the approximate inverse root: under a camera looking 45 degrees down, a hit a
+// hair off the forward diagonal already counts as from the side.
+TEST_F(ArmedHudTest, AHitLightsTheIndicatorOfTheAttackersSideAsTheCameraSeesIt) {
+    const float half = 0.3926991f; // half of 45 degrees, about x: the camera looks down
+    RenderScene scene;
+    RenderScene* before = RenderScene::GetCurrent();
+    RenderScene::SetCurrent(&scene);
+    CameraNode node{Vec3{0.0f, 10.0f, 10.0f}, Quat{std::sin(half), 0.0f, 0.0f, std::cos(half)}};
+    SetSquareLens(node, 1.0f, 100.0f);
+    node.Update();
+    CameraManager cameras(&node);
+    node.Update();
+    const Vec3 f = node.GetWorldForward(), r = node.GetWorldRight();
+    const float fl = std::hypot(f.x, f.y), rl = std::hypot(r.x, r.y);
+    ASSERT_NEAR(fl * fl, 0.5f, 1e-4f);
+    const struct {
+        float ahead, aside;
+        int32_t lit;
+    } cases[] = {
+        {5.0f, 0.0f, 0}, {-5.0f, 1.0f, 2}, {1.0f, 5.0f, 3}, {1.0f, -5.0f, 1}, {5.0f, 4.995f, 3}};
+    for (const auto& c : cases) {
+        Entity attacker;
+        attacker.SetTransform({f.x / fl * c.ahead + r.x / rl * c.aside,
+                               f.y / fl * c.ahead + r.y / rl * c.aside, 0.0f},
+                              Entity::IdentityRotation, Entity::UnitScale);
+        for (float& value : hud->hitIndicators) value = 0.0f;
+        hud->AddHitIndicator(&attacker, 10.0f);
+        for (int32_t d = 0; d < 4; ++d)
+            EXPECT_EQ(hud->hitIndicators[d] > 0.0f, d == c.lit) << c.ahead << "," << c.aside;
+    }
+    RenderScene::SetCurrent(before);
 }
 
 // In the saddle: the stamina bar at the mount's share of its stamina and the boost button, which

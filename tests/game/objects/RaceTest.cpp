@@ -386,6 +386,10 @@ TEST(RaceRacers, HitsAndKillsOfARacerReachItsRace) {
     blow.Kinetic = 1.0f;
     racer->OnDamage(&level.player, blow, nullptr);
     EXPECT_EQ(level.Fired(), std::vector<int32_t>{RaceDef::OnRacerHitByPlayerEvent});
+    // The hurt racer's controller boosts, on a straight or not.
+    EXPECT_EQ(racer->ai.boostAllowed, 1);
+    EXPECT_EQ(racer->ai.boosting, 1);
+    EXPECT_EQ(racer->ai.onStraight, 1);
     Damage kill;
     kill.hitId = -2;
     kill.Kinetic = 1000.0f;

@@ -412,6 +412,25 @@ TEST(ProcNPC, NetworkSpawnsOnlyAtNodesOutOfViewAndWalkToAnotherNode) {
     area->Update(StepMs);
     EXPECT_TRUE(area->live.empty());
     EXPECT_FALSE(both.RemoveCharacter(walker));
+
+    // A walk is over too, out of view, when the walker is blocked or its next node is taken.
+    for (const bool blocked : {true, false}) {
+        for (int i = 0; i < 20 && area->live.empty(); ++i) {
+            area->spawnTimerMs = 0;
+            area->Update(StepMs);
+        }
+        ASSERT_EQ(area->live.size(), 1u) << blocked;
+        Npc* stopped = area->live[0].npc;
+        ASSERT_LT(stopped->nodePathIndex, stopped->nodePath.size());
+        level.SetCulled(*stopped, true);
+        stopped->blocked = blocked;
+        PathNode* next = stopped->nodePath[stopped->nodePathIndex] == behind ? behind : ahead;
+        next->SetHidden(!blocked);
+        area->spawnTimerMs = 1000; // no spawn in this step
+        area->Update(StepMs);
+        next->SetHidden(false);
+        EXPECT_TRUE(area->live.empty()) << blocked;
+    }
 }
 
 TEST(ProcNPC, LoadsItsEntriesAndChoosesPathOrAreaModeFromItsLinks) {

@@ -12,6 +12,7 @@
 #include "game/characters/VehicleDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/RaceDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
@@ -632,6 +633,24 @@ TEST_F(RidingControllerTest, GettingOffByKeyAndStoppingTheMount) {
 } // namespace
 
 namespace {
+
+// The end of a race halts the player's mount through the controller: the auto-gallop it left
+// on does not boost the horse off again on the next step.
+TEST_F(RidingControllerTest, TheEndOfARaceHaltsTheHorseAndItsAutoGallop) {
+    Vehicle& horse = Ride();
+    horse.speed = 6.0f;
+    horse.gait = 3;
+    controller->autoGallop = true;
+    RaceDef race;
+    race.EndRace();
+    EXPECT_EQ(horse.speed, 0.0f);
+    EXPECT_EQ(horse.gait, 0);
+    EXPECT_FALSE(controller->autoGallop);
+    horse.boostRequested = horse.boostActive = false;
+    Step();
+    EXPECT_FALSE(horse.boostRequested);
+    EXPECT_FALSE(horse.boostActive);
+}
 
 TEST_F(RidingControllerTest, TheStickGivesDirectionBitsAndTurnsTheHorseWhileTheCameraPullsIt) {
     Vehicle& horse = Ride();

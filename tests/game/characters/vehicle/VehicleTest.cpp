@@ -6,6 +6,7 @@
 #include "game/ai/population/ProcTaxiDestination.h"
 #include "game/characters/PlayerController.h"
 #include "game/combat/Damage.h"
+#include "game/combat/HitPart.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/AchievementManager.h"
@@ -278,6 +279,25 @@ TEST_F(VehicleTest, ThePlayerCannotHurtTheHorseHeRides) {
     Arm(hit, 30.0f);
     horse->OnDamage(&player, hit, nullptr);
     EXPECT_LT(horse->health, before);
+}
+
+// A vehicle's hit parts place the hits; they do not weigh them: a hit on a part of factor 3 takes
+// what a hit on the plain body takes, and makes no headshot.
+TEST_F(VehicleTest, AHitOnAPartOfAVehicleTakesThePlainAmount) {
+    ground_fixture::GroundActor npc(Actor::Kind::Npc);
+    auto plain = Make(HorseType);
+    Damage hit;
+    Arm(hit, 30.0f);
+    plain->OnDamage(&npc, hit, nullptr);
+    auto parted = Make(HorseType);
+    HitPart head;
+    head.damageFactor = 3.0f;
+    parted->parts.push_back(head);
+    parted->lastHitPart = 0;
+    Arm(hit, 30.0f);
+    parted->OnDamage(&npc, hit, nullptr);
+    EXPECT_LT(plain->health, 100.0f);
+    EXPECT_FLOAT_EQ(parted->health, plain->health);
 }
 
 TEST_F(VehicleTest, AKilledHorseSlidesByItsSpeed) {
