@@ -62,6 +62,9 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
+    // Nothing pressed before the level came (in the last level or over the loading screen)
+    // reaches its first steps.
+    ClearInput();
     // Store prices and the rewards earned on the offer wall meanwhile are asked for after every
     // level load.
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();
