@@ -52,6 +52,7 @@ GS_GamePlay::GS_GamePlay() {
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
     hintTicker = std::make_unique<HintTicker>();
+    PlaceQuestButton();
     if (Game* game = Game::GetInstance()) game->LoadProgress();
     // A level that is not playable is the title menu's backdrop.
     LevelDef* def = LevelDef::GetCurrent();

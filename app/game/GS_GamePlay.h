@@ -413,8 +413,10 @@ private:
     Entity* focusTarget = nullptr;
     uint32_t focusColour = 0;
     // The quest-teleport button. Its sprite and place come from HUD layout 0 (records 20 and
-    // 70); until the HUD layouts are read it has no sprite and stays stopped.
+    // 70), which the loader has read when the state is made; without it the button has no sprite
+    // and stays stopped.
     SpriteAnimPlayer questButtonAnim;
+    void PlaceQuestButton();
     bool listenerRegistered = false;
     bool versionCheckPending = false;
     bool openingObjectiveQueued = false;

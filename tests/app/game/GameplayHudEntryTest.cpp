@@ -7,9 +7,11 @@
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
@@ -322,6 +324,30 @@ TEST_F(GameplayHudEntryTest, AFinishedQuestShowsTheMissionScreenExceptInTutorial
     gameplay->SetTutorialMode(false);
     gameplay->questPanelActive = false;
     gameplay->questPanelLinker = nullptr;
+}
+
+TEST_F(GameplayHudEntryTest, TheQuestButtonTakesTheMinimapsSheetAndTheCentreOfItsBox) {
+    // As the level came into play: the sheet of on-foot record 20, centred in record 70 (words
+    // in half units, the half size halved once more).
+    const GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(0);
+    ASSERT_NE(layout, nullptr);
+    const SpriteAnimPlayer& button = gameplay->GetQuestButtonAnim();
+    GlesSprite* sheet = SpriteBank::GetInstance()->GetSprite(layout->GetWord(20, 5) + 1);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(button.GetSprite(), sheet);
+    EXPECT_EQ(button.GetX(), float(layout->GetWord(70, 2) / 2 + (layout->GetWord(70, 5) / 2) / 2));
+    EXPECT_EQ(button.GetY(), float(layout->GetWord(70, 3) / 2 + (layout->GetWord(70, 6) / 2) / 2));
+    EXPECT_FALSE(button.IsPlaying());
+    // An objective plays its quest icon's animation on it; none stops it again.
+    Quest quest;
+    quest.mapIcon = 0;
+    QuestStep step;
+    step.quest = &quest;
+    ASSERT_GT(sheet->GetAnimationCount(), 1);
+    gameplay->SetCurrentStep(&step);
+    EXPECT_EQ(button.GetAnimation(), 1);
+    gameplay->SetCurrentStep(nullptr);
+    EXPECT_FALSE(button.IsPlaying());
 }
 
 TEST_F(GameplayHudEntryTest, TheObjectiveRoutesTheMinimapAndNullClearsTheRoute) {
