@@ -51,6 +51,8 @@ GS_GamePlay::GS_GamePlay() {
     };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
+    // The host fetches the free-cash offers now, so that the store can tell they are ready.
+    LoadFreeCashOffers();
     hintTicker = std::make_unique<HintTicker>();
     PlaceQuestButton();
     if (Game* game = Game::GetInstance()) game->LoadProgress();

@@ -257,7 +257,8 @@ public:
     Entity* dofFocusEntity = nullptr;
     float dofRange = 0.0f;
     float dofFocusDistance = 0.0f;
-    // The host's free-cash offers.
+    // The host's free-cash offers, asked for in the player's language.
+    void LoadFreeCashOffers();
     bool IsFreeCashReady() const;
     void ShowFreeCashOffers();
     // Cinematic mode's flags and the skip button's looks.
