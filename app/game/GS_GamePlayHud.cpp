@@ -55,7 +55,6 @@ void GS_GamePlay::UpdateHudLayer() {
         openingObjectiveQueued = true;
         banner->PushId(HudNotificationQueue::Objective, OpeningObjectiveText, NoIcon);
     }
-    if (GuiLevelManager* layouts = GuiLevelManager::GetInstance()) layouts->Update();
     if (GuiLevel* hud = OnFootHud()) hud->UpdateAnimations();
     const Game* game = Game::GetInstance();
     if (banner) banner->Update(game ? game->GetStepMs() : Game::NominalStepMs);

@@ -12,6 +12,7 @@
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
+#include "gui/SpriteTween.h"
 #include "gui/TouchManager.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
@@ -108,6 +109,31 @@ TEST_F(GameplayHudEntryTest, ADialogWithoutTimeWaitsForAReleaseInItsPromptRecord
         TouchManager::GetInstance()->ClearTouches();
         gameplay->HideMessage();
     }
+}
+
+TEST_F(GameplayHudEntryTest, TheLayoutsTweensRunOnWhileADialogHoldsTheHud) {
+    // The message layout with a tweened picture behind its four records.
+    GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(2);
+    ASSERT_NE(layout, nullptr);
+    LayoutWriter writer;
+    for (int32_t r = 0; r < 4; ++r) writer.Add(GuiLevel::FilledRectRecord, 200, 80);
+    const size_t picture = writer.Add(GuiLevel::SpriteRecordType, 100, 100);
+    writer.SetWord(picture, GuiLevel::TweenWord, 1);
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("gui.level"));
+    ASSERT_TRUE(layout->Parse(stream, 1));
+    SpriteTween* tween = layout->GetTween(int32_t(picture));
+    ASSERT_NE(tween, nullptr);
+    const float to[2] = {150.0f, 50.0f};
+    tween->AddMove(to, 1.0f, 0);
+    gameplay->ShowMessage(std::string("Well met"), GS_GamePlay::MessageDialog, 0);
+    ASSERT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMessage);
+    const float startX = tween->GetX();
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMessage) << "the dialog waits for a tap";
+    EXPECT_GT(tween->GetX(), startX);
+    EXPECT_LT(tween->GetX(), to[0]);
+    gameplay->HideMessage();
 }
 
 TEST_F(GameplayHudEntryTest, TheMessageKeepsItsOwnCopyOfTheText) {
