@@ -387,6 +387,8 @@ private:
     // scene.
     void UpdateHudLayer();
     void DrawHudLayer();
+    // While cinematic: a race's racers' tags and its start countdown.
+    void DrawCinematicRace();
     // The death camera's eye and rotation for this step, which the level's death camera shows.
     void PlaceDeathCamera(const Actor& player, const Vec3& eyeOffset, const Vec3& lookOffset);
 

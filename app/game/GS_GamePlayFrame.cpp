@@ -333,6 +333,7 @@ void GS_GamePlay::DrawScene() {
         controller->DrawControls();
         DrawHudLayer();
     }
+    if (cinematic) DrawCinematicRace();
     if (countdownActive) DrawCountdownText();
     // Damage numbers and loot texts, projected through the camera the world was drawn with.
     if (FloatingTextManager* texts = FloatingTextManager::GetInstance()) texts->Draw();

@@ -3,6 +3,8 @@
 // sounds, the markers and the free-cash offers' tracking.
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
+#include "game/objects/RaceDef.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
@@ -13,6 +15,7 @@
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpriteTween.h"
+#include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
@@ -25,6 +28,7 @@
 #include "tests/support/PlayedSounds.h"
 #include "tools/lib/LayoutWriter.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -134,6 +138,35 @@ TEST_F(GameplayHudEntryTest, TheLayoutsTweensRunOnWhileADialogHoldsTheHud) {
     EXPECT_GT(tween->GetX(), startX);
     EXPECT_LT(tween->GetX(), to[0]);
     gameplay->HideMessage();
+}
+
+TEST_F(GameplayHudEntryTest, ARaceStartsCountdownShowsThroughTheCinematicThatHidesTheHud) {
+    RaceDef race;
+    race.racers.push_back({});
+    race.countdownMs = 2500;
+    MapRoutes* routes = MapRoutes::GetInstance();
+    ASSERT_NE(routes, nullptr);
+    routes->race = &race;
+    TextRenderer* text = TextRenderer::GetInstance();
+    ASSERT_NE(text, nullptr);
+    auto countdownShown = [&] {
+        text->ClearDrawnTexts();
+        Frame();
+        const auto& drawn = text->GetDrawnTexts();
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [](const TextRenderer::DrawnText& t) { return t.text == "2"; });
+    };
+    gameplay->SetCinematic(true, false, false);
+    EXPECT_TRUE(countdownShown()) << "the scene before the start";
+    gameplay->SetCinematic(false, false, false);
+    SetHudEnabled(false);
+    EXPECT_TRUE(countdownShown()) << "play with the HUD switched off";
+    SetHudEnabled(true);
+    race.racers.clear();
+    gameplay->SetCinematic(true, false, false);
+    EXPECT_FALSE(countdownShown()) << "a race without racers";
+    gameplay->SetCinematic(false, false, false);
+    routes->race = nullptr;
 }
 
 TEST_F(GameplayHudEntryTest, TheMessageKeepsItsOwnCopyOfTheText) {
