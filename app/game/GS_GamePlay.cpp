@@ -51,7 +51,10 @@ GS_GamePlay::GS_GamePlay() {
     };
     if (World* world = World::GetInstance(); world && world->GetPlayer())
         new PlayerController(world->GetPlayer());
+    // The host fetches the free-cash offers now, so that the store can tell they are ready.
+    LoadFreeCashOffers();
     hintTicker = std::make_unique<HintTicker>();
+    PlaceQuestButton();
     if (Game* game = Game::GetInstance()) game->LoadProgress();
     // A level that is not playable is the title menu's backdrop.
     LevelDef* def = LevelDef::GetCurrent();
@@ -62,6 +65,9 @@ GS_GamePlay::GS_GamePlay() {
             menus->RequestPush(TitleMenu);
     }
     pricing = std::make_unique<DynamicPricingDB>();
+    // Nothing pressed before the level came (in the last level or over the loading screen)
+    // reaches its first steps.
+    ClearInput();
     // Store prices and the rewards earned on the offer wall meanwhile are asked for after every
     // level load.
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->RefreshPrices();

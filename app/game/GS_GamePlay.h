@@ -257,7 +257,8 @@ public:
     Entity* dofFocusEntity = nullptr;
     float dofRange = 0.0f;
     float dofFocusDistance = 0.0f;
-    // The host's free-cash offers.
+    // The host's free-cash offers, asked for in the player's language.
+    void LoadFreeCashOffers();
     bool IsFreeCashReady() const;
     void ShowFreeCashOffers();
     // Cinematic mode's flags and the skip button's looks.
@@ -386,6 +387,8 @@ private:
     // scene.
     void UpdateHudLayer();
     void DrawHudLayer();
+    // While cinematic: a race's racers' tags and its start countdown.
+    void DrawCinematicRace();
     // The death camera's eye and rotation for this step, which the level's death camera shows.
     void PlaceDeathCamera(const Actor& player, const Vec3& eyeOffset, const Vec3& lookOffset);
 
@@ -413,8 +416,10 @@ private:
     Entity* focusTarget = nullptr;
     uint32_t focusColour = 0;
     // The quest-teleport button. Its sprite and place come from HUD layout 0 (records 20 and
-    // 70); until the HUD layouts are read it has no sprite and stays stopped.
+    // 70), which the loader has read when the state is made; without it the button has no sprite
+    // and stays stopped.
     SpriteAnimPlayer questButtonAnim;
+    void PlaceQuestButton();
     bool listenerRegistered = false;
     bool versionCheckPending = false;
     bool openingObjectiveQueued = false;

@@ -17,6 +17,7 @@
 #include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "gui/FloatingTextManager.h"
+#include "gui/GuiLevelManager.h"
 #include "gui/HintTicker.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
@@ -109,6 +110,8 @@ void GS_GamePlay::RunStep() {
     if (AchievementManager* achievements = AchievementManager::GetInstance()) {
         if (achievements->Update(StepMs()) != 0) return;
     }
+    // The layouts' tweens run in every mode; the player's HUD animates only while it shows.
+    if (GuiLevelManager* layouts = GuiLevelManager::GetInstance()) layouts->Update();
     UpdateFade(StepMs());
     if (FloatingTextManager* texts = FloatingTextManager::GetInstance()) texts->Update(StepMs());
     if (cinematic) UpdateCinematic(StepMs());
@@ -330,6 +333,7 @@ void GS_GamePlay::DrawScene() {
         controller->DrawControls();
         DrawHudLayer();
     }
+    if (cinematic) DrawCinematicRace();
     if (countdownActive) DrawCountdownText();
     // Damage numbers and loot texts, projected through the camera the world was drawn with.
     if (FloatingTextManager* texts = FloatingTextManager::GetInstance()) texts->Draw();

@@ -16,9 +16,13 @@ bool GS_GamePlay::IsFreeCashReady() const {
     return HostCheckFreeCashReady() == HostReady;
 }
 
-void GS_GamePlay::ShowFreeCashOffers() {
-    TrackUiEvent(FreeCashUiId);
+void GS_GamePlay::LoadFreeCashOffers() {
     const Game* game = Game::GetInstance();
     HostLoadFreeCash(game ? game->language : 0);
+}
+
+void GS_GamePlay::ShowFreeCashOffers() {
+    TrackUiEvent(FreeCashUiId);
+    LoadFreeCashOffers();
     HostShowFreeCash();
 }

@@ -28,10 +28,14 @@ GuiLevel* OnFootHud() {
     return layouts ? layouts->GetLevel(OnFootLayout) : nullptr;
 }
 
+const RaceDef* ShownRace() {
+    const MapRoutes* routes = MapRoutes::GetInstance();
+    return routes ? routes->race : nullptr;
+}
+
 // Without the regular HUD a race's start still shows its tags and countdown.
 void DrawRaceStart() {
-    const MapRoutes* routes = MapRoutes::GetInstance();
-    const RaceDef* race = routes ? routes->race : nullptr;
+    const RaceDef* race = ShownRace();
     if (!race || race->countdownMs <= 0) return;
     race->DrawRacerNames();
     race->DrawCountdown();
@@ -55,7 +59,6 @@ void GS_GamePlay::UpdateHudLayer() {
         openingObjectiveQueued = true;
         banner->PushId(HudNotificationQueue::Objective, OpeningObjectiveText, NoIcon);
     }
-    if (GuiLevelManager* layouts = GuiLevelManager::GetInstance()) layouts->Update();
     if (GuiLevel* hud = OnFootHud()) hud->UpdateAnimations();
     const Game* game = Game::GetInstance();
     if (banner) banner->Update(game ? game->GetStepMs() : Game::NominalStepMs);
@@ -63,6 +66,14 @@ void GS_GamePlay::UpdateHudLayer() {
 
 // The player controller draws the gameplay HUD: the layout's own records, its buttons and
 // readouts and the notification banner.
+void GS_GamePlay::DrawCinematicRace() {
+    // The scene before a race's start hides the HUD, not the racers' tags and the countdown.
+    const RaceDef* race = ShownRace();
+    if (!race || race->racers.empty()) return;
+    race->DrawRacerNames();
+    race->DrawCountdown();
+}
+
 void GS_GamePlay::DrawHudLayer() {
     if (showFrameCounter) DrawFrameCounter();
     if (!IsHudEnabled()) {

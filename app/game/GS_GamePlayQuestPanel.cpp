@@ -11,7 +11,9 @@
 #include "game/quests/QuestStep.h"
 #include "game/script/LuaManager.h"
 #include "gui/GlesSprite.h"
+#include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
 #include "gui/TouchManager.h"
 #include "gui/menus/MissionCompleteMenu.h"
 #include "sound/SoundManager.h"
@@ -33,6 +35,11 @@ const char* const SelectSound = "sfx_ui_select";
 constexpr int32_t AnimsPerIcon = 3;
 constexpr int32_t ObjectiveAnim = 1;
 constexpr int32_t FirstQuestHintLevel = 1;
+// The on-foot HUD layout's record whose sprite sheet the button shows (the minimap's) and the
+// record whose box it is centred in.
+constexpr int32_t ButtonSheetRecord = 20;
+constexpr int32_t ButtonBoxRecord = 70;
+constexpr float HalfUnit = 0.5f;
 
 MissionCompleteMenu* MissionScreen() {
     InterfaceManager* menus = InterfaceManager::GetInstance();
@@ -153,6 +160,21 @@ void HideObjective(SpriteAnimPlayer& button) {
 }
 
 } // namespace
+
+void GS_GamePlay::PlaceQuestButton() {
+    const GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    const GuiLevel* layout = layouts ? layouts->GetLevel(0) : nullptr;
+    const SpriteBank* bank = SpriteBank::GetInstance();
+    if (!layout || !bank) return;
+    questButtonAnim = SpriteAnimPlayer(
+        bank->GetSprite(layout->GetWord(ButtonSheetRecord, GuiLevel::SpriteWord) + 1));
+    questButtonAnim.SetAnim(SpriteAnimPlayer::Stopped, true);
+    auto half = [&](int32_t word) {
+        return int32_t(float(layout->GetWord(ButtonBoxRecord, word)) * HalfUnit);
+    };
+    questButtonAnim.SetPosition(float(half(GuiLevel::XWord) + (half(GuiLevel::WidthWord) >> 1)),
+                                float(half(GuiLevel::YWord) + (half(GuiLevel::HeightWord) >> 1)));
+}
 
 void GS_GamePlay::SetCurrentStep(QuestStep* step) {
     currentQuestStep = step;

@@ -1,6 +1,7 @@
 #include "app/game/GameWorldEnvironment.h"
 
 #include "app/game/GS_GamePlay.h"
+#include "audio/SonraEngine.h"
 #include "game/objects/BuiltinObjectClasses.h"
 #include "game/objects/LensFlare.h"
 #include "game/script/EntityScriptHooks.h"
@@ -15,9 +16,16 @@ bool GameWorldEnvironment::IsDaytime() const {
     return !flare || flare->IsDay();
 }
 
-bool GameWorldEnvironment::FollowSound(int32_t soundId, const Vec3& /*position*/) {
-    const SoundManager* sounds = SoundManager::GetInstance();
-    return sounds && sounds->GetEmitter(soundId) != SoundManager::NullEmitter;
+bool GameWorldEnvironment::FollowSound(int32_t soundId, const Vec3& position) {
+    SoundManager* sounds = SoundManager::GetInstance();
+    if (!sounds) return false;
+    const EmitterHandle& emitter = sounds->GetEmitter(soundId);
+    if (emitter == SoundManager::NullEmitter) return false;
+    // Placed in the world (not relative to the listener), where the object stands now.
+    SonraEngine& engine = sounds->GetEngine();
+    engine.Set3DEmitterPosition(emitter, position.x, position.y, position.z);
+    engine.Set3DEmitterParameteri(emitter, 0, 0);
+    return true;
 }
 
 const Entity* GameWorldEnvironment::GetTargetObject() const {

@@ -22,6 +22,7 @@
 #include "game/objects/camera/CameraCollisionMask.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/QuestLinker.h"
+#include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/LoadingScreen.h"
@@ -34,6 +35,8 @@
 #include "scene/models/ModelManager.h"
 #include "tests/support/GameTestBed.h"
 #include "tests/world/LevelFileFixture.h"
+#include "tools/lib/DataPackWriter.h"
+#include "tools/lib/LayoutWriter.h"
 #include "world/LevelClip.h"
 #include "world/World.h"
 
@@ -156,6 +159,25 @@ TEST_F(GameLoadLevelTest, TheLoaderWaitsForAFrameAtBothEndsAndHandsTheLevelToThe
     EXPECT_TRUE(TextureManager::GetInstance()->streamingEnabled);
     EXPECT_FALSE(GS_GamePlay::warmUp);
     EXPECT_EQ(GS_GamePlay::warmUpCounter, GS_GamePlay::WarmUpDoneCount);
+}
+
+TEST_F(GameLoadLevelTest, ThePlayThatTheLoaderMakesCentresTheQuestButtonInItsLayoutBox) {
+    WriteLevel("a04", 1);
+    // The on-foot layout: record 70 is the button's box, at (300, 40) and 90 by 50 half units.
+    LayoutWriter layout;
+    for (int32_t r = 0; r < 70; ++r) layout.Add(GuiLevel::SpriteRecordType, 0, 0);
+    const size_t box = layout.Add(GuiLevel::TouchZoneRecord, 300, 40);
+    layout.SetWord(box, GuiLevel::WidthWord, 90);
+    layout.SetWord(box, GuiLevel::HeightWord, 50);
+    DataPackWriter pack;
+    pack.Add("gui_level1.level", layout.Build());
+    ASSERT_TRUE(pack.Save(sd.Path() + "/gui"));
+    StartLoader("levels/a04.bquarn");
+    ASSERT_GT(RunLoaderToPlay(), 0);
+    const SpriteAnimPlayer& button = GS_GamePlay::GetInstance()->GetQuestButtonAnim();
+    EXPECT_EQ(button.GetX(), 150.0f + 22.0f) << "the half of 45 rounds down";
+    EXPECT_EQ(button.GetY(), 20.0f + 12.0f);
+    EXPECT_FALSE(button.IsPlaying());
 }
 
 TEST_F(GameLoadLevelTest, AMemoryPurgeBlocksTheStepsInBlocksOfAHundredUpdates) {

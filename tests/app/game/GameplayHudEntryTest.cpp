@@ -3,13 +3,19 @@
 // sounds, the markers and the free-cash offers' tracking.
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/MapRoutes.h"
+#include "game/objects/RaceDef.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "game/quests/QuestStep.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpriteTween.h"
+#include "gui/TextRenderer.h"
 #include "gui/TouchManager.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
@@ -22,6 +28,7 @@
 #include "tests/support/PlayedSounds.h"
 #include "tools/lib/LayoutWriter.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -106,6 +113,60 @@ TEST_F(GameplayHudEntryTest, ADialogWithoutTimeWaitsForAReleaseInItsPromptRecord
         TouchManager::GetInstance()->ClearTouches();
         gameplay->HideMessage();
     }
+}
+
+TEST_F(GameplayHudEntryTest, TheLayoutsTweensRunOnWhileADialogHoldsTheHud) {
+    // The message layout with a tweened picture behind its four records.
+    GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(2);
+    ASSERT_NE(layout, nullptr);
+    LayoutWriter writer;
+    for (int32_t r = 0; r < 4; ++r) writer.Add(GuiLevel::FilledRectRecord, 200, 80);
+    const size_t picture = writer.Add(GuiLevel::SpriteRecordType, 100, 100);
+    writer.SetWord(picture, GuiLevel::TweenWord, 1);
+    const std::vector<uint8_t> bytes = writer.Build();
+    MemoryStream stream(bytes.data(), uint32_t(bytes.size()), PooledString("gui.level"));
+    ASSERT_TRUE(layout->Parse(stream, 1));
+    SpriteTween* tween = layout->GetTween(int32_t(picture));
+    ASSERT_NE(tween, nullptr);
+    const float to[2] = {150.0f, 50.0f};
+    tween->AddMove(to, 1.0f, 0);
+    gameplay->ShowMessage(std::string("Well met"), GS_GamePlay::MessageDialog, 0);
+    ASSERT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMessage);
+    const float startX = tween->GetX();
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudMessage) << "the dialog waits for a tap";
+    EXPECT_GT(tween->GetX(), startX);
+    EXPECT_LT(tween->GetX(), to[0]);
+    gameplay->HideMessage();
+}
+
+TEST_F(GameplayHudEntryTest, ARaceStartsCountdownShowsThroughTheCinematicThatHidesTheHud) {
+    RaceDef race;
+    race.racers.push_back({});
+    race.countdownMs = 2500;
+    MapRoutes* routes = MapRoutes::GetInstance();
+    ASSERT_NE(routes, nullptr);
+    routes->race = &race;
+    TextRenderer* text = TextRenderer::GetInstance();
+    ASSERT_NE(text, nullptr);
+    auto countdownShown = [&] {
+        text->ClearDrawnTexts();
+        Frame();
+        const auto& drawn = text->GetDrawnTexts();
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [](const TextRenderer::DrawnText& t) { return t.text == "2"; });
+    };
+    gameplay->SetCinematic(true, false, false);
+    EXPECT_TRUE(countdownShown()) << "the scene before the start";
+    gameplay->SetCinematic(false, false, false);
+    SetHudEnabled(false);
+    EXPECT_TRUE(countdownShown()) << "play with the HUD switched off";
+    SetHudEnabled(true);
+    race.racers.clear();
+    gameplay->SetCinematic(true, false, false);
+    EXPECT_FALSE(countdownShown()) << "a race without racers";
+    gameplay->SetCinematic(false, false, false);
+    routes->race = nullptr;
 }
 
 TEST_F(GameplayHudEntryTest, TheMessageKeepsItsOwnCopyOfTheText) {
@@ -322,6 +383,30 @@ TEST_F(GameplayHudEntryTest, AFinishedQuestShowsTheMissionScreenExceptInTutorial
     gameplay->SetTutorialMode(false);
     gameplay->questPanelActive = false;
     gameplay->questPanelLinker = nullptr;
+}
+
+TEST_F(GameplayHudEntryTest, TheQuestButtonTakesTheMinimapsSheetAndTheCentreOfItsBox) {
+    // As the level came into play: the sheet of on-foot record 20, centred in record 70 (words
+    // in half units, the half size halved once more).
+    const GuiLevel* layout = GuiLevelManager::GetInstance()->GetLevel(0);
+    ASSERT_NE(layout, nullptr);
+    const SpriteAnimPlayer& button = gameplay->GetQuestButtonAnim();
+    GlesSprite* sheet = SpriteBank::GetInstance()->GetSprite(layout->GetWord(20, 5) + 1);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(button.GetSprite(), sheet);
+    EXPECT_EQ(button.GetX(), float(layout->GetWord(70, 2) / 2 + (layout->GetWord(70, 5) / 2) / 2));
+    EXPECT_EQ(button.GetY(), float(layout->GetWord(70, 3) / 2 + (layout->GetWord(70, 6) / 2) / 2));
+    EXPECT_FALSE(button.IsPlaying());
+    // An objective plays its quest icon's animation on it; none stops it again.
+    Quest quest;
+    quest.mapIcon = 0;
+    QuestStep step;
+    step.quest = &quest;
+    ASSERT_GT(sheet->GetAnimationCount(), 1);
+    gameplay->SetCurrentStep(&step);
+    EXPECT_EQ(button.GetAnimation(), 1);
+    gameplay->SetCurrentStep(nullptr);
+    EXPECT_FALSE(button.IsPlaying());
 }
 
 TEST_F(GameplayHudEntryTest, TheObjectiveRoutesTheMinimapAndNullClearsTheRoute) {

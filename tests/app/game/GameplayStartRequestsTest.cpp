@@ -1,6 +1,7 @@
 // What a level coming into play asks of the online services: the offer wall for the rewards
 // earned meanwhile and the store catalogue for its prices, not only after a lost graphics
-// context or when a menu opens.
+// context or when a menu opens; and that it starts with nothing pressed.
+#include "gui/InputState.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
 #include "store/IAPCatalogue.h"
 #include "tests/app/game/DemoGameTest.h"
@@ -43,6 +44,29 @@ TEST_F(GameplayStartRequestsTest, ALevelComingIntoPlayAsksTheOfferWallAndTheStor
     EXPECT_TRUE(TapjoyOnlineMgr::PeekInstance()->IsCheckRequested());
     EXPECT_TRUE(IAPCatalogue::GetInstance()->AreEntriesFilled());
     EXPECT_EQ(IAPCatalogue::GetInstance()->GetEntry(0).label, "Placeholder");
+}
+
+TEST_F(GameplayStartRequestsTest, ALevelComingIntoPlayForgetsTheKeysPressedBeforeIt) {
+    game = &bed.Start();
+    GameStateStack::ChangeState(new GS_Continue());
+    InputState* input = InputState::GetInstance();
+    ASSERT_NE(input, nullptr);
+    // A key held from the last level, and one asked for while the loading screen shows.
+    constexpr int32_t HeldKey = 7, RequestedKey = 9;
+    input->SetKeyDown(HeldKey);
+    input->Update();
+    int frames = 0;
+    while (!dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent()) && frames++ < MaxFrames) {
+        input->SetKeyDown(RequestedKey);
+        Frame();
+    }
+    ASSERT_NE(GS_GamePlay::GetInstance(), nullptr);
+    ASSERT_EQ(GS_GamePlay::GetInstance()->GetHudMode(), GS_GamePlay::HudPlaying);
+    // The player's steps in play apply what is asked for.
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(input->IsKeyDown(HeldKey));
+    EXPECT_FALSE(input->IsKeyDown(RequestedKey));
+    EXPECT_FALSE(input->WasReleased(HeldKey)) << "a forgotten key gives no release later";
 }
 
 } // namespace
