@@ -336,4 +336,5 @@ void GS_GamePlay::DrawScene() {
     DrawMessage();
     if (cinematic) DrawCinematic();
     DrawFade();
+    if (showFrameCounter) frameRateDisplay.Draw();
 }
