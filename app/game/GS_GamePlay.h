@@ -3,6 +3,7 @@
 // it. The state owns the World and the collision world that the loader made for it and
 // deletes both when it goes. The HUD, its menus and the fade grow on this state with the GUI.
 #include "app/game/DeathCameraTarget.h"
+#include "app/game/FrameRateDisplay.h"
 #include "app/game/GameState.h"
 #include "engine/core/Event.h"
 #include "engine/core/InstanceHolder.h"
@@ -307,6 +308,7 @@ public:
     bool lockPuzzleSolved = false;
     // The debug switch of the frame counter ("%d fps") over the gameplay view.
     static inline bool showFrameCounter = false;
+    FrameRateDisplay frameRateDisplay;
     // While set, the player, his mount and his turret keep at least 1 health and the player's
     // damage over time waits (the receivers ask through their hook).
     uint8_t noDeath = 0;

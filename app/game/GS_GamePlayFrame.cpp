@@ -340,4 +340,5 @@ void GS_GamePlay::DrawScene() {
     DrawMessage();
     if (cinematic) DrawCinematic();
     DrawFade();
+    if (showFrameCounter) frameRateDisplay.Draw();
 }

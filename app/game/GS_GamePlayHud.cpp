@@ -9,10 +9,7 @@
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
-#include "gui/TextRenderer.h"
 #include "gui/hud/PlayerHud.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -21,7 +18,6 @@ constexpr int32_t OnFootLayout = 0;
 // Until the quest steps queue their objectives, the level's first one is this text.
 constexpr int32_t OpeningObjectiveText = 21;
 constexpr int16_t NoIcon = -1;
-constexpr int32_t FrameCounterX = 4, FrameCounterY = 4;
 
 GuiLevel* OnFootHud() {
     GuiLevelManager* layouts = GuiLevelManager::GetInstance();
@@ -39,16 +35,6 @@ void DrawRaceStart() {
     if (!race || race->countdownMs <= 0) return;
     race->DrawRacerNames();
     race->DrawCountdown();
-}
-
-// The debug frame counter, top left, in the first font.
-void DrawFrameCounter() {
-    TextRenderer* texts = TextRenderer::GetInstance();
-    const Game* game = Game::GetInstance();
-    if (!texts || !game) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d fps", game->GetFrameRate());
-    texts->DrawString(text, FrameCounterX, FrameCounterY, 0, 0, 0, 0, 0);
 }
 
 } // namespace
@@ -75,7 +61,6 @@ void GS_GamePlay::DrawCinematicRace() {
 }
 
 void GS_GamePlay::DrawHudLayer() {
-    if (showFrameCounter) DrawFrameCounter();
     if (!IsHudEnabled()) {
         DrawRaceStart();
         return;

@@ -5,15 +5,13 @@
 #include "engine/core/Saturate.h"
 #include "game/quests/ItemDef.h"
 #include "platform/Clock.h"
+#include "scene/graph/SplitMilliseconds.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int32_t MsPerSecond = 1000;
-constexpr int32_t SecondsPerMinute = 60;
-constexpr int32_t MsPerMinute = MsPerSecond * SecondsPerMinute;
-constexpr int32_t MsPerHour = MsPerMinute * 60;
 
 int32_t PeriodOf(const ItemDef* item) {
     return item ? TruncateToInt32(item->freePeriodMs) : 0;
@@ -56,8 +54,6 @@ bool Inventory::GetFreeTimeLeft(Entry* entry, int32_t& hours, int32_t& minutes, 
     UpdateFreeTimer(entry);
     const int32_t left = entry->freeTimeLeft;
     if (left <= 0) return true;
-    hours = left / MsPerHour;
-    minutes = left % MsPerHour / MsPerMinute;
-    seconds = left % MsPerMinute / MsPerSecond;
+    SplitMilliseconds(left, hours, minutes, seconds);
     return false;
 }

@@ -16,6 +16,7 @@
 #include "game/objects/LevelDef.h"
 #include "game/quests/Quest.h"
 #include "scene/animation/AnimatedModelInstance.h"
+#include "scene/collision/Distance2D.h"
 #include "scene/graph/CameraNode.h"
 #include "world/World.h"
 
@@ -32,17 +33,6 @@ float HorizontalDistanceSquared(const Vec3& a, const Vec3& b) {
 float DistanceSquared(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
-}
-
-// The 2D distance from p to the segment a-b, clamped to the segment.
-float PointSegmentDistance2D(const Vec3& p, const Vec3& a, const Vec3& b) {
-    const float ex = b.x - a.x, ey = b.y - a.y;
-    const float lengthSquared = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSquared, 0.0f, 1.0f);
-    const float dx = p.x - (a.x + ex * t), dy = p.y - (a.y + ey * t);
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 // Speed code 0 or 1 (and any code read as unsigned 1 or 0) drives at the vehicle's share.
@@ -348,7 +338,7 @@ void GroupManager::CheckOverlap(size_t groupIndex, bool recursed) {
     for (uint32_t j = i; j < i + LookAheadSegments && j + 2 < n; ++j) {
         const Vec3& a = group.points[j];
         const Vec3& b = group.points[j + 1];
-        if (PointSegmentDistance2D(p, a, b) > group.widths[j]) continue;
+        if (PointSegmentDistance2D(a.x, a.y, b.x, b.y, p.x, p.y, true) > group.widths[j]) continue;
         const Vec3 along = ConvoyMember::ApproxUnit({b.x - a.x, b.y - a.y, 0.0f});
         const Vec3 toPlayer = ConvoyMember::ApproxUnit({p.x - a.x, p.y - a.y, 0.0f});
         const bool left = along.x * toPlayer.y - along.y * toPlayer.x >= 0.0f;

@@ -76,8 +76,7 @@ void Actor::ApplyAmbientColour() {
     if (!m) return;
     const AmbientMapTexture* map = AmbientMapTexture::GetCurrent();
     if (!map || !map->HasTexels()) return;
-    const Vec3* position = GetPosition();
-    const Vec3 colour = map->GetColorAt(position ? *position : Vec3{});
+    const Vec3 colour = map->GetColorAt(GetNodePosition());
     const uint32_t count = std::min(m->GetMaterialCount(), uint32_t(ambientParamIds.size()));
     for (uint32_t i = 0; i < count; ++i)
         if (ambientParamIds[i] != -1 && m->GetMaterial(i))

@@ -139,9 +139,8 @@ void Actor::RunStateTimeline() {
         if (!tracks[size_t(e.trackIndex)].FindEvent(t0, t1)) continue;
         if (e.soundParam == PlayerOnly && !IsOwnedByPlayer()) continue;
         if (e.soundParam == OthersOnly && IsOwnedByPlayer()) continue;
-        const Vec3* at = GetPosition();
-        const int32_t id = sounds->PlaySound(e.label.c_str(), at ? at->x : 0.0f, at ? at->y : 0.0f,
-                                             at ? at->z : 0.0f);
+        const Vec3& at = GetNodePosition();
+        const int32_t id = sounds->PlaySound(e.label.c_str(), at.x, at.y, at.z);
         if (e.soundFlag) stateSoundIds.push_back(id);
     }
 }
@@ -276,8 +275,7 @@ void Actor::UpdateRandomStateSounds() {
         if (!record.repeats ? randomSoundStateBound : randomSoundTimerMs > 0) return;
         stateSoundPlayer.SetLabel(record.label);
         if (!IsNone(record.label)) {
-            const Vec3* at = GetPosition();
-            stateSoundPlayer.Play(at ? *at : Vec3{}, 0);
+            stateSoundPlayer.Play(GetNodePosition(), 0);
         }
         randomSoundStateBound = true;
         randomSoundTimerMs = RandomDelay(record);

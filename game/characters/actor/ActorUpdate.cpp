@@ -50,10 +50,10 @@ void Actor::Update(uint32_t elapsedMs) {
             if (id != -1 && !sounds->IsPlaying(id)) id = -1;
     if (m) {
         m->useLightData = 1;
+        // A rider's own transform holds its seat offset: the mount tells where it is.
         const World* world = World::GetInstance();
-        const Vec3* position = GetPosition();
         m->sortGroup =
-            world && position && world->FindIndoorAreaAt(*position, kind == Kind::Player) ? 1 : 0;
+            world && world->FindIndoorAreaAt(GetNodePosition(), kind == Kind::Player) ? 1 : 0;
     }
     previousFrameMs = frameMs;
     frameMs = float(elapsedMs);

@@ -10,6 +10,7 @@
 #include "game/characters/bones/BoneAimController.h"
 #include "game/characters/player/PlayerAimPoint.h"
 #include "game/characters/player/PlayerStepHelpers.h"
+#include "game/combat/AimTarget.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
 #include "game/objects/RaceDef.h"
@@ -33,8 +34,10 @@ constexpr int32_t CameraHeadingAction = 22;
 constexpr int32_t RideShootAction = 49;
 constexpr int32_t SaddleDeathEvent = 42;
 
-// Where a target stands for aiming: its own position; the point at the origin without one.
+// Where the head looks at a target: a character's aim point (its chest), else the position of
+// anything else; the point at the origin without one.
 Vec3 TargetPointOf(const Entity* target) {
+    if (const auto* aimed = dynamic_cast<const AimTarget*>(target)) return aimed->GetTargetPoint();
     const Vec3* p = target ? target->GetPosition() : nullptr;
     return p ? *p : Vec3{};
 }

@@ -60,6 +60,18 @@ TEST_F(InventoryFreeTimerTest, ABoughtItemIsFreeAgainAfterItsPeriodAcrossARestar
     EXPECT_EQ(h + m + s, 0);
 }
 
+TEST_F(InventoryFreeTimerTest, ALongPeriodSplitsIntoWholeHoursMinutesAndSeconds) {
+    // 1 h 46 min 59.999 s left: a split through a float minute count gives 1 h 47 min and -1 s.
+    lantern.freePeriodMs = float(2 * HourMs);
+    inventory.StartFreeItemTimer(Entry());
+    clock.AdvanceMs(2 * HourMs - 6419999);
+    int32_t h = -1, m = -1, s = -1;
+    EXPECT_FALSE(Left(inventory, h, m, s));
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(m, 46);
+    EXPECT_EQ(s, 59);
+}
+
 TEST_F(InventoryFreeTimerTest, AClockThatWentBackCountsAsThePeriodPassed) {
     inventory.StartFreeItemTimer(Entry());
     clock.AdvanceMs(-5000);

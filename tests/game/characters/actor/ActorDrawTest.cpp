@@ -162,6 +162,17 @@ TEST_F(ActorDrawTest, TheAmbientColourIsClampedByEachParametersOwnBounds) {
     EXPECT_EQ(narrow.passValues[0][size_t(a.ambientParamIds[0])].changeCount, changes + 1);
 }
 
+// A seated rider's own transform holds its seat offset: the colour is read where its mount is.
+TEST_F(ActorDrawTest, ARiderTakesTheAmbientColourWhereItsMountIs) {
+    PlacedActor& a = Lit(); // on the map's one texel, which has no green
+    PlacedActor mount;
+    mount.Place({5.0f, 5.0f, 0.0f}); // off the map: white
+    a.ridden = &mount;
+    a.Draw();
+    a.ridden = nullptr;
+    EXPECT_FLOAT_EQ(Ambient(*a.GetModel()->GetMaterial(1))[1], 1.0f);
+}
+
 TEST_F(ActorDrawTest, WithoutAnAmbientMapOrWhileCulledTheMaterialsKeepTheirColour) {
     for (bool culled : {false, true}) {
         PlacedActor& a = Lit();

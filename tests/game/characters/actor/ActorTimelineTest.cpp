@@ -179,6 +179,25 @@ TEST_F(ActorSoundTest, ARandomSoundPlaysOnceWithoutRepeatAndAgainWithIt) {
     EXPECT_EQ(x, 3.0f);
 }
 
+// A seated rider's own transform holds its seat offset: its remark starts where its mount is.
+TEST_F(ActorSoundTest, ARidersRemarkStartsAtItsMount) {
+    CharacterDef definition;
+    definition.randomStateSounds = {{PooledString("loop"), 0, 0, true, 0, 0, 0, 0}};
+    TalkingActor mount;
+    mount.SetTransform(Vec3{5, 0, 0}, Quat{}, Vec3{1, 1, 1});
+    TalkingActor rider;
+    rider.definition = &definition;
+    rider.SetTransform(Vec3{}, Quat{}, Vec3{1, 1, 1});
+    rider.ridden = &mount;
+    rider.UpdateRandomStateSounds();
+    ASSERT_EQ(played->Labels().size(), 1u);
+    float x = 0, y = 0, z = 0;
+    sounds->GetEngine().Get3DEmitterPosition(
+        sounds->GetEmitter(rider.stateSoundPlayer.GetPlayId(0)), &x, &y, &z);
+    EXPECT_EQ(x, 5.0f);
+    rider.ridden = nullptr;
+}
+
 } // namespace
 
 namespace {

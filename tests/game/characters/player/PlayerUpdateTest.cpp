@@ -173,8 +173,10 @@ TEST_F(PlayerUpdateTest, TheAimPointIsWhereTheCameraRayMeetsTheLevelNeverNearerT
 TEST_F(PlayerUpdateTest, TheHeadLooksAtANearAutoAimTargetFromFiveUnitsAway) {
     player.aimController = std::make_shared<BoneAimController>(&player);
     StandOnGround(player, {});
+    // The head looks at the target's aim point, 1.3 above its feet without a chest dummy.
     TestActor target;
-    target.SetTransform({2.0f, 0.0f, 1.7f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    target.SetTransform({2.0f, 0.0f, 0.4f}, Quat{}, Vec3{1.0f, 1.0f, 1.0f});
+    target.SetupAimTarget(&target);
     Controller().autoAimTarget = &target;
     player.aimPoint = {0.0f, 9.0f, 1.0f};
     player.UpdateAimController();
