@@ -117,8 +117,23 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {136, L::ListRecord},
           {137, L::ScrollPanelRecord},
           {138, L::ListRecord},
-          {210, L::SkippedRecord}},
-         {}},
+          {25, L::ScrollPanelRecord},
+          {31, L::ScrollPanelRecord},
+          {32, L::ListRecord},
+          {202, L::ScrollPanelRecord},
+          {206, L::ScrollPanelRecord},
+          {207, L::ListRecord}},
+         {{35, 602}, {38, 1105}, {210, 602}}},
+        // The inventory: its item list in its panel, its close and back buttons; an item card:
+        // its main button and its action buttons.
+        {"INTERFACE_LEVEL9.LEVEL",
+         144,
+         {{0, L::ScrollPanelRecord}, {92, L::ScrollPanelRecord}, {93, L::ListRecord}},
+         {{135, 607}, {138, 607}}},
+        {"INTERFACE_LEVEL20.LEVEL",
+         74,
+         {{0, L::ScrollPanelRecord}, {1, L::GroupRecord}},
+         {{2, -1}, {47, 1100}, {50, 1102}, {53, 1103}, {56, 1104}, {69, 608}}},
         {"INTERFACE_LEVEL7.LEVEL",
          0,
          {{16, L::ScrollPanelRecord},
@@ -518,12 +533,14 @@ TEST(GameData, TheFirstLevelLoads) {
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers; the sheriff's job with its linker, step
-    // and the bandits' camp.
-    EXPECT_EQ(scene.entities.GetCount(), 95u);
+    // and the bandits' camp; the store's seven items.
+    EXPECT_EQ(scene.entities.GetCount(), 102u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
-    ASSERT_NE(scene.entities.FindById(120), nullptr); // the sky
-    ASSERT_NE(scene.entities.FindById(790), nullptr); // the blob shadows' material
-    ASSERT_NE(scene.entities.FindById(148), nullptr); // the cover at the office
+    ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
+    ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
+    ASSERT_NE(scene.entities.FindById(148), nullptr);  // the cover at the office
+    ASSERT_NE(scene.entities.FindById(1000), nullptr); // the store's revolver
+    ASSERT_NE(scene.entities.FindById(1006), nullptr); // the store's pack of coins
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));

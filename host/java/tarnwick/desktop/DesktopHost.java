@@ -12,6 +12,7 @@ import java.io.IOException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.HashSet;
+import java.util.List;
 import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.atomic.AtomicBoolean;
@@ -113,6 +114,15 @@ public final class DesktopHost {
             HostCalls.set(a.getKey(), a.getValue());
             log("answer " + a.getKey() + " = " + a.getValue());
         }
+        // The store's products, as the billing stand-in lists them, and its purchase answer.
+        for (Map.Entry<String, List<String>> page : script.billingPages.entrySet()) {
+            InAppBilling.setPageText(page.getKey(), String.join("\n", page.getValue()));
+            log("billing page " + page.getKey() + ": " + String.join(", ", page.getValue()));
+        }
+        if (script.billingResult != null) {
+            InAppBilling.setPurchaseResult(script.billingResult);
+            log("billing result " + script.billingResult);
+        }
     }
 
     /** What the library plays goes to out/audio.wav, beside the frames. */
@@ -200,8 +210,12 @@ public final class DesktopHost {
             }
             if (!call("GameRenderer.nativeRender", renderer::nativeRender))
                 surface.clear(0.1f, 0.1f, 0.12f);
-            if (script.frameClock)
+            if (script.frameClock) {
                 call("FrameClock.nativeEndFrame", FrameClock::nativeEndFrame);
+                // The store's stand-in answers on its own thread, as a device's store does; under
+                // the frame clock its answers are all in before the next frame.
+                settleBilling();
+            }
             int frame;
             synchronized (lock) {
                 frame = ++drawn;
@@ -223,6 +237,14 @@ public final class DesktopHost {
         call("GameRenderer.nativeDestroy", renderer::nativeDestroy);
         surface.destroy();
         finish(null);
+    }
+
+    private void settleBilling() {
+        try {
+            InAppBilling.awaitSettled();
+        } catch (Exception e) {
+            finish("the billing stand-in did not settle: " + e);
+        }
     }
 
     /** Under the lock: paused, or under the frame clock not yet let through by the UI thread. */

@@ -41,6 +41,10 @@ import java.util.TreeSet;
  * answer NAME VALUE    a stand-in's answer ("Game.GetPhoneLanguage 1"), set before the start:
  *                      true and false, whole numbers and numbers with a point take their type,
  *                      anything else (the rest of the line) is text
+ * billing page CATEGORY ID|NAME|DESCRIPTION|AMOUNT|PRICE|CURRENCY
+ *                      an item of the billing stand-in's page of CATEGORY, set before the start
+ *                      (each line adds one in order)
+ * billing result CODE  the result the billing stand-in answers every purchase request with
  * </pre>
  */
 final class HostScript {
@@ -56,6 +60,10 @@ final class HostScript {
     final TreeSet<Integer> saves = new TreeSet<>();
     final List<String[]> commands = new ArrayList<>();
     final Map<String, Object> answers = new LinkedHashMap<>();
+    /** The billing stand-in's pages: a category's items, one text line each. */
+    final Map<String, List<String>> billingPages = new LinkedHashMap<>();
+    /** The billing stand-in's answer to a purchase request; null answers none. */
+    Integer billingResult;
 
     static HostScript read(Path path) throws IOException {
         HostScript script = new HostScript();
@@ -134,6 +142,17 @@ final class HostScript {
             if (w.length < 3)
                 throw new IllegalArgumentException("answer NAME VALUE");
             answers.put(w[1], value(String.join(" ", Arrays.copyOfRange(w, 2, w.length))));
+            break;
+        case "billing":
+            if (w.length >= 4 && w[1].equals("page")) {
+                billingPages.computeIfAbsent(w[2], c -> new ArrayList<>())
+                    .add(String.join(" ", Arrays.copyOfRange(w, 3, w.length)));
+            } else if (w.length == 3 && w[1].equals("result")) {
+                billingResult = Integer.parseInt(w[2]);
+            } else {
+                throw new IllegalArgumentException(
+                    "billing page CATEGORY ITEM | billing result CODE");
+            }
             break;
         default:
             throw new IllegalArgumentException(w[0]);

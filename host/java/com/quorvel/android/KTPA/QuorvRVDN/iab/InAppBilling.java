@@ -10,6 +10,7 @@ import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
 import tarnwick.host.HostCalls;
 
 /**
@@ -39,6 +40,8 @@ public final class InAppBilling {
     private static boolean answerCategories = true;
     private static Integer purchaseResult;
     private static final ExecutorService billingThread = newBillingThread();
+    private static final AtomicInteger posted = new AtomicInteger();
+    private static final AtomicInteger handled = new AtomicInteger();
 
     private InAppBilling() {}
 
@@ -124,7 +127,24 @@ public final class InAppBilling {
     }
 
     private static void post(Bundle message) {
-        billingThread.submit(() -> nativeSendData(message));
+        posted.incrementAndGet();
+        billingThread.submit(() -> {
+            try {
+                nativeSendData(message);
+            } finally {
+                handled.incrementAndGet();
+            }
+        });
+    }
+
+    /**
+     * Waits until every message posted so far, and every one those posted in turn, has been
+     * handled: the desktop host's frame clock calls it after each frame, so that the store's
+     * answers land in the same frame on every run.
+     */
+    public static void awaitSettled() throws Exception {
+        while (handled.get() < posted.get())
+            awaitIdle();
     }
 
     // --- the methods the library calls
