@@ -210,6 +210,9 @@ public:
 
     // The full or light step of the scheduler (NpcUpdate.cpp); public for the benchmarks.
     void UpdateStep(bool light);
+    // Killed in the saddle: the slump lasts the death ride's time, then the fall ends off the
+    // mount (NpcDeath.cpp). True once the body has left the saddle in this step.
+    bool UpdateDeathInSaddle();
     // Points the bone aim controller: at the target in combat or riding (aiming only for an
     // aimed shot outside cover), else at the head of a player within 10 units, else off.
     void UpdateAimController();

@@ -139,7 +139,10 @@ void Npc::OnKilled(Entity* attacker, const Damage& damage, bool headshot, bool b
     }
     const ActorStateDef* deathState = nullptr;
     if (IsRiding()) {
-        const int32_t index = stateCollection ? stateCollection->deathState : -1;
+        // The slump in the saddle that ends in the fall off the mount; a collection without it
+        // gives its death state.
+        int32_t index = SaddleDeathState();
+        if (index < 0 && stateCollection) index = stateCollection->deathState;
         deathState = index >= 0 ? GetStateDef(index) : nullptr;
     } else {
         deathState = GetKillReaction(part, damage.sourceProjectile != nullptr, back);

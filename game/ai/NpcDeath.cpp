@@ -6,12 +6,14 @@
 #include "game/ai/paths/GroupManager.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Vehicle.h"
+#include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/BoneAimController.h"
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/projectileDef.h"
 #include "game/objects/MapRoutes.h"
 #include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationPlayer.h"
 #include "scene/graph/RenderScene.h"
 #include "world/World.h"
 
@@ -22,6 +24,9 @@ namespace {
 // The death ride of a body hit elsewhere than in the head lasts [1000, 3000) ms.
 constexpr int32_t DeathRideMinMs = 1000;
 constexpr int32_t DeathRideEndMs = 3000;
+// The fall off the mount of a rider killed in the saddle, and the timed event that starts it.
+constexpr int32_t SaddleFallAction = 43;
+constexpr int32_t SaddleFallEvent = 42;
 // The laser's weapon type.
 constexpr int32_t LaserWeapon = 8;
 // Shots per second from a delay in milliseconds.
@@ -63,6 +68,26 @@ void Npc::Die(int32_t kind) {
     shadowHidden = true;
     deathRideTimerMs = lastHitPart != 0 ? RandomInt(DeathRideMinMs, DeathRideEndMs) : 0;
     StopSounds();
+}
+
+bool Npc::UpdateDeathInSaddle() {
+    if (!currentState || currentState->stateType != ActorStateDef::Drive) return false;
+    if (currentState->action == SaddleDeathAction) {
+        deathRideTimerMs -= int32_t(accumulatedMs);
+        if (deathRideTimerMs < 0) TriggerControllerEvent(SaddleFallEvent);
+    } else if (currentState->action == SaddleFallAction) {
+        const AnimationPlayer* player = GetAnimationPlayer();
+        auto* mount = dynamic_cast<Actor*>(ridden);
+        if (!player || !player->finished || !mount) return false;
+        const World* world = World::GetInstance();
+        if (GroupManager* groups = world ? world->GetGroupManager() : nullptr)
+            groups->RemoveMember(*mount);
+        // A rider of no convoy is free, and the convoys let a free rider keep his seat: the
+        // fallen body leaves the saddle all the same and lies beside the mount.
+        if (IsRiding()) OnDismounted();
+        return true;
+    }
+    return false;
 }
 
 Vec3 Npc::FallPoint(const Vec3& p, const Vec3& up) {

@@ -135,8 +135,12 @@ void Npc::UpdateStep(bool light) {
         const AnimationPlayer* player = GetAnimationPlayer();
         UpdateAnimatedMove(player && player->finished);
     } else if (IsRiding()) {
-        // The mount carries the character; dying on it comes with the death handling.
-        if (!dead) UpdateAi();
+        // The mount carries the character, dead or alive: a body stays seated until it falls.
+        if (!dead) {
+            UpdateAi();
+        } else if (!UpdateDeathInSaddle()) {
+            HoldPlaceOnMount();
+        }
     } else if (!light) {
         UpdateMovement(int32_t(accumulatedMs));
     }

@@ -77,6 +77,8 @@ public:
     static constexpr int32_t DeathTimerMs = 3000;
     // The kinds of Die: the death sequence, or the collection's death state.
     static constexpr int32_t DieBySequence = 0;
+    // The drive action of a death in the saddle, which lasts until the fall off the mount.
+    static constexpr int32_t SaddleDeathAction = 42;
     static constexpr int32_t DieByState = 1;
     // The model height of an actor without a model.
     static constexpr float DefaultModelHeight = 1.8f;
@@ -277,6 +279,10 @@ public:
     virtual bool SuppressesFalling() const { return false; }
     virtual void OnMounted(Vehicle* /*vehicle*/) {}
     virtual void OnDismounted() {}
+    // The collection's death in the saddle for the mount's drive type; -1 none.
+    int32_t SaddleDeathState() const;
+    // Seated, the model's root and the character's own transform stay at the seat's origin.
+    void HoldPlaceOnMount();
     // Ends the character's life (ActorDeath.cpp): kind 1 enters the collection's death state,
     // or its corpse state, when it has one; kind 0, or a collection with neither, runs the death
     // sequence. The body leaves the collision world.

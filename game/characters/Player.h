@@ -69,11 +69,9 @@ public:
     static constexpr float PlayerStepHeight = 0.5f;
     // The size of the common record before the horse name.
     static constexpr uint32_t ProgressRecordSize = 60;
-    // Hit reactions: a melee blow from the front, from behind; the drive action of a death in
-    // the saddle.
+    // Hit reactions: a melee blow from the front, from behind.
     static constexpr int32_t HitFrontAction = 11;
     static constexpr int32_t HitBackAction = 10;
-    static constexpr int32_t SaddleDeathAction = 42;
     static constexpr int32_t MissedShotsAchievement = 25;
     static constexpr int32_t MissedShotsForAchievement = 10000;
 
@@ -318,7 +316,6 @@ public:
 
 private:
     void ReadMovementInput();
-    void HoldPlaceOnMount();
     void UpdateIdleSound(int32_t ms);
     int32_t ChooseAimMode() const;
     void FinishDeathWhileRiding();
@@ -335,8 +332,6 @@ private:
     void LogOutfitAndHorse(const char* what, const PooledString& horse) const;
     void InstallAimController();
     void CountOutfitSlots();
-    // The collection's death in the saddle for the mount's drive type; -1 none.
-    int32_t SaddleDeathState() const;
 
     // The turn of MoveCover within the heading limits.
     void FaceInCover(float minHeading, float maxHeading);

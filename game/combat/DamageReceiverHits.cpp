@@ -46,6 +46,14 @@ bool IsHittable(const Entity* owner) {
            owner->IsAvailable();
 }
 
+// A shot or a sweep passes its shooter and the mount the shooter rides: a rider fires over his
+// horse's head.
+bool IsShooterOrItsMount(const Entity* owner, const Entity* shooter) {
+    if (owner == shooter) return true;
+    const auto* rider = dynamic_cast<const Actor*>(shooter);
+    return rider && rider->ridden && rider->ridden == owner;
+}
+
 const SceneNode* FindDummyNode(const ModelInstance& model, const PooledString& name) {
     if (name.IsEmpty()) return nullptr;
     const ModelDummy* dummy = model.FindDummy(name, 0);
@@ -197,7 +205,8 @@ Entity* DamageReceiver::FindFirstHit(const Vec3& start, const Vec3& end, Vec3& p
     Entity* found = nullptr;
     for (DamageReceiver* receiver : receivers.Items()) {
         Entity* owner = receiver->owner;
-        if (!IsHittable(owner) || owner == shooter || (hitId >= 0 && !receiver->CanBeHitBy(hitId)))
+        if (!IsHittable(owner) || IsShooterOrItsMount(owner, shooter) ||
+            (hitId >= 0 && !receiver->CanBeHitBy(hitId)))
             continue;
         const float r = receiver->boundRadius;
         const Vec3& centre = receiver->boundCentre;
@@ -241,7 +250,7 @@ bool DamageReceiver::HitAllInSweep(const Vec3& start, const Vec3& end, float rad
     // The callbacks run after the scan: a hit may kill and remove a receiver from the registry.
     std::vector<Touch> touched;
     for (DamageReceiver* receiver : receivers.Items()) {
-        if (!IsHittable(receiver->owner) || receiver->owner == sweeper ||
+        if (!IsHittable(receiver->owner) || IsShooterOrItsMount(receiver->owner, sweeper) ||
             !receiver->CanBeHitBy(hitId))
             continue;
         Vec3 point;

@@ -126,12 +126,15 @@ int AIStopFollow(lua_State* state) {
 }
 
 // "_AIStartDriving" (character, vehicle, instant = true): seated at once when instant or while
-// skipping, else an AI character walks to the vehicle and gets on.
+// skipping, else an AI character walks to the vehicle and gets on. A dying or dead one stays
+// where it lies.
 int AIStartDriving(lua_State* state) {
     Actor* character = GetCharacterArg(state, 1);
     auto* vehicle = dynamic_cast<Vehicle*>(GetEntityArg(state, 2));
     const bool instant = GetOptionalBoolArg(state, 3, true);
-    if (!character || !vehicle || character->IsRiding()) return 0;
+    if (!character || !vehicle || character->IsRiding() || character->IsDying() ||
+        character->IsDead())
+        return 0;
     if (instant || ScriptSkipping::IsRaised())
         character->OnMounted(vehicle);
     else if (auto* ai = dynamic_cast<AICharacter*>(character))

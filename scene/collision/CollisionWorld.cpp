@@ -44,10 +44,14 @@ CollisionWorld::~CollisionWorld() {
 
 void CollisionWorld::AddObject(CollisionObject* object) {
     if (object == nullptr) return;
-    if (!object->isStatic && IsBuilt())
+    if (!object->isStatic && IsBuilt()) {
         InsertDynamic(object);
-    else
+    } else {
         objects.push_back(object);
+        // A static object that comes after the build (a spawned prop, a scattered item) is
+        // sorted in before the next query instead of waiting for a rebuild nobody calls.
+        if (IsBuilt()) staticStale = true;
+    }
     object->world = this;
 }
 
@@ -70,20 +74,43 @@ void CollisionWorld::RemoveDynamic(CollisionObject* object) {
 }
 
 void CollisionWorld::MoveToDynamic(CollisionObject* object) {
-    if (staticRoot.Remove(object)) InsertDynamic(object);
+    // One still waiting for the stale tree is in no leaf yet.
+    if (staticRoot.Remove(object) || staticStale) InsertDynamic(object);
 }
 
 void CollisionWorld::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uint32_t flags) {
     const uint32_t first = uint32_t(looseVertices.size());
     looseVertices.insert(looseVertices.end(), {a, b, c});
     looseTriangles.push_back({first, first + 1, first + 2, flags});
+    if (IsBuilt()) staticStale = true;
 }
 
 void CollisionWorld::RebuildTree() {
+    BuildStaticTree();
+    dynamicNode.Clear();
+    dynamicNode.min = staticRoot.min;
+    dynamicNode.max = staticRoot.max;
+    dynamicNode.isLeaf = true;
+    for (CollisionObject* o : objects)
+        if (o && !o->isStatic) InsertDynamic(o);
+}
+
+void CollisionWorld::RefreshStaticTree() {
+    if (!staticStale) return;
+    // The dynamic list stays as it is: the dynamic objects added since the build are in no
+    // registration list to list them again from.
+    BuildStaticTree();
+    dynamicNode.min = staticRoot.min;
+    dynamicNode.max = staticRoot.max;
+}
+
+void CollisionWorld::BuildStaticTree() {
+    staticStale = false;
     if (!looseTriangles.empty()) {
         if (!looseMesh) {
             looseMesh = std::make_unique<CollisionGeometry>();
-            AddObject(looseMesh.get());
+            objects.push_back(looseMesh.get());
+            looseMesh->world = this;
         }
         looseMesh->SetTriangles(looseVertices, looseTriangles);
         looseMesh->Refresh();
@@ -107,15 +134,10 @@ void CollisionWorld::RebuildTree() {
         std::vector<CollisionObject*> candidates = working;
         BuildOctree(staticRoot, candidates, big, ObjectShape{});
     }
-    dynamicNode.Clear();
-    dynamicNode.min = staticRoot.min;
-    dynamicNode.max = staticRoot.max;
-    dynamicNode.isLeaf = true;
-    for (CollisionObject* o : working)
-        if (o && !o->isStatic) InsertDynamic(o);
 }
 
 size_t CollisionWorld::Prepare(CollisionQuery& query, CollisionResult& result) {
+    RefreshStaticTree();
     switchedOff.clear();
     for (CollisionObject* o : query.ignore) {
         if (o == nullptr || !o->enabled) continue;

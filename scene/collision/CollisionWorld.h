@@ -21,8 +21,9 @@ public:
     CollisionWorld();
     ~CollisionWorld();
 
-    // Static objects wait for the next RebuildTree; a dynamic one added after a build joins
-    // the dynamic list at once.
+    // Before the first RebuildTree every object waits for it. After it a dynamic object joins
+    // the dynamic list at once, and a static one (or a loose triangle) the static tree, which
+    // the next query sorts again.
     void AddObject(CollisionObject* object);
     // Out of the registration list, every static leaf and the dynamic list.
     void RemoveObject(CollisionObject* object);
@@ -60,6 +61,10 @@ private:
     bool SphereWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
     bool SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query, const Vec3& end,
                      const SegmentHalves& halves, CollisionResult& result);
+    // The static tree of every registered static object and loose triangle.
+    void BuildStaticTree();
+    // Sorts the static tree again when objects came since it was built.
+    void RefreshStaticTree();
     // Switches the ignored objects off and back on around a query.
     size_t Prepare(CollisionQuery& query, CollisionResult& result);
     void Complete(CollisionQuery& query, CollisionResult& result, size_t switchedOff);
@@ -76,6 +81,7 @@ private:
     CollisionTreeNode staticRoot;
     uint64_t staticBuild; // the number of the static tree's build, never reused in the process
     CollisionTreeNode dynamicNode; // its leaf mark says the world is built
+    bool staticStale = false;      // static objects came after the tree was built
     bool inStaticPass = false;
     std::vector<CollisionObject*> switchedOff; // by the running query's ignore list
 

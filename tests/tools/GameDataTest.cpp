@@ -532,9 +532,9 @@ TEST(GameData, TheFirstLevelLoads) {
     // and the cover along the office's front. The people: the two new street corners and four
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
-    // items, two bandits and two crates with their covers; the sheriff's job with its linker, step
-    // and the bandits' camp; the store's seven items.
-    EXPECT_EQ(scene.entities.GetCount(), 102u);
+    // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
+    // job with its linker, step and the bandits' camp; the store's seven items.
+    EXPECT_EQ(scene.entities.GetCount(), 104u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material

@@ -74,12 +74,12 @@ TEST_F(DemoLevelTest, ThePlayerStandsInAPlayableLevel) {
     EXPECT_EQ(world.GetLevelName(), "a04");
     ASSERT_NE(world.GetPlayer(), nullptr);
     EXPECT_EQ(world.GetPlayer()->GetTypeIndex(), Player::typeIndex);
-    // The player, the sheriff, three townsfolk and two bandits.
-    ASSERT_EQ(world.characters.size(), 7u);
+    // The player, the sheriff, three townsfolk, two bandits and the rider.
+    ASSERT_EQ(world.characters.size(), 8u);
     EXPECT_NE(std::find(world.characters.begin(), world.characters.end(), world.GetPlayer()),
               world.characters.end());
     for (const char* name : {"Sheriff", "TownsmanSaloon", "TownsmanStore", "TownsmanStable",
-                             "BanditNorth", "BanditSouth"})
+                             "BanditNorth", "BanditSouth", "BanditRider"})
         EXPECT_NE(std::find(world.characters.begin(), world.characters.end(), Named(name)),
                   world.characters.end())
             << name;

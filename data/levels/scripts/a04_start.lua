@@ -1,8 +1,10 @@
--- "a04"'s start: the level's title, the greeting dialog that waits for a tap, a fade through
--- black, a short skippable scene and a marker over the windmill. A title and a dialog
--- each hold the script until they are gone. Later the lock puzzle of a strongbox, then the
+-- "a04"'s start: the rider in his saddle, the level's title, the greeting dialog that waits for
+-- a tap, a fade through black, a short skippable scene and a marker over the windmill. A title
+-- and a dialog each hold the script until they are gone. Later the lock puzzle of a strongbox, then the
 -- prompt that teaches the pad.
 function X1_G()
+    -- The bandit on the road east of town sits on his horse from the start.
+    _AIStartDriving("BanditRider", "RiderHorse")
     ShowTitle("A04_TITLE")
     while IsDialogOpen() do Wait(0) end
     StartDialog("A04_GREETING", 0)

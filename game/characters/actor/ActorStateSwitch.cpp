@@ -241,6 +241,15 @@ int32_t Actor::SetStateByLabel(const PooledString& name) {
     return SetState(stateCollection->GetMachine()->FindState(name), true);
 }
 
+int32_t Actor::SaddleDeathState() const {
+    if (!stateCollection) return -1;
+    // The fall of the mount's drive type; a mount without a state counts as drive type 0.
+    const auto* mount = dynamic_cast<const Actor*>(ridden);
+    const ActorStateDef* mountState = mount ? mount->currentState : nullptr;
+    const int32_t driveType = mountState ? mountState->driveType : 0;
+    return stateCollection->FindDriveState(driveType, SaddleDeathAction);
+}
+
 int32_t Actor::PlayAction(int32_t action) {
     if (!stateCollection || action < 0 || action >= ActorStateCollection::ActionCount) return 0;
     const int32_t index = stateCollection->actionTable[size_t(action)];

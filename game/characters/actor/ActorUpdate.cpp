@@ -9,6 +9,7 @@
 #include "game/characters/actor/ActorStateCollection.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/characters/bones/BoneAimController.h"
+#include "game/characters/player/PlayerStepHelpers.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
 #include "scene/collision/CollisionBody.h"
@@ -163,4 +164,32 @@ void Actor::SetMoveMode(int32_t mode) {
     // The shadow shows in flight; otherwise it follows the actor's own visibility.
     shadowHidden = mode == ModeFlight ? false : (GetFlags() & FlagHidden) != 0 || !IsAvailable();
     if (shadowModel) shadowModel->SetVisible(!shadowHidden);
+}
+
+void Actor::HoldPlaceOnMount() {
+    // The model hangs on the mount's ride dummy: its root and the character's own transform
+    // stay at the dummy's origin.
+    const Quat identity{};
+    if (AnimatedModelInstance* m = GetModel())
+        if (SceneNode* root = m->GetNode(0)) {
+            const Vec3 position = root->GetPosition();
+            if (!player_step::NearlyEqual(position, Vec3{})) {
+                root->SetPosition(Vec3{});
+                OnTransformChanged(true);
+            }
+            if (!player_step::SameRotation(root->rotation, identity)) {
+                root->SetRotation(identity);
+                OnTransformChanged(true);
+            }
+        }
+    if (Transform* t = GetTransform()) {
+        if (!player_step::NearlyEqual(t->position, Vec3{})) {
+            t->position = Vec3{};
+            OnTransformChanged(true);
+        }
+        if (!player_step::SameRotation(t->rotation, identity)) {
+            t->rotation = identity;
+            OnTransformChanged(true);
+        }
+    }
 }

@@ -109,15 +109,6 @@ void Player::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* so
         ticker->SetSubject(killer->GetDefinition());
 }
 
-int32_t Player::SaddleDeathState() const {
-    if (!stateCollection) return -1;
-    // The fall of the mount's drive type; a mount without a state counts as drive type 0.
-    const auto* mount = dynamic_cast<const Actor*>(ridden);
-    const ActorStateDef* mountState = mount ? mount->currentState : nullptr;
-    const int32_t driveType = mountState ? mountState->driveType : 0;
-    return stateCollection->FindDriveState(driveType, SaddleDeathAction);
-}
-
 void Player::Die(int32_t kind) {
     Actor::Die(kind);
     // The player's body is never hidden; the dying stage lasts until the update completes it.

@@ -20,9 +20,6 @@
 #include "scene/animation/AnimationPlayer.h"
 #include "sound/SoundManager.h"
 
-using player_step::NearlyEqual;
-using player_step::SameRotation;
-
 namespace {
 
 constexpr int32_t IdleAction = 0;
@@ -109,34 +106,6 @@ void Player::ReadMovementInput() {
     inputStrength = pc ? pc->GetPadSpeed(true) : 0.0f;
     inputDirection = Vec3{};
     if (pc) pc->GetPadDirection(inputDirection);
-}
-
-void Player::HoldPlaceOnMount() {
-    // The model hangs on the mount's ride dummy: its root and the player's own transform stay
-    // at the dummy's origin.
-    const Quat identity{};
-    if (AnimatedModelInstance* m = GetModel())
-        if (SceneNode* root = m->GetNode(0)) {
-            const Vec3 position = root->GetPosition();
-            if (!NearlyEqual(position, Vec3{})) {
-                root->SetPosition(Vec3{});
-                OnTransformChanged(true);
-            }
-            if (!SameRotation(root->rotation, identity)) {
-                root->SetRotation(identity);
-                OnTransformChanged(true);
-            }
-        }
-    if (Transform* t = GetTransform()) {
-        if (!NearlyEqual(t->position, Vec3{})) {
-            t->position = Vec3{};
-            OnTransformChanged(true);
-        }
-        if (!SameRotation(t->rotation, identity)) {
-            t->rotation = identity;
-            OnTransformChanged(true);
-        }
-    }
 }
 
 void Player::UpdateIdleSound(int32_t ms) {

@@ -238,6 +238,10 @@ TEST_F(ScriptCharacterNativesTest, NpcsGetOnAtOnceOrWalkToTheirMount) {
     EXPECT_TRUE(outlaw->IsRiding());
     ASSERT_TRUE(Run("_AIStartDriving('Outlaw', 'box') _AIStopDriving('Outlaw')"));
     EXPECT_FALSE(outlaw->IsRiding());
+    // A body is never seated: a level's start runs again when a save with the rider fallen loads.
+    ASSERT_TRUE(Run("Kill('Outlaw', 1) _AIStartDriving('Outlaw', 'Horse')"));
+    EXPECT_TRUE(Down(*outlaw));
+    EXPECT_FALSE(outlaw->IsRiding());
 }
 
 TEST_F(ScriptCharacterNativesTest, ThePlayerCallsItsHorseOrMountsTheNamedVehicle) {

@@ -68,7 +68,7 @@ TEST_F(QueryFixture, LeavesSplitAboveFiveObjectsThatDoNotEncloseThem) {
     }
 }
 
-TEST_F(QueryFixture, ObjectsCountOnlyOnceTheTreeIsBuiltAndDynamicOnesAtOnce) {
+TEST_F(QueryFixture, ObjectsCountOnceTheTreeIsBuiltAndLaterOnesAtOnce) {
     CollisionBody probe(CollisionBody::KindBox, Solid, {0, 0, 0}, {}, {1, 1, 1});
     CollisionQuery query;
     query.shape = &probe;
@@ -80,9 +80,10 @@ TEST_F(QueryFixture, ObjectsCountOnlyOnceTheTreeIsBuiltAndDynamicOnesAtOnce) {
     CollisionBody* moving = Box({-0.5f, 0, 0}, {1, 1, 1}, false);
     CollisionBody* late = Box({0, 0.5f, 0}, {1, 1, 1});
     ASSERT_TRUE(world.OverlapTest(query, result));
-    ASSERT_EQ(result.contacts.size(), 2u);
+    ASSERT_EQ(result.contacts.size(), 3u);
     EXPECT_EQ(result.contacts[0].object, moving) << "dynamic objects first";
-    EXPECT_EQ(result.contacts[1].object, boxes[0].get()) << "the late static one waits";
+    EXPECT_TRUE((result.contacts[1].object == late) != (result.contacts[2].object == late))
+        << "the late static one is sorted into the tree";
     world.RebuildTree();
     ASSERT_TRUE(world.OverlapTest(query, result));
     // A rebuild lists the dynamic objects registered before the first build only.

@@ -1,5 +1,7 @@
 #include "scene/collision/CollisionWorld.h"
 
+#include "scene/collision/CollisionBody.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,4 +163,37 @@ TEST(CollisionWorldTreeTest, TheInstancePointerClearsWhenTheWorldGoes) {
         EXPECT_EQ(CollisionWorld::GetInstance(), &world);
     }
     EXPECT_EQ(CollisionWorld::GetInstance(), nullptr);
+}
+
+// What comes after the level's tree is built (a spawned prop, a scattered item, a loose triangle)
+// is found by the next query, and the dynamic objects added since stay found.
+TEST_F(CollisionWorldTest, ObjectsAddedAfterTheBuildAreFoundByTheNextQuery) {
+    CollisionBody mover(CollisionBody::KindBox, FloorFlags, {-3, 0, 1}, {}, {1, 1, 1});
+    mover.isStatic = false;
+    mover.Refresh();
+    world.AddObject(&mover);
+    Vec3 point;
+    CollisionHit hit;
+    ASSERT_TRUE(world.RayCast({-3, 0, 5}, Down, 10, point, hit));
+    EXPECT_TRUE(Near(point, {-3, 0, 1.5f}));
+
+    // A crate beyond the built tree's root, on a spot where the floor was the only hit.
+    CollisionBody crate(CollisionBody::KindBox, FloorFlags, {2, 30, 1}, {}, {2, 2, 2});
+    crate.Refresh();
+    world.AddObject(&crate);
+    ASSERT_TRUE(world.RayCast({2, 30, 5}, Down, 10, point, hit));
+    EXPECT_TRUE(Near(point, {2, 30, 2}));
+    ASSERT_TRUE(world.RayCast({2, 0, 5}, Down, 10, point, hit)) << "the floor is still there";
+    EXPECT_TRUE(Near(point, {2, 0, 0}));
+    ASSERT_TRUE(world.RayCast({-3, 0, 5}, Down, 10, point, hit)) << "so is the moving box";
+    EXPECT_TRUE(Near(point, {-3, 0, 1.5f}));
+
+    AddSquare(world, 2, 3.0f, 1.0f, Positive, FloorFlags);
+    ASSERT_TRUE(world.RayCast({0, 0, 5}, Down, 10, point, hit));
+    EXPECT_TRUE(Near(point, {0, 0, 3}));
+
+    // Gone again, the crate leaves nothing behind.
+    world.RemoveObject(&crate);
+    EXPECT_FALSE(world.RayCast({2, 30, 5}, Down, 10, point, hit));
+    world.RemoveObject(&mover);
 }
