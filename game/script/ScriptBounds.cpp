@@ -140,8 +140,7 @@ bool ScriptBounds::Charge(uint64_t instructions) {
     executed += instructions;
     const uint64_t now = ThreadCpuNs();
     const uint64_t budgetNs = uint64_t(limits.cpuBudgetUs) * NsPerUs;
-    if (interval != FineHookInterval && now - lastCheckNs > budgetNs / SlowIntervalShare)
-        interval = FineHookInterval;
+    AdaptInterval(now - lastCheckNs, budgetNs / SlowIntervalShare);
     lastCheckNs = now;
     char what[48];
     if (executed > limits.instructionBudget) {
@@ -152,6 +151,18 @@ bool ScriptBounds::Charge(uint64_t instructions) {
         MarkSpent(what);
     }
     return spent;
+}
+
+void ScriptBounds::AdaptInterval(uint64_t elapsedNs, uint64_t targetNs) {
+    // Each check reads the thread's CPU clock, a system call that costs as much as hundreds of
+    // instructions: checking every instruction for the rest of the run after one slow interval
+    // (a table's rehash, a collection step) would spend the budget on the checks themselves.
+    if (elapsedNs > targetNs) {
+        const uint64_t scaled = uint64_t(interval) * targetNs / elapsedNs;
+        interval = scaled > uint64_t(FineHookInterval) ? int(scaled) : FineHookInterval;
+    } else if (interval < HookInterval && elapsedNs < targetNs / IntervalGrowthShare) {
+        interval = interval * 2 < HookInterval ? interval * 2 : HookInterval;
+    }
 }
 
 bool ScriptBounds::ChargeWork(uint64_t units) {

@@ -40,13 +40,16 @@ void SetDefaultScriptLimits(const ScriptLimits& limits);
 
 class ScriptBounds {
 public:
-    // Instructions between two calls of the count hook, and after an interval that cost much
-    // CPU time (instructions that copy many values): from then on the run is checked at every
-    // instruction, so that one such interval cannot overrun the budget.
+    // Instructions between two calls of the count hook. An interval that cost much CPU time
+    // (instructions that copy many values) shrinks the next ones in proportion, down to a check
+    // at every instruction, so that one such interval cannot overrun the budget; intervals far
+    // quicker than that grow back, so that the checks' own cost stays small.
     static constexpr int HookInterval = 1000;
     static constexpr int FineHookInterval = 1;
-    // An interval slower than this share of the CPU budget turns the fine checks on.
+    // The CPU time an interval should take: this share of the CPU budget.
     static constexpr uint32_t SlowIntervalShare = 16;
+    // An interval quicker than this share of that time doubles the next one.
+    static constexpr uint64_t IntervalGrowthShare = 4;
 
     explicit ScriptBounds(const ScriptLimits& limits) : limits(limits) {}
 
@@ -99,6 +102,8 @@ private:
     static void CountHook(lua_State* state, lua_Debug* debug);
     // Charges the instructions and checks both budgets; true once spent (logged once).
     bool Charge(uint64_t instructions);
+    // The next interval from the CPU time of the last one.
+    void AdaptInterval(uint64_t elapsedNs, uint64_t targetNs);
     void MarkSpent(const char* what);
 
     ScriptLimits limits;
