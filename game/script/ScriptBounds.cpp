@@ -115,19 +115,28 @@ void ScriptBounds::BeginStep() {
 }
 
 void ScriptBounds::Enter() {
-    if (depth++ > 0) return;
-    runStartNs = ThreadCpuNs();
-    lastCheckNs = runStartNs;
-    interval = HookInterval;
+    if (depth++ == 0) interval = HookInterval;
+    StartTiming();
 }
 
 void ScriptBounds::Leave() {
-    if (--depth > 0) return;
+    --depth;
+    StopTiming();
+}
+
+void ScriptBounds::StartTiming() {
+    if (timing++ > 0) return;
+    runStartNs = ThreadCpuNs();
+    lastCheckNs = runStartNs;
+}
+
+void ScriptBounds::StopTiming() {
+    if (--timing > 0) return;
     cpuClosedNs += ThreadCpuNs() - runStartNs;
 }
 
 uint64_t ScriptBounds::GetCpuUsedNs() const {
-    return depth > 0 ? cpuClosedNs + (ThreadCpuNs() - runStartNs) : cpuClosedNs;
+    return timing > 0 ? cpuClosedNs + (ThreadCpuNs() - runStartNs) : cpuClosedNs;
 }
 
 void ScriptBounds::MarkSpent(const char* what) {
@@ -146,7 +155,7 @@ bool ScriptBounds::Charge(uint64_t instructions) {
     if (executed > limits.instructionBudget) {
         std::snprintf(what, sizeof what, "%u instructions", limits.instructionBudget);
         MarkSpent(what);
-    } else if (depth > 0 && cpuClosedNs + (now - runStartNs) > budgetNs) {
+    } else if (timing > 0 && cpuClosedNs + (now - runStartNs) > budgetNs) {
         std::snprintf(what, sizeof what, "%u us of CPU time", limits.cpuBudgetUs);
         MarkSpent(what);
     }

@@ -67,6 +67,11 @@ public:
     // Around every run of script code; runs nest.
     void Enter();
     void Leave();
+    // Around several runs that the host makes in a row (a step's resumes): the CPU clock, a
+    // system call, is read at the ends of the batch instead of at the ends of every run; the
+    // host's work between the runs is charged with them.
+    void StartTiming();
+    void StopTiming();
     bool InScript() const { return depth > 0; }
     // The budget of the current step (or ceiling) is spent: no further run may start in it.
     bool BudgetSpent() const { return spent; }
@@ -115,6 +120,7 @@ private:
     uint64_t lastCheckNs = 0; // CPU clock at the last check of the run
     int interval = HookInterval;
     int depth = 0;
+    int timing = 0; // open runs and batches; the CPU clock runs while above 0
     bool spent = false;
     bool refused = false;
     bool hostAllocating = false;
@@ -137,6 +143,18 @@ public:
 private:
     ScriptBounds& bounds;
     bool hostWas;
+};
+
+// StartTiming and StopTiming of a scope.
+class ScriptBatch {
+public:
+    explicit ScriptBatch(ScriptBounds& bounds) : bounds(bounds) { bounds.StartTiming(); }
+    ~ScriptBatch() { bounds.StopTiming(); }
+    ScriptBatch(const ScriptBatch&) = delete;
+    ScriptBatch& operator=(const ScriptBatch&) = delete;
+
+private:
+    ScriptBounds& bounds;
 };
 
 // The host's own allocations on the state (a thread it starts, a global it sets) while a script
