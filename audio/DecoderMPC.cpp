@@ -5,7 +5,6 @@
 #include "audio/StreamInterface.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int32_t OutputBits = 16;
@@ -49,10 +48,12 @@ DecoderCursorInterface* DecoderMPC::CreateCursor(StreamCursorInterface* streamCu
 }
 
 int16_t MpcSampleTo16(float sample) {
-    const float scaled = std::trunc(sample * FullScale);
-    if (!(scaled > float(INT16_MIN))) return INT16_MIN;
-    if (scaled > float(INT16_MAX)) return INT16_MAX;
-    return int16_t(scaled);
+    // Truncating after the clamp gives what truncating before it gives, and a loop of these
+    // selects and one conversion vectorises; a NaN takes the low end.
+    const float scaled = sample * FullScale;
+    const float low = scaled > float(INT16_MIN) ? scaled : float(INT16_MIN);
+    const float clamped = low < float(INT16_MAX) ? low : float(INT16_MAX);
+    return int16_t(int32_t(clamped));
 }
 
 DecoderMPCCursor::DecoderMPCCursor(DecoderMPC* decoder, StreamCursorInterface* streamCursor)

@@ -18,39 +18,60 @@ inline int32_t LoadSample(const uint8_t* bytes) {
     return sample;
 }
 
-// Adds frames [begin, end) of a run of 16-bit frames; i counts output frames of the call.
+// Calls add(i, left, right) for output frames [begin, end) of the call with the ramp's gains of
+// each frame. The frames between the ramp's end and the fade's start keep their gains, so they
+// run without the ramp's per-frame tests.
+template <class Add>
+void ForEachRampFrame(MixGainRamp& ramp, int32_t begin, int32_t end, Add&& add) {
+    int32_t i = begin;
+    for (const int32_t stop = std::min(ramp.rampEnd, end); i < stop; ++i) {
+        ramp.Advance(i);
+        add(i, ramp.left, ramp.right);
+    }
+    const int32_t left = ramp.left, right = ramp.right;
+    for (const int32_t stop = std::min(std::max(ramp.fadeStart, i), end); i < stop; ++i)
+        add(i, left, right);
+    for (; i < end; ++i) {
+        ramp.Advance(i);
+        add(i, ramp.left, ramp.right);
+    }
+}
+
+// Adds a run of count 16-bit frames as output frames i onwards; i moves past them.
 template <int Channels>
 void AddFrames(const uint8_t* frames, int32_t count, int32_t& i, MixGainRamp& ramp,
                int32_t* accumulator) {
-    for (int32_t k = 0; k < count; ++k, ++i) {
-        ramp.Advance(i);
-        const uint8_t* frame = frames + k * Channels * 2;
-        const int32_t left = LoadSample(frame);
-        const int32_t right = Channels == 2 ? LoadSample(frame + 2) : left;
-        // Stereo voices use the left gain for both channels.
-        const int32_t rightGain = Channels == 2 ? ramp.left : ramp.right;
-        accumulator[2 * i] += (left * ramp.left) >> FixedShift;
-        accumulator[2 * i + 1] += (right * rightGain) >> FixedShift;
-    }
+    const int32_t first = i;
+    ForEachRampFrame(ramp, first, first + count,
+                     [&](int32_t o, int32_t gainLeft, int32_t gainRight) {
+                         const uint8_t* frame = frames + (o - first) * Channels * 2;
+                         const int32_t left = LoadSample(frame);
+                         const int32_t right = Channels == 2 ? LoadSample(frame + 2) : left;
+                         // Stereo voices use the left gain for both channels.
+                         const int32_t rightGain = Channels == 2 ? gainLeft : gainRight;
+                         accumulator[2 * o] += (left * gainLeft) >> FixedShift;
+                         accumulator[2 * o + 1] += (right * rightGain) >> FixedShift;
+                     });
+    i = first + count;
 }
 
 template <int Channels>
 void AddInterpolated(const int16_t* scratch, int32_t position, int32_t step, int32_t count,
                      MixGainRamp& ramp, int32_t* accumulator) {
-    for (int32_t i = 0; i < count; ++i, position += step) {
-        ramp.Advance(i);
-        const int16_t* s = scratch + (position >> FixedShift) * Channels;
-        const int32_t f = position & FixedFractionMask;
+    ForEachRampFrame(ramp, 0, count, [&](int32_t i, int32_t gainLeft, int32_t gainRight) {
+        const int32_t at = position + i * step;
+        const int16_t* s = scratch + (at >> FixedShift) * Channels;
+        const int32_t f = at & FixedFractionMask;
         const int32_t left = s[0] + ((f * (s[Channels] - s[0])) >> FixedShift);
         int32_t right = left;
-        int32_t rightGain = ramp.right;
+        int32_t rightGain = gainRight;
         if (Channels == 2) {
             right = s[1] + ((f * (s[Channels + 1] - s[1])) >> FixedShift);
-            rightGain = ramp.left;
+            rightGain = gainLeft;
         }
-        accumulator[2 * i] += (left * ramp.left) >> FixedShift;
+        accumulator[2 * i] += (left * gainLeft) >> FixedShift;
         accumulator[2 * i + 1] += (right * rightGain) >> FixedShift;
-    }
+    });
 }
 } // namespace
 

@@ -26,6 +26,37 @@ void StreamCFile::Init() {
     fileSystem->Close(handle);
 }
 
+StreamCFile::~StreamCFile() {
+    if (spare) spareFiles->Close(spare);
+}
+
+SonraFileHandle* StreamCFile::TakeSpareHandle() {
+    SonraFileHandle* handle = nullptr;
+    {
+        SonraMutexLock lock(spareMutex);
+        handle = spare;
+        spare = nullptr;
+    }
+    // As a fresh open: at the first byte.
+    if (handle && handle->Seek(0, SeekStart) != 0) {
+        spareFiles->Close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+void StreamCFile::KeepSpareHandle(SonraFileHandle* handle, SonraFileSystem* files) {
+    {
+        SonraMutexLock lock(spareMutex);
+        if (!spare) {
+            spare = handle;
+            spareFiles = files;
+            return;
+        }
+    }
+    files->Close(handle);
+}
+
 StreamCursorInterface* StreamCFile::CreateCursor() {
     return size > 0 ? new StreamCFileCursor(this) : nullptr;
 }
@@ -45,8 +76,9 @@ SonraFileSystem* StreamCFileCursor::FileSystem() const {
 
 void StreamCFileCursor::Open() {
     if (file) return;
-    const auto* cFile = static_cast<const StreamCFile*>(stream);
-    if (cFile && !cFile->GetPath().empty())
+    auto* cFile = static_cast<StreamCFile*>(stream);
+    if (cFile) file = cFile->TakeSpareHandle();
+    if (!file && cFile && !cFile->GetPath().empty())
         file = FileSystem()->Open(cFile->GetPath().c_str(), SonraModeReadBinary);
     if (!file)
         __android_log_print(ANDROID_LOG_WARN, SonraLogTag, "Could not load file %s\n\n",
@@ -55,7 +87,10 @@ void StreamCFileCursor::Open() {
 
 void StreamCFileCursor::Close() {
     if (!file) return;
-    FileSystem()->Close(file);
+    if (auto* cFile = static_cast<StreamCFile*>(stream))
+        cFile->KeepSpareHandle(file, FileSystem());
+    else
+        FileSystem()->Close(file);
     // The handle is gone; forget it so a second close does nothing.
     file = nullptr;
 }

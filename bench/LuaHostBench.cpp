@@ -24,7 +24,11 @@ void UpdateFiftyWaitingThreads(benchmark::State& state) {
     RegisterScriptFunctions(host);
     host.RunChunk("function waits() while true do Wait(0) end end", "bench");
     for (int i = 0; i < WaitingThreads; ++i) host.StartThread(host.GetFunctionRef("waits"));
-    for (auto _ : state) host.UpdateThreads();
+    // A step of its own each time, as the World runs them: a spent budget would resume nothing.
+    for (auto _ : state) {
+        host.BeginStep();
+        host.UpdateThreads();
+    }
     state.SetItemsProcessed(state.iterations() * WaitingThreads);
 }
 BENCHMARK(UpdateFiftyWaitingThreads);

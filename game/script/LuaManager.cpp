@@ -63,6 +63,11 @@ LuaManager::LuaManager(const ScriptLimits& limits) : bounds(limits) {
     }
     lua_atpanic(state, OnPanic);
     bounds.SetHost(this);
+    // The names stay interned in the registry: every resume sets both globals.
+    lua_pushstring(state, ThisName);
+    thisNameRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    lua_pushstring(state, OtherName);
+    otherNameRef = luaL_ref(state, LUA_REGISTRYINDEX);
     OpenSandboxLibraries(state);
     ScriptBounds::GuardErrorHandlers(state);
     ScriptBounds::Arm(state);
@@ -144,17 +149,21 @@ int32_t LuaManager::TakeNamedRef(const char* name) {
     return ref;
 }
 
-void LuaManager::SetEntityGlobal(const char* name, Entity* entity) {
+void LuaManager::SetEntityGlobal(int32_t nameRef, Entity* entity) {
     if (entity) handedEntities.insert(entity);
+    SetHandedEntityGlobal(nameRef, entity);
+}
+
+void LuaManager::SetHandedEntityGlobal(int32_t nameRef, Entity* entity) {
     HostAllocations host(bounds);
-    lua_pushstring(state, name);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, nameRef);
     lua_pushlightuserdata(state, entity);
     lua_rawset(state, LUA_GLOBALSINDEX);
 }
 
-Entity* LuaManager::GetEntityGlobal(const char* name) const {
+Entity* LuaManager::GetEntityGlobal(int32_t nameRef) const {
     if (!state) return nullptr;
-    lua_pushstring(state, name);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, nameRef);
     lua_rawget(state, LUA_GLOBALSINDEX);
     auto* entity = lua_type(state, -1) == LUA_TLIGHTUSERDATA
                        ? static_cast<Entity*>(lua_touserdata(state, -1))
@@ -168,11 +177,11 @@ bool LuaManager::IsLiveEntity(const Entity* entity) const {
 }
 
 void LuaManager::SetThis(Entity* entity) {
-    if (state) SetEntityGlobal(ThisName, entity);
+    if (state) SetEntityGlobal(thisNameRef, entity);
 }
 
 void LuaManager::SetOther(Entity* entity) {
-    if (state) SetEntityGlobal(OtherName, entity);
+    if (state) SetEntityGlobal(otherNameRef, entity);
 }
 
 template <class Push>
@@ -213,8 +222,8 @@ int LuaManager::StartThread(int32_t functionRef, int argCount, const ScriptArg* 
     StackGuard guard(state);
     ThreadSlot& slot = *chosen;
     slot.owner = this;
-    slot.thisEntity = GetEntityGlobal(ThisName);
-    slot.otherEntity = GetEntityGlobal(OtherName);
+    slot.thisEntity = GetEntityGlobal(thisNameRef);
+    slot.otherEntity = GetEntityGlobal(otherNameRef);
     slot.state = state;
     slot.thread = lua_newthread(state);
     slot.threadRef = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -292,8 +301,8 @@ void LuaManager::AdvanceSlot(ThreadSlot& slot) {
         slot.waitMs = 0;
         return;
     }
-    SetEntityGlobal(ThisName, slot.thisEntity);
-    SetEntityGlobal(OtherName, slot.otherEntity);
+    SetHandedEntityGlobal(thisNameRef, slot.thisEntity);
+    SetHandedEntityGlobal(otherNameRef, slot.otherEntity);
     Resume(slot);
 }
 
@@ -302,8 +311,9 @@ void LuaManager::BeginStep() {
 }
 
 void LuaManager::UpdateThreads() {
-    if (!state) return;
+    if (!state || !AnyThreadActive()) return;
     HostAllocations host(bounds);
+    ScriptBatch batch(bounds);
     StackGuard guard(state);
     for (ThreadSlot& slot : slots) AdvanceSlot(slot);
 }
@@ -380,8 +390,8 @@ int32_t LuaManager::FastForwardThreads() {
         }
         slot.fastForwardMs = slot.waitMs;
         slot.waitMs = 0;
-        SetEntityGlobal(ThisName, slot.thisEntity);
-        SetEntityGlobal(OtherName, slot.otherEntity);
+        SetHandedEntityGlobal(thisNameRef, slot.thisEntity);
+        SetHandedEntityGlobal(otherNameRef, slot.otherEntity);
         uint32_t yields = 0;
         while (slot.active) {
             Resume(slot);

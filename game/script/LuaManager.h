@@ -159,8 +159,8 @@ public:
     // resolves to nothing.
     bool IsLiveEntity(const Entity* entity) const;
     // The entity in the global this or other; null when it holds none or one that went.
-    Entity* GetThis() const { return GetEntityGlobal("this"); }
-    Entity* GetOther() const { return GetEntityGlobal("other"); }
+    Entity* GetThis() const { return GetEntityGlobal(thisNameRef); }
+    Entity* GetOther() const { return GetEntityGlobal(otherNameRef); }
 
     const ThreadSlot& GetSlot(size_t index) const { return slots[index]; }
     ScriptBounds& GetBounds() { return bounds; }
@@ -176,8 +176,11 @@ private:
     // name = the value push leaves on the stack, without metamethods.
     template <class Push>
     void SetRawGlobal(const char* name, Push push);
-    void SetEntityGlobal(const char* name, Entity* entity);
-    Entity* GetEntityGlobal(const char* name) const;
+    // The global this or other, by the registry reference of its name.
+    void SetEntityGlobal(int32_t nameRef, Entity* entity);
+    // SetEntityGlobal of an entity handed before (a slot's, which is live or null).
+    void SetHandedEntityGlobal(int32_t nameRef, Entity* entity);
+    Entity* GetEntityGlobal(int32_t nameRef) const;
     // A full collection after an outermost run in which the allocator refused a block.
     void CollectAfterRefusal();
 
@@ -187,4 +190,6 @@ private:
     std::unordered_set<const Entity*> handedEntities;
     std::unordered_map<std::string, int32_t> namedRefs;
     int32_t stepMs = DefaultStepMs;
+    int32_t thisNameRef = NilRef;
+    int32_t otherNameRef = NilRef;
 };

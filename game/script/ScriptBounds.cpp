@@ -115,19 +115,28 @@ void ScriptBounds::BeginStep() {
 }
 
 void ScriptBounds::Enter() {
-    if (depth++ > 0) return;
-    runStartNs = ThreadCpuNs();
-    lastCheckNs = runStartNs;
-    interval = HookInterval;
+    if (depth++ == 0) interval = HookInterval;
+    StartTiming();
 }
 
 void ScriptBounds::Leave() {
-    if (--depth > 0) return;
+    --depth;
+    StopTiming();
+}
+
+void ScriptBounds::StartTiming() {
+    if (timing++ > 0) return;
+    runStartNs = ThreadCpuNs();
+    lastCheckNs = runStartNs;
+}
+
+void ScriptBounds::StopTiming() {
+    if (--timing > 0) return;
     cpuClosedNs += ThreadCpuNs() - runStartNs;
 }
 
 uint64_t ScriptBounds::GetCpuUsedNs() const {
-    return depth > 0 ? cpuClosedNs + (ThreadCpuNs() - runStartNs) : cpuClosedNs;
+    return timing > 0 ? cpuClosedNs + (ThreadCpuNs() - runStartNs) : cpuClosedNs;
 }
 
 void ScriptBounds::MarkSpent(const char* what) {
@@ -140,18 +149,29 @@ bool ScriptBounds::Charge(uint64_t instructions) {
     executed += instructions;
     const uint64_t now = ThreadCpuNs();
     const uint64_t budgetNs = uint64_t(limits.cpuBudgetUs) * NsPerUs;
-    if (interval != FineHookInterval && now - lastCheckNs > budgetNs / SlowIntervalShare)
-        interval = FineHookInterval;
+    AdaptInterval(now - lastCheckNs, budgetNs / SlowIntervalShare);
     lastCheckNs = now;
     char what[48];
     if (executed > limits.instructionBudget) {
         std::snprintf(what, sizeof what, "%u instructions", limits.instructionBudget);
         MarkSpent(what);
-    } else if (depth > 0 && cpuClosedNs + (now - runStartNs) > budgetNs) {
+    } else if (timing > 0 && cpuClosedNs + (now - runStartNs) > budgetNs) {
         std::snprintf(what, sizeof what, "%u us of CPU time", limits.cpuBudgetUs);
         MarkSpent(what);
     }
     return spent;
+}
+
+void ScriptBounds::AdaptInterval(uint64_t elapsedNs, uint64_t targetNs) {
+    // Each check reads the thread's CPU clock, a system call that costs as much as hundreds of
+    // instructions: checking every instruction for the rest of the run after one slow interval
+    // (a table's rehash, a collection step) would spend the budget on the checks themselves.
+    if (elapsedNs > targetNs) {
+        const uint64_t scaled = uint64_t(interval) * targetNs / elapsedNs;
+        interval = scaled > uint64_t(FineHookInterval) ? int(scaled) : FineHookInterval;
+    } else if (interval < HookInterval && elapsedNs < targetNs / IntervalGrowthShare) {
+        interval = interval * 2 < HookInterval ? interval * 2 : HookInterval;
+    }
 }
 
 bool ScriptBounds::ChargeWork(uint64_t units) {

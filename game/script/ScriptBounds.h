@@ -40,13 +40,16 @@ void SetDefaultScriptLimits(const ScriptLimits& limits);
 
 class ScriptBounds {
 public:
-    // Instructions between two calls of the count hook, and after an interval that cost much
-    // CPU time (instructions that copy many values): from then on the run is checked at every
-    // instruction, so that one such interval cannot overrun the budget.
+    // Instructions between two calls of the count hook. An interval that cost much CPU time
+    // (instructions that copy many values) shrinks the next ones in proportion, down to a check
+    // at every instruction, so that one such interval cannot overrun the budget; intervals far
+    // quicker than that grow back, so that the checks' own cost stays small.
     static constexpr int HookInterval = 1000;
     static constexpr int FineHookInterval = 1;
-    // An interval slower than this share of the CPU budget turns the fine checks on.
+    // The CPU time an interval should take: this share of the CPU budget.
     static constexpr uint32_t SlowIntervalShare = 16;
+    // An interval quicker than this share of that time doubles the next one.
+    static constexpr uint64_t IntervalGrowthShare = 4;
 
     explicit ScriptBounds(const ScriptLimits& limits) : limits(limits) {}
 
@@ -64,6 +67,11 @@ public:
     // Around every run of script code; runs nest.
     void Enter();
     void Leave();
+    // Around several runs that the host makes in a row (a step's resumes): the CPU clock, a
+    // system call, is read at the ends of the batch instead of at the ends of every run; the
+    // host's work between the runs is charged with them.
+    void StartTiming();
+    void StopTiming();
     bool InScript() const { return depth > 0; }
     // The budget of the current step (or ceiling) is spent: no further run may start in it.
     bool BudgetSpent() const { return spent; }
@@ -99,6 +107,8 @@ private:
     static void CountHook(lua_State* state, lua_Debug* debug);
     // Charges the instructions and checks both budgets; true once spent (logged once).
     bool Charge(uint64_t instructions);
+    // The next interval from the CPU time of the last one.
+    void AdaptInterval(uint64_t elapsedNs, uint64_t targetNs);
     void MarkSpent(const char* what);
 
     ScriptLimits limits;
@@ -110,6 +120,7 @@ private:
     uint64_t lastCheckNs = 0; // CPU clock at the last check of the run
     int interval = HookInterval;
     int depth = 0;
+    int timing = 0; // open runs and batches; the CPU clock runs while above 0
     bool spent = false;
     bool refused = false;
     bool hostAllocating = false;
@@ -132,6 +143,18 @@ public:
 private:
     ScriptBounds& bounds;
     bool hostWas;
+};
+
+// StartTiming and StopTiming of a scope.
+class ScriptBatch {
+public:
+    explicit ScriptBatch(ScriptBounds& bounds) : bounds(bounds) { bounds.StartTiming(); }
+    ~ScriptBatch() { bounds.StopTiming(); }
+    ScriptBatch(const ScriptBatch&) = delete;
+    ScriptBatch& operator=(const ScriptBatch&) = delete;
+
+private:
+    ScriptBounds& bounds;
 };
 
 // The host's own allocations on the state (a thread it starts, a global it sets) while a script

@@ -330,6 +330,16 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
     bool found = false;
     for (uint32_t i = 0; i < node.childCount; ++i) {
         const FlatTriangleNode& child = flat.Node(node.firstChild + i);
+        // A child whose triangles all lie out of the segment's reach is passed over before its
+        // box tests, unless the walk could remember it for the next query (it holds the whole
+        // segment), as it would have remembered it on entering.
+        const PreparedTriangle::Reach& contents = flat.Contents(child);
+        if (!(walk.vertical
+                  ? FlatTriangleTree::ContentsHoldPoint(contents, s.origin.x, s.origin.y)
+                  : FlatTriangleTree::ContentsOverlapBox(contents, walk.reachMin, walk.reachMax)) &&
+            !(walk.caching && PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
+              PointInside(walk.end, flat.Min(child), flat.Max(child))))
+            continue;
         if (!walk.halves.SlabsMeet(child.centre, child.half) ||
             child.reachSquared <
                 SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child.centre) ||

@@ -41,6 +41,21 @@ public:
     // The node's exact bounds, as the build made them.
     const Vec3& Min(const FlatTriangleNode& node) const { return mins[IndexOf(node)]; }
     const Vec3& Max(const FlatTriangleNode& node) const { return maxs[IndexOf(node)]; }
+    // The union of the reaches of every triangle under the node, such that a box or a point
+    // that misses it misses each of those reaches by the leaf tests of ReachColumns: a walk
+    // passes over the node, whose leaves would turn every triangle down before reading it.
+    const PreparedTriangle::Reach& Contents(const FlatTriangleNode& node) const {
+        return contents[IndexOf(node)];
+    }
+    // The leaf tests of ReachColumns against a node's contents.
+    static bool ContentsOverlapBox(const PreparedTriangle::Reach& r, const Vec3& lo,
+                                   const Vec3& hi) {
+        return (lo.x <= r.max.x) & (lo.y <= r.max.y) & (lo.z <= r.max.z) & (r.min.x <= hi.x) &
+               (r.min.y <= hi.y) & (r.min.z <= hi.z);
+    }
+    static bool ContentsHoldPoint(const PreparedTriangle::Reach& r, float x, float y) {
+        return !(x < r.flatMinX) & !(x > r.flatMaxX) & !(y < r.flatMinY) & !(y > r.flatMaxY);
+    }
 
     // By leaf entry: the triangle's record number and its flags; reach by leaf entry.
     const std::vector<uint32_t>& LeafTriangles() const { return leafTriangles; }
@@ -51,9 +66,12 @@ private:
     // Fills node i from built and places built's children at the end of the array.
     void Place(uint32_t i, const OctreeNode<CollisionTriangle>& built,
                const CollisionTriangle* base, const std::vector<PreparedTriangle::Reach>& reaches);
+    // Each node's contents from its own triangles' and its children's, children first.
+    void GatherContents();
 
     std::vector<FlatTriangleNode> nodes;
-    std::vector<Vec3> mins, maxs; // by node
+    std::vector<Vec3> mins, maxs;                  // by node
+    std::vector<PreparedTriangle::Reach> contents; // by node
     std::vector<uint32_t> leafTriangles, leafFlags;
     ReachColumns leafReaches;
 };

@@ -117,6 +117,26 @@ TEST_F(StreamCursorTest, CursorsOfOneFileAreIndependent) {
     EXPECT_EQ(b, 0);
 }
 
+// A cursor made after another closed takes over its handle, yet starts at the first byte as a
+// fresh one does; cursors alive together still have handles of their own.
+TEST_F(StreamCursorTest, ACursorAfterAClosedOneStartsAtTheFirstByte) {
+    StreamCFile file(path.c_str());
+    char byte = 0;
+    {
+        CursorOf first(file);
+        first->Seek(60, SeekStart);
+        ASSERT_EQ(first->Read(&byte, 1), 1);
+    }
+    CursorOf second(file);
+    EXPECT_EQ(second->Tell(), 0);
+    CursorOf third(file);
+    third->Seek(30, SeekStart);
+    EXPECT_EQ(second->Read(&byte, 1), 1);
+    EXPECT_EQ(byte, 0);
+    EXPECT_EQ(third->Read(&byte, 1), 1);
+    EXPECT_EQ(byte, 30);
+}
+
 TEST_F(StreamCursorTest, MemoryCursorHandsOutPointersIntoItsData) {
     StreamMemoryBuffer memory(&params);
     CursorOf cursor(memory);

@@ -5,6 +5,7 @@
 #include "game/objects/LensFlare.h"
 #include "game/script/ScriptSkipping.h"
 #include "platform/AndroidLog.h"
+#include "tests/game/script/AmpleCpuBudget.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -136,6 +137,7 @@ TEST_F(LuaManagerTest, DayAndNightAreTheLensFlaresFlag) {
 }
 
 TEST_F(LuaManagerTest, CollectingGarbageFreesUnreachableTables) {
+    GiveAmpleCpuBudget(host);
     ASSERT_TRUE(host.RunChunk("t = {} for i = 1, 20000 do t[i] = {i} end", "garbage"));
     ASSERT_TRUE(host.RunChunk("t = nil", "garbage"));
     const size_t before = host.GetMemoryUse();

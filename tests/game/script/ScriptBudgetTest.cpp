@@ -4,11 +4,13 @@
 
 #include "game/level/GameScriptFunctions.h"
 #include "platform/AndroidLog.h"
+#include "tests/game/script/AmpleCpuBudget.h"
 #include "world/Entity.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -181,6 +183,7 @@ TEST_F(ScriptBudgetTest, AFastForwardHasOneCeiling) {
 TEST_F(ScriptBudgetTest, AThreadStartedAtTheMemoryLimitEndsNothing) {
     ScriptLimits limits = host.GetBounds().GetLimits();
     limits.memoryLimit = size_t(4) << 20;
+    limits.cpuBudgetUs = AmpleCpuBudgetUs; // filling the memory is much work
     host.GetBounds().SetLimits(limits);
     host.RegisterFunction("StartOther", [](lua_State* state) -> int {
         LuaManager* owner = LuaManager::Of(state);
@@ -201,4 +204,69 @@ TEST_F(ScriptBudgetTest, AThreadStartedAtTheMemoryLimitEndsNothing) {
     EXPECT_LE(host.GetBounds().GetBytes(), limits.memoryLimit);
     host.BeginStep();
     EXPECT_TRUE(host.RunChunk("assert(otherRan)", "check"));
+}
+
+namespace {
+
+// A native that spins on the thread's CPU clock for 20 ms: work the instruction count does not see.
+constexpr int64_t SpinNs = 20'000'000;
+int Spin(lua_State*) {
+    const auto cpuNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return int64_t(now.tv_sec) * 1'000'000'000 + int64_t(now.tv_nsec);
+    };
+    const int64_t start = cpuNs();
+    while (cpuNs() - start < SpinNs) {
+    }
+    return 0;
+}
+
+void SetCpuBudget(LuaManager& host, uint32_t us) {
+    ScriptLimits limits = host.GetBounds().GetLimits();
+    limits.cpuBudgetUs = us;
+    host.GetBounds().SetLimits(limits);
+}
+
+} // namespace
+
+// One slow interval (here a native that spins for a quarter of the budget) shrinks the checks'
+// interval, and cheap instructions after it grow it back: reading the CPU clock at every
+// instruction for the rest of the run would spend the budget on the checks.
+TEST_F(ScriptBudgetTest, ChecksComeBackToTheirIntervalAfterASlowOne) {
+    SetCpuBudget(host, 80'000);
+    host.RegisterFunction("Spin", Spin);
+    host.RegisterFunction("HookCount", [](lua_State* state) -> int {
+        lua_pushinteger(state, lua_gethookcount(state));
+        return 1;
+    });
+    ASSERT_TRUE(host.RunChunk("for i = 1, 3000 do end before = HookCount() Spin() "
+                              "for i = 1, 100000 do end after = HookCount()",
+                              "slow"));
+    EXPECT_FALSE(host.GetBounds().BudgetSpent());
+    EXPECT_EQ(Number("before"), ScriptBounds::HookInterval);
+    EXPECT_EQ(Number("after"), ScriptBounds::HookInterval);
+}
+
+// The CPU time of a step's resumes adds up across the threads: of three threads that each spin
+// for 40% of the budget, the third finds it spent and ends; the first two wait for the next step.
+TEST_F(ScriptBudgetTest, TheResumesOfAStepShareTheCpuBudget) {
+    SetCpuBudget(host, 50'000);
+    host.RegisterFunction("Spin", Spin);
+    int32_t refs[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "spinner" + std::to_string(i);
+        refs[i] = Define(name.c_str(), "while true do Wait(0) Spin() for i = 1, 3000 do end "
+                                       "spins = (spins or 0) + 1 end");
+        host.BeginStep();
+        ASSERT_EQ(host.StartThread(refs[i]), LuaManager::Started);
+    }
+    host.BeginStep();
+    host.UpdateThreads();
+    EXPECT_GE(host.GetBounds().GetCpuUsedNs(), uint64_t(3 * SpinNs));
+    EXPECT_TRUE(host.GetBounds().BudgetSpent());
+    EXPECT_EQ(Number("spins"), 2);
+    EXPECT_TRUE(host.IsFunctionRunning(refs[0]));
+    EXPECT_TRUE(host.IsFunctionRunning(refs[1]));
+    EXPECT_FALSE(host.IsFunctionRunning(refs[2]));
 }

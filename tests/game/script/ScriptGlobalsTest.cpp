@@ -3,6 +3,7 @@
 #include "engine/core/MemoryStream.h"
 #include "game/level/GameScriptFunctions.h"
 #include "platform/AndroidLog.h"
+#include "tests/game/script/AmpleCpuBudget.h"
 #include "tools/lib/ScriptGlobalsWriter.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,7 @@ TEST_F(ScriptGlobalsTest, DamagedBlobsFailCleanly) {
 // state: the level's scripts keep what they set, and the log says why. What the host writes
 // keeps to the same bounds, so its own saves always load.
 TEST_F(ScriptGlobalsTest, BlobsPastTheBoundsAreRefusedWhole) {
+    GiveAmpleCpuBudget(host);
     // 64-byte names that differ only where Lua's string hash does not look.
     const auto sameHashName = [](int i) {
         std::string name(64, 'n');
