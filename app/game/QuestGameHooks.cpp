@@ -83,6 +83,10 @@ bool QuestSaving() {
 }
 
 // The player reached the location of the step or of the linked quest.
+void StartAcceptedQuest() {
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->StartAcceptedQuest();
+}
+
 void ClearCurrentStep() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->currentQuestStep = nullptr;
 }
@@ -111,6 +115,7 @@ void InstallQuestGameHooks() {
         SaveQuests,  SaveHiddenQuests, CurrentGameStep, LinkedLinker,        StepMs,
         RequestSave, QuestSaving};
     Quest::gameHooks.newQuestSeen = AnnounceNewQuest;
+    InteractionComponent::gameHooks.startAcceptedQuest = StartAcceptedQuest;
     InteractionComponent::gameHooks.clearCurrentStep = ClearCurrentStep;
     InteractionComponent::gameHooks.clearLinkedQuest = ClearLinkedQuest;
 }

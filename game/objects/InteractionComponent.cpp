@@ -124,6 +124,7 @@ void InteractionComponent::SetActiveInteraction(InteractionComponent* component)
     }
     const Entity* owner = component->interactionOwner;
     if (QuestStep* step = StepLocatedAt(owner)) {
+        if (gameHooks.startAcceptedQuest) gameHooks.startAcceptedQuest();
         if (gameHooks.clearCurrentStep) gameHooks.clearCurrentStep();
         step->Activate();
         return;

@@ -22,8 +22,10 @@ class QuestStep;
 class WeaponInstance;
 
 // What the gameplay state provides when the player walks into the location of its current quest
-// step or of its linked quest: clearing the step or the linked quest. Unset hooks do nothing.
+// step or of its linked quest: starting the quest the player accepted, clearing the step or the
+// linked quest. Unset hooks do nothing.
 struct InteractionGameHooks {
+    void (*startAcceptedQuest)() = nullptr;
     void (*clearCurrentStep)() = nullptr;
     void (*clearLinkedQuest)() = nullptr;
 };

@@ -61,9 +61,14 @@ bool FastTravelMenu::TravelTo(int32_t doorId) {
         matched = true;
         if (entry.level == game.GetWorldLevelIndex()) {
             LostRoomDoor* door = registry->FindByDoorId(doorId);
+            // Without its door there is no way out there: the player stays in the room.
+            if (door == nullptr) {
+                LogErrorPrintf("FastTravelMenu: door %d is not in this level\n", int(doorId));
+                continue;
+            }
             if (registry->current && door != registry->current)
                 registry->current->SetDoorState(LostRoomDoor::Idle);
-            if (door) door->SetDoorState(LostRoomDoor::Closing);
+            door->SetDoorState(LostRoomDoor::Closing);
             if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->RequestCloseAll();
         } else if (entry.level < 0 || size_t(entry.level) >= World::LevelPathCount) {
             LogErrorPrintf("FastTravelMenu: door %d lies in level %d, outside the level table\n",

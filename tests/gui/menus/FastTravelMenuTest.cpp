@@ -127,4 +127,15 @@ TEST_F(FastTravelMenuTest, ADoorOfAnotherLevelLoadsItsLevelAndOneOutsideTheTable
     EXPECT_FALSE(Closed()) << "the menus are left to the new game state";
 }
 
+// An entry of this level whose door the level lacks: choosing it leaves the player in the room,
+// at the door he came through, with the menu open.
+TEST_F(FastTravelMenuTest, ADoorThisLevelLacksIsIgnored) {
+    a->SetDoorState(LostRoomDoor::Inside);
+    Open({DoorE});
+    t.bed.Tap(Door(DoorE));
+    EXPECT_EQ(a->GetDoorState(), LostRoomDoor::Inside);
+    EXPECT_TRUE(t.game->paths.empty());
+    EXPECT_FALSE(Closed());
+}
+
 } // namespace
