@@ -50,7 +50,6 @@ bool HorseAllowed() {
 } // namespace
 
 void HintTicker::Update(int32_t stepMs) {
-    runMs += stepMs;
     HudNotificationQueue* queue = HudNotificationQueue::GetInstance();
     const bool queueIdle = !queue || !queue->GetCurrent();
     // The browsed hint ended by one of its buttons: page to the hint it chose.

@@ -56,8 +56,6 @@ public:
 
     // Once per logic step of normal play.
     void Update(int32_t stepMs);
-    // The time Update has run, held hints or not.
-    int64_t GetRunMs() const { return runMs; }
     // A character hurt the player: it becomes the reminder's source when the next hint is due
     // within ReminderWindowMs.
     void NoteAttacker(const CharacterDef* definition) {
@@ -86,7 +84,6 @@ private:
     const CharacterDef* subject = nullptr;
     bool browseMode = false;
     int32_t browseIndex = 0;
-    int64_t runMs = 0;
     // A browsed hint was queued and is waiting for its next or previous button.
     bool browsedHintShown = false;
 };

@@ -60,8 +60,9 @@ InventoryCardFacts cardFacts;
 
 bool HoldsHints() {
     const GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+    // Any text of the gameplay's own holds them, the timed message and the title too.
     return Quest::runningMainQuest ||
-           (gameplay && gameplay->GetHudMode() == GS_GamePlay::HudMessage);
+           (gameplay && gameplay->GetMessageKind() != GS_GamePlay::MessageNone);
 }
 
 bool QuickBuyOffered() {

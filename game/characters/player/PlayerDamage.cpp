@@ -21,8 +21,6 @@ namespace {
 // The navigation state that turns the player to the camera's heading takes no hit reaction
 // and does not count as an attack.
 constexpr int32_t CameraHeadingAction = 22;
-// A killer becomes the subject of the next hint only early in the run.
-constexpr int64_t HintSubjectWindowMs = 59999;
 constexpr int32_t ThrownWeaponType = 11;
 constexpr int32_t SwingWeaponTypes[] = {0, 9};
 // The fire period in ms becomes shots per second.
@@ -104,9 +102,9 @@ void Player::OnDamage(Entity* attacker, Damage& damage, const WeaponInstance* so
 
     const auto* killer = dynamic_cast<const Actor*>(attacker);
     HintTicker* ticker = hooks.hintTicker ? hooks.hintTicker() : nullptr;
-    if (ticker && killer && killer->GetKind() == Kind::Npc &&
-        ticker->GetRunMs() <= HintSubjectWindowMs)
-        ticker->SetSubject(killer->GetDefinition());
+    // The ticker keeps the killer only when its next hint is near.
+    if (ticker && killer && killer->GetKind() == Kind::Npc)
+        ticker->NoteAttacker(killer->GetDefinition());
 }
 
 void Player::Die(int32_t kind) {

@@ -284,23 +284,27 @@ TEST_F(PlayerDamageTest, AHitOnAPlayerWithoutHealthHurtsAndKillsNoMore) {
     EXPECT_EQ(InWorld(), 1);
 }
 
-TEST_F(PlayerDamageTest, AnNpcThatKillsEarlyInTheRunBecomesTheNextHintsSubject) {
+TEST_F(PlayerDamageTest, AnNpcThatKillsWithinAMinuteOfTheNextHintBecomesItsSubject) {
     TestActor mount{Actor::Kind::Vehicle};
     mount.definition = &npcDefinition;
     struct Case {
         const char* what;
         Entity* killer;
-        int32_t runMs;
+        int32_t playedMs; // since the ticker began
         bool subject;
     } cases[] = {
-        {"an npc at 59999 ms", &attacker, 59999, true},
-        {"an npc at 60000 ms", &attacker, 60000, false},
-        {"a vehicle", &mount, 0, false},
-        {"no attacker", nullptr, 0, false},
+        {"an npc with 60000 ms to the next hint", &attacker, 30000, false},
+        {"an npc with 59999 ms to the next hint", &attacker, 30001, true},
+        // Long after the level began, the same minute before each hint still counts.
+        {"an npc a minute before the fourth hint", &attacker, 3 * 90000 + 30001, true},
+        {"an npc just after the fourth hint", &attacker, 3 * 90000 + 1000, false},
+        {"a vehicle", &mount, 89000, false},
+        {"no attacker", nullptr, 89000, false},
     };
     for (const Case& c : cases) {
         hintTicker = HintTicker();
-        hintTicker.Update(c.runMs);
+        for (int32_t left = c.playedMs; left > 0; left -= 1000)
+            hintTicker.Update(std::min(left, 1000));
         player.dying = player.dead = false;
         GoTo("Idle");
         player.health = 5.0f;
