@@ -49,8 +49,10 @@ GS_GamePlay::GS_GamePlay() {
         return controller && entity &&
                (controller->autoAimTarget == entity || controller->lockTarget == entity);
     };
-    if (World* world = World::GetInstance(); world && world->GetPlayer())
+    if (World* world = World::GetInstance(); world && world->GetPlayer()) {
         new PlayerController(world->GetPlayer());
+        dofFocusEntity = world->GetPlayer();
+    }
     // The host fetches the free-cash offers now, so that the store can tell they are ready.
     LoadFreeCashOffers();
     hintTicker = std::make_unique<HintTicker>();
