@@ -7,6 +7,7 @@
 #include "game/combat/AimTarget.h"
 #include "game/combat/DamageReceiver.h"
 #include "game/objects/LevelDef.h"
+#include "game/quests/Quest.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/HintTicker.h"
 #include "gui/InterfaceManager.h"
@@ -49,8 +50,10 @@ GS_GamePlay::GS_GamePlay() {
         return controller && entity &&
                (controller->autoAimTarget == entity || controller->lockTarget == entity);
     };
-    if (World* world = World::GetInstance(); world && world->GetPlayer())
+    if (World* world = World::GetInstance(); world && world->GetPlayer()) {
         new PlayerController(world->GetPlayer());
+        dofFocusEntity = world->GetPlayer();
+    }
     // The host fetches the free-cash offers now, so that the store can tell they are ready.
     LoadFreeCashOffers();
     hintTicker = std::make_unique<HintTicker>();
@@ -64,6 +67,9 @@ GS_GamePlay::GS_GamePlay() {
         if (InterfaceManager* menus = InterfaceManager::GetInstance())
             menus->RequestPush(TitleMenu);
     }
+    // The quest board's offers are drawn again for the level that comes.
+    Quest::StoreActiveLinkerName(nullptr);
+    Quest::PickRandomAvailableQuest();
     pricing = std::make_unique<DynamicPricingDB>();
     // Nothing pressed before the level came (in the last level or over the loading screen)
     // reaches its first steps.

@@ -254,10 +254,13 @@ public:
     void DofFocusOnEntity(Entity* entity, float range);
     void DofFocusOnDistance(float distance, float range);
     void SetPSCutoff(bool on);
+    static constexpr float DefaultDofRange = 10.0f;
+    static constexpr float DefaultDofFocusDistance = 1.0f;
     bool dofEnabled = false;
+    // The player once there is one.
     Entity* dofFocusEntity = nullptr;
-    float dofRange = 0.0f;
-    float dofFocusDistance = 0.0f;
+    float dofRange = DefaultDofRange;
+    float dofFocusDistance = DefaultDofFocusDistance;
     // The host's free-cash offers, asked for in the player's language.
     void LoadFreeCashOffers();
     bool IsFreeCashReady() const;

@@ -13,6 +13,8 @@
 #include "game/script/LuaManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+#include "gui/VirtualPad.h"
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
@@ -190,6 +192,45 @@ TEST_F(GameplayLayersTest, AnInterruptionOverTheInventoryRebuildsItsList) {
     EXPECT_EQ(inventory->listBuilds, builds + 1);
     // The first card is taken as the selection in the next update.
     EXPECT_EQ(inventory->GetSelectedIndex(), InventoryMenu::NoSelection);
+}
+
+// The player controller keeps its HUD's touch zones while the gameplay state is covered and comes
+// back: an interruption neither re-enables the stick that locked controls switched off nor leaves
+// a second copy of a zone; a touch on a button still presses its key afterwards.
+TEST_F(GameplayLayersTest, AnInterruptionOverPlayLeavesTheHudZonesAsTheControllerSetThem) {
+    TouchManager* touches = TouchManager::GetInstance();
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(controller, nullptr);
+    controller->SetControlsLocked(true);
+    const TouchKeyZone* stick = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey);
+    ASSERT_NE(stick, nullptr);
+    ASSERT_FALSE(stick->enabled);
+    // A button of the on-foot layout other than the stick.
+    int32_t buttonKey = -1;
+    for (int32_t key = 0; key < InputState::KeyCount && buttonKey < 0; ++key)
+        if (key != VirtualPad::PadZoneKey && touches->FindKeyZoneByKey(key)) buttonKey = key;
+    ASSERT_GE(buttonKey, 0);
+    const size_t zones = touches->GetKeyZoneCount();
+
+    game->OnContextRestored();
+    ASSERT_TRUE(GS_Interrupt::IsActive());
+    for (int frames = 0; GS_Interrupt::IsActive() && frames < MaxFrames; ++frames) Frame();
+    ASSERT_EQ(GameStateStack::GetCurrent(), gameplay);
+    Frame();
+    EXPECT_EQ(touches->GetKeyZoneCount(), zones);
+    stick = touches->FindKeyZoneByKey(VirtualPad::PadZoneKey);
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->enabled) << "the controls stay locked";
+
+    const TouchKeyZone* zone = touches->FindKeyZoneByKey(buttonKey);
+    ASSERT_NE(zone, nullptr);
+    const TouchRect button = zone->rect;
+    touches->PushTouchDown(0, int32_t((button.left + button.right) * 0.5f),
+                           int32_t((button.top + button.bottom) * 0.5f));
+    touches->Update();
+    InputState* input = InputState::GetInstance();
+    input->Update();
+    EXPECT_TRUE(input->IsKeyDown(buttonKey));
 }
 
 // A trip trigger whose level record gave it the level name and the arrival id.

@@ -1,6 +1,9 @@
 // What a level coming into play asks of the online services: the offer wall for the rewards
 // earned meanwhile and the store catalogue for its prices, not only after a lost graphics
-// context or when a menu opens; and that it starts with nothing pressed.
+// context or when a menu opens; that it starts with nothing pressed; and that the quest board has
+// its offers.
+#include "app/game/GS_LoadLevel.h"
+#include "game/quests/Quest.h"
 #include "gui/InputState.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
 #include "store/IAPCatalogue.h"
@@ -67,6 +70,39 @@ TEST_F(GameplayStartRequestsTest, ALevelComingIntoPlayForgetsTheKeysPressedBefor
     EXPECT_FALSE(input->IsKeyDown(HeldKey));
     EXPECT_FALSE(input->IsKeyDown(RequestedKey));
     EXPECT_FALSE(input->WasReleased(HeldKey)) << "a forgotten key gives no release later";
+}
+
+// The quest board has its offers as soon as a level is in play, before any quest ends or the
+// player levels up: a job that can be offered is offered by the time the level's first step
+// runs.
+TEST_F(GameplayStartRequestsTest, ALevelComingIntoPlayDrawsTheQuestBoardsOffers) {
+    game = &bed.Start();
+    GameStateStack::ChangeState(new GS_Continue());
+    // The loader's last step: the level's objects are in, the gameplay state not yet made.
+    for (int frames = 0; frames < MaxFrames; ++frames) {
+        const auto* loader = dynamic_cast<GS_LoadLevel*>(GameStateStack::GetCurrent());
+        if (loader && loader->GetStep() == GS_LoadLevel::LastStep) break;
+        Frame();
+    }
+    const auto* loader = dynamic_cast<GS_LoadLevel*>(GameStateStack::GetCurrent());
+    ASSERT_TRUE(loader && loader->GetStep() == GS_LoadLevel::LastStep);
+    // A job of the level's board: available, given at a post, with its map icon.
+    struct BoardJob : Quest {
+        explicit BoardJob(Entity* at) {
+            type = TypeOffered;
+            state = StateAvailable;
+            location = at;
+            mapIcon = 0;
+        }
+    };
+    Entity post;
+    BoardJob job(&post);
+    ASSERT_TRUE(job.IsOfferEligible());
+    ASSERT_FALSE(job.offered);
+
+    ASSERT_TRUE(FramesToPlay());
+    EXPECT_TRUE(job.offered);
+    EXPECT_TRUE(job.unlocked);
 }
 
 } // namespace

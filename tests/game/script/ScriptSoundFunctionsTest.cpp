@@ -210,6 +210,18 @@ TEST_F(ScriptSoundFunctionsTest, ThreeDSoundsStayWithTheirObject) {
     EXPECT_EQ(played->Labels(), std::vector<std::string>{"loop"});
     ASSERT_EQ(emitter->GetAttachedSounds().size(), 1u);
     EXPECT_EQ(emitter->GetAttachedSounds()[0].soundId, id);
+    // It starts where the object stands, placed in the world; the object's steps move it on
+    // (GameAttachedSoundTest follows it through the game's frames).
+    const auto sound = sounds->GetEmitter(int32_t(id));
+    ASSERT_NE(sound, SoundManager::NullEmitter);
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    sounds->GetEngine().Get3DEmitterPosition(sound, &x, &y, &z);
+    EXPECT_FLOAT_EQ(x, 4.0f);
+    EXPECT_FLOAT_EQ(y, 5.0f);
+    EXPECT_FLOAT_EQ(z, 6.0f);
+    int32_t relative = -1;
+    sounds->GetEngine().Get3DEmitterParameteri(sound, 0, &relative);
+    EXPECT_EQ(relative, 0) << "not beside the listener";
     // With sound off nothing plays and the object keeps no id.
     SoundEnabled = false;
     EXPECT_EQ(Result("Play3DSoundLabel(700, 'loop')"), SoundManager::NoPlayId);
