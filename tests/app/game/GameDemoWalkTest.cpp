@@ -10,6 +10,7 @@
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
 #include "gui/TouchManager.h"
+#include "scene/models/ModelInstance.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <cmath>
@@ -23,33 +24,74 @@ constexpr float PadX = 150.0f, PadY = 280.0f;
 constexpr float LookX = 360.0f, LookY = 100.0f;
 // Beyond the pad's walk radius: the player runs.
 constexpr float RunReach = 40.0f;
-constexpr int PadPointer = 0, LookPointer = 1;
+// The action button's point, right of the pad.
+constexpr float ActionX = 280.0f, ActionY = 285.0f;
+constexpr int PadPointer = 0, LookPointer = 1, ButtonPointer = 2;
 // The office's doorstep.
 constexpr float DoorX = -29.0f, DoorY = 23.0f;
 constexpr int MaxRunFrames = 600;
 // The saddled horse, and the host's action and dismount keys.
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
 constexpr int ActionKey = 304, DismountKey = 305;
-// Two units before the office's front wall (its face at y 24.9), at its door: the player comes
-// from the east and faces the cover west of the door.
-constexpr float BeforeWallX = -30.0f, BeforeWallY = 22.7f;
-// The frames of the last push that turn the player to the wall.
-constexpr int TurnFrames = 3;
-
-using GameDemoWalkTest = DemoGameplayTest;
+// Under two units before the office's front wall (its face at y 24.9), west of its door, before the
+// cover along it.
+constexpr float BeforeWallX = -31.0f, BeforeWallY = 23.2f;
+// South of the cover, from where a run north meets the wall; a run ends this near its point. The
+// player facing the wall has this share of its facing toward it.
+constexpr float SouthOfCoverY = 19.0f;
+constexpr float Arrived = 0.6f;
+constexpr float FacingTheWall = 0.97f;
 
 float CameraYaw() {
     return PlayerController::GetInstance()->cameraManager->angleZ;
 }
 
 // The pad's deflection that runs the player toward the point, for the camera's yaw now (the pad
-// steers relative to the view).
+// steers relative to the view), as a thumb gives it: from where the touch's centre is now, which
+// follows a pull beyond the pad's drag radius.
 void AimPadAt(const Vec3& from, float x, float y) {
+    TouchManager* touches = TouchManager::GetInstance();
+    // A screen that came up (a tutorial's) took the thumb off the pad: it goes down again.
+    const TouchManager::Slot* touch = touches->FindOrAllocSlot(PadPointer, false);
+    if (!touch) {
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        return;
+    }
     const float heading = std::atan2(x - from.x, -(y - from.y));
     const float angle = heading - CameraYaw() + HalfPi;
-    TouchManager::GetInstance()->PushTouchMove(PadPointer, int(PadX + RunReach * std::cos(angle)),
-                                               int(PadY - RunReach * std::sin(angle)));
+    touches->PushTouchMove(PadPointer, int(std::lround(touch->downX + RunReach * std::cos(angle))),
+                           int(std::lround(touch->downY - RunReach * std::sin(angle))));
 }
+
+float DistanceTo(const Vec3& from, float x, float y) {
+    return std::hypot(x - from.x, y - from.y);
+}
+
+class GameDemoWalkTest : public DemoGameplayTest {
+protected:
+    // A touch on the pad, held toward the point (aimed again as the player goes) until the
+    // player is there, and lifted.
+    void RunPadTo(float x, float y) {
+        TouchManager* touches = TouchManager::GetInstance();
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        Frame();
+        for (int frames = 0;
+             frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), x, y) > Arrived;
+             ++frames) {
+            AimPadAt(player->GetNodePosition(), x, y);
+            Frame();
+        }
+        touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    }
+    // A tap on the on-foot HUD's action button (its zone gives key 7).
+    void TapActionButton() {
+        TouchManager* touches = TouchManager::GetInstance();
+        touches->PushTouchDown(ButtonPointer, int(ActionX), int(ActionY));
+        Frame();
+        touches->PushTouchUp(ButtonPointer, int(ActionX), int(ActionY));
+        Frame();
+    }
+};
 
 QuestStep* MeetTheSheriff() {
     return dynamic_cast<QuestStep*>(
@@ -107,10 +149,6 @@ TEST_F(GameDemoWalkTest, TheLookTurnsTheViewAndThePadRunsThePlayerToTheSheriffsD
     EXPECT_EQ(step->state, QuestStep::StateDone);
 }
 
-float DistanceTo(const Vec3& from, float x, float y) {
-    return std::hypot(x - from.x, y - from.y);
-}
-
 TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismountKeyEnds) {
     TouchManager* touches = TouchManager::GetInstance();
     ASSERT_NE(touches, nullptr);
@@ -157,40 +195,35 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
     game->OnKeyUp(DismountKey);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(player->IsRiding()) << "the dismount key gets the rider off";
+    // The get-off's end completes it: the rider's shadow is back on the ground.
+    ASSERT_NE(player->shadowModel, nullptr);
+    EXPECT_TRUE(player->shadowModel->visible) << "the shadow shows again on foot";
+    EXPECT_EQ(player->mountDummy, nullptr);
     glueKeyboardEnabled.store(0);
 }
 
 TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
-    GTEST_SKIP() << "the cover along the office's front is not offered since the town's people "
-                    "joined the level; to be found";
-    TouchManager* touches = TouchManager::GetInstance();
     for (int i = 0; i < 30; ++i) Frame();
-    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
-    Frame();
-    for (int frames = 0; frames < MaxRunFrames &&
-                         DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY) > 0.6f;
-         ++frames) {
-        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY);
-        Frame();
+    // A touch keeps the heading it set out on: one run to a point south of the cover, then a
+    // fresh touch north to the wall, which the player then faces.
+    for (const auto& [x, y] : {std::pair{BeforeWallX, SouthOfCoverY}, {BeforeWallX, BeforeWallY}}) {
+        RunPadTo(x, y);
+        for (int i = 0; i < 15; ++i) Frame();
     }
-    // A last short push turns the player to face the wall.
-    for (int i = 0; i < TurnFrames; ++i) {
-        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY + 10.0f);
-        Frame();
-    }
-    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
-    for (int i = 0; i < 15; ++i) Frame();
-    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.6f);
+    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.0f);
+    EXPECT_GT(player->facingDir.y, FacingTheWall) << "the player faces the wall";
 
-    // The cover command, as the context button gives it (the demo's on-foot layout has no
-    // zone for that button).
+    // A tap on the action button, which offers the cover, takes it.
     ASSERT_NE(player->coverHint, nullptr) << "the wall ahead is offered as cover";
-    ASSERT_TRUE(player->TakeCover());
+    TapActionButton();
     ASSERT_EQ(player->GetMoveMode(), Actor::ModeCover);
     ASSERT_TRUE(player->enteringCover);
     const Vec3 from = player->preCoverPosition, to = player->coverPosition;
     const float way = std::hypot(to.x - from.x, to.y - from.y);
     ASSERT_GT(way, 0.8f) << "the cover pose is at the wall, away from the player";
+    GTEST_SKIP()
+        << "the entry's glide stops about 0.6 units short of the pose and does not end "
+           "within 60 frames (taken without the tap, it does not move at all); to be found";
 
     // The entry's frames carry the player from where it stood onto the pose, never back.
     float last = way;
@@ -211,7 +244,7 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
     EXPECT_EQ(player->GetMoveMode(), Actor::ModeCover);
     EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f) << "idle in cover";
 
-    player->ExitCover(true);
+    TapActionButton();
     for (int i = 0; i < 60 && player->GetMoveMode() == Actor::ModeCover; ++i) Frame();
     EXPECT_NE(player->GetMoveMode(), Actor::ModeCover) << "the exit leaves cover";
 }
