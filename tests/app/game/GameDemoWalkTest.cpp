@@ -2,9 +2,10 @@
 // look zone turn the view and keep it turned, and the pad's zone runs the player to the sheriff's
 // doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
 // With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
-// the held stick rides it away; the dismount key gets the rider off. Taking cover before the
-// office's front wall, the player glides onto the cover pose with the entry's animation, stays
-// there in cover, and leaves it again.
+// the held stick rides it away; the dismount key gets the rider off and its end puts the rider's
+// shadow back. After the start script's scene, a tap on the action button before the office's
+// front wall takes cover: the player glides onto the cover pose with the entry's animation, stays
+// there in cover, and a second tap leaves it again.
 #include "app/android/GlueState.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
@@ -26,7 +27,9 @@ constexpr float LookX = 360.0f, LookY = 100.0f;
 constexpr float RunReach = 40.0f;
 // The action button's point, right of the pad.
 constexpr float ActionX = 280.0f, ActionY = 285.0f;
-constexpr int PadPointer = 0, LookPointer = 1, ButtonPointer = 2;
+constexpr int PadPointer = 0, LookPointer = 1;
+// The start script's skipped scene ends within these frames.
+constexpr int SceneFrames = 200;
 // The office's doorstep.
 constexpr float DoorX = -29.0f, DoorY = 23.0f;
 constexpr int MaxRunFrames = 600;
@@ -84,13 +87,7 @@ protected:
         touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
     }
     // A tap on the on-foot HUD's action button (its zone gives key 7).
-    void TapActionButton() {
-        TouchManager* touches = TouchManager::GetInstance();
-        touches->PushTouchDown(ButtonPointer, int(ActionX), int(ActionY));
-        Frame();
-        touches->PushTouchUp(ButtonPointer, int(ActionX), int(ActionY));
-        Frame();
-    }
+    void TapActionButton() { Tap(int(ActionX), int(ActionY)); }
 };
 
 QuestStep* MeetTheSheriff() {
@@ -203,7 +200,11 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
 }
 
 TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
-    for (int i = 0; i < 30; ++i) Frame();
+    // The start script's scene would end a cover it found: it is passed first, as the walk run
+    // does.
+    PassTheStartScene();
+    for (int i = 0; i < SceneFrames && gameplay->cinematic; ++i) Frame();
+    ASSERT_FALSE(gameplay->cinematic);
     // A touch keeps the heading it set out on: one run to a point south of the cover, then a
     // fresh touch north to the wall, which the player then faces.
     for (const auto& [x, y] : {std::pair{BeforeWallX, SouthOfCoverY}, {BeforeWallX, BeforeWallY}}) {
@@ -221,9 +222,6 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
     const Vec3 from = player->preCoverPosition, to = player->coverPosition;
     const float way = std::hypot(to.x - from.x, to.y - from.y);
     ASSERT_GT(way, 0.8f) << "the cover pose is at the wall, away from the player";
-    GTEST_SKIP()
-        << "the entry's glide stops about 0.6 units short of the pose and does not end "
-           "within 60 frames (taken without the tap, it does not move at all); to be found";
 
     // The entry's frames carry the player from where it stood onto the pose, never back.
     float last = way;
@@ -244,6 +242,7 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
     EXPECT_EQ(player->GetMoveMode(), Actor::ModeCover);
     EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f) << "idle in cover";
 
+    // A second tap, which now offers to leave, leaves.
     TapActionButton();
     for (int i = 0; i < 60 && player->GetMoveMode() == Actor::ModeCover; ++i) Frame();
     EXPECT_NE(player->GetMoveMode(), Actor::ModeCover) << "the exit leaves cover";
