@@ -6,6 +6,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameStateStack.h"
 #include "engine/core/KeyValueTable.h"
+#include "gui/TouchManager.h"
 #include "online/tracking/TrackingManager.h"
 #include "tests/support/GameTestBed.h"
 #include "world/Entity.h"
@@ -44,6 +45,25 @@ protected:
         bed.clock.AdvanceMs(Game::NominalStepMs);
         game->Tick();
     }
+    // A tap in HUD units (480 x 320), held two frames.
+    void Tap(int x, int y) {
+        TouchManager* touches = TouchManager::GetInstance();
+        touches->PushTouchDown(TapPointer, x, y);
+        Frame();
+        Frame();
+        touches->PushTouchUp(TapPointer, x, y);
+        Frame();
+    }
+    // The first level's start script as the walk run plays it: its title and greeting dialog
+    // tapped away, its scene skipped by the skip button.
+    void PassTheStartScene() {
+        for (int i = 0; i < 200; ++i) Frame();
+        Tap(DialogX, DialogY);
+        for (int i = 0; i < 100; ++i) Frame();
+        Tap(DialogX, DialogY);
+        for (int i = 0; i < 10; ++i) Frame();
+        Tap(SkipX, SkipY);
+    }
     // As a new process would: the tracking queue outlives the game, so it is emptied.
     void Restart() {
         GameStateStack::DestroyAll();
@@ -67,6 +87,10 @@ protected:
     }
 
     static constexpr int MaxFrames = 1000;
+    // The start script's taps: the greeting dialog and the scene's skip button.
+    static constexpr int DialogX = 120, DialogY = 200;
+    static constexpr int SkipX = 456, SkipY = 23;
+    static constexpr int TapPointer = 3;
     char previous[PATH_MAX] = {};
     GameTestBed bed;
     Game* game = nullptr;

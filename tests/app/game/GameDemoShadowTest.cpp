@@ -1,7 +1,7 @@
 // The characters' blob shadows on the demo's first level, driven by Game frames and drawn by the
 // engine's renderer on Mesa: the player's and the horse's shadows lie on the ground under them,
 // follow the player as the pad walks it, go with the rider into the saddle, and darken the
-// ground where they are drawn.
+// ground where they are drawn; the townsfolk's shadows go with them along the street's corners.
 #include "tests/app/game/DemoDrawnTest.h"
 
 #include "app/game/GS_GamePlay.h"
@@ -25,6 +25,9 @@ constexpr int PadX = 150, PadY = 280, PadPush = 30, PadPointer = 0;
 constexpr size_t QuadVertices = 4;
 // A channel this much darker counts as shadowed.
 constexpr int Darker = 24;
+// A townsman this far from where he stood has walked toward a corner, within these frames.
+constexpr float WalkedAway = 6.0f;
+constexpr int MaxWalkFrames = 400;
 
 class GameDemoShadowTest : public DemoDrawnTest {
 protected:
@@ -131,6 +134,26 @@ TEST_F(GameDemoShadowTest, TheRidersShadowGoesIntoTheSaddleAndComesBackOnFoot) {
     for (int i = 0; i < 10; ++i) Frame();
     ASSERT_FALSE(player->IsRiding());
     ExpectOnTheGroundUnder(*player, "the player back on foot");
+}
+
+// The stable's townsman walks the street's corners: at each of his steps his shadow lies on the
+// ground under him, where the World's ground probe finds it.
+TEST_F(GameDemoShadowTest, ATownsmansShadowFollowsHimOnTheGroundAlongTheCorners) {
+    StartWithPlayerAndHorse();
+    if (HasFatalFailure()) return;
+    auto* townsman = dynamic_cast<Actor*>(Named("TownsmanStable"));
+    ASSERT_NE(townsman, nullptr);
+    for (int i = 0; i < 10; ++i) Frame();
+    ExpectOnTheGroundUnder(*townsman, "the townsman");
+    const Vec3 start = townsman->GetNodePosition();
+    float walked = 0.0f;
+    for (int i = 0; i < MaxWalkFrames && walked < WalkedAway && !HasFailure(); ++i) {
+        Frame();
+        ExpectOnTheGroundUnder(*townsman, "the walking townsman");
+        const Vec3 at = townsman->GetNodePosition();
+        walked = std::hypot(at.x - start.x, at.y - start.y);
+    }
+    EXPECT_GE(walked, WalkedAway) << "the townsman walks toward a corner";
 }
 
 } // namespace

@@ -20,11 +20,9 @@ constexpr float HalfPi = 1.5707964f;
 // Touches are in HUD units (480 x 320), half the frame's pixels: the pad's centre in the lower
 // left and how far a push reaches for a run.
 constexpr float PadX = 150.0f, PadY = 280.0f, RunReach = 40.0f;
-constexpr int PadPointer = 0, TapPointer = 3;
-// The start script's taps as the walk run makes them: the greeting dialog, the scene's skip
-// button, the lock puzzle's back button and the pad prompt's text.
-constexpr int DialogX = 120, DialogY = 200;
-constexpr int SkipX = 456, SkipY = 23;
+constexpr int PadPointer = 0;
+// The start script's later taps as the walk run makes them: the lock puzzle's back button and the
+// pad prompt's text.
 constexpr int LockBackX = 80, LockBackY = 283;
 constexpr int PromptX = 240, PromptY = 83;
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
@@ -39,14 +37,6 @@ constexpr int IconRadius = 24;
 
 class GameDemoUseIconTest : public DemoDrawnTest {
 protected:
-    void Tap(int x, int y) {
-        TouchManager* touches = TouchManager::GetInstance();
-        touches->PushTouchDown(TapPointer, x, y);
-        Frame();
-        Frame();
-        touches->PushTouchUp(TapPointer, x, y);
-        Frame();
-    }
     static int TopMenu() { return InterfaceManager::GetInstance()->GetTopMenuId(); }
     // Frames until the menu is on top; false when the frames run out.
     bool FramesUntilMenu(int id, int frames) {
@@ -93,13 +83,7 @@ TEST_F(GameDemoUseIconTest, AfterTheStartScriptsMenusATapOnTheMountIconMountsThe
     auto* player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
     ASSERT_NE(player, nullptr);
 
-    // The title and the greeting dialog tapped away, the scene skipped.
-    for (int i = 0; i < 200; ++i) Frame();
-    Tap(DialogX, DialogY);
-    for (int i = 0; i < 100; ++i) Frame();
-    Tap(DialogX, DialogY);
-    for (int i = 0; i < 10; ++i) Frame();
-    Tap(SkipX, SkipY);
+    PassTheStartScene();
     // The lock puzzle given up by its back button, the pad prompt (when the game shows it)
     // tapped away.
     ASSERT_TRUE(FramesUntilMenu(LockPuzzleMenu::Id, MaxLockFrames));

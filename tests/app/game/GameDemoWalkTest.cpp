@@ -2,14 +2,16 @@
 // look zone turn the view and keep it turned, and the pad's zone runs the player to the sheriff's
 // doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
 // With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
-// the held stick rides it away; the dismount key gets the rider off. Taking cover before the
-// office's front wall, the player glides onto the cover pose with the entry's animation, stays
-// there in cover, and leaves it again.
+// the held stick rides it away; the dismount key gets the rider off and its end puts the rider's
+// shadow back. After the start script's scene, a tap on the action button before the office's
+// front wall takes cover: the player glides onto the cover pose with the entry's animation, stays
+// there in cover, and a second tap leaves it again.
 #include "app/android/GlueState.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
 #include "gui/TouchManager.h"
+#include "scene/models/ModelInstance.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <cmath>
@@ -23,33 +25,70 @@ constexpr float PadX = 150.0f, PadY = 280.0f;
 constexpr float LookX = 360.0f, LookY = 100.0f;
 // Beyond the pad's walk radius: the player runs.
 constexpr float RunReach = 40.0f;
+// The action button's point, right of the pad.
+constexpr float ActionX = 280.0f, ActionY = 285.0f;
 constexpr int PadPointer = 0, LookPointer = 1;
+// The start script's skipped scene ends within these frames.
+constexpr int SceneFrames = 200;
 // The office's doorstep.
 constexpr float DoorX = -29.0f, DoorY = 23.0f;
 constexpr int MaxRunFrames = 600;
 // The saddled horse, and the host's action and dismount keys.
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
 constexpr int ActionKey = 304, DismountKey = 305;
-// Two units before the office's front wall (its face at y 24.9), at its door: the player comes
-// from the east and faces the cover west of the door.
-constexpr float BeforeWallX = -30.0f, BeforeWallY = 22.7f;
-// The frames of the last push that turn the player to the wall.
-constexpr int TurnFrames = 3;
-
-using GameDemoWalkTest = DemoGameplayTest;
+// Under two units before the office's front wall (its face at y 24.9), west of its door, before the
+// cover along it.
+constexpr float BeforeWallX = -31.0f, BeforeWallY = 23.2f;
+// South of the cover, from where a run north meets the wall; a run ends this near its point. The
+// player facing the wall has this share of its facing toward it.
+constexpr float SouthOfCoverY = 19.0f;
+constexpr float Arrived = 0.6f;
+constexpr float FacingTheWall = 0.97f;
 
 float CameraYaw() {
     return PlayerController::GetInstance()->cameraManager->angleZ;
 }
 
 // The pad's deflection that runs the player toward the point, for the camera's yaw now (the pad
-// steers relative to the view).
+// steers relative to the view), as a thumb gives it: from where the touch's centre is now, which
+// follows a pull beyond the pad's drag radius.
 void AimPadAt(const Vec3& from, float x, float y) {
+    TouchManager* touches = TouchManager::GetInstance();
+    // A screen that came up (a tutorial's) took the thumb off the pad: it goes down again.
+    const TouchManager::Slot* touch = touches->FindOrAllocSlot(PadPointer, false);
+    if (!touch) {
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        return;
+    }
     const float heading = std::atan2(x - from.x, -(y - from.y));
     const float angle = heading - CameraYaw() + HalfPi;
-    TouchManager::GetInstance()->PushTouchMove(PadPointer, int(PadX + RunReach * std::cos(angle)),
-                                               int(PadY - RunReach * std::sin(angle)));
+    touches->PushTouchMove(PadPointer, int(std::lround(touch->downX + RunReach * std::cos(angle))),
+                           int(std::lround(touch->downY - RunReach * std::sin(angle))));
 }
+
+float DistanceTo(const Vec3& from, float x, float y) {
+    return std::hypot(x - from.x, y - from.y);
+}
+
+class GameDemoWalkTest : public DemoGameplayTest {
+protected:
+    // A touch on the pad, held toward the point (aimed again as the player goes) until the
+    // player is there, and lifted.
+    void RunPadTo(float x, float y) {
+        TouchManager* touches = TouchManager::GetInstance();
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        Frame();
+        for (int frames = 0;
+             frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), x, y) > Arrived;
+             ++frames) {
+            AimPadAt(player->GetNodePosition(), x, y);
+            Frame();
+        }
+        touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+    }
+    // A tap on the on-foot HUD's action button (its zone gives key 7).
+    void TapActionButton() { Tap(int(ActionX), int(ActionY)); }
+};
 
 QuestStep* MeetTheSheriff() {
     return dynamic_cast<QuestStep*>(
@@ -107,10 +146,6 @@ TEST_F(GameDemoWalkTest, TheLookTurnsTheViewAndThePadRunsThePlayerToTheSheriffsD
     EXPECT_EQ(step->state, QuestStep::StateDone);
 }
 
-float DistanceTo(const Vec3& from, float x, float y) {
-    return std::hypot(x - from.x, y - from.y);
-}
-
 TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismountKeyEnds) {
     TouchManager* touches = TouchManager::GetInstance();
     ASSERT_NE(touches, nullptr);
@@ -157,35 +192,31 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
     game->OnKeyUp(DismountKey);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(player->IsRiding()) << "the dismount key gets the rider off";
+    // The get-off's end completes it: the rider's shadow is back on the ground.
+    ASSERT_NE(player->shadowModel, nullptr);
+    EXPECT_TRUE(player->shadowModel->visible) << "the shadow shows again on foot";
+    EXPECT_EQ(player->mountDummy, nullptr);
     glueKeyboardEnabled.store(0);
 }
 
 TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
-    GTEST_SKIP() << "the cover along the office's front is not offered since the town's people "
-                    "joined the level; to be found";
-    TouchManager* touches = TouchManager::GetInstance();
-    for (int i = 0; i < 30; ++i) Frame();
-    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
-    Frame();
-    for (int frames = 0; frames < MaxRunFrames &&
-                         DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY) > 0.6f;
-         ++frames) {
-        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY);
-        Frame();
+    // The start script's scene would end a cover it found: it is passed first, as the walk run
+    // does.
+    PassTheStartScene();
+    for (int i = 0; i < SceneFrames && gameplay->cinematic; ++i) Frame();
+    ASSERT_FALSE(gameplay->cinematic);
+    // A touch keeps the heading it set out on: one run to a point south of the cover, then a
+    // fresh touch north to the wall, which the player then faces.
+    for (const auto& [x, y] : {std::pair{BeforeWallX, SouthOfCoverY}, {BeforeWallX, BeforeWallY}}) {
+        RunPadTo(x, y);
+        for (int i = 0; i < 15; ++i) Frame();
     }
-    // A last short push turns the player to face the wall.
-    for (int i = 0; i < TurnFrames; ++i) {
-        AimPadAt(player->GetNodePosition(), BeforeWallX, BeforeWallY + 10.0f);
-        Frame();
-    }
-    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
-    for (int i = 0; i < 15; ++i) Frame();
-    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.6f);
+    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.0f);
+    EXPECT_GT(player->facingDir.y, FacingTheWall) << "the player faces the wall";
 
-    // The cover command, as the context button gives it (the demo's on-foot layout has no
-    // zone for that button).
+    // A tap on the action button, which offers the cover, takes it.
     ASSERT_NE(player->coverHint, nullptr) << "the wall ahead is offered as cover";
-    ASSERT_TRUE(player->TakeCover());
+    TapActionButton();
     ASSERT_EQ(player->GetMoveMode(), Actor::ModeCover);
     ASSERT_TRUE(player->enteringCover);
     const Vec3 from = player->preCoverPosition, to = player->coverPosition;
@@ -211,7 +242,8 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
     EXPECT_EQ(player->GetMoveMode(), Actor::ModeCover);
     EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f) << "idle in cover";
 
-    player->ExitCover(true);
+    // A second tap, which now offers to leave, leaves.
+    TapActionButton();
     for (int i = 0; i < 60 && player->GetMoveMode() == Actor::ModeCover; ++i) Frame();
     EXPECT_NE(player->GetMoveMode(), Actor::ModeCover) << "the exit leaves cover";
 }
