@@ -1,6 +1,7 @@
 #include "sound/MusicManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StreamStrings.h"
 #include "engine/core/System.h"
@@ -189,10 +190,12 @@ void MusicManager::EnterAction() {
     else
         currentTrack = None();
     state = Action;
+    LogPrintf("music: %s", ActionState);
 }
 
 void MusicManager::LeaveAction() {
     state = Exploration;
+    LogPrintf("music: %s", ExplorationState);
     if (!musicArray) return;
     if (musicArray->useActionChannel)
         SetMusicState(ExplorationState);

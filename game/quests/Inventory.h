@@ -201,6 +201,8 @@ public:
     // with more stacks than its capacity, is refused with a log line.
     void Save(WritableStream& stream);
     bool Load(Stream& stream);
+    // A log line of the coins and the stacks by name and count, as they are saved or restored.
+    void LogStacks(const char* what) const;
 
     // Shop prices ------------------------------------------------------------------------------
     void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }

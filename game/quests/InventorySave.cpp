@@ -27,6 +27,19 @@ ItemDef* FindItemNamed(const std::string& name) {
 
 } // namespace
 
+// What the bag holds, by name and count, as it is saved or restored: the demo's checks read it.
+void Inventory::LogStacks(const char* what) const {
+    std::string list;
+    for (const Entry& stack : stacks) {
+        const PooledString* name = stack.item ? stack.item->GetName() : nullptr;
+        list += ' ';
+        list += name ? name->c_str() : "?";
+        list += " x" + std::to_string(stack.owned);
+    }
+    LogPrintf("Inventory: %s %d coins, %d stacks:%s", what, int(coins), int(stacks.size()),
+              list.c_str());
+}
+
 void Inventory::Save(WritableStream& stream) {
     for (Entry& entry : entries) {
         UpdateFreeTimer(&entry);
@@ -43,6 +56,7 @@ void Inventory::Save(WritableStream& stream) {
         WriteStdString(stream, name ? std::string(name->c_str()) : std::string());
         WriteInt32(stream, stack.owned);
     }
+    LogStacks("saved");
 }
 
 bool Inventory::Load(Stream& stream) {
@@ -86,5 +100,6 @@ bool Inventory::Load(Stream& stream) {
         stacks[i].owned = NotNegative(units[i]);
     }
     ClearPendingItem();
+    LogStacks("restored");
     return true;
 }

@@ -562,12 +562,21 @@ void Quest::DrawMapMarker(float x, float y, float scale, bool compact) {
 
 int Quest::Save(WritableStream& stream) {
     WriteProgress(stream);
+    LogProgress("saved");
     return 1;
 }
 
 bool Quest::Load(Stream& stream) {
     DataReader in(stream, "a quest's progress");
-    return ReadProgress(in);
+    if (!ReadProgress(in)) return false;
+    LogProgress("restored");
+    return true;
+}
+
+void Quest::LogProgress(const char* what) const {
+    const PooledString* name = GetName();
+    LogPrintf("Quest: %s \"%s\" state %d, %d completions", what, name ? name->c_str() : "",
+              int(state), int(GetProgress().completions));
 }
 
 void Quest::WriteProgressRecord(WritableStream& stream, const Progress& progress) {

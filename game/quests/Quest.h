@@ -92,6 +92,8 @@ public:
     // Writes the progress record; 1.
     int Save(WritableStream& stream) override;
     bool Load(Stream& stream) override;
+    // A log line of the quest's name, state and completions as it is saved or restored.
+    void LogProgress(const char* what) const;
 
     // The fields of the progress record, which the linker records hold too.
     struct Progress {

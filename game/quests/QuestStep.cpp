@@ -218,10 +218,18 @@ uint32_t QuestStep::RecordSize() const {
     return size;
 }
 
+void QuestStep::LogState(const char* what) const {
+    static const char* const Names[] = {"inactive", "active", "done"};
+    const PooledString* name = GetName();
+    LogPrintf("Quest step: %s \"%s\" %s", what, name ? name->c_str() : "",
+              state >= StateInactive && state <= StateDone ? Names[state] : "?");
+}
+
 int QuestStep::Save(WritableStream& stream) {
     if (!IsSaved()) return 0;
     stream.Write(&state, sizeof state);
     for (QuestStepCondition* condition : conditions) condition->Save(stream);
+    LogState("saved");
     return 1;
 }
 
@@ -239,5 +247,6 @@ bool QuestStep::Load(Stream& stream) {
     size_t next = 0;
     for (QuestStepCondition* condition : conditions)
         for (QuestStepCounter* counter : condition->counters) counter->SetValue(values[next++]);
+    LogState("restored");
     return true;
 }

@@ -59,6 +59,8 @@ public:
     // The same record under the same condition; nothing changes when it is cut short or holds
     // a state outside 0..2.
     bool Load(Stream& stream) override;
+    // A log line of the step's name and state as it is saved or restored.
+    void LogState(const char* what) const;
 
     // An inactive step becomes active: its counters reset, the route, the collection list, the
     // quest started, its OnEnable event and objective; nothing for any other step.
