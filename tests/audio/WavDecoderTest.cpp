@@ -184,6 +184,28 @@ TEST(WavDecoder, MsAdpcmBlocksDecodeAsEncoded) {
     }
 }
 
+// The last block is padded to its full size: a seek inside an earlier block must still end the
+// sound at its last frame, not play the padding after it.
+TEST(WavDecoder, AnAdpcmSeekInsideABlockStillEndsAtTheLastFrame) {
+    constexpr int Channels = 1;
+    constexpr int BlockAlign = 256;
+    constexpr int Frames = 2 * 505 + 100;
+    constexpr int Start = 200;
+    const std::vector<int16_t> tone = Tone(Frames, Channels);
+    for (bool ima : {true, false}) {
+        SCOPED_TRACE(ima ? "IMA" : "MS");
+        const AdpcmEncoding encoding =
+            ima ? EncodeIma(tone, Channels, BlockAlign) : EncodeMsAdpcm(tone, Channels, BlockAlign);
+        WavPlayback wav(ima ? ImaFile(encoding, Channels, BlockAlign, Frames)
+                            : MsFile(encoding, Channels, BlockAlign, Frames));
+        ASSERT_EQ(wav.cursor->Seek(Start), 0);
+        const std::vector<int16_t> rest = wav.DecodeAll(1000);
+        EXPECT_EQ(rest, std::vector<int16_t>(encoding.decoded.begin() + Start,
+                                             encoding.decoded.begin() + Frames));
+        EXPECT_FALSE(wav.cursor->HasData());
+    }
+}
+
 TEST(WavDecoder, OnlyTheFirstAdpcmDataChunkPlaysAndNoFactPlaysNothing) {
     const AdpcmEncoding encoding = EncodeIma(Tone(2000, 1), 1, 256);
     WavPlayback twoChunks(WavWriter()
