@@ -1,0 +1,73 @@
+// A bought item's message over the inventory: its OK or the back key closes the message alone,
+// the inventory stays open under it, the same on every frame phase of the press.
+#include "game/quests/ItemDef.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiPage.h"
+#include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+#include "gui/menus/InventoryMenu.h"
+#include "gui/menus/Popup.h"
+#include "gui/menus/PopupElements.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t BackKey = 4;
+
+using GameInventoryMessageTest = DemoGameplayTest;
+
+// The message's visible close button.
+const GuiElement* VisibleCloseButton(const Popup& popup) {
+    if (!popup.GetPage()) return nullptr;
+    for (int32_t record : popup_elements::CloseButtons)
+        if (const GuiElement* button = popup.GetPage()->GetElement(record))
+            if (button->IsVisible()) return button;
+    return nullptr;
+}
+
+TEST_F(GameInventoryMessageTest, TheMessagesOkOrBackKeyLeavesTheInventoryOpen) {
+    enum Press { OkTap, BackKeyPress };
+    struct Case {
+        Press press;
+        int32_t framesBefore; // the press's phase against the game's steps
+        int32_t heldFrames;
+    };
+    const Case cases[] = {{OkTap, 0, 2}, {OkTap, 1, 2},        {OkTap, 2, 1},
+                          {OkTap, 1, 3}, {BackKeyPress, 0, 0}, {BackKeyPress, 1, 0}};
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    Popup* popup = Popup::GetInstance();
+    TouchManager* touches = TouchManager::GetInstance();
+    ItemDef hat;
+    hat.itemType = ItemDef::TypeOutfit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press " << c.press << ", after " << c.framesBefore
+                                        << " frames, held " << c.heldFrames);
+        gameplay->OpenEquipmentMenu();
+        for (int i = 0; i < 20; ++i) Frame();
+        ASSERT_EQ(menus->GetTopMenuId(), InventoryMenu::Id);
+        popup->ShowPurchaseShare(&hat);
+        for (int i = 0; i < 10 + c.framesBefore; ++i) Frame();
+        ASSERT_TRUE(popup->IsVisible());
+        if (c.press == OkTap) {
+            const auto* ok = dynamic_cast<const GuiButton*>(VisibleCloseButton(*popup));
+            ASSERT_NE(ok, nullptr);
+            const TouchRect& r = ok->GetTouchRect();
+            ASSERT_LT(r.left, r.right) << "the button has its size";
+            const auto x = int32_t((r.left + r.right) / 2), y = int32_t((r.top + r.bottom) / 2);
+            touches->PushTouchDown(0, x, y);
+            for (int i = 0; i < c.heldFrames; ++i) Frame();
+            touches->PushTouchUp(0, x, y);
+        } else {
+            game->OnKeyUp(BackKey);
+        }
+        for (int i = 0; i < 30; ++i) Frame();
+        EXPECT_FALSE(popup->IsVisible());
+        EXPECT_EQ(menus->GetTopMenuId(), InventoryMenu::Id);
+        menus->DoCloseAll();
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+}
+
+} // namespace
