@@ -33,6 +33,7 @@ public:
 class Place : public WorldObject, public InteractionComponent {
 public:
     Place() { Init(this, false); }
+    using InteractionComponent::Update;
     void Update(uint32_t elapsedMs) override {
         WorldObject::Update(elapsedMs);
         InteractionComponent::Update();
