@@ -106,9 +106,12 @@ std::string GamePopupServices::GetGameId() const {
     return GetConfiguredGameId();
 }
 
-void GamePopupServices::StepBehind(int32_t kind, int32_t /*stepMs*/) {
-    // The death scene goes on behind the revive list.
+void GamePopupServices::StepBehind(int32_t kind, int32_t stepMs) {
+    // The death scene goes on behind the revive list: its camera, the world and the HUD.
     if (kind != ReviveListKind) return;
+    if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance();
+        gameplay && gameplay->GetHudMode() == GS_GamePlay::HudDeathCamera)
+        gameplay->UpdateDeathCamera(stepMs);
     if (World* world = World::GetInstance()) world->Update(true);
     if (PlayerController* controller = PlayerController::GetInstance())
         controller->HandleHudTouches();

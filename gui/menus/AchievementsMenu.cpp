@@ -46,13 +46,14 @@ void AchievementsMenu::OnKey(int32_t direction) {
         if (c <= 5) s = std::min(s + Columns, Count - 1);
         break;
     case Left:
+        // Without a selection there is no column, so nothing to move or page from.
         if ((c >= 1 && c <= 5) || c > 6)
             --s;
-        else
+        else if (c == 0 || c == 6)
             pageRequest = -1;
         break;
     case Right:
-        if (s > Count - 2) break;
+        if (c < 0 || s > Count - 2) break;
         if (c == 5 || c == 11)
             pageRequest = 1;
         else

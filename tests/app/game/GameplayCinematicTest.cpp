@@ -389,6 +389,26 @@ TEST_F(GameplayCinematicTest, TheReviveOfferHoldsTheDeathCameraOnTheBodyUntilItC
     player->dying = false;
 }
 
+// While the revive offer holds the game, its steps keep the death scene going: the camera
+// turns round the body and the wait runs down to the death pose.
+TEST_F(GameplayCinematicTest, TheDeathSceneGoesOnBehindTheReviveOffer) {
+    gameplay->SetFocusTarget(nullptr);
+    player->dying = true;
+    Frame();
+    Popup* popup = Popup::GetInstance();
+    ASSERT_TRUE(popup && popup->IsVisible());
+    ASSERT_EQ(popup->GetKind(), Popup::KindList);
+    const float angle = gameplay->orbitAngle;
+    const int32_t wait = gameplay->deathTimerMs;
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(gameplay->orbitAngle, angle);
+    EXPECT_EQ(gameplay->deathTimerMs, wait - 10 * Game::NominalStepMs);
+    EXPECT_EQ(gameplay->deathPhase, 1) << "the offer is still open";
+    EXPECT_TRUE(popup->IsVisible());
+    popup->Close();
+    player->dying = false;
+}
+
 TEST_F(GameplayCinematicTest, ADepartingObjectLeavesTheMarksTheFocusAndTheKiller) {
     auto* stranger = new Player();
     gameplay->SetFocusTarget(stranger);

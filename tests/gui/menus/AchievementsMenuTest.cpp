@@ -120,6 +120,7 @@ TEST_F(AchievementsMenuTest, EntryBuildsTheCellsAndShowsTheFirst) {
 }
 
 TEST_F(AchievementsMenuTest, KeysMoveWithinAPage) {
+    // From no selection (-1) there is no column: only down finds one, on the first row.
     struct Case {
         int32_t from, direction, to, pageRequest;
     } cases[] = {
@@ -129,6 +130,8 @@ TEST_F(AchievementsMenuTest, KeysMoveWithinAPage) {
         {8, AchievementsMenu::Up, 2, 0},      {3, AchievementsMenu::Up, 3, 0},
         {6, AchievementsMenu::Left, 6, -1},   {11, AchievementsMenu::Right, 11, 1},
         {7, AchievementsMenu::Left, 6, 0},    {14, 0, 14, 0},
+        {-1, AchievementsMenu::Left, -1, 0},  {-1, AchievementsMenu::Right, -1, 0},
+        {-1, AchievementsMenu::Up, -1, 0},    {-1, AchievementsMenu::Down, 5, 0},
     };
     for (const Case& c : cases) {
         AchievementsMenu::keySelection = c.from;
@@ -156,6 +159,27 @@ TEST_F(AchievementsMenuTest, EdgeKeysTurnThePageAndLandOnTheOppositeEdge) {
     EXPECT_EQ(Browser().GetGrid()->GetPage(), 0);
     EXPECT_EQ(CellFrame(5, 3), AchievementsMenu::SelectedCellFrame);
     EXPECT_EQ(CellFrame(12, 3), AchievementsMenu::CellFrame);
+}
+
+// Without a key selection there is no column: sideways keys neither move nor turn the page,
+// so in touch mode a key never scrolls the grid or brings up details.
+TEST_F(AchievementsMenuTest, SidewaysKeysWithoutASelectionDoNothing) {
+    bed.services->inputMode = 1;
+    bed.Step();
+    Keys({68, 68, 68, 68, 68, 68}); // on to the second page
+    ASSERT_EQ(Browser().GetGrid()->GetPage(), 1);
+    bed.services->inputMode = 0; // the keyboard goes: the selection is cleared
+    bed.Step();
+    bed.Step();
+    ASSERT_EQ(AchievementsMenu::keySelection, AchievementsMenu::NoSelection);
+    const int32_t shown = Browser().GetShownIndex();
+    for (int32_t key : {65, 68}) {
+        Keys({key});
+        EXPECT_EQ(Browser().GetGrid()->GetPage(), 1) << key;
+        EXPECT_EQ(AchievementsMenu::pageRequest, 0) << key;
+        EXPECT_EQ(AchievementsMenu::keySelection, AchievementsMenu::NoSelection) << key;
+        EXPECT_EQ(Browser().GetShownIndex(), shown) << key;
+    }
 }
 
 TEST_F(AchievementsMenuTest, ARestingKeySelectionKeepsItsDetailsBetweenFrames) {
