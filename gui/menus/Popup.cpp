@@ -15,6 +15,7 @@
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/menus/InterfaceTracking.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "gui/menus/PopupElements.h"
 #include "gui/menus/PopupServices.h"
@@ -320,6 +321,10 @@ int32_t Popup::Update(int32_t stepMs) {
     lastStepMs = stepMs;
     services.StepBehind(kind, stepMs);
     InterfaceManager* menus = InterfaceManager::GetInstance();
+    // The menus stand still under the popup, all but the inventory's item preview.
+    if (menus && menus->GetTopMenuId() == InventoryMenuType)
+        if (InventoryMenu* inventory = menus->Find<InventoryMenu>())
+            inventory->AdvancePreview(float(stepMs));
     if (menus) menus->ClearEvents();
     if (page) page->Update(stepMs, 0, 0);
 

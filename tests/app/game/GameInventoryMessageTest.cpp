@@ -8,6 +8,7 @@
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/PopupElements.h"
+#include "scene/animation/AnimatedModelInstance.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,46 @@ TEST_F(GameInventoryMessageTest, TheMessagesOkOrBackKeyLeavesTheInventoryOpen) {
         menus->DoCloseAll();
         for (int i = 0; i < 5; ++i) Frame();
     }
+}
+
+// Behind a popup the menus stand still, but the inventory's item preview keeps playing.
+TEST_F(GameInventoryMessageTest, TheItemPreviewPlaysOnBehindAMessage) {
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    Popup* popup = Popup::GetInstance();
+    gameplay->OpenEquipmentMenu();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), InventoryMenu::Id);
+    InventoryMenu* inventory = menus->Find<InventoryMenu>();
+    ASSERT_NE(inventory, nullptr);
+    // A looping animated item, as the item lists select one.
+    ItemDef horse;
+    horse.modelName = PooledString("horse.zor");
+    horse.animationName = PooledString("horse_idle.anim");
+    horse.animationLoops = true;
+    horse.animationSpeed = 1.0f;
+    ASSERT_NE(inventory->tab, InventoryMenu::ClothesTab);
+    inventory->selection = 0;
+    inventory->SetPreviewItem(&horse);
+    inventory->BuildPreviewModel();
+    AnimatedModelInstance* preview = inventory->previewModel;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->player, nullptr);
+    Frame();
+    const int32_t inMenu = preview->player->time;
+    ASSERT_GT(inMenu, 0) << "the menu plays the preview";
+    ItemDef hat;
+    hat.itemType = ItemDef::TypeOutfit;
+    popup->ShowPurchaseShare(&hat);
+    Frame();
+    ASSERT_TRUE(popup->IsVisible());
+    ASSERT_TRUE(preview->player->playing && !preview->player->finished);
+    const int32_t before = preview->player->time;
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(inventory->previewModel, preview);
+    EXPECT_GT(preview->player->time, before);
+    menus->DoCloseAll();
+    for (int i = 0; i < 5; ++i) Frame();
 }
 
 } // namespace
