@@ -117,7 +117,9 @@ void InventoryMenu::RebuildItemList() {
             if (records[i].item && (tab != BagTab || records[i].owned > 0))
                 list.push_back({int32_t(i), &records[i]});
     }
-    std::sort(list.begin(), list.end(), [](const ListEntry& a, const ListEntry& b) {
+    // The shop order is not a strict weak order (coin and cash prices can form a circle), which
+    // std::sort may answer by reading past the list; a merge sort stays within it.
+    std::stable_sort(list.begin(), list.end(), [](const ListEntry& a, const ListEntry& b) {
         return ShopOrder(*a.record->item, *b.record->item);
     });
     // 6. The tab's content.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -152,6 +153,27 @@ TEST_F(InventoryMenuTest, TheListStandsInShopOrderAndEnteringSelectsTheFirstCard
     shop.bed.Step();
     EXPECT_EQ(shop.Texts(Menu7::Title).size(), 1u);
     EXPECT_EQ(shop.Texts(Menu7::NameLine).size(), 1u);
+}
+
+// Coins and cash compare in a circle (x before y by coins, y before z and z before x by cash):
+// a long shelf of such items still lists each item once.
+TEST_F(InventoryMenuTest, AShelfWhosePricesCompareInACircleListsEveryItemOnce) {
+    constexpr int32_t Rounds = 40;
+    for (int32_t i = 0; i < Rounds; ++i) {
+        for (const int32_t coins : {5, 10, 0}) {
+            const int32_t cash = coins == 5 ? 10 : coins == 10 ? 0 : 5;
+            ItemDef& item = shop.Item(ItemDef::TypeConsumable, 0, coins, cash);
+            item.level = coins == 10 ? 2 : 1;
+            item.shopOrder = 1;
+        }
+    }
+    shop.Start();
+    shop.Open(Menu7::ConsumablesTab);
+    std::vector<int32_t> values = shop.CardValues();
+    std::sort(values.begin(), values.end());
+    std::vector<int32_t> every(3 * Rounds);
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(values, every);
 }
 
 TEST_F(InventoryMenuTest, AnUnownedItemAboveTheLevelIsLockedOnTheEquipmentShelvesOnly) {
