@@ -257,6 +257,10 @@ void GuiLevel::GetSpriteInfo(int32_t r, int32_t* index, int32_t* frame, int32_t*
     GetPosition(r, x, y);
 }
 
+GlesSprite* GuiLevel::GetRecordSprite(int32_t r) const {
+    return BankSprite(GetWord(r, SpriteWord));
+}
+
 void GuiLevel::GetPosition(int32_t r, int32_t* x, int32_t* y) const {
     *x = Half(GetWord(r, XWord));
     *y = Half(GetWord(r, YWord));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class GlesSprite;
 class SpriteTween;
 struct TextLayout;
 class Stream;
@@ -94,6 +95,8 @@ public:
     void GetSpriteInfo(int32_t record, int32_t* index, int32_t* frame, int32_t* x,
                        int32_t* y) const;
     void GetPosition(int32_t record, int32_t* x, int32_t* y) const;
+    // The sprite-bank sprite that the record's sprite word names, or null.
+    GlesSprite* GetRecordSprite(int32_t record) const;
     SpriteTween* GetTween(int32_t record) const;
     int32_t GetTweenCount() const { return static_cast<int32_t>(tweens.size()); }
 

@@ -21,6 +21,8 @@
 #include "game/script/EntityScriptHooks.h"
 #include "gui/Font.h"
 #include "gui/GlesSprite.h"
+#include "gui/GuiLevel.h"
+#include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/SpriteAnimPlayer.h"
 #include "gui/SpriteBank.h"
@@ -52,6 +54,8 @@ constexpr const char* NoLinkerName = "none";
 
 // The map marker: sprite bank entry, frames, and the label's font, colour and place.
 constexpr int32_t MarkerSpriteEntry = 1;
+// The animated icon plays on the sprite that this record of the first HUD layout names.
+constexpr int32_t MarkerIconRecord = 20;
 constexpr int32_t MarkerBackgroundBase = 211;
 constexpr int32_t LockedBackgroundFrame = 188;
 constexpr int32_t DayIconFrame = 75;
@@ -113,6 +117,12 @@ bool BoolOf(const Entity& owner, const char* key) {
 int32_t IntOf(const Entity& owner, const char* key, int32_t value = 0) {
     owner.GetIntProperty(PooledString(key), value);
     return value;
+}
+
+GlesSprite* MarkerIconSprite() {
+    const GuiLevelManager* layouts = GuiLevelManager::GetInstance();
+    const GuiLevel* hud = layouts ? layouts->GetLevel(0) : nullptr;
+    return hud ? hud->GetRecordSprite(MarkerIconRecord) : nullptr;
 }
 
 void ClearProjectiles() {
@@ -184,7 +194,7 @@ void Quest::LoadProperties() {
     }
 
     // The marker plays no animation until an icon sets one.
-    markerAnim = std::make_unique<SpriteAnimPlayer>();
+    markerAnim = std::make_unique<SpriteAnimPlayer>(MarkerIconSprite());
     markerAnim->SetAnim(-1, true);
 
     switch (type) {

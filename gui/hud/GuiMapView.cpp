@@ -29,7 +29,7 @@
 namespace {
 
 // The HUD layout record whose word names the marker sprite (that bank entry minus one).
-constexpr int32_t MarkerSpriteRecord = 20, MarkerSpriteWord = 5;
+constexpr int32_t MarkerSpriteRecord = 20;
 constexpr uint32_t Centred = 0x80;
 constexpr float Pi = 3.14159265358979f;
 
@@ -96,11 +96,9 @@ Sprite* GuiMapView::MapSprite() {
 }
 
 Sprite* GuiMapView::MarkerSprite() {
-    const SpriteBank* bank = SpriteBank::GetInstance();
     const GuiLevelManager* layouts = GuiLevelManager::GetInstance();
     const GuiLevel* hud = layouts ? layouts->GetLevel(0) : nullptr;
-    if (!bank || !hud) return nullptr;
-    return bank->GetSprite(hud->GetWord(MarkerSpriteRecord, MarkerSpriteWord) + 1);
+    return hud ? hud->GetRecordSprite(MarkerSpriteRecord) : nullptr;
 }
 
 float GuiMapView::LevelWidth() {
