@@ -35,6 +35,15 @@ protected:
         return *found;
     }
 
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    // The player stands at the place, at rest, facing as he did.
+    void Place(const Vec3& at) {
+        player->SetTransform(at, *player->GetRotation(), player->GetScale());
+        player->ResetMotion();
+    }
+
     GS_GamePlay* gameplay = nullptr;
     Player* player = nullptr;
 };

@@ -38,9 +38,6 @@ protected:
         if (projectiles) projectiles->ClearAll();
         DemoGameplayTest::TearDown();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     // The misses the achievements file on disk holds, or -1 without a readable file.
     int32_t MissesOnDisk() const {
         KeyValueTable table(AchievementManager::FileName);

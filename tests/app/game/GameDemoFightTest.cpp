@@ -48,13 +48,6 @@ protected:
         for (int i = 0; i < MusicManager::StartDelaySteps + 1; ++i) Frame();
     }
     static Npc* Character(const char* name) { return dynamic_cast<Npc*>(Named(name)); }
-    void Place(const Vec3& at) {
-        player->SetTransform(at, *player->GetRotation(), player->GetScale());
-        player->ResetMotion();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     // Beside the object, whose interaction the frames elect, the use button.
     void UseBeside(Entity* object) {
         const auto* character = dynamic_cast<Actor*>(object);

@@ -39,13 +39,6 @@ protected:
         horse = dynamic_cast<Vehicle*>(Named("RiderHorse"));
         ASSERT_TRUE(rider && horse);
     }
-    void Place(const Vec3& at) {
-        player->SetTransform(at, *player->GetRotation(), player->GetScale());
-        player->ResetMotion();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     static int16_t Label(const Actor& who) {
         return who.currentState ? who.currentState->stateLabel : int16_t(-1);
     }

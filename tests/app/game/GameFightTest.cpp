@@ -38,9 +38,6 @@ protected:
         projectiles = ProjectilePool::GetInstance();
         ASSERT_NE(projectiles, nullptr);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     void Ride() {
         controller->MountVehicle(horse, false);
         Frame();
