@@ -417,6 +417,30 @@ TEST_F(AICharacterCombatTest, TheTeleportEndsOnTheFirstFrameAtAThousandMilliseco
     npc.ai.coverPoint = nullptr;
 }
 
+TEST(AICharacterCombat, TheTeleportEndsStandingThoughItsStateHoldsOn) {
+    GroundLevel level{FlatGround()};
+    // The teleport's state (action 89) holds on (0x800) until something forces it out.
+    MoveMachine machine(
+        true, true, {MoveState("Teleport", {{"StateLabel", 89}, {"navigationActionList", 12}})});
+    MoveNpc npc(machine);
+    npc.Place({0.0f, 0.0f, 0.0f}, South);
+    const Vec3 normal{0.0f, 1.0f, 0.0f};
+    CoverSegment point;
+    point.position = {4.0f, 4.0f, 0.0f};
+    point.normal = &normal;
+    npc.ai.coverPoint = &point;
+    npc.SetMoveAction(AICharacter::MoveTeleport);
+    npc.UpdateMoveAction();
+    ASSERT_STREQ(npc.StateName(), "Teleport");
+    ASSERT_TRUE(npc.currentState->Has(ActorStateDef::NotInterruptible));
+    npc.teleportElapsedMs = 1000; // the NPC's teleport movement
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(npc.moveActionDone);
+    EXPECT_STREQ(npc.StateName(), "Idle");
+    EXPECT_FALSE(npc.forceStateChange);
+    npc.ai.coverPoint = nullptr;
+}
+
 } // namespace
 
 namespace {
