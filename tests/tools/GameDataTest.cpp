@@ -533,14 +533,15 @@ TEST(GameData, TheFirstLevelLoads) {
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
-    // job with its linker, step and the bandits' camp; the store's seven items.
-    EXPECT_EQ(scene.entities.GetCount(), 104u);
+    // job with its linker, step and the bandits' camp; the store's seven items; the death camera.
+    EXPECT_EQ(scene.entities.GetCount(), 105u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
     ASSERT_NE(scene.entities.FindById(148), nullptr);  // the cover at the office
     ASSERT_NE(scene.entities.FindById(1000), nullptr); // the store's revolver
     ASSERT_NE(scene.entities.FindById(1006), nullptr); // the store's pack of coins
+    ASSERT_NE(scene.entities.FindById(310), nullptr);  // the death camera
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));
