@@ -102,6 +102,16 @@ TEST_F(GameInventoryCardActionsTest, TheUpgradeButtonOpensTheWeaponsGridAndTheBa
         }
     }
     EXPECT_EQ(menu->upgradeSelection, InventoryMenu::NoSelection);
+    // The bars stand at their anchors beside the grid, one below the other.
+    constexpr int32_t BarAnchors[] = {13, 19, 25, 31, 37};
+    for (int32_t i = InventoryMenu::DamageBar; i <= InventoryMenu::ClipBar; ++i) {
+        SCOPED_TRACE(testing::Message() << "bar " << i);
+        const GuiElement* anchor = menu->GetElement(BarAnchors[i]);
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_GT(anchor->GetY(), 0);
+        EXPECT_EQ(menu->statBars[i].x, int32_t(2 * anchor->GetX()));
+        EXPECT_EQ(menu->statBars[i].y, int32_t(2 * anchor->GetY()));
+    }
 
     game->OnKeyUp(BackKey);
     Frames(10);
