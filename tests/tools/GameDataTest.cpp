@@ -314,11 +314,13 @@ TEST(GameData, EveryHudControlRecordShowsAPictureOfItsOwn) {
     }
     // The frames the HUD picks itself: the pad, the bars, the heart, the idle faces, the bag in
     // each language, the hit indicators after their record's frame, the stamina's cap, the
-    // crosshair, the arrows and the horse's exhausted and fresh animations.
+    // crosshair, the arrows, the action button's plain, take-cover and leave-cover faces and the
+    // horse's exhausted and fresh animations.
     InterfaceLevel onFoot;
     ASSERT_TRUE(LoadHudLayout("GUI_LEVEL1.LEVEL", &onFoot));
-    std::vector<int32_t> frames = {PadBaseFrame, PadKnobFrame, 150, 151, 152, 155, 156, 157,
-                                   52,           268,          111, 113, 170, 201, 154, 44};
+    std::vector<int32_t> frames = {PadBaseFrame, PadKnobFrame, 150, 151, 152, 155, 156,
+                                   157,          52,           268, 111, 113, 170, 201,
+                                   154,          44,           171, 86,  87};
     for (int32_t language = 0; language < 10; ++language) frames.push_back(257 + language);
     for (int32_t d = 1; d <= 4; ++d)
         frames.push_back(onFoot.GetWord(HitIndicatorRecord, FrameWord) + d);
