@@ -72,7 +72,7 @@ public:
 
     // Every triangle the leaves hold has one slot, numbered in the order the leaves first meet
     // it, so that what a mesh keeps by slot for a leaf's triangles lies mostly side by side.
-    // By leaf entry: the triangle's slot and its flags, side by side for a walk reads both;
+    // By leaf entry: the triangle's slot and its flags, side by side, as a walk reads both;
     // reach by leaf entry. By slot: the triangle's record number.
     struct LeafEntry {
         uint32_t slot = 0;
