@@ -80,16 +80,17 @@ bool SameSide(float side, float third) {
 
 // The vertical segment test: the origin's (x, y) within the triangle seen from above (edges
 // included), and the plane's height there between the end and the origin.
-bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t, float& height) {
+bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t,
+                      const PreparedTriangle::Thirds& thirds, float& height) {
     const Vec3& o = walk.segment.origin;
     const Vec3& n = t.normal;
     if (!walk.segment.bothSides && Dot(n, walk.segment.direction) >= 0.0f) return false;
     if (n.z == 0.0f) return false;
     const Vec3& a = t.a;
     // Edges A->B, A->C and C->B, each against its third vertex.
-    if (!SameSide(t.ab.x * (o.y - a.y) - t.ab.y * (o.x - a.x), t.thirdAB) ||
-        !SameSide(t.ac.x * (o.y - a.y) - t.ac.y * (o.x - a.x), t.thirdAC) ||
-        !SameSide(t.cbX * (o.y - t.cY) - t.cbY * (o.x - t.cX), t.thirdCB))
+    if (!SameSide(t.ab.x * (o.y - a.y) - t.ab.y * (o.x - a.x), thirds.ab) ||
+        !SameSide(t.ac.x * (o.y - a.y) - t.ac.y * (o.x - a.x), thirds.ac) ||
+        !SameSide(t.cbX * (o.y - t.cY) - t.cbY * (o.x - t.cX), thirds.cb))
         return false;
     height = a.z + (n.x * (a.x - o.x) + n.y * (a.y - o.y)) / n.z;
     return walk.end.z <= height && height <= o.z;
@@ -255,6 +256,7 @@ void CollisionGeometry::ComputeLocalBounds() {
 void CollisionGeometry::RebuildTree() {
     root.Clear();
     preparedTriangles.clear();
+    preparedThirds.clear();
     slotStamps.clear();
     flat.Clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
@@ -279,9 +281,11 @@ void CollisionGeometry::RebuildTree() {
         reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
     flat.Build(root, triangleRecords.data(), reaches);
     preparedTriangles.reserve(flat.SlotRecords().size());
+    preparedThirds.reserve(flat.SlotRecords().size());
     for (const uint32_t record : flat.SlotRecords()) {
         const CollisionTriangle& t = triangleRecords[record];
         preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
+        preparedThirds.push_back(PreparedTriangle::ThirdsOf(*t.vertexA, *t.vertexB, *t.vertexC));
     }
     slotStamps.assign(flat.SlotRecords().size(), 0); // every triangle starts unvisited
 }
@@ -387,7 +391,7 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
             float d = nearest;
             if (walk.vertical) {
                 float h = 0.0f;
-                if (!VerticalTriangle(walk, prepared, h)) return false;
+                if (!VerticalTriangle(walk, prepared, preparedThirds[slot], h)) return false;
                 p = {s.origin.x, s.origin.y, h};
                 d = (s.origin.z - h) * (s.origin.z - h);
                 if (!(d < nearest)) return false;

@@ -91,6 +91,7 @@ private:
     // Made with the tree: the tree laid out for the walks, and by its slots (FlatTriangleTree)
     // each triangle's prepared terms and the stamp of the last walk that tested it.
     std::vector<PreparedTriangle> preparedTriangles;
+    std::vector<PreparedTriangle::Thirds> preparedThirds;
     mutable std::vector<uint32_t> slotStamps;
     TriangleTreeNode root;
     FlatTriangleTree flat;
