@@ -1,5 +1,5 @@
-// The gameplay HUD's step (the on-foot layout's animations and the notification banner) and its
-// drawing over the scene, which the player controller does.
+// The gameplay HUD's step (the notification banner; the player controller advances its own
+// layout's animations) and its drawing over the scene, which the player controller does.
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
@@ -7,22 +7,14 @@
 #include "game/objects/MapRoutes.h"
 #include "game/objects/RaceDef.h"
 #include "gui/GuiLevel.h"
-#include "gui/GuiLevelManager.h"
 #include "gui/HudNotificationQueue.h"
 #include "gui/hud/PlayerHud.h"
 
 namespace {
 
-// The on-foot layout, the first of the "gui" pack.
-constexpr int32_t OnFootLayout = 0;
 // Until the quest steps queue their objectives, the level's first one is this text.
 constexpr int32_t OpeningObjectiveText = 21;
 constexpr int16_t NoIcon = -1;
-
-GuiLevel* OnFootHud() {
-    GuiLevelManager* layouts = GuiLevelManager::GetInstance();
-    return layouts ? layouts->GetLevel(OnFootLayout) : nullptr;
-}
 
 const RaceDef* ShownRace() {
     const MapRoutes* routes = MapRoutes::GetInstance();
@@ -45,7 +37,6 @@ void GS_GamePlay::UpdateHudLayer() {
         openingObjectiveQueued = true;
         banner->PushId(HudNotificationQueue::Objective, OpeningObjectiveText, NoIcon);
     }
-    if (GuiLevel* hud = OnFootHud()) hud->UpdateAnimations();
     const Game* game = Game::GetInstance();
     if (banner) banner->Update(game ? game->GetStepMs() : Game::NominalStepMs);
 }

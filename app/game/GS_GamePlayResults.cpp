@@ -6,7 +6,8 @@
 #include "gui/menus/Popup.h"
 
 void GS_GamePlay::ShowResultFollowUp() {
-    if (!followUpPopupRequested || questPanelActive) return;
+    // The prompt waits for a scene or a fade that the quest's end started, so as not to cover it.
+    if (!followUpPopupRequested || questPanelActive || cinematic || !IsFadeFinished()) return;
     InterfaceManager* menus = InterfaceManager::GetInstance();
     if (!menus || menus->GetTopMenuId() != InterfaceManager::NoMenu) return;
     if (const Popup* popup = Popup::GetInstance(); popup && popup->IsVisible()) return;

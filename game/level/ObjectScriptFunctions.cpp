@@ -12,6 +12,7 @@
 #include "game/objects/Trigger.h"
 #include "game/script/LuaManager.h"
 #include "game/script/ScriptArgs.h"
+#include "render/effects/TextureBase.h"
 #include "render/effects/TextureManager.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/graph/SceneNode.h"
@@ -325,10 +326,14 @@ int LoadEntityTextures(lua_State* state) {
     return 0;
 }
 
+// A script asks for a texture it is about to show: it goes to the GPU now, even while the
+// manager defers uploads.
 int LoadTexture(lua_State* state) {
     const char* name = GetTextArg(state, 1);
     TextureManager* textures = TextureManager::PeekInstance();
-    if (name && *name && textures) textures->GetTexture(PooledString(name), -1);
+    if (!name || !*name || !textures) return 0;
+    TextureBase* texture = textures->GetTexture(PooledString(name), -1);
+    if (texture && !texture->IsLoaded()) texture->Load();
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // Texture streaming in the demo level drawn on Mesa, driven by Game frames: each frame's render
 // starts with the texture manager's step, which unloads a texture nobody uses at once and one
 // without mip levels that has not been drawn for more than 400 frames, while the textures the
-// level draws stay loaded.
+// level draws stay loaded; a texture a level script asks for is uploaded at once.
 #include "engine/core/System.h"
+#include "game/script/LuaManager.h"
 #include "render/driver/Renderer.h"
 #include "render/effects/TextureBase.h"
 #include "render/effects/TextureManager.h"
@@ -74,4 +75,28 @@ TEST_F(GameTextureStreamingTest, TheFramesStepUnloadsUnusedAndLongIdleTextures) 
     EXPECT_TRUE(drawn->IsLoaded());
     EXPECT_GT(drawn->lastUsed, heldSince + IdleFrames);
     held->useCount -= 1;
+}
+
+// A level script asks for a texture it is about to show: it is on the GPU when the call
+// returns, although the game otherwise defers uploads; a second call changes nothing.
+TEST_F(GameTextureStreamingTest, ALevelScriptsLoadTextureUploadsTheTextureAtOnce) {
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    ASSERT_GT(RunToPlay(true), 0);
+    TextureManager* textures = TextureManager::GetInstance();
+    ASSERT_TRUE(textures->IsDeferredUpload());
+    LuaManager* host = World::GetInstance()->GetLuaHost();
+    ASSERT_NE(host, nullptr);
+    // Known to the manager but not uploaded, as a deferred request leaves it.
+    TextureBase* texture = textures->GetTexture(PooledString("mip_colours.dds"), -1);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_FALSE(texture->IsLoaded());
+
+    ASSERT_TRUE(host->RunChunk("LoadTexture('mip_colours.dds')", "test"));
+    EXPECT_TRUE(texture->IsLoaded());
+    ASSERT_TRUE(host->RunChunk("LoadTexture('mip_colours.dds')", "test"));
+    EXPECT_TRUE(texture->IsLoaded());
+    EXPECT_EQ(textures->GetTexture(PooledString("mip_colours.dds"), -1), texture);
+    // A name the game's folders do not hold, or no name, loads nothing and fails nothing.
+    ASSERT_TRUE(
+        host->RunChunk("LoadTexture('no_such_texture.dds') LoadTexture('') LoadTexture()", "test"));
 }

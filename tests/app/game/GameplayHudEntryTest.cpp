@@ -140,6 +140,36 @@ TEST_F(GameplayHudEntryTest, TheLayoutsTweensRunOnWhileADialogHoldsTheHud) {
     gameplay->HideMessage();
 }
 
+TEST_F(GameplayHudEntryTest, AStepOfPlayAdvancesTheOnFootHudsAnimationsByOneTick) {
+    // A held animation counts one tick in its record at each update: a step of play with the
+    // on-foot layout up must count one, not one for the player's HUD and one for the gameplay's.
+    GuiLevel* onFoot = GuiLevelManager::GetInstance()->GetLevel(0);
+    PlayerController* controller = PlayerController::GetInstance();
+    ASSERT_NE(onFoot, nullptr);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->hudLayout, onFoot);
+    // The opening scene's title, dialog and cinematic hold the HUD until they are passed.
+    PassTheStartScene();
+    const auto inPlay = [&] {
+        return gameplay->GetHudMode() == GS_GamePlay::HudPlaying && !gameplay->cinematic;
+    };
+    for (int frame = 0; frame < 200 && !inPlay(); ++frame) Frame();
+    ASSERT_TRUE(inPlay());
+    constexpr int32_t Indicators = 1; // a sprite record the player's HUD draws itself
+    ASSERT_EQ(onFoot->GetType(Indicators), GuiLevel::SpriteRecordType);
+    onFoot->SetWord(Indicators, GuiLevel::AnimWord, GuiLevel::HoldLastFlag);
+    onFoot->SetWord(Indicators, GuiLevel::FrameWord, 0);
+    onFoot->SetWord(Indicators, GuiLevel::TicksWord, 0);
+    for (int16_t step = 1; step <= 4; ++step) {
+        Frame();
+        ASSERT_TRUE(inPlay());
+        ASSERT_FALSE(gameplay->tutorialShowing);
+        EXPECT_EQ(onFoot->GetWord(Indicators, GuiLevel::TicksWord), step);
+    }
+    EXPECT_EQ(onFoot->GetWord(Indicators, GuiLevel::FinishedWord), 1);
+    onFoot->RestoreAll();
+}
+
 TEST_F(GameplayHudEntryTest, ARaceStartsCountdownShowsThroughTheCinematicThatHidesTheHud) {
     RaceDef race;
     race.racers.push_back({});

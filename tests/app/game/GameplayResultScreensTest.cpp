@@ -30,6 +30,12 @@ protected:
         // The level's start script holds the level-up screen back: it is over here.
         World::GetInstance()->GetLuaHost()->StopAllThreads();
     }
+    // The level's opening scene and its fade-in are over, as the prompt waits for both.
+    void EndOpeningSceneAndFade() {
+        gameplay->SetCinematic(false, false, false);
+        for (int frame = 0; frame < 50 && !gameplay->IsFadeFinished(); ++frame) Frame();
+        ASSERT_TRUE(gameplay->IsFadeFinished());
+    }
     void TearDown() override {
         gameplay->questPanelLinker = nullptr;
         DemoGameTest::TearDown();
@@ -61,6 +67,7 @@ TEST_F(GameplayResultScreensTest, TheScreensReadTheQuestPanelAndThePlayer) {
 }
 
 TEST_F(GameplayResultScreensTest, TheFollowUpPromptWaitsForTheMenusToClose) {
+    EndOpeningSceneAndFade();
     gameplay->missionsCompleted = 3;
     gameplay->promptOnOddMissions = 1;
     gameplay->followUpPopupRequested = true;
@@ -77,7 +84,39 @@ TEST_F(GameplayResultScreensTest, TheFollowUpPromptWaitsForTheMenusToClose) {
     popup->Close();
 }
 
+TEST_F(GameplayResultScreensTest, TheFollowUpPromptWaitsForACinematicAndAFadeToEnd) {
+    struct Case {
+        const char* holding;
+        bool cinematic;
+        int32_t fadeMs;
+    } cases[] = {
+        {"a cinematic", true, 0},
+        {"a fade", false, 1000},
+    };
+    EndOpeningSceneAndFade();
+    Frame();
+    ASSERT_FALSE(popup->IsVisible());
+    for (const Case& c : cases) {
+        gameplay->missionsCompleted = 3;
+        gameplay->promptOnOddMissions = 1;
+        gameplay->followUpPopupRequested = true;
+        if (c.cinematic) gameplay->SetCinematic(true, false, false);
+        if (c.fadeMs > 0) gameplay->StartFade(GS_GamePlay::FadeIn, c.fadeMs, 1.0f);
+        Frame();
+        EXPECT_FALSE(popup->IsVisible()) << c.holding;
+        EXPECT_TRUE(gameplay->followUpPopupRequested) << c.holding;
+        if (c.cinematic) gameplay->SetCinematic(false, false, false);
+        for (int frame = 0; frame < 50 && !gameplay->IsFadeFinished(); ++frame) Frame();
+        Frame();
+        ASSERT_TRUE(popup->IsVisible()) << c.holding;
+        EXPECT_EQ(popup->GetKind(), Popup::KindPushNotifications);
+        EXPECT_FALSE(gameplay->followUpPopupRequested);
+        popup->Close();
+    }
+}
+
 TEST_F(GameplayResultScreensTest, EveryFourthQuestAsksForARatingInTheStockBuild) {
+    EndOpeningSceneAndFade();
     gameplay->missionsCompleted = 4;
     gameplay->promptEveryFourthMission = 1;
     gameplay->promptOnOddMissions = 1;
