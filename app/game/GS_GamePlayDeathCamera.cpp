@@ -3,7 +3,7 @@
 #include "app/game/GS_GamePlay.h"
 
 #include "app/game/Game.h"
-#include "engine/core/Matrix4.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextTable.h"
 #include "game/ai/AICharacter.h"
@@ -27,7 +27,6 @@
 namespace {
 
 using collision::Add;
-using collision::Cross;
 using collision::Length;
 using collision::Scale;
 using collision::Sub;
@@ -51,6 +50,7 @@ constexpr float SmoothTake = 0.1f;
 constexpr float NearlySame = 0.998f;
 constexpr float NearlyOpposite = -0.9999f;
 constexpr float TinyLength = 1e-6f;
+constexpr Vec3 WorldUp{0.0f, 0.0f, 1.0f};
 constexpr int32_t CameraBlendMs = 500;
 constexpr float CameraWeight = 1.0f;
 constexpr float ContinueHealth = 1.0f;
@@ -66,11 +66,6 @@ Vec3 PositionOf(const Entity* entity) {
     return p ? *p : Vec3{};
 }
 
-// v over its length; a zero vector stays zero.
-Vec3 Unit(const Vec3& v) {
-    const float length = Length(v);
-    return length > TinyLength ? Scale(v, 1.0f / length) : v;
-}
 float QuatDot(const Quat& a, const Quat& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
@@ -78,20 +73,12 @@ Quat Mix(const Quat& a, float wa, const Quat& b, float wb) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
-// The camera rotation looking along the unit u, with a level horizon.
+// The camera rotation looking along the unit u, with a level horizon: a look rotation as the
+// cameras take it, its y axis back toward the eye.
 Quat LookRotation(const Vec3& u) {
-    const Vec3 side = Unit(Vec3{u.y, -u.x, 0.0f});
-    const Vec3 up = Unit(Cross(side, u));
-    Matrix4 m;
-    const Vec3 rows[3] = {side, u, up};
-    for (int32_t i = 0; i < 3; ++i) {
-        m.m[4 * i] = rows[i].x;
-        m.m[4 * i + 1] = rows[i].y;
-        m.m[4 * i + 2] = rows[i].z;
-    }
     Quat q;
-    QuaternionFromMatrix(q, m);
-    return {-q.x, -q.y, -q.z, q.w};
+    QuaternionLookRotation(q, u, WorldUp);
+    return q;
 }
 
 // Most of the way from previous to next, so that the turn toward the killer eases in.

@@ -105,6 +105,9 @@ void GS_GamePlay::RunStep() {
     if (World* world = World::GetInstance()) world->logicStepMs = StepMs();
     // What the host's billing reported since the last step: lists, then purchases.
     if (IAPCatalogue* catalogue = IAPCatalogue::GetInstance()) catalogue->OnItemListReceived();
+    // A purchase's coin change fades on the HUD that the menus and popups draw under them.
+    if (PlayerController* controller = PlayerController::GetInstance())
+        controller->AdvanceCoinChange(StepMs());
     if (UpdateStoreOrPopup()) return;
     if (CheckVersionOnce()) return;
     if (AchievementManager* achievements = AchievementManager::GetInstance()) {

@@ -1,6 +1,8 @@
 #include "app/game/GS_GamePlay.h"
 
+#include "engine/core/Log.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
@@ -26,22 +28,31 @@ void GS_GamePlay::OnPricesEvent(game::common::EventPtr event) {
 
     Inventory* inventory = Inventory::GetInstance();
     bool anyPromotion = false;
+    int32_t priced = 0;
+    int32_t onSale = 0;
     for (const PriceItem& price : prices) {
         if (!inventory) break;
         if (price.id == UpgradeItemId) {
             inventory->SetUpgradeBasePrice(price.currentPrice);
             continue;
         }
-        Inventory::ShopEntry* entry = inventory->FindShopEntry(price.id);
-        if (!entry) continue;
+        // The shop's cards show the definition's prices.
+        ItemDef* item = inventory->FindPricedItem(price.id);
+        if (!item) continue;
         const bool coins = price.priceType == PriceItem::Coins;
-        entry->coinPrice = coins ? price.currentPrice : 0;
-        entry->cashPrice = coins ? 0 : price.currentPrice;
-        entry->discountPercent = static_cast<int32_t>(price.discount * PercentPerFraction);
+        item->coinPrice = coins ? price.currentPrice : 0;
+        item->cashPrice = coins ? 0 : price.currentPrice;
+        item->discount = price.discount * PercentPerFraction;
+        ++priced;
         std::vector<Promotion> promotions;
         pricing->GetActivePromotionsForItem(price.id, promotions);
-        if (!promotions.empty()) anyPromotion = true;
+        if (!promotions.empty()) {
+            anyPromotion = true;
+            ++onSale;
+        }
     }
+    LogPrintf("GS_GamePlay: shop prices of %d items from the %s, %d on sale\n", priced,
+              fromServer ? "pricing service" : "pricing cache", onSale);
     // Prices from the cache are no news to announce.
     if (anyPromotion && fromServer)
         if (Popup* popup = Popup::GetInstance()) popup->ShowKind8();

@@ -209,7 +209,11 @@ int32_t AICharacter::PrepareAttack() {
         const int32_t remembered = stateIndex;
         if (!TriggerControllerEvent(aimedShot ? EventAim : EventFire)) return 1;
         attackState = currentState;
+        // The cover's aiming and firing states hold on: only a forced change leaves them.
+        const bool held = forceStateChange;
+        forceStateChange = true;
         SetState(remembered, true);
+        forceStateChange = held;
         return -1;
     }
     if (ai_steering::Mount(*this)) {

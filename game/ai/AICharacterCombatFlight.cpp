@@ -123,8 +123,12 @@ bool AICharacter::UpdateTeleport() {
     if (teleportElapsedMs <= TeleportLastMs) return true;
     ai.coverPath.clear();
     ai.coverPathIndex = 0;
+    // The teleport's state may hold on: the arrival forces the change to standing.
+    const bool held = forceStateChange;
+    forceStateChange = true;
     PlayAction(ActionIdle);
     SetMoveAction(MoveStand);
+    forceStateChange = held;
     moveActionDone = true;
     if (IsEnabled()) SetHidden(false);
     if (effects) {

@@ -259,7 +259,8 @@ bool Walk(AICharacter& c) {
                 c.moveState = c.ResolveState(walkState);
             } else {
                 c.moveActionDone = true;
-                // (The controller's queued cover points come with the danger behaviours.)
+                // Also between the points of a path to cover: a path given up on the way
+                // keeps its points, which would keep every later walk from stopping.
                 if (!FollowsNodePath(c) || c.goalKind == AICharacter::GoalTarget) c.StopMoving();
             }
         } else if (crossed) {

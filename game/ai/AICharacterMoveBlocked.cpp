@@ -85,7 +85,10 @@ void AICharacter::OnMoveBlocked(bool moveBlocked, bool hitObstacle) {
         blockedCount = 0;
         blocked = false;
     }
-    if (GetMoveMode() != ModeCrawl && IsMoveDetouring(moveAction) && obstacleTriangle.HoldsHit())
+    // The contact is the last blocked move's, which a free move keeps: only a move that was
+    // blocked or deflected now walks into the wall.
+    if ((moveBlocked || hitObstacle) && GetMoveMode() != ModeCrawl && IsMoveDetouring(moveAction) &&
+        obstacleTriangle.HoldsHit())
         DetourAroundWall(*this);
 }
 

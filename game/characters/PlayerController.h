@@ -294,8 +294,10 @@ public:
     float healthGaugeStart = 0.0f;
     int32_t healthGaugeAnimMs = 0;
     // The HUD's coin-change display, written by the inventory: the last change, how long it
-    // still shows and the second timer of a spend (its hold before it moves); both count down
-    // with the controller's steps.
+    // still shows and the second timer of a spend (its hold before it moves). Both count down
+    // with the game's steps, also while a menu or a popup holds the controller's own update:
+    // the menus draw the HUD under them.
+    void AdvanceCoinChange(int32_t stepMs);
     static constexpr int32_t CoinChangeShownMs = 2000;
     static constexpr int32_t CoinChangeHoldMs = 500;
     int32_t coinChangeValue = 0;

@@ -152,6 +152,11 @@ void PlayerController::UpdateCrosshairKick() {
     if (tween->GetAngle() > KickEndAngle) crosshairKick = false;
 }
 
+void PlayerController::AdvanceCoinChange(int32_t stepMs) {
+    coinChangeDisplayMs = std::max(0, coinChangeDisplayMs - stepMs);
+    coinChangeSecondMs = std::max(0, coinChangeSecondMs - stepMs);
+}
+
 void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     UpdateTargetGauge();
     const float share = std::min(1.0f, FadePerMs * static_cast<float>(stepMs));
@@ -174,8 +179,6 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
     msCounter += stepMs;
     if (xpGainElapsedMs < xpGainDisplayMs)
         xpGainElapsedMs = std::min(xpGainDisplayMs, xpGainElapsedMs + stepMs);
-    coinChangeDisplayMs = std::max(0, coinChangeDisplayMs - stepMs);
-    coinChangeSecondMs = std::max(0, coinChangeSecondMs - stepMs);
     if (lowHealthWarning) {
         const auto* player = dynamic_cast<const Player*>(GetControlledPlayer());
         const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;

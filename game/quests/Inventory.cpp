@@ -95,9 +95,10 @@ const Inventory::Entry* Inventory::FindFirstOfType(int32_t itemType) const {
     return nullptr;
 }
 
-Inventory::ShopEntry* Inventory::FindShopEntry(int32_t itemId) {
-    for (ShopEntry& entry : shop)
-        if (entry.itemId == itemId) return &entry;
+ItemDef* Inventory::FindPricedItem(int32_t pricingId) {
+    if (pricingId == 0) return nullptr;
+    for (const Entry& entry : entries)
+        if (entry.item && entry.item->dynamicPricingId == pricingId) return entry.item;
     return nullptr;
 }
 

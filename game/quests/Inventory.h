@@ -38,15 +38,6 @@ public:
     static constexpr int32_t DefaultSlotPrice = 250;
     static constexpr int32_t QuickBuyLayout = 37;
 
-    // What the shop asks for one item definition: a coin or a cash price, and the discount it
-    // shows.
-    struct ShopEntry {
-        int32_t itemId = 0;
-        int32_t coinPrice = 0;
-        int32_t cashPrice = 0;
-        int32_t discountPercent = 0;
-    };
-
     // An item definition and its units. Entries also carry the free-item timer: the stamp is
     // wall-clock milliseconds kept to 32 bits (compared by wrapping difference) and the time
     // left runs from the item's free period down to 0, when the item is free again. Stacks use
@@ -201,13 +192,14 @@ public:
     // with more stacks than its capacity, is refused with a log line.
     void Save(WritableStream& stream);
     bool Load(Stream& stream);
-    // A log line of the coins and the stacks by name and count, as they are saved or restored.
+    // A log line of the coins, the stacks by name and count and the cash, as they are saved or
+    // restored.
     void LogStacks(const char* what) const;
 
     // Shop prices ------------------------------------------------------------------------------
-    void AddShopEntry(const ShopEntry& entry) { shop.push_back(entry); }
-    // The entry of the item definition with this id, or null.
-    ShopEntry* FindShopEntry(int32_t itemId);
+    // The registered item definition that the dynamic-pricing service knows by this id, or null
+    // (0 is no id: definitions without one keep it).
+    ItemDef* FindPricedItem(int32_t pricingId);
     // The price of one added slot of the capacity upgrade; later ones grow from it.
     int32_t GetUpgradeBasePrice() const { return upgradeBasePrice; }
     void SetUpgradeBasePrice(int32_t price) { upgradeBasePrice = price; }
@@ -234,7 +226,6 @@ private:
     std::vector<Entry> stacks;
     std::vector<Entry> backupStacks;
     std::array<int32_t, AmmoTypeCount> ammoIndex;
-    std::vector<ShopEntry> shop;
     int32_t upgradeBasePrice = DefaultSlotPrice;
     int32_t capacity = StartCapacity;
     int32_t coins = 0;

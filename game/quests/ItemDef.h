@@ -53,7 +53,8 @@ public:
     bool IsHealthConsumable() const { return itemType == TypeConsumable && stat == StatHealth; }
 
     int32_t dynamicPricingId = 0;
-    // The dynamic-pricing service keeps the current discount here.
+    // The dynamic-pricing service keeps the current discount here, in percent, and the prices
+    // below at their current values.
     float discount = 0.0f;
     // "scrTextID", "nameTextID", "descTextID", "miniDescTextID", the four share titles and
     // texts, "shareSMSTextID" and "sharePopupTextID", as text indices (-1 when none).

@@ -30,6 +30,8 @@ struct TabButton {
 };
 constexpr int32_t TabStyle = 1036;
 constexpr int32_t TabPressedStyle = 1504;
+// The tab icons are frames of the first menu sheet, the sheet of the menu's bars and badges.
+constexpr int32_t TabIconSprite = 1;
 constexpr TabButton TabBar[] = {
     {1, 631, 84, 72, 106, 105, 1045}, {2, 630, 82, 70, 104, 103, 1045},
     {3, 632, 80, 68, 102, 101, 1045}, {4, 633, 78, 66, 100, 99, 63},
@@ -175,7 +177,7 @@ void InventoryMenu::AddTabBar() {
         if (!page->GetElement(holder)) continue;
         const int32_t style = selected ? button.selectedStyle : TabStyle;
         GuiButton* added = page->AddButton(holder, -1, selected ? button.selectedIcon : button.icon,
-                                           -1, -1, 0, NoTextId, style,
+                                           -1, TabIconSprite, 0, NoTextId, style,
                                            selected ? style : TabPressedStyle, button.value, false);
         if (button.tab == WeaponsTab) weaponsTabButton = added;
     }

@@ -38,10 +38,10 @@ Sprite* BarSprite() {
 
 void InitBar(const Menu& menu, AnimatedGauge& bar, int32_t anchor, bool layers) {
     int32_t x = 0, y = 0;
+    // The anchor's place: a layout sprite has no rectangle of its own, only its point.
     if (const GuiElement* element = menu.GetElement(anchor)) {
-        TouchRect r = element->GetRect();
-        x = static_cast<int32_t>(2 * r.left);
-        y = static_cast<int32_t>(2 * r.top);
+        x = static_cast<int32_t>(2 * element->GetX());
+        y = static_cast<int32_t>(2 * element->GetY());
     }
     bar.Init(BarSprite(), BarBackground, BarFill, -1, layers ? BarSecondary : -1,
              layers ? BarExtra : -1, x, y);

@@ -25,6 +25,9 @@ struct MeshSegmentWalk {
     // The segment's bounds widened by what rounding can move a hit by; a triangle whose reach
     // they miss cannot be hit.
     Vec3 reachMin, reachMax;
+    // On the tree's grid: the reach, and the origin seen from above for the vertical walk.
+    ContentGrid::Box gridReach;
+    ContentGrid::Point gridPoint;
     uint32_t stamp = 0;
     uint32_t flagFilter = 0;
     bool caching = false;
@@ -77,16 +80,17 @@ bool SameSide(float side, float third) {
 
 // The vertical segment test: the origin's (x, y) within the triangle seen from above (edges
 // included), and the plane's height there between the end and the origin.
-bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t, float& height) {
+bool VerticalTriangle(const MeshSegmentWalk& walk, const PreparedTriangle& t,
+                      const PreparedTriangle::Thirds& thirds, float& height) {
     const Vec3& o = walk.segment.origin;
     const Vec3& n = t.normal;
     if (!walk.segment.bothSides && Dot(n, walk.segment.direction) >= 0.0f) return false;
     if (n.z == 0.0f) return false;
     const Vec3& a = t.a;
     // Edges A->B, A->C and C->B, each against its third vertex.
-    if (!SameSide(t.ab.x * (o.y - a.y) - t.ab.y * (o.x - a.x), t.thirdAB) ||
-        !SameSide(t.ac.x * (o.y - a.y) - t.ac.y * (o.x - a.x), t.thirdAC) ||
-        !SameSide(t.cbX * (o.y - t.cY) - t.cbY * (o.x - t.cX), t.thirdCB))
+    if (!SameSide(t.ab.x * (o.y - a.y) - t.ab.y * (o.x - a.x), thirds.ab) ||
+        !SameSide(t.ac.x * (o.y - a.y) - t.ac.y * (o.x - a.x), thirds.ac) ||
+        !SameSide(t.cbX * (o.y - t.cY) - t.cbY * (o.x - t.cX), thirds.cb))
         return false;
     height = a.z + (n.x * (a.x - o.x) + n.y * (a.y - o.y)) / n.z;
     return walk.end.z <= height && height <= o.z;
@@ -252,6 +256,8 @@ void CollisionGeometry::ComputeLocalBounds() {
 void CollisionGeometry::RebuildTree() {
     root.Clear();
     preparedTriangles.clear();
+    preparedThirds.clear();
+    slotStamps.clear();
     flat.Clear();
     // The nodes that query caches hold are gone: the new tree is known by a new number.
     serial = nextSerial.fetch_add(1);
@@ -260,7 +266,6 @@ void CollisionGeometry::RebuildTree() {
     candidates.reserve(triangleRecords.size());
     Vec3 unionMin, unionMax;
     for (CollisionTriangle& t : triangleRecords) {
-        t.visitStamp = 0;
         Vec3 min, max;
         TriangleBounds(t, min, max);
         unionMin = candidates.empty() ? min : Min(unionMin, min);
@@ -270,14 +275,19 @@ void CollisionGeometry::RebuildTree() {
     root.MakeRootCube(unionMin, unionMax);
     const bool big = std::sqrt(root.DiagonalSquared()) > OctreeSplitRule::BigDiagonal;
     BuildOctree(root, candidates, big, TriangleShape{});
-    preparedTriangles.reserve(triangleRecords.size());
     std::vector<PreparedTriangle::Reach> reaches;
     reaches.reserve(triangleRecords.size());
-    for (const CollisionTriangle& t : triangleRecords) {
-        preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
+    for (const CollisionTriangle& t : triangleRecords)
         reaches.push_back(PreparedTriangle::ReachOf(*t.vertexA, *t.vertexB, *t.vertexC));
-    }
     flat.Build(root, triangleRecords.data(), reaches);
+    preparedTriangles.reserve(flat.SlotRecords().size());
+    preparedThirds.reserve(flat.SlotRecords().size());
+    for (const uint32_t record : flat.SlotRecords()) {
+        const CollisionTriangle& t = triangleRecords[record];
+        preparedTriangles.push_back(PreparedTriangle::From(*t.vertexA, *t.vertexB, *t.vertexC));
+        preparedThirds.push_back(PreparedTriangle::ThirdsOf(*t.vertexA, *t.vertexB, *t.vertexC));
+    }
+    slotStamps.assign(flat.SlotRecords().size(), 0); // every triangle starts unvisited
 }
 
 const FlatTriangleNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
@@ -312,6 +322,10 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.flagFilter = flagFilter;
     walk.caching = query.cache != nullptr;
     walk.vertical = walk.segment.direction.z == -1.0f;
+    if (walk.vertical)
+        walk.gridPoint = flat.Grid().Flat(walk.segment.origin.x, walk.segment.origin.y);
+    else
+        walk.gridReach = flat.Grid().Outward(walk.reachMin, walk.reachMax);
     const FlatTriangleNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
                                                 Max(walk.segment.origin, walk.end));
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
@@ -328,15 +342,19 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
         PointInside(walk.end, flat.Min(node), flat.Max(node)))
         working = &node;
     bool found = false;
+    uint8_t meets[FlatTriangleTree::MaxChildren];
+    if (node.childCount > 0) {
+        if (walk.vertical)
+            flat.ChildrenHoldPoint(node, walk.gridPoint, meets);
+        else
+            flat.ChildrenOverlapBox(node, walk.gridReach, meets);
+    }
     for (uint32_t i = 0; i < node.childCount; ++i) {
         const FlatTriangleNode& child = flat.Node(node.firstChild + i);
         // A child whose triangles all lie out of the segment's reach is passed over before its
         // box tests, unless the walk could remember it for the next query (it holds the whole
         // segment), as it would have remembered it on entering.
-        const PreparedTriangle::Reach& contents = flat.Contents(child);
-        if (!(walk.vertical
-                  ? FlatTriangleTree::ContentsHoldPoint(contents, s.origin.x, s.origin.y)
-                  : FlatTriangleTree::ContentsOverlapBox(contents, walk.reachMin, walk.reachMax)) &&
+        if (meets[i] == 0 &&
             !(walk.caching && PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
               PointInside(walk.end, flat.Min(child), flat.Max(child))))
             continue;
@@ -353,8 +371,7 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
     // A triangle out of reach is passed over before its record is read: it cannot be hit, so
     // meeting it again in another leaf changes nothing.
     const ReachColumns& reaches = flat.LeafReaches();
-    const uint32_t* records = flat.LeafTriangles().data() + node.firstItem;
-    const uint32_t* flags = flat.LeafFlags().data() + node.firstItem;
+    const FlatTriangleTree::LeafEntry* entries = flat.LeafEntries().data() + node.firstItem;
     const size_t count = node.itemCount;
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
@@ -364,17 +381,17 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
         else
             reaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
         ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
-            if ((walk.flagFilter & flags[run + k]) == 0) return false;
-            const uint32_t record = records[run + k];
-            CollisionTriangle* t = const_cast<CollisionTriangle*>(&triangleRecords[record]);
-            if (t->visitStamp == walk.stamp) return false;
-            t->visitStamp = walk.stamp;
-            const PreparedTriangle& prepared = preparedTriangles[record];
+            const FlatTriangleTree::LeafEntry& entry = entries[run + k];
+            if ((walk.flagFilter & entry.flags) == 0) return false;
+            const uint32_t slot = entry.slot;
+            if (slotStamps[slot] == walk.stamp) return false;
+            slotStamps[slot] = walk.stamp;
+            const PreparedTriangle& prepared = preparedTriangles[slot];
             Vec3 p;
             float d = nearest;
             if (walk.vertical) {
                 float h = 0.0f;
-                if (!VerticalTriangle(walk, prepared, h)) return false;
+                if (!VerticalTriangle(walk, prepared, preparedThirds[slot], h)) return false;
                 p = {s.origin.x, s.origin.y, h};
                 d = (s.origin.z - h) * (s.origin.z - h);
                 if (!(d < nearest)) return false;
@@ -383,7 +400,8 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
             }
             nearest = d;
             hit.hitObject = const_cast<CollisionGeometry*>(this);
-            hit.sourceTriangle = t;
+            hit.sourceTriangle =
+                const_cast<CollisionTriangle*>(&triangleRecords[flat.SlotRecords()[slot]]);
             hit.Fill();
             point = ToWorld(p, position, rotation);
             found = true;
@@ -438,18 +456,19 @@ bool CollisionGeometry::WalkBox(const FlatTriangleNode& node, const CollisionBod
         QuerySlack(box.radius + Magnitude({centre, position, box.position, box.worldCentre}));
     const Vec3 wide{box.radius + slack, box.radius + slack, box.radius + slack};
     const Vec3 sphereMin = Sub(centre, wide), sphereMax = Add(centre, wide);
-    const uint32_t* records = flat.LeafTriangles().data() + node.firstItem;
-    const uint32_t* flags = flat.LeafFlags().data() + node.firstItem;
+    const FlatTriangleTree::LeafEntry* entries = flat.LeafEntries().data() + node.firstItem;
     const size_t count = node.itemCount;
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
         const size_t n = std::min(ReachColumns::Run, count - run);
         flat.LeafReaches().OverlapBox(node.firstItem + run, n, sphereMin, sphereMax, pass);
         const bool touched = ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
-            if ((flagFilter & flags[run + k]) == 0) return false;
-            CollisionTriangle* t = &triangleRecords[records[run + k]];
-            if (t->visitStamp == box.visitStamp) return false;
-            t->visitStamp = box.visitStamp;
+            const FlatTriangleTree::LeafEntry& entry = entries[run + k];
+            if ((flagFilter & entry.flags) == 0) return false;
+            const uint32_t slot = entry.slot;
+            if (slotStamps[slot] == box.visitStamp) return false;
+            slotStamps[slot] = box.visitStamp;
+            CollisionTriangle* t = &triangleRecords[flat.SlotRecords()[slot]];
             if (!BoxTriangleOverlapTransformed(box, *t, position, rotation)) return false;
             if (contact) *contact = t;
             return true;

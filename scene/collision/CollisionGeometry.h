@@ -88,8 +88,11 @@ private:
     uint32_t vertexCount = 0;
     std::vector<Vec3> ownedVertices; // when the stream keeps no memory of its own
     std::vector<CollisionTriangle> triangleRecords;
-    // Made with the tree: by triangle, and the tree laid out for the walks.
+    // Made with the tree: the tree laid out for the walks, and by its slots (FlatTriangleTree)
+    // each triangle's prepared terms and the stamp of the last walk that tested it.
     std::vector<PreparedTriangle> preparedTriangles;
+    std::vector<PreparedTriangle::Thirds> preparedThirds;
+    mutable std::vector<uint32_t> slotStamps;
     TriangleTreeNode root;
     FlatTriangleTree flat;
     uint64_t serial;

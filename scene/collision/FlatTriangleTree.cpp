@@ -7,6 +7,8 @@
 namespace {
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+// A record no leaf has met yet.
+constexpr uint32_t NoSlot = std::numeric_limits<uint32_t>::max();
 
 // Contents that no box overlaps and no point is held by: a node without triangles.
 PreparedTriangle::Reach NoContents() {
@@ -57,10 +59,11 @@ void FlatTriangleTree::Clear() {
     nodes.assign(1, FlatTriangleNode{});
     mins.assign(1, OctreeNode<CollisionTriangle>{}.min);
     maxs.assign(1, OctreeNode<CollisionTriangle>{}.max);
-    contents.assign(1, NoContents());
-    leafTriangles.clear();
-    leafFlags.clear();
+    std::vector<PreparedTriangle::Reach> contents(1, NoContents());
+    GatherContents(contents);
+    leafEntries.clear();
     leafReaches.Clear();
+    slotRecords.clear();
 }
 
 void FlatTriangleTree::Build(const OctreeNode<CollisionTriangle>& root,
@@ -69,10 +72,11 @@ void FlatTriangleTree::Build(const OctreeNode<CollisionTriangle>& root,
     nodes.clear();
     mins.clear();
     maxs.clear();
-    contents.clear();
-    leafTriangles.clear();
-    leafFlags.clear();
+    leafEntries.clear();
     leafReaches.Clear();
+    slotRecords.clear();
+    Building building;
+    building.slotOf.assign(reaches.size(), NoSlot);
     FlatTriangleNode top;
     top.centre = root.centre;
     top.half = {root.max.x - root.centre.x, root.max.y - root.centre.y, root.max.z - root.centre.z};
@@ -80,33 +84,37 @@ void FlatTriangleTree::Build(const OctreeNode<CollisionTriangle>& root,
     nodes.push_back(top);
     mins.push_back(root.min);
     maxs.push_back(root.max);
-    contents.push_back(NoContents());
-    Place(0, root, base, reaches);
-    GatherContents();
+    building.contents.push_back(NoContents());
+    Place(0, root, base, reaches, building);
+    GatherContents(building.contents);
     nodes.shrink_to_fit();
     mins.shrink_to_fit();
     maxs.shrink_to_fit();
-    contents.shrink_to_fit();
-    leafTriangles.shrink_to_fit();
-    leafFlags.shrink_to_fit();
+    leafEntries.shrink_to_fit();
     leafReaches.Trim();
+    slotRecords.shrink_to_fit();
 }
 
 void FlatTriangleTree::Place(uint32_t i, const OctreeNode<CollisionTriangle>& built,
                              const CollisionTriangle* base,
-                             const std::vector<PreparedTriangle::Reach>& reaches) {
+                             const std::vector<PreparedTriangle::Reach>& reaches,
+                             Building& building) {
     // Leaves in depth-first order, as the walks meet them.
     if (built.isLeaf) {
-        nodes[i].firstItem = uint32_t(leafTriangles.size());
+        nodes[i].firstItem = uint32_t(leafEntries.size());
         nodes[i].itemCount = uint32_t(built.items.size());
         std::vector<PreparedTriangle::Reach> group;
         group.reserve(built.items.size());
         for (const CollisionTriangle* t : built.items) {
             const size_t record = size_t(t - base);
-            leafTriangles.push_back(uint32_t(record));
-            leafFlags.push_back(t->flags);
+            uint32_t& slot = building.slotOf[record];
+            if (slot == NoSlot) {
+                slot = uint32_t(slotRecords.size());
+                slotRecords.push_back(uint32_t(record));
+            }
+            leafEntries.push_back({slot, t->flags});
             group.push_back(reaches[record]);
-            Widen(contents[i], reaches[record]);
+            Widen(building.contents[i], reaches[record]);
         }
         leafReaches.AppendGroup(group);
     }
@@ -122,15 +130,43 @@ void FlatTriangleTree::Place(uint32_t i, const OctreeNode<CollisionTriangle>& bu
         nodes.push_back(child);
         mins.push_back(built.children[k]->min);
         maxs.push_back(built.children[k]->max);
-        contents.push_back(NoContents());
+        building.contents.push_back(NoContents());
     }
     for (size_t k = 0; k < built.children.size(); ++k)
-        Place(first + uint32_t(k), *built.children[k], base, reaches);
+        Place(first + uint32_t(k), *built.children[k], base, reaches, building);
 }
 
-void FlatTriangleTree::GatherContents() {
+void FlatTriangleTree::GatherContents(std::vector<PreparedTriangle::Reach>& contents) {
     // Children come after their parent in the array.
     for (size_t i = nodes.size(); i-- > 0;)
         for (uint32_t k = 0; k < nodes[i].childCount; ++k)
             Widen(contents[i], contents[nodes[i].firstChild + k]);
+    grid = ContentGrid(mins.front(), maxs.front());
+    childBoxes.clear();
+    childFlats.clear();
+    for (FlatTriangleNode& node : nodes) {
+        if (node.childCount == 0) continue;
+        node.childGroup = uint32_t(childBoxes.size());
+        // Lanes without a child meet nothing.
+        ChildBoxes boxes{};
+        ChildFlats flats{};
+        for (uint32_t k = 0; k < MaxChildren; ++k) {
+            for (int axis = 0; axis < 3; ++axis)
+                boxes.lo[axis][k] = uint16_t(ContentGrid::Steps), boxes.hi[axis][k] = 0;
+            flats.lowX[k] = flats.lowY[k] = uint16_t(ContentGrid::Steps);
+            flats.highX[k] = flats.highY[k] = 0;
+        }
+        for (uint32_t k = 0; k < node.childCount; ++k) {
+            const PreparedTriangle::Reach& r = contents[node.firstChild + k];
+            const ContentGrid::Box box = grid.Outward(r.min, r.max);
+            for (int axis = 0; axis < 3; ++axis)
+                boxes.lo[axis][k] = box.lo[axis], boxes.hi[axis][k] = box.hi[axis];
+            flats.lowX[k] = grid.Low(r.flatMinX, 0), flats.lowY[k] = grid.Low(r.flatMinY, 1);
+            flats.highX[k] = grid.High(r.flatMaxX, 0), flats.highY[k] = grid.High(r.flatMaxY, 1);
+        }
+        childBoxes.push_back(boxes);
+        childFlats.push_back(flats);
+    }
+    childBoxes.shrink_to_fit();
+    childFlats.shrink_to_fit();
 }

@@ -5,6 +5,7 @@
 // reads a few neighbouring cache lines where the built tree sends it through separate
 // allocations.
 #include "engine/core/Vec3.h"
+#include "scene/collision/ContentGrid.h"
 #include "scene/collision/OctreeNode.h"
 #include "scene/collision/PreparedTriangle.h"
 #include "scene/collision/ReachColumns.h"
@@ -23,6 +24,7 @@ struct FlatTriangleNode {
     uint32_t childCount = 0;
     uint32_t firstItem = 0; // a leaf's triangles are leaf entries firstItem .. + itemCount - 1
     uint32_t itemCount = 0;
+    uint32_t childGroup = 0; // where the children's contents are, when it has children
 };
 
 class FlatTriangleTree {
@@ -41,37 +43,75 @@ public:
     // The node's exact bounds, as the build made them.
     const Vec3& Min(const FlatTriangleNode& node) const { return mins[IndexOf(node)]; }
     const Vec3& Max(const FlatTriangleNode& node) const { return maxs[IndexOf(node)]; }
-    // The union of the reaches of every triangle under the node, such that a box or a point
-    // that misses it misses each of those reaches by the leaf tests of ReachColumns: a walk
-    // passes over the node, whose leaves would turn every triangle down before reading it.
-    const PreparedTriangle::Reach& Contents(const FlatTriangleNode& node) const {
-        return contents[IndexOf(node)];
+    // The contents of a node: the union of the reaches of every triangle under it, such that a
+    // box or a point that misses it misses each of those reaches by the leaf tests of
+    // ReachColumns, so that a walk passes over the node, whose leaves would turn every triangle
+    // down before reading it. Kept on the tree's grid for each node's children together, a
+    // column a bound, the box and the view from above apart: a walk looks at all the children
+    // in one pass over a cache line or two. The walk puts its own box or point on the grid once.
+    static constexpr uint32_t MaxChildren = 8;
+    const ContentGrid& Grid() const { return grid; }
+    // meets[k] = whether the contents of the node's child k overlap the box q, for every k below
+    // MaxChildren (those from the node's child count on are meaningless).
+    void ChildrenOverlapBox(const FlatTriangleNode& node, const ContentGrid::Box& q,
+                            uint8_t* meets) const {
+        const ChildBoxes& g = childBoxes[node.childGroup];
+        for (uint32_t k = 0; k < MaxChildren; ++k)
+            meets[k] = uint8_t((q.lo[0] <= g.hi[0][k]) & (q.lo[1] <= g.hi[1][k]) &
+                               (q.lo[2] <= g.hi[2][k]) & (g.lo[0][k] <= q.hi[0]) &
+                               (g.lo[1][k] <= q.hi[1]) & (g.lo[2][k] <= q.hi[2]));
     }
-    // The leaf tests of ReachColumns against a node's contents.
-    static bool ContentsOverlapBox(const PreparedTriangle::Reach& r, const Vec3& lo,
-                                   const Vec3& hi) {
-        return (lo.x <= r.max.x) & (lo.y <= r.max.y) & (lo.z <= r.max.z) & (r.min.x <= hi.x) &
-               (r.min.y <= hi.y) & (r.min.z <= hi.z);
-    }
-    static bool ContentsHoldPoint(const PreparedTriangle::Reach& r, float x, float y) {
-        return !(x < r.flatMinX) & !(x > r.flatMaxX) & !(y < r.flatMinY) & !(y > r.flatMaxY);
+    // meets[k] = whether the contents of the node's child k seen from above hold the point p.
+    void ChildrenHoldPoint(const FlatTriangleNode& node, const ContentGrid::Point& p,
+                           uint8_t* meets) const {
+        const ChildFlats& g = childFlats[node.childGroup];
+        for (uint32_t k = 0; k < MaxChildren; ++k)
+            meets[k] = uint8_t((g.lowX[k] <= p.highX) & (p.lowX <= g.highX[k]) &
+                               (g.lowY[k] <= p.highY) & (p.lowY <= g.highY[k]));
     }
 
-    // By leaf entry: the triangle's record number and its flags; reach by leaf entry.
-    const std::vector<uint32_t>& LeafTriangles() const { return leafTriangles; }
-    const std::vector<uint32_t>& LeafFlags() const { return leafFlags; }
+    // Every triangle the leaves hold has one slot, numbered in the order the leaves first meet
+    // it, so that what a mesh keeps by slot for a leaf's triangles lies mostly side by side.
+    // By leaf entry: the triangle's slot and its flags, side by side, as a walk reads both;
+    // reach by leaf entry. By slot: the triangle's record number.
+    struct LeafEntry {
+        uint32_t slot = 0;
+        uint32_t flags = 0;
+    };
+    const std::vector<LeafEntry>& LeafEntries() const { return leafEntries; }
     const ReachColumns& LeafReaches() const { return leafReaches; }
+    const std::vector<uint32_t>& SlotRecords() const { return slotRecords; }
 
 private:
+    // What a build keeps until it is done: the reach of each node's contents, and each record's
+    // slot.
+    struct Building {
+        std::vector<PreparedTriangle::Reach> contents;
+        std::vector<uint32_t> slotOf;
+    };
     // Fills node i from built and places built's children at the end of the array.
     void Place(uint32_t i, const OctreeNode<CollisionTriangle>& built,
-               const CollisionTriangle* base, const std::vector<PreparedTriangle::Reach>& reaches);
+               const CollisionTriangle* base, const std::vector<PreparedTriangle::Reach>& reaches,
+               Building& building);
     // Each node's contents from its own triangles' and its children's, children first.
-    void GatherContents();
+    void GatherContents(std::vector<PreparedTriangle::Reach>& contents);
 
     std::vector<FlatTriangleNode> nodes;
-    std::vector<Vec3> mins, maxs;                  // by node
-    std::vector<PreparedTriangle::Reach> contents; // by node
-    std::vector<uint32_t> leafTriangles, leafFlags;
+    std::vector<Vec3> mins, maxs; // by node
+    // A node's children's contents on the grid, by child: lows of the minima, highs of the
+    // maxima.
+    struct ChildBoxes {
+        uint16_t lo[3][MaxChildren];
+        uint16_t hi[3][MaxChildren];
+    };
+    struct ChildFlats {
+        uint16_t lowX[MaxChildren], lowY[MaxChildren], highX[MaxChildren], highY[MaxChildren];
+    };
+
+    ContentGrid grid;
+    std::vector<ChildBoxes> childBoxes; // by child group
+    std::vector<ChildFlats> childFlats; // by child group
+    std::vector<LeafEntry> leafEntries;
     ReachColumns leafReaches;
+    std::vector<uint32_t> slotRecords;
 };

@@ -27,10 +27,17 @@ PreparedTriangle PreparedTriangle::From(const Vec3& a, const Vec3& b, const Vec3
     p.cbY = b.y - c.y;
     p.cX = c.x;
     p.cY = c.y;
-    p.thirdAB = p.ab.x * (c.y - a.y) - p.ab.y * (c.x - a.x);
-    p.thirdAC = p.ac.x * (b.y - a.y) - p.ac.y * (b.x - a.x);
-    p.thirdCB = p.cbX * (a.y - c.y) - p.cbY * (a.x - c.x);
     return p;
+}
+
+PreparedTriangle::Thirds PreparedTriangle::ThirdsOf(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 ab = Sub(b, a), ac = Sub(c, a);
+    const float cbX = b.x - c.x, cbY = b.y - c.y;
+    Thirds t;
+    t.ab = ab.x * (c.y - a.y) - ab.y * (c.x - a.x);
+    t.ac = ac.x * (b.y - a.y) - ac.y * (b.x - a.x);
+    t.cb = cbX * (a.y - c.y) - cbY * (a.x - c.x);
+    return t;
 }
 
 PreparedTriangle::Reach PreparedTriangle::ReachOf(const Vec3& a, const Vec3& b, const Vec3& c) {

@@ -11,7 +11,9 @@
 // test.
 #include "engine/core/Vec3.h"
 
-struct PreparedTriangle {
+// One cache line a triangle: the terms of the segment test and most of the vertical one; the
+// rest of the vertical test's terms are kept apart (Thirds), by the same numbering.
+struct alignas(64) PreparedTriangle {
     // Below this twice-area over the square of the longest edge a triangle takes every test.
     static constexpr float MinQuality = 0.1f;
     // The widening: this share of the longest edge plus this share of the largest coordinate.
@@ -24,8 +26,15 @@ struct PreparedTriangle {
         float flatMinX = 0, flatMinY = 0, flatMaxX = 0, flatMaxY = 0; // seen from above
     };
 
+    // The 2D cross products of each edge with the third vertex: A->B with C, A->C with B, C->B
+    // with A.
+    struct Thirds {
+        float ab = 0, ac = 0, cb = 0;
+    };
+
     // From the triangle's vertices in the mesh frame.
     static PreparedTriangle From(const Vec3& a, const Vec3& b, const Vec3& c);
+    static Thirds ThirdsOf(const Vec3& a, const Vec3& b, const Vec3& c);
     static Reach ReachOf(const Vec3& a, const Vec3& b, const Vec3& c);
 
     Vec3 a;
@@ -33,7 +42,4 @@ struct PreparedTriangle {
     Vec3 ab, ac;            // b - a, c - a
     float cbX = 0, cbY = 0; // b - c seen from above
     float cX = 0, cY = 0;
-    // The 2D cross products of each edge with the third vertex: A->B with C, A->C with B, C->B
-    // with A.
-    float thirdAB = 0, thirdAC = 0, thirdCB = 0;
 };

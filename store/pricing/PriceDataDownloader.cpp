@@ -73,7 +73,8 @@ void PriceDataDownloader::Update(uint32_t stepMs) {
 }
 
 void PriceDataDownloader::SendPriceRequest() {
-    const std::string host = settings.TextAt({"Host"});
+    const std::string& hostOverride = GetPricingHostOverride();
+    const std::string host = hostOverride.empty() ? settings.TextAt({"Host"}) : hostOverride;
     const std::string path = settings.TextAt({"URL", UseBetaPricingServer() ? "Beta" : "Gold"});
     if (host.empty() || path.empty()) {
         __android_log_print(ANDROID_LOG_WARN, LogTag, "pricing settings give no host or path");

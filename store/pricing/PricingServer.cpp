@@ -7,6 +7,11 @@ bool& BetaFlag() {
     return beta;
 }
 
+std::string& HostOverride() {
+    static std::string host;
+    return host;
+}
+
 } // namespace
 
 bool UseBetaPricingServer() {
@@ -15,4 +20,12 @@ bool UseBetaPricingServer() {
 
 void SetUseBetaPricingServer(bool beta) {
     BetaFlag() = beta;
+}
+
+const std::string& GetPricingHostOverride() {
+    return HostOverride();
+}
+
+void SetPricingHostOverride(std::string host) {
+    HostOverride() = std::move(host);
 }

@@ -125,13 +125,13 @@ TEST_F(AudioTrackDriverTest, SuspendKeepsTheLeadAcrossTheWait) {
     AudioTrackDriver driver;
     ASSERT_TRUE(WaitForWrites(2));
     driver.Suspend();
+    const int writesAtSuspend = JvmHarness::CallCount("AudioTrack.write");
     EXPECT_EQ(JvmHarness::CallCount("AudioTrack.pause"), 1);
-    // A block in flight may still land; then the writer parks.
+    // A block in flight may still land, however late the writer is scheduled; then it parks.
     std::this_thread::sleep_for(100ms);
-    const int writes = JvmHarness::CallCount("AudioTrack.write");
     const double lead = driver.GetLeadSeconds();
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(JvmHarness::CallCount("AudioTrack.write"), writes);
+    EXPECT_LE(JvmHarness::CallCount("AudioTrack.write"), writesAtSuspend + 1);
     clock.AdvanceMs(10000);
     driver.Resume();
     EXPECT_EQ(JvmHarness::CallCount("AudioTrack.play"), 2);
@@ -140,7 +140,8 @@ TEST_F(AudioTrackDriverTest, SuspendKeepsTheLeadAcrossTheWait) {
     const double after = driver.GetLeadSeconds();
     EXPECT_GE(after, lead);
     EXPECT_LE(after, lead + 2 * driver.GetBlockSeconds());
-    ASSERT_TRUE(WaitForWrites(writes + 1));
+    // Past the block in flight, a write comes only after the resume.
+    ASSERT_TRUE(WaitForWrites(writesAtSuspend + 2));
 }
 
 TEST_F(AudioTrackDriverTest, ShutdownWhileSuspendedStopsAndReleasesTheTrack) {

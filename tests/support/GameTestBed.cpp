@@ -6,6 +6,7 @@
 #include "app/game/GameStateStack.h"
 #include "app/game/OfferWallAward.h"
 #include "engine/core/System.h"
+#include "game/ai/AICharacter.h"
 #include "online/offerwall/TapjoyOnlineMgr.h"
 #include "online/tracking/TrackingManager.h"
 #include "platform/ApplicationPath.h"
@@ -31,6 +32,8 @@ GameTestBed::~GameTestBed() {
     Game::modifierKeyHeld = false;
     Game::backPressed = false;
     Game::menuPressed = false;
+    // The AI switch is process-wide: a game that ends in a cinematic leaves it off.
+    AICharacter::globalAiEnabled = true;
     DeviceQuirks::Clear();
     DeviceQuirks::PushRenderSettings();
     SetHostCallHandler(nullptr);

@@ -134,13 +134,29 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
          74,
          {{0, L::ScrollPanelRecord}, {1, L::GroupRecord}},
          {{2, -1}, {47, 1100}, {50, 1102}, {53, 1103}, {56, 1104}, {69, 608}}},
+        // The pause options: the dimming panel, the sliders and the switches, each with its
+        // track, and the back and stick buttons.
         {"INTERFACE_LEVEL7.LEVEL",
-         0,
-         {{16, L::ScrollPanelRecord},
+         55,
+         {{0, L::ScrollPanelRecord},
+          {16, L::ScrollPanelRecord},
           {17, L::SliderRecord},
           {29, L::SliderRecord},
-          {41, L::SliderRecord}},
-         {{2, 607}, {3, 32}}},
+          {41, L::SliderRecord},
+          {15, L::SpriteRecord},
+          {27, L::SpriteRecord},
+          {39, L::SpriteRecord},
+          {9, L::SliderRecord},
+          {21, L::SliderRecord},
+          {33, L::SliderRecord},
+          {45, L::SliderRecord},
+          {53, L::SliderRecord},
+          {10, L::SpriteRecord},
+          {22, L::SpriteRecord},
+          {34, L::SpriteRecord},
+          {46, L::SpriteRecord},
+          {54, L::SpriteRecord}},
+         {{3, 607}, {4, 32}}},
         {"INTERFACE_LEVEL29.LEVEL",
          0,
          {{0, L::ScrollPanelRecord}},
@@ -314,11 +330,13 @@ TEST(GameData, EveryHudControlRecordShowsAPictureOfItsOwn) {
     }
     // The frames the HUD picks itself: the pad, the bars, the heart, the idle faces, the bag in
     // each language, the hit indicators after their record's frame, the stamina's cap, the
-    // crosshair, the arrows and the horse's exhausted and fresh animations.
+    // crosshair, the arrows, the action button's plain, take-cover and leave-cover faces and the
+    // horse's exhausted and fresh animations.
     InterfaceLevel onFoot;
     ASSERT_TRUE(LoadHudLayout("GUI_LEVEL1.LEVEL", &onFoot));
-    std::vector<int32_t> frames = {PadBaseFrame, PadKnobFrame, 150, 151, 152, 155, 156, 157,
-                                   52,           268,          111, 113, 170, 201, 154, 44};
+    std::vector<int32_t> frames = {PadBaseFrame, PadKnobFrame, 150, 151, 152, 155, 156,
+                                   157,          52,           268, 111, 113, 170, 201,
+                                   154,          44,           171, 86,  87};
     for (int32_t language = 0; language < 10; ++language) frames.push_back(257 + language);
     for (int32_t d = 1; d <= 4; ++d)
         frames.push_back(onFoot.GetWord(HitIndicatorRecord, FrameWord) + d);
@@ -533,14 +551,15 @@ TEST(GameData, TheFirstLevelLoads) {
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
-    // job with its linker, step and the bandits' camp; the store's seven items.
-    EXPECT_EQ(scene.entities.GetCount(), 104u);
+    // job with its linker, step and the bandits' camp; the store's seven items; the death camera.
+    EXPECT_EQ(scene.entities.GetCount(), 105u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
     ASSERT_NE(scene.entities.FindById(148), nullptr);  // the cover at the office
     ASSERT_NE(scene.entities.FindById(1000), nullptr); // the store's revolver
     ASSERT_NE(scene.entities.FindById(1006), nullptr); // the store's pack of coins
+    ASSERT_NE(scene.entities.FindById(310), nullptr);  // the death camera
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));

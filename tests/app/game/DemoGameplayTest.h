@@ -2,6 +2,7 @@
 // The demo game run into play, with the gameplay state and the player at hand.
 #include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
+#include "game/objects/InteractionComponent.h"
 #include "gui/TextRenderer.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "world/World.h"
@@ -44,6 +45,18 @@ protected:
         player->ResetMotion();
     }
 
+    // Whether the World's logic ran in the next step: it hands the player's current
+    // interaction over to the previous one.
+    bool WorldRunsInAStep() {
+        player->currentInteraction = &probe;
+        player->previousInteraction = nullptr;
+        Frame();
+        const bool ran = player->previousInteraction == &probe;
+        player->currentInteraction = player->previousInteraction = nullptr;
+        return ran;
+    }
+
     GS_GamePlay* gameplay = nullptr;
     Player* player = nullptr;
+    InteractionComponent probe;
 };

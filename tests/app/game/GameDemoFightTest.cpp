@@ -195,6 +195,54 @@ TEST_F(GameDemoFightTest, TheBanditsRoundsAskForNoSoundTheirDefinitionDoesNotNam
     played.reset();
 }
 
+// The key the fallen bandit hands over finishes the job's step: the HUD says so, the job pays
+// its experience and the progress is saved with the key in the bag. The step's collection says
+// it is complete again at every later check (another item in the bag, the saves' load), which
+// pays nothing more.
+TEST_F(GameDemoFightTest, TheLootedKeyPaysTheJobOnceAndIsSaved) {
+    auto* step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    auto* key = dynamic_cast<ItemDef*>(Named("StrongboxKey"));
+    auto* pouch = dynamic_cast<ItemDef*>(Named("GoldPouch"));
+    Npc* south = Character("BanditSouth");
+    Inventory* inventory = Inventory::GetInstance();
+    ASSERT_TRUE(step && key && pouch && south && inventory);
+    TalkToTheSheriff();
+    Frames(100); // the sheriff's words gone
+    Place(BackInTown);
+    Kill(*south);
+    Frames(60);
+    ASSERT_TRUE(south->IsDying() || south->IsDead());
+    Frames(10);
+    ASSERT_FALSE(game->saveRequested);
+    const auto experience = player->experience;
+
+    UseBeside(south);
+    EXPECT_EQ(inventory->GetItemCount(key), 1);
+    EXPECT_EQ(step->state, QuestStep::StateDone);
+    EXPECT_EQ(gameplay->GetMessageText(), "(x) Recover the strongbox key");
+    EXPECT_EQ(player->experience, experience + 20);
+    EXPECT_FALSE(game->saveRequested) << "the frames after the loot saved the progress";
+
+    inventory->AddItem(pouch, false, false);
+    Frames(10);
+    EXPECT_EQ(player->experience, experience + 20) << "a later check pays nothing";
+    EXPECT_FALSE(game->saveRequested);
+
+    // A new start on the saves the loot left: the key is in the bag, the step done, the job
+    // paid once.
+    Restart();
+    ASSERT_GT(RunToPlay(), 0);
+    player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+    step = dynamic_cast<QuestStep*>(Named("RecoverTheKey"));
+    key = dynamic_cast<ItemDef*>(Named("StrongboxKey"));
+    inventory = Inventory::GetInstance();
+    ASSERT_TRUE(player && step && key && inventory);
+    Frames(10);
+    EXPECT_EQ(inventory->GetItemCount(key), 1);
+    EXPECT_EQ(step->state, QuestStep::StateDone);
+    EXPECT_EQ(player->experience, experience + 20);
+}
+
 // A bandit firing from cover plays the firing animation, its arm kicking up while his aim turns
 // him toward the player: his skeleton and his gun stay in his hands, at any turn speed his
 // definition gives (one above a whole turn per step is held to it), so his rounds start at his

@@ -5,6 +5,7 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiPage.h"
 #include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
 #include "gui/menus/TutorialMenu.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
@@ -14,6 +15,11 @@ constexpr int OfferFrames = 100;
 constexpr float LowHealthShare = 0.1f;
 // The quick-buy prompt and its OK button's record.
 constexpr int32_t QuickBuyPrompt = 10, PromptOkRecord = 73;
+// The OK button's middle in HUD units (its box is 190 to 290 by 65 to 100), and the frames a
+// tap's answer may take.
+constexpr int OkX = 240, OkY = 82, BelowOkY = 106;
+constexpr int PadX = 150, PadY = 280, PadPointer = 0;
+constexpr int AnswerFrames = 10;
 
 class GameDemoQuickBuyTest : public DemoGameplayTest {
 protected:
@@ -21,6 +27,13 @@ protected:
         PassTheStartScene();
         for (int i = 0; i < 60; ++i) Frame();
         ASSERT_FALSE(gameplay->IsTutorialHoldingPlay());
+    }
+    // Low health, frames until the quick-buy prompt holds play.
+    void HoldPlayWithTheOffer() {
+        player->health = player->maxHealth * LowHealthShare;
+        for (int i = 0; i < OfferFrames && !gameplay->IsTutorialHoldingPlay(); ++i) Frame();
+        ASSERT_TRUE(gameplay->IsTutorialHoldingPlay());
+        ASSERT_EQ(gameplay->tutorialPage, QuickBuyPrompt);
     }
 };
 
@@ -44,5 +57,47 @@ TEST_F(GameDemoQuickBuyTest, LowHealthOffersTheTonicWithABuyButtonAndAPromptThat
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->IsVisible());
 }
+
+// A tap on the prompt: where it lands, and whether the pad's finger is still down under it (as
+// when the player runs into the fire that brings his health down).
+struct PromptTap {
+    const char* name;
+    int x, y;
+    bool padHeld, answers;
+};
+constexpr PromptTap PromptTaps[] = {
+    {"OnTheOk", OkX, OkY, false, true},
+    {"OnTheOkWithThePadHeld", OkX, OkY, true, true},
+    // Where the frames, saved at twice the HUD's size, show the button's middle, but in screen
+    // units of a wider screen: below the button.
+    {"BelowTheOk", OkX, BelowOkY, false, false},
+};
+
+class GameDemoQuickBuyTapTest : public GameDemoQuickBuyTest,
+                                public ::testing::WithParamInterface<PromptTap> {};
+
+TEST_P(GameDemoQuickBuyTapTest, OnlyATapOnTheOkHandsOverTheTonicAndLetsPlayGoOn) {
+    const PromptTap& tap = GetParam();
+    PlayAfterTheStartScene();
+    if (HasFatalFailure()) return;
+    TouchManager* touches = TouchManager::GetInstance();
+    if (tap.padHeld) {
+        touches->PushTouchDown(PadPointer, PadX, PadY);
+        Frame();
+    }
+    HoldPlayWithTheOffer();
+    if (HasFatalFailure()) return;
+    const float before = player->health;
+
+    Tap(tap.x, tap.y);
+    Frames(AnswerFrames);
+    EXPECT_EQ(gameplay->IsTutorialHoldingPlay(), !tap.answers);
+    EXPECT_EQ(player->health > before, tap.answers) << "the offered tonic heals";
+    EXPECT_EQ(WorldRunsInAStep(), tap.answers);
+    if (tap.padHeld) touches->PushTouchUp(PadPointer, PadX, PadY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, GameDemoQuickBuyTapTest, ::testing::ValuesIn(PromptTaps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

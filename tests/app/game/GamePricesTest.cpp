@@ -1,5 +1,6 @@
 #include "app/game/GS_GamePlay.h"
 #include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "gui/menus/Popup.h"
 #include "platform/HostFolders.h"
 #include "store/DynamicPricingDB.h"
@@ -29,9 +30,11 @@ class GamePricesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetHostSdGameFolder(sd.Path().c_str());
-        inventory.AddShopEntry({CoinItem, 0, 99, 0});
-        inventory.AddShopEntry({CashItem, 99, 0, 0});
-        inventory.AddShopEntry({UnpricedItem, 7, 0, 0});
+        // The shop's definitions as a level gives them, with their prices of the level.
+        Define(coinItem, CoinItem, 0, 99);
+        Define(cashItem, CashItem, 99, 0);
+        Define(unpricedItem, UnpricedItem, 7, 0);
+        Define(noIdItem, 0, 5, 0);
         inventory.SetUpgradeBasePrice(1);
         play = std::make_unique<GS_GamePlay>();
         db = DynamicPricingDB::GetInstance();
@@ -40,6 +43,13 @@ protected:
     void TearDown() override {
         play.reset();
         SetHostSdGameFolder(nullptr);
+    }
+
+    void Define(ItemDef& item, int32_t pricingId, int32_t coins, int32_t cash) {
+        item.dynamicPricingId = pricingId;
+        item.coinPrice = coins;
+        item.cashPrice = cash;
+        inventory.AddEntry({&item, 0});
     }
 
     static void Apply(int32_t rebate, bool fromServer) {
@@ -57,6 +67,7 @@ protected:
     TestClock clock{1000};
     TempDir sd;
     Inventory inventory;
+    ItemDef coinItem, cashItem, unpricedItem, noIdItem;
     Popup popup;
     std::unique_ptr<GS_GamePlay> play;
     DynamicPricingDB* db = nullptr;
@@ -70,18 +81,16 @@ TEST_F(GamePricesTest, ADispatchedEventPricesTheShopOnce) {
         << "entering again registers no second listener";
 
     Apply(50, FromCache);
-    const Inventory::ShopEntry* coin = inventory.FindShopEntry(CoinItem);
-    EXPECT_EQ(coin->coinPrice, 120);
-    EXPECT_EQ(coin->cashPrice, 0) << "a coin price clears the cash price";
-    EXPECT_EQ(coin->discountPercent, 0);
-    const Inventory::ShopEntry* cash = inventory.FindShopEntry(CashItem);
-    EXPECT_EQ(cash->coinPrice, 0);
-    EXPECT_EQ(cash->cashPrice, 3);
-    EXPECT_EQ(cash->discountPercent, 50);
-    EXPECT_EQ(inventory.FindShopEntry(UnpricedItem)->coinPrice, 7)
-        << "an item the service does not price keeps its price";
+    EXPECT_EQ(coinItem.coinPrice, 120);
+    EXPECT_EQ(coinItem.cashPrice, 0) << "a coin price clears the cash price";
+    EXPECT_EQ(coinItem.discount, 0.0f);
+    EXPECT_EQ(cashItem.coinPrice, 0);
+    EXPECT_EQ(cashItem.cashPrice, 3);
+    EXPECT_FLOAT_EQ(cashItem.discount, 50.0f) << "the discount in percent";
+    EXPECT_EQ(unpricedItem.coinPrice, 7) << "an item the service does not price keeps its price";
+    EXPECT_EQ(noIdItem.coinPrice, 5) << "a definition without a pricing id is never priced";
     EXPECT_EQ(inventory.GetUpgradeBasePrice(), 900);
-    EXPECT_EQ(inventory.FindShopEntry(GS_GamePlay::UpgradeItemId), nullptr);
+    EXPECT_EQ(inventory.FindPricedItem(GS_GamePlay::UpgradeItemId), nullptr);
     EXPECT_FALSE(popup.IsVisible()) << "cached prices are no news";
 }
 
@@ -93,27 +102,25 @@ TEST_F(GamePricesTest, PromotionsFromTheServerShowThePopup) {
     Apply(25, FromServer);
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetKind(), Popup::KindPromotion);
-    EXPECT_EQ(inventory.FindShopEntry(CashItem)->cashPrice, 4);
+    EXPECT_EQ(cashItem.cashPrice, 4);
 }
 
 TEST_F(GamePricesTest, AWithdrawnSaleGivesTheShopItsPriceBack) {
     play->Enter();
     Apply(50, FromServer);
-    ASSERT_EQ(inventory.FindShopEntry(CashItem)->cashPrice, 3);
+    ASSERT_EQ(cashItem.cashPrice, 3);
     popup.Close();
     Apply(0, FromServer);
-    const Inventory::ShopEntry* cash = inventory.FindShopEntry(CashItem);
-    EXPECT_EQ(cash->cashPrice, 6);
-    EXPECT_EQ(cash->discountPercent, 0);
+    EXPECT_EQ(cashItem.cashPrice, 6);
+    EXPECT_EQ(cashItem.discount, 0.0f);
     EXPECT_FALSE(popup.IsVisible()) << "no sale left to announce";
 }
 
 TEST_F(GamePricesTest, ANewListenerIsPricedFromTheDataAndTheDatabaseGoesWithTheState) {
     Apply(0, FromCache);
-    EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 0) << "nobody listens yet";
+    EXPECT_EQ(coinItem.coinPrice, 0) << "nobody listens yet";
     play->Enter();
-    EXPECT_EQ(inventory.FindShopEntry(CoinItem)->coinPrice, 120)
-        << "the new listener hears of everything stored";
+    EXPECT_EQ(coinItem.coinPrice, 120) << "the new listener hears of everything stored";
     play.reset();
     EXPECT_EQ(DynamicPricingDB::GetInstance(), nullptr);
 }

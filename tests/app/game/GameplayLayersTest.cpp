@@ -25,17 +25,6 @@ namespace {
 
 class GameplayLayersTest : public DemoGameplayTest {
 protected:
-    // Whether the World's logic ran in the next step: it hands the player's current
-    // interaction over to the previous one.
-    bool WorldRunsInAStep() {
-        player->currentInteraction = &probe;
-        player->previousInteraction = nullptr;
-        Frame();
-        const bool ran = player->previousInteraction == &probe;
-        player->currentInteraction = player->previousInteraction = nullptr;
-        return ran;
-    }
-    InteractionComponent probe;
     static void CloseMenus() { InterfaceManager::GetInstance()->RequestCloseAll(); }
 };
 

@@ -417,6 +417,30 @@ TEST_F(AICharacterCombatTest, TheTeleportEndsOnTheFirstFrameAtAThousandMilliseco
     npc.ai.coverPoint = nullptr;
 }
 
+TEST(AICharacterCombat, TheTeleportEndsStandingThoughItsStateHoldsOn) {
+    GroundLevel level{FlatGround()};
+    // The teleport's state (action 89) holds on (0x800) until something forces it out.
+    MoveMachine machine(
+        true, true, {MoveState("Teleport", {{"StateLabel", 89}, {"navigationActionList", 12}})});
+    MoveNpc npc(machine);
+    npc.Place({0.0f, 0.0f, 0.0f}, South);
+    const Vec3 normal{0.0f, 1.0f, 0.0f};
+    CoverSegment point;
+    point.position = {4.0f, 4.0f, 0.0f};
+    point.normal = &normal;
+    npc.ai.coverPoint = &point;
+    npc.SetMoveAction(AICharacter::MoveTeleport);
+    npc.UpdateMoveAction();
+    ASSERT_STREQ(npc.StateName(), "Teleport");
+    ASSERT_TRUE(npc.currentState->Has(ActorStateDef::NotInterruptible));
+    npc.teleportElapsedMs = 1000; // the NPC's teleport movement
+    npc.UpdateMoveAction();
+    EXPECT_TRUE(npc.moveActionDone);
+    EXPECT_STREQ(npc.StateName(), "Idle");
+    EXPECT_FALSE(npc.forceStateChange);
+    npc.ai.coverPoint = nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -488,6 +512,57 @@ TEST_F(AICharacterCombatTest, AFirearmPicksTheAimedOrFreeAttackStateOnceThenRepo
 } // namespace
 
 namespace {
+
+// A cover state of action, with a timed transition on event to target when one is given.
+W::State CoverState(const char* name, int32_t action, int32_t event = -1,
+                    const char* target = nullptr) {
+    W::State s = MoveState(name, {{"StateType", 1}, {"coverActionList", action}});
+    if (target) {
+        auto [transition, track] = ground_fixture::TimedOn(event, target, 0);
+        s.transitions.push_back(transition);
+        s.groups[0].tracks.push_back(track);
+    }
+    return s;
+}
+
+TEST(AICharacterCombat, InCoverTheAttackStateIsFoundAndTheCoverStateKeptThoughItHoldsOn) {
+    GroundLevel level{FlatGround()};
+    // The aiming and firing states of cover hold on (0x800) until something forces them out.
+    MoveMachine machine(true, true,
+                        {CoverState("Cover_Idle", 0, 8, "Cover_Aim"), CoverState("Cover_Aim", 21),
+                         CoverState("Cover_Fire_Idle", 0, 26, "Cover_Fire"),
+                         CoverState("Cover_Fire", 20)});
+    struct Case {
+        bool aimed;
+        const char* inCover;
+        const char* attack;
+    } cases[] = {{true, "Cover_Idle", "Cover_Aim"}, {false, "Cover_Fire_Idle", "Cover_Fire"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attack);
+        MoveNpc npc(machine);
+        ground_fixture::RecordingController recorder(&npc);
+        npc.Place({0.0f, 0.0f, 0.0f}, South);
+        WeaponDef weapon;
+        weapon.weaponType = 1;
+        weapon.forceAimShoot = c.aimed;
+        npc.currentWeapon = &weapon;
+        npc.own.aimingChance = -1.0f;
+        Npc enemy;
+        npc.target = &enemy;
+        npc.coverSource = &enemy;
+        npc.SetMoveMode(Actor::ModeCover);
+        npc.Enter(c.inCover);
+        ASSERT_STREQ(npc.StateName(), c.inCover);
+        EXPECT_EQ(npc.PrepareAttack(), -1);
+        ASSERT_NE(npc.attackState, nullptr);
+        EXPECT_TRUE(npc.attackState->Has(ActorStateDef::NotInterruptible));
+        EXPECT_STREQ(npc.attackState->GetData()->name->c_str(), c.attack);
+        EXPECT_STREQ(npc.StateName(), c.inCover) << "back in the state it was in";
+        npc.coverSource = nullptr;
+        npc.target = nullptr;
+        npc.currentWeapon = nullptr;
+    }
+}
 
 TEST_F(AICharacterCombatTest, AShotOnFootWaitsItsDelayThenEntersTheAttackStateAndFinishes) {
     Npc enemy;

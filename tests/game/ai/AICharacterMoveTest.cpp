@@ -506,19 +506,24 @@ class ThinWallTest : public ::testing::Test {
 protected:
     ThinWallTest() { RandomSeed(11); }
 
+    // Walks south at the wall in small steps, which bring the body up against it, in the
+    // probe's reach, until the wall's contact starts a detour.
+    void WalkIntoTheWall() {
+        npc.Place({0, 0, 0});
+        npc.goalKind = AICharacter::GoalStored;
+        npc.MoveTo({0, -6.0f, 0}, 0.2f, true, 0.0f, false);
+        npc.ChooseNextMoveAction();
+        int frames = 0;
+        while (!npc.detourActive && frames++ < 60) npc.Frame(0.05f);
+    }
+
     GroundLevel level{FlatGround(), Block(-2.0f, 3.0f, 0.1f)};
     MoveMachine machine;
     MoveNpc npc{machine};
 };
 
 TEST_F(ThinWallTest, WalkingIntoTheWallDetoursAlongIt) {
-    npc.Place({0, 0, 0});
-    npc.goalKind = AICharacter::GoalStored;
-    npc.MoveTo({0, -6.0f, 0}, 0.2f, true, 0.0f, false);
-    npc.ChooseNextMoveAction();
-    int frames = 0;
-    // Small steps bring the body up against the wall, in the probe's reach.
-    while (!npc.detourActive && frames++ < 60) npc.Frame(0.05f);
+    WalkIntoTheWall();
     ASSERT_TRUE(npc.detourActive);
     EXPECT_GT(npc.Position().y, -2.0f); // stopped in front of the wall
     // Two units along the wall, not through it.
@@ -535,6 +540,24 @@ TEST_F(ThinWallTest, WalkingIntoTheWallDetoursAlongIt) {
     EXPECT_EQ(npc.detourSide, side);
     EXPECT_EQ(npc.detourPoint.x > npc.Position().x ? 1.0f : -1.0f, sign);
     EXPECT_FLOAT_EQ(npc.savedRadius, 0.2f);
+}
+
+TEST_F(ThinWallTest, OnlyABlockedOrDeflectedMoveDetoursAlongTheWall) {
+    WalkIntoTheWall();
+    ASSERT_TRUE(npc.detourActive); // the wall's contact is the last one the capsule reported
+    struct Case {
+        bool moveBlocked, hitObstacle, detours;
+    } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moveBlocked << c.hitObstacle);
+        // The detour has run out; the character walks on, still facing the wall up close.
+        npc.detourActive = false;
+        npc.detourMs = 0;
+        npc.blockedCount = 0;
+        npc.moveAction = AICharacter::MoveWalk;
+        npc.OnMoveBlocked(c.moveBlocked, c.hitObstacle);
+        EXPECT_EQ(npc.detourActive, c.detours);
+    }
 }
 
 TEST_F(ThinWallTest, ChaseGoesToWhereTheTargetWasLastSeen) {

@@ -52,6 +52,8 @@ public final class DesktopHost {
     private int released;
     private int saved;
     private String failure;
+    // The offer wall's and the pricing service's stand-ins, when the script uses them.
+    private ServiceStandIns standIns;
 
     private DesktopHost(HostScript script, Path out) {
         this.script = script;
@@ -125,6 +127,24 @@ public final class DesktopHost {
         }
     }
 
+    /** The services' stand-ins on the loopback, named to the library before the game starts. */
+    private boolean startStandIns() {
+        if (!script.serviceStandIns)
+            return true;
+        try {
+            standIns = new ServiceStandIns(DesktopHost::log);
+        } catch (IOException e) {
+            log("failed: the service stand-ins: " + e.getMessage());
+            return false;
+        }
+        String host = standIns.host();
+        if (!call("ServiceStandIns.nativeSetHosts",
+                  () -> ServiceStandIns.nativeSetHosts(host, host)))
+            return true;
+        log("offer wall and pricing stand-ins at " + host);
+        return true;
+    }
+
     /** What the library plays goes to out/audio.wav, beside the frames. */
     private void keepAudio() {
         try {
@@ -154,6 +174,9 @@ public final class DesktopHost {
             log("real-time clock");
         }
 
+        if (!startStandIns())
+            return 1;
+
         // What the activity does before its surface exists.
         call("Game.nativeInit", Game::nativeInit);
         call("Game.nativeGetInfo",
@@ -168,6 +191,8 @@ public final class DesktopHost {
         render.start();
         playScript();
         render.join();
+        if (standIns != null)
+            standIns.close();
         if (failure != null) {
             log("failed: " + failure);
             return 1;
@@ -216,6 +241,8 @@ public final class DesktopHost {
                 // the frame clock its answers are all in before the next frame.
                 settleBilling();
             }
+            // The services' stand-ins answer what the frame sent before the next frame.
+            settleStandIns();
             int frame;
             synchronized (lock) {
                 frame = ++drawn;
@@ -244,6 +271,16 @@ public final class DesktopHost {
             InAppBilling.awaitSettled();
         } catch (Exception e) {
             finish("the billing stand-in did not settle: " + e);
+        }
+    }
+
+    private void settleStandIns() {
+        if (standIns == null)
+            return;
+        try {
+            standIns.settle();
+        } catch (IOException e) {
+            log("stand-ins: " + e.getMessage());
         }
     }
 
@@ -375,6 +412,10 @@ public final class DesktopHost {
                         () -> Game.nativeKeyboardEnabled(on));
                 break;
             }
+            case "pricing":
+            case "offerwall":
+                standInCommand(c);
+                break;
             default:
                 break;
             }
@@ -387,6 +428,21 @@ public final class DesktopHost {
             }
         }
         waitFrames(Integer.MAX_VALUE);
+    }
+
+    /** A pricing or offerwall line, between the frames the script reached. */
+    private void standInCommand(String[] c) {
+        int frame;
+        synchronized (lock) { frame = drawn; }
+        log("ui: " + String.join(" ", c) + " after frame " + frame);
+        if (c[0].equals("offerwall"))
+            standIns.award(Integer.parseInt(c[2]));
+        else if (c[1].equals("item"))
+            standIns.setPrice(Integer.parseInt(c[2]), c[3], Integer.parseInt(c[4]));
+        else if (c[1].equals("sale"))
+            standIns.startSale(Integer.parseInt(c[2]), Integer.parseInt(c[3]));
+        else
+            standIns.endSale(Integer.parseInt(c[2]));
     }
 
     private void waitFrames(int count) {

@@ -45,7 +45,19 @@ import java.util.TreeSet;
  *                      an item of the billing stand-in's page of CATEGORY, set before the start
  *                      (each line adds one in order)
  * billing result CODE  the result the billing stand-in answers every purchase request with
+ * pricing item ID coin|cash PRICE
+ *                      UI thread: the pricing stand-in's list prices the service's item ID
+ * pricing sale ID REBATE
+ *                      UI thread: from here on the pricing stand-in's answers hold a sale of
+ *                      REBATE percent on item ID
+ * pricing end ID       UI thread: from here on the answers leave the sale of item ID out
+ * offerwall award N    UI thread: an award of N stars waits on the offer wall's stand-in until
+ *                      the game collects it at its next check (a level load, a restored context)
  * </pre>
+ *
+ * <p>Commands before the first wait land before the first frame. A script with a pricing or
+ * offerwall line runs the two stand-ins (ServiceStandIns) and names them to the library as the
+ * services' hosts.
  */
 final class HostScript {
     static final long DEFAULT_CLOCK_START = 1_800_000_000L;
@@ -64,6 +76,8 @@ final class HostScript {
     final Map<String, List<String>> billingPages = new LinkedHashMap<>();
     /** The billing stand-in's answer to a purchase request; null answers none. */
     Integer billingResult;
+    /** A pricing or offerwall line asks for the service stand-ins. */
+    boolean serviceStandIns;
 
     static HostScript read(Path path) throws IOException {
         HostScript script = new HostScript();
@@ -142,6 +156,32 @@ final class HostScript {
             if (w.length < 3)
                 throw new IllegalArgumentException("answer NAME VALUE");
             answers.put(w[1], value(String.join(" ", Arrays.copyOfRange(w, 2, w.length))));
+            break;
+        case "pricing":
+            if (w.length == 5 && w[1].equals("item")) {
+                Integer.parseInt(w[2]);
+                if (!w[3].matches("coin|cash"))
+                    throw new IllegalArgumentException(w[3]);
+                Integer.parseInt(w[4]);
+            } else if (w.length == 4 && w[1].equals("sale")) {
+                Integer.parseInt(w[2]);
+                int rebate = Integer.parseInt(w[3]);
+                if (rebate < 0 || rebate > 100)
+                    throw new IllegalArgumentException("rebate " + w[3]);
+            } else if (w.length == 3 && w[1].equals("end")) {
+                Integer.parseInt(w[2]);
+            } else {
+                throw new IllegalArgumentException(
+                    "pricing item ID coin|cash PRICE | pricing sale ID REBATE | pricing end ID");
+            }
+            serviceStandIns = true;
+            commands.add(w);
+            break;
+        case "offerwall":
+            if (w.length != 3 || !w[1].equals("award") || Integer.parseInt(w[2]) <= 0)
+                throw new IllegalArgumentException("offerwall award N");
+            serviceStandIns = true;
+            commands.add(w);
             break;
         case "billing":
             if (w.length >= 4 && w[1].equals("page")) {
