@@ -25,6 +25,7 @@
 bool GS_GamePlay::warmUp = false;
 int32_t GS_GamePlay::warmUpCounter = 0;
 bool GS_GamePlay::adBannerShown = false;
+bool GS_GamePlay::adReshowRequested = false;
 
 using game::common::online::services::DynamicPricingDB;
 

@@ -363,6 +363,8 @@ public:
     static int32_t warmUpCounter;
     // Set while the host shows an advertisement banner.
     static bool adBannerShown;
+    // Asks the next screen that shows the banner to show it again with its own placement.
+    static bool adReshowRequested;
 
 private:
     // The step's work between the warm-up's switch of the HUD mode and its restore.

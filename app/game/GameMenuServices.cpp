@@ -20,6 +20,9 @@ namespace {
 
 // The script switch that keeps the menus closed in tutorial mode.
 constexpr size_t MenusSwitch = 6;
+// The host's banner placements: the one every screen shows, and the inventory's.
+constexpr int32_t CommonAdPlacement = 0;
+constexpr int32_t InventoryAdPlacement = 1;
 
 } // namespace
 
@@ -133,10 +136,19 @@ int32_t GameMenuServices::GetInputMode() const {
 }
 
 void GameMenuServices::ShowAdBanner() {
-    if (GS_GamePlay::adBannerShown) return;
+    if (GS_GamePlay::adBannerShown && !GS_GamePlay::adReshowRequested) return;
+    GS_GamePlay::adReshowRequested = false;
     GS_GamePlay::adBannerShown = true;
     const Game* game = Game::GetInstance();
-    HostShowAds(game ? game->language : 0, 0, glueOrientation.load());
+    HostShowAds(game ? game->language : 0, CommonAdPlacement, glueOrientation.load());
+}
+
+void GameMenuServices::ShowInventoryAdBanner() {
+    if (GS_GamePlay::adBannerShown && GS_GamePlay::adReshowRequested) return;
+    GS_GamePlay::adReshowRequested = true;
+    GS_GamePlay::adBannerShown = true;
+    const Game* game = Game::GetInstance();
+    HostShowAds(game ? game->language : 0, InventoryAdPlacement, glueOrientation.load());
 }
 
 bool GameMenuServices::IsAdBannerShown() const {

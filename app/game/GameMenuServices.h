@@ -31,6 +31,7 @@ public:
     bool TakePauseBackRequest() override;
     int32_t GetInputMode() const override;
     void ShowAdBanner() override;
+    void ShowInventoryAdBanner() override;
     bool IsAdBannerShown() const override;
     void HandleHudTouches() override;
     void DrawHud() override;

@@ -184,7 +184,8 @@ void PlayerController::UpdateHud(int32_t stepMs, bool lowHealthWarning) {
         const PlayerDef* definition = player ? player->GetPlayerDef() : nullptr;
         SoundManager* sounds = SoundManager::GetInstance();
         const Vec3* at = player ? player->GetPosition() : nullptr;
-        if (definition && sounds && at &&
+        // A definition without a warning sound plays none, rather than asking for a nameless one.
+        if (definition && sounds && at && *definition->warningSound.c_str() != '\0' &&
             (warningSound == NoSound || !sounds->IsPlaying(warningSound)))
             warningSound = sounds->PlaySound(definition->warningSound, *at, 0);
         warningPhase =

@@ -32,6 +32,11 @@ using collision::Sub;
 
 namespace {
 
+// A definition's sound that is "none" or not given at all plays nothing.
+void PlayNamedSound(SoundEventPlayer& player, const Vec3& at) {
+    if (!WeaponHandler::IsNoSound(player.GetLabel())) player.Play(at, -1);
+}
+
 constexpr float HalfPi = 1.5707963f;
 constexpr Vec3 WorldUp{0.0f, 0.0f, 1.0f};
 // The model flies this far ahead of the launch point along the direction.
@@ -145,7 +150,7 @@ void Projectile::Launch(WeaponHandler* shooterHandler, const projectileDef* def,
         player->SetAutoReplay(false);
     }
     travelSoundPlayer.SetLabel(def->travelSound);
-    travelSoundPlayer.Play(position, -1);
+    PlayNamedSound(travelSoundPlayer, position);
     detonationSoundPlayer.SetLabel(def->detonationSound);
     impactSoundPlayer.SetLabel(def->impactSound);
 
@@ -396,7 +401,7 @@ void Projectile::OnHit(Entity* object, const Vec3& point, const Quat& hitRotatio
     if (direct) rest(*direct);
 
     travelSoundPlayer.StopAll(-1);
-    impactSoundPlayer.Play(position, -1);
+    PlayNamedSound(impactSoundPlayer, position);
 
     const Effect* effect = nullptr;
     if ((surfaceFlags & FleshSurface) && d.impactEffectFlesh)
@@ -524,7 +529,7 @@ void Projectile::CheckCollision() {
 
 void Projectile::EnterDetonation() {
     travelSoundPlayer.StopAll(-1);
-    detonationSoundPlayer.Play(position, -1);
+    PlayNamedSound(detonationSoundPlayer, position);
     SpawnEffect(definition->detonationEffect, position, rotation, nullptr);
 }
 

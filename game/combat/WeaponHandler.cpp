@@ -77,8 +77,10 @@ SceneNode* DummyNode(const ModelInstance* model, const PooledString& name) {
 
 } // namespace
 
+// A definition that names no sound (its key absent) plays none, as "none" does, rather than
+// asking the sound manager for a nameless sound.
 bool WeaponHandler::IsNoSound(const PooledString& label) {
-    return EqualNoCase(label.c_str(), "none");
+    return *label.c_str() == '\0' || EqualNoCase(label.c_str(), "none");
 }
 
 namespace {

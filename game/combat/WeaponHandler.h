@@ -86,7 +86,7 @@ public:
     void StopWeaponSound(const PooledString& label, int32_t fadeMs);
     void PlayReloadLoopSound();
     void PlayReloadEndSound();
-    // The label "none", in any case, plays nothing.
+    // The label "none", in any case, and the empty label play nothing.
     static bool IsNoSound(const PooledString& label);
     const PooledString& GetCurrentSoundLabel() const { return currentSoundLabel; }
     SoundEventPlayer& GetSoundPlayer() { return soundPlayer; }

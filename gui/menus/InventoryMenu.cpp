@@ -142,9 +142,8 @@ int32_t InventoryMenu::Update(int32_t dtMs) {
         if (SoundManager* sounds = SoundManager::GetInstance())
             menus->SetMenuMusic(sounds->PlayMusic(PooledString(MenuMusic), 0));
     // 2. Ad banner.
-    if (dtMs > 0 && (!menus || menus->GetTransition() == InterfaceManager::NoTransition) &&
-        !game.IsAdBannerShown())
-        game.ShowAdBanner();
+    if (dtMs > 0 && (!menus || menus->GetTransition() == InterfaceManager::NoTransition))
+        game.ShowInventoryAdBanner();
     // 3. The discard answer.
     ServeDiscardAnswer();
     // 4. The item cards' requests.

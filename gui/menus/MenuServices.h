@@ -47,10 +47,14 @@ public:
     virtual void SendTrackingEvent(int32_t /*type*/, int32_t /*first*/, int32_t /*second*/) {}
 
     // The pause hub and the screens it opens. The menu key's one-shot request; the input mode
-    // (0 touch, 1 hardware keys); the ad banner (shown when it is not or a re-show is asked for).
+    // (0 touch, 1 hardware keys); the ad banner (shown when it is not or a re-show is asked for,
+    // which it consumes).
     virtual bool TakePauseBackRequest() { return false; }
     virtual int32_t GetInputMode() const { return 0; }
     virtual void ShowAdBanner() {}
+    // The inventory's own placement of the banner: shown unless it is shown with a re-show asked
+    // for, and asks for one, so that the screen below shows its own placement again.
+    virtual void ShowInventoryAdBanner() {}
     virtual bool IsAdBannerShown() const { return false; }
     virtual void HandleHudTouches() {}
     virtual void DrawHud() {}

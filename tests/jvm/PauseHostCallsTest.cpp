@@ -6,6 +6,7 @@
 #include "app/game/Game.h"
 #include "app/game/GameMenuServices.h"
 #include "game/characters/ControllerMath.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
 #include "tests/support/jvm/JvmHarness.h"
@@ -29,10 +30,12 @@ protected:
         JvmHarness::ResetCalls();
         MenuServices::Install(std::make_unique<GameMenuServices>());
         GS_GamePlay::adBannerShown = false;
+        GS_GamePlay::adReshowRequested = false;
     }
     void TearDown() override {
         MenuServices::Install(nullptr);
         GS_GamePlay::adBannerShown = false;
+        GS_GamePlay::adReshowRequested = false;
         Game::backPressed.store(false);
     }
 
@@ -61,6 +64,31 @@ TEST_F(PauseHostCallsTest, TheHubShowsTheBannerOnceInTheGamesLanguage) {
     pause.Update(40);
     ASSERT_EQ(JvmHarness::CallCount("Game.showAds"), 1);
     EXPECT_EQ(JvmHarness::CallArgs("Game.showAds").substr(0, 4), "8|0|"); // the host's kind
+}
+
+// The inventory shows its own placement once and asks for a re-show, so that the hub below shows
+// its placement again when it runs next, and only then.
+TEST_F(PauseHostCallsTest, TheInventoryShowsItsPlacementAndTheHubItsOwnAfterIt) {
+    InventoryMenu inventory;
+    const auto placements = [] {
+        std::string shown;
+        for (int i = 0; i < JvmHarness::CallCount("Game.showAds"); ++i)
+            shown += JvmHarness::CallArgs("Game.showAds", i).substr(2, 1);
+        return shown;
+    };
+    pause.Update(40);
+    inventory.Update(0); // no step: no banner
+    EXPECT_EQ(placements(), "0");
+    inventory.Update(40);
+    inventory.Update(40);
+    EXPECT_EQ(placements(), "01");
+    EXPECT_TRUE(GS_GamePlay::adReshowRequested);
+    pause.Update(40);
+    pause.Update(40);
+    EXPECT_EQ(placements(), "010");
+    EXPECT_FALSE(GS_GamePlay::adReshowRequested);
+    inventory.Update(40);
+    EXPECT_EQ(placements(), "0101");
 }
 
 TEST_F(PauseHostCallsTest, TheServicesReachTheHost) {

@@ -118,7 +118,9 @@ void Player::UpdateIdleSound(int32_t ms) {
     const PlayerDef* def = GetPlayerDef();
     idleSoundDelayMs = def ? RandomInt(def->minIdleSoundTime, def->maxIdleSoundTime) : 0;
     idleSoundTimerMs = 0;
-    if (SoundManager* sounds = SoundManager::GetInstance(); sounds && def)
+    // A definition without an idle sound plays none, rather than asking for a nameless one.
+    if (SoundManager* sounds = SoundManager::GetInstance();
+        sounds && def && *def->idleSound.c_str() != '\0')
         sounds->PlaySound(def->idleSound, GetNodePosition(), 0);
 }
 

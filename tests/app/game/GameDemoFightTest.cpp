@@ -20,9 +20,14 @@
 #include "scene/graph/SceneNode.h"
 #include "scene/models/ModelInstance.h"
 #include "sound/MusicManager.h"
+#include "sound/SoundManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
+#include "tests/support/PlayedSounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -170,6 +175,24 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     Place(BackInTown);
     Frames(10);
     EXPECT_EQ(music->GetState(), MusicManager::Exploration);
+}
+
+// The bandits' rounds fly and strike without sounds of their own: the rounds' definition names
+// none (its travel and detonation sounds are "none", its impact sound is not given), so the
+// rounds ask the sound manager for none.
+TEST_F(GameDemoFightTest, TheBanditsRoundsAskForNoSoundTheirDefinitionDoesNotName) {
+    std::optional<PlayedSounds> played;
+    played.emplace(*SoundManager::GetInstance());
+    Place(FacingTheBandits);
+    const float health = player->health;
+    int frames = 0;
+    for (; frames < NoticeFrames && player->health >= health; ++frames) Frame();
+    ASSERT_LT(player->health, health) << "a round struck him after " << frames << " frames";
+    Frames(10); // the round's detonation after its impact
+    const auto& labels = played->Labels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string()), 0);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string("none")), 0);
+    played.reset();
 }
 
 // The key the fallen bandit hands over finishes the job's step: the HUD says so, the job pays

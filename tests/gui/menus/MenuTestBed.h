@@ -51,6 +51,7 @@ public:
     bool TakePauseBackRequest() override { return std::exchange(pauseBackRequest, false); }
     int32_t GetInputMode() const override { return inputMode; }
     void ShowAdBanner() override { adBanner = true; }
+    void ShowInventoryAdBanner() override { adBanner = true; }
     bool IsAdBannerShown() const override { return adBanner; }
     void HandleHudTouches() override { ++hudTouchRuns; }
     bool IsQuestRunning() const override { return questRunning; }
