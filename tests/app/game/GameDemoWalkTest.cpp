@@ -55,7 +55,7 @@ constexpr float BeforeWallX = -31.0f, BeforeWallY = 23.2f;
 constexpr float SouthOfCoverY = 19.0f;
 constexpr float Arrived = 0.6f;
 constexpr float FacingTheWall = 0.97f;
-// The cover's prompt and its button's record, whose box is 140 to 340 by 60 to 105 in HUD units.
+// The cover's prompt and its button's record, whose box is 115 to 365 by 60 to 105 in HUD units.
 constexpr int32_t CoverPrompt = 20, CoverPromptButtonRecord = 150;
 constexpr int CoverPromptButtonX = 240, CoverPromptButtonY = 82;
 constexpr const char* CoverPromptText = "Tap COVER to take cover";
