@@ -172,8 +172,9 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {20, L::ListRecord}},
          {{3, 608}}},
         {"INTERFACE_LEVEL27.LEVEL", 5, {{3, L::SpriteRecord}, {4, L::SpriteRecord}}, {{2, -1}}},
-        // The pad prompt's panel, list and pad sprites, then the continue indicator and the
-        // full-screen sprite after the skipped records.
+        // The pad prompt's panel, list and pad sprites, the quick-buy and cover prompts' panels
+        // and lists, then the continue indicator and the full-screen sprite after the skipped
+        // records.
         {"INTERFACE_LEVEL18.LEVEL",
          506,
          {{0, L::ScrollPanelRecord},
@@ -181,10 +182,18 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {3, L::SpriteRecord},
           {7, L::SpriteRecord},
           {8, L::SkippedRecord},
+          {70, L::SkippedRecord},
+          {71, L::ScrollPanelRecord},
+          {72, L::ListRecord},
+          {74, L::SkippedRecord},
+          {147, L::SkippedRecord},
+          {148, L::ScrollPanelRecord},
+          {149, L::ListRecord},
+          {151, L::SkippedRecord},
           {503, L::SkippedRecord},
           {504, L::SpriteRecord},
           {505, L::SpriteRecord}},
-         {{2, 113}}},
+         {{2, 113}, {73, 602}, {150, 114}}},
     };
     const int32_t text = LayoutWriter::WordIndex(L::ButtonRecord, "text");
     DataPack pack;
@@ -551,8 +560,9 @@ TEST(GameData, TheFirstLevelLoads) {
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
-    // job with its linker, step and the bandits' camp; the store's seven items; the death camera.
-    EXPECT_EQ(scene.entities.GetCount(), 105u);
+    // job with its linker, step and the bandits' camp; the store's seven items; the death camera
+    // and the two cover cameras.
+    EXPECT_EQ(scene.entities.GetCount(), 107u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
@@ -560,6 +570,8 @@ TEST(GameData, TheFirstLevelLoads) {
     ASSERT_NE(scene.entities.FindById(1000), nullptr); // the store's revolver
     ASSERT_NE(scene.entities.FindById(1006), nullptr); // the store's pack of coins
     ASSERT_NE(scene.entities.FindById(310), nullptr);  // the death camera
+    for (const char* camera : {"CoverCamera", "CoverCameraLow"})
+        EXPECT_NE(scene.entities.FindByName(PooledString(camera)), nullptr) << camera;
     ASSERT_NE(scene.entities.FindById(200), nullptr);
     float facing = 0;
     EXPECT_TRUE(scene.entities.FindById(200)->GetFloatProperty("Facing", facing, 0));

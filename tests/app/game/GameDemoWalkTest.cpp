@@ -3,17 +3,28 @@
 // doorstep, where "Meet the sheriff" is done; a second start finds the step done in the saves.
 // With a keyboard reported the action key mounts the horse, taps on the stick raise its gait and
 // the held stick rides it away; the dismount key gets the rider off and its end puts the rider's
-// shadow back. After the start script's scene, a tap on the action button before the office's
-// front wall takes cover: the player glides onto the cover pose with the entry's animation, stays
-// there in cover, and a second tap leaves it again.
+// shadow back; a rider whose level is loaded again, in place or by a new start, is on foot. After
+// the start script's scene, the wall before the office's front offers cover and its prompt holds
+// play with its button on show; a tap on the action button takes cover: the player glides onto
+// the cover pose with the entry's animation under the cover camera, stays there in cover, and a
+// second tap leaves it again, with its sound, under the play camera. A tap on the prompt's own
+// button lets play go on without the cover.
 #include "app/android/GlueState.h"
 #include "game/characters/PlayerController.h"
+#include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "game/quests/QuestStep.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiPage.h"
+#include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
+#include "gui/menus/TutorialMenu.h"
 #include "scene/models/ModelInstance.h"
+#include "sound/SoundManager.h"
 #include "tests/app/game/DemoGameplayTest.h"
+#include "tests/support/PlayedSounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +55,11 @@ constexpr float BeforeWallX = -31.0f, BeforeWallY = 23.2f;
 constexpr float SouthOfCoverY = 19.0f;
 constexpr float Arrived = 0.6f;
 constexpr float FacingTheWall = 0.97f;
+// The cover's prompt and its button's record, whose box is 115 to 365 by 60 to 105 in HUD units.
+constexpr int32_t CoverPrompt = 20, CoverPromptButtonRecord = 150;
+constexpr int CoverPromptButtonX = 240, CoverPromptButtonY = 82;
+constexpr const char* CoverPromptText = "Tap COVER to take cover";
+constexpr const char* StandingCoverExitSound = "sfx_foley_stand_cover_exit";
 
 float CameraYaw() {
     return PlayerController::GetInstance()->cameraManager->angleZ;
@@ -88,6 +104,59 @@ protected:
     }
     // A tap on the on-foot HUD's action button (its zone gives key 7).
     void TapActionButton() { Tap(int(ActionX), int(ActionY)); }
+    // The pad runs the player to the saddled horse and the action key, with a keyboard
+    // reported, mounts it.
+    void MountTheHorse() {
+        TouchManager* touches = TouchManager::GetInstance();
+        ASSERT_NE(touches, nullptr);
+        for (int i = 0; i < 30; ++i) Frame();
+        touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
+        Frame();
+        for (int frames = 0;
+             frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), HorseX, HorseY) > 2.0f;
+             ++frames) {
+            AimPadAt(player->GetNodePosition(), HorseX, HorseY);
+            Frame();
+        }
+        touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
+        for (int i = 0; i < 10; ++i) Frame();
+        ASSERT_LE(DistanceTo(player->GetNodePosition(), HorseX, HorseY), 2.5f);
+
+        glueKeyboardEnabled.store(1);
+        game->OnKeyDown(ActionKey);
+        Frame();
+        game->OnKeyUp(ActionKey);
+        for (int i = 0; i < 60; ++i) Frame();
+        ASSERT_TRUE(player->IsRiding()) << "the action key mounts the nearby horse";
+    }
+    // After the start script's scene, the pad runs the player south of the cover and then
+    // north to the office's front wall, which he then faces and which offers the cover.
+    void WalkToTheCover() {
+        // The start script's scene would end a cover it found: it is passed first, as the walk
+        // run does.
+        PassTheStartScene();
+        for (int i = 0; i < SceneFrames && gameplay->cinematic; ++i) Frame();
+        ASSERT_FALSE(gameplay->cinematic);
+        // A touch keeps the heading it set out on: one run to a point south of the cover, then
+        // a fresh touch north to the wall.
+        for (const auto& [x, y] :
+             {std::pair{BeforeWallX, SouthOfCoverY}, {BeforeWallX, BeforeWallY}}) {
+            RunPadTo(x, y);
+            for (int i = 0; i < 15; ++i) Frame();
+        }
+        ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.0f);
+        EXPECT_GT(player->facingDir.y, FacingTheWall) << "the player faces the wall";
+        ASSERT_NE(player->coverHint, nullptr) << "the wall ahead is offered as cover";
+    }
+    static const GuiButton* CoverPromptButton() {
+        const TutorialMenu* prompt = InterfaceManager::GetInstance()->Find<TutorialMenu>();
+        if (!prompt) return nullptr;
+        return dynamic_cast<const GuiButton*>(
+            prompt->GetPage()->GetElement(CoverPromptButtonRecord));
+    }
+    static CameraSettings* ActiveCamera() {
+        return PlayerController::GetInstance()->cameraManager->GetActiveCamera();
+    }
 };
 
 QuestStep* MeetTheSheriff() {
@@ -148,26 +217,8 @@ TEST_F(GameDemoWalkTest, TheLookTurnsTheViewAndThePadRunsThePlayerToTheSheriffsD
 
 TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismountKeyEnds) {
     TouchManager* touches = TouchManager::GetInstance();
-    ASSERT_NE(touches, nullptr);
-    for (int i = 0; i < 30; ++i) Frame();
-    touches->PushTouchDown(PadPointer, int(PadX), int(PadY));
-    Frame();
-    for (int frames = 0;
-         frames < MaxRunFrames && DistanceTo(player->GetNodePosition(), HorseX, HorseY) > 2.0f;
-         ++frames) {
-        AimPadAt(player->GetNodePosition(), HorseX, HorseY);
-        Frame();
-    }
-    touches->PushTouchUp(PadPointer, int(PadX), int(PadY));
-    for (int i = 0; i < 10; ++i) Frame();
-    ASSERT_LE(DistanceTo(player->GetNodePosition(), HorseX, HorseY), 2.5f);
-
-    glueKeyboardEnabled.store(1);
-    game->OnKeyDown(ActionKey);
-    Frame();
-    game->OnKeyUp(ActionKey);
-    for (int i = 0; i < 60; ++i) Frame();
-    ASSERT_TRUE(player->IsRiding()) << "the action key mounts the nearby horse";
+    MountTheHorse();
+    if (HasFatalFailure()) return;
     const Vec3 mounted = *player->ridden->GetPosition();
 
     // Two taps raise the gait, then the held stick rides on.
@@ -200,25 +251,27 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
 }
 
 TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
-    // The start script's scene would end a cover it found: it is passed first, as the walk run
-    // does.
-    PassTheStartScene();
-    for (int i = 0; i < SceneFrames && gameplay->cinematic; ++i) Frame();
-    ASSERT_FALSE(gameplay->cinematic);
-    // A touch keeps the heading it set out on: one run to a point south of the cover, then a
-    // fresh touch north to the wall, which the player then faces.
-    for (const auto& [x, y] : {std::pair{BeforeWallX, SouthOfCoverY}, {BeforeWallX, BeforeWallY}}) {
-        RunPadTo(x, y);
-        for (int i = 0; i < 15; ++i) Frame();
-    }
-    ASSERT_LE(DistanceTo(player->GetNodePosition(), BeforeWallX, BeforeWallY), 1.0f);
-    EXPECT_GT(player->facingDir.y, FacingTheWall) << "the player faces the wall";
+    WalkToTheCover();
+    if (HasFatalFailure()) return;
+    // The offer brings up the cover's prompt, which holds play with its button and text on show.
+    ASSERT_TRUE(gameplay->IsTutorialHoldingPlay());
+    EXPECT_EQ(gameplay->tutorialPage, CoverPrompt);
+    const GuiButton* button = CoverPromptButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_TRUE(DrawnInNextFrame(CoverPromptText)) << "the prompt's button shows its text";
+    CameraSettings* playCamera = ActiveCamera();
+    CameraSettings* coverCamera = Camera::SettingsOf(Named("CoverCamera"));
+    ASSERT_NE(coverCamera, nullptr);
+    ASSERT_NE(playCamera, coverCamera);
 
-    // A tap on the action button, which offers the cover, takes it.
-    ASSERT_NE(player->coverHint, nullptr) << "the wall ahead is offered as cover";
+    // A tap on the action button, which offers the cover, takes it, under the cover camera.
     TapActionButton();
     ASSERT_EQ(player->GetMoveMode(), Actor::ModeCover);
     ASSERT_TRUE(player->enteringCover);
+    EXPECT_FALSE(gameplay->IsTutorialHoldingPlay()) << "the action button answers the prompt";
+    EXPECT_EQ(ActiveCamera(), coverCamera) << "the wall is a high cover";
+    EXPECT_EQ(coverCamera->target1, dynamic_cast<CameraTarget*>(player));
     const Vec3 from = player->preCoverPosition, to = player->coverPosition;
     const float way = std::hypot(to.x - from.x, to.y - from.y);
     ASSERT_GT(way, 0.8f) << "the cover pose is at the wall, away from the player";
@@ -242,10 +295,76 @@ TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUnti
     EXPECT_EQ(player->GetMoveMode(), Actor::ModeCover);
     EXPECT_LT(DistanceTo(player->GetNodePosition(), to.x, to.y), 0.05f) << "idle in cover";
 
-    // A second tap, which now offers to leave, leaves.
+    EXPECT_EQ(ActiveCamera(), coverCamera);
+
+    // A second tap, which now offers to leave, leaves, with the standing exit's sound, which
+    // the sound pack holds, and under the play camera again.
+    PlayedSounds played(*SoundManager::GetInstance());
     TapActionButton();
     for (int i = 0; i < 60 && player->GetMoveMode() == Actor::ModeCover; ++i) Frame();
     EXPECT_NE(player->GetMoveMode(), Actor::ModeCover) << "the exit leaves cover";
+    EXPECT_EQ(ActiveCamera(), playCamera);
+    const auto& labels = played.Labels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), StandingCoverExitSound), labels.end());
+    EXPECT_FALSE(SoundManager::GetInstance()
+                     ->GetSoundData(PooledString(StandingCoverExitSound))
+                     .IsInvalid());
 }
+
+TEST_F(GameDemoWalkTest, ATapOnTheCoverPromptsButtonLetsPlayGoOnWithoutTheCover) {
+    WalkToTheCover();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(gameplay->IsTutorialHoldingPlay());
+    ASSERT_EQ(gameplay->tutorialPage, CoverPrompt);
+    CameraSettings* playCamera = ActiveCamera();
+
+    Tap(CoverPromptButtonX, CoverPromptButtonY);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(gameplay->IsTutorialHoldingPlay());
+    EXPECT_NE(player->GetMoveMode(), Actor::ModeCover);
+    EXPECT_EQ(ActiveCamera(), playCamera);
+    EXPECT_TRUE(WorldRunsInAStep());
+    // The prompt was shown once: the cover still offered, it does not hold play again.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(gameplay->IsTutorialHoldingPlay());
+}
+
+// A load of the level's saves while the player rides: in place (as the death's continue reloads
+// them) or by a new start of the game.
+struct RiderLoad {
+    const char* name;
+    bool restart;
+};
+constexpr RiderLoad RiderLoads[] = {{"InPlace", false}, {"AfterARestart", true}};
+
+class GameDemoRiderLoadTest : public GameDemoWalkTest,
+                              public ::testing::WithParamInterface<RiderLoad> {};
+
+TEST_P(GameDemoRiderLoadTest, ALevelLoadSetsARiderBackOnFoot) {
+    MountTheHorse();
+    if (HasFatalFailure()) return;
+    const Vec3 saved = player->GetNodePosition();
+    game->SaveProgress(false);
+    glueKeyboardEnabled.store(0);
+
+    if (GetParam().restart) {
+        Restart();
+        ASSERT_GT(RunToPlay(), 0);
+        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+        ASSERT_NE(player, nullptr);
+    } else {
+        game->ReloadProgress();
+    }
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(player->IsRiding());
+    EXPECT_EQ(player->ridden, nullptr);
+    EXPECT_FALSE(PlayerController::GetInstance()->IsRiding()) << "the on-foot controls";
+    EXPECT_LT(DistanceTo(player->GetNodePosition(), saved.x, saved.y), 2.5f)
+        << "on foot where the save left the rider";
+    EXPECT_TRUE(WorldRunsInAStep());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, GameDemoRiderLoadTest, ::testing::ValuesIn(RiderLoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
