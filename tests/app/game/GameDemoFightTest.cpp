@@ -42,6 +42,8 @@ constexpr int16_t CoverFireLabel = 36;
 // keyboard's aim and fire keys.
 constexpr int16_t HolsterLabel = 13, AimLabel = 40, AimedShotLabel = 57;
 constexpr int AimKeyCode = 310, FireKeyCode = 311;
+// The once-shown slot of the prompt that teaches cover, which a crate beside the player offers.
+constexpr int CoverPromptSlot = 11, CoverPrompt = 20;
 
 class GameDemoFightTest : public DemoGameplayTest {
 protected:
@@ -280,6 +282,75 @@ TEST_F(GameDemoFightTest, ABanditFiringFromCoverKeepsHisGunInHisHands) {
         EXPECT_LT(farthest, 2.0f) << "the muzzle within an arm's reach";
         EXPECT_LT(stretch, 0.01f) << "his rotation stays a unit one";
     }
+}
+
+// A bandit in cover fights a player who comes beside or behind his crate: he fires from where
+// he crouches while his crate still covers him, or leaves it for a cover that does (the other
+// crate, the fallen one's), and fires from there: his rounds find the player wherever he stands,
+// by the corpse between the crates too.
+struct CloseSpot {
+    const char* name;
+    Vec3 at;
+};
+constexpr CloseSpot CloseSpots[] = {
+    {"BesideHisCrate", {-48.0f, 61.0f, 0.0f}},
+    {"BehindHisCrate", {-56.0f, 61.5f, 0.0f}},
+    {"BetweenTheCrates", {-49.5f, 55.0f, 0.0f}},
+    {"ByTheCorpse", {-51.3f, 54.0f, 0.0f}},
+};
+
+class GameDemoCloseFightTest : public GameDemoFightTest,
+                               public ::testing::WithParamInterface<CloseSpot> {};
+
+TEST_P(GameDemoCloseFightTest, TheBanditInCoverFiresAtAPlayerBesideOrBehindHisCrate) {
+    Npc* north = Character("BanditNorth");
+    Npc* south = Character("BanditSouth");
+    ASSERT_TRUE(north && south);
+    Place(FacingTheBandits);
+    int frames = 0;
+    for (; frames < NoticeFrames && north->ai.coverObject == nullptr; ++frames) Frame();
+    ASSERT_NE(north->ai.coverObject, nullptr) << "he takes cover once he sees the player";
+    Kill(*south);
+    Frames(60);
+
+    // The cover prompt, already shown, does not hold play by the crates. Healed each step, the
+    // player stays his target; each step that hurts counts.
+    gameplay->tutorialsShown |= 1u << CoverPromptSlot;
+    Place(GetParam().at);
+    int hurt = 0;
+    for (frames = 0; frames < 2 * NoticeFrames && hurt < 3; ++frames) {
+        player->health = player->maxHealth;
+        Frame();
+        if (player->health < player->maxHealth) ++hurt;
+    }
+    EXPECT_EQ(hurt, 3) << "after " << frames << " frames";
+    EXPECT_EQ(north->target, player);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, GameDemoCloseFightTest, ::testing::ValuesIn(CloseSpots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beside a crate the first time, the player is offered its cover and the prompt that teaches it
+// holds play: the world stands still under it, the bandit in cover too, and no round flies.
+TEST_F(GameDemoFightTest, TheCoverPromptBesideACrateHoldsTheFight) {
+    Npc* north = Character("BanditNorth");
+    Npc* south = Character("BanditSouth");
+    ASSERT_TRUE(north && south);
+    Place(FacingTheBandits);
+    for (int frames = 0; frames < NoticeFrames && north->ai.coverObject == nullptr; ++frames)
+        Frame();
+    Kill(*south);
+    Frames(60);
+    Place(CloseSpots[0].at);
+    for (int frames = 0; frames < NoticeFrames && !gameplay->IsTutorialHoldingPlay(); ++frames)
+        Frame();
+    ASSERT_TRUE(gameplay->IsTutorialHoldingPlay());
+    EXPECT_EQ(gameplay->tutorialPage, CoverPrompt);
+    const float health = player->health;
+    const int32_t fought = north->ai.dangerElapsedMs;
+    Frames(NoticeFrames);
+    EXPECT_EQ(player->health, health);
+    EXPECT_EQ(north->ai.dangerElapsedMs, fought) << "his fight waits with the world";
 }
 
 // The player's revolver, fired at a bandit in sight, strikes him for its round's damage, and the

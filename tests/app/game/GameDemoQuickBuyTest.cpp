@@ -9,6 +9,8 @@
 #include "gui/menus/TutorialMenu.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
+#include <string>
+
 namespace {
 
 constexpr int OfferFrames = 100;
@@ -20,6 +22,8 @@ constexpr int32_t QuickBuyPrompt = 10, PromptOkRecord = 73;
 constexpr int OkX = 240, OkY = 82, BelowOkY = 106;
 constexpr int PadX = 150, PadY = 280, PadPointer = 0;
 constexpr int AnswerFrames = 10;
+// Long enough to outlast the frames until the offer comes.
+constexpr int32_t ObjectiveMs = 20000;
 
 class GameDemoQuickBuyTest : public DemoGameplayTest {
 protected:
@@ -56,6 +60,32 @@ TEST_F(GameDemoQuickBuyTest, LowHealthOffersTheTonicWithABuyButtonAndAPromptThat
     const auto* ok = dynamic_cast<const GuiButton*>(prompt->GetPage()->GetElement(PromptOkRecord));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->IsVisible());
+}
+
+// A timed message up when the prompt comes (the job's objective) waits under it: while the prompt
+// holds play the world stands still and so does the message's time; the message stays up for
+// the gameplay view that the prompt draws behind its page. Once the OK lets play go on, the
+// message counts down again.
+TEST_F(GameDemoQuickBuyTest, ATimedMessageWaitsUnderThePromptThatHoldsPlay) {
+    PlayAfterTheStartScene();
+    if (HasFatalFailure()) return;
+    const std::string objective = "Bandits took the strongbox key";
+    gameplay->ShowMessage(objective, GS_GamePlay::MessageTimed, ObjectiveMs);
+    HoldPlayWithTheOffer();
+    if (HasFatalFailure()) return;
+    const int32_t held = gameplay->GetMessageTimerMs();
+    ASSERT_GT(held, 0) << "the message is still up";
+
+    Frames(AnswerFrames);
+    EXPECT_EQ(gameplay->GetMessageTimerMs(), held) << "its time stands still with the world";
+    EXPECT_EQ(gameplay->GetMessageKind(), GS_GamePlay::MessageTimed);
+    EXPECT_EQ(gameplay->GetMessageText(), objective);
+    EXPECT_TRUE(DrawnInNextFrame("OK")) << "the prompt's page over the view";
+
+    Tap(OkX, OkY);
+    Frames(AnswerFrames);
+    ASSERT_FALSE(gameplay->IsTutorialHoldingPlay());
+    EXPECT_LT(gameplay->GetMessageTimerMs(), held) << "play goes on, and so does its time";
 }
 
 // A tap on the prompt: where it lands, and whether the pad's finger is still down under it (as
