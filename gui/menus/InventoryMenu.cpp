@@ -270,9 +270,10 @@ void InventoryMenu::HandleEvents() {
         }
         if (value < 0 && tab == UpgradesTab) {
             if (selection >= 0) {
-                auto* grid = dynamic_cast<GuiList*>(GetElement(UpgradeGrid));
-                const auto* cell =
-                    dynamic_cast<const GuiPage*>(grid ? grid->FindItemByValue(selection) : nullptr);
+                // The selection is a cell code, the cell's place in the grid.
+                const GuiPage* cell = size_t(selection) < upgradeCells.size()
+                                          ? upgradeCells[size_t(selection)]
+                                          : nullptr;
                 if (HasBuyMark(cell)) {
                     pendingBuy = true;
                 } else if (HasBuyMark(prerequisiteCell)) {

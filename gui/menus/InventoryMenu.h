@@ -296,8 +296,8 @@ public:
     const ItemDef* statItem = nullptr;
     // Tab 5's cells in grid order (kind 0 levels 0 to 4, kind 1, ...); the grid list owns them.
     std::vector<GuiPage*> upgradeCells;
+    // The highlighted cell of the grid, by code.
     int32_t upgradeSelection = NoSelection;
-    int32_t upgradeCurrency = 0;
     GuiPage* prerequisiteCell = nullptr;
     int32_t prerequisiteCode = NoSelection;
     int32_t prerequisiteCashPrice = 0;

@@ -247,15 +247,17 @@ void InventoryMenu::UpdateUpgradeSelection() {
     // The clicked button's currency mark (its aux word): 0 coins, 1 cash; the grid adds its
     // buttons with 0.
     const auto* button = dynamic_cast<const GuiButton*>(event);
-    const int32_t currency = button ? button->GetAux() : CoinCurrency;
-    if (code == upgradeSelection && currency == upgradeCurrency) return;
+    const int32_t mark = button ? button->GetAux() : CoinCurrency;
+    if (code == selection && mark == currency) return;
     if (l + 1 <= levels[k]) return;
 
     if (upgradeSelection >= 0 && upgradeSelection < static_cast<int32_t>(upgradeCells.size()))
         PlainLook(upgradeCells[upgradeSelection]);
     if (prerequisiteCell) PlainLook(prerequisiteCell);
-    upgradeSelection = code;
-    upgradeCurrency = currency;
+    // The menu's selection is what the buy press buys; the highlighted cell gets the plain look
+    // when another one is chosen.
+    selection = upgradeSelection = code;
+    currency = mark;
     PlaySound(UpgradeSelectSound);
 
     const Inventory* inventory = Inventory::GetInstance();

@@ -125,6 +125,58 @@ TEST_F(GameInventoryCardActionsTest, TheUpgradeButtonOpensTheWeaponsGridAndTheBa
     InterfaceManager::GetInstance()->DoCloseAll();
 }
 
+TEST_F(GameInventoryCardActionsTest, AChosenCellOfTheGridIsBoughtByTheBuyPress) {
+    ItemDef* revolver = RevolverItem();
+    ASSERT_NE(revolver, nullptr);
+    Inventory* inventory = Inventory::GetInstance();
+    inventory->AddItem(revolver, false, false);
+    InventoryMenu* menu = OpenInventory();
+    ASSERT_NE(menu, nullptr);
+    GuiItemCard* card = CardOf(*menu, revolver);
+    ASSERT_NE(card, nullptr);
+    const GuiButton* upgrade = VisibleButton(*card, GuiItemCard::UpgradeAction);
+    ASSERT_NE(upgrade, nullptr);
+    Press(*card, *upgrade);
+    ASSERT_EQ(menu->GetTab(), InventoryMenu::UpgradesTab);
+    WeaponInstance* slot = player->GetSlot(0);
+    const WeaponDef& weapon = *slot->definition;
+    // The coins of the two levels bought; the revolver's upgrades are priced in coins.
+    const int32_t prices[] = {weapon.GetUpgradePrice(0, 0), weapon.GetUpgradePrice(2, 0)};
+    ASSERT_TRUE(inventory->AddMoney(prices[0] + prices[1], InventoryMenu::CoinCurrency));
+    Frames(2);
+    // The first level of the first row and of a later row: a chosen cell's code, not its place
+    // in the grid, names what the buy press buys.
+    GuiButton buyPress;
+    buyPress.value = -1;
+    const int32_t codes[] = {0, 2 * UpgradeLevels};
+    for (size_t i = 0; i < 2; ++i) {
+        const int32_t code = codes[i];
+        SCOPED_TRACE(testing::Message() << "cell " << code);
+        const int32_t kind = code / UpgradeLevels;
+        const int32_t before = slot->GetUpgradeLevel(kind);
+        ASSERT_EQ(before, 0);
+        GuiElement* holder = menu->upgradeCells.at(size_t(code))->GetElement(6);
+        const auto* cellButton =
+            dynamic_cast<const GuiButton*>(holder ? holder->FindByValue(code) : nullptr);
+        ASSERT_NE(cellButton, nullptr);
+        // The cell's button as its press reports it, then a press without a value: the buy.
+        InterfaceManager::GetInstance()->PushEvent(const_cast<GuiButton*>(cellButton));
+        Frame();
+        ASSERT_EQ(menu->upgradeSelection, code);
+        const GuiElement* mark =
+            menu->upgradeCells.at(size_t(code))->GetElement(InventoryMenu::CellBuyMark);
+        ASSERT_TRUE(mark && mark->IsVisible()) << "the next level of a row can be bought";
+        const int32_t coins = inventory->GetCoins();
+        InterfaceManager::GetInstance()->PushEvent(&buyPress);
+        Frames(2);
+        EXPECT_EQ(slot->GetUpgradeLevel(kind), before + 1);
+        EXPECT_EQ(inventory->GetCoins(), coins - prices[i]);
+        EXPECT_EQ(menu->GetTab(), InventoryMenu::UpgradesTab);
+    }
+    InterfaceManager::GetInstance()->DoCloseAll();
+    Frames(5);
+}
+
 TEST_F(GameInventoryCardActionsTest, TheEquipButtonDressesThePlayerInAnOwnedPieceNotWorn) {
     Inventory* inventory = Inventory::GetInstance();
     // Two hats of the test's own for one outfit slot, the first one worn.

@@ -173,13 +173,15 @@ TEST_F(InventoryUpgradeGridTest, OwnedCellsRepeatsAndForeignValuesChangeNothing)
     Click(ButtonOf(0)); // owned
     EXPECT_EQ(menu().upgradeSelection, 1);
     EXPECT_TRUE(bed.TakeSounds().empty());
-    EXPECT_EQ(menu().upgradeCurrency, 0);
+    // The chosen cell is the menu's selection, which the buy press buys.
+    EXPECT_EQ(menu().selection, 1);
+    EXPECT_EQ(menu().currency, 0);
     // The same cell through a button marked cash is a new choice; a second click is a repeat.
     GuiButton cash;
     cash.Setup(-1, -1, -1, -1, 1, nullptr, 0, 0, 1, false);
     Click(&cash);
     EXPECT_EQ(menu().upgradeSelection, 1);
-    EXPECT_EQ(menu().upgradeCurrency, 1);
+    EXPECT_EQ(menu().currency, 1);
     EXPECT_EQ(bed.TakeSounds().size(), 1u);
     Click(&cash);
     EXPECT_TRUE(bed.TakeSounds().empty());
