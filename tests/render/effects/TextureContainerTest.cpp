@@ -202,3 +202,48 @@ TEST_F(TextureContainerTest, LyingFilesFailBeforeAnyUpload) {
         EXPECT_FALSE(AndroidLogCapture().empty());
     }
 }
+
+TEST_F(TextureContainerTest, EveryPvrPixelFormatLoadsWithItsPixelSizeAndAlpha) {
+    // An 8 x 8 file with two levels of each format. Raw levels count bytes per pixel x pixels in
+    // memory, compressed ones their size in the file; PVRTC has alpha only by its flag.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool etc1 = extensions && strstr(extensions, "GL_OES_compressed_ETC1_RGB8_texture");
+    const struct {
+        PvrFormat format;
+        bool alphaFlag;
+        uint32_t memory; // 0: the driver may lack the format, so only the alpha is checked
+        bool alpha;
+    } cases[] = {
+        {PvrFormat::Rgba5551Legacy, false, 2 * (64 + 16), true},
+        {PvrFormat::Rgba4444, false, 2 * (64 + 16), true},
+        {PvrFormat::Rgba5551, false, 2 * (64 + 16), true},
+        {PvrFormat::Rgba8888, false, 4 * (64 + 16), true},
+        {PvrFormat::Rgb565, false, 2 * (64 + 16), false},
+        {PvrFormat::Rgb888, false, 3 * (64 + 16), false},
+        {PvrFormat::Luminance8, false, 64 + 16, false},
+        {PvrFormat::LuminanceAlpha88, false, 2 * (64 + 16), true},
+        // ETC1 levels are at least 4 x 4 pixels of 4 bits: 32 bytes, then one 8-byte block.
+        {PvrFormat::Etc1, false, etc1 ? 32u + 8u : 0u, false},
+        {PvrFormat::Pvrtc2Legacy, false, 0, false},
+        {PvrFormat::Pvrtc2, true, 0, true},
+        {PvrFormat::Pvrtc4Legacy, true, 0, true},
+        {PvrFormat::Pvrtc4, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        PvrTexture pvr;
+        pvr.width = pvr.height = 8;
+        pvr.format = c.format;
+        pvr.alpha = c.alphaFlag;
+        pvr.surfaces = {{Red, Red}};
+        FileTexture file(BuildPvr(pvr));
+        ASSERT_TRUE(file.SetStream());
+        const int32_t name = file.texture.Load();
+        EXPECT_NE(name, -1);
+        EXPECT_EQ(file.texture.HasAlpha(), c.alpha);
+        if (c.memory == 0) continue;
+        EXPECT_GT(name, 0);
+        EXPECT_EQ(file.texture.GetMemorySize(), c.memory);
+        EXPECT_EQ(file.texture.GetSize().width, 8u);
+    }
+}
