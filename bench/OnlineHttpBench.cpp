@@ -52,7 +52,7 @@ void BM_CurlMultiPerformIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlMultiPerformIdle);
 
-// A step of a request whose server never answers: one zero-time-out select per step.
+// A step of a request whose server never answers: one receive that would block per step.
 void BM_WaitingUpdateRequest(benchmark::State& state) {
     ResolveToLoopback();
     LoopbackHttpServer server;

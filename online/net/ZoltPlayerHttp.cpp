@@ -65,17 +65,23 @@ void ZoltPlayerHttp::SetResponseData(char* /*data*/, int length) {
         responseLength = 0;
         return;
     }
+    // The last request's storage may hold its bytes: cleared as a new buffer would be.
+    if (MakeResponse(length)) memset(response.get(), 0, static_cast<size_t>(length));
+}
+
+bool ZoltPlayerHttp::MakeResponse(int length) {
     const size_t size = static_cast<size_t>(length) + 1;
-    if (spareResponse && spareResponseSize >= size) {
-        // The last request's storage, its pages already mapped, cleared as a new one would be.
-        response = std::move(spareResponse);
-        memset(response.get(), 0, size);
-    } else {
-        response.reset(new char[size]());
-        spareResponse.reset();
-        spareResponseSize = size;
-    }
     responseLength = length;
+    if (spareResponse && spareResponseSize >= size) {
+        // The last request's storage, its pages already mapped; only the terminator is set.
+        response = std::move(spareResponse);
+        response[static_cast<size_t>(length)] = '\0';
+        return true;
+    }
+    response.reset(new char[size]());
+    spareResponse.reset();
+    spareResponseSize = size;
+    return false;
 }
 
 void ZoltPlayerHttp::AppondResponseData(const char* data, int offset, int length) {
@@ -116,6 +122,9 @@ void ZoltPlayerHttp::Cancel() {
 
 void ZoltPlayerHttp::Fail(const char* why) {
     LogPrintf("%s", why);
+    // A body cut short reads as zeros after its last byte, never as the last request's bytes.
+    if (framing == BodyFraming::Length && response && bodyCount < responseLength)
+        memset(response.get() + bodyCount, 0, static_cast<size_t>(responseLength - bodyCount));
     proxy->CloseSocket();
     state = StateFailed;
 }
@@ -288,7 +297,8 @@ void ZoltPlayerHttp::StepSend() {
 }
 
 void ZoltPlayerHttp::StepHeader() {
-    if (receivedCount == 0) memset(receiveBuffer, 0, sizeof(receiveBuffer));
+    // The header is searched and parsed within the bytes received only, so the buffer is not
+    // cleared first: a wait for the reply costs one receive a step and nothing more.
     int received = proxy->Recv(receiveBuffer + receivedCount, ReceiveBufferSize - receivedCount);
     if (received == ZoltProxy::NotReady) return;
     if (received == ZoltProxy::IoError) return Fail("ZoltPlayerHttp: receive failed\n");
@@ -347,8 +357,10 @@ ZoltPlayerHttp::HeaderOutcome ZoltPlayerHttp::TakeHeader() {
         return HeaderOutcome::Failed;
     } else {
         framing = BodyFraming::Length;
+        // Every byte up to the announced length is written before the body is whole; a body
+        // cut short is cleared behind its end by Fail.
         if (announced > 0)
-            SetResponseData(nullptr, static_cast<int>(announced));
+            MakeResponse(static_cast<int>(announced));
         else
             responseLength = 0;
     }
@@ -421,7 +433,7 @@ void ZoltPlayerHttp::Complete() {
     if (framing != BodyFraming::Length) {
         int length = static_cast<int>(collected.size());
         if (length > 0) {
-            SetResponseData(nullptr, length);
+            MakeResponse(length);
             memcpy(response.get(), collected.data(), collected.size());
         } else {
             responseLength = 0;

@@ -88,6 +88,9 @@ private:
     void StepBody();
     HeaderOutcome TakeHeader();
     void TakeBodyBytes(const char* data, int length);
+    // The response storage for a body of that length, NUL-terminated, its bytes left as they
+    // are; true when it is the last request's storage (which may hold that request's bytes).
+    bool MakeResponse(int length);
     void TakeClose();
     void Complete();
     void Fail(const char* why);

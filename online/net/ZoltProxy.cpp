@@ -285,10 +285,9 @@ int ZoltProxy::Send(const char* data, int length) {
     return WouldBlock(*socket) ? NotReady : IoError;
 }
 
+// The socket is non-blocking, so the receive itself tells "nothing yet" (it would block): a
+// select first would cost a second system call in every step of a reply.
 int ZoltProxy::Recv(char* buffer, int size) {
-    int ready = socket->Select(ZoltPlayerSocket::SelectReadable);
-    if (ready < 0) return IoError;
-    if (ready == 0) return NotReady;
     int received = socket->Recv(buffer, size);
     if (received >= 0) return received;
     return WouldBlock(*socket) ? NotReady : IoError;

@@ -48,9 +48,9 @@ public:
     void Start();
     // 1 at the step at which the request may be sent, else 0.
     int ConnectByName(const char* name, int port);
-    // Bytes taken (possibly fewer than given), NotReady or IoError.
+    // Bytes taken (possibly fewer than given), NotReady (not writable yet) or IoError.
     int Send(const char* data, int length);
-    // Bytes read, 0 when the peer closed, NotReady or IoError.
+    // Bytes read, 0 when the peer closed, NotReady or IoError: one system call.
     int Recv(char* buffer, int size);
     void CloseSocket();
     void Cancel();

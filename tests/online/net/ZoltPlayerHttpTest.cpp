@@ -256,6 +256,27 @@ TEST_F(ZoltPlayerHttpTest, FaultsEndInTheFailedState) {
     }
 }
 
+// The body storage of one request is taken again by the next: a body cut short must show
+// zeros behind its last byte, never the bytes of the reply before.
+TEST_F(ZoltPlayerHttpTest, ABodyCutShortShowsNothingOfTheReplyBefore) {
+    std::string host = server.HostSetting();
+    ZoltPlayerHttp http(host.c_str(), "1", nullptr);
+    Exchange(http, LoopbackHttpServer::Reply(LoopbackHttpServer::Response(200, "OK", "0123456789")),
+             "whole");
+    ASSERT_EQ(Body(http), "0123456789");
+    for (const char* piece : {"abc", ""}) {
+        Exchange(http,
+                 LoopbackHttpServer::ReplyInPieces(
+                     {std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n") + piece}, 0),
+                 piece);
+        ASSERT_TRUE(http.IsErrorOccurred()) << piece;
+        ASSERT_NE(http.GetResponse(), nullptr) << piece;
+        std::string expected(piece);
+        expected.resize(11, '\0');
+        EXPECT_EQ(std::string(http.GetResponse(), 11), expected) << piece;
+    }
+}
+
 TEST_F(ZoltPlayerHttpTest, AStalledReplyRunsUntilCancelled) {
     server.Queue([](LoopbackConnection& c, LoopbackHttpServer& s) {
         s.Capture(c);
