@@ -47,6 +47,8 @@ constexpr int MaxRunFrames = 600;
 // The saddled horse, and the host's action and dismount keys.
 constexpr float HorseX = 3.0f, HorseY = 4.0f;
 constexpr int ActionKey = 304, DismountKey = 305;
+// The riding HUD's dismount button (its zone gives key 7), in HUD units.
+constexpr int DismountButtonX = 450, DismountButtonY = 140;
 // Under two units before the office's front wall (its face at y 24.9), west of its door, before the
 // cover along it.
 constexpr float BeforeWallX = -31.0f, BeforeWallY = 23.2f;
@@ -248,6 +250,20 @@ TEST_F(GameDemoWalkTest, TheActionKeyMountsTheHorseThatTheStickRidesAndTheDismou
     EXPECT_TRUE(player->shadowModel->visible) << "the shadow shows again on foot";
     EXPECT_EQ(player->mountDummy, nullptr);
     glueKeyboardEnabled.store(0);
+}
+
+TEST_F(GameDemoWalkTest, ATapOnTheRidingHudsDismountButtonGetsTheRiderOff) {
+    MountTheHorse();
+    if (HasFatalFailure()) return;
+    glueKeyboardEnabled.store(0);
+    // The look zone lies under the button: a tap beside it turns the view and leaves him seated.
+    Tap(DismountButtonX - 100, DismountButtonY + 100);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(player->IsRiding()) << "a tap on the look zone beside the button";
+    Tap(DismountButtonX, DismountButtonY);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(player->IsRiding()) << "the dismount button's tap gets the rider off";
+    EXPECT_EQ(player->mountDummy, nullptr);
 }
 
 TEST_F(GameDemoWalkTest, TheCoverEntryGlidesThePlayerOntoThePoseWhereItStaysUntilItLeaves) {
