@@ -127,6 +127,11 @@ TEST_F(GuiButtonLabelTest, FitToContentRoundsUpToWholePieces) {
     button.leftW = button.midW = button.rightW = 10;
     button.FitToContent();
     EXPECT_EQ(button.GetWidth(), 40); // already whole
+    // The label is measured whole: a trailing space counts.
+    button.Setup(-1, -1, -1, 0, 0, "AA ", 12, -1, 0, true);
+    button.leftW = button.midW = button.rightW = 10;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 50);
 }
 
 TEST_F(GuiButtonLabelTest, AWideLabelScrollsAndPausesJustOver2000Ms) {
