@@ -12,7 +12,6 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -226,8 +225,8 @@ float GuiButton::GetHeight() const {
 float GuiButton::LabelWidth(int32_t limit) const {
     TextRenderer* text = TextRenderer::GetInstance();
     if (!label || !text) return 0;
-    const auto length = static_cast<int32_t>(std::min<size_t>(strlen(label), limit));
-    return text->GetLineWidth(label, length, limit == FitWidthLimit ? FitFont : GetLabelFont());
+    // The range runs past the text's end, so a trailing space is measured too.
+    return text->GetLineWidth(label, limit, limit == FitWidthLimit ? FitFont : GetLabelFont());
 }
 
 void GuiButton::FitToContent() {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -144,8 +143,8 @@ void GuiTextBox::SetPosition(float x, float y, bool, bool keepAreaBottom) {
 int32_t GuiTextBox::TextWidth() const {
     TextRenderer* renderer = TextRenderer::GetInstance();
     if (!renderer || !text) return 0;
-    const auto length = static_cast<int32_t>(std::min<size_t>(strlen(text), WidthLimit));
-    return Trunc(renderer->GetLineWidth(text, length, GetFont()));
+    // The range runs past the text's end, so a trailing space is measured too.
+    return Trunc(renderer->GetLineWidth(text, WidthLimit, GetFont()));
 }
 
 void GuiTextBox::Animate(int32_t dtMs) {

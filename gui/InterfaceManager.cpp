@@ -132,7 +132,7 @@ void InterfaceManager::StopMenuMusic() {
 }
 
 bool InterfaceManager::ShouldStartMenuMusic() const {
-    // No main quest runs until quests come.
+    if (isMainQuestRunning && isMainQuestRunning()) return false;
     return menuMusic == NoMusic && transition == NoTransition;
 }
 

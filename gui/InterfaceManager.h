@@ -38,6 +38,8 @@ public:
     // The menus the stack finds by id, built once by LoadLevels; the game's table lives with
     // the menus above the toolkit.
     using MenuFactory = std::vector<std::unique_ptr<Menu>> (*)();
+    // Whether a main quest runs, installed by the game; the menu music stays off while it does.
+    static inline bool (*isMainQuestRunning)() = nullptr;
 
     InterfaceManager() = default;
     ~InterfaceManager();

@@ -7,6 +7,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/InteractionComponent.h"
 #include "game/quests/Quest.h"
+#include "gui/InterfaceManager.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ void ClearLinkedQuest() {
 constexpr int32_t QuestBadge = 0;
 constexpr int32_t QuestBadgeMs = 5000;
 
+bool IsMainQuestRunning() {
+    return Quest::runningMainQuest != nullptr;
+}
+
 void AnnounceNewQuest() {
     if (PlayerController* controller = PlayerController::GetInstance()) {
         PlayerController::TabBadge& badge = controller->tabBadges[QuestBadge];
@@ -118,9 +123,11 @@ void InstallQuestGameHooks() {
     InteractionComponent::gameHooks.startAcceptedQuest = StartAcceptedQuest;
     InteractionComponent::gameHooks.clearCurrentStep = ClearCurrentStep;
     InteractionComponent::gameHooks.clearLinkedQuest = ClearLinkedQuest;
+    InterfaceManager::isMainQuestRunning = IsMainQuestRunning;
 }
 
 void RemoveQuestGameHooks() {
     Quest::gameHooks = {};
     InteractionComponent::gameHooks = {};
+    InterfaceManager::isMainQuestRunning = nullptr;
 }

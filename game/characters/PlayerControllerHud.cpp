@@ -42,6 +42,8 @@ constexpr float WarningPulse = 70.0f;
 // The crosshair kick: out and back by 30 degrees, 50 ms each; past 72 degrees it ends.
 constexpr float KickAngle = 0.5235988f;
 constexpr float KickSeconds = 0.05f;
+// Each swing overshoots a little before it settles (back ease-out).
+constexpr int32_t KickEasing = 2;
 constexpr float KickEndAngle = 1.2566371f;
 constexpr uint32_t RedRgb = 0x00FF0000u;
 constexpr uint32_t WhiteRgb = 0x00FFFFFFu;
@@ -146,8 +148,8 @@ void PlayerController::UpdateCrosshairKick() {
     SpriteTween* tween = KickTween(CurrentLayout());
     if (!tween) return;
     if (KeyDown(FireKey) && crosshairKick && !tween->HasKeyframes()) {
-        tween->AddRotation(KickAngle, KickSeconds, 0);
-        tween->AddRotation(-KickAngle, KickSeconds, 0);
+        tween->AddRotation(KickAngle, KickSeconds, KickEasing);
+        tween->AddRotation(-KickAngle, KickSeconds, KickEasing);
     }
     if (tween->GetAngle() > KickEndAngle) crosshairKick = false;
 }

@@ -94,6 +94,14 @@ TEST_F(GuiTextBoxTest, AWideMarqueeWaitsThenScrollsOutAndBack) {
     }
     EXPECT_EQ(steps, 170); // from 4 down to -165, then back to 5
     EXPECT_TRUE(box.IsMarqueeOn());
+    // The whole text is measured: ten letters fit, a trailing space makes it too wide.
+    Make("AAAAAAAAAA", true, false); // 100 wide
+    box.Animate(40);
+    EXPECT_FALSE(box.IsMarqueeOn());
+    Make("AAAAAAAAAA ", true, false); // 110 wide
+    box.SetArea(0, 0, 100, 20);
+    box.Animate(40);
+    EXPECT_TRUE(box.IsMarqueeOn());
 }
 
 TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
@@ -127,6 +135,11 @@ TEST_F(GuiButtonLabelTest, FitToContentRoundsUpToWholePieces) {
     button.leftW = button.midW = button.rightW = 10;
     button.FitToContent();
     EXPECT_EQ(button.GetWidth(), 40); // already whole
+    // The label is measured whole: a trailing space counts.
+    button.Setup(-1, -1, -1, 0, 0, "AA ", 12, -1, 0, true);
+    button.leftW = button.midW = button.rightW = 10;
+    button.FitToContent();
+    EXPECT_EQ(button.GetWidth(), 50);
 }
 
 TEST_F(GuiButtonLabelTest, AWideLabelScrollsAndPausesJustOver2000Ms) {

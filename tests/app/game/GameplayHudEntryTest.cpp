@@ -1,6 +1,7 @@
 // The gameplay state's entry points for the HUD over the demo level: messages and their ends,
 // the menus with their music and tabs, the tutorial slots, the quest screens, the countdown's
 // sounds, the markers and the free-cash offers' tracking.
+#include "app/game/QuestGameHooks.h"
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/MapRoutes.h"
@@ -20,6 +21,7 @@
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/PauseMenu.h"
 #include "gui/menus/Popup.h"
 #include "gui/menus/TutorialMenu.h"
 #include "sound/SoundManager.h"
@@ -613,6 +615,25 @@ TEST_F(GameplayMenuMusicTest, OpeningAMenuPausesTheGameAndStartsTheMapMusicUnles
     menus.SetMenuMusic(InterfaceManager::NoMusic);
     gameplay.OpenMenu(10);
     EXPECT_EQ(played.Labels(), std::vector<std::string>{"m_puzzle"});
+}
+
+// The pause menu brings its music up on its first update, but never over a running main quest.
+TEST_F(GameplayMenuMusicTest, ThePauseMenuStartsItsMusicOnlyWhileNoMainQuestRuns) {
+    InstallQuestGameHooks();
+    InterfaceManager menus;
+    PauseMenu pause;
+    Quest mainQuest;
+    PlayedSounds& played = *pack.played;
+    for (const bool questRuns : {true, false}) {
+        SCOPED_TRACE(questRuns ? "a main quest runs" : "no main quest");
+        Quest::runningMainQuest = questRuns ? &mainQuest : nullptr;
+        played.Clear();
+        pause.Update(0);
+        EXPECT_EQ(played.Labels(), questRuns ? std::vector<std::string>{}
+                                             : std::vector<std::string>{PauseMenu::MenuMusic});
+    }
+    Quest::runningMainQuest = nullptr;
+    RemoveQuestGameHooks();
 }
 
 TEST_F(GameplayMenuMusicTest, TheEquipmentMenuStopsAPlayingMenuMusicAndStartsTheMapMusic) {

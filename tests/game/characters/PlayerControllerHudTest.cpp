@@ -391,7 +391,11 @@ TEST_F(PlayerControllerHudTest, CrosshairKicksWhileFireIsHeldAfterAShot) {
     controller.UpdateCrosshairKick();
     controller.UpdateCrosshairKick(); // queued once while the swing runs
     EXPECT_EQ(tween->GetKeyframeCount(), 2u);
-    tween->Advance(0.05f);
+    // The swing eases out past its end before settling: 40 ms into the 50 ms swing the back
+    // ease-out stands at 1.04645 of the way, where a linear swing would be at 0.8.
+    tween->Advance(0.04f);
+    EXPECT_NEAR(tween->GetAngle(), 0.5235988f * 1.04645f, 1e-4f);
+    tween->Advance(0.01f);
     EXPECT_NEAR(tween->GetAngle(), 0.5235988f, 1e-4f);
     EXPECT_TRUE(controller.crosshairKick);
 
