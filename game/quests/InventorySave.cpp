@@ -36,8 +36,8 @@ void Inventory::LogStacks(const char* what) const {
         list += name ? name->c_str() : "?";
         list += " x" + std::to_string(stack.owned);
     }
-    LogPrintf("Inventory: %s %d coins, %d stacks:%s; cash %d", what, int(coins),
-              int(stacks.size()), list.c_str(), int(cash));
+    LogPrintf("Inventory: %s %d coins, %d stacks:%s; cash %d", what, int(coins), int(stacks.size()),
+              list.c_str(), int(cash));
 }
 
 void Inventory::Save(WritableStream& stream) {
