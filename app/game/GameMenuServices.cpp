@@ -135,20 +135,26 @@ int32_t GameMenuServices::GetInputMode() const {
     return game && (game->hardwarePadInUse || glueKeyboardEnabled.load() == 1) ? 1 : 0;
 }
 
-void GameMenuServices::ShowAdBanner() {
-    if (GS_GamePlay::adBannerShown && !GS_GamePlay::adReshowRequested) return;
-    GS_GamePlay::adReshowRequested = false;
+namespace {
+
+// Shows the banner at a placement unless it is shown and the re-show request already is as
+// that placement leaves it; the common placement consumes a request, the inventory's makes one.
+void ShowBannerAt(int32_t placement, bool reshowAfter) {
+    if (GS_GamePlay::adBannerShown && GS_GamePlay::adReshowRequested == reshowAfter) return;
+    GS_GamePlay::adReshowRequested = reshowAfter;
     GS_GamePlay::adBannerShown = true;
     const Game* game = Game::GetInstance();
-    HostShowAds(game ? game->language : 0, CommonAdPlacement, glueOrientation.load());
+    HostShowAds(game ? game->language : 0, placement, glueOrientation.load());
+}
+
+} // namespace
+
+void GameMenuServices::ShowAdBanner() {
+    ShowBannerAt(CommonAdPlacement, false);
 }
 
 void GameMenuServices::ShowInventoryAdBanner() {
-    if (GS_GamePlay::adBannerShown && GS_GamePlay::adReshowRequested) return;
-    GS_GamePlay::adReshowRequested = true;
-    GS_GamePlay::adBannerShown = true;
-    const Game* game = Game::GetInstance();
-    HostShowAds(game ? game->language : 0, InventoryAdPlacement, glueOrientation.load());
+    ShowBannerAt(InventoryAdPlacement, true);
 }
 
 bool GameMenuServices::IsAdBannerShown() const {
