@@ -2,6 +2,7 @@
 // fonts whose every glyph is 10 units wide with its spacing.
 #include "gui/GuiTextBox.h"
 #include "gui/FontTables.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/SpriteBatch.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -122,6 +125,52 @@ TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
     EXPECT_EQ(child->GetContentWidth(), 100);
     EXPECT_EQ(child->GetParent(), &list);
     child->Draw(0, 0); // colour 12 and the alignments draw without faults
+}
+
+float QuadWidth(int q) {
+    const float* p = SpriteBatchPositions() + q * 4 * SpriteBatchPositionFloats;
+    float low = p[0], high = p[0];
+    for (int v = 1; v < 4; ++v) {
+        low = std::min(low, p[v * SpriteBatchPositionFloats]);
+        high = std::max(high, p[v * SpriteBatchPositionFloats]);
+    }
+    return high - low;
+}
+
+// A box's scale grows its glyphs; a start scale apart from it zooms them along the text from
+// the one to the other. The font and the text renderer are as before once the box is drawn.
+TEST_F(GuiTextBoxTest, AScaledBoxDrawsItsGlyphsScaledAndZoomsFromItsStartScale) {
+    bed.CopyGameShaders();
+    bed.renderer->SetViewport({0, 0, 480, 320});
+    Make("AB", false, false);
+    box.SetArea(0, 0, 200, 40);
+    box.SetPosition(0, 0, false, false);
+    const auto widths = [&](float scale, float zoomStart) {
+        box.scale = scale;
+        box.zoomStart = zoomStart;
+        bed.renderer->BeginFrame();
+        box.Draw(0, 0);
+        const std::pair<float, float> drawn{QuadWidth(0), QuadWidth(1)};
+        bed.renderer->EndFrame();
+        EXPECT_FLOAT_EQ(texts.zoom, 1);
+        EXPECT_FLOAT_EQ(texts.zoomStart, 1);
+        EXPECT_FLOAT_EQ(texts.GetFontSprite(3)->scale[0], 1) << scale;
+        return drawn;
+    };
+    const float plain = widths(1, 1).first;
+    ASSERT_GT(plain, 0);
+    struct Case {
+        float scale, zoomStart;
+        float first, second; // the two glyphs' widths, in plain widths
+    };
+    // Zoomed, the first glyph has the start scale and the second is half way to the scale; at
+    // scale 1 the start scale is not used.
+    const Case cases[] = {{2, 2, 2, 2}, {0.5f, 0.5f, 0.5f, 0.5f}, {2, 1, 1, 1.5f}, {1, 3, 1, 1}};
+    for (const Case& c : cases) {
+        const auto [first, second] = widths(c.scale, c.zoomStart);
+        EXPECT_FLOAT_EQ(first, c.first * plain) << c.scale << " from " << c.zoomStart;
+        EXPECT_FLOAT_EQ(second, c.second * plain) << c.scale << " from " << c.zoomStart;
+    }
 }
 
 using GuiButtonLabelTest = GuiTextBoxTest;
