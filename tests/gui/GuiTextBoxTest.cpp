@@ -7,6 +7,7 @@
 #include "gui/GuiList.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextRenderer.h"
+#include "tests/gui/QueuedQuads.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
@@ -127,16 +128,6 @@ TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
     child->Draw(0, 0); // colour 12 and the alignments draw without faults
 }
 
-float QuadWidth(int q) {
-    const float* p = SpriteBatchPositions() + q * 4 * SpriteBatchPositionFloats;
-    float low = p[0], high = p[0];
-    for (int v = 1; v < 4; ++v) {
-        low = std::min(low, p[v * SpriteBatchPositionFloats]);
-        high = std::max(high, p[v * SpriteBatchPositionFloats]);
-    }
-    return high - low;
-}
-
 // A box's scale grows its glyphs; a start scale apart from it zooms them along the text from
 // the one to the other. The font and the text renderer are as before once the box is drawn.
 TEST_F(GuiTextBoxTest, AScaledBoxDrawsItsGlyphsScaledAndZoomsFromItsStartScale) {
@@ -150,7 +141,7 @@ TEST_F(GuiTextBoxTest, AScaledBoxDrawsItsGlyphsScaledAndZoomsFromItsStartScale) 
         box.zoomStart = zoomStart;
         bed.renderer->BeginFrame();
         box.Draw(0, 0);
-        const std::pair<float, float> drawn{QuadWidth(0), QuadWidth(1)};
+        const std::pair<float, float> drawn{QueuedQuadWidth(0), QueuedQuadWidth(1)};
         bed.renderer->EndFrame();
         EXPECT_FLOAT_EQ(texts.zoom, 1);
         EXPECT_FLOAT_EQ(texts.zoomStart, 1);
