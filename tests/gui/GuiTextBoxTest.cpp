@@ -6,8 +6,10 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/SpriteBatch.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/TextRenderer.h"
 #include "tests/gui/QueuedQuads.h"
+#include "tests/gui/SpriteBankBed.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,12 +124,26 @@ TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
     GuiList list;
     list.SetRect({10, 20, 110, 60});
     auto* child = new GuiTextBox();
-    child->Setup("AAA", 0, 1, 2, 3, false, 12, false, true, false);
+    // A one-line box (a marquee that fits), centred down and right-aligned, in colour 12.
+    child->Setup("AAA", 0, 1, 2, 3, false, 12, true, true, false);
     list.AddTextChild(child);
     child->pieceW = 10;
+    child->pieceH = 8;
     EXPECT_EQ(child->GetContentWidth(), 100);
     EXPECT_EQ(child->GetParent(), &list);
-    child->Draw(0, 0); // colour 12 and the alignments draw without faults
+    child->SetPosition(10, 20, false, true);
+    ASSERT_EQ(child->GetHeight(), 40);
+    child->Animate(40);
+    ASSERT_FALSE(child->IsMarqueeOn());
+    texts.ClearDrawnTexts();
+    child->Draw(0, 0);
+    ASSERT_EQ(texts.GetDrawnTexts().size(), 1u);
+    const TextRenderer::DrawnText& drawn = texts.GetDrawnTexts().back();
+    EXPECT_EQ(drawn.x, 10 + 100) << "at the right edge";
+    EXPECT_EQ(drawn.y, 20 + 40 / 2) << "half way down";
+    EXPECT_EQ(drawn.anchor, TextAnchor::Right | TextAnchor::VCenter);
+    EXPECT_EQ(drawn.font, 3) << "font mode 0";
+    EXPECT_EQ(drawn.colour, 0) << "colour 12 is past the palette";
 }
 
 // A box's scale grows its glyphs; a start scale apart from it zooms them along the text from
@@ -161,6 +179,55 @@ TEST_F(GuiTextBoxTest, AScaledBoxDrawsItsGlyphsScaledAndZoomsFromItsStartScale) 
         const auto [first, second] = widths(c.scale, c.zoomStart);
         EXPECT_FLOAT_EQ(first, c.first * plain) << c.scale << " from " << c.zoomStart;
         EXPECT_FLOAT_EQ(second, c.second * plain) << c.scale << " from " << c.zoomStart;
+    }
+}
+
+// The frame of nine pieces of 21 x 11 (10.5 x 5.5 on screen), base 3 of the first face sprite.
+class GuiTextBoxFrameTest : public SpriteBankBed {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(FaceEntry, ButtonFaces(21, 11));
+        LoadBank(FaceEntry);
+    }
+    static constexpr int32_t FaceEntry = 2;
+};
+
+// Pieces are laid at whole-unit columns and rows, the bottom edge at pieceH x (rows + 1): a box
+// of 5 x 4 pieces paints 20, each once, in the drawing's order.
+TEST_F(GuiTextBoxFrameTest, TheFrameCoversTheBoxInWholePieces) {
+    GuiTextBox box;
+    box.Setup(nullptr, 0, 0, 0, 3, false, 0, false, true, false);
+    ASSERT_FLOAT_EQ(box.pieceW, 10.5f);
+    ASSERT_FLOAT_EQ(box.pieceH, 5.5f);
+    box.SetArea(0, 0, 60, 22);
+    box.SetPosition(100, 50, false, false);
+    ASSERT_FLOAT_EQ(box.GetContentWidth(), 52.5f);
+    ASSERT_FLOAT_EQ(box.GetHeight(), 22);
+    std::vector<SpritePaint> log;
+    SetSpritePaintLog(&log);
+    box.Draw(1, 2);
+    SetSpritePaintLog(nullptr);
+    struct Piece {
+        int32_t frame;
+        float x, y;
+    };
+    // Pieces b + 0 to b + 8 are frames 3 to 11.
+    const Piece expected[] = {
+        {3, 0, 0},                                      // top-left
+        {6, 10, 0},     {6, 20, 0},     {6, 30, 0},     // top edge
+        {4, 0, 5},      {4, 0, 10},                     // left edge
+        {9, 40, 0},     {5, 0, 15},                     // top-right, bottom-left
+        {8, 10, 16.5f}, {8, 20, 16.5f}, {8, 30, 16.5f}, // bottom edge
+        {10, 40, 5},    {10, 40, 10},   {11, 40, 15},   // right edge, bottom-right
+        {7, 10, 5},     {7, 10, 10},    {7, 20, 5},     {7, 20, 10}, {7, 30, 5}, {7, 30, 10},
+    };
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].frame, expected[i].frame) << i;
+        EXPECT_FLOAT_EQ(log[i].x, 101 + expected[i].x) << i;
+        EXPECT_FLOAT_EQ(log[i].y, 52 + expected[i].y) << i;
+        EXPECT_FLOAT_EQ(log[i].scaleX, 0.5f) << i;
     }
 }
 
