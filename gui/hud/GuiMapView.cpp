@@ -44,10 +44,12 @@ Vec3 PositionOf(const Entity* object) {
     return p ? *p : Vec3{};
 }
 
-// An interactible that shows itself: not hidden and available.
-bool IsShownInteractible(const Entity* location) {
-    return IsInteractible(location) && !(location->GetFlags() & Entity::FlagHidden) &&
-           location->IsAvailable();
+// A quest giver the player can use now: shown, available, within the player's level, its quest
+// takeable.
+bool IsUsableGiver(const Entity* location) {
+    const auto* giver =
+        IsInteractible(location) ? dynamic_cast<const Interactible*>(location) : nullptr;
+    return giver && giver->IsUsable();
 }
 
 // The quest giver's remote use: its quest's weapon popup when the player lacks every required
@@ -339,7 +341,7 @@ void GuiMapView::DrawMarkers(int32_t ox, int32_t oy) {
         case MapMarker::QuestKind: {
             auto* quest = dynamic_cast<Quest*>(m.object);
             if (!quest) break;
-            const bool pressed = pressedMarker == quest && IsShownInteractible(quest->location);
+            const bool pressed = pressedMarker == quest && IsUsableGiver(quest->location);
             quest->DrawMapMarker(sx, sy, pressed ? 0.75f : 0.5f, false);
             break;
         }
