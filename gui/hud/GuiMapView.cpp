@@ -445,11 +445,16 @@ void GuiMapView::HandleTouch() {
             touchAId = touchA->pointer;
         }
     }
+    // Only the call in which the held touch ends taps: the pressed marker stays until the next
+    // Update (drawn enlarged), and touch handling that runs again before it acts no more.
+    bool ended = false;
     if (touchState == 1) {
         touchB = touches->FindTouchInRectExcept(rect, TouchManager::Down, touchAId);
         if (touchA->pointer != touchAId ||
-            (touchA->state & (TouchManager::Up | TouchManager::Cancel)))
+            (touchA->state & (TouchManager::Up | TouchManager::Cancel))) {
             touchState = 0;
+            ended = true;
+        }
         if (!touchB) {
             for (const MapMarker& m : markers) {
                 if (touchA->curX >= m.x - TapReach && touchA->curX < m.x + TapReach &&
@@ -462,11 +467,7 @@ void GuiMapView::HandleTouch() {
         FitPendingPan();
         return;
     }
-    if (pressedMarker) {
-        Entity* tapped = pressedMarker;
-        pressedMarker = nullptr;
-        Tap(tapped);
-    }
+    if (ended && pressedMarker) Tap(pressedMarker);
     if (pendingPanX != 0 || pendingPanY != 0) {
         panX += pendingPanX;
         panY += pendingPanY;

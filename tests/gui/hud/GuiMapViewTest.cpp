@@ -121,6 +121,28 @@ TEST_F(GuiMapViewTest, ATapHitsTheMarkerBoxWithItsLeftEdgeButNotItsRight) {
     }
 }
 
+// The tapped marker stays pressed, and so drawn enlarged, until the next update; touch handling
+// that runs again before it taps nothing more.
+TEST_F(GuiMapViewTest, ATapActsOnceAndItsMarkerStaysPressedUntilTheNextUpdate) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    touches.PushTouchDown(1, 100, 100);
+    Step();
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    ASSERT_TRUE(menu.IsMarkerTextShown());
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(view.GetPressedMarker(), &a);
+    menu.ShowMarkerText("", nullptr);
+    view.HandleTouch();
+    touches.Update();
+    view.HandleTouch();
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(menu.GetMarkerObject(), nullptr);
+    view.Update(StepMs, 0, 0);
+    EXPECT_EQ(view.GetPressedMarker(), nullptr);
+}
+
 // A trip trigger's marker shows the trigger's message; one without a message shows an empty
 // panel that still travels.
 TEST_F(GuiMapViewTest, ATripMarkerShowsItsTriggersMessage) {
