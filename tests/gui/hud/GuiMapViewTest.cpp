@@ -181,6 +181,38 @@ TEST_F(GuiMapViewTest, OfTwoOverlappingMarkersTheLaterIsTapped) {
     EXPECT_EQ(menu.GetMarkerObject(), &b);
 }
 
+// A second finger inside the view stops the marker test while it is held: the first finger's
+// release over a marker taps nothing, and the map neither pans nor zooms.
+TEST_F(GuiMapViewTest, ASecondTouchHeldInTheViewStopsTheMarkerTest) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    // A first touch fits the pan (the view has no map picture: its empty map is centred).
+    TapAt(400, 250);
+    ASSERT_EQ(Selects(), 0);
+    const float panX = view.GetPanX(), panY = view.GetPanY(), zoom = view.GetZoom();
+    touches.PushTouchDown(1, 100, 100);
+    Step();
+    ASSERT_EQ(view.GetPressedMarker(), &a);
+    touches.PushTouchDown(2, 300, 200);
+    Step();
+    EXPECT_EQ(view.GetPressedMarker(), nullptr);
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    Step();
+    EXPECT_EQ(Selects(), 0);
+    EXPECT_FALSE(menu.IsMarkerTextShown());
+    EXPECT_FLOAT_EQ(view.GetPanX(), panX);
+    EXPECT_FLOAT_EQ(view.GetPanY(), panY);
+    EXPECT_FLOAT_EQ(view.GetZoom(), zoom);
+    // Once the second finger is gone, a tap works again.
+    touches.PushTouchUp(2, 300, 200);
+    Step();
+    Step();
+    TapAt(100, 100);
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(menu.GetMarkerObject(), &a);
+}
+
 TEST_F(GuiMapViewTest, OnlyATouchThatBeganInsideTheViewTaps) {
     view.BuildMarkers();
     view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
