@@ -115,6 +115,8 @@ public:
     const std::string& GetLevelName() const { return levelName; }
     int32_t GetLevelIndex() const { return levelIndex; }
     Entity* GetPlayer() const { return player; }
+    // The camera made for the level at its load, on the player.
+    CameraSettings* GetDefaultCamera() const { return defaultCamera.get(); }
     void SetPlayer(Entity* object) { player = object; }
     LuaManager* GetLuaHost() const { return luaHost.get(); }
     RenderScene* GetRenderScene() const { return renderScene.get(); }

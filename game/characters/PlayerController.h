@@ -481,6 +481,9 @@ private:
     void SwitchCamera(CameraSettings* camera, int32_t blendMs);
     // A follow camera's switch; it looks at the player after a reset.
     void ActivateCamera(CameraSettings* camera);
+    // The camera the World made for the level at its load, the play camera of a level that
+    // names no follow camera of its own.
+    static CameraSettings* LevelPlayCamera();
     // Step 5 of the foot input: the fire, context and lock-on buttons; true when one moved.
     bool UpdateButtons(int32_t time, int32_t stepMs);
     int32_t AnimationTime() const;

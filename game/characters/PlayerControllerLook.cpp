@@ -25,6 +25,7 @@
 #include "render/driver/Renderer.h"
 #include "scene/graph/CameraNode.h"
 #include "world/Entity.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -483,6 +484,9 @@ void PlayerController::SelectFollowCamera(bool afterAimStop) {
     CameraSettings* wanted = !actor->IsHolstered() && drawnCamera
                                  ? drawnCamera
                                  : Camera::SettingsOf(level->GetOutsideCamera());
+    // A level that names no follow camera plays under the one the World made at its load, which
+    // comes back after another view (the death camera's) as a named one does.
+    if (!wanted) wanted = LevelPlayCamera();
     if (!wanted || wanted == cameraManager->GetActiveCamera() || actor->GetRequestedIndex() >= 0)
         return;
     wanted->target1 = actor;
@@ -491,6 +495,11 @@ void PlayerController::SelectFollowCamera(bool afterAimStop) {
     wanted->linkBlend = cameraDistanceBlend;
     followCameraPending = true;
     ActivateCamera(wanted);
+}
+
+CameraSettings* PlayerController::LevelPlayCamera() {
+    const World* world = World::GetInstance();
+    return world ? world->GetDefaultCamera() : nullptr;
 }
 
 void PlayerController::SwitchCamera(CameraSettings* camera, int32_t blendMs) {

@@ -18,6 +18,7 @@
 #include "gui/menus/PopupElements.h"
 #include "scene/collision/CollisionMath.h"
 #include "tests/app/game/DemoGameplayTest.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -209,6 +210,11 @@ TEST_P(GameDemoReviveTest, TheReviveOffersTonicCardBringsThePlayerBack) {
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudPlaying);
     EXPECT_FALSE(gameplay->cinematic);
+    // The view leaves the death camera for the play camera: the level names none, so the one
+    // the World made at the load.
+    Frames(OfferFrames);
+    EXPECT_EQ(CameraManager::GetInstance()->GetActiveCamera(),
+              World::GetInstance()->GetDefaultCamera());
     // Play goes on, but at a tonic's health the quick-buy offer comes, and its prompt, new to
     // this game, holds play.
     Frames(OfferFrames);

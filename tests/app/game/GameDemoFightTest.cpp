@@ -159,8 +159,12 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     EXPECT_TRUE(inCover(north));
     EXPECT_TRUE(inCover(south));
 
-    // One falls: the kill pays experience and the corpse offers the key the step wants.
+    // One falls: the kill pays experience and the corpse offers its loot: the key the step
+    // wants, and a tonic.
     const auto experience = player->experience;
+    const auto* tonic = dynamic_cast<ItemDef*>(Named("TonicItem"));
+    ASSERT_NE(tonic, nullptr);
+    const int32_t tonics = inventory->GetItemCount(tonic);
     Kill(*south);
     Frames(60);
     EXPECT_TRUE(south->IsDying() || south->IsDead());
@@ -168,6 +172,7 @@ TEST_F(GameDemoFightTest, TheBanditsFireAtThePlayerAndTheFallenOneLeavesTheKey) 
     EXPECT_EQ(music->GetState(), MusicManager::Action) << "the other still fights";
     UseBeside(south);
     EXPECT_EQ(inventory->GetItemCount(key), 1);
+    EXPECT_EQ(inventory->GetItemCount(tonic), tonics + 1);
     EXPECT_EQ(step->state, QuestStep::StateDone);
 
     // With the last one down, the town is quiet again.
