@@ -122,8 +122,25 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {32, L::ListRecord},
           {202, L::ScrollPanelRecord},
           {206, L::ScrollPanelRecord},
-          {207, L::ListRecord}},
-         {{35, 602}, {38, 1105}, {210, 602}}},
+          {207, L::ListRecord},
+          // The lists and icons the other kinds fill: the weapons' names and icons, the sale's
+          // text, the shortfall's heading, pack title, amount and price and its two icons, the
+          // slot's price.
+          {58, L::ListRecord},
+          {59, L::SpriteRecord},
+          {61, L::ListRecord},
+          {62, L::SpriteRecord},
+          {108, L::ListRecord},
+          {146, L::ListRecord},
+          {162, L::SpriteRecord},
+          {164, L::ListRecord},
+          {166, L::ListRecord},
+          {168, L::ListRecord},
+          {172, L::SpriteRecord},
+          {201, L::ListRecord}},
+         {{35, 602},  {38, 1105}, {210, 602}, {9, 608},   {15, 9801},  {18, 9802},  {21, 9803},
+          {24, 9804}, {65, 130},  {82, 9810}, {85, 26},   {97, 9812},  {100, 9813}, {103, 9814},
+          {111, 608}, {117, 105}, {155, 608}, {161, 132}, {171, 9807}, {198, 132}}},
         // The inventory: its item list in its panel, its close and back buttons; an item card:
         // its main button and its action buttons.
         {"INTERFACE_LEVEL9.LEVEL",
