@@ -68,6 +68,25 @@ TEST(GameData, TheTextsPackHoldsTheGamesTextsInTenLanguages) {
         std::string reminder;
         EXPECT_TRUE(CheckedFormat(reminder, table.GetText(9406), "s", "Lasso"));
         EXPECT_NE(reminder.find("Lasso"), std::string::npos) << reminder;
+        // The upgrade grid's values are formats of one number (a cell's and the chosen cell's).
+        for (int index : {737, 768}) {
+            std::string value;
+            EXPECT_TRUE(CheckedFormat(value, table.GetText(index), "d", 12)) << index;
+            EXPECT_NE(value.find("12"), std::string::npos) << index;
+        }
+    }
+    // The level's own texts keep clear of the ids the interface reads by number: the shortfall's
+    // headings, the upgrade kinds' names, the full bag's message, the equipment's word, the store's
+    // delivery and the chosen cell's value.
+    ASSERT_TRUE(table.Load(0));
+    for (const char* name :
+         {"QUEST_NEW_IN_TOWN_NAME", "QUEST_NEW_IN_TOWN_DESCRIPTION", "QUEST_NEW_IN_TOWN_WON",
+          "QUEST_BANDITS_NAME", "QUEST_BANDITS_DESCRIPTION", "OBJECTIVE_RECOVER_KEY",
+          "OBJECTIVE_KEY_RECOVERED", "SHERIFF_ASKS_FOR_KEY"}) {
+        const char* text = table.GetTextByName(PooledString(name));
+        ASSERT_NE(text, nullptr) << name;
+        for (int index : {90, 91, 96, 97, 98, 99, 104, 130, 763, 768})
+            EXPECT_STRNE(table.GetText(index), text) << name << " at " << index;
     }
 }
 
