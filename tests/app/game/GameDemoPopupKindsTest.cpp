@@ -9,6 +9,7 @@
 #include "game/quests/Quest.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiSprite.h"
 #include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
 #include "gui/menus/InventoryMenu.h"
@@ -29,7 +30,9 @@ namespace {
 constexpr int32_t ShareButtonBox = 36, FacebookBox = 13, ShareCloseBox = 7;
 constexpr int32_t SlotBuyBox = 196, SlotPriceList = 201;
 constexpr int32_t ShortHeadingList = 146, PackAmountList = 166, StoreButtonBox = 169;
-constexpr int32_t WeaponNameList = 58, EquipmentBox = 63;
+constexpr int32_t WeaponNameList = 58, WeaponIcon = 59, EquipmentBox = 63;
+// A weapon's icon on the controls sheet.
+constexpr int32_t WeaponIconFrame = 130;
 constexpr int32_t NotificationsYesBox = 83, RateNeverBox = 101;
 // The lists of the kinds' own words.
 constexpr int32_t ShareTitleList = 5, BagFullList = 182, WeaponNeededList = 55,
@@ -158,6 +161,7 @@ TEST_F(GameDemoPopupKindsTest, AnObjectWhoseQuestNeedsAWeaponNamesItAndOffersThe
     ASSERT_NE(job, nullptr);
     WeaponDef rifle;                  // a weapon the player does not own
     rifle.nameTextId = EquipmentText; // any text of the table names it here
+    rifle.iconFrame = WeaponIconFrame;
     object.quest = job;
     job->requiredWeapons = {&rifle};
     object.Use();
@@ -165,6 +169,10 @@ TEST_F(GameDemoPopupKindsTest, AnObjectWhoseQuestNeedsAWeaponNamesItAndOffersThe
     ASSERT_EQ(popup->GetKind(), Popup::KindObject);
     EXPECT_TRUE(Says(WeaponNeededList, WeaponNeededText));
     EXPECT_EQ(ListText(WeaponNameList), Text(rifle.nameTextId));
+    const auto* icon = dynamic_cast<const GuiSprite*>(popup->GetPage()->GetElement(WeaponIcon));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->frame, WeaponIconFrame);
+    EXPECT_GT(icon->GetContentWidth(), 0) << "the icon takes its picture's size";
 
     TapRecord(EquipmentBox);
     job->requiredWeapons.clear();
