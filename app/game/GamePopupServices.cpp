@@ -13,14 +13,15 @@
 #include "game/characters/PlayerController.h"
 #include "game/quests/AchievementManager.h"
 #include "gui/InputState.h"
+#include "gui/InterfaceManager.h"
 #include "gui/TouchManager.h"
 #include "gui/hud/PlayerHud.h"
+#include "gui/menus/InventoryMenu.h"
 #include "online/GameIdSettings.h"
 #include "render/driver/DeviceProfile.h"
 #include "world/World.h"
 
 namespace {
-constexpr int32_t InventoryMenuId = 7;
 constexpr int32_t LoginResultEvent = 202;
 constexpr int32_t ReviveListKind = 4;
 // The player's action when the revive list gives up.
@@ -135,8 +136,12 @@ void GamePopupServices::OpenEquipmentMenu() {
     if (GS_GamePlay* gameplay = GS_GamePlay::GetInstance()) gameplay->OpenEquipmentMenu();
 }
 
+// The sale's shop button opens the inventory on its weapons shelf.
 void GamePopupServices::OpenShop() {
-    OpenMenu(InventoryMenuId);
+    OpenMenu(InventoryMenu::Id);
+    const InterfaceManager* menus = InterfaceManager::GetInstance();
+    if (InventoryMenu* inventory = menus ? menus->Find<InventoryMenu>() : nullptr)
+        inventory->SetTab(InventoryMenu::WeaponsTab);
 }
 
 // The revived player plays on: the HUD back to normal, no cinematic, and the killer, standing,

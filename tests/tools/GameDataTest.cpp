@@ -68,6 +68,25 @@ TEST(GameData, TheTextsPackHoldsTheGamesTextsInTenLanguages) {
         std::string reminder;
         EXPECT_TRUE(CheckedFormat(reminder, table.GetText(9406), "s", "Lasso"));
         EXPECT_NE(reminder.find("Lasso"), std::string::npos) << reminder;
+        // The upgrade grid's values are formats of one number (a cell's and the chosen cell's).
+        for (int index : {737, 768}) {
+            std::string value;
+            EXPECT_TRUE(CheckedFormat(value, table.GetText(index), "d", 12)) << index;
+            EXPECT_NE(value.find("12"), std::string::npos) << index;
+        }
+    }
+    // The level's own texts keep clear of the ids the interface reads by number: the shortfall's
+    // headings, the upgrade kinds' names, the full bag's message, the equipment's word, the store's
+    // delivery and the chosen cell's value.
+    ASSERT_TRUE(table.Load(0));
+    for (const char* name :
+         {"QUEST_NEW_IN_TOWN_NAME", "QUEST_NEW_IN_TOWN_DESCRIPTION", "QUEST_NEW_IN_TOWN_WON",
+          "QUEST_BANDITS_NAME", "QUEST_BANDITS_DESCRIPTION", "OBJECTIVE_RECOVER_KEY",
+          "OBJECTIVE_KEY_RECOVERED", "SHERIFF_ASKS_FOR_KEY"}) {
+        const char* text = table.GetTextByName(PooledString(name));
+        ASSERT_NE(text, nullptr) << name;
+        for (int index : {90, 91, 96, 97, 98, 99, 104, 130, 763, 768})
+            EXPECT_STRNE(table.GetText(index), text) << name << " at " << index;
     }
 }
 
@@ -122,8 +141,25 @@ TEST(GameData, ThePauseHubsPagesHoldTheRecordsItsMenusAddress) {
           {32, L::ListRecord},
           {202, L::ScrollPanelRecord},
           {206, L::ScrollPanelRecord},
-          {207, L::ListRecord}},
-         {{35, 602}, {38, 1105}, {210, 602}}},
+          {207, L::ListRecord},
+          // The lists and icons the other kinds fill: the weapons' names and icons, the sale's
+          // text, the shortfall's heading, pack title, amount and price and its two icons, the
+          // slot's price.
+          {58, L::ListRecord},
+          {59, L::SpriteRecord},
+          {61, L::ListRecord},
+          {62, L::SpriteRecord},
+          {108, L::ListRecord},
+          {146, L::ListRecord},
+          {162, L::SpriteRecord},
+          {164, L::ListRecord},
+          {166, L::ListRecord},
+          {168, L::ListRecord},
+          {172, L::SpriteRecord},
+          {201, L::ListRecord}},
+         {{35, 602},  {38, 1105}, {210, 602}, {9, 608},   {15, 9801},  {18, 9802},  {21, 9803},
+          {24, 9804}, {65, 130},  {82, 9810}, {85, 26},   {97, 9812},  {100, 9813}, {103, 9814},
+          {111, 608}, {117, 105}, {155, 608}, {161, 132}, {171, 9807}, {198, 132}}},
         // The inventory: its item list in its panel, its close and back buttons; an item card:
         // its main button and its action buttons.
         {"INTERFACE_LEVEL9.LEVEL",

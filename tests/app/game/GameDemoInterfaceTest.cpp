@@ -60,7 +60,7 @@ constexpr int32_t LevelTextCorner = 12;
 // The second menu sheet: the popup's faces, the page dots and the sliders' knobs.
 constexpr int32_t MenuSheetEntry = 5;
 // The first level's texts: its quest's name and the names of its campsites and lost room.
-constexpr int32_t QuestNameText = 90;
+constexpr int32_t QuestNameText = 9700;
 constexpr int32_t CampBridgeText = 93, CampStablesText = 94, CellarRoomText = 95;
 
 using GameDemoInterfaceTest = DemoGameTest;

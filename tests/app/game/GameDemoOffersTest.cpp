@@ -4,6 +4,12 @@
 // collected at the gameplay state's check and credited as cash.
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
+#include "gui/GuiList.h"
+#include "gui/GuiPage.h"
+#include "gui/GuiTextBox.h"
+#include "gui/InterfaceManager.h"
+#include "gui/Menu.h"
+#include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
 #include "online/offerwall/OfferWallSettings.h"
 #include "platform/HostFolders.h"
@@ -34,6 +40,9 @@ constexpr int PollFrames = 60000 / 40;
 // Frames to wait for an answer of the server's thread, a millisecond apart.
 constexpr int AnswerFrames = 5000;
 constexpr int Connections = 8;
+// The sale page's text list, one of its texts, and the box of its shop button.
+constexpr int32_t SaleTextList = 108, FirstSaleText = 2129, LastSaleText = 2135;
+constexpr int32_t ShopButtonBox = 115;
 // The sale runs over every time the test clock can show.
 const char* const SaleStart = "1970-01-01 00:00:00";
 
@@ -133,6 +142,34 @@ TEST_F(GameDemoOffersTest, TheServicesSalePricesTheShopsTonicUntilItIsWithdrawn)
     ASSERT_TRUE(FramesUntil([&] { return tonic->coinPrice == TonicPrice; }));
     EXPECT_EQ(tonic->discount, 0.0f);
     EXPECT_EQ(RequestsWith("/pricing/prices.php"), 2);
+}
+
+TEST_F(GameDemoOffersTest, TheSalesPageSaysSoAndItsShopButtonOpensTheWeaponsShelf) {
+    saleOn = true;
+    ASSERT_GT(RunToPlay(), 0);
+    Popup* popup = Popup::GetInstance();
+    ASSERT_TRUE(FramesUntil([&] { return popup->IsVisible(); }));
+    ASSERT_EQ(popup->GetKind(), Popup::KindPromotion);
+    const GuiPage* page = popup->GetPage();
+    const auto* list = dynamic_cast<const GuiList*>(page->GetElement(SaleTextList));
+    ASSERT_TRUE(list && !list->GetDisplay().empty());
+    const auto* text = dynamic_cast<const GuiTextBox*>(list->GetDisplay()[0]);
+    ASSERT_TRUE(text && text->GetText());
+    bool aSaleText = false;
+    for (int32_t id = FirstSaleText; id <= LastSaleText; ++id)
+        aSaleText = aSaleText || std::string(text->GetText()) == Menu::Text(id);
+    EXPECT_TRUE(aSaleText) << text->GetText();
+
+    for (int i = 0; i < 10; ++i) Frame(); // the page slides in
+    const GuiElement* shop = page->GetElement(ShopButtonBox);
+    ASSERT_TRUE(shop && shop->IsVisible()) << "over the game, the page offers the shop";
+    Tap(int(shop->GetX() + shop->GetContentWidth() / 2), int(shop->GetY() + shop->GetHeight() / 2));
+    for (int i = 0; i < 3; ++i) Frame(); // the menu stack serves the push
+    EXPECT_FALSE(popup->IsVisible());
+    const auto* inventory = InterfaceManager::GetInstance()->Find<InventoryMenu>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), InventoryMenu::Id);
+    EXPECT_EQ(inventory->GetTab(), InventoryMenu::WeaponsTab);
 }
 
 TEST_F(GameDemoOffersTest, TheWallsAwardIsCollectedAtTheChecksAndCreditedOnce) {

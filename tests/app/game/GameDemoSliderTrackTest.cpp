@@ -2,10 +2,12 @@
 // slider over its track, the pause options' switches with their knobs shown only inside their
 // tracks, and the pause options opened from the pause hub dimming the hub behind them.
 #include "engine/core/SaveFileSettings.h"
+#include "gui/GuiList.h"
 #include "gui/GuiPage.h"
 #include "gui/GuiScrollPanel.h"
 #include "gui/GuiSlider.h"
 #include "gui/GuiSprite.h"
+#include "gui/GuiTextBox.h"
 #include "gui/InterfaceManager.h"
 #include "gui/SpriteBank.h"
 #include "gui/SpritePaintLog.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,12 +144,21 @@ TEST_F(GameDemoSliderTrackTest, ThePauseOptionsDimTheHubAndShowTheirSwitchesInTh
     const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(MenuSheetEntry);
     int32_t rx = 0, ry = 0, rw = 0, rh = 0;
     ASSERT_TRUE(sheet->GetFrameRectEx(SwitchTrackFrame, 0, &rx, &ry, &rw, &rh));
-    const std::pair<int32_t, int32_t> switches[] = {{P::MusicSwitch, P::MusicTrack},
-                                                    {P::SoundSwitch, P::SoundTrack},
-                                                    {P::AimSwitch, P::AimTrack},
-                                                    {P::NotificationSwitch, P::NotificationTrack},
-                                                    {P::StickSwitch, P::StickTrack}};
-    for (const auto& [element, trackElement] : switches) {
+    // Each switch with its track and the list of its label, on its row at its left.
+    const std::tuple<int32_t, int32_t, int32_t> switches[] = {
+        {P::MusicSwitch, P::MusicTrack, 6},
+        {P::SoundSwitch, P::SoundTrack, 12},
+        {P::AimSwitch, P::AimTrack, 24},
+        {P::NotificationSwitch, P::NotificationTrack, 36},
+        {P::StickSwitch, P::StickTrack, 48}};
+    for (const auto& [element, trackElement, labelList] : switches) {
+        const auto* labels = dynamic_cast<const GuiList*>(page.GetElement(labelList));
+        ASSERT_TRUE(labels && labels->GetDisplay().size() == 1) << element << ": a label";
+        const auto* label = dynamic_cast<const GuiTextBox*>(labels->GetDisplay()[0]);
+        ASSERT_TRUE(label && label->GetText() && *label->GetText()) << element;
+        const GuiElement* labelBox = page.GetElement(labelList - 1);
+        EXPECT_EQ(labelBox->GetY(), page.GetElement(element - 1)->GetY()) << element;
+        EXPECT_LT(labelBox->GetX(), page.GetElement(element - 1)->GetX()) << element;
         const auto* toggle = dynamic_cast<const GuiSlider*>(page.GetElement(element));
         const auto* box = dynamic_cast<const GuiScrollPanel*>(page.GetElement(element - 1));
         const auto* track = dynamic_cast<const GuiSprite*>(page.GetElement(trackElement));

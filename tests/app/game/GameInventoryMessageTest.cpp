@@ -19,12 +19,20 @@ constexpr int32_t BackKey = 4;
 
 using GameInventoryMessageTest = DemoGameplayTest;
 
-// The message's visible close button.
+// The message's close button: the one in a panel the kind shows (a layout's button is in the
+// last panel before it).
 const GuiElement* VisibleCloseButton(const Popup& popup) {
-    if (!popup.GetPage()) return nullptr;
-    for (int32_t record : popup_elements::CloseButtons)
-        if (const GuiElement* button = popup.GetPage()->GetElement(record))
-            if (button->IsVisible()) return button;
+    const GuiPage* page = popup.GetPage();
+    if (!page) return nullptr;
+    for (int32_t record : popup_elements::CloseButtons) {
+        const GuiElement* button = page->GetElement(record);
+        const GuiElement* panel = nullptr;
+        for (int32_t before = record - 1; before >= 0 && !panel; --before)
+            if (const GuiElement* element = page->GetElement(before);
+                element && element->GetType() == GuiElement::ScrollPanelType)
+                panel = element;
+        if (button && button->IsVisible() && panel && panel->IsVisible()) return button;
+    }
     return nullptr;
 }
 
