@@ -212,16 +212,31 @@ TEST_F(GameInventoryCardActionsTest, ATapOnACellChoosesItAndTheGridsBuyButtonBuy
     ASSERT_TRUE(inventory->AddMoney(price, InventoryMenu::CoinCurrency));
     Frames(2);
 
-    // The cell's button where the grid lays the cell out: a finger there chooses the cell.
+    // A finger where a cell's kind icon is painted chooses that cell: one cell of each row, the
+    // third row's first level last.
+    std::vector<SpritePaint> paints;
+    SetSpritePaintLog(&paints);
+    Frame();
+    SetSpritePaintLog(nullptr);
+    const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(FirstMenuSheetEntry);
+    for (const int32_t code : {19, 13, 1, Code}) {
+        SCOPED_TRACE(testing::Message() << "cell " << code);
+        const auto* icon = dynamic_cast<const GuiSprite*>(
+            menu->upgradeCells.at(size_t(code))->GetElement(KindIcon));
+        ASSERT_NE(icon, nullptr);
+        // The cells of a row share their icon's frame: the one painted nearest the cell's place.
+        const GuiPage* cell = menu->upgradeCells.at(size_t(code));
+        const SpritePaint* at = nullptr;
+        for (const SpritePaint& paint : paints)
+            if (paint.sprite == sheet && paint.frame == icon->frame && paint.x >= cell->GetX() &&
+                paint.y >= cell->GetY() && (!at || paint.x + paint.y < at->x + at->y))
+                at = &paint;
+        ASSERT_NE(at, nullptr) << "the cell's icon is painted";
+        Tap(int(at->x), int(at->y));
+        Frames(2);
+        ASSERT_EQ(menu->upgradeSelection, code) << "the tapped cell is the chosen one";
+    }
     const GuiPage* cell = menu->upgradeCells.at(size_t(Code));
-    GuiElement* holder = cell->GetElement(CellButtonHolder);
-    ASSERT_NE(holder, nullptr);
-    const auto* cellButton = dynamic_cast<const GuiButton*>(holder->FindByValue(Code));
-    ASSERT_NE(cellButton, nullptr);
-    const TouchRect& r = cellButton->GetTouchRect();
-    Tap(int(cell->GetX() + (r.left + r.right) / 2), int(cell->GetY() + (r.top + r.bottom) / 2));
-    Frames(2);
-    ASSERT_EQ(menu->upgradeSelection, Code) << "the tapped cell is the chosen one";
     const GuiElement* mark = cell->GetElement(InventoryMenu::CellBuyMark);
     ASSERT_TRUE(mark && mark->IsVisible());
 
