@@ -18,6 +18,8 @@ constexpr int32_t MarqueeGap = 20;
 constexpr int32_t MarqueeTail = 15;
 // Palette colours past the last act as colour 0.
 constexpr int32_t LastColour = 10;
+// The renderer's zoom is in half scales.
+constexpr float ZoomFactor = 0.5f;
 
 const char* TextOf(int32_t id) {
     const TextTable* texts = TextTable::GetInstance();
@@ -236,6 +238,18 @@ void GuiTextBox::DrawText(int32_t x, int32_t y, int32_t w, int32_t h, const Text
     font->SetAlpha(Trunc(alpha * 255));
     font->SetColor(colour > 0 && colour < LastColour ? colour : 0);
     const int32_t fontSlot = GetFont();
+    // The renderer draws high-resolution fonts at half size; a start scale apart from the scale
+    // zooms the glyphs along the text.
+    GlesSprite* fontSprite = font->GetSprite();
+    const float fontScale = renderer->IsHighResolution() ? TextRenderer::HighResolutionScale : 1.0f;
+    if (scale != 1.0f) {
+        const float s = scale * fontScale;
+        if (fontSprite) fontSprite->SetScale(s, s, 1.0f);
+        if (scale != zoomStart) {
+            renderer->zoom = scale * ZoomFactor;
+            renderer->zoomStart = zoomStart * ZoomFactor;
+        }
+    }
     if (!layout || marquee) {
         const float dx = static_cast<float>(x) - posX - textOffsetX;
         const float dy = static_cast<float>(y) - posY - textOffsetY;
@@ -253,4 +267,8 @@ void GuiTextBox::DrawText(int32_t x, int32_t y, int32_t w, int32_t h, const Text
     }
     font->SetAlpha(keptAlpha);
     font->SetColor(keptColour);
+    if (scale != 1.0f) {
+        if (fontSprite) fontSprite->SetScale(fontScale, fontScale, 1.0f);
+        renderer->zoom = renderer->zoomStart = 1.0f;
+    }
 }

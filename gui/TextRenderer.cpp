@@ -52,8 +52,6 @@ constexpr int32_t CapsLanguage = 1;
 constexpr int32_t KoreanLanguage = 8;
 constexpr int32_t SmallFont = 3;
 constexpr uint32_t Space = ' ';
-// Interface sprites and fonts made for high resolution paint at half scale.
-constexpr float HighResolutionScale = 0.5f;
 constexpr uint32_t IconRgb = 0xFFFFFF;
 // The zoom effect spreads glyphs over 0.1 x 1.5 of the viewport width.
 constexpr float ZoomSpreadShare = 0.1f;

@@ -75,6 +75,8 @@ public:
     static const char* const SpriteNames[SpriteCount];
     ~TextRenderer();
 
+    // Interface sprites and fonts made for high resolution paint at half scale.
+    static constexpr float HighResolutionScale = 0.5f;
     // The zoom effect of an animated text: glyphs scale from zoomStart (first) to zoom (last)
     // and spread from the centre. Set around a draw, 1.0 otherwise.
     float zoom = 1.0f;

@@ -33,8 +33,8 @@ bool HostileNearPlayer() {
     for (const AimTarget* target : AimTarget::aimTargets.Items()) {
         const Npc* npc = target ? HostileOwner(*target) : nullptr;
         if (!npc) continue;
-        const Vec3* position = npc->GetPosition();
-        if (radius * radius > collision::DistanceSquared(centre, position ? *position : Vec3{}))
+        // Where he is in the world: a rider's own position is his seat's, local to his mount.
+        if (radius * radius > collision::DistanceSquared(centre, npc->GetNodePosition()))
             return true;
     }
     return false;

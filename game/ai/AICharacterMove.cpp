@@ -137,7 +137,9 @@ bool AICharacter::IsAwayFromGoal() {
     if ((target && distance > AwayFactor * arrivalRadius) || moveFlag ||
         std::fabs(distance - arrivalRadius) > NearBand)
         return true;
-    return Dot(goalDirection, Rotate(BodyRotation(*this), ForwardAxis)) < FacingCos;
+    // The body faces where its node does: a rider's own rotation is only his seat's, local to
+    // the mount, so in the saddle it is the mount's heading.
+    return Dot(goalDirection, Rotate(GetNodeRotation(), ForwardAxis)) < FacingCos;
 }
 
 int32_t AICharacter::ClassifyMove() {

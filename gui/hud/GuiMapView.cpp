@@ -44,10 +44,12 @@ Vec3 PositionOf(const Entity* object) {
     return p ? *p : Vec3{};
 }
 
-// An interactible that shows itself: not hidden and available.
-bool IsShownInteractible(const Entity* location) {
-    return IsInteractible(location) && !(location->GetFlags() & Entity::FlagHidden) &&
-           location->IsAvailable();
+// A quest giver the player can use now: shown, available, within the player's level, its quest
+// takeable.
+bool IsUsableGiver(const Entity* location) {
+    const auto* giver =
+        IsInteractible(location) ? dynamic_cast<const Interactible*>(location) : nullptr;
+    return giver && giver->IsUsable();
 }
 
 // The quest giver's remote use: its quest's weapon popup when the player lacks every required
@@ -339,7 +341,7 @@ void GuiMapView::DrawMarkers(int32_t ox, int32_t oy) {
         case MapMarker::QuestKind: {
             auto* quest = dynamic_cast<Quest*>(m.object);
             if (!quest) break;
-            const bool pressed = pressedMarker == quest && IsShownInteractible(quest->location);
+            const bool pressed = pressedMarker == quest && IsUsableGiver(quest->location);
             quest->DrawMapMarker(sx, sy, pressed ? 0.75f : 0.5f, false);
             break;
         }
@@ -443,11 +445,16 @@ void GuiMapView::HandleTouch() {
             touchAId = touchA->pointer;
         }
     }
+    // Only the call in which the held touch ends taps: the pressed marker stays until the next
+    // Update (drawn enlarged), and touch handling that runs again before it acts no more.
+    bool ended = false;
     if (touchState == 1) {
         touchB = touches->FindTouchInRectExcept(rect, TouchManager::Down, touchAId);
         if (touchA->pointer != touchAId ||
-            (touchA->state & (TouchManager::Up | TouchManager::Cancel)))
+            (touchA->state & (TouchManager::Up | TouchManager::Cancel))) {
             touchState = 0;
+            ended = true;
+        }
         if (!touchB) {
             for (const MapMarker& m : markers) {
                 if (touchA->curX >= m.x - TapReach && touchA->curX < m.x + TapReach &&
@@ -460,11 +467,7 @@ void GuiMapView::HandleTouch() {
         FitPendingPan();
         return;
     }
-    if (pressedMarker) {
-        Entity* tapped = pressedMarker;
-        pressedMarker = nullptr;
-        Tap(tapped);
-    }
+    if (ended && pressedMarker) Tap(pressedMarker);
     if (pendingPanX != 0 || pendingPanY != 0) {
         panX += pendingPanX;
         panY += pendingPanY;

@@ -100,10 +100,9 @@ public:
 
     MapMenu* owner = nullptr;
     uint32_t tint = 0xFFFFFFFFu;
+    // Set by the tutorial's quest focus: the next CenterOnActiveQuest starts the quest it finds.
     bool routeRequest = false;
     bool routeActive = false;
-    // Set when the map is focused on the active quest (the tutorial does).
-    bool questFocus = false;
     // The marker shown highlighted, -1 none: the map menu clears it before every draw. It is
     // apart from the pressed marker, which the draw shows enlarged.
     int32_t highlightedMarker = -1;

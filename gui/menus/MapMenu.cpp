@@ -113,7 +113,7 @@ void MapMenu::ClosePanel() {
 
 void MapMenu::FocusActiveQuest() {
     if (GuiMapView* view = GetMapView()) {
-        view->questFocus = true;
+        view->routeRequest = true;
         view->CenterOnActiveQuest();
     }
 }

@@ -64,6 +64,7 @@ public:
     // The map view's tap: the text in the panel; the marker is a trip trigger or null.
     void ShowMarkerText(const char* text, Entity* object);
     void HideMarkerText();
+    // The tutorial: centres the map on the quest that can be taken and starts it from there.
     void FocusActiveQuest();
     void DrawMapMarkers();
     bool IsMarkerTextShown() const { return markerTextShown; }

@@ -2,17 +2,25 @@
 // fonts whose every glyph is 10 units wide with its spacing.
 #include "gui/GuiTextBox.h"
 #include "gui/FontTables.h"
+#include "gui/GlesSprite.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/SpriteBatch.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/TextRenderer.h"
+#include "tests/gui/QueuedQuads.h"
+#include "tests/gui/SpriteBankBed.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,12 +124,111 @@ TEST_F(GuiTextBoxTest, FontModesAndTheListArea) {
     GuiList list;
     list.SetRect({10, 20, 110, 60});
     auto* child = new GuiTextBox();
-    child->Setup("AAA", 0, 1, 2, 3, false, 12, false, true, false);
+    // A one-line box (a marquee that fits), centred down and right-aligned, in colour 12.
+    child->Setup("AAA", 0, 1, 2, 3, false, 12, true, true, false);
     list.AddTextChild(child);
     child->pieceW = 10;
+    child->pieceH = 8;
     EXPECT_EQ(child->GetContentWidth(), 100);
     EXPECT_EQ(child->GetParent(), &list);
-    child->Draw(0, 0); // colour 12 and the alignments draw without faults
+    child->SetPosition(10, 20, false, true);
+    ASSERT_EQ(child->GetHeight(), 40);
+    child->Animate(40);
+    ASSERT_FALSE(child->IsMarqueeOn());
+    texts.ClearDrawnTexts();
+    child->Draw(0, 0);
+    ASSERT_EQ(texts.GetDrawnTexts().size(), 1u);
+    const TextRenderer::DrawnText& drawn = texts.GetDrawnTexts().back();
+    EXPECT_EQ(drawn.x, 10 + 100) << "at the right edge";
+    EXPECT_EQ(drawn.y, 20 + 40 / 2) << "half way down";
+    EXPECT_EQ(drawn.anchor, TextAnchor::Right | TextAnchor::VCenter);
+    EXPECT_EQ(drawn.font, 3) << "font mode 0";
+    EXPECT_EQ(drawn.colour, 0) << "colour 12 is past the palette";
+}
+
+// A box's scale grows its glyphs; a start scale apart from it zooms them along the text from
+// the one to the other. The font and the text renderer are as before once the box is drawn.
+TEST_F(GuiTextBoxTest, AScaledBoxDrawsItsGlyphsScaledAndZoomsFromItsStartScale) {
+    bed.CopyGameShaders();
+    bed.renderer->SetViewport({0, 0, 480, 320});
+    Make("AB", false, false);
+    box.SetArea(0, 0, 200, 40);
+    box.SetPosition(0, 0, false, false);
+    const auto widths = [&](float scale, float zoomStart) {
+        box.scale = scale;
+        box.zoomStart = zoomStart;
+        bed.renderer->BeginFrame();
+        box.Draw(0, 0);
+        const std::pair<float, float> drawn{QueuedQuadWidth(0), QueuedQuadWidth(1)};
+        bed.renderer->EndFrame();
+        EXPECT_FLOAT_EQ(texts.zoom, 1);
+        EXPECT_FLOAT_EQ(texts.zoomStart, 1);
+        EXPECT_FLOAT_EQ(texts.GetFontSprite(3)->scale[0], 1) << scale;
+        return drawn;
+    };
+    const float plain = widths(1, 1).first;
+    ASSERT_GT(plain, 0);
+    struct Case {
+        float scale, zoomStart;
+        float first, second; // the two glyphs' widths, in plain widths
+    };
+    // Zoomed, the first glyph has the start scale and the second is half way to the scale; at
+    // scale 1 the start scale is not used.
+    const Case cases[] = {{2, 2, 2, 2}, {0.5f, 0.5f, 0.5f, 0.5f}, {2, 1, 1, 1.5f}, {1, 3, 1, 1}};
+    for (const Case& c : cases) {
+        const auto [first, second] = widths(c.scale, c.zoomStart);
+        EXPECT_FLOAT_EQ(first, c.first * plain) << c.scale << " from " << c.zoomStart;
+        EXPECT_FLOAT_EQ(second, c.second * plain) << c.scale << " from " << c.zoomStart;
+    }
+}
+
+// The frame of nine pieces of 21 x 11 (10.5 x 5.5 on screen), base 3 of the first face sprite.
+class GuiTextBoxFrameTest : public SpriteBankBed {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(FaceEntry, ButtonFaces(21, 11));
+        LoadBank(FaceEntry);
+    }
+    static constexpr int32_t FaceEntry = 2;
+};
+
+// Pieces are laid at whole-unit columns and rows, the bottom edge at pieceH x (rows + 1): a box
+// of 5 x 4 pieces paints 20, each once, in the drawing's order.
+TEST_F(GuiTextBoxFrameTest, TheFrameCoversTheBoxInWholePieces) {
+    GuiTextBox box;
+    box.Setup(nullptr, 0, 0, 0, 3, false, 0, false, true, false);
+    ASSERT_FLOAT_EQ(box.pieceW, 10.5f);
+    ASSERT_FLOAT_EQ(box.pieceH, 5.5f);
+    box.SetArea(0, 0, 60, 22);
+    box.SetPosition(100, 50, false, false);
+    ASSERT_FLOAT_EQ(box.GetContentWidth(), 52.5f);
+    ASSERT_FLOAT_EQ(box.GetHeight(), 22);
+    std::vector<SpritePaint> log;
+    SetSpritePaintLog(&log);
+    box.Draw(1, 2);
+    SetSpritePaintLog(nullptr);
+    struct Piece {
+        int32_t frame;
+        float x, y;
+    };
+    // Pieces b + 0 to b + 8 are frames 3 to 11.
+    const Piece expected[] = {
+        {3, 0, 0},                                      // top-left
+        {6, 10, 0},     {6, 20, 0},     {6, 30, 0},     // top edge
+        {4, 0, 5},      {4, 0, 10},                     // left edge
+        {9, 40, 0},     {5, 0, 15},                     // top-right, bottom-left
+        {8, 10, 16.5f}, {8, 20, 16.5f}, {8, 30, 16.5f}, // bottom edge
+        {10, 40, 5},    {10, 40, 10},   {11, 40, 15},   // right edge, bottom-right
+        {7, 10, 5},     {7, 10, 10},    {7, 20, 5},     {7, 20, 10}, {7, 30, 5}, {7, 30, 10},
+    };
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].frame, expected[i].frame) << i;
+        EXPECT_FLOAT_EQ(log[i].x, 101 + expected[i].x) << i;
+        EXPECT_FLOAT_EQ(log[i].y, 52 + expected[i].y) << i;
+        EXPECT_FLOAT_EQ(log[i].scaleX, 0.5f) << i;
+    }
 }
 
 using GuiButtonLabelTest = GuiTextBoxTest;

@@ -35,13 +35,14 @@ protected:
         for (int32_t i = 0; i < count; ++i) sprite.AddFrame({{0, 0, 0, 0}});
         return sprite;
     }
-    // Button faces of base 3: twelve pieces of 20 x 10 (halves 10 x 5), one animation each.
-    static SpriteDescription ButtonFaces() {
+    // Button faces of base 3: twelve pieces of 20 x 10 (halves 10 x 5) unless told, one
+    // animation each.
+    static SpriteDescription ButtonFaces(uint16_t width = 20, uint16_t height = 10) {
         SpriteDescription faces;
-        faces.AddModule(0, 0, 20, 10);
+        faces.AddModule(0, 0, width, height);
         faces.withRects = true;
         for (int i = 0; i < 12; ++i) {
-            faces.rects.push_back({0, 0, 20, 10});
+            faces.rects.push_back({0, 0, width, height});
             faces.AddFrame({{0, 0, 0, 0}});
             faces.frames.back().rectCount = 1;
             faces.AddAnimation({{uint8_t(i), 1, 0, 0, 0}});

@@ -7,6 +7,7 @@
 #include "gui/SpriteBank.h"
 #include "gui/SpriteBatch.h"
 #include "gui/TextIcons.h"
+#include "tests/gui/QueuedQuads.h"
 #include "tests/support/TechniqueTestBed.h"
 #include "tools/lib/PvrWriter.h"
 #include "tools/lib/SpriteWriter.h"
@@ -176,17 +177,6 @@ void WriteIconSprite(TechniqueTestBed& bed) {
     bed.Write("ui_controls.tga", Bytes(BuildPvr(white)));
 }
 
-// The horizontal extent of queued quad q.
-float QuadWidth(int q) {
-    const float* p = SpriteBatchPositions() + q * 4 * SpriteBatchPositionFloats;
-    float low = p[0], high = p[0];
-    for (int v = 1; v < 4; ++v) {
-        low = std::min(low, p[v * SpriteBatchPositionFloats]);
-        high = std::max(high, p[v * SpriteBatchPositionFloats]);
-    }
-    return high - low;
-}
-
 } // namespace
 
 TEST_F(TextDrawingTest, InlineIconsDrawOnceAndCountInTheWidthWithALetterSpacing) {
@@ -223,8 +213,8 @@ TEST_F(TextDrawingTest, ZoomGrowsAndFadesTheGlyphsAlongTheText) {
     texts.DrawString("AB", 100, 100, 0, 3, 0, 0, 0);
     // t = 0 and 0.5 of two bytes: scales 2 x 1 and 2 x 1.5 of the 8-wide glyph (low resolution
     // doubles), alpha from 255 down to 255 + 0.5 x (127 - 255).
-    EXPECT_FLOAT_EQ(QuadWidth(0), 16.0f);
-    EXPECT_FLOAT_EQ(QuadWidth(1), 24.0f);
+    EXPECT_FLOAT_EQ(QueuedQuadWidth(0), 16.0f);
+    EXPECT_FLOAT_EQ(QueuedQuadWidth(1), 24.0f);
     EXPECT_EQ(VertexColour(0) >> 24, 255u);
     EXPECT_EQ(VertexColour(4) >> 24, 191u);
     bed.renderer->EndFrame();

@@ -101,6 +101,27 @@ TEST_F(GameDemoRiderTest, SeenArmedThePlayerIsShotFromTheSaddle) {
     EXPECT_EQ(horse->driver, rider);
 }
 
+// Standing in his sight, the player is fired at again and again: after each burst the rider, whose
+// own rotation is only his seat's, still faces the player along his horse and fires the next.
+TEST_F(GameDemoRiderTest, TheRiderKeepsFiringBurstsFromTheSaddle) {
+    Place(BeforeTheRider);
+    player->health = player->maxHealth = 1000.0f; // no fall, no quick-buy prompt
+    int bursts = 0;
+    int16_t previous = Label(*rider);
+    for (int frames = 0; frames < NoticeFrames; ++frames) {
+        Frame();
+        const int16_t now = Label(*rider);
+        if (now == RidingAttackLabel && previous != RidingAttackLabel) ++bursts;
+        previous = now;
+    }
+    EXPECT_GE(bursts, 3);
+    EXPECT_LT(player->health, 1000.0f);
+    EXPECT_EQ(rider->ridden, horse);
+    const Vec3 stable{36.0f, 10.0f, 0.0f};
+    EXPECT_LT(collision::DistanceSquared(*horse->GetPosition(), stable), 0.01f)
+        << "he fires from where he stands";
+}
+
 // Two rounds of the player's revolver kill him in the saddle: he slumps there for the death
 // ride's time, falls, and lies on the ground beside his horse, which stays where it stood.
 TEST_F(GameDemoRiderTest, ShotFromHisHorseTheRiderFallsAndTheHorseStays) {

@@ -1,12 +1,13 @@
 // The music director's combat check in the demo level, driven by Game frames: a hostile
 // character within the level definition's minimap reach of the player brings the action music,
-// one exactly at the reach, a hidden, a dead or a peaceful one does not, and a level that is not
-// playable never fights.
+// one exactly at the reach, a hidden, a dead or a peaceful one does not, a rider counts where his
+// horse is, and a level that is not playable never fights.
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/RelationTable.h"
+#include "game/characters/Vehicle.h"
 #include "game/objects/LevelDef.h"
 #include "sound/MusicManager.h"
 
@@ -101,4 +102,35 @@ TEST_F(GameMusicCombatTest, ALevelThatIsNotPlayableNeverFights) {
     EXPECT_EQ(StateAfterAFrame(), MusicManager::Exploration);
     level->playable = true;
     EXPECT_EQ(StateAfterAFrame(), MusicManager::Action);
+}
+
+// The level's rider, hostile once he has seen the player, is where his horse is: his own position
+// is his seat's, local to the horse. Taken away beyond the reach, the horse takes him out of it.
+TEST_F(GameMusicCombatTest, AHostileRiderIsWhereHisHorseIs) {
+    auto* rider = dynamic_cast<Npc*>(Named("BanditRider"));
+    auto* horse = dynamic_cast<Vehicle*>(Named("RiderHorse"));
+    ASSERT_TRUE(rider && horse);
+    ASSERT_EQ(rider->ridden, horse);
+    const Vec3 inHisSight{20.0f, 10.0f, 0.0f};
+    player->SetTransform(inHisSight, *player->GetRotation(), player->GetScale());
+    player->ResetMotion();
+    player->health = player->maxHealth = 1000.0f; // his rounds do not end the test
+    for (int frames = 0; frames < 600 && !rider->IsHostile(); ++frames) Frame();
+    ASSERT_TRUE(rider->IsHostile());
+    EXPECT_EQ(StateAfterAFrame(), MusicManager::Action);
+    const Quat heading = *horse->GetRotation();
+    struct Case {
+        const char* name;
+        float distance; // west of the player
+        int32_t state;
+    } cases[] = {{"beyond the reach", reach + 5.0f, MusicManager::Exploration},
+                 {"back within it", reach - 0.5f, MusicManager::Action}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        horse->SetTransform(Vec3{inHisSight.x - c.distance, inHisSight.y, 0.0f}, heading,
+                            horse->GetScale());
+        EXPECT_TRUE(rider->IsHostile());
+        EXPECT_EQ(rider->ridden, horse);
+        EXPECT_EQ(StateAfterAFrame(), c.state);
+    }
 }

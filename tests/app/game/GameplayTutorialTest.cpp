@@ -4,15 +4,20 @@
 #include "app/game/GS_Interrupt.h"
 #include "engine/core/MemoryStream.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/WeaponDef.h"
+#include "game/objects/Interactible.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
+#include "game/quests/Quest.h"
 #include "game/script/LuaManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
 #include "gui/InterfaceManager.h"
+#include "gui/hud/GuiMapView.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/MapMenu.h"
+#include "gui/menus/Popup.h"
 #include "gui/menus/TutorialMenu.h"
 #include "gui/menus/TutorialServices.h"
 #include "tests/app/game/DemoGameTest.h"
@@ -22,6 +27,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,6 +227,48 @@ TEST_F(GameplayTutorialTest, TheMapPromptsReachTheMapMenu) {
     TutorialServices::Get().FocusActiveQuest();
     TutorialServices::Get().DrawMapMarkers();
     EXPECT_FALSE(map->IsMarkerTextShown());
+}
+
+// The enter-quest prompts focus the map on the first quest that can be taken and start it from
+// there: the giver's remote use runs (here its missing-weapon popup) and the map's route is on,
+// so that the quest's script only makes its step current.
+TEST_F(GameplayTutorialTest, TheEnterQuestPromptStartsTheFocusQuestFromTheMap) {
+    MapMenu* map = InterfaceManager::GetInstance()->Find<MapMenu>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->GetMapView(), nullptr);
+    // The level's own quests are held back, so that the test's quest is the first that can be
+    // taken.
+    std::vector<std::pair<Quest*, int32_t>> held;
+    for (Quest* quest : Quest::quests.Items()) {
+        held.emplace_back(quest, quest->state);
+        quest->state = Quest::StateInactive;
+    }
+    Interactible giver;
+    giver.LoadProperties();
+    WeaponDef rifle;
+    Quest hunt;
+    hunt.type = Quest::TypeOffered;
+    hunt.state = Quest::StateAvailable;
+    hunt.mapIcon = 0;
+    hunt.location = &giver;
+    hunt.requiredWeapons = {&rifle};
+    giver.LinkQuest(&hunt);
+    map->SetRouteActive(false);
+
+    TutorialServices::Get().FocusActiveQuest();
+    EXPECT_TRUE(map->IsRouteActive());
+    EXPECT_FALSE(map->GetMapView()->routeRequest) << "one request starts one quest";
+    Popup* popup = Popup::GetInstance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsVisible()) << "the giver's use asks for the weapon";
+
+    // A plain recentre of the map starts nothing.
+    map->SetRouteActive(false);
+    map->GetMapView()->CenterOnActiveQuest();
+    EXPECT_FALSE(map->IsRouteActive());
+    map->SetRouteActive(false);
+    popup->Close();
+    for (const auto& [quest, state] : held) quest->state = state;
 }
 
 // After a lost context the game comes back on the pause menu, unless a tutorial that stops play

@@ -1,6 +1,7 @@
 // The level scripts' "StartLock" in the demo level, on real Lua: it opens the lock puzzle with
 // the script's range and limit, waits while the puzzle is up and returns the result once play
 // resumes: false after giving up, true after a solve.
+#include "app/game/GS_Interrupt.h"
 #include "game/script/LuaManager.h"
 #include "gui/InterfaceManager.h"
 #include "gui/hud/GuiPuzzleBoard.h"
@@ -88,4 +89,25 @@ TEST_F(LockPuzzleScriptTest, StartLockWaitsForThePuzzleAndReturnsItsResult) {
     InterfaceManager::GetInstance()->RequestCloseAll();
     FramesUntilPlaying(*gameplay);
     EXPECT_EQ(Global("lockResult"), "true");
+}
+
+// An interruption while the puzzle is on top abandons it: once play resumes, the board closes the
+// menus at its next update and the script goes on with false.
+TEST_F(LockPuzzleScriptTest, AnInterruptionAbandonsThePuzzle) {
+    ASSERT_GT(RunToPlay(), 0);
+    auto* gameplay = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(Host()->RunChunk("function Lock() lockResult = StartLock(3, 6, 20) end", "test"));
+    Host()->StartThread(Host()->GetFunctionRef("Lock"));
+    ASSERT_TRUE(FramesUntilLockPuzzle());
+    Frame();
+    ASSERT_EQ(Global("lockResult"), "nil");
+
+    game->Pause();
+    game->OnContextRestored();
+    FramesUntilPlaying(*gameplay);
+    EXPECT_FALSE(GS_Interrupt::lockPuzzleInterrupted) << "the board took the interruption";
+    EXPECT_FALSE(InterfaceManager::GetInstance()->IsMenuOpen());
+    EXPECT_FALSE(gameplay->lockPuzzleSolved);
+    EXPECT_EQ(Global("lockResult"), "false");
 }

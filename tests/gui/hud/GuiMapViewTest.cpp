@@ -2,6 +2,7 @@
 #include "engine/core/TextTable.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/CampsiteRegistry.h"
+#include "game/objects/Interactible.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/Quest.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,6 +121,28 @@ TEST_F(GuiMapViewTest, ATapHitsTheMarkerBoxWithItsLeftEdgeButNotItsRight) {
     }
 }
 
+// The tapped marker stays pressed, and so drawn enlarged, until the next update; touch handling
+// that runs again before it taps nothing more.
+TEST_F(GuiMapViewTest, ATapActsOnceAndItsMarkerStaysPressedUntilTheNextUpdate) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    touches.PushTouchDown(1, 100, 100);
+    Step();
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    ASSERT_TRUE(menu.IsMarkerTextShown());
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(view.GetPressedMarker(), &a);
+    menu.ShowMarkerText("", nullptr);
+    view.HandleTouch();
+    touches.Update();
+    view.HandleTouch();
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(menu.GetMarkerObject(), nullptr);
+    view.Update(StepMs, 0, 0);
+    EXPECT_EQ(view.GetPressedMarker(), nullptr);
+}
+
 // A trip trigger's marker shows the trigger's message; one without a message shows an empty
 // panel that still travels.
 TEST_F(GuiMapViewTest, ATripMarkerShowsItsTriggersMessage) {
@@ -155,6 +179,38 @@ TEST_F(GuiMapViewTest, OfTwoOverlappingMarkersTheLaterIsTapped) {
     markers[1].x = 110;
     TapAt(105, 100);
     EXPECT_EQ(menu.GetMarkerObject(), &b);
+}
+
+// A second finger inside the view stops the marker test while it is held: the first finger's
+// release over a marker taps nothing, and the map neither pans nor zooms.
+TEST_F(GuiMapViewTest, ASecondTouchHeldInTheViewStopsTheMarkerTest) {
+    view.BuildMarkers();
+    view.AddMarkerAt(MapMarker::TriggerKind, 100, 100, &a);
+    // A first touch fits the pan (the view has no map picture: its empty map is centred).
+    TapAt(400, 250);
+    ASSERT_EQ(Selects(), 0);
+    const float panX = view.GetPanX(), panY = view.GetPanY(), zoom = view.GetZoom();
+    touches.PushTouchDown(1, 100, 100);
+    Step();
+    ASSERT_EQ(view.GetPressedMarker(), &a);
+    touches.PushTouchDown(2, 300, 200);
+    Step();
+    EXPECT_EQ(view.GetPressedMarker(), nullptr);
+    touches.PushTouchUp(1, 100, 100);
+    Step();
+    Step();
+    EXPECT_EQ(Selects(), 0);
+    EXPECT_FALSE(menu.IsMarkerTextShown());
+    EXPECT_FLOAT_EQ(view.GetPanX(), panX);
+    EXPECT_FLOAT_EQ(view.GetPanY(), panY);
+    EXPECT_FLOAT_EQ(view.GetZoom(), zoom);
+    // Once the second finger is gone, a tap works again.
+    touches.PushTouchUp(2, 300, 200);
+    Step();
+    Step();
+    TapAt(100, 100);
+    EXPECT_EQ(Selects(), 1);
+    EXPECT_EQ(menu.GetMarkerObject(), &a);
 }
 
 TEST_F(GuiMapViewTest, OnlyATouchThatBeganInsideTheViewTaps) {
@@ -260,6 +316,68 @@ TEST_F(GuiMapViewTest, ADepartingObjectLeavesTheMarkersAndThePressAndTheMenuText
     touches.PushTouchUp(1, 100, 100);
     Step();
     EXPECT_EQ(Selects(), 0);
+}
+
+// A quest's marker under the finger is drawn enlarged only while its giver can be used: not one
+// whose giver asks for a higher level than the player's.
+class GuiMapViewMarkerTest : public SpriteBankBed {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.IsValid()) << bed.Error();
+        Install(QuestMarkerEntry, PlainFrames(220, 4, 4));
+        LoadBank(QuestMarkerEntry);
+        view.SetGeometry(40, 10, 400, 300);
+        view.Init();
+        registered = std::exchange(Interactible::typeIndex, GiverType);
+    }
+    void TearDown() override {
+        Interactible::typeIndex = registered;
+        SpriteBankBed::TearDown();
+    }
+    // The scale of the marker's backing frame as the view draws it.
+    float DrawnScale() {
+        std::vector<SpritePaint> log;
+        SetSpritePaintLog(&log);
+        view.DrawMarkers(0, 0);
+        SetSpritePaintLog(nullptr);
+        return log.empty() ? 0 : log[0].scaleX;
+    }
+    static constexpr int32_t QuestMarkerEntry = 1;
+    // The interactible type as a level registers it.
+    static constexpr int32_t GiverType = 7;
+    int32_t registered = 0;
+    TouchManager touches;
+    GuiMapView view;
+};
+
+TEST_F(GuiMapViewMarkerTest, APressedQuestMarkerGrowsOnlyWhileItsGiverIsUsable) {
+    struct Case {
+        int32_t giverLevel;
+        bool pressed;
+        float scale;
+    };
+    for (const Case& c : {Case{0, true, 0.75f}, Case{0, false, 0.5f}, Case{2, true, 0.5f}}) {
+        Interactible giver;
+        giver.level = c.giverLevel;
+        Quest quest;
+        quest.type = Quest::TypeOffered;
+        quest.state = Quest::StateAvailable;
+        quest.unlocked = true;
+        quest.location = &giver;
+        giver.LinkQuest(&quest);
+        view.BuildMarkers();
+        view.AddMarkerAt(MapMarker::QuestKind, 100, 100, &quest);
+        if (c.pressed) {
+            touches.PushTouchDown(1, 100, 100);
+            touches.Update();
+            view.HandleTouch();
+            ASSERT_EQ(view.GetPressedMarker(), &quest);
+        }
+        EXPECT_FLOAT_EQ(DrawnScale(), c.scale) << c.giverLevel << (c.pressed ? " pressed" : "");
+        touches.Reset();
+        view.Update(40, 0, 0);
+        view.ForgetAllObjects();
+    }
 }
 
 // The level's map picture: bank entry 17 (the level's first map layer) whose frame 0 has the map

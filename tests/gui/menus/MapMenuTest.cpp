@@ -52,6 +52,8 @@ TEST(MapViewInMenuTest, TheMenuOwnsItsViewAndStopsItsTouchesWhileAMarkerTextShow
     bed.Step();
     ASSERT_TRUE(menu.IsMarkerTextShown());
     EXPECT_EQ(menu.GetMarkerObject(), &trigger);
+    EXPECT_EQ(view->GetPressedMarker(), &trigger)
+        << "the tapped marker stays enlarged under its text";
     bed.touches.PushTouchDown(2, 100, 100);
     bed.Step();
     EXPECT_EQ(view->GetTouchState(), 0);
