@@ -278,11 +278,13 @@ void GuiList::Update(int32_t dtMs, int32_t ox, int32_t oy) {
 }
 
 // The cells are placed in screen coordinates by the layout, so they are drawn at the page's
-// offset alone, as they are touched; only the clip uses the list's own place.
+// offset alone, as they are touched; the clip is the list's own place at that offset, where the
+// cells land (a list on a card that is itself a cell of an outer list lies at the card's place).
 void GuiList::Draw(int32_t ox, int32_t oy) {
     if (clip)
-        SetClipRectXYWH(static_cast<int32_t>(posX - clipExtra * 0.5f), static_cast<int32_t>(posY),
-                        static_cast<int32_t>(clipExtra + width), static_cast<int32_t>(height));
+        SetClipRectXYWH(static_cast<int32_t>(ox + posX - clipExtra * 0.5f),
+                        static_cast<int32_t>(oy + posY), static_cast<int32_t>(clipExtra + width),
+                        static_cast<int32_t>(height));
     for (GuiElement* child : display) child->Draw(ox, oy);
     if (clip) ClearClipRect();
     if (noPaging == 0 && pageCount > 1) DrawDots();

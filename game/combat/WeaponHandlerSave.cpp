@@ -8,6 +8,9 @@
 #include "game/combat/WeaponHandler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +21,21 @@ struct SavedSlot {
 
 int32_t ClampLevel(int32_t level) {
     return std::clamp(level, 0, WeaponInstance::MaxLevel);
+}
+
+// The upgrade levels (damage, fire rate, reload, clip) of the owned slots, as the log names them.
+void LogUpgrades(const char* what, const std::vector<std::unique_ptr<WeaponInstance>>& slots) {
+    std::string levels;
+    char slot[64];
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const WeaponInstance& s = *slots[i];
+        if (!s.owned) continue;
+        snprintf(slot, sizeof slot, " slot %zu %d/%d/%d/%d", i, int(s.damageLevel),
+                 int(s.rateLevel), int(s.reloadLevel), int(s.clipLevel));
+        levels += slot;
+    }
+    LogPrintf("Weapons: %s upgrades%s", what,
+              levels.empty() ? " of no owned slot" : levels.c_str());
 }
 
 } // namespace
@@ -34,6 +52,7 @@ void WeaponHandler::SaveWeapons(WritableStream& stream) const {
     WriteInt32(stream, int32_t(ownedMask));
     WriteInt32(stream, current ? GetCurrentIndex() : 0);
     WriteInt32(stream, previousIndex);
+    LogUpgrades("saved", slots);
 }
 
 bool WeaponHandler::LoadWeapons(Stream& stream) {
@@ -80,5 +99,6 @@ bool WeaponHandler::LoadWeapons(Stream& stream) {
                   currentIndex, previous, count);
     for (int32_t i = 0; i < count; ++i)
         slots[size_t(i)]->owned = i < OwnedMaskSlots && (ownedMask & (1u << i)) != 0;
+    LogUpgrades("restored", slots);
     return true;
 }

@@ -99,7 +99,8 @@ TEST_F(GuiListDrawTest, CellsAreDrawnWhereTheyAreTouched) {
     ASSERT_EQ(menus.GetEventCount(), 1);
     EXPECT_EQ(menus.GetEvent(0), buttons[1]);
 
-    // A page offset moves the drawing of the cells, and not the list's clip.
+    // A page offset (a card that is a cell of an outer list) moves the drawing of the cells and
+    // the list's clip with them, so that the cells stay inside it.
     page.SetGeometry(10, 20, 0, 0);
     page.Update(0, 0, 0);
     paints = Draw();
@@ -107,7 +108,11 @@ TEST_F(GuiListDrawTest, CellsAreDrawnWhereTheyAreTouched) {
     float shiftedTop = 1e9f;
     for (const SpritePaint& paint : paints) {
         shiftedTop = std::min(shiftedTop, paint.y);
-        EXPECT_FLOAT_EQ(paint.clip[0], 100);
+        ASSERT_TRUE(paint.clipped);
+        EXPECT_FLOAT_EQ(paint.clip[0], 110);
+        EXPECT_FLOAT_EQ(paint.clip[1], 80);
+        EXPECT_GE(paint.x, paint.clip[0]) << "drawn left of the clip";
+        EXPECT_GE(paint.y, paint.clip[1]) << "drawn above the clip";
     }
     EXPECT_FLOAT_EQ(shiftedTop, box.top + 20);
 }

@@ -90,6 +90,29 @@ TEST(GameData, TheTextsPackHoldsTheGamesTextsInTenLanguages) {
     }
 }
 
+TEST(GameData, TheProductStoresCardTitlesAreInEveryLanguage) {
+    // The titles of the store's card products, kind by kind: coins, cash, experience, health.
+    constexpr struct { int first, count; } Kinds[] = {{2100, 6}, {2106, 6}, {2112, 5}, {2117, 5}};
+    TextTable table;
+    table.SetPackName(PooledString(GameFile("texts").c_str()));
+    for (int language = 0; language < TextTable::LanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(table.Load(language));
+        for (const auto& kind : Kinds) {
+            std::vector<std::string> titles;
+            for (int index = kind.first; index < kind.first + kind.count; ++index) {
+                const char* title = table.GetText(index);
+                ASSERT_NE(title, nullptr) << index;
+                EXPECT_GT(std::string(title).size(), 0u) << index;
+                titles.emplace_back(title);
+            }
+            std::sort(titles.begin(), titles.end());
+            EXPECT_EQ(std::adjacent_find(titles.begin(), titles.end()), titles.end())
+                << "each product of kind " << kind.first << " has a title of its own";
+        }
+    }
+}
+
 TEST(GameData, TheLayoutPacksHoldWholeLayouts) {
     const struct {
         const char* pack;
@@ -596,9 +619,9 @@ TEST(GameData, TheFirstLevelLoads) {
     // idle spots, three looks, the sheriff's definition and himself, the corners' walkers' network
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
-    // job with its linker, step and the bandits' camp; the store's seven items; the death camera
+    // job with its linker, step and the bandits' camp; the store's eight items; the death camera
     // and the two cover cameras.
-    EXPECT_EQ(scene.entities.GetCount(), 107u);
+    EXPECT_EQ(scene.entities.GetCount(), 108u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material

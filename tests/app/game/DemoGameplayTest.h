@@ -3,6 +3,8 @@
 #include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
 #include "game/objects/InteractionComponent.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/TextRenderer.h"
 #include "tests/app/game/DemoGameTest.h"
 #include "world/World.h"
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class DemoGameplayTest : public DemoGameTest {
 protected:
@@ -34,6 +38,22 @@ protected:
                                         [&](const auto& line) { return line.text == text; });
         if (found == drawn.end()) return std::nullopt;
         return *found;
+    }
+
+    // The frames from first (count of them) of the sprite bank's sheet that the next frame
+    // paints.
+    std::set<int32_t> SheetFramesPaintedInNextFrame(int32_t sheetEntry, int32_t first,
+                                                    int32_t count) {
+        std::vector<SpritePaint> paints;
+        SetSpritePaintLog(&paints);
+        Frame();
+        SetSpritePaintLog(nullptr);
+        const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(sheetEntry);
+        std::set<int32_t> painted;
+        for (const SpritePaint& paint : paints)
+            if (paint.sprite == sheet && paint.frame >= first && paint.frame < first + count)
+                painted.insert(paint.frame);
+        return painted;
     }
 
     void Frames(int count) {

@@ -1,6 +1,8 @@
 // The item cards' action buttons over the demo level, pressed as the player presses them: the
-// revolver's upgrade button opens its upgrade grid and the back key leaves it, a clothing card's
-// equip button dresses the player, and a purchase's coin change fades under an open menu.
+// revolver's upgrade button opens its upgrade grid and the back key leaves it, a tap on a cell
+// chooses it and the grid's buy button buys it, each cell shows its kind's icon, a clothing
+// card's equip button dresses the player (the level's second hat leaves the first one owned and
+// unused), and a purchase's coin change fades under an open menu.
 #include "game/characters/PlayerController.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
@@ -9,7 +11,10 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
 #include "gui/GuiPage.h"
+#include "gui/GuiSprite.h"
 #include "gui/InterfaceManager.h"
+#include "gui/SpriteBank.h"
+#include "gui/SpritePaintLog.h"
 #include "gui/hud/GuiItemCard.h"
 #include "gui/menus/InventoryMenu.h"
 #include "gui/menus/Popup.h"
@@ -17,10 +22,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 constexpr int32_t BackKey = 4;
 constexpr int32_t CardListRecord = 93;
+// An upgrade cell's button holder, and the grid's buy button (shown on the grid alone).
+constexpr int32_t CellButtonHolder = 6, GridBuyButton = 120;
+// A cell's kind icon: the first menu sheet's frames, a plain and an owned one for each kind.
+constexpr int32_t KindIcon = 8, FirstKindIcon = 152, FirstMenuSheetEntry = 2;
 constexpr int32_t UpgradeKinds = WeaponDef::UpgradeKinds;
 constexpr int32_t UpgradeLevels = WeaponDef::UpgradeLevels;
 // The coin change shows this long; the frames of a step are the game's nominal steps.
@@ -60,6 +72,19 @@ protected:
         InterfaceManager* menus = InterfaceManager::GetInstance();
         if (menus->GetTopMenuId() != InventoryMenu::Id) return nullptr;
         return menus->Find<InventoryMenu>();
+    }
+    // The inventory opened on the revolver, owned, and its upgrade button pressed: the grid.
+    InventoryMenu* OpenRevolverGrid() {
+        ItemDef* revolver = RevolverItem();
+        if (!revolver) return nullptr;
+        Inventory::GetInstance()->AddItem(revolver, false, false);
+        InventoryMenu* menu = OpenInventory();
+        GuiItemCard* card = menu ? CardOf(*menu, revolver) : nullptr;
+        const GuiButton* upgrade =
+            card ? VisibleButton(*card, GuiItemCard::UpgradeAction) : nullptr;
+        if (!upgrade) return nullptr;
+        Press(*card, *upgrade);
+        return menu->GetTab() == InventoryMenu::UpgradesTab ? menu : nullptr;
     }
     // The level's shop item of the player's first weapon: the revolver.
     ItemDef* RevolverItem() const {
@@ -177,6 +202,86 @@ TEST_F(GameInventoryCardActionsTest, AChosenCellOfTheGridIsBoughtByTheBuyPress) 
     Frames(5);
 }
 
+TEST_F(GameInventoryCardActionsTest, ATapOnACellChoosesItAndTheGridsBuyButtonBuysIt) {
+    InventoryMenu* menu = OpenRevolverGrid();
+    ASSERT_NE(menu, nullptr);
+    Inventory* inventory = Inventory::GetInstance();
+    WeaponInstance* slot = player->GetSlot(0);
+    constexpr int32_t Code = 2 * UpgradeLevels; // the first level of the third row
+    const int32_t price = slot->definition->GetUpgradePrice(Code / UpgradeLevels, 0);
+    ASSERT_TRUE(inventory->AddMoney(price, InventoryMenu::CoinCurrency));
+    Frames(2);
+
+    // A finger where a cell's kind icon is painted chooses that cell: one cell of each row, the
+    // third row's first level last.
+    std::vector<SpritePaint> paints;
+    SetSpritePaintLog(&paints);
+    Frame();
+    SetSpritePaintLog(nullptr);
+    const Sprite* sheet = SpriteBank::GetInstance()->GetSprite(FirstMenuSheetEntry);
+    for (const int32_t code : {19, 13, 1, Code}) {
+        SCOPED_TRACE(testing::Message() << "cell " << code);
+        const auto* icon = dynamic_cast<const GuiSprite*>(
+            menu->upgradeCells.at(size_t(code))->GetElement(KindIcon));
+        ASSERT_NE(icon, nullptr);
+        // The cells of a row share their icon's frame: the one painted nearest the cell's place.
+        const GuiPage* cell = menu->upgradeCells.at(size_t(code));
+        const SpritePaint* at = nullptr;
+        for (const SpritePaint& paint : paints)
+            if (paint.sprite == sheet && paint.frame == icon->frame && paint.x >= cell->GetX() &&
+                paint.y >= cell->GetY() && (!at || paint.x + paint.y < at->x + at->y))
+                at = &paint;
+        ASSERT_NE(at, nullptr) << "the cell's icon is painted";
+        Tap(int(at->x), int(at->y));
+        Frames(2);
+        ASSERT_EQ(menu->upgradeSelection, code) << "the tapped cell is the chosen one";
+    }
+    const GuiPage* cell = menu->upgradeCells.at(size_t(Code));
+    const GuiElement* mark = cell->GetElement(InventoryMenu::CellBuyMark);
+    ASSERT_TRUE(mark && mark->IsVisible());
+
+    // The grid's buy button, shown on the grid alone, buys the chosen cell.
+    const auto* buy = dynamic_cast<const GuiButton*>(menu->GetElement(GridBuyButton));
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->IsVisible());
+    const int32_t coins = inventory->GetCoins();
+    const TouchRect& b = buy->GetTouchRect();
+    Tap(int((b.left + b.right) / 2), int((b.top + b.bottom) / 2));
+    Frames(3);
+    EXPECT_EQ(slot->GetUpgradeLevel(Code / UpgradeLevels), 1);
+    EXPECT_EQ(inventory->GetCoins(), coins - price);
+    EXPECT_EQ(menu->GetTab(), InventoryMenu::UpgradesTab);
+    InterfaceManager::GetInstance()->DoCloseAll();
+    Frames(5);
+}
+
+TEST_F(GameInventoryCardActionsTest, EachCellShowsItsKindsIconLitOnceItsLevelIsOwned) {
+    // The first level of damage owned before the grid opens.
+    player->GetSlot(0)->SetUpgradeLevel(0, 1);
+    InventoryMenu* menu = OpenRevolverGrid();
+    ASSERT_NE(menu, nullptr);
+    WeaponInstance* slot = player->GetSlot(0);
+    ASSERT_EQ(menu->upgradeCells.size(), size_t(UpgradeKinds * UpgradeLevels));
+
+    std::set<int32_t> expected;
+    for (int32_t code = 0; code < UpgradeKinds * UpgradeLevels; ++code) {
+        SCOPED_TRACE(testing::Message() << "cell " << code);
+        const int32_t kind = code / UpgradeLevels;
+        const bool owned = code % UpgradeLevels < slot->GetUpgradeLevel(kind);
+        const auto* icon =
+            dynamic_cast<const GuiSprite*>(menu->upgradeCells[size_t(code)]->GetElement(KindIcon));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->frame, FirstKindIcon + 2 * kind + (owned ? 1 : 0));
+        EXPECT_GT(icon->GetContentWidth(), 0) << "the sheet has the icon's picture";
+        expected.insert(icon->frame);
+    }
+    const std::set<int32_t> painted =
+        SheetFramesPaintedInNextFrame(FirstMenuSheetEntry, FirstKindIcon, 2 * UpgradeKinds);
+    EXPECT_EQ(painted, expected) << "the owned damage level's icon is lit, the others plain";
+    InterfaceManager::GetInstance()->DoCloseAll();
+    Frames(5);
+}
+
 TEST_F(GameInventoryCardActionsTest, TheEquipButtonDressesThePlayerInAnOwnedPieceNotWorn) {
     Inventory* inventory = Inventory::GetInstance();
     // Two hats of the test's own for one outfit slot, the first one worn.
@@ -220,6 +325,59 @@ TEST_F(GameInventoryCardActionsTest, TheEquipButtonDressesThePlayerInAnOwnedPiec
     ASSERT_NE(wornMain, nullptr);
     Press(*wornCard, *wornMain);
     EXPECT_NE(VisibleButton(*CardOf(*menu, &worn), GuiItemCard::EquipAction), nullptr);
+    InterfaceManager::GetInstance()->DoCloseAll();
+    Frames(5);
+}
+
+TEST_F(GameInventoryCardActionsTest, TheLevelsSecondHatIsWornOnceBoughtAndTheFirstGoesBackOn) {
+    auto* hat = dynamic_cast<ItemDef*>(Named("HatItem"));
+    auto* wide = dynamic_cast<ItemDef*>(Named("WideHatItem"));
+    ASSERT_NE(hat, nullptr);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(hat->outfitSlot, wide->outfitSlot) << "the two hats dress one part";
+    Inventory* inventory = Inventory::GetInstance();
+    ASSERT_TRUE(inventory->AddMoney(hat->coinPrice + wide->coinPrice, InventoryMenu::CoinCurrency));
+    gameplay->OpenLootMenu(hat);
+    Frames(20);
+    InventoryMenu* menu = InterfaceManager::GetInstance()->Find<InventoryMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetTab(), InventoryMenu::ClothesTab);
+    // Each hat bought by its card's coin button: the one bought last is worn, the message
+    // saying so closed by the back key.
+    for (ItemDef* item : {hat, wide}) {
+        SCOPED_TRACE(item == hat ? "the hat" : "the wide hat");
+        GuiItemCard* card = CardOf(*menu, item);
+        ASSERT_NE(card, nullptr);
+        const auto* main =
+            dynamic_cast<const GuiButton*>(card->GetElement(GuiItemCard::MainButton));
+        ASSERT_NE(main, nullptr);
+        Press(*card, *main);
+        card = CardOf(*menu, item);
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->GetCoinButton(), nullptr);
+        Press(*card, *card->GetCoinButton());
+        EXPECT_EQ(player->outfitParts[item->outfitSlot], item->outfitPart);
+        ASSERT_TRUE(Popup::GetInstance()->IsVisible()) << "the message of the bought piece";
+        game->OnKeyUp(BackKey);
+        Frames(10);
+    }
+    EXPECT_EQ(inventory->GetCoins(), 0);
+
+    // The first hat, owned and no longer worn, offers its equip button; pressed, he wears it.
+    GuiItemCard* card = CardOf(*menu, hat);
+    ASSERT_NE(card, nullptr);
+    const auto* main = dynamic_cast<const GuiButton*>(card->GetElement(GuiItemCard::MainButton));
+    ASSERT_NE(main, nullptr);
+    Press(*card, *main);
+    card = CardOf(*menu, hat);
+    ASSERT_NE(card, nullptr);
+    const GuiButton* equip = VisibleButton(*card, GuiItemCard::EquipAction);
+    ASSERT_NE(equip, nullptr);
+    Press(*card, *equip);
+    EXPECT_EQ(player->outfitParts[hat->outfitSlot], hat->outfitPart);
+    EXPECT_FALSE(Popup::GetInstance()->IsVisible()) << "an equip press shows no message";
+    EXPECT_NE(inventory->GetEntry(wide), nullptr);
+    EXPECT_EQ(inventory->GetEntry(wide)->owned, 1) << "the wide hat is kept";
     InterfaceManager::GetInstance()->DoCloseAll();
     Frames(5);
 }
