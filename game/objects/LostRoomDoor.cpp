@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/characters/Actor.h"
+#include "game/characters/Player.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
 #include "game/objects/camera/Camera.h"
@@ -142,10 +143,14 @@ void LostRoomDoor::SwitchCamera() {
 }
 
 bool LostRoomDoor::AnimationsFinished() const {
-    // A door without a model has nothing to wait for; a player without a model never finishes,
-    // as a player always has one.
-    const bool doorDone = !doorDeco || ModelFinished(doorDeco->GetModel());
-    return doorDone && ModelFinished(player->GetModel());
+    // A door without a model (no deco, or a deco without one) has nothing to wait for; a player
+    // without a model never finishes, as a player always has one.
+    const AnimatedModelInstance* doorModel = doorDeco ? doorDeco->GetModel() : nullptr;
+    const bool doorDone = !doorModel || ModelFinished(doorModel);
+    // The player's own step ends the state its animation finished, clearing the model's flag in
+    // the same step: the step keeps what it saw.
+    const auto* stepped = dynamic_cast<const Player*>(player);
+    return doorDone && (ModelFinished(player->GetModel()) || (stepped && stepped->animFinished));
 }
 
 SceneNode* LostRoomDoor::StandNode() const {
