@@ -50,6 +50,10 @@ LostRoomDoor::~LostRoomDoor() {
     if (LostRoomRegistry* registry = LostRoomRegistry::GetInstance()) registry->Forget(this);
 }
 
+ModelInstance* LostRoomDoor::GetModelInstance() const {
+    return doorDeco ? doorDeco->GetModelInstance() : nullptr;
+}
+
 const PooledString* LostRoomDoor::GetTypeName() const {
     static const PooledString name("LostRoomDoor");
     return &name;
@@ -143,10 +147,13 @@ void LostRoomDoor::SwitchCamera() {
 }
 
 bool LostRoomDoor::AnimationsFinished() const {
-    // A door without a model (no deco, or a deco without one) has nothing to wait for; a player
-    // without a model never finishes, as a player always has one.
+    // A door without an animation to play (no deco, a deco without a model, or no animation of
+    // the definition for this step) has nothing to wait for; a player without a model never
+    // finishes, as a player always has one.
     const AnimatedModelInstance* doorModel = doorDeco ? doorDeco->GetModel() : nullptr;
-    const bool doorDone = !doorModel || ModelFinished(doorModel);
+    const PooledString& doorAnimation =
+        doorState == Opening ? doorDecoAnimationOpen : doorDecoAnimationClose;
+    const bool doorDone = !doorModel || *doorAnimation.c_str() == '\0' || ModelFinished(doorModel);
     // The player's own step ends the state its animation finished, clearing the model's flag in
     // the same step: the step keeps what it saw.
     const auto* stepped = dynamic_cast<const Player*>(player);

@@ -1,10 +1,12 @@
 // The travel between the demo's two levels, driven by Game frames on the built game data: the trip
 // trigger at the town's east end loads the countryside, "a04" saved first, and the road's arrival
 // puts the player where it comes in; the countryside's own trip trigger takes him back, clear of
-// the town's trigger; the lost room's door in the countryside leads to the saloon's cellar in
-// town, where the player steps out of its door; and the world map's travel marker of the town's
-// trigger loads the countryside again.
+// the town's trigger; the use icon of the lost room's hatch in the countryside opens it, and its
+// fast travel leads to the saloon's cellar in town, where the player steps out of its door; the
+// world map of the countryside shows its camp, and its travel marker from the player's third
+// level. Drawn on the GL bed: the use icon is placed on the drawn view.
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
 #include "game/objects/Campsite.h"
 #include "game/objects/CampsiteRegistry.h"
 #include "game/objects/LevelDef.h"
@@ -22,7 +24,7 @@
 #include "gui/menus/MapMenu.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
-#include "tests/app/game/DemoGameTest.h"
+#include "tests/app/game/DemoDrawnTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +34,22 @@ namespace {
 
 // The places of the built levels (data/levels/a03.json and a04.json).
 constexpr Vec3 TownTrip{60, 10, 0}, TownArrival{54, 10, 0}, CountryTrip{-123, 0, 0},
-    CountryArrival{-108, 0, 0}, CountryDoor{-100, 8, 0}, CellarDoor{16, -8, 0};
+    CountryArrival{-108, 0, 0}, CountryDoor{-107, 1.5f, 0}, CellarDoor{16, -8, 0};
 // The index of "LOST_ROOM_CELLAR" in the texts: the id of the lost room's doors.
 constexpr int32_t CellarRoomText = 95;
 constexpr int TravelFrames = 400;
+// The player controller's use icon.
+constexpr int32_t UseIcon = 10;
 // The HUD's map button, in HUD units (480 x 320).
 constexpr int MapButtonX = 410, MapButtonY = 250;
 
-class GameDemoTravelTest : public DemoGameTest {
+class GameDemoTravelTest : public DemoDrawnTest {
 protected:
     void SetUp() override {
         DemoGameTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_GT(RunToPlay(), 0);
+        // Drawn: the use icon is placed on the drawn view.
+        ASSERT_TRUE(StartDrawnPlay());
         PassTheStartScene();
         Frames(20);
     }
@@ -150,8 +155,12 @@ TEST_F(GameDemoTravelTest, TheLostRoomsDoorInTheCountrysideLetsThePlayerOutOfThe
     auto* door = dynamic_cast<LostRoomDoor*>(Named("CellarDoor"));
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->GetDoorId(), CellarRoomText);
-    PlaceAt({CountryDoor.x + 0.5f, CountryDoor.y, 0});
-    door->Interact();
+    // Where the road comes in the hatch's use icon is offered; a tap on it opens the door.
+    PlayerController* controller = PlayerController::GetInstance();
+    for (int i = 0; i < 60 && controller->interactIcon != UseIcon; ++i) Frame();
+    ASSERT_EQ(controller->interactIcon, UseIcon);
+    ASSERT_EQ(ThePlayer()->currentInteraction, static_cast<InteractionComponent*>(door));
+    Tap(int(controller->interactIconPos[0]), int(controller->interactIconPos[1]));
     InterfaceManager* menus = InterfaceManager::GetInstance();
     for (int i = 0; i < TravelFrames && menus->GetTopMenuId() != FastTravelMenu::Id; ++i) Frame();
     ASSERT_EQ(menus->GetTopMenuId(), FastTravelMenu::Id) << "the door opens on the lost room";
@@ -179,7 +188,7 @@ TEST_F(GameDemoTravelTest, TheLostRoomsDoorInTheCountrysideLetsThePlayerOutOfThe
     // The arrival is saved: a new start continues at the cellar's door.
     Frames(5);
     Restart();
-    ASSERT_GT(RunToPlay(), 0);
+    ASSERT_TRUE(StartDrawnPlay());
     EXPECT_EQ(LevelName(), "a04");
     EXPECT_LT(DistanceTo(CellarDoor), 1.0f);
 }
