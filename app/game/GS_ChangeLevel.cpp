@@ -8,9 +8,19 @@
 #include "engine/core/PooledString.h"
 #include "gui/LoadingScreen.h"
 
+#include <utility>
+
 GS_ChangeLevel::GS_ChangeLevel(const char* levelName)
     : path(FormatString("levels/%s.bquarn", levelName ? levelName : "")) {
     if (LoadingScreen* screen = LoadingScreen::GetInstance()) screen->Load();
+}
+
+GS_ChangeLevel::GS_ChangeLevel(ByPath, std::string levelPath) : path(std::move(levelPath)) {
+    if (LoadingScreen* screen = LoadingScreen::GetInstance()) screen->Load();
+}
+
+GS_ChangeLevel* GS_ChangeLevel::ToPath(const std::string& levelPath) {
+    return new GS_ChangeLevel(ByPath{}, levelPath);
 }
 
 bool GS_ChangeLevel::AcceptsLevelName(const char* levelName) {

@@ -9,6 +9,8 @@ class GS_ChangeLevel : public GameState {
 public:
     // The level by name: its file is "levels/<name>.bquarn".
     explicit GS_ChangeLevel(const char* levelName);
+    // The level by its file's path (a path of the level table).
+    static GS_ChangeLevel* ToPath(const std::string& levelPath);
 
     void Enter() override {}
     void Leave() override {}
@@ -21,5 +23,8 @@ public:
     static bool AcceptsLevelName(const char* levelName);
 
 private:
+    struct ByPath {};
+    GS_ChangeLevel(ByPath, std::string levelPath);
+
     std::string path;
 };

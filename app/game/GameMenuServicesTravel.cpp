@@ -1,6 +1,6 @@
 // The map's and the travel menus' side of the menu services.
+#include "app/game/GS_ChangeLevel.h"
 #include "app/game/GS_GamePlay.h"
-#include "app/game/GS_LoadLevel.h"
 #include "app/game/Game.h"
 #include "app/game/GameMenuServices.h"
 #include "app/game/GameStateStack.h"
@@ -74,7 +74,9 @@ void GameMenuServices::TravelToArea(const char* name) {
 }
 
 void GameMenuServices::LoadLevelPath(const char* path) {
-    GameStateStack::ChangeState(new GS_LoadLevel(std::string(path ? path : "")));
+    // The level in play goes first, its menus and states with it, before the loader reads the
+    // layouts anew: as a trip's level change.
+    GameStateStack::ChangeState(GS_ChangeLevel::ToPath(std::string(path ? path : "")));
 }
 
 void GameMenuServices::RequestProgressSave(bool flag) {

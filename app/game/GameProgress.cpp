@@ -7,8 +7,10 @@
 #include "engine/core/EventManager.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/KeyValueTable.h"
+#include "engine/core/Log.h"
 #include "engine/core/MemoryStream.h"
 #include "game/objects/LevelDef.h"
+#include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
 #include "game/quests/AchievementManager.h"
 #include "game/quests/Quest.h"
@@ -62,6 +64,14 @@ void Game::SaveCommon() {
 }
 
 void Game::SaveQuests() {
+    // A level whose linkers are not those of the saved block (another level's quests) leaves it
+    // as it is, and with it the gameplay flags that follow it.
+    if (QuestLinker::otherLevelsQuests) {
+        LogPrintf("Game: the saved quests are another level's; they are kept");
+        SaveHiddenQuests();
+        SaveTracking();
+        return;
+    }
     MemoryStream quests;
     restoring = true;
     QuestLinker::SaveAll(quests);
@@ -80,7 +90,10 @@ void Game::SaveHiddenQuests() {
     restoring = true;
     QuestLinker::SaveHidden(active);
     restoring = false;
-    WriteVersionedSave(HiddenQuestsFile, active.GetBuffer());
+    if (QuestLinker::otherLevelsHiddenQuests)
+        LogPrintf("Game: the saved hidden quests are another level's; they are kept");
+    else
+        WriteVersionedSave(HiddenQuestsFile, active.GetBuffer());
     if (const World* world = LevelWithIndex()) {
         MemoryStream enabled;
         Quest::SaveEnabledStates(enabled);
@@ -182,8 +195,14 @@ void Game::LoadProgress() {
     case QuestLinker::AfterReturn::Nothing:
         break;
     }
-    // The arrival's "OnStart" asks for the progress save itself.
+    // The arrival's "OnStart" asks for the progress save itself; a fast travel's arrival at
+    // its door asks for it here, so that the level continues there.
     Trigger::FireArrival();
+    if (LostRoomRegistry* rooms = LostRoomRegistry::GetInstance();
+        rooms && rooms->ArriveAtPendingDoor()) {
+        saveRequested = true;
+        saveRequestFlag = 1;
+    }
     gameplay->StartFade(FadeIn, FadeInMs, FullStrength);
 }
 

@@ -263,6 +263,7 @@ void World::LoadLevel(const char* path) {
             break;
         }
     }
+    LogPrintf("World: loading the level %s, level index %d", text, int(levelIndex));
     // Level objects of the previous level are gone: nothing may point at them.
     Vehicle::allVehicles.ClearAll();
     AimTarget::aimTargets.ClearAll();

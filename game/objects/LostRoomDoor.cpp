@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/characters/Actor.h"
+#include "game/characters/Player.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
 #include "game/objects/camera/Camera.h"
@@ -47,6 +48,10 @@ void StartFadeIn() {
 LostRoomDoor::~LostRoomDoor() {
     if (hooks) hooks->Clear();
     if (LostRoomRegistry* registry = LostRoomRegistry::GetInstance()) registry->Forget(this);
+}
+
+ModelInstance* LostRoomDoor::GetModelInstance() const {
+    return doorDeco ? doorDeco->GetModelInstance() : nullptr;
 }
 
 const PooledString* LostRoomDoor::GetTypeName() const {
@@ -142,10 +147,17 @@ void LostRoomDoor::SwitchCamera() {
 }
 
 bool LostRoomDoor::AnimationsFinished() const {
-    // A door without a model has nothing to wait for; a player without a model never finishes,
-    // as a player always has one.
-    const bool doorDone = !doorDeco || ModelFinished(doorDeco->GetModel());
-    return doorDone && ModelFinished(player->GetModel());
+    // A door without an animation to play (no deco, a deco without a model, or no animation of
+    // the definition for this step) has nothing to wait for; a player without a model never
+    // finishes, as a player always has one.
+    const AnimatedModelInstance* doorModel = doorDeco ? doorDeco->GetModel() : nullptr;
+    const PooledString& doorAnimation =
+        doorState == Opening ? doorDecoAnimationOpen : doorDecoAnimationClose;
+    const bool doorDone = !doorModel || *doorAnimation.c_str() == '\0' || ModelFinished(doorModel);
+    // The player's own step ends the state its animation finished, clearing the model's flag in
+    // the same step: the step keeps what it saw.
+    const auto* stepped = dynamic_cast<const Player*>(player);
+    return doorDone && (ModelFinished(player->GetModel()) || (stepped && stepped->animFinished));
 }
 
 SceneNode* LostRoomDoor::StandNode() const {

@@ -59,6 +59,8 @@ public:
     int GetTypeIndex() const override { return typeIndex; }
     // Using the door opens it.
     void Interact() override { SetDoorState(Opening); }
+    // The door is drawn by its deco: the use icon is offered over the deco's model.
+    ModelInstance* GetModelInstance() const override;
 
     // Switches the sequence; states outside 0..4 are ignored.
     void SetDoorState(int32_t state);

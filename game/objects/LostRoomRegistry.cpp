@@ -78,3 +78,18 @@ bool LostRoomRegistry::LeaveThroughCurrent() {
     current->SetDoorState(LostRoomDoor::Closing);
     return true;
 }
+
+bool LostRoomRegistry::ArriveAtPendingDoor() {
+    const int32_t doorId = PendingArrivalDoorId;
+    if (doorId == NoDoorId) return false;
+    PendingArrivalDoorId = NoDoorId;
+    LostRoomDoor* door = FindByDoorId(doorId);
+    if (!door) {
+        LogErrorPrintf("LostRoomRegistry: the level has no door %d to arrive at\n", int(doorId));
+        return false;
+    }
+    MarkVisited(door);
+    door->SetDoorState(LostRoomDoor::SteppingOut);
+    LogPrintf("LostRoomRegistry: arrived at door %d", int(doorId));
+    return true;
+}

@@ -52,6 +52,16 @@ public:
     // Backing out of the fast-travel menu closes the current door; false without one.
     bool LeaveThroughCurrent();
 
+    // The door id of a fast travel to another level, NoDoorId when none is pending: it outlives
+    // the registry of the level left, and the next level loaded lets the player out there.
+    static constexpr int32_t NoDoorId = -1;
+    static inline int32_t PendingArrivalDoorId = NoDoorId;
+    // Once the loaded level's progress is read: its door with the pending id becomes the
+    // current, visited door and lets the player out (he steps out of it); true then. Without
+    // such a door the player stays where the save put him (logged). The pending id is cleared
+    // in both cases.
+    bool ArriveAtPendingDoor();
+
     const std::vector<LostRoomDoor*>& GetDoors() const { return doors; }
     const std::vector<Entry>& GetEntries() const { return entries; }
     LostRoomDoor* current = nullptr;

@@ -127,6 +127,11 @@ public:
     // records; a hidden linker of a started quest of one step then has that step active, its
     // first counter at the linker's progress.
     static bool LoadHidden(Stream& stream);
+    // Whether the last block read by LoadAll (LoadHidden) counted another number of linkers than
+    // the level has: the records of another level's quests, which this level can neither read
+    // nor write over, so that its saves keep the block as it is.
+    static inline bool otherLevelsQuests = false;
+    static inline bool otherLevelsHiddenQuests = false;
     // The linker of that name in the list, or null.
     static QuestLinker* FindByName(const std::string& name);
 

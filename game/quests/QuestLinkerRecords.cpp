@@ -144,10 +144,13 @@ void QuestLinker::SaveAll(WritableStream& stream) {
 bool QuestLinker::LoadAll(Stream& stream) {
     DataReader in(stream, "the quest block");
     const std::vector<QuestLinker*>& all = linkers.Items();
+    otherLevelsQuests = false;
     uint32_t count = 0;
     if (!in.U32(count)) return false;
-    if (count != all.size())
+    if (count != all.size()) {
+        otherLevelsQuests = true;
         return in.Fail("%u quest linker records for %zu linkers", count, all.size());
+    }
     // The records, then at least the step list's count.
     if (in.Remaining() < BytesOf(all) + sizeof(uint32_t))
         return in.Fail("%u bytes for %zu quest linker records", in.Remaining(), all.size());
@@ -169,10 +172,13 @@ void QuestLinker::SaveHidden(WritableStream& stream) {
 bool QuestLinker::LoadHidden(Stream& stream) {
     DataReader in(stream, "the hidden quest block");
     const std::vector<QuestLinker*> hidden = HiddenLinkers();
+    otherLevelsHiddenQuests = false;
     uint32_t count = 0;
     if (!in.U32(count)) return false;
-    if (count != hidden.size())
+    if (count != hidden.size()) {
+        otherLevelsHiddenQuests = true;
         return in.Fail("%u hidden quest linker records for %zu linkers", count, hidden.size());
+    }
     // The block ends the data: it is exactly the records.
     if (in.Remaining() != BytesOf(hidden))
         return in.Fail("%u bytes for %zu hidden quest linker records", in.Remaining(),

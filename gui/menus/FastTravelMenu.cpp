@@ -74,7 +74,9 @@ bool FastTravelMenu::TravelTo(int32_t doorId) {
             LogErrorPrintf("FastTravelMenu: door %d lies in level %d, outside the level table\n",
                            int(doorId), int(entry.level));
         } else {
-            // The level change replaces the game state; the menus are left as they are.
+            // The level change replaces the game state; the menus are left as they are. The
+            // door with the same id lets the player out there.
+            LostRoomRegistry::PendingArrivalDoorId = doorId;
             game.LoadLevelPath(World::LevelPaths[size_t(entry.level)]);
         }
     }

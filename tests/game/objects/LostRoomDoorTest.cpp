@@ -494,6 +494,25 @@ TEST_F(LostRoomDoorTest, ADoorWithoutItsLinksStillLetsThePlayerOut) {
     ExpectNear(PlayerAt(), Vec3{7.0f, 8.0f, 0.0f});
 }
 
+// A door deco without a model (a door drawn by the level's own scenery) has no animation to
+// wait for: the player's ends the opening and the closing.
+TEST_F(LostRoomDoorTest, ADoorDecoWithoutAModelWaitsOnlyForThePlayer) {
+    Door bare = AddDoor(500, "MENU_OPTIONS", {3.0f, 4.0f, 0.0f}, "");
+    rooms->Refresh();
+    ASSERT_NE(bare.door->GetDoorDeco(), nullptr);
+    ASSERT_EQ(bare.deco->GetModel(), nullptr);
+    bare.door->Interact();
+    player->GetModel()->EnsurePlayer()->finished = true;
+    bare.door->Update(StepMs);
+    EXPECT_EQ(bare.door->GetDoorState(), LostRoomDoor::Inside);
+    bare.door->SetDoorState(LostRoomDoor::Closing);
+    player->GetModel()->EnsurePlayer()->finished = true;
+    bare.door->Update(StepMs);
+    bare.door->Update(StepMs);
+    EXPECT_EQ(bare.door->GetDoorState(), LostRoomDoor::Idle);
+    ExpectNear(PlayerAt(), Vec3{3.0f, 4.0f, 0.0f});
+}
+
 TEST_F(LostRoomDoorTest, ADoorThatGoesLeavesTheRegistry) {
     MakeLevel();
     a.door->Interact();

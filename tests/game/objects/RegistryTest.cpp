@@ -68,3 +68,17 @@ TEST(LostRoomRegistry, RefreshReadsLevelsAndKeepsTheLocks) {
     EXPECT_FALSE(registry.GetEntries()[0].unlocked);
     EXPECT_EQ(registry.GetDoors(), (std::vector<LostRoomDoor*>{&door}));
 }
+
+// A fast travel's door id that the loaded level has no door for: the player stays where the
+// level's save put him, and the id is not kept for a later level.
+TEST(LostRoomRegistry, APendingArrivalWithoutItsDoorIsDropped) {
+    LostRoomRegistry registry;
+    LostRoomDoor door;
+    registry.AddDoor(&door);
+    EXPECT_FALSE(registry.ArriveAtPendingDoor()) << "nothing pending";
+    LostRoomRegistry::PendingArrivalDoorId = door.GetDoorId() + 1000;
+    EXPECT_FALSE(registry.ArriveAtPendingDoor());
+    EXPECT_EQ(LostRoomRegistry::PendingArrivalDoorId, LostRoomRegistry::NoDoorId);
+    EXPECT_EQ(registry.current, nullptr);
+    EXPECT_EQ(door.GetDoorState(), LostRoomDoor::Idle);
+}

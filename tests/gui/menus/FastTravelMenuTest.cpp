@@ -120,8 +120,11 @@ TEST_F(FastTravelMenuTest, ADoorOfAnotherLevelLoadsItsLevelAndOneOutsideTheTable
     t.bed.Tap(Door(DoorD));
     EXPECT_TRUE(t.game->paths.empty());
     EXPECT_FALSE(Closed());
+    EXPECT_EQ(LostRoomRegistry::PendingArrivalDoorId, LostRoomRegistry::NoDoorId);
     t.bed.Tap(Door(DoorC));
     EXPECT_EQ(t.game->paths, std::vector<std::string>{"levels/a04_ranchdungeon.bquarn"});
+    EXPECT_EQ(LostRoomRegistry::PendingArrivalDoorId, DoorC) << "its door there lets him out";
+    LostRoomRegistry::PendingArrivalDoorId = LostRoomRegistry::NoDoorId;
     EXPECT_EQ(t.game->paths.front(), World::LevelPaths[FarLevel]);
     EXPECT_EQ(a->GetDoorState(), LostRoomDoor::Inside) << "the level change takes over";
     EXPECT_FALSE(Closed()) << "the menus are left to the new game state";

@@ -1,0 +1,225 @@
+// The travel between the demo's two levels, driven by Game frames on the built game data: the trip
+// trigger at the town's east end loads the countryside, "a04" saved first, and the road's arrival
+// puts the player where it comes in; the countryside's own trip trigger takes him back, clear of
+// the town's trigger; the use icon of the lost room's hatch in the countryside opens it, and its
+// fast travel leads to the saloon's cellar in town, where the player steps out of its door; the
+// world map of the countryside shows its camp, and its travel marker from the player's third
+// level. Drawn on the GL bed: the use icon is placed on the drawn view.
+#include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/Campsite.h"
+#include "game/objects/CampsiteRegistry.h"
+#include "game/objects/LevelDef.h"
+#include "game/objects/LostRoomDoor.h"
+#include "game/objects/LostRoomRegistry.h"
+#include "game/objects/Trigger.h"
+#include "game/quests/QuestLinker.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiList.h"
+#include "gui/GuiPage.h"
+#include "gui/InterfaceManager.h"
+#include "gui/TouchManager.h"
+#include "gui/hud/GuiMapView.h"
+#include "gui/menus/FastTravelMenu.h"
+#include "gui/menus/MapMenu.h"
+#include "scene/animation/AnimatedModelInstance.h"
+#include "scene/animation/AnimationPlayer.h"
+#include "tests/app/game/DemoDrawnTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The places of the built levels (data/levels/a03.json and a04.json).
+constexpr Vec3 TownTrip{60, 10, 0}, TownArrival{54, 10, 0}, CountryTrip{-123, 0, 0},
+    CountryArrival{-108, 0, 0}, CountryDoor{-107, 1.5f, 0}, CellarDoor{16, -8, 0};
+// The index of "LOST_ROOM_CELLAR" in the texts: the id of the lost room's doors.
+constexpr int32_t CellarRoomText = 95;
+constexpr int TravelFrames = 400;
+// The player controller's use icon.
+constexpr int32_t UseIcon = 10;
+// The HUD's map button, in HUD units (480 x 320).
+constexpr int MapButtonX = 410, MapButtonY = 250;
+
+class GameDemoTravelTest : public DemoDrawnTest {
+protected:
+    void SetUp() override {
+        DemoGameTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Drawn: the use icon is placed on the drawn view.
+        ASSERT_TRUE(StartDrawnPlay());
+        PassTheStartScene();
+        Frames(20);
+    }
+    void TearDown() override {
+        LostRoomRegistry::PendingArrivalDoorId = LostRoomRegistry::NoDoorId;
+        Trigger::PendingArrivalId = Trigger::NoArrivalId;
+        DemoGameTest::TearDown();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    static Player* ThePlayer() { return dynamic_cast<Player*>(World::GetInstance()->GetPlayer()); }
+    static std::string LevelName() { return World::GetInstance()->GetLevelName().c_str(); }
+    // The player put at the place as a script's move does: the crossing tests start there.
+    static void PlaceAt(const Vec3& at) {
+        Player* player = ThePlayer();
+        player->SetTransform(at, *player->GetRotation(), player->GetScale());
+        player->ResetMotion();
+        Trigger::MarkReferencePoint(*player);
+    }
+    static float DistanceTo(const Vec3& at) {
+        const Vec3& p = *ThePlayer()->GetPosition();
+        return std::hypot(p.x - at.x, p.y - at.y);
+    }
+    // Frames until play runs on the level named, and a few more for its arrival; false when it
+    // never comes.
+    bool PlayOn(const char* level) {
+        for (int i = 0; i < TravelFrames; ++i) {
+            Frame();
+            if (dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent()) && LevelName() == level) {
+                Frames(10);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool HasSave(const char* name) const {
+        KeyValueTable table(name);
+        return table.Load(bed.saveFolder.Path()) == 1;
+    }
+    // Out of town by the road's trip trigger, into the countryside.
+    void RideOut() {
+        ASSERT_EQ(LevelName(), "a04");
+        PlaceAt({TownTrip.x - 8, TownTrip.y, 0});
+        Frame();
+        PlaceAt(TownTrip);
+        ASSERT_TRUE(PlayOn("a03"));
+    }
+    // A tap on the centre of a menu's button, held a frame.
+    void TapButton(GuiButton* button) {
+        const TouchRect& r = button->GetTouchRect();
+        const auto x = static_cast<int32_t>((r.left + r.right) / 2);
+        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
+        TouchManager::GetInstance()->PushTouchDown(TapPointer, x, y);
+        Frame();
+        TouchManager::GetInstance()->PushTouchUp(TapPointer, x, y);
+        Frame();
+    }
+};
+
+TEST_F(GameDemoTravelTest, TheRoadsTripTriggersLeadOutToTheCountrysideAndBack) {
+    EXPECT_FALSE(HasSave("save_a03"));
+    // The town's opening quest has started by the saloon, where the player stands.
+    auto* linker = dynamic_cast<QuestLinker*>(Named("NewInTownLinker"));
+    ASSERT_NE(linker, nullptr);
+    for (int i = 0; i < 120 && !linker->IsStarted(); ++i) Frame();
+    ASSERT_TRUE(linker->IsStarted());
+    RideOut();
+    EXPECT_TRUE(HasSave("save_a04")) << "the town is saved before it is left";
+    EXPECT_TRUE(HasSave("save_a03")) << "a new level gets its save at once";
+    EXPECT_EQ(World::GetInstance()->GetLevelIndex(), 0);
+    EXPECT_LT(DistanceTo(CountryArrival), 1.0f) << "the road's arrival places the player";
+    const LevelDef* level = LevelDef::GetCurrent();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsPlayable());
+    ASSERT_EQ(Trigger::TripList.size(), 1u);
+    EXPECT_STREQ(Trigger::TripList.front()->GetLevelToLoad().c_str(), "a04");
+    // The camp by the river is this level's and can be rested at.
+    const CampsiteRegistry* camps = CampsiteRegistry::GetInstance();
+    ASSERT_NE(camps, nullptr);
+    ASSERT_EQ(camps->GetCampsites().size(), 1u);
+    EXPECT_STREQ(camps->GetCampsites().front()->GetName()->c_str(), "CampRiver");
+
+    // Standing where he arrived, the player stays; walking into the trigger takes him to town,
+    // where the arrival puts him clear of the town's trigger, which does not send him back.
+    Frames(50);
+    EXPECT_EQ(LevelName(), "a03");
+    PlaceAt(CountryTrip);
+    ASSERT_TRUE(PlayOn("a04"));
+    EXPECT_LT(DistanceTo(TownArrival), 1.0f);
+    Frames(100);
+    EXPECT_EQ(LevelName(), "a04");
+    EXPECT_NE(dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent()), nullptr);
+    // The countryside has no quests of its own: its saves kept the town's.
+    linker = dynamic_cast<QuestLinker*>(Named("NewInTownLinker"));
+    ASSERT_NE(linker, nullptr);
+    EXPECT_TRUE(linker->IsStarted());
+}
+
+TEST_F(GameDemoTravelTest, TheLostRoomsDoorInTheCountrysideLetsThePlayerOutOfTheCellarInTown) {
+    RideOut();
+    auto* door = dynamic_cast<LostRoomDoor*>(Named("CellarDoor"));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetDoorId(), CellarRoomText);
+    // Where the road comes in the hatch's use icon is offered; a tap on it opens the door.
+    PlayerController* controller = PlayerController::GetInstance();
+    for (int i = 0; i < 60 && controller->interactIcon != UseIcon; ++i) Frame();
+    ASSERT_EQ(controller->interactIcon, UseIcon);
+    ASSERT_EQ(ThePlayer()->currentInteraction, static_cast<InteractionComponent*>(door));
+    Tap(int(controller->interactIconPos[0]), int(controller->interactIconPos[1]));
+    InterfaceManager* menus = InterfaceManager::GetInstance();
+    for (int i = 0; i < TravelFrames && menus->GetTopMenuId() != FastTravelMenu::Id; ++i) Frame();
+    ASSERT_EQ(menus->GetTopMenuId(), FastTravelMenu::Id) << "the door opens on the lost room";
+    Frames(5);
+    // The one visited door is listed: the cellar's, whose id names the town.
+    const Menu* menu = menus->FindMenu(FastTravelMenu::Id);
+    auto* doors =
+        dynamic_cast<GuiList*>(menu->GetPage()->GetElement(FastTravelMenu::DoorContainer));
+    ASSERT_NE(doors, nullptr);
+    ASSERT_EQ(doors->GetDisplay().size(), 1u);
+    auto* button = dynamic_cast<GuiButton*>(doors->GetDisplay().front());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Menu::TextIdOf(button), CellarRoomText);
+
+    TapButton(button);
+    ASSERT_TRUE(PlayOn("a04"));
+    EXPECT_LT(DistanceTo(CellarDoor), 1.0f) << "out of the cellar's door, not where he left";
+    const LostRoomRegistry* rooms = LostRoomRegistry::GetInstance();
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_NE(rooms->current, nullptr);
+    EXPECT_STREQ(rooms->current->GetName()->c_str(), "CellarDoor");
+    EXPECT_EQ(rooms->current->GetDoorState(), LostRoomDoor::Idle);
+    EXPECT_EQ(LostRoomRegistry::PendingArrivalDoorId, LostRoomRegistry::NoDoorId);
+    EXPECT_FALSE(GS_GamePlay::GetInstance()->IsCinematicActive());
+    // The arrival is saved: a new start continues at the cellar's door.
+    Frames(5);
+    Restart();
+    ASSERT_TRUE(StartDrawnPlay());
+    EXPECT_EQ(LevelName(), "a04");
+    EXPECT_LT(DistanceTo(CellarDoor), 1.0f);
+}
+
+// The world map of the countryside shows its picture's places: the camp, and once the player has
+// reached his third level the road's travel marker back to town, the trip trigger.
+TEST_F(GameDemoTravelTest, TheCountrysidesMapShowsItsCampAndFromTheThirdLevelItsTravelMarker) {
+    RideOut();
+    Tap(MapButtonX, MapButtonY);
+    Frames(5);
+    ASSERT_EQ(InterfaceManager::GetInstance()->GetTopMenuId(), MapMenu::Id);
+    auto* map = InterfaceManager::GetInstance()->Find<MapMenu>();
+    ASSERT_NE(map, nullptr);
+    GuiMapView* view = map->GetMapView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(LevelDef::GetCurrent()->GetMiniMapSprite(), LevelDef::FirstMinimapSprite + 4);
+    auto kinds = [&] {
+        view->BuildMarkers();
+        std::vector<std::pair<int32_t, std::string>> found;
+        for (const MapMarker& marker : view->GetMarkers())
+            found.emplace_back(marker.kind, marker.object ? marker.object->GetName()->c_str() : "");
+        return found;
+    };
+    using Found = std::vector<std::pair<int32_t, std::string>>;
+    EXPECT_EQ(kinds(), (Found{{MapMarker::CampsiteKind, "CampRiver"}}));
+    ThePlayer()->level = GuiMapView::MinTripLevel - 1;
+    const Found both = kinds();
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_NE(std::find(both.begin(), both.end(),
+                        std::pair<int32_t, std::string>{MapMarker::TriggerKind, "TripToTown"}),
+              both.end());
+}
+
+} // namespace
