@@ -112,6 +112,27 @@ float QuerySlack(float magnitude) {
     return PreparedTriangle::CoordinateSlack * 10.0f * (1.0f + magnitude);
 }
 
+// How far outside the segment's bounds a hit of the segment test can lie, with the segment's
+// coordinates and length up to magnitude M (u = 2^-24, the float rounding unit). A hit point
+// p = o + d t (each component rounded twice: within 4uM of the line) lies within fl |p - o| and
+// fl |p - e| of both ends, each at most fl |e - o| = L (1 + 6u): p lies within 6uL + 4uM of the
+// segment along it, and e itself within 2uM of the line, so p lies within the bounds widened
+// by 20uM. The projection of p onto the triangle's plane is the point that the triangle's own
+// reach holds (the edge test decides on it alone); p lies off the plane by the rounding in
+// t = (n.a - n.o) / s and in p, at most 16u (M + |a|), |a| being within M plus the triangle's
+// size, whose part the triangle's reach covers. So a hit's plane point lies within 36uM of the
+// bounds; the slack is 336u (1 + M), nine times that.
+float SegmentSlack(float magnitude) {
+    return 2e-5f * (1.0f + magnitude);
+}
+
+// Asks for the cache lines of count leaf entries from first.
+void PrefetchEntries(const FlatTriangleTree::LeafEntry* first, size_t count) {
+    constexpr size_t PerLine = 64 / sizeof(FlatTriangleTree::LeafEntry);
+    for (size_t k = 0; k < count; k += PerLine) __builtin_prefetch(first + k);
+    __builtin_prefetch(first + count - 1);
+}
+
 } // namespace
 
 CollisionGeometry::CollisionGeometry() : serial(nextSerial.fetch_add(1)) {
@@ -315,7 +336,7 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.end = walk.segment.End();
     walk.halves = SegmentHalves(walk.segment.origin, walk.end);
     walk.full = DistanceSquared(walk.end, walk.segment.origin);
-    const float slack = QuerySlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
+    const float slack = SegmentSlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
     walk.reachMin = Sub(Min(walk.segment.origin, walk.end), {slack, slack, slack});
     walk.reachMax = Add(Max(walk.segment.origin, walk.end), {slack, slack, slack});
     walk.stamp = query.stamp;
@@ -376,10 +397,20 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
         const size_t n = std::min(ReachColumns::Run, count - run);
+        // The entries, stamps and prepared terms of a leaf's passing triangles lie apart in
+        // memory the size of the mesh: fetched ahead, their cache misses overlap the pass and
+        // each other instead of following one another.
+        PrefetchEntries(entries + run, n);
         if (walk.vertical)
             reaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
         else
             reaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
+        ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            const uint32_t slot = entries[run + k].slot;
+            __builtin_prefetch(&slotStamps[slot]);
+            __builtin_prefetch(&preparedTriangles[slot]);
+            return false;
+        });
         ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
             const FlatTriangleTree::LeafEntry& entry = entries[run + k];
             if ((walk.flagFilter & entry.flags) == 0) return false;
