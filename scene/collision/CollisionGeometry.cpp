@@ -312,17 +312,19 @@ void CollisionGeometry::RebuildTree() {
 }
 
 const FlatTriangleNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
-                                                       const Vec3& max) const {
+                                                       const Vec3& max,
+                                                       const FlatTriangleNode**& slot) const {
+    slot = nullptr;
     if (cache == nullptr) return &flat.Root();
-    auto entry = cache->meshNodes.try_emplace(serial, nullptr).first;
-    const FlatTriangleNode* node = entry->second;
+    slot = &cache->meshNodes.try_emplace(serial, nullptr).first->second;
+    const FlatTriangleNode* node = *slot;
     if (node != nullptr && BoxInside(min, max, flat.Min(*node), flat.Max(*node))) return node;
-    entry->second = nullptr;
+    *slot = nullptr;
     return &flat.Root();
 }
 
-void CollisionGeometry::Remember(CollisionQueryCache* cache, const FlatTriangleNode* node) const {
-    if (cache != nullptr && node != nullptr) cache->meshNodes[serial] = node;
+void CollisionGeometry::Remember(const FlatTriangleNode** slot, const FlatTriangleNode* node) {
+    if (slot != nullptr && node != nullptr) *slot = node;
 }
 
 bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, CollisionHit& hit,
@@ -347,11 +349,12 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
         walk.gridPoint = flat.Grid().Flat(walk.segment.origin.x, walk.segment.origin.y);
     else
         walk.gridReach = flat.Grid().Outward(walk.reachMin, walk.reachMax);
+    const FlatTriangleNode** slot = nullptr;
     const FlatTriangleNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
-                                                Max(walk.segment.origin, walk.end));
+                                                Max(walk.segment.origin, walk.end), slot);
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
     const bool found = WalkSegment(*start, walk, working, point, hit);
-    Remember(query.cache, working);
+    Remember(slot, working);
     return found;
 }
 
@@ -454,11 +457,12 @@ bool CollisionGeometry::Overlap(CollisionQuery* query, CollisionObject& other,
     const Vec3 b = ToLocal(box.worldMax, position, rotation);
     const Vec3 localMinimum = Min(a, b), localMaximum = Max(a, b);
     CollisionQueryCache* cache = query ? query->cache : nullptr;
-    const FlatTriangleNode* start = CachedStart(cache, localMinimum, localMaximum);
+    const FlatTriangleNode** slot = nullptr;
+    const FlatTriangleNode* start = CachedStart(cache, localMinimum, localMaximum, slot);
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
     const bool found = WalkBox(*start, box, centre, localMinimum, localMaximum, cache != nullptr,
                                working, contact, flagFilter);
-    Remember(cache, working);
+    Remember(slot, working);
     if (query) query->scratchNode = working;
     return found;
 }
