@@ -353,18 +353,22 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     const FlatTriangleNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
                                                 Max(walk.segment.origin, walk.end), slot);
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
-    const bool found = WalkSegment(*start, walk, working, point, hit);
+    const bool found = WalkSegment(*start, walk, true, working, point, hit);
     Remember(slot, working);
     return found;
 }
 
 bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
-                                    const FlatTriangleNode*& working, Vec3& point,
+                                    bool mayHold, const FlatTriangleNode*& working, Vec3& point,
                                     CollisionHit& hit) const {
     const LocalSegment& s = walk.segment;
-    if (walk.caching && &node != working && PointInside(s.origin, flat.Min(node), flat.Max(node)) &&
-        PointInside(walk.end, flat.Min(node), flat.Max(node)))
-        working = &node;
+    const bool holds = walk.caching && mayHold &&
+                       PointInside(s.origin, flat.Min(node), flat.Max(node)) &&
+                       PointInside(walk.end, flat.Min(node), flat.Max(node));
+    if (holds) working = &node;
+    // In a tree whose children lie within their parents, a child of a node that does not hold
+    // the whole segment cannot hold it either.
+    const bool childMayHold = holds || !flat.Nested();
     bool found = false;
     uint8_t meets[FlatTriangleTree::MaxChildren];
     if (node.childCount > 0) {
@@ -378,16 +382,16 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
         // A child whose triangles all lie out of the segment's reach is passed over before its
         // box tests, unless the walk could remember it for the next query (it holds the whole
         // segment), as it would have remembered it on entering.
-        if (meets[i] == 0 &&
-            !(walk.caching && PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
-              PointInside(walk.end, flat.Min(child), flat.Max(child))))
+        if (meets[i] == 0 && !(walk.caching && childMayHold &&
+                               PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
+                               PointInside(walk.end, flat.Min(child), flat.Max(child))))
             continue;
         if (!walk.halves.SlabsMeet(child.centre, child.half) ||
             child.reachSquared <
                 SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child.centre) ||
             !walk.halves.CrossesMeet(child.centre, child.half))
             continue;
-        found = WalkSegment(child, walk, working, point, hit) || found;
+        found = WalkSegment(child, walk, childMayHold, working, point, hit) || found;
     }
     if (node.itemCount == 0) return found;
     float nearest = CollisionQuery::NoLength;

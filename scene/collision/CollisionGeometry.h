@@ -78,7 +78,8 @@ private:
     const FlatTriangleNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
                                         const Vec3& max, const FlatTriangleNode**& slot) const;
     static void Remember(const FlatTriangleNode** slot, const FlatTriangleNode* node);
-    bool WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
+    // mayHold: false when the node is known not to hold the whole segment (its parent does not).
+    bool WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk, bool mayHold,
                      const FlatTriangleNode*& working, Vec3& point, CollisionHit& hit) const;
     bool WalkBox(const FlatTriangleNode& node, const CollisionBody& box, const Vec3& centre,
                  const Vec3& localMin, const Vec3& localMax, bool caching,

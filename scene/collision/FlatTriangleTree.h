@@ -43,6 +43,9 @@ public:
     // The node's exact bounds, as the build made them.
     const Vec3& Min(const FlatTriangleNode& node) const { return mins[IndexOf(node)]; }
     const Vec3& Max(const FlatTriangleNode& node) const { return maxs[IndexOf(node)]; }
+    // Whether every node's bounds lie within its parent's (inclusive, as PointInside compares):
+    // true but where coordinates near the float range's end round a centre past its box.
+    bool Nested() const { return nested; }
     // The contents of a node: the union of the reaches of every triangle under it, such that a
     // box or a point that misses it misses each of those reaches by the leaf tests of
     // ReachColumns, so that a walk passes over the node, whose leaves would turn every triangle
@@ -98,6 +101,7 @@ private:
 
     std::vector<FlatTriangleNode> nodes;
     std::vector<Vec3> mins, maxs; // by node
+    bool nested = true;
     // A node's children's contents on the grid, by child: lows of the minima, highs of the
     // maxima.
     struct ChildBoxes {
