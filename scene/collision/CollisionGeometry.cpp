@@ -377,8 +377,12 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
         else
             flat.ChildrenOverlapBox(node, walk.gridReach, meets);
     }
+    // The children to enter, all chosen first (the tests read nothing a walk changes), so that
+    // what each will read first is fetched while the walk is still in the one before it.
+    uint8_t enter[FlatTriangleTree::MaxChildren];
     for (uint32_t i = 0; i < node.childCount; ++i) {
         const FlatTriangleNode& child = flat.Node(node.firstChild + i);
+        enter[i] = 0;
         // A child whose triangles all lie out of the segment's reach is passed over before its
         // box tests, unless the walk could remember it for the next query (it holds the whole
         // segment), as it would have remembered it on entering.
@@ -391,8 +395,14 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
                 SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child.centre) ||
             !walk.halves.CrossesMeet(child.centre, child.half))
             continue;
-        found = WalkSegment(child, walk, childMayHold, working, point, hit) || found;
+        enter[i] = 1;
+        flat.PrefetchContents(child, walk.vertical);
     }
+    for (uint32_t i = 0; i < node.childCount; ++i)
+        if (enter[i] != 0)
+            found = WalkSegment(flat.Node(node.firstChild + i), walk, childMayHold, working, point,
+                                hit) ||
+                    found;
     if (node.itemCount == 0) return found;
     float nearest = CollisionQuery::NoLength;
     if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);

@@ -10,6 +10,7 @@
 #include "scene/collision/PreparedTriangle.h"
 #include "scene/collision/ReachColumns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,24 @@ public:
         for (uint32_t k = 0; k < MaxChildren; ++k)
             meets[k] = uint8_t((g.lowX[k] <= p.highX) & (p.lowX <= g.highX[k]) &
                                (g.lowY[k] <= p.highY) & (p.lowY <= g.highY[k]));
+    }
+
+    // Asks for the cache lines a walk reads first on entering the node: its children's contents
+    // (the view from above for a vertical walk, else the boxes) and the start of its leaf
+    // entries and reaches.
+    void PrefetchContents(const FlatTriangleNode& node, bool vertical) const {
+        if (node.childCount > 0) {
+            const char* group = vertical
+                                    ? reinterpret_cast<const char*>(&childFlats[node.childGroup])
+                                    : reinterpret_cast<const char*>(&childBoxes[node.childGroup]);
+            __builtin_prefetch(group);
+            __builtin_prefetch(group + 63);
+        }
+        if (node.itemCount > 0) {
+            __builtin_prefetch(&leafEntries[node.firstItem]);
+            leafReaches.Prefetch(node.firstItem,
+                                 std::min<size_t>(node.itemCount, ReachColumns::Run));
+        }
     }
 
     // Every triangle the leaves hold has one slot, numbered in the order the leaves first meet
