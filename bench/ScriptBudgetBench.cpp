@@ -6,20 +6,15 @@
 #include "game/script/LuaManager.h"
 #include "world/Entity.h"
 
+#include "bench/ThreadCpu.h"
+
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 namespace {
 
 constexpr int MaxSteps = 20;
-
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct HostileCase {
     const char* body;

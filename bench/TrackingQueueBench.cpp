@@ -10,6 +10,7 @@
 #include "tools/lib/TrackingQueueWriter.h"
 
 #include "bench/PeerRatio.h"
+#include "bench/ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,13 +144,6 @@ int AlwaysOnline() {
 
 int AlwaysOffline() {
     return 0;
-}
-
-// The thread's own CPU time in milliseconds.
-double ThreadCpuMs() {
-    timespec now = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The longest step: its wall time and, beside it, the CPU time that step used (on a loaded

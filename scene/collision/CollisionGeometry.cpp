@@ -112,6 +112,27 @@ float QuerySlack(float magnitude) {
     return PreparedTriangle::CoordinateSlack * 10.0f * (1.0f + magnitude);
 }
 
+// How far outside the segment's bounds a hit of the segment test can lie, with the segment's
+// coordinates and length up to magnitude M (u = 2^-24, the float rounding unit). A hit point
+// p = o + d t (each component rounded twice: within 4uM of the line) lies within fl |p - o| and
+// fl |p - e| of both ends, each at most fl |e - o| = L (1 + 6u): p lies within 6uL + 4uM of the
+// segment along it, and e itself within 2uM of the line, so p lies within the bounds widened
+// by 20uM. The projection of p onto the triangle's plane is the point that the triangle's own
+// reach holds (the edge test decides on it alone); p lies off the plane by the rounding in
+// t = (n.a - n.o) / s and in p, at most 16u (M + |a|), |a| being within M plus the triangle's
+// size, whose part the triangle's reach covers. So a hit's plane point lies within 36uM of the
+// bounds; the slack is 336u (1 + M), nine times that.
+float SegmentSlack(float magnitude) {
+    return 2e-5f * (1.0f + magnitude);
+}
+
+// Asks for the cache lines of count leaf entries from first.
+void PrefetchEntries(const FlatTriangleTree::LeafEntry* first, size_t count) {
+    constexpr size_t PerLine = 64 / sizeof(FlatTriangleTree::LeafEntry);
+    for (size_t k = 0; k < count; k += PerLine) __builtin_prefetch(first + k);
+    __builtin_prefetch(first + count - 1);
+}
+
 } // namespace
 
 CollisionGeometry::CollisionGeometry() : serial(nextSerial.fetch_add(1)) {
@@ -291,17 +312,19 @@ void CollisionGeometry::RebuildTree() {
 }
 
 const FlatTriangleNode* CollisionGeometry::CachedStart(CollisionQueryCache* cache, const Vec3& min,
-                                                       const Vec3& max) const {
+                                                       const Vec3& max,
+                                                       const FlatTriangleNode**& slot) const {
+    slot = nullptr;
     if (cache == nullptr) return &flat.Root();
-    auto entry = cache->meshNodes.try_emplace(serial, nullptr).first;
-    const FlatTriangleNode* node = entry->second;
+    slot = &cache->meshNodes.try_emplace(serial, nullptr).first->second;
+    const FlatTriangleNode* node = *slot;
     if (node != nullptr && BoxInside(min, max, flat.Min(*node), flat.Max(*node))) return node;
-    entry->second = nullptr;
+    *slot = nullptr;
     return &flat.Root();
 }
 
-void CollisionGeometry::Remember(CollisionQueryCache* cache, const FlatTriangleNode* node) const {
-    if (cache != nullptr && node != nullptr) cache->meshNodes[serial] = node;
+void CollisionGeometry::Remember(const FlatTriangleNode** slot, const FlatTriangleNode* node) {
+    if (slot != nullptr && node != nullptr) *slot = node;
 }
 
 bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, CollisionHit& hit,
@@ -315,7 +338,7 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
     walk.end = walk.segment.End();
     walk.halves = SegmentHalves(walk.segment.origin, walk.end);
     walk.full = DistanceSquared(walk.end, walk.segment.origin);
-    const float slack = QuerySlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
+    const float slack = SegmentSlack(Magnitude({walk.segment.origin, walk.end}) + query.length);
     walk.reachMin = Sub(Min(walk.segment.origin, walk.end), {slack, slack, slack});
     walk.reachMax = Add(Max(walk.segment.origin, walk.end), {slack, slack, slack});
     walk.stamp = query.stamp;
@@ -326,21 +349,26 @@ bool CollisionGeometry::RayTest(const CollisionQuery& query, Vec3& point, Collis
         walk.gridPoint = flat.Grid().Flat(walk.segment.origin.x, walk.segment.origin.y);
     else
         walk.gridReach = flat.Grid().Outward(walk.reachMin, walk.reachMax);
+    const FlatTriangleNode** slot = nullptr;
     const FlatTriangleNode* start = CachedStart(query.cache, Min(walk.segment.origin, walk.end),
-                                                Max(walk.segment.origin, walk.end));
+                                                Max(walk.segment.origin, walk.end), slot);
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
-    const bool found = WalkSegment(*start, walk, working, point, hit);
-    Remember(query.cache, working);
+    const bool found = WalkSegment(*start, walk, true, working, point, hit);
+    Remember(slot, working);
     return found;
 }
 
 bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
-                                    const FlatTriangleNode*& working, Vec3& point,
+                                    bool mayHold, const FlatTriangleNode*& working, Vec3& point,
                                     CollisionHit& hit) const {
     const LocalSegment& s = walk.segment;
-    if (walk.caching && &node != working && PointInside(s.origin, flat.Min(node), flat.Max(node)) &&
-        PointInside(walk.end, flat.Min(node), flat.Max(node)))
-        working = &node;
+    const bool holds = walk.caching && mayHold &&
+                       PointInside(s.origin, flat.Min(node), flat.Max(node)) &&
+                       PointInside(walk.end, flat.Min(node), flat.Max(node));
+    if (holds) working = &node;
+    // In a tree whose children lie within their parents, a child of a node that does not hold
+    // the whole segment cannot hold it either.
+    const bool childMayHold = holds || !flat.Nested();
     bool found = false;
     uint8_t meets[FlatTriangleTree::MaxChildren];
     if (node.childCount > 0) {
@@ -349,22 +377,32 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
         else
             flat.ChildrenOverlapBox(node, walk.gridReach, meets);
     }
+    // The children to enter, all chosen first (the tests read nothing a walk changes), so that
+    // what each will read first is fetched while the walk is still in the one before it.
+    uint8_t enter[FlatTriangleTree::MaxChildren];
     for (uint32_t i = 0; i < node.childCount; ++i) {
         const FlatTriangleNode& child = flat.Node(node.firstChild + i);
+        enter[i] = 0;
         // A child whose triangles all lie out of the segment's reach is passed over before its
         // box tests, unless the walk could remember it for the next query (it holds the whole
         // segment), as it would have remembered it on entering.
-        if (meets[i] == 0 &&
-            !(walk.caching && PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
-              PointInside(walk.end, flat.Min(child), flat.Max(child))))
+        if (meets[i] == 0 && !(walk.caching && childMayHold &&
+                               PointInside(s.origin, flat.Min(child), flat.Max(child)) &&
+                               PointInside(walk.end, flat.Min(child), flat.Max(child))))
             continue;
         if (!walk.halves.SlabsMeet(child.centre, child.half) ||
             child.reachSquared <
                 SegmentCentreDistanceSquared(s.origin, s.direction, s.length, child.centre) ||
             !walk.halves.CrossesMeet(child.centre, child.half))
             continue;
-        found = WalkSegment(child, walk, working, point, hit) || found;
+        enter[i] = 1;
+        flat.PrefetchContents(child, walk.vertical);
     }
+    for (uint32_t i = 0; i < node.childCount; ++i)
+        if (enter[i] != 0)
+            found = WalkSegment(flat.Node(node.firstChild + i), walk, childMayHold, working, point,
+                                hit) ||
+                    found;
     if (node.itemCount == 0) return found;
     float nearest = CollisionQuery::NoLength;
     if (hit.HoldsHit()) nearest = DistanceSquared(ToLocal(point, position, rotation), s.origin);
@@ -376,10 +414,20 @@ bool CollisionGeometry::WalkSegment(const FlatTriangleNode& node, const MeshSegm
     uint8_t pass[ReachColumns::Run];
     for (size_t run = 0; run < count; run += ReachColumns::Run) {
         const size_t n = std::min(ReachColumns::Run, count - run);
+        // The entries, stamps and prepared terms of a leaf's passing triangles lie apart in
+        // memory the size of the mesh: fetched ahead, their cache misses overlap the pass and
+        // each other instead of following one another.
+        PrefetchEntries(entries + run, n);
         if (walk.vertical)
             reaches.HoldPoint(node.firstItem + run, n, s.origin.x, s.origin.y, pass);
         else
             reaches.OverlapBox(node.firstItem + run, n, walk.reachMin, walk.reachMax, pass);
+        ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
+            const uint32_t slot = entries[run + k].slot;
+            __builtin_prefetch(&slotStamps[slot]);
+            __builtin_prefetch(&preparedTriangles[slot]);
+            return false;
+        });
         ReachColumns::ForEachPassed(pass, n, [&](size_t k) {
             const FlatTriangleTree::LeafEntry& entry = entries[run + k];
             if ((walk.flagFilter & entry.flags) == 0) return false;
@@ -423,11 +471,12 @@ bool CollisionGeometry::Overlap(CollisionQuery* query, CollisionObject& other,
     const Vec3 b = ToLocal(box.worldMax, position, rotation);
     const Vec3 localMinimum = Min(a, b), localMaximum = Max(a, b);
     CollisionQueryCache* cache = query ? query->cache : nullptr;
-    const FlatTriangleNode* start = CachedStart(cache, localMinimum, localMaximum);
+    const FlatTriangleNode** slot = nullptr;
+    const FlatTriangleNode* start = CachedStart(cache, localMinimum, localMaximum, slot);
     const FlatTriangleNode* working = start == &flat.Root() ? nullptr : start;
     const bool found = WalkBox(*start, box, centre, localMinimum, localMaximum, cache != nullptr,
                                working, contact, flagFilter);
-    Remember(cache, working);
+    Remember(slot, working);
     if (query) query->scratchNode = working;
     return found;
 }

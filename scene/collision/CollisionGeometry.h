@@ -73,11 +73,13 @@ private:
                        const std::vector<IndexedTriangle>& triangles);
     void ComputeLocalBounds();
     void RebuildTree();
-    // The triangle-tree node to start from, from the query's cache (may be null).
+    // The triangle-tree node to start from, from the query's cache (may be null); slot is where
+    // the cache keeps this mesh's node (null without a cache), for Remember.
     const FlatTriangleNode* CachedStart(CollisionQueryCache* cache, const Vec3& min,
-                                        const Vec3& max) const;
-    void Remember(CollisionQueryCache* cache, const FlatTriangleNode* node) const;
-    bool WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk,
+                                        const Vec3& max, const FlatTriangleNode**& slot) const;
+    static void Remember(const FlatTriangleNode** slot, const FlatTriangleNode* node);
+    // mayHold: false when the node is known not to hold the whole segment (its parent does not).
+    bool WalkSegment(const FlatTriangleNode& node, const MeshSegmentWalk& walk, bool mayHold,
                      const FlatTriangleNode*& working, Vec3& point, CollisionHit& hit) const;
     bool WalkBox(const FlatTriangleNode& node, const CollisionBody& box, const Vec3& centre,
                  const Vec3& localMin, const Vec3& localMax, bool caching,

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace collision {
 
@@ -36,14 +37,29 @@ inline float DistanceSquared(const Vec3& a, const Vec3& b) {
 inline Vec3 Mid(const Vec3& a, const Vec3& b) {
     return Scale(Add(a, b), 0.5f);
 }
+// std::fmin and std::fmax as the C library answers them (a NaN gives way to the other value, a
+// tie to the second) without its call, which the compiler keeps for the NaN rule.
+inline float FMin(float a, float b) {
+    return a < b || b != b ? a : b;
+}
+inline float FMax(float a, float b) {
+    return a > b || b != b ? a : b;
+}
 inline Vec3 Min(const Vec3& a, const Vec3& b) {
-    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+    return {FMin(a.x, b.x), FMin(a.y, b.y), FMin(a.z, b.z)};
 }
 inline Vec3 Max(const Vec3& a, const Vec3& b) {
-    return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+    return {FMax(a.x, b.x), FMax(a.y, b.y), FMax(a.z, b.z)};
 }
 
+// Most objects stand unturned: the identity's rotation gives back a vector whose components are
+// finite and not zero unchanged to the bit (it only adds signed zeros to them), so those skip it.
 inline Vec3 Rotate(const Quat& q, const Vec3& v) {
+    constexpr float Largest = std::numeric_limits<float>::max();
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f && v.x != 0.0f && v.y != 0.0f &&
+        v.z != 0.0f && std::fabs(v.x) <= Largest && std::fabs(v.y) <= Largest &&
+        std::fabs(v.z) <= Largest)
+        return v;
     Vec3 out;
     QuaternionRotateVector(out, q, v);
     return out;

@@ -71,8 +71,8 @@ Vec3 NearestEdgePoint(const CollisionTriangle& t, const Vec3& p) {
 }
 
 bool AxisSeparates(float p0, float p1, float p2, float r) {
-    const float lo = std::fmin(p0, std::fmin(p1, p2));
-    const float hi = std::fmax(p0, std::fmax(p1, p2));
+    const float lo = FMin(p0, FMin(p1, p2));
+    const float hi = FMax(p0, FMax(p1, p2));
     return lo > r || hi < -r;
 }
 

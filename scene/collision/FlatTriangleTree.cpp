@@ -138,9 +138,15 @@ void FlatTriangleTree::Place(uint32_t i, const OctreeNode<CollisionTriangle>& bu
 
 void FlatTriangleTree::GatherContents(std::vector<PreparedTriangle::Reach>& contents) {
     // Children come after their parent in the array.
+    nested = true;
     for (size_t i = nodes.size(); i-- > 0;)
-        for (uint32_t k = 0; k < nodes[i].childCount; ++k)
-            Widen(contents[i], contents[nodes[i].firstChild + k]);
+        for (uint32_t k = 0; k < nodes[i].childCount; ++k) {
+            const uint32_t child = nodes[i].firstChild + k;
+            Widen(contents[i], contents[child]);
+            const Vec3 &lo = mins[child], &hi = maxs[child];
+            nested = nested && lo.x >= mins[i].x && lo.y >= mins[i].y && lo.z >= mins[i].z &&
+                     hi.x <= maxs[i].x && hi.y <= maxs[i].y && hi.z <= maxs[i].z;
+        }
     grid = ContentGrid(mins.front(), maxs.front());
     childBoxes.clear();
     childFlats.clear();

@@ -10,6 +10,7 @@
 #include "scene/collision/PreparedTriangle.h"
 #include "scene/collision/ReachColumns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // The node's exact bounds, as the build made them.
     const Vec3& Min(const FlatTriangleNode& node) const { return mins[IndexOf(node)]; }
     const Vec3& Max(const FlatTriangleNode& node) const { return maxs[IndexOf(node)]; }
+    // Whether every node's bounds lie within its parent's (inclusive, as PointInside compares):
+    // true but where coordinates near the float range's end round a centre past its box.
+    bool Nested() const { return nested; }
     // The contents of a node: the union of the reaches of every triangle under it, such that a
     // box or a point that misses it misses each of those reaches by the leaf tests of
     // ReachColumns, so that a walk passes over the node, whose leaves would turn every triangle
@@ -68,6 +72,24 @@ public:
         for (uint32_t k = 0; k < MaxChildren; ++k)
             meets[k] = uint8_t((g.lowX[k] <= p.highX) & (p.lowX <= g.highX[k]) &
                                (g.lowY[k] <= p.highY) & (p.lowY <= g.highY[k]));
+    }
+
+    // Asks for the cache lines a walk reads first on entering the node: its children's contents
+    // (the view from above for a vertical walk, else the boxes) and the start of its leaf
+    // entries and reaches.
+    void PrefetchContents(const FlatTriangleNode& node, bool vertical) const {
+        if (node.childCount > 0) {
+            const char* group = vertical
+                                    ? reinterpret_cast<const char*>(&childFlats[node.childGroup])
+                                    : reinterpret_cast<const char*>(&childBoxes[node.childGroup]);
+            __builtin_prefetch(group);
+            __builtin_prefetch(group + 63);
+        }
+        if (node.itemCount > 0) {
+            __builtin_prefetch(&leafEntries[node.firstItem]);
+            leafReaches.Prefetch(node.firstItem,
+                                 std::min<size_t>(node.itemCount, ReachColumns::Run));
+        }
     }
 
     // Every triangle the leaves hold has one slot, numbered in the order the leaves first meet
@@ -98,6 +120,7 @@ private:
 
     std::vector<FlatTriangleNode> nodes;
     std::vector<Vec3> mins, maxs; // by node
+    bool nested = true;
     // A node's children's contents on the grid, by child: lows of the minima, highs of the
     // maxima.
     struct ChildBoxes {

@@ -68,6 +68,13 @@ public:
             pass[k] = uint8_t((lo.x <= x1[k]) & (lo.y <= y1[k]) & (lo.z <= z1[k]) &
                               (x0[k] <= hi.x) & (y0[k] <= hi.y) & (z0[k] <= hi.z));
     }
+    // Asks for the first cache line of each column of the block that starts at first (count
+    // triangles).
+    void Prefetch(size_t first, size_t count) const {
+        const float* c = values.data() + first * PerTriangle;
+        for (size_t column = 0; column < PerTriangle; ++column)
+            __builtin_prefetch(c + column * count);
+    }
     // pass[k] = whether (x, y) is not outside the reach of triangle first + k seen from above.
     void HoldPoint(size_t first, size_t count, float x, float y, uint8_t* pass) const {
         const float* c = values.data() + first * PerTriangle;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -108,6 +112,49 @@ TEST(CollisionPrimitives, FastInverseSquareRootAndDegenerateNormals) {
     EXPECT_NEAR(FastInvSqrt(2.0f), 0.7059f, 1e-4f);
     const Vec3 p{1, 1, 1};
     EXPECT_TRUE(Near(FaceNormal(p, p, p), {0, 0, 0}));
+}
+
+// Bounds are taken with the library's fmin and fmax rules, bit for bit: signed zeros, NaNs and
+// infinities in either place.
+TEST(CollisionPrimitives, MinAndMaxAnswerAsTheLibraryDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Read through volatile, so that the compiler's folding cannot stand in for the library.
+    volatile float values[] = {0.0f, -0.0f, 1.5f, -2.0f, inf, -inf, nan, -nan, 1e-45f};
+    for (const float a : values) {
+        for (const float b : values) {
+            const Vec3 lo = collision::Min({a, b, a}, {b, a, a});
+            const Vec3 hi = collision::Max({a, b, a}, {b, a, a});
+            EXPECT_EQ(std::bit_cast<uint32_t>(lo.x), std::bit_cast<uint32_t>(std::fmin(a, b)))
+                << a << " " << b;
+            EXPECT_EQ(std::bit_cast<uint32_t>(lo.y), std::bit_cast<uint32_t>(std::fmin(b, a)));
+            EXPECT_EQ(std::bit_cast<uint32_t>(hi.x), std::bit_cast<uint32_t>(std::fmax(a, b)))
+                << a << " " << b;
+            EXPECT_EQ(std::bit_cast<uint32_t>(hi.y), std::bit_cast<uint32_t>(std::fmax(b, a)));
+        }
+    }
+}
+
+// An unturned object's frame changes are the full rotation's answers, bit for bit, whatever the
+// vector: signed zeros, subnormals, infinities and NaNs.
+TEST(CollisionPrimitives, TheIdentityRotatesAsTheFullRotationDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    volatile float values[] = {0.0f, -0.0f, 3.25f, -900.5f, 1e-45f, inf, -inf, nan};
+    auto bits = [](const Vec3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    for (const Quat& q : {Quat{}, Quat{-0.0f, -0.0f, -0.0f, 1.0f}})
+        for (const float x : values)
+            for (const float y : values)
+                for (const float z : values) {
+                    const Vec3 v{x, y, z};
+                    Vec3 full;
+                    QuaternionRotateVector(full, q, v);
+                    EXPECT_EQ(bits(collision::Rotate(q, v)), bits(full))
+                        << x << " " << y << " " << z;
+                }
 }
 
 TEST(CollisionPrimitives, BoxesOverlapWhenTheyTouchAndNotWhenApart) {

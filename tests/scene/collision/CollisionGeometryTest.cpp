@@ -5,6 +5,8 @@
 #include "engine/core/MemoryStream.h"
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionGeometryCache.h"
+#include "scene/collision/CollisionMath.h"
+#include "scene/collision/CollisionTests.h"
 #include "scene/collision/CollisionWorld.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/CollisionWriter.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -172,6 +175,92 @@ TEST(CollisionGeometry, SliversAcrossAHugeMeshStopTheTreeAtItsDepthLimit) {
          node = node->children.front().get())
         ++depth;
     EXPECT_LE(depth, OctreeSplitRule::MaxDepth);
+}
+
+// Rays far from the triangles they meet, or grazing the surface, starting or ending at it: the
+// mesh's walk passes over triangles out of the ray's reach, and this is where rounding moves a
+// hit the most. Each answer must be the one that testing every triangle gives.
+TEST(CollisionGeometry, FarGrazingRaysMeetWhatTestingEveryTriangleMeets) {
+    uint32_t seed = 0x9E3779B9u;
+    auto unit = [&seed] {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return float(seed >> 8) * (1.0f / 16777216.0f);
+    };
+    // Where the terrain lies, its cells' size and the rays' length: large coordinates, and a
+    // terrain of tiny cells met by rays from far away, whose rounding outgrows the triangles.
+    struct Place {
+        Vec3 offset;
+        float cell, ray;
+    };
+    for (const Place& place :
+         {Place{{3000, -2000, 500}, 1.5f, 40.0f}, Place{{-20000, 15000, -300}, 7.0f, 200.0f},
+          Place{{0.5f, 0.25f, 0}, 0.003f, 3000.0f}}) {
+        std::vector<Vec3> vertices;
+        std::vector<CollisionGeometry::IndexedTriangle> triangles;
+        constexpr uint32_t Side = 20;
+        for (uint32_t r = 0; r <= Side; ++r)
+            for (uint32_t c = 0; c <= Side; ++c)
+                vertices.push_back({place.offset.x + float(c) * place.cell,
+                                    place.offset.y + float(r) * place.cell,
+                                    place.offset.z + place.cell * 2.0f * std::sin(float(c) * 0.7f) *
+                                                         std::cos(float(r) * 0.5f)});
+        for (uint32_t r = 0; r < Side; ++r)
+            for (uint32_t c = 0; c < Side; ++c) {
+                const uint32_t a = r * (Side + 1) + c;
+                triangles.push_back({a, a + 1, a + Side + 2, 0x1});
+                triangles.push_back({a, a + Side + 2, a + Side + 1, 0x1});
+            }
+        CollisionGeometry mesh;
+        ASSERT_TRUE(mesh.SetTriangles(vertices, triangles));
+        mesh.Refresh();
+        const std::vector<CollisionTriangle>& records = mesh.GetTriangles();
+        int hits = 0;
+        for (int i = 0; i < 3000; ++i) {
+            // A point of a triangle, a direction almost along its plane, and a ray through the
+            // point, or one that starts or ends near it.
+            const CollisionTriangle& t = records[size_t(unit() * float(records.size() - 1))];
+            const float u = unit(), v = unit() * (1.0f - u);
+            const Vec3 ab = collision::Sub(*t.vertexB, *t.vertexA);
+            const Vec3 ac = collision::Sub(*t.vertexC, *t.vertexA);
+            const Vec3 at = collision::Add(
+                *t.vertexA, collision::Add(collision::Scale(ab, u), collision::Scale(ac, v)));
+            const Vec3 n = collision::FaceNormal(*t.vertexA, *t.vertexB, *t.vertexC);
+            const float angle = unit() * 6.2831855f, tilt = (unit() - 0.7f) * 0.01f;
+            Vec3 along = collision::Add(collision::Scale(ab, std::cos(angle)),
+                                        collision::Scale(ac, std::sin(angle)));
+            along = collision::Add(along, collision::Scale(n, tilt * collision::Length(along)));
+            Vec3NormalizeFast(along);
+            CollisionQuery query;
+            query.length = place.ray * (0.1f + unit());
+            // A third of the rays end within rounding of the point, on either side of it.
+            const float before = i % 3 == 0 ? query.length * (1.0f + (unit() - 0.5f) * 4e-7f)
+                                            : query.length * (unit() * 1.2f - 0.1f);
+            query.origin = collision::Sub(at, collision::Scale(along, before));
+            query.direction = along;
+            query.flags = unit() < 0.5f ? CollisionQuery::StopAtFirst : 0;
+            query.stamp = CollisionQuery::NextStamp();
+            Vec3 point;
+            CollisionHit hit;
+            const bool found = mesh.RayTest(query, point, hit, 0x1FFF);
+            const LocalSegment segment{query.origin, query.direction, query.length,
+                                       query.BothSides()};
+            // The mesh's bounding sphere first, as every object's ray test.
+            float nearest = CollisionQuery::NoLength;
+            Vec3 everyPoint;
+            bool everyFound = false;
+            if (!(mesh.radiusSquared <
+                  collision::SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                          query.length, mesh.worldCentre)))
+                for (const CollisionTriangle& each : records)
+                    everyFound = SegmentTriangle(segment, each, nearest, everyPoint) || everyFound;
+            ASSERT_EQ(found, everyFound) << "ray " << i;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(collision::DistanceSquared(point, query.origin), nearest) << "ray " << i;
+        }
+        // From far away, rounding in the plane test sends most grazing rays past the terrain.
+        EXPECT_GT(hits, 50);
+    }
 }
 
 TEST(CollisionGeometry, FileAndMappedStreamsAnswerTheSameRays) {
