@@ -1,8 +1,8 @@
 // The town's air and light on the built first level, driven by Game frames: the street's haze is
 // the level's fog and the plain's dust blends in near the street's east end, the sun is the
-// scene's first light, the bridge camp's fire burns as a particle system, and a rest at the camp
-// (its use, the campsite menu's rest button, the fade) brings the night: the night fog, the
-// camp's glow in the scene, its warm tint on the player and the night ambient map, then a save.
+// scene's first light, and a rest at the bridge camp (its use, the campsite menu's rest button,
+// the fade) brings the night: the night fog, the camp's fire (a particle system lit at night
+// only), its glow in the scene, its warm tint on the player and the night ambient map, then a save.
 #include "fx/particles/ParticleEffect.h"
 #include "fx/particles/ParticleEmitter.h"
 #include "game/characters/PlayerController.h"
@@ -89,12 +89,8 @@ TEST_F(GameDemoNightTest, TheStreetsHazeTheSunTheCampFireAndTheAmbientMapComeWit
     auto* fire = Object<ParticleSystem>("CampFire");
     ASSERT_NE(fire, nullptr);
     ASSERT_NE(fire->GetEffect(), nullptr) << "template 4150 is the level's";
-    EXPECT_TRUE(fire->GetEffect()->active);
+    EXPECT_FALSE(fire->GetEffect()->active) << "the fire is lit at night only";
     EXPECT_FLOAT_EQ(fire->GetEffect()->GetPosition().x, BridgeCamp.x);
-    // Seen from near by (the flames fade out beyond 40 units), they rise.
-    Place(Vec3{BridgeCamp.x + 4.0f, BridgeCamp.y, BridgeCamp.z});
-    Frames(10);
-    EXPECT_GT(LiveParticles(*fire->GetEffect()), 0u);
 
     // Where the street opens to the plain, the dust blends in around the camera.
     Place(StreetEastEnd);
@@ -143,8 +139,9 @@ TEST_F(GameDemoNightTest, ARestAtTheBridgeCampBringsTheNightFogGlowTintAndAmbien
     EXPECT_GT(nightAmbient.z, nightAmbient.x) << "bluer";
     EXPECT_FLOAT_EQ(street->farDistance[1], 90.0f);
     EXPECT_EQ(FogManager::GetInstance()->GetActiveZone(), street);
-    EXPECT_TRUE(Object<ParticleSystem>("CampFire")->GetEffect()->active)
-        << "the camp's fire burns day and night";
+    ParticleEffect* flames = Object<ParticleSystem>("CampFire")->GetEffect();
+    EXPECT_TRUE(flames->active) << "night lights the camp's fire";
+    EXPECT_GT(LiveParticles(*flames), 0u) << "its flames rise by the resting player";
     EXPECT_TRUE(std::filesystem::exists(levelSave)) << "getting up saves the progress";
 }
 
