@@ -2,6 +2,7 @@
 
 #include "engine/core/DataReader.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/NoCaseText.h"
 #include "engine/core/Stream.h"
 #include "engine/core/System.h"
@@ -81,7 +82,11 @@ void AmbientMapTexture::Load(const PooledString& name, const AmbientMapAxes& map
     offset = mapOffset;
     scale = mapScale;
     Stream* stream = OpenMap(name);
-    if (!stream) return;
+    if (!stream) {
+        // The map stays unloaded: characters are drawn with the level's ambient colour.
+        if (!name.IsEmpty()) LogErrorPrintf("ambient map %s: no such file", name.c_str());
+        return;
+    }
     stream->Open();
     stream->Seek(0);
     TgaImage image;

@@ -4,6 +4,7 @@
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/JsonSource.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/TgaWriter.h"
 
 #include <cctype>
 #include <map>
@@ -107,6 +108,27 @@ std::vector<uint8_t> CompilePvr(const Json::Value& source, uint32_t width, uint3
     }
 }
 
+// An uncompressed TGA image (the ambient colour maps read them texel by texel): "texels" gives
+// every texel, rows top first.
+std::vector<uint8_t> CompileTga(const Json::Value& source, uint32_t width, uint32_t height,
+                                const std::string& format) {
+    static const std::map<std::string, uint8_t> bits = {{"RGB", 24}, {"RGBA", 32}};
+    TgaImageDescription image;
+    image.bitsPerTexel = FormatNamed(bits, format, "tga");
+    if (width == 0 || height == 0) Fail("width", "a TGA image has at least one texel");
+    image.width = uint16_t(width);
+    image.height = uint16_t(height);
+    const Json::Value& texels = JsonMember(source, "texels", "source");
+    if (!texels.isArray() || texels.size() != Json::ArrayIndex(width * height))
+        Fail("texels",
+             "width x height = " + std::to_string(width * height) + " colours were expected");
+    for (Json::ArrayIndex i = 0; i < texels.size(); ++i) {
+        const std::string place = "texels[" + std::to_string(i) + "]";
+        image.texels.push_back(ParseColourText(JsonText(texels[i], place), place));
+    }
+    return BuildTga(image);
+}
+
 } // namespace
 
 Rgba8 ParseColourText(const std::string& text, const std::string& where) {
@@ -133,5 +155,6 @@ std::vector<uint8_t> CompileTextureDescription(const Json::Value& source) {
     if (container == "dds") return CompileDds(source, width, height, format);
     if (container == "atc") return CompileAtc(source, width, height, format);
     if (container == "pvr") return CompilePvr(source, width, height, format);
-    Fail("container", "\"dds\", \"atc\" or \"pvr\" was expected");
+    if (container == "tga") return CompileTga(source, width, height, format);
+    Fail("container", "\"dds\", \"atc\", \"pvr\" or \"tga\" was expected");
 }

@@ -13,6 +13,8 @@
 //   pvr: RGBA5551_LEGACY, RGBA4444, RGBA5551, RGBA8888, RGB565, RGB888, L8, LA88,
 //        PVRTC2, PVRTC4, PVRTC2_LEGACY, PVRTC4_LEGACY (with "alpha": true for the alpha flag),
 //        ETC1
+//   tga: RGB, RGBA (24 or 32 bits a texel), with "texels" instead of "levels": every texel's
+//        colour, rows top first
 #include "tools/lib/TextureWriting.h"
 
 #include <json/json.h>

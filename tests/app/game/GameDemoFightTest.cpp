@@ -4,14 +4,18 @@
 // pays the kill, its corpse hands over the strongbox key the job wants, which finishes the step;
 // with both bandits down the music explores again. Townsfolk and the sheriff shrug off each other's
 // bumps.
+#include "fx/effects/Trail.h"
 #include "game/ai/Npc.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RelationTable.h"
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/Damage.h"
+#include "game/combat/Projectile.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/combat/projectileDef.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/ItemDef.h"
 #include "game/quests/Quest.h"
@@ -200,6 +204,29 @@ TEST_F(GameDemoFightTest, TheBanditsRoundsAskForNoSoundTheirDefinitionDoesNotNam
     EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string()), 0);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string("none")), 0);
     played.reset();
+}
+
+// A bandit's rifle round flies with its definition's tracer: a ribbon of the trail manager that
+// the round feeds as it flies.
+TEST_F(GameDemoFightTest, TheBanditsRoundsDrawTheirTracer) {
+    ProjectilePool* projectiles = ProjectilePool::GetInstance();
+    ASSERT_NE(projectiles, nullptr);
+    Place(FacingTheBandits);
+    const Projectile* round = nullptr;
+    for (int frames = 0; frames < NoticeFrames && !round; ++frames) {
+        Frame();
+        for (int32_t i = 0; i < ProjectilePool::RecordCount && !round; ++i)
+            if (projectiles->IsLive(&projectiles->GetRecord(i))) round = &projectiles->GetRecord(i);
+    }
+    ASSERT_NE(round, nullptr) << "the bandits fire";
+    ASSERT_NE(round->definition, nullptr);
+    ASSERT_NE(round->definition->trailData, nullptr) << "the rifle round names its tracer";
+    ASSERT_NE(round->trail, nullptr);
+    EXPECT_EQ(round->trail->GetDef(), round->definition->trailData);
+    Frame();
+    if (projectiles->IsLive(round)) {
+        EXPECT_GT(round->trail->GetPointCount(), 0) << "the flying round feeds its ribbon";
+    }
 }
 
 // The key the fallen bandit hands over finishes the job's step: the HUD says so, the job pays

@@ -3,6 +3,7 @@
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/JsonSource.h"
 #include "tools/lib/PvrWriter.h"
+#include "tools/lib/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,25 @@ TEST(TextureDescription, DescribesTheSameFilesAsTheWriters) {
         "width": 2, "height": 2, "faces": [["#FF0000"], ["#FF0000"], ["#FF0000"], ["#FF0000"],
         ["#FF0000"], ["#0000FF80"]]})")),
               BuildPvr(cube));
+
+    TgaImageDescription tga;
+    tga.width = 2;
+    tga.height = 1;
+    tga.bitsPerTexel = 32;
+    tga.texels = {red, halfBlue};
+    EXPECT_EQ(CompileTextureDescription(ParseJsonSource(R"({"container": "tga", "format": "RGBA",
+        "width": 2, "height": 1, "texels": ["#FF0000", "#0000FF80"]})")),
+              BuildTga(tga));
+}
+
+TEST(TextureDescription, ATgaImageNamesEveryTexel) {
+    for (const char* bad : {
+             R"({"container": "tga", "format": "RGB", "width": 2, "height": 2,
+                 "texels": ["#000000", "#000000", "#000000"]})",
+             R"({"container": "tga", "format": "RGB", "width": 0, "height": 2, "texels": []})",
+             R"({"container": "tga", "format": "DXT1", "width": 1, "height": 1,
+                 "texels": ["#000000"]})"})
+        EXPECT_THROW(CompileTextureDescription(ParseJsonSource(bad)), std::runtime_error) << bad;
 }
 
 TEST(TextureDescription, ColoursAreSixOrEightHexDigits) {
