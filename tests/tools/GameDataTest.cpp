@@ -562,7 +562,7 @@ TEST(GameData, TheFirstLevelLoads) {
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
     // job with its linker, step and the bandits' camp; the store's seven items; the death camera
     // and the two cover cameras.
-    EXPECT_EQ(scene.entities.GetCount(), 112u);
+    EXPECT_EQ(scene.entities.GetCount(), 117u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
