@@ -134,6 +134,8 @@ void Npc::SpawnAt(const NPCDef* definition, const Vec3& point) {
     canInteract = 0;
     hasTriggerHooks = 0;
     fullUpdateRequested = true;
+    // No level record is read for a spawned character: its controller is bound here.
+    ai.Init(this);
     ResetAi();
     if (World* world = World::GetInstance()) world->AddNpc(this);
 }

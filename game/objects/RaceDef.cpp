@@ -83,6 +83,8 @@ bool IsRacingDriver(const Actor& driver) {
 RaceDef::RaceDef(const LevelTypeDesc* typeRecord) : WorldObject(typeRecord) {}
 
 RaceDef::~RaceDef() {
+    // A level unloaded during a race leaves no race running for the next one.
+    if (isRunning) raceRunning = false;
     Unlist(this);
     if (MapRoutes* routes = MapRoutes::GetInstance())
         if (routes->race == this) routes->race = nullptr;

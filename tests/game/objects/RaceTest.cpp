@@ -155,6 +155,18 @@ TEST(RaceCountdown, ThreeTicksThenTheStartWithTheRacersInOneStep) {
     EXPECT_FALSE(level.minimap.questRouteActive);
 }
 
+// A level torn down during a race (its race destroyed while running) leaves the game out of
+// race mode.
+TEST(RaceCountdown, ARaceGoneWhileRunningLeavesNoRaceRunning) {
+    {
+        RaceLevel level;
+        level.StraightCourse(4);
+        level.race.StartRace();
+        ASSERT_TRUE(RaceDef::raceRunning);
+    }
+    EXPECT_FALSE(RaceDef::raceRunning);
+}
+
 TEST(RaceCountdown, TutorialModeStartsNoFadeAndOnlyEverWins) {
     static int fades;
     fades = 0;

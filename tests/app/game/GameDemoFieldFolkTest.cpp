@@ -1,0 +1,76 @@
+// The townsfolk of the field west of the bridge over the built first level, driven by Game frames
+// on the GL bed: while the player stands in the field they appear at its corners out of his
+// view, never more than two; away from the field nobody comes.
+#include "game/ai/Npc.h"
+#include "game/ai/population/ProcNPC.h"
+#include "game/characters/NPCDef.h"
+#include "game/characters/Player.h"
+#include "tests/app/game/DemoDrawnTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const Vec3 InTheField{-50.0f, 10.0f, 0.0f};
+const Vec3 AtTheSaloon{8.0f, 0.0f, 0.0f};
+const Vec3 Corners[] = {{-42, 2, 0}, {-42, 18, 0}, {-58, 18, 0}, {-58, 2, 0}};
+// The area draws once every 4000 ms: a hundred steps.
+constexpr int TickFrames = 100;
+
+class GameDemoFieldFolkTest : public DemoDrawnTest {
+protected:
+    void SetUp() override {
+        DemoDrawnTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StartDrawnPlay());
+        PassTheStartScene();
+        player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+        folk = dynamic_cast<ProcNPC*>(Named("FieldFolk"));
+        ASSERT_TRUE(player && folk);
+        player->health = player->maxHealth = 1000.0f;
+    }
+    void Place(const Vec3& at) {
+        player->SetTransform(at, *player->GetRotation(), player->GetScale());
+        player->ResetMotion();
+    }
+    static bool AtACorner(const Vec3& p) {
+        for (const Vec3& c : Corners)
+            if (std::hypot(p.x - c.x, p.y - c.y) < 1.0f) return true;
+        return false;
+    }
+
+    Player* player = nullptr;
+    ProcNPC* folk = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameDemoFieldFolkTest, TownsfolkComeToTheFieldWhileThePlayerIsThere) {
+    ASSERT_NE(folk->network, nullptr) << "the field's own walk";
+    ASSERT_EQ(folk->entries.size(), 1u);
+    const auto* townsfolk = dynamic_cast<const NPCDef*>(Named("TownsfolkDef"));
+    // Away from the field, nobody comes.
+    Place(AtTheSaloon);
+    for (int i = 0; i < 3 * TickFrames; ++i) Frame();
+    EXPECT_TRUE(folk->live.empty());
+
+    Place(InTheField);
+    size_t most = 0;
+    bool spawnedAtACorner = false;
+    std::vector<Npc*> seen;
+    for (int i = 0; i < 12 * TickFrames; ++i) {
+        Frame();
+        most = std::max(most, folk->live.size());
+        for (const ProcNPC::Live& entry : folk->live) {
+            if (std::find(seen.begin(), seen.end(), entry.npc) != seen.end()) continue;
+            seen.push_back(entry.npc);
+            spawnedAtACorner |= AtACorner(*entry.npc->GetPosition());
+            EXPECT_EQ(entry.npc->GetDefinition(), townsfolk);
+        }
+    }
+    EXPECT_FALSE(seen.empty()) << "townsfolk came";
+    EXPECT_LE(most, 2u);
+    EXPECT_TRUE(spawnedAtACorner);
+}
