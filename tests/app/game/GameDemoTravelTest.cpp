@@ -13,6 +13,8 @@
 #include "game/objects/LostRoomDoor.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
+#include "game/quests/Inventory.h"
+#include "game/quests/ItemDef.h"
 #include "game/quests/QuestLinker.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiList.h"
@@ -148,6 +150,57 @@ TEST_F(GameDemoTravelTest, TheRoadsTripTriggersLeadOutToTheCountrysideAndBack) {
     linker = dynamic_cast<QuestLinker*>(Named("NewInTownLinker"));
     ASSERT_NE(linker, nullptr);
     EXPECT_TRUE(linker->IsStarted());
+}
+
+// The inventory is common progress, saved inside the player's common record with one record per
+// item of the level: the countryside holds the town's items in the town's order, so the coins,
+// the cash, the owned items and the stacks, and the player's health saved behind them, go with the
+// player to the countryside and back.
+TEST_F(GameDemoTravelTest, TheInventoryGoesWithThePlayerToTheCountrysideAndBack) {
+    struct Held {
+        int32_t coins, cash, wideHats, tonics;
+        size_t stacks;
+        float health, maxHealth;
+    };
+    // The units of an item by its name in the level now loaded; -1 when the level lacks it.
+    const auto units = [](const char* name) {
+        const auto* item = dynamic_cast<const ItemDef*>(Named(name));
+        return item ? Inventory::GetInstance()->GetItemCount(item) : -1;
+    };
+    const auto held = [&units] {
+        const Inventory* inventory = Inventory::GetInstance();
+        return Held{inventory->GetCoins(), inventory->GetCash(),          units("WideHatItem"),
+                    units("TonicItem"),    inventory->GetStacks().size(), ThePlayer()->health,
+                    ThePlayer()->maxHealth};
+    };
+    const auto expectHeld = [](const Held& got, const Held& want, const char* where) {
+        EXPECT_EQ(got.coins, want.coins) << where;
+        EXPECT_EQ(got.cash, want.cash) << where;
+        EXPECT_EQ(got.wideHats, want.wideHats) << where;
+        EXPECT_EQ(got.tonics, want.tonics) << where;
+        EXPECT_EQ(got.stacks, want.stacks) << where;
+        EXPECT_FLOAT_EQ(got.health, want.health) << where;
+        EXPECT_FLOAT_EQ(got.maxHealth, want.maxHealth) << where;
+    };
+    // The town's second hat, listed between its hat and its coat, and a stack of tonics.
+    Inventory* inventory = Inventory::GetInstance();
+    ASSERT_NE(inventory, nullptr);
+    auto* hat = dynamic_cast<ItemDef*>(Named("WideHatItem"));
+    auto* tonic = dynamic_cast<ItemDef*>(Named("TonicItem"));
+    ASSERT_TRUE(hat && tonic);
+    ASSERT_TRUE(inventory->AddItem(hat, false, false));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(inventory->AddItem(tonic, false, false));
+    ASSERT_TRUE(inventory->AddMoney(137, Inventory::Coins));
+    ASSERT_TRUE(inventory->AddMoney(6, Inventory::Cash));
+    const Held town = held();
+    ASSERT_GT(town.stacks, 0u);
+    ASSERT_GT(town.health, 0.0f);
+
+    RideOut();
+    expectHeld(held(), town, "in the countryside");
+    PlaceAt(CountryTrip);
+    ASSERT_TRUE(PlayOn("a04"));
+    expectHeld(held(), town, "back in town");
 }
 
 TEST_F(GameDemoTravelTest, TheLostRoomsDoorInTheCountrysideLetsThePlayerOutOfTheCellarInTown) {
