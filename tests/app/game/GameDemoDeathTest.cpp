@@ -20,7 +20,9 @@
 #include "tests/app/game/DemoGameplayTest.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -224,5 +226,59 @@ TEST_P(GameDemoReviveTest, TheReviveOffersTonicCardBringsThePlayerBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, GameDemoReviveTest, ::testing::ValuesIn(ReviveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The owned tonic's use button answers a finger on the lower half of the face it draws, not
+// only on its top row: the face's pieces, painted top row first, down its left column.
+TEST_F(GameDemoDeathTest, TheUseButtonAnswersOnTheLowerHalfOfItsFace) {
+    Inventory* inventory = Inventory::GetInstance();
+    auto* tonic = dynamic_cast<ItemDef*>(Named("TonicItem"));
+    ASSERT_TRUE(inventory && tonic);
+    ASSERT_TRUE(inventory->AddItem(tonic, false, false));
+    const int32_t owned = inventory->GetItemCount(tonic);
+    FellThePlayer();
+    if (HasFatalFailure()) return;
+    const GuiItemCard* card = TonicCard();
+    ASSERT_NE(card, nullptr);
+    const auto* pick = dynamic_cast<const GuiButton*>(card->GetElement(GuiItemCard::MainButton));
+    ASSERT_NE(pick, nullptr);
+    TapOn(*pick, card->GetX(), card->GetY());
+    const auto* use = dynamic_cast<const GuiButton*>(card->GetElement(GuiItemCard::UseAction));
+    ASSERT_TRUE(use && use->IsVisible());
+
+    // The bed has no viewport, without which a group leaves its buttons undrawn: the button
+    // paints its face where the card's group draws it.
+    std::vector<SpritePaint> paints;
+    SetSpritePaintLog(&paints);
+    const_cast<GuiButton*>(use)->Draw(int32_t(card->GetX()), int32_t(card->GetY()));
+    SetSpritePaintLog(nullptr);
+    const Sprite* faces = GuiButton::FaceSprite(use->GetDrawnFaceBase());
+    const float left = card->GetX() + use->GetTouchRect().left;
+    const float top = card->GetY() + use->GetTouchRect().top;
+    const auto at = [](const SpritePaint& p, float x, float y) {
+        return std::fabs(p.x - x) < 0.5f && (y < 0 || std::fabs(p.y - y) < 0.5f);
+    };
+    auto first = std::find_if(paints.begin(), paints.end(), [&](const SpritePaint& p) {
+        return p.sprite == faces && at(p, left, top);
+    });
+    ASSERT_NE(first, paints.end()) << "the face's top left piece is painted at the button";
+    auto last = first;
+    while (last + 1 != paints.end() && (last + 1)->sprite == faces && at(*(last + 1), left, -1))
+        ++last;
+    ASSERT_NE(last, first) << "the face has more than one row";
+    const float pieceHeight = last->y - (last - 1)->y;
+    const float bottom = last->y + pieceHeight;
+    const int32_t x = int32_t(left + (use->GetTouchRect().right - use->GetTouchRect().left) / 2);
+    const int32_t y = int32_t(bottom - pieceHeight / 2);
+    ASSERT_GT(float(y), (top + bottom) / 2) << "the finger is on the lower half";
+
+    TouchManager* touches = TouchManager::GetInstance();
+    touches->PushTouchDown(TapPointerId, x, y);
+    Frames(2);
+    touches->PushTouchUp(TapPointerId, x, y);
+    Frames(3);
+    EXPECT_EQ(inventory->GetItemCount(tonic), owned - 1);
+    EXPECT_FALSE(player->IsDying() || player->IsDead());
+    EXPECT_FALSE(popup->IsVisible());
+}
 
 } // namespace
