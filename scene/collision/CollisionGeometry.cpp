@@ -316,7 +316,7 @@ const FlatTriangleNode* CollisionGeometry::CachedStart(CollisionQueryCache* cach
                                                        const FlatTriangleNode**& slot) const {
     slot = nullptr;
     if (cache == nullptr) return &flat.Root();
-    slot = &cache->meshNodes.try_emplace(serial, nullptr).first->second;
+    slot = &cache->MeshNode(serial);
     const FlatTriangleNode* node = *slot;
     if (node != nullptr && BoxInside(min, max, flat.Min(*node), flat.Max(*node))) return node;
     *slot = nullptr;

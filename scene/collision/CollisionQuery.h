@@ -5,6 +5,8 @@
 #include "scene/collision/CollisionHit.h"
 #include "scene/collision/OctreeNode.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -21,9 +23,47 @@ using TriangleTreeNode = OctreeNode<CollisionTriangle>;
 // the process, a new one at each rebuild), so that a node of a tree rebuilt or freed since, or of
 // a world or mesh made at a freed one's address, is never used again.
 struct CollisionQueryCache {
+    // The first meshes a prober meets are kept in place, each found by one compare (a hash
+    // lookup per mesh test was a tenth of a cached ground probe); the rest go to the map. Both
+    // hold values only, so that a copied cache stays sound.
+    static constexpr size_t InlineMeshes = 4;
+    struct MeshEntry {
+        uint64_t build = 0; // 0: free (builds start at 1)
+        const FlatTriangleNode* node = nullptr;
+    };
+
+    // The node kept for the mesh tree of build, made null when it is new; stays in place until
+    // the cache goes.
+    const FlatTriangleNode*& MeshNode(uint64_t build) {
+        for (MeshEntry& entry : inlineMeshes) {
+            if (entry.build == build) return entry.node;
+            if (entry.build == 0) {
+                entry.build = build;
+                return entry.node;
+            }
+        }
+        return moreMeshes.try_emplace(build, nullptr).first->second;
+    }
+    // The node kept for the mesh tree of build, or null.
+    const FlatTriangleNode* KnownMeshNode(uint64_t build) const {
+        for (const MeshEntry& entry : inlineMeshes)
+            if (entry.build == build) return entry.node;
+        const auto found = moreMeshes.find(build);
+        return found == moreMeshes.end() ? nullptr : found->second;
+    }
+    // How many mesh trees the cache has met.
+    size_t MeshCount() const {
+        size_t count = moreMeshes.size();
+        for (const MeshEntry& entry : inlineMeshes) count += entry.build != 0 ? 1 : 0;
+        return count;
+    }
+
     const CollisionTreeNode* staticNode = nullptr;
     uint64_t staticBuild = 0; // the build of the static tree that staticNode belongs to
-    std::unordered_map<uint64_t, const FlatTriangleNode*> meshNodes; // by the mesh tree's build
+
+private:
+    std::array<MeshEntry, InlineMeshes> inlineMeshes;
+    std::unordered_map<uint64_t, const FlatTriangleNode*> moreMeshes; // by the mesh tree's build
 };
 
 // A segment hit counts only when the filter, if any, returns true.

@@ -1,5 +1,6 @@
 #include "scene/collision/CollisionBody.h"
 #include "scene/collision/CollisionWorld.h"
+#include "scene/collision/FlatTriangleTree.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,31 @@ TEST_F(QueryFixture, AStraddlingWallIsMetOnceAndRemovedFromEveryLeaf) {
     world.RemoveObject(wall); // again: nothing changes
 }
 
+// A prober meeting more meshes than the cache keeps in place still finds each one's node, and a
+// copy of its cache is its own: filling it leaves the original's nodes alone.
+TEST(QueryCache, KeepsTheNodeOfEveryMeshItMeetsAndCopiesByValue) {
+    constexpr uint64_t Meshes = CollisionQueryCache::InlineMeshes + 3;
+    std::vector<FlatTriangleNode> nodes(Meshes * 2);
+    CollisionQueryCache cache;
+    for (uint64_t build = 1; build <= Meshes; ++build) {
+        const FlatTriangleNode*& slot = cache.MeshNode(build);
+        EXPECT_EQ(slot, nullptr) << build;
+        slot = &nodes[build - 1];
+    }
+    ASSERT_EQ(cache.MeshCount(), Meshes);
+    CollisionQueryCache copy = cache;
+    for (uint64_t build = 1; build <= Meshes; ++build)
+        copy.MeshNode(build) = &nodes[Meshes + build - 1];
+    for (uint64_t build = 1; build <= Meshes; ++build) {
+        SCOPED_TRACE(build);
+        EXPECT_EQ(cache.MeshNode(build), &nodes[build - 1]);
+        EXPECT_EQ(cache.KnownMeshNode(build), &nodes[build - 1]);
+        EXPECT_EQ(copy.KnownMeshNode(build), &nodes[Meshes + build - 1]);
+    }
+    EXPECT_EQ(cache.KnownMeshNode(Meshes + 1), nullptr) << "a mesh never met";
+    EXPECT_EQ(cache.MeshCount(), Meshes) << "looking up a known mesh adds none";
+}
+
 // A prober's cache keeps nodes of the static tree and of a mesh's triangle tree; a rebuild of
 // both frees those nodes, and the prober's next question starts from the new trees.
 TEST_F(QueryFixture, ACacheOutlivesARebuildOfTheTreesItRemembers) {
@@ -146,8 +172,9 @@ TEST_F(QueryFixture, ACacheOutlivesARebuildOfTheTreesItRemembers) {
     ASSERT_TRUE(world.SweepTest(query, result));
     EXPECT_TRUE(Near(result.point, {-30, -25, 2})) << "the box's top";
     ASSERT_NE(cache.staticNode, &world.GetStaticRoot()) << "a node below the root is kept";
-    ASSERT_EQ(cache.meshNodes.size(), 1u);
-    ASSERT_NE(cache.meshNodes.begin()->second, nullptr) << "so is a node of the mesh's tree";
+    ASSERT_EQ(cache.MeshCount(), 1u);
+    const auto& floor = static_cast<const CollisionGeometry&>(*world.GetRegisteredObjects().back());
+    ASSERT_NE(cache.KnownMeshNode(floor.GetSerial()), nullptr) << "so is a node of the mesh's tree";
 
     // A step onto the box: the loose mesh and the static tree are built anew.
     world.AddTriangle({-32, -27, 3}, {-28, -27, 3}, {-28, -23, 3}, Solid);
