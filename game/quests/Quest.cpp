@@ -204,6 +204,8 @@ void Quest::LoadProperties() {
     case TypeAmbush:
         opportunityType = IntOf(*this, "opportunityType", NoOpportunity);
         initialStep = nullptr;
+        // The role lists and attacker bounds are read when the ambush starts, long after load.
+        SetPruneProperties(false);
         break;
     case TypeByProximity:
         break;

@@ -37,8 +37,10 @@ Vec3 PlayerPosition() {
     return player ? player->GetNodePosition() : Vec3{};
 }
 
+// A felled character lies dying until its fall ends in its corpse, which may never come (a
+// character without a corpse state); none comes back, so dying counts as gone.
 bool IsGone(const Actor* actor) {
-    return actor == nullptr || actor->IsDead();
+    return actor == nullptr || actor->IsDead() || actor->IsDying();
 }
 
 // A random entry of the id list under key, resolved through the World's id

@@ -267,6 +267,21 @@ TEST_F(AmbushFixture, KindFourIsWonWhenItsAttackersAreDead) {
     EXPECT_EQ(quest.Outcome(), "won");
 }
 
+// A felled attacker lies dying, maybe for good: he counts as down, as a dead one does.
+TEST_F(AmbushFixture, KindFiveIsWonWhenItsAttackerIsFelled) {
+    TestQuest quest;
+    quest.opportunityType = 5;
+    quest.Attackers({13}, 1.0f, 1.0f);
+    Quest& ambush = quest;
+    ambush.StartAmbush();
+    ASSERT_EQ(ambush.attackers.size(), 1u);
+    ambush.UpdateAmbush();
+    EXPECT_EQ(quest.state, 2);
+    ambush.attackers[0]->dying = true;
+    ambush.UpdateAmbush();
+    EXPECT_EQ(quest.Outcome(), "won");
+}
+
 TEST_F(AmbushFixture, MissingListsAndUnknownKindsSpawnNothingAndNeverEnd) {
     for (int32_t kind : {-1, 6, 0}) {
         TestQuest quest;

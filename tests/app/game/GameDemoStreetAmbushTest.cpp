@@ -1,0 +1,160 @@
+// The stranger's job by the bank on the built first level, driven by Game frames: his word offers
+// it on the quest panel; taken, its step starts; the gunman's ambush springs after two seconds of
+// the player in its zone on foot, and his fall wins it and finishes the job: the result screen,
+// then the job's 500 experience, a level-up and its screen. An ambush sprung before the job was
+// taken finishes nothing.
+#include "game/ai/Npc.h"
+#include "game/ai/population/ProcQuest.h"
+#include "game/combat/Damage.h"
+#include "game/quests/Quest.h"
+#include "game/quests/QuestStep.h"
+#include "game/script/LuaManager.h"
+#include "gui/InterfaceManager.h"
+#include "gui/menus/LevelUpMenu.h"
+#include "gui/menus/MissionCompleteMenu.h"
+#include "gui/menus/Popup.h"
+#include "gui/menus/QuestOfferMenu.h"
+#include "scene/collision/CollisionMath.h"
+#include "tests/app/game/DemoGameplayTest.h"
+
+namespace {
+
+// Inside the stranger's trigger, and at the centre of the ambush's zone.
+const Vec3 AtTheStranger{-12.0f, -2.0f, 0.0f};
+const Vec3 InTheZone{-16.0f, -3.0f, 0.0f};
+// Well away from both.
+const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
+// The zone's check wants more than 2000 ms of steps in it: 51 steps of 40 ms, and a margin.
+constexpr int SpringFrames = 60;
+constexpr int MenuFrames = 20;
+constexpr int FallFrames = 300;
+// The job's 500 experience take a new player to his third level.
+constexpr int32_t ThirdLevel = 2;
+
+class GameDemoStreetAmbushTest : public DemoGameplayTest {
+protected:
+    void SetUp() override {
+        DemoGameplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        menus = InterfaceManager::GetInstance();
+        job = dynamic_cast<Quest*>(Named("QuestStreetStranger"));
+        ambush = dynamic_cast<Quest*>(Named("QuestStreetAmbush"));
+        step = dynamic_cast<QuestStep*>(Named("HoldTheStreet"));
+        zone = dynamic_cast<ProcQuest*>(Named("StreetAmbushZone"));
+        ASSERT_TRUE(menus && job && ambush && step && zone);
+        PassTheStartScene();
+        Frames(MenuFrames);
+        ASSERT_EQ(menus->GetTopMenuId(), InterfaceManager::NoMenu);
+    }
+    // Frames until the menu is on top, at most count of them.
+    bool FramesUntilTop(int32_t menuId, int count) {
+        for (int i = 0; i < count && menus->GetTopMenuId() != menuId; ++i) Frame();
+        return menus->GetTopMenuId() == menuId;
+    }
+    void TakeTheJob() {
+        Place(AtTheStranger);
+        ASSERT_TRUE(FramesUntilTop(QuestOfferMenu::Id, MenuFrames));
+        menus->Find<QuestOfferMenu>()->StartQuest();
+        Frames(MenuFrames);
+    }
+    Npc* Gunman() const {
+        if (ambush->GetAttackerCount() != 1) return nullptr;
+        const auto id = uint32_t(ambush->GetAttackerId(0));
+        return dynamic_cast<Npc*>(World::GetInstance()->entities.FindById(id));
+    }
+    // A shot that fells him, and the frames of his fall until the ambush has seen it.
+    void Kill(Npc& gunman) {
+        Damage shot;
+        shot.Kinetic = 1000.0f;
+        gunman.OnDamage(player, shot, nullptr);
+        for (int i = 0; i < FallFrames && ambush->state == Quest::StateRunning; ++i) Frame();
+    }
+
+    InterfaceManager* menus = nullptr;
+    Quest* job = nullptr;
+    Quest* ambush = nullptr;
+    QuestStep* step = nullptr;
+    ProcQuest* zone = nullptr;
+};
+
+TEST_F(GameDemoStreetAmbushTest, TheJobTakenTheAmbushWonFinishesItWithTheResultAndTheLevelUp) {
+    ASSERT_EQ(player->level, 0);
+    TakeTheJob();
+    ASSERT_EQ(job->state, Quest::StateRunning);
+    EXPECT_NE(step->state, QuestStep::StateInactive);
+    EXPECT_EQ(job->currentStep, step);
+
+    // On the way in, nothing springs; two seconds on foot in the zone, the gunman comes.
+    Place(InTheZone);
+    Frames(SpringFrames);
+    ASSERT_EQ(Quest::currentAmbushQuest, ambush);
+    EXPECT_EQ(ambush->state, Quest::StateRunning);
+    Npc* gunman = Gunman();
+    ASSERT_NE(gunman, nullptr);
+    EXPECT_LE(collision::DistanceSquared(gunman->GetNodePosition(), InTheZone),
+              zone->distance * zone->distance + 0.01f)
+        << "placed around the zone's centre";
+
+    Kill(*gunman);
+    Frames(MenuFrames);
+    // The result screen is the gameplay state's quest panel, off the menu stack.
+    ASSERT_TRUE(gameplay->questPanelActive);
+    EXPECT_TRUE(gameplay->questFinished);
+    EXPECT_EQ(gameplay->questPanelLinker, job->linker);
+    EXPECT_EQ(ambush->state, Quest::StateFinished);
+    EXPECT_EQ(job->state, Quest::StateRunning) << "finished as the result screen closes";
+
+    menus->Find<MissionCompleteMenu>()->Close();
+    EXPECT_EQ(job->state, Quest::StateFinished);
+    EXPECT_EQ(player->level, ThirdLevel) << "500 experience reach the third level";
+    EXPECT_TRUE(gameplay->levelUpPending);
+    // The level-up screen waits for every script thread: the level's start script runs on
+    // until its lock puzzle.
+    Frames(MenuFrames);
+    EXPECT_NE(menus->GetTopMenuId(), LevelUpMenu::Id);
+    World::GetInstance()->GetLuaHost()->StopAllThreads();
+    // The result's follow-up, the push notifications' question, goes by the back key first.
+    Frames(3);
+    Popup* popup = Popup::GetInstance();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->GetKind(), Popup::KindPushNotifications);
+    Game::backPressed = true;
+    Frames(3);
+    EXPECT_FALSE(popup->IsVisible());
+    ASSERT_TRUE(FramesUntilTop(LevelUpMenu::Id, SpringFrames));
+    EXPECT_EQ(gameplay->GetHudMode(), GS_GamePlay::HudLevelUp);
+}
+
+TEST_F(GameDemoStreetAmbushTest, AnAmbushSprungBeforeTheJobIsTakenFinishesNothing) {
+    Place(InTheZone);
+    Frames(SpringFrames);
+    ASSERT_EQ(Quest::currentAmbushQuest, ambush);
+    Npc* gunman = Gunman();
+    ASSERT_NE(gunman, nullptr);
+    Kill(*gunman);
+    Frames(MenuFrames);
+    EXPECT_EQ(ambush->state, Quest::StateFinished);
+    EXPECT_NE(job->state, Quest::StateRunning);
+    EXPECT_NE(job->state, Quest::StateFinished);
+    EXPECT_FALSE(gameplay->questPanelActive) << "no result screen";
+
+    // The job is still offered.
+    Place(BackInTown);
+    Frames(MenuFrames);
+    Place(AtTheStranger);
+    EXPECT_TRUE(FramesUntilTop(QuestOfferMenu::Id, MenuFrames));
+}
+
+// The zone's check counts only the steps the player spends in it, and keeps them while he is away.
+TEST_F(GameDemoStreetAmbushTest, TheCheckCountsOnlyTheStepsInTheZone) {
+    Place(InTheZone);
+    Frames(SpringFrames / 2);
+    Place(BackInTown);
+    Frames(SpringFrames);
+    EXPECT_EQ(Quest::currentAmbushQuest, nullptr) << "the check timer keeps its value outside";
+    Place(InTheZone);
+    Frames(SpringFrames / 2 + 2);
+    EXPECT_EQ(Quest::currentAmbushQuest, ambush) << "and springs once the rest is spent inside";
+}
+
+} // namespace
