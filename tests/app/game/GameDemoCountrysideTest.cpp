@@ -101,8 +101,8 @@ TEST_F(GameDemoCountrysideTest, TheRanchPropsAreCutBeyondTheirCutoffAndTheHouseI
 TEST_F(GameDemoCountrysideTest, ThePlayersShotShakesTheViewWithTheLevelsSoftShake) {
     CameraManager* cameras = CameraManager::GetInstance();
     ASSERT_NE(cameras, nullptr);
-    ASSERT_EQ(World::GetInstance()->GetShakeEffects()[0], Named("CameraEffect_shakeSoft"));
     ASSERT_NE(Named("CameraEffect_shakeSoft"), nullptr);
+    ASSERT_EQ(World::GetInstance()->GetShakeEffects()[0], Named("CameraEffect_shakeSoft"));
     ASSERT_EQ(cameras->shakeTotalMs, 0);
 
     game->OnKeyDown(AimKeyCode);
@@ -131,6 +131,7 @@ TEST_F(GameDemoCountrysideTest, ASoulTakesTheLevelsLookFliesToThePlayerAndPaysAC
     EXPECT_NE(look->trail, nullptr) << "the ribbon's definition";
     EXPECT_STREQ(look->collectSound.c_str(), "sfx_ui_item_buy");
 
+    // Nothing in the game releases souls yet: the test does, as a flying reward's caller would.
     const int32_t coins = inventory->GetCoins();
     const Vec3& at = *ThePlayer()->GetPosition();
     ASSERT_TRUE(souls->Spawn({at.x + 3, at.y + 3, at.z + 1}));
