@@ -73,8 +73,9 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // items; the ground, sky, river, bridge and the collisions of three of them; three roads; the
     // ranch's four models and their collisions; the mine and its hillside; five places; six
     // intersections and a bend; the camp's four and the lost room's four objects and the trip
-    // trigger.
-    EXPECT_EQ(scene->entities.GetCount(), 63u);
+    // trigger; the scrub's material, two props, area and three corners; the soft shake, the
+    // souls' trail and look; a cover definition.
+    EXPECT_EQ(scene->entities.GetCount(), 74u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);

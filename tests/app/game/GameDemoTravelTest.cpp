@@ -26,7 +26,7 @@
 #include "gui/menus/MapMenu.h"
 #include "scene/animation/AnimatedModelInstance.h"
 #include "scene/animation/AnimationPlayer.h"
-#include "tests/app/game/DemoDrawnTest.h"
+#include "tests/app/game/DemoTravelTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,71 +35,20 @@
 namespace {
 
 // The places of the built levels (data/levels/a03.json and a04.json).
-constexpr Vec3 TownTrip{60, 10, 0}, TownArrival{54, 10, 0}, CountryTrip{-123, 0, 0},
-    CountryArrival{-108, 0, 0}, CountryDoor{-107, 1.5f, 0}, CellarDoor{16, -8, 0};
+constexpr Vec3 TownArrival{54, 10, 0}, CountryTrip{-123, 0, 0}, CountryArrival{-108, 0, 0},
+    CountryDoor{-107, 1.5f, 0}, CellarDoor{16, -8, 0};
 // The index of "LOST_ROOM_CELLAR" in the texts: the id of the lost room's doors.
 constexpr int32_t CellarRoomText = 95;
-constexpr int TravelFrames = 400;
 // The player controller's use icon.
 constexpr int32_t UseIcon = 10;
 // The HUD's map button, in HUD units (480 x 320).
 constexpr int MapButtonX = 410, MapButtonY = 250;
 
-class GameDemoTravelTest : public DemoDrawnTest {
+class GameDemoTravelTest : public DemoTravelTest {
 protected:
-    void SetUp() override {
-        DemoGameTest::SetUp();
-        if (HasFatalFailure()) return;
-        // Drawn: the use icon is placed on the drawn view.
-        ASSERT_TRUE(StartDrawnPlay());
-        PassTheStartScene();
-        Frames(20);
-    }
-    void TearDown() override {
-        LostRoomRegistry::PendingArrivalDoorId = LostRoomRegistry::NoDoorId;
-        Trigger::PendingArrivalId = Trigger::NoArrivalId;
-        DemoGameTest::TearDown();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    static Player* ThePlayer() { return dynamic_cast<Player*>(World::GetInstance()->GetPlayer()); }
-    static std::string LevelName() { return World::GetInstance()->GetLevelName().c_str(); }
-    // The player put at the place as a script's move does: the crossing tests start there.
-    static void PlaceAt(const Vec3& at) {
-        Player* player = ThePlayer();
-        player->SetTransform(at, *player->GetRotation(), player->GetScale());
-        player->ResetMotion();
-        Trigger::MarkReferencePoint(*player);
-    }
-    static float DistanceTo(const Vec3& at) {
-        const Vec3& p = *ThePlayer()->GetPosition();
-        return std::hypot(p.x - at.x, p.y - at.y);
-    }
-    // Frames until play runs on the level named, and a few more for its arrival; false when it
-    // never comes.
-    bool PlayOn(const char* level) {
-        for (int i = 0; i < TravelFrames; ++i) {
-            Frame();
-            if (dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent()) && LevelName() == level) {
-                Frames(10);
-                return true;
-            }
-        }
-        return false;
-    }
     bool HasSave(const char* name) const {
         KeyValueTable table(name);
         return table.Load(bed.saveFolder.Path()) == 1;
-    }
-    // Out of town by the road's trip trigger, into the countryside.
-    void RideOut() {
-        ASSERT_EQ(LevelName(), "a04");
-        PlaceAt({TownTrip.x - 8, TownTrip.y, 0});
-        Frame();
-        PlaceAt(TownTrip);
-        ASSERT_TRUE(PlayOn("a03"));
     }
     // A tap on the centre of a menu's button, held a frame.
     void TapButton(GuiButton* button) {
