@@ -1,8 +1,9 @@
 // The town's south-west corner on the built first level, driven by Game frames: its three chests
 // open through the lock puzzle and pay a tonic, coins or experience; coming near the corner
 // (its patch) starts the herb job, whose sage bushes fill, are picked and regrow after their time;
-// the mounted gun is manned, fires from the HUD's fire button and is let go; the dinner bell starts
-// its timer, shown on the HUD, which fires its handler once its time has run.
+// the mounted gun is manned, fires from the HUD's fire button and is let go by its leave button;
+// the dinner bell starts its timer, shown on the HUD, which fires its handler once its time has
+// run.
 #include "engine/core/TextTable.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/Chest.h"
@@ -32,8 +33,9 @@ namespace {
 // The herb job's step wants the sage; the bushes regrow 20 s after they are picked.
 constexpr int RegrowFrames = 20000 / Game::NominalStepMs;
 constexpr int BellFrames = 10000 / Game::NominalStepMs;
-// The turret layout's fire button, in HUD units (480 x 320).
+// The turret layout's fire and leave buttons, in HUD units (480 x 320).
 constexpr int FireX = 440, FireY = 205;
+constexpr int LeaveX = 450, LeaveY = 140;
 constexpr int FirePointer = 1;
 constexpr int MaxMenuFrames = 60;
 
@@ -190,7 +192,7 @@ TEST_F(GameDemoTownCornerTest, TheHerbJobFillsTheBushesWhichArePickedAndRegrowAf
     EXPECT_EQ(inventory->GetItemCount(sage), 2);
 }
 
-TEST_F(GameDemoTownCornerTest, TheGunIsMannedFiredFromTheHudAndLetGo) {
+TEST_F(GameDemoTownCornerTest, TheGunIsMannedAimedAndFiredFromTheHudAndLeftByItsButton) {
     auto* gun = Object<Turret>("CornerGun");
     auto* camera = Object<Camera>("TurretAimCamera");
     PlayerController* controller = PlayerController::GetInstance();
@@ -198,6 +200,8 @@ TEST_F(GameDemoTownCornerTest, TheGunIsMannedFiredFromTheHudAndLetGo) {
     ASSERT_TRUE(gun->IsUsable());
     // Behind the gun, which faces south.
     ASSERT_TRUE(StandBeside(*gun, 1.2f));
+    CameraSettings* playCamera = CameraManager::GetInstance()->GetActiveCamera();
+    ASSERT_NE(playCamera, nullptr);
     Use(*gun);
     Frames(20);
     ASSERT_TRUE(gun->IsInUse());
@@ -230,13 +234,15 @@ TEST_F(GameDemoTownCornerTest, TheGunIsMannedFiredFromTheHudAndLetGo) {
     Frames(3);
     EXPECT_NE(gun->GetYaw(), yaw);
 
-    // The second use lets go: the on-foot controls come back.
-    Use(*gun, true);
+    // The leave button lets go: the on-foot controls and the play camera come back (the level
+    // names no follow camera to choose).
+    Tap(LeaveX, LeaveY);
     Frames(20);
     EXPECT_FALSE(gun->IsInUse());
     EXPECT_EQ(gun->GetUser(), nullptr);
     EXPECT_EQ(controller->turret, nullptr);
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
+    EXPECT_EQ(CameraManager::GetInstance()->GetActiveCamera(), playCamera);
 }
 
 TEST_F(GameDemoTownCornerTest, TheDinnerBellStartsItsTimerWhichFiresOnceItsTimeHasRun) {
