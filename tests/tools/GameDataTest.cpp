@@ -620,8 +620,10 @@ TEST(GameData, TheFirstLevelLoads) {
     // and three townsfolk; the bandits' and the rider's definitions, two guns, two rounds, two
     // items, two bandits and two crates with their covers, the rider and his horse; the sheriff's
     // job with its linker, step and the bandits' camp; the store's eight items; the death camera
-    // and the two cover cameras.
-    EXPECT_EQ(scene.entities.GetCount(), 108u);
+    // and the two cover cameras. The town's corner: three chests and their definitions, the sage
+    // with its two bushes, their definition and models, the herb job with its step, patch, marker
+    // and map icon, the mounted gun with its weapon and aim camera, the dinner bell and its timer.
+    EXPECT_EQ(scene.entities.GetCount(), 130u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material
