@@ -124,9 +124,12 @@ TEST_F(DemoLevelTest, TheStreetCornersAndTheRoadEachFormOneNetwork) {
     auto* store = static_cast<PathNode*>(Named("CornerStore"));
     auto* stable = static_cast<PathNode*>(Named("CornerStable"));
     ASSERT_TRUE(saloon && bank && store && stable);
-    ASSERT_EQ(world.GetUrbanNetworkCount(), 1u);
+    // The town's corners and the walk of the field west of the bridge, apart.
+    ASSERT_EQ(world.GetUrbanNetworkCount(), 2u);
     const std::vector<PathNode*>& corners = world.GetUrbanNetwork(0)->GetNodes();
     EXPECT_EQ(corners, (std::vector<PathNode*>{saloon, bank, store, stable}));
+    for (PathNode* corner : corners)
+        EXPECT_FALSE(corner->IsReachable(world.GetUrbanNetwork(1)->GetNodes().front()));
     // The four corners make a loop; each has its idle spot beside the links.
     ASSERT_EQ(saloon->GetPathLinks().size(), 2u);
     EXPECT_EQ(saloon->GetPathLinks()[0].to, bank);
@@ -138,10 +141,13 @@ TEST_F(DemoLevelTest, TheStreetCornersAndTheRoadEachFormOneNetwork) {
     auto* crossroads = static_cast<PathNode*>(Named("Crossroads"));
     auto* bridge = static_cast<PathNode*>(Named("BridgeEnd"));
     ASSERT_NE(world.GetRoadNetwork(), nullptr);
-    EXPECT_EQ(world.GetRoadNetwork()->GetNodes(), (std::vector<PathNode*>{crossroads, bridge}));
-    ASSERT_NE(crossroads, nullptr);
-    ASSERT_EQ(crossroads->GetPathLinks().size(), 1u);
-    EXPECT_EQ(crossroads->GetPathLinks()[0].to, bridge);
+    // The road from the bridge to the crossing, with the street race's start and finish on it.
+    auto* start = static_cast<PathNode*>(Named("RaceStart"));
+    auto* finish = static_cast<PathNode*>(Named("RaceFinish"));
+    ASSERT_TRUE(crossroads && bridge && start && finish);
+    EXPECT_EQ(world.GetRoadNetwork()->GetNodes().size(), 4u);
+    EXPECT_TRUE(crossroads->IsReachable(bridge));
+    EXPECT_TRUE(start->IsReachable(finish));
     EXPECT_FALSE(crossroads->IsReachable(saloon));
 }
 
