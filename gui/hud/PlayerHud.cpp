@@ -18,8 +18,10 @@
 #include "game/characters/actor/ActorStateDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/combat/WeaponInstance.h"
+#include "game/objects/LevelDef.h"
 #include "game/objects/RaceDef.h"
 #include "game/objects/TriggerTimer.h"
+#include "game/objects/camera/CameraManager.h"
 #include "game/quests/Inventory.h"
 #include "game/quests/QuestCounter.h"
 #include "gui/Font.h"
@@ -37,6 +39,8 @@
 #include "gui/hud/Minimap.h"
 #include "gui/menus/InventoryMenu.h"
 #include "render/driver/Renderer.h"
+#include "render/driver/ScreenPoint.h"
+#include "scene/graph/CameraNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -604,6 +608,29 @@ void PlayerHud::DrawOffscreenArrow(float x, float y, bool behind, bool busy) {
     sprite->SetRotation(0.0f, 0.0f, 0.0f);
 }
 
+void PlayerHud::DrawOffscreenArrows() {
+    const Minimap* minimap = Minimap::GetInstance();
+    const LevelDef* level = CurrentLevelDef::Get();
+    const CameraManager* cameras = CameraManager::GetInstance();
+    const CameraNode* camera = cameras ? cameras->GetCameraNode() : nullptr;
+    if (!minimap || !level || !camera) return;
+    const float range = level->GetMiniMapMaxArea();
+    for (int32_t i = 0; i < minimap->iconCount; ++i) {
+        const MinimapIconEntry& icon = minimap->icons[size_t(i)];
+        // The hostile frame is the one that marks a character to go after.
+        if (icon.iconFrame != Minimap::HostileFrame || !icon.owner || !(icon.distance < range))
+            continue;
+        const auto* actor = dynamic_cast<const Actor*>(icon.owner);
+        const Vec3* position = icon.owner->GetPosition();
+        const Vec3 target = actor ? actor->GetNodePosition() : position ? *position : Vec3{};
+        ScreenPoint point;
+        const bool inFront = camera->WorldToScreen(target, point);
+        const bool busy =
+            actor && actor->currentState && actor->currentState->Has(ActorStateDef::Attack);
+        DrawOffscreenArrow(point.x, point.y, !inFront, busy);
+    }
+}
+
 void PlayerHud::DrawBoostButton() {
     if (!Allows(PlayerController::BoostPermission) || PadIsTheInput()) return;
     const auto* actor = dynamic_cast<const Actor*>(controller.GetControlledPlayer());
@@ -695,6 +722,7 @@ void PlayerHud::DrawGameplayHud() {
     if (HudNotificationQueue* banner = HudNotificationQueue::GetInstance()) banner->Draw();
     DrawShownTimer();
     DrawIf(layout, MapPressedRecord, KeyTouched(MapKey));
+    DrawOffscreenArrows();
     const MapRoutes* routes = MapRoutes::GetInstance();
     if (const RaceDef* race = routes ? routes->race : nullptr) {
         if (race->countdownMs > 0) {

@@ -24,6 +24,9 @@ public:
     // An arrow toward an objective at that screen point (behind: behind the camera); the busy
     // frame for a character in a flagged state.
     void DrawOffscreenArrow(float x, float y, bool behind, bool busy);
+    // An arrow for each hostile character's minimap icon nearer than the level's outer minimap
+    // range whose point lies off the screen.
+    void DrawOffscreenArrows();
     // The riding HUD's stamina bar and horse icon at that share of the mount's stamina.
     void DrawRidingHud(float staminaRatio);
     void DrawBoostButton();
