@@ -623,7 +623,8 @@ TEST(GameData, TheFirstLevelLoads) {
     // and the two cover cameras; the street's haze and the plain's dust, the sun, the camp fire's
     // two point lights, the ambient map and the fire's particle system; the rifle rounds' tracer;
     // the street race with its two riders, its line and the field's walk and townsfolk;
-    // the stranger's job by the bank with its linker, step, ambush, opportunity, corner and trigger.
+    // the stranger's job by the bank with its linker, step, ambush, opportunity, corner and
+    // trigger.
     EXPECT_EQ(scene.entities.GetCount(), 133u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
