@@ -125,6 +125,19 @@ TEST(CollisionPrimitives, MinAndMaxAnswerAsTheLibraryDoes) {
         for (const float b : values) {
             const Vec3 lo = collision::Min({a, b, a}, {b, a, a});
             const Vec3 hi = collision::Max({a, b, a}, {b, a, a});
+            // Which of two zeros or two NaNs fmin answers is left to the implementation, and an
+            // optimising compiler answers it otherwise than the library: those pairs are compared
+            // by value.
+            if (a == 0.0f && b == 0.0f) {
+                EXPECT_EQ(lo.x, 0.0f);
+                EXPECT_EQ(hi.y, 0.0f);
+                continue;
+            }
+            if (std::isnan(a) && std::isnan(b)) {
+                EXPECT_TRUE(std::isnan(lo.x) && std::isnan(lo.y));
+                EXPECT_TRUE(std::isnan(hi.x) && std::isnan(hi.y));
+                continue;
+            }
             EXPECT_EQ(std::bit_cast<uint32_t>(lo.x), std::bit_cast<uint32_t>(std::fmin(a, b)))
                 << a << " " << b;
             EXPECT_EQ(std::bit_cast<uint32_t>(lo.y), std::bit_cast<uint32_t>(std::fmin(b, a)));
