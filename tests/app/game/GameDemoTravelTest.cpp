@@ -36,7 +36,7 @@ namespace {
 
 // The places of the built levels (data/levels/a03.json and a04.json).
 constexpr Vec3 TownArrival{54, 10, 0}, CountryTrip{-123, 0, 0}, CountryArrival{-108, 0, 0},
-    CountryDoor{-107, 1.5f, 0}, CellarDoor{16, -8, 0};
+    CellarDoor{16, -8, 0};
 // The index of "LOST_ROOM_CELLAR" in the texts: the id of the lost room's doors.
 constexpr int32_t CellarRoomText = 95;
 // The player controller's use icon.

@@ -29,8 +29,8 @@ namespace {
 
 constexpr int32_t BackKey = 4;
 constexpr int32_t CardListRecord = 93;
-// An upgrade cell's button holder, and the grid's buy button (shown on the grid alone).
-constexpr int32_t CellButtonHolder = 6, GridBuyButton = 120;
+// The grid's buy button (shown on the grid alone).
+constexpr int32_t GridBuyButton = 120;
 // A cell's kind icon: the first menu sheet's frames, a plain and an owned one for each kind.
 constexpr int32_t KindIcon = 8, FirstKindIcon = 152, FirstMenuSheetEntry = 2;
 constexpr int32_t UpgradeKinds = WeaponDef::UpgradeKinds;
