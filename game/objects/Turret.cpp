@@ -66,10 +66,10 @@ PlayerController* ControllerOf(const Actor* character) {
 Turret::Turret(const LevelTypeDesc* typeRecord) : Deco(typeRecord) {}
 
 Turret::~Turret() {
-    // The controller keeps no pointer to a turret that goes.
+    // The controller keeps no pointer to a turret that goes; the cameras may be gone already.
     if (PlayerController* controller = PlayerController::GetInstance();
         controller && controller->turret == this)
-        controller->LeaveTurret();
+        controller->LeaveTurret(false);
     CollisionWorld* world = CollisionWorld::GetInstance();
     if (body && world && body->world == world) world->RemoveObject(body.get());
 }
