@@ -170,6 +170,10 @@ void Turret::FinishInit() {
         LogPrintf("Turret %d: its weapon %d links no aim camera; the turret cannot be used",
                   int(GetId()), int(weapon->GetId()));
     Deco::FinishInit();
+    // The receiver took its sphere when the properties loaded, before the model stood in its
+    // place: without this a shot at the level's origin would strike the gun.
+    if (AnimatedModelInstance* m = GetModel()) m->UpdateHierarchyAndBounds();
+    RefreshBoundsFromModel();
 }
 
 bool Turret::IsUsable() const {

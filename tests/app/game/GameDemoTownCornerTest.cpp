@@ -23,12 +23,22 @@
 #include "gui/menus/LockPuzzleMenu.h"
 #include "gui/menus/MenuServices.h"
 #include "online/tracking/TrackingManager.h"
+#include "scene/collision/CollisionMath.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
+
+// A floating gain's text, "+N unit". Formatted rather than concatenated: GCC 12's -O3 sees a false
+// overlap in the chained string additions.
+std::string Gain(int amount, const char* unit) {
+    char text[48];
+    std::snprintf(text, sizeof text, "+%d %s", amount, unit);
+    return text;
+}
 
 // The herb job's step wants the sage; the bushes regrow 20 s after they are picked.
 constexpr int RegrowFrames = 20000 / Game::NominalStepMs;
@@ -122,7 +132,7 @@ TEST_F(GameDemoTownCornerTest, EachChestOpensThroughTheLockPuzzleAndPaysItsLoot)
     const int32_t paid = inventory->GetCoins() - coins;
     EXPECT_GE(paid, 20);
     EXPECT_LE(paid, 40);
-    EXPECT_TRUE(FloatingTextShown("+" + std::to_string(paid) + " coins")) << paid;
+    EXPECT_TRUE(FloatingTextShown(Gain(paid, "coins"))) << paid;
 
     const auto experience = player->experience;
     OpenChest(*experienceChest);
@@ -130,7 +140,7 @@ TEST_F(GameDemoTownCornerTest, EachChestOpensThroughTheLockPuzzleAndPaysItsLoot)
     const auto gained = player->experience - experience;
     EXPECT_GE(gained, 30);
     EXPECT_LE(gained, 50);
-    EXPECT_TRUE(FloatingTextShown("+" + std::to_string(gained) + " XP")) << gained;
+    EXPECT_TRUE(FloatingTextShown(Gain(static_cast<int>(gained), "XP"))) << gained;
     EXPECT_EQ(ChestEvents(), events + 3) << "each opening is tracked";
 
     // An opened chest stays open while the player is near, and offers nothing more.
@@ -243,6 +253,26 @@ TEST_F(GameDemoTownCornerTest, TheGunIsMannedAimedAndFiredFromTheHudAndLeftByIts
     EXPECT_EQ(controller->turret, nullptr);
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
     EXPECT_EQ(CameraManager::GetInstance()->GetActiveCamera(), playCamera);
+}
+
+// The gun is a target where it stands: its receiver's sphere is around its model in the corner,
+// so a shot down at the level's origin meets the ground, not the gun.
+TEST_F(GameDemoTownCornerTest, TheGunIsHitWhereItStandsAndNotAtTheLevelsOrigin) {
+    auto* gun = Object<Turret>("CornerGun");
+    ASSERT_NE(gun, nullptr);
+    const Vec3 at = *gun->GetPosition();
+    EXPECT_LT(collision::DistanceSquared(gun->boundCentre, at),
+              gun->boundRadius * gun->boundRadius + 4.0f);
+    Vec3 point;
+    Quat rotation;
+    int32_t mask = 0;
+    EXPECT_EQ(DamageReceiver::FindFirstHit(Vec3{0.0f, 0.0f, 1.0f}, Vec3{0.0f, 0.0f, -1.0f}, point,
+                                           rotation, mask, player, -1),
+              nullptr);
+    EXPECT_EQ(DamageReceiver::FindFirstHit(Vec3{at.x - 5.0f, at.y, gun->boundCentre.z},
+                                           Vec3{at.x + 5.0f, at.y, gun->boundCentre.z}, point,
+                                           rotation, mask, player, -1),
+              gun);
 }
 
 TEST_F(GameDemoTownCornerTest, TheDinnerBellStartsItsTimerWhichFiresOnceItsTimeHasRun) {
