@@ -19,11 +19,7 @@ void FlatObjectTree::Build(const OctreeNode<CollisionObject>& root) {
     mins.clear();
     maxs.clear();
     items.clear();
-    FlatObjectNode top;
-    top.centre = root.centre;
-    top.half = {root.max.x - root.centre.x, root.max.y - root.centre.y, root.max.z - root.centre.z};
-    top.reachSquared = root.reachSquared;
-    nodes.push_back(top);
+    nodes.push_back({FlatTreeNode::RootOf(root)});
     mins.push_back(root.min);
     maxs.push_back(root.max);
     Place(0, root);
@@ -44,12 +40,7 @@ void FlatObjectTree::Place(uint32_t i, const OctreeNode<CollisionObject>& built)
     nodes[i].firstChild = first;
     nodes[i].childCount = uint32_t(built.children.size());
     for (size_t k = 0; k < built.children.size(); ++k) {
-        const OctreeNode<CollisionObject>::ChildBox& box = built.childBoxes[k];
-        FlatObjectNode child;
-        child.centre = box.centre;
-        child.half = box.half;
-        child.reachSquared = box.reachSquared;
-        nodes.push_back(child);
+        nodes.push_back({FlatTreeNode::ChildOf(built, k)});
         mins.push_back(built.children[k]->min);
         maxs.push_back(built.children[k]->max);
     }

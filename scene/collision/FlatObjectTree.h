@@ -4,6 +4,7 @@
 // of a shared array, the leaves one after another. A walk then reads neighbouring cache lines
 // where the built tree sends it through a separate allocation per node and per list.
 #include "engine/core/Vec3.h"
+#include "scene/collision/FlatTreeNode.h"
 #include "scene/collision/OctreeNode.h"
 
 #include <cstdint>
@@ -11,15 +12,8 @@
 
 class CollisionObject;
 
-// What a walk tests before entering a node, and where its children and objects are.
-struct FlatObjectNode {
-    Vec3 centre, half; // half = max - centre, as the built node's child boxes keep it
-    float reachSquared = 0.0f;
-    uint32_t firstChild = 0; // the children are nodes firstChild .. firstChild + childCount - 1
-    uint32_t childCount = 0;
-    uint32_t firstItem = 0; // a leaf's objects are items firstItem .. firstItem + itemCount - 1
-    uint32_t itemCount = 0;
-};
+// A node whose items are the objects of the tree's shared array.
+struct FlatObjectNode : FlatTreeNode {};
 
 class FlatObjectTree {
 public:
