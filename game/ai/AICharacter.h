@@ -253,6 +253,8 @@ public:
     bool UpdateCoverMove();
     bool UpdateDodge();
     void UpdateShoot();
+    // A fire event the state refused: the riding attack state set again; true when it took.
+    bool StartRefusedShot(bool riding);
     void UpdateFlightMove();
     bool UpdateTeleport();
     int32_t shootStep = 0;

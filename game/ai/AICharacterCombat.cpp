@@ -333,6 +333,15 @@ void AICharacter::UpdateBurstFire() {
     }
 }
 
+bool AICharacter::StartRefusedShot(bool riding) {
+    // A cover state already firing has taken the burst. The saddle's attack state fires by
+    // itself and is over before a long delay runs out: the refused fire event sets it again.
+    if (!riding) return StateHas(*this, FiringFlag);
+    if (!attackState) return false;
+    SetState(attackState->index, true);
+    return currentState == attackState;
+}
+
 void AICharacter::UpdateShoot() {
     const bool cover = InCover(*this);
     const bool riding = ai_steering::Mount(*this) != nullptr;
@@ -381,7 +390,12 @@ void AICharacter::UpdateShoot() {
         if (burstTimerMs < 1) {
             shootStep = 4;
             if (cover || riding) {
-                TriggerControllerEvent(EventFire);
+                if (!TriggerControllerEvent(EventFire) && !StartRefusedShot(riding)) {
+                    // Not ready for the shot yet (a cover entry or a hit still playing, a gun
+                    // still being drawn): the shot is tried again at the next step.
+                    shootStep = 3;
+                    burstTimerMs = 0;
+                }
             } else if (attackState) {
                 SetState(attackState->index, true);
                 previousAttackState = attackState;

@@ -248,9 +248,12 @@ public:
     // The turret the player mans, or null; not owned (a turret that goes leaves it first).
     Entity* turret = nullptr;
     // Manning a turret (PlayerControllerTurret.cpp): the turret's layout and zones, and its aim
-    // camera following the player; leaving gives back the on-foot HUD and camera.
+    // camera following the player; leaving gives back the on-foot HUD and the camera that was
+    // active before, unless the turret goes with its level (restoreView false).
     void EnterTurret(Turret* gun);
-    void LeaveTurret();
+    void LeaveTurret(bool restoreView = true);
+    // The camera active when the player took the turret; not owned, used only while it is manned.
+    CameraSettings* cameraBeforeTurret = nullptr;
     // A short tap latched aim mode on (the zoom slider sets it).
     bool zoomSliderLatched = false;
     int32_t aimModeEntries = 0;

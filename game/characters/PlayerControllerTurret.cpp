@@ -3,6 +3,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/objects/Turret.h"
 #include "game/objects/camera/Camera.h"
+#include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
 #include "gui/GuiLevelManager.h"
 #include "gui/InputState.h"
@@ -28,6 +29,8 @@ void PlayerController::EnterTurret(Turret* gun) {
     hudLayout = layouts ? layouts->GetLevel(TurretLayout) : nullptr;
     if (hudLayout) hudLayout->RegisterTouchZones(true);
     if (Camera* camera = gun ? gun->GetAimCamera() : nullptr) {
+        CameraSettings* active = cameraManager ? cameraManager->GetActiveCamera() : nullptr;
+        cameraBeforeTurret = active != &camera->settings ? active : nullptr;
         camera->settings.target1 = actor;
         SwitchCamera(&camera->settings, TurretCameraBlendMs);
     }
@@ -42,7 +45,7 @@ bool PlayerController::UpdateTurretInput() {
     return true;
 }
 
-void PlayerController::LeaveTurret() {
+void PlayerController::LeaveTurret(bool restoreView) {
     turret = nullptr;
     if (hudLayout) hudLayout->RegisterTouchZones(false);
     SetHudMode(0);
@@ -50,4 +53,9 @@ void PlayerController::LeaveTurret() {
     if (IsAiming()) ExitAimMode(true);
     // The camera reset; aim mode has ended already.
     ResetCamera();
+    // A level that names no follow camera has nothing for the reset to choose: the view the
+    // player had before comes back instead of staying on the gun's.
+    CameraSettings* before = cameraBeforeTurret;
+    cameraBeforeTurret = nullptr;
+    if (restoreView && before && cameraManager) SwitchCamera(before, TurretCameraBlendMs);
 }

@@ -66,10 +66,10 @@ PlayerController* ControllerOf(const Actor* character) {
 Turret::Turret(const LevelTypeDesc* typeRecord) : Deco(typeRecord) {}
 
 Turret::~Turret() {
-    // The controller keeps no pointer to a turret that goes.
+    // The controller keeps no pointer to a turret that goes; the cameras may be gone already.
     if (PlayerController* controller = PlayerController::GetInstance();
         controller && controller->turret == this)
-        controller->LeaveTurret();
+        controller->LeaveTurret(false);
     CollisionWorld* world = CollisionWorld::GetInstance();
     if (body && world && body->world == world) world->RemoveObject(body.get());
 }
@@ -170,6 +170,10 @@ void Turret::FinishInit() {
         LogPrintf("Turret %d: its weapon %d links no aim camera; the turret cannot be used",
                   int(GetId()), int(weapon->GetId()));
     Deco::FinishInit();
+    // The receiver took its sphere when the properties loaded, before the model stood in its
+    // place: without this a shot at the level's origin would strike the gun.
+    if (AnimatedModelInstance* m = GetModel()) m->UpdateHierarchyAndBounds();
+    RefreshBoundsFromModel();
 }
 
 bool Turret::IsUsable() const {

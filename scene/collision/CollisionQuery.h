@@ -13,6 +13,7 @@
 
 class CollisionObject;
 struct CollisionQuery;
+struct FlatObjectNode;
 struct FlatTriangleNode;
 
 using CollisionTreeNode = OctreeNode<CollisionObject>;
@@ -58,7 +59,7 @@ struct CollisionQueryCache {
         return count;
     }
 
-    const CollisionTreeNode* staticNode = nullptr;
+    const FlatObjectNode* staticNode = nullptr;
     uint64_t staticBuild = 0; // the build of the static tree that staticNode belongs to
 
 private:

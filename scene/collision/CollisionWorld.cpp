@@ -28,6 +28,12 @@ struct ObjectShape {
 // The number of the next build of a static tree, of any world of the process.
 std::atomic<uint64_t> nextStaticBuild{1};
 
+// Asks for the cache lines of what the candidate filter and the sphere tests read of o.
+void PrefetchFilterFields(const CollisionObject& o) {
+    __builtin_prefetch(&o.enabled);
+    __builtin_prefetch(&o.radiusSquared);
+}
+
 bool SpheresTouch(const Vec3& a, float ra, const Vec3& b, float rb) {
     const float reach = ra + rb;
     return DistanceSquared(a, b) < reach * reach;
@@ -39,6 +45,7 @@ CollisionWorld::CollisionWorld() : staticBuild(nextStaticBuild.fetch_add(1)) {}
 
 CollisionWorld::~CollisionWorld() {
     staticRoot.Clear();
+    staticTree.Clear();
     dynamicNode.Clear();
 }
 
@@ -58,7 +65,7 @@ void CollisionWorld::AddObject(CollisionObject* object) {
 void CollisionWorld::RemoveObject(CollisionObject* object) {
     if (object == nullptr) return;
     objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
-    staticRoot.Remove(object);
+    staticTree.Remove(object);
     dynamicNode.Remove(object);
 }
 
@@ -75,7 +82,7 @@ void CollisionWorld::RemoveDynamic(CollisionObject* object) {
 
 void CollisionWorld::MoveToDynamic(CollisionObject* object) {
     // One still waiting for the stale tree is in no leaf yet.
-    if (staticRoot.Remove(object) || staticStale) InsertDynamic(object);
+    if (staticTree.Remove(object) || staticStale) InsertDynamic(object);
 }
 
 void CollisionWorld::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uint32_t flags) {
@@ -134,6 +141,9 @@ void CollisionWorld::BuildStaticTree() {
         std::vector<CollisionObject*> candidates = working;
         BuildOctree(staticRoot, candidates, big, ObjectShape{});
     }
+    // The walks read the flat copy; the built nodes below the root are not needed again.
+    staticTree.Build(staticRoot);
+    staticRoot.Clear();
 }
 
 size_t CollisionWorld::Prepare(CollisionQuery& query, CollisionResult& result) {
@@ -163,11 +173,11 @@ void CollisionWorld::Complete(CollisionQuery&, CollisionResult& result, size_t c
     switchedOff.clear();
 }
 
-const CollisionTreeNode* CollisionWorld::CachedStaticNode(const CollisionQueryCache& cache) const {
+const FlatObjectNode* CollisionWorld::CachedStaticNode(const CollisionQueryCache& cache) const {
     return cache.staticBuild == staticBuild ? cache.staticNode : nullptr;
 }
 
-void CollisionWorld::Remember(CollisionQueryCache& cache, const CollisionTreeNode& node) const {
+void CollisionWorld::Remember(CollisionQueryCache& cache, const FlatObjectNode& node) const {
     cache.staticNode = &node;
     cache.staticBuild = staticBuild;
 }
@@ -180,14 +190,14 @@ bool CollisionWorld::OverlapTest(CollisionQuery& query, CollisionResult& result)
     if (query.shape == nullptr) return false;
     const size_t count = Prepare(query, result);
     CollisionObject& shape = *query.shape;
-    inStaticPass = false;
-    bool found = OverlapWalk(dynamicNode, query, result);
+    shape.visitStamp = query.stamp;
+    bool found = OverlapList(dynamicNode.items.data(), dynamicNode.items.size(), query, result);
     if (!(found && (query.flags & CollisionQuery::StopAtFirst))) {
-        inStaticPass = true;
-        const CollisionTreeNode* start = &staticRoot;
+        const FlatObjectNode* start = &staticTree.Root();
         if (query.cache) {
-            const CollisionTreeNode* cached = CachedStaticNode(*query.cache);
-            if (cached && BoxInside(shape.worldMin, shape.worldMax, cached->min, cached->max))
+            const FlatObjectNode* cached = CachedStaticNode(*query.cache);
+            if (cached && BoxInside(shape.worldMin, shape.worldMax, staticTree.Min(*cached),
+                                    staticTree.Max(*cached)))
                 start = cached;
             else
                 query.cache->staticNode = nullptr;
@@ -198,76 +208,95 @@ bool CollisionWorld::OverlapTest(CollisionQuery& query, CollisionResult& result)
     return found;
 }
 
-bool CollisionWorld::OverlapWalk(const CollisionTreeNode& node, CollisionQuery& query,
+bool CollisionWorld::OverlapWalk(const FlatObjectNode& node, CollisionQuery& query,
                                  CollisionResult& result) {
     CollisionObject& shape = *query.shape;
-    if (inStaticPass && query.cache && query.cache->staticNode != &node &&
-        BoxInside(shape.worldMin, shape.worldMax, node.min, node.max))
+    if (query.cache && query.cache->staticNode != &node &&
+        BoxInside(shape.worldMin, shape.worldMax, staticTree.Min(node), staticTree.Max(node)))
         Remember(*query.cache, node);
     shape.visitStamp = query.stamp;
     const bool stopAtFirst = (query.flags & CollisionQuery::StopAtFirst) != 0;
-    const bool wantContact = (query.flags & CollisionQuery::WantContact) != 0;
-    bool found = false;
-    if (node.isLeaf) {
-        for (CollisionObject* o : node.items) {
-            // A mesh overlap gives the shape a fresh stamp, so its own stamp cannot keep it
-            // from meeting itself.
-            if (o == &shape || !Unvisited(*o, query) ||
-                !SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius))
-                continue;
-            o->visitStamp = query.stamp;
-            const CollisionTriangle* contact = nullptr;
-            if (!shape.Overlap(&query, *o, wantContact ? &contact : nullptr, query.flagFilter))
-                continue;
-            result.contacts.push_back({o, contact});
-            result.hit = true;
+    bool found = OverlapList(staticTree.Items(node), node.itemCount, query, result);
+    if (found && stopAtFirst) return true;
+    for (uint32_t i = 0; i < node.childCount; ++i) {
+        const FlatObjectNode& child = staticTree.Node(node.firstChild + i);
+        if (!BoxesOverlap(shape.worldMin, shape.worldMax, staticTree.Min(child),
+                          staticTree.Max(child)))
+            continue;
+        if (OverlapWalk(child, query, result)) {
             found = true;
             if (stopAtFirst) return true;
         }
     }
-    for (const auto& child : node.children) {
-        if (!BoxesOverlap(shape.worldMin, shape.worldMax, child->min, child->max)) continue;
-        if (OverlapWalk(*child, query, result)) {
-            found = true;
-            if (stopAtFirst) return true;
-        }
+    return found;
+}
+
+bool CollisionWorld::OverlapList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                                 CollisionResult& result) {
+    CollisionObject& shape = *query.shape;
+    const bool stopAtFirst = (query.flags & CollisionQuery::StopAtFirst) != 0;
+    const bool wantContact = (query.flags & CollisionQuery::WantContact) != 0;
+    bool found = false;
+    for (size_t i = 0; i < count; ++i) {
+        CollisionObject* o = list[i];
+        // A mesh overlap gives the shape a fresh stamp, so its own stamp cannot keep it from
+        // meeting itself.
+        if (o == &shape || !Unvisited(*o, query) ||
+            !SpheresTouch(shape.worldCentre, shape.radius, o->worldCentre, o->radius))
+            continue;
+        o->visitStamp = query.stamp;
+        const CollisionTriangle* contact = nullptr;
+        if (!shape.Overlap(&query, *o, wantContact ? &contact : nullptr, query.flagFilter))
+            continue;
+        result.contacts.push_back({o, contact});
+        result.hit = true;
+        found = true;
+        if (stopAtFirst) return true;
     }
     return found;
 }
 
 bool CollisionWorld::QueryContacts(CollisionQuery& query, CollisionResult& result) {
     const size_t count = Prepare(query, result);
-    bool found = SphereWalk(dynamicNode, query, result);
+    bool found = SphereList(dynamicNode.items.data(), dynamicNode.items.size(), query, result);
     if (!(found && (query.flags & CollisionQuery::StopAtFirst)))
-        found = SphereWalk(staticRoot, query, result) || found;
+        found = SphereWalk(staticTree.Root(), query, result) || found;
     Complete(query, result, count);
     return found;
 }
 
-bool CollisionWorld::SphereWalk(const CollisionTreeNode& node, CollisionQuery& query,
+bool CollisionWorld::SphereWalk(const FlatObjectNode& node, CollisionQuery& query,
                                 CollisionResult& result) {
     const bool stopAtFirst = (query.flags & CollisionQuery::StopAtFirst) != 0;
-    bool found = false;
-    if (node.isLeaf) {
-        for (CollisionObject* o : node.items) {
-            if (!Unvisited(*o, query) ||
-                !SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius))
-                continue;
-            o->visitStamp = query.stamp;
-            result.contacts.push_back({o, nullptr});
-            result.hit = true;
+    bool found = SphereList(staticTree.Items(node), node.itemCount, query, result);
+    if (found && stopAtFirst) return true;
+    const Vec3 reach{query.radius, query.radius, query.radius};
+    const Vec3 min = Sub(query.origin, reach), max = Add(query.origin, reach);
+    for (uint32_t i = 0; i < node.childCount; ++i) {
+        const FlatObjectNode& child = staticTree.Node(node.firstChild + i);
+        if (!BoxesOverlap(min, max, staticTree.Min(child), staticTree.Max(child))) continue;
+        if (SphereWalk(child, query, result)) {
             found = true;
             if (stopAtFirst) return true;
         }
     }
-    const Vec3 reach{query.radius, query.radius, query.radius};
-    const Vec3 min = Sub(query.origin, reach), max = Add(query.origin, reach);
-    for (const auto& child : node.children) {
-        if (!BoxesOverlap(min, max, child->min, child->max)) continue;
-        if (SphereWalk(*child, query, result)) {
-            found = true;
-            if (stopAtFirst) return true;
-        }
+    return found;
+}
+
+bool CollisionWorld::SphereList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                                CollisionResult& result) {
+    const bool stopAtFirst = (query.flags & CollisionQuery::StopAtFirst) != 0;
+    bool found = false;
+    for (size_t i = 0; i < count; ++i) {
+        CollisionObject* o = list[i];
+        if (!Unvisited(*o, query) ||
+            !SpheresTouch(o->worldCentre, o->radius, query.origin, query.radius))
+            continue;
+        o->visitStamp = query.stamp;
+        result.contacts.push_back({o, nullptr});
+        result.hit = true;
+        found = true;
+        if (stopAtFirst) return true;
     }
     return found;
 }
@@ -277,14 +306,12 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
     const size_t count = Prepare(query, result);
     const Vec3 end = query.End();
     const SegmentHalves halves(query.origin, end);
-    inStaticPass = false;
-    bool found = SegmentWalk(dynamicNode, query, end, halves, result);
-    inStaticPass = true;
-    const CollisionTreeNode* start = &staticRoot;
+    bool found = SegmentList(dynamicNode.items.data(), dynamicNode.items.size(), query, result);
+    const FlatObjectNode* start = &staticTree.Root();
     if (query.cache) {
-        const CollisionTreeNode* cached = CachedStaticNode(*query.cache);
-        if (cached && PointInside(query.origin, cached->min, cached->max) &&
-            PointInside(end, cached->min, cached->max))
+        const FlatObjectNode* cached = CachedStaticNode(*query.cache);
+        if (cached && PointInside(query.origin, staticTree.Min(*cached), staticTree.Max(*cached)) &&
+            PointInside(end, staticTree.Min(*cached), staticTree.Max(*cached)))
             start = cached;
         else
             query.cache->staticNode = nullptr;
@@ -294,41 +321,51 @@ bool CollisionWorld::SweepTest(CollisionQuery& query, CollisionResult& result) {
     return found;
 }
 
-bool CollisionWorld::SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query,
-                                 const Vec3& end, const SegmentHalves& halves,
-                                 CollisionResult& result) {
-    if (inStaticPass && query.cache && query.cache->staticNode != &node &&
-        PointInside(query.origin, node.min, node.max) && PointInside(end, node.min, node.max))
+bool CollisionWorld::SegmentWalk(const FlatObjectNode& node, CollisionQuery& query, const Vec3& end,
+                                 const SegmentHalves& halves, CollisionResult& result) {
+    if (query.cache && query.cache->staticNode != &node &&
+        PointInside(query.origin, staticTree.Min(node), staticTree.Max(node)) &&
+        PointInside(end, staticTree.Min(node), staticTree.Max(node)))
         Remember(*query.cache, node);
-    bool found = false;
-    if (node.isLeaf) {
-        CollisionHit hit;
-        for (CollisionObject* o : node.items) {
-            if (!Unvisited(*o, query) ||
-                o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
-                                                                query.length, o->worldCentre))
-                continue;
-            o->visitStamp = query.stamp;
-            Vec3 point;
-            if (!o->RayTest(query, point, hit, query.flagFilter)) continue;
-            if (query.filter && !query.filter(query, *o, point, hit, query.filterData)) continue;
-            const float d = DistanceSquared(point, query.origin);
-            if (!(d < result.distanceSquared)) continue;
-            result.distanceSquared = d;
-            result.nearestObject = o;
-            result.point = point;
-            result.nearestHit = hit;
-            found = true;
-        }
-    }
-    for (size_t i = 0; i < node.children.size(); ++i) {
-        const auto& box = node.childBoxes[i];
-        if (!halves.SlabsMeet(box.centre, box.half) ||
-            box.reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
-                                                            query.length, box.centre) ||
-            !halves.CrossesMeet(box.centre, box.half))
+    bool found = SegmentList(staticTree.Items(node), node.itemCount, query, result);
+    for (uint32_t i = 0; i < node.childCount; ++i) {
+        const FlatObjectNode& child = staticTree.Node(node.firstChild + i);
+        if (!halves.SlabsMeet(child.centre, child.half) ||
+            child.reachSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                              query.length, child.centre) ||
+            !halves.CrossesMeet(child.centre, child.half))
             continue;
-        found = SegmentWalk(*node.children[i], query, end, halves, result) || found;
+        found = SegmentWalk(child, query, end, halves, result) || found;
+    }
+    return found;
+}
+
+bool CollisionWorld::SegmentList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                                 CollisionResult& result) {
+    if (count == 0) return false;
+    // The objects lie apart from each other and from the list: asking for all of them before
+    // the first test overlaps their cache misses.
+    for (size_t i = 0; i < count; ++i) PrefetchFilterFields(*list[i]);
+    bool found = false;
+    // One hit record for the list, as the objects' tests leave it.
+    CollisionHit hit;
+    for (size_t i = 0; i < count; ++i) {
+        CollisionObject* o = list[i];
+        if (!Unvisited(*o, query) ||
+            o->radiusSquared < SegmentCentreDistanceSquared(query.origin, query.direction,
+                                                            query.length, o->worldCentre))
+            continue;
+        o->visitStamp = query.stamp;
+        Vec3 point;
+        if (!o->RayTest(query, point, hit, query.flagFilter)) continue;
+        if (query.filter && !query.filter(query, *o, point, hit, query.filterData)) continue;
+        const float d = DistanceSquared(point, query.origin);
+        if (!(d < result.distanceSquared)) continue;
+        result.distanceSquared = d;
+        result.nearestObject = o;
+        result.point = point;
+        result.nearestHit = hit;
+        found = true;
     }
     return found;
 }

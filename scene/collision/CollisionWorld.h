@@ -7,6 +7,7 @@
 #include "scene/collision/CollisionGeometry.h"
 #include "scene/collision/CollisionQuery.h"
 #include "scene/collision/CollisionTests.h"
+#include "scene/collision/FlatObjectTree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,17 +51,27 @@ public:
     bool RayCast(const Vec3& origin, const Vec3& direction, float length, Vec3& hitPoint,
                  CollisionHit& hit);
 
+    // The static tree's root as the build made it: its bounds and leaf mark (the nodes below it
+    // are freed once laid out in the flat tree, which the walks read).
     const CollisionTreeNode& GetStaticRoot() const { return staticRoot; }
+    const FlatObjectTree& GetStaticTree() const { return staticTree; }
     const std::vector<CollisionObject*>& GetDynamicObjects() const { return dynamicNode.items; }
     const std::vector<CollisionObject*>& GetRegisteredObjects() const { return objects; }
 
     uint32_t rayFlags = DefaultRayFlags;
 
 private:
-    bool OverlapWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
-    bool SphereWalk(const CollisionTreeNode& node, CollisionQuery& query, CollisionResult& result);
-    bool SegmentWalk(const CollisionTreeNode& node, CollisionQuery& query, const Vec3& end,
+    // The walks of the static tree, and the tests of one list (a leaf's or the dynamic one).
+    bool OverlapWalk(const FlatObjectNode& node, CollisionQuery& query, CollisionResult& result);
+    bool OverlapList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                     CollisionResult& result);
+    bool SphereWalk(const FlatObjectNode& node, CollisionQuery& query, CollisionResult& result);
+    bool SphereList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                    CollisionResult& result);
+    bool SegmentWalk(const FlatObjectNode& node, CollisionQuery& query, const Vec3& end,
                      const SegmentHalves& halves, CollisionResult& result);
+    bool SegmentList(CollisionObject* const* list, size_t count, CollisionQuery& query,
+                     CollisionResult& result);
     // The static tree of every registered static object and loose triangle.
     void BuildStaticTree();
     // Sorts the static tree again when objects came since it was built.
@@ -74,15 +85,15 @@ private:
     // else it is met, so the answers are those of stamping every candidate.
     bool Unvisited(const CollisionObject& object, const CollisionQuery& query) const;
     // The cache's static node when it is of the tree built last, else null.
-    const CollisionTreeNode* CachedStaticNode(const CollisionQueryCache& cache) const;
-    void Remember(CollisionQueryCache& cache, const CollisionTreeNode& node) const;
+    const FlatObjectNode* CachedStaticNode(const CollisionQueryCache& cache) const;
+    void Remember(CollisionQueryCache& cache, const FlatObjectNode& node) const;
 
     std::vector<CollisionObject*> objects;
-    CollisionTreeNode staticRoot;
+    CollisionTreeNode staticRoot; // only the root's bounds and leaf mark outlive the build
+    FlatObjectTree staticTree;
     uint64_t staticBuild; // the number of the static tree's build, never reused in the process
-    CollisionTreeNode dynamicNode; // its leaf mark says the world is built
-    bool staticStale = false;      // static objects came after the tree was built
-    bool inStaticPass = false;
+    CollisionTreeNode dynamicNode;             // its leaf mark says the world is built
+    bool staticStale = false;                  // static objects came after the tree was built
     std::vector<CollisionObject*> switchedOff; // by the running query's ignore list
 
     std::vector<Vec3> looseVertices;

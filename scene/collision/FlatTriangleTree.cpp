@@ -78,9 +78,7 @@ void FlatTriangleTree::Build(const OctreeNode<CollisionTriangle>& root,
     Building building;
     building.slotOf.assign(reaches.size(), NoSlot);
     FlatTriangleNode top;
-    top.centre = root.centre;
-    top.half = {root.max.x - root.centre.x, root.max.y - root.centre.y, root.max.z - root.centre.z};
-    top.reachSquared = root.reachSquared;
+    static_cast<FlatTreeNode&>(top) = FlatTreeNode::RootOf(root);
     nodes.push_back(top);
     mins.push_back(root.min);
     maxs.push_back(root.max);
@@ -122,11 +120,8 @@ void FlatTriangleTree::Place(uint32_t i, const OctreeNode<CollisionTriangle>& bu
     nodes[i].firstChild = first;
     nodes[i].childCount = uint32_t(built.children.size());
     for (size_t k = 0; k < built.children.size(); ++k) {
-        const OctreeNode<CollisionTriangle>::ChildBox& box = built.childBoxes[k];
         FlatTriangleNode child;
-        child.centre = box.centre;
-        child.half = box.half;
-        child.reachSquared = box.reachSquared;
+        static_cast<FlatTreeNode&>(child) = FlatTreeNode::ChildOf(built, k);
         nodes.push_back(child);
         mins.push_back(built.children[k]->min);
         maxs.push_back(built.children[k]->max);

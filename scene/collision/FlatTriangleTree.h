@@ -6,6 +6,7 @@
 // allocations.
 #include "engine/core/Vec3.h"
 #include "scene/collision/ContentGrid.h"
+#include "scene/collision/FlatTreeNode.h"
 #include "scene/collision/OctreeNode.h"
 #include "scene/collision/PreparedTriangle.h"
 #include "scene/collision/ReachColumns.h"
@@ -17,14 +18,8 @@
 
 struct CollisionTriangle;
 
-// What a walk tests before entering a node, and where its children and triangles are.
-struct FlatTriangleNode {
-    Vec3 centre, half; // half = max - centre, as the built node's child boxes keep it
-    float reachSquared = 0.0f;
-    uint32_t firstChild = 0; // the children are nodes firstChild .. firstChild + childCount - 1
-    uint32_t childCount = 0;
-    uint32_t firstItem = 0; // a leaf's triangles are leaf entries firstItem .. + itemCount - 1
-    uint32_t itemCount = 0;
+// A node whose items are leaf entries, and where its children's contents are.
+struct FlatTriangleNode : FlatTreeNode {
     uint32_t childGroup = 0; // where the children's contents are, when it has children
 };
 

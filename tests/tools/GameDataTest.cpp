@@ -624,8 +624,10 @@ TEST(GameData, TheFirstLevelLoads) {
     // two point lights, the ambient map and the fire's particle system; the rifle rounds' tracer;
     // the street race with its two riders, its line and the field's walk and townsfolk;
     // the stranger's job by the bank with its linker, step, ambush, opportunity, corner and
-    // trigger.
-    EXPECT_EQ(scene.entities.GetCount(), 133u);
+    // trigger. The town's corner: three chests and their definitions, the sage with its two bushes,
+    // their definition and models, the herb job with its step, patch, marker and map icon, the
+    // mounted gun with its weapon and aim camera, the dinner bell and its timer.
+    EXPECT_EQ(scene.entities.GetCount(), 155u);
     EXPECT_EQ(scene.groups.GetCount(), 1u);
     ASSERT_NE(scene.entities.FindById(120), nullptr);  // the sky
     ASSERT_NE(scene.entities.FindById(790), nullptr);  // the blob shadows' material

@@ -3,6 +3,7 @@
 // sees him; then he fires from the saddle, and his rounds hit. Shot, he slumps in
 // the saddle, falls off and lies beside the horse, which stays. The bandits on foot take their
 // rifles from the holster into the hand and put them back by their machine's own weapon events.
+#include "engine/core/Random.h"
 #include "game/ai/Npc.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/Vehicle.h"
@@ -16,6 +17,7 @@
 #include "scene/models/ModelInstance.h"
 #include "tests/app/game/DemoGameplayTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -184,5 +186,44 @@ TEST_F(GameDemoRiderTest, ABanditOnFootDrawsAndHolstersHisRifle) {
         EXPECT_EQ(GunMount(gun) == hand, !c.holstered);
         // The rifle has no holster dummy on his body: put away, it is out of sight.
         EXPECT_EQ(gun->model->visible != 0, !c.holstered);
+    }
+}
+
+// However the game's random sequence runs before the fight (the town's chests and plants draw
+// from it at the load), every shot the rider starts from the saddle is fired: his attack state
+// is over before a long aiming delay runs out and takes no fire event then, and a shot that
+// did not start while he was still drawing his revolver is tried again.
+TEST_F(GameDemoRiderTest, EveryShotFromTheSaddleIsFiredWhateverTheRandomSequence) {
+    constexpr int Shifts = 12;
+    for (int shift = 0; shift < Shifts; ++shift) {
+        SCOPED_TRACE(::testing::Message() << "shifted by " << shift << " draws");
+        if (shift > 0) {
+            Restart();
+            ASSERT_GT(RunToPlay(), 0);
+            player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
+            rider = dynamic_cast<Npc*>(Named("BanditRider"));
+            ASSERT_TRUE(player && rider);
+        }
+        for (int i = 0; i < shift; ++i) RandomNext();
+        Place(BeforeTheRider);
+        player->health = player->maxHealth = 1000.0f;
+        int shotsStarted = 0, shotsUnfired = 0, fired = 0;
+        bool shooting = false;
+        int32_t shotsAtStart = 0;
+        for (int frames = 0; frames < NoticeFrames; ++frames) {
+            Frame();
+            const bool now = rider->moveAction == AICharacter::MoveShoot;
+            if (now && !shooting) {
+                ++shotsStarted;
+                shotsAtStart = rider->burstShotsLeft;
+                fired = 0;
+            }
+            if (now) fired = std::max(fired, shotsAtStart - rider->burstShotsLeft);
+            if (!now && shooting && fired == 0) ++shotsUnfired;
+            shooting = now;
+        }
+        EXPECT_GE(shotsStarted, 3);
+        EXPECT_EQ(shotsUnfired, 0) << "of " << shotsStarted;
+        EXPECT_LT(player->health, 1000.0f);
     }
 }

@@ -693,8 +693,19 @@ TEST(AICharacterCombat, APathIsClearWhenNeitherSideRayMeetsAWall) {
 
 namespace {
 
+// A cover machine that refuses the fire event until it is ready, then takes it.
+class CoverFireController : public ground_fixture::RecordingController {
+public:
+    using RecordingController::RecordingController;
+    int32_t HandleTimedEvent(int32_t event, int32_t time) override {
+        const int32_t taken = RecordingController::HandleTimedEvent(event, time);
+        return event == 26 ? int32_t(ready) : taken;
+    }
+    bool ready = false;
+};
+
 TEST_F(AICharacterCombatTest, FromCoverTheCharacterPeeksOutFiresAndStopsByControllerEvents) {
-    ground_fixture::RecordingController recorder(&npc);
+    CoverFireController recorder(&npc);
     Npc enemy;
     npc.target = &enemy;
     weapon.weaponType = 1;
@@ -721,7 +732,13 @@ TEST_F(AICharacterCombatTest, FromCoverTheCharacterPeeksOutFiresAndStopsByContro
     npc.UpdateMoveAction();
     npc.UpdateMoveAction(); // the peek ends: out of cover
     EXPECT_EQ(recorder.events, (std::vector<int32_t>{7, 13}));
-    npc.UpdateMoveAction(); // the delay ends: fire
+    npc.UpdateMoveAction(); // the delay ends: fire, refused by a state not ready for it
+    EXPECT_EQ(recorder.events.back(), 26);
+    npc.UpdateMoveAction(); // tried again at the next step
+    EXPECT_EQ(recorder.events, (std::vector<int32_t>{7, 13, 26, 26}));
+    EXPECT_FALSE(npc.moveActionDone);
+    recorder.ready = true;
+    npc.UpdateMoveAction(); // taken
     EXPECT_EQ(recorder.events.back(), 26);
     npc.OnShotFired();
     npc.UpdateMoveAction(); // the burst is spent: stop firing

@@ -280,6 +280,7 @@ TEST_F(TurretTest, UsingItHandsTheControlsToTheGunAndReleasingGivesThemBack) {
     EXPECT_EQ(turret->GetUser(), nullptr);
     EXPECT_EQ(controller->turret, nullptr);
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
+    EXPECT_EQ(cameras->GetActiveCamera(), &walking) << "the camera of before comes back";
     turret->Release();
     EXPECT_FALSE(turret->IsInUse());
 }
@@ -434,6 +435,7 @@ TEST_F(TurretTest, ItsBoxBlocksWhileItStandsAndLeavesTheCollisionWorldWithIt) {
     EXPECT_EQ(controller->turret, nullptr) << "a manned turret that goes gives the controls back";
     EXPECT_TRUE(collision.GetRegisteredObjects().empty());
     EXPECT_EQ(controller->CurrentLayout(), PlayerController::OnFootLayout);
+    EXPECT_EQ(controller->cameraBeforeTurret, nullptr) << "a camera of a level that goes";
     // The controller's next steps touch nothing of the gone turret (AddressSanitizer).
     touches.Update();
     controller->Update();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -119,6 +120,41 @@ TEST_F(QueryFixture, AStraddlingWallIsMetOnceAndRemovedFromEveryLeaf) {
     world.RemoveObject(wall); // again: nothing changes
 }
 
+// Taking an object out of the leaves it shares with others leaves those others where they were:
+// a query lists them as before, in the same order, without it; one made dynamic comes first.
+TEST_F(QueryFixture, RemovingAnObjectKeepsItsLeafNeighboursInOrder) {
+    for (int i = 0; i < 8; ++i) Box({float(i % 2) * 60 - 30, float(i / 2) * 15 - 25, 0}, {1, 1, 1});
+    CollisionBody* wall = Box({0, 0, 0}, {20, 1, 4});
+    CollisionBody* west = Box({-3, 3, 0}, {1, 1, 1});
+    CollisionBody* east = Box({3, 3, 0}, {1, 1, 1});
+    Box({0, 3, 0}, {1, 1, 1});
+    world.RebuildTree();
+    ASSERT_FALSE(world.GetStaticRoot().isLeaf);
+    CollisionBody probe(CollisionBody::KindBox, Solid, {0, 1.5f, 0}, {}, {30, 6, 2});
+    CollisionQuery query;
+    query.shape = &probe;
+    CollisionResult result;
+    auto found = [&] {
+        std::vector<CollisionObject*> objects;
+        if (world.OverlapTest(query, result))
+            for (const CollisionContact& contact : result.contacts)
+                objects.push_back(contact.object);
+        return objects;
+    };
+    std::vector<CollisionObject*> expected = found();
+    ASSERT_EQ(expected.size(), 4u);
+    world.RemoveObject(wall);
+    expected.erase(std::find(expected.begin(), expected.end(), wall));
+    EXPECT_EQ(found(), expected);
+    west->MakeDynamic();
+    expected.erase(std::find(expected.begin(), expected.end(), west));
+    expected.insert(expected.begin(), west);
+    EXPECT_EQ(found(), expected);
+    world.RemoveObject(east);
+    expected.erase(std::find(expected.begin(), expected.end(), east));
+    EXPECT_EQ(found(), expected);
+}
+
 // A prober meeting more meshes than the cache keeps in place still finds each one's node, and a
 // copy of its cache is its own: filling it leaves the original's nodes alone.
 TEST(QueryCache, KeepsTheNodeOfEveryMeshItMeetsAndCopiesByValue) {
@@ -171,7 +207,8 @@ TEST_F(QueryFixture, ACacheOutlivesARebuildOfTheTreesItRemembers) {
     CollisionResult result;
     ASSERT_TRUE(world.SweepTest(query, result));
     EXPECT_TRUE(Near(result.point, {-30, -25, 2})) << "the box's top";
-    ASSERT_NE(cache.staticNode, &world.GetStaticRoot()) << "a node below the root is kept";
+    ASSERT_NE(cache.staticNode, nullptr);
+    ASSERT_NE(cache.staticNode, &world.GetStaticTree().Root()) << "a node below the root is kept";
     ASSERT_EQ(cache.MeshCount(), 1u);
     const auto& floor = static_cast<const CollisionGeometry&>(*world.GetRegisteredObjects().back());
     ASSERT_NE(cache.KnownMeshNode(floor.GetSerial()), nullptr) << "so is a node of the mesh's tree";
