@@ -72,11 +72,11 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // blob shadows' material, the revolver, its round and the three cameras; the town's eleven
     // items; the ground, sky, river, bridge and the collisions of three of them; three roads; the
     // ranch's four models and their collisions; the mine and its hillside; five places; six
-    // intersections, a bend and the travellers' four stops; the camp's four and the lost room's
-    // four objects and the trip trigger; the scrub's material, two props, area and three corners;
-    // the soft shake, the souls' trail and look; a cover definition; the travellers' look,
-    // definition and horse, and the four places they travel between.
-    EXPECT_EQ(scene->entities.GetCount(), 86u);
+    // intersections, a bend, the travellers' four stops and a bend to one; the camp's four and the
+    // lost room's four objects and the trip trigger; the scrub's material, two props, area and
+    // three corners; the soft shake, the souls' trail and look; a cover definition; the travellers'
+    // look, definition and horse, and the four places they travel between.
+    EXPECT_EQ(scene->entities.GetCount(), 87u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);

@@ -19,12 +19,10 @@
 
 namespace {
 
-// Beside the road where it comes in, out of the riders' way (data/levels/a03.json).
-constexpr Vec3 Roadside{-100, -8, 0};
-// Far along the road east, where nothing the west end holds is drawn.
+// Far along the road east (data/levels/a03.json), where nothing the west end holds is drawn.
 constexpr Vec3 RanchRoad{60, -6, 0};
-// Every place waits 15 to 25 seconds between two sends.
-constexpr int32_t LongestDelayMs = 25000;
+// Every place waits 10 to 18 seconds between two sends.
+constexpr int32_t ShortestDelayMs = 10000, LongestDelayMs = 18000;
 constexpr int LongestDelayFrames = LongestDelayMs / Game::NominalStepMs;
 // A rider's getting off takes its animation.
 constexpr int DismountFrames = 100;
@@ -45,9 +43,9 @@ protected:
     void SetUp() override {
         DemoTravelTest::SetUp();
         if (HasFatalFailure()) return;
+        // The player stays where the road comes in, looking north across it at the stop.
         RideOut();
         if (HasFatalFailure()) return;
-        PlaceAt(Roadside);
         groups = World::GetInstance()->GetGroupManager();
         ASSERT_NE(groups, nullptr);
         ASSERT_EQ(ProcTaxiDestination::registry.size(), std::size(Places));
@@ -86,7 +84,7 @@ TEST_F(GameDemoTrafficTest, AGroupLeavesOnItsPlacesTimerAndRidesTheRoadsToAnothe
         EXPECT_EQ(record.pairs.front().driver, traveller);
         EXPECT_EQ(record.pairs.front().vehicle, horse);
         EXPECT_EQ(stand->userCount, 0);
-        EXPECT_GE(stand->delayMs, 15000);
+        EXPECT_GE(stand->delayMs, ShortestDelayMs);
         EXPECT_LT(stand->delayMs, LongestDelayMs);
         if (!first || stand->delayMs - stand->elapsedMs < first->delayMs - first->elapsedMs)
             first = stand;
