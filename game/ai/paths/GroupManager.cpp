@@ -285,6 +285,8 @@ void GroupManager::ArriveMember(ConvoyMember& member) {
     Vehicle* vehicle = member.vehicle;
     member.rider = nullptr;
     member.vehicle = nullptr;
+    if (member.spawnSource && member.spawnSource->GetName())
+        LogPrintf("GroupManager: a traveller parks at %s", member.spawnSource->GetName()->c_str());
     rider->SetSpawnSource(member.spawnSource);
     if (vehicle) vehicle->SetSpawnSource(member.spawnSource);
     rider->ClearConvoyWaypoint();

@@ -1,5 +1,6 @@
 #include "game/ai/population/ProcTaxiDestination.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/ai/paths/GroupManager.h"
 #include "game/ai/paths/PathNode.h"
@@ -9,6 +10,14 @@
 #include "world/World.h"
 
 #include <algorithm>
+
+namespace {
+
+const char* NameOf(const Entity& entity) {
+    return entity.GetName() ? entity.GetName()->c_str() : "";
+}
+
+} // namespace
 
 void ProcTaxiDestination::LoadProperties() {
     PolyLine::LoadProperties();
@@ -86,6 +95,9 @@ void ProcTaxiDestination::Send(ProcTaxiDestination& target) {
                                &target))
             return;
     }
+    if (count > 0)
+        LogPrintf("ProcTaxiDestination: %s sends %d travellers to %s", NameOf(*this), count,
+                  NameOf(target));
 }
 
 ProcTaxiDestination* ProcTaxiDestination::PickOther(const ProcTaxiDestination* from) {
