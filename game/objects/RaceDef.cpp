@@ -1,5 +1,6 @@
 #include "game/objects/RaceDef.h"
 
+#include "engine/core/Log.h"
 #include "game/ai/AICharacter.h"
 #include "game/ai/Npc.h"
 #include "game/ai/paths/PathNode.h"
@@ -34,6 +35,11 @@ std::vector<RaceDef*>& FieldedRaces() {
 void Unlist(RaceDef* race) {
     auto& races = FieldedRaces();
     races.erase(std::remove(races.begin(), races.end(), race), races.end());
+}
+
+const char* NameOf(const Entity& e) {
+    const PooledString* name = e.GetName();
+    return name ? name->c_str() : "";
 }
 
 Vec3 PositionOf(const Entity* e) {
@@ -234,6 +240,8 @@ void RaceDef::StartRace() {
         FieldedRaces().push_back(this);
     if (MapRoutes* routes = MapRoutes::GetInstance()) routes->race = this;
     SetUpdating(true);
+    LogPrintf("Race \"%s\": %zu riders on the grid, the countdown runs", NameOf(*this),
+              racers.size());
     if (!IsTutorial() && gameHooks.startFade) gameHooks.startFade(FadeDirection, FadeMs, FadeValue);
 }
 
@@ -310,6 +318,8 @@ void RaceDef::StartRacers() {
     }
     SetPlayerControls(true);
     if (MapRoutes* routes = MapRoutes::GetInstance()) routes->SetRoutePoints(path);
+    LogPrintf("Race \"%s\": under way, %zu riders on the course", NameOf(*this),
+              runningRacers.size());
 }
 
 float RaceDef::MeasurePlayerProgress(const Vec3& p, uint32_t k, float* lateral) const {
@@ -356,10 +366,11 @@ void RaceDef::UpdatePlayerProgress(Actor& player) {
         }
     }
     if (playerPathIndex >= count) {
-        if (IsTutorial() || playerRank < uint32_t(std::max(minimumWinPosition, 0)))
-            Fire(OnWinEvent);
-        else
-            Fire(OnLossEvent);
+        const bool won = IsTutorial() || playerRank < uint32_t(std::max(minimumWinPosition, 0));
+        // Logged first: the outcome's script may end the race and let the field go.
+        LogPrintf("Race \"%s\": the player arrives in place %u of %zu, %s", NameOf(*this),
+                  playerRank + 1, racers.size() + 1, won ? "won" : "lost");
+        Fire(won ? OnWinEvent : OnLossEvent);
         arrivals.push_back(&player);
     } else {
         playerRank = 0;
@@ -402,6 +413,7 @@ void RaceDef::Update(uint32_t elapsedMs) {
     for (auto it = runningRacers.begin(); it != runningRacers.end();) {
         if ((*it)->IsPathFinished()) {
             arrivals.push_back(*it);
+            LogPrintf("Race \"%s\": a rider arrives in place %zu", NameOf(*this), arrivals.size());
             it = runningRacers.erase(it);
         } else {
             anyOnCourse = true;

@@ -23,6 +23,11 @@
 namespace {
 
 const Vec3 AtTheLine{-50.0f, 10.0f, 0.0f};
+constexpr int32_t HudWidth = 480, HudHeight = 320;
+// The on-foot HUD's horse call button, in HUD units.
+constexpr int HorseCallX = 450, HorseCallY = 295;
+// The win's purse in coins.
+constexpr int32_t PurseCoins = 25;
 constexpr int CountdownFrames = 80;
 constexpr int RaceFrames = 1500;
 
@@ -111,9 +116,13 @@ TEST_F(GameDemoRaceTest, TheLineStartsTheCountdownAndTheFieldSetsOff) {
     EXPECT_FALSE(Controls()) << "held on the grid";
     EXPECT_FALSE(Named("RaceStartLine")->IsEnabled()) << "the line is shut while racing";
 
-    bool figure = false;
-    for (int i = 0; i < 20; ++i) figure |= DrawnInNextFrame("3").has_value();
-    EXPECT_TRUE(figure) << "the countdown's figure";
+    std::optional<TextRenderer::DrawnText> figure;
+    for (int i = 0; i < 20 && !figure; ++i) figure = DrawnInNextFrame("3");
+    ASSERT_TRUE(figure) << "the countdown's figure";
+    // In the middle of the screen (480 x 320 HUD units), above the rider.
+    EXPECT_EQ(figure->x, HudWidth / 2);
+    EXPECT_GT(figure->y, HudHeight / 4);
+    EXPECT_LT(figure->y, HudHeight / 2);
     bool go = false, ranks = false;
     for (int i = 0; i < CountdownFrames + 30; ++i) {
         go |= DrawnInNextFrame("Go!").has_value();
@@ -133,14 +142,18 @@ TEST_F(GameDemoRaceTest, TheLineStartsTheCountdownAndTheFieldSetsOff) {
     EXPECT_GT(race->racers[0].rider->pathIndex, 2);
 }
 
-// The player keeps ahead along the course: he arrives first, the win's script pays experience
-// and a gold pouch and ends the race, which lets the riders go.
+// The player keeps ahead along the course: he arrives first, the win's script shows its message,
+// pays experience, coins and a gold pouch, ends the race, which lets the riders go, and saves.
 TEST_F(GameDemoRaceTest, ArrivingFirstWinsThePurse) {
     const ItemDef* pouch = dynamic_cast<ItemDef*>(Named("GoldPouch"));
     ASSERT_NE(pouch, nullptr);
     Inventory* inventory = Inventory::GetInstance();
     const int32_t pouches = inventory->GetItemCount(pouch);
+    const int32_t coins = inventory->GetCoins();
     const int32_t experience = player->experience;
+    // The greeting dialog gone, the win's message has the screen.
+    PassTheStartScene();
+    Frames(60);
     StartAtTheLine();
     const std::vector<Vec3> course = race->GetPath();
     // A step of one unit a frame along each leg, ahead of the field.
@@ -157,8 +170,34 @@ TEST_F(GameDemoRaceTest, ArrivingFirstWinsThePurse) {
     EXPECT_FALSE(race->isRunning) << "the win's script ended the race";
     EXPECT_TRUE(race->racers.empty());
     EXPECT_EQ(inventory->GetItemCount(pouch), pouches + 1);
+    EXPECT_EQ(inventory->GetCoins(), coins + PurseCoins);
     EXPECT_NE(player->experience, experience) << "paid in experience";
+    EXPECT_EQ(gameplay->GetMessageText(), "You won the street race!");
     EXPECT_TRUE(Controls());
+
+    // The win's save keeps the purse for the next start.
+    Frames(5);
+    Restart();
+    ASSERT_GT(RunToPlay(), 0);
+    pouch = dynamic_cast<ItemDef*>(Named("GoldPouch"));
+    inventory = Inventory::GetInstance();
+    ASSERT_TRUE(pouch && inventory);
+    EXPECT_EQ(inventory->GetItemCount(pouch), pouches + 1);
+    EXPECT_EQ(inventory->GetCoins(), coins + PurseCoins);
+}
+
+// On the street after the start scene, the HUD's horse call button brings the horse under the
+// player, who ends its quick mount in the saddle.
+TEST_F(GameDemoRaceTest, TheHorseCallButtonPutsThePlayerInTheSaddle) {
+    PassTheStartScene();
+    Frames(60);
+    ASSERT_FALSE(player->IsRiding());
+    Tap(HorseCallX, HorseCallY);
+    Frames(60);
+    ASSERT_TRUE(player->IsRiding()) << "the call mounts the player on the spot";
+    const auto* called = dynamic_cast<const Vehicle*>(player->ridden);
+    ASSERT_NE(called, nullptr);
+    EXPECT_EQ(called->driver, player) << "in the saddle once the call's mount is over";
 }
 
 // A player who stays at the line loses once a rider has arrived: the loss's script ends the
