@@ -1,11 +1,5 @@
 // The fragment shaders' distance fog.
 
-// The length of an offset from the camera, taken at a hundredth so that its square stays in the
-// range of medium precision for points up to a few kilometres away.
-float CameraDistance(vec3 fromCamera) {
-    return 100.0 * length(fromCamera * 0.01);
-}
-
 // The share of the fog colour at a distance from the camera: the near density up to the fog's
 // start, rising linearly to the density at its end and staying there beyond; none while the
 // fog is off.

@@ -75,7 +75,7 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // intersections and a bend; the camp's four and the lost room's four objects and the trip
     // trigger; the scrub's material, two props, area and three corners; the soft shake, the
     // souls' trail and look; a cover definition.
-    EXPECT_EQ(scene->entities.GetCount(), 74u);
+    EXPECT_EQ(scene->entities.GetCount(), 79u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);

@@ -1,6 +1,6 @@
 // The game's own "_default3d.xml" on Mesa, drawn through the debug drawer: what the level's air
-// and light do to its colours, read back at their pixels. The fog blends in by the distance from
-// the camera (the origin here), the point lights' tint and the ambient colour multiply, the
+// and light do to its colours, read back at their pixels. The fog blends in by the depth before
+// the camera, the point lights' tint and the ambient colour multiply, the
 // glow of point light slot 1 adds, and the tone correction grades the result.
 #include "render/driver/DebugDrawer.h"
 
@@ -43,6 +43,21 @@ protected:
         renderer->EndFrame();
     }
 
+    // Grey quads covering the left half at depth 1 and the right half at depth 10, under a
+    // projection that divides by the depth.
+    void DrawNearAndFar() {
+        auto at = [](float x, float y, float z) {
+            DebugVertex v;
+            v.x = x, v.y = y, v.z = z, v.color = Grey;
+            return v;
+        };
+        renderer->BeginFrame();
+        drawer->AddQuad(at(-1, -1, -1), at(0, -1, -1), at(0, 1, -1), at(-1, 1, -1));
+        drawer->AddQuad(at(0, -10, -10), at(10, -10, -10), at(10, 10, -10), at(0, 10, -10));
+        drawer->Flush();
+        renderer->EndFrame();
+    }
+
     TechniqueTestBed bed{};
     GLES2Renderer* renderer = nullptr;
     std::unique_ptr<DebugDrawer> drawer; // goes before the bed's System
@@ -56,33 +71,36 @@ TEST_F(DefaultLookTest, WithoutFogOrLightsTheVertexColourShows) {
     EXPECT_TRUE(Near(ReadPixel(1, 1), GreyPixel));
 }
 
-TEST_F(DefaultLookTest, FogBlendsInByTheDistanceFromTheCamera) {
+TEST_F(DefaultLookTest, FogBlendsInByTheDepthBeforeTheCamera) {
+    // A projection whose w is the depth before the camera (-z), as a perspective's is: the left
+    // half of the viewport shows a quad 1 unit away, the right half one 10 units away.
+    Matrix4 depth;
+    depth.m[10] = 0.0f;
+    depth.m[11] = -1.0f;
+    depth.m[15] = 0.0f;
+    renderer->SetMatrix(2, &depth);
     struct Case {
         const char* name;
         float start, end, nearDensity, density;
-        Pixel centre, corner;
+        Pixel near, far;
     };
     const Case cases[] = {
-        // Within the start the near density holds: an even fifth of blue.
+        // Before the start the near density holds: an even fifth of blue.
         {"near density",
-         10.0f,
          20.0f,
+         40.0f,
          0.2f,
          1.0f,
          {102, 102, 153, AnyAlpha},
          {102, 102, 153, AnyAlpha}},
-        // From 0 to 1.41 the fog thickens from none to the whole density.
-        {"ramp",
-         0.0f,
-         1.41f,
-         0.0f,
-         1.0f,
-         {GreyByte, GreyByte, GreyByte, AnyAlpha},
-         {0, 0, 255, AnyAlpha}},
+        // From 1 to 10 the fog thickens from none to the whole density.
+        {"ramp", 1.0f, 10.0f, 0.0f, 1.0f, GreyPixel, {0, 0, 255, AnyAlpha}},
+        // Halfway along the range, half the density.
+        {"halfway", 0.0f, 20.0f, 0.0f, 1.0f, {122, 122, 134, AnyAlpha}, {64, 64, 191, AnyAlpha}},
         // Beyond its end the density stays.
         {"beyond the end",
          0.0f,
-         0.001f,
+         0.5f,
          0.0f,
          0.5f,
          {64, 64, 191, AnyAlpha},
@@ -92,14 +110,14 @@ TEST_F(DefaultLookTest, FogBlendsInByTheDistanceFromTheCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renderer->SetFog(FogBlue, 1, c.start, c.end, c.nearDensity, c.density);
-        DrawGrey();
-        EXPECT_TRUE(Near(ReadPixel(16, 16), c.centre, 10));
-        EXPECT_TRUE(Near(ReadPixel(0, 0), c.corner, 10));
+        DrawNearAndFar();
+        EXPECT_TRUE(Near(ReadPixel(8, 16), c.near, 10));
+        EXPECT_TRUE(Near(ReadPixel(24, 16), c.far, 10));
     }
     // Switched off, the same settings draw no fog.
     renderer->SetFogEnabled(0);
-    DrawGrey();
-    EXPECT_TRUE(Near(ReadPixel(0, 0), GreyPixel));
+    DrawNearAndFar();
+    EXPECT_TRUE(Near(ReadPixel(24, 16), GreyPixel));
 }
 
 TEST_F(DefaultLookTest, ThePointLightTintMultipliesAndTheSecondLightsGlowAdds) {
