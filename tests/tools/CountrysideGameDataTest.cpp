@@ -75,8 +75,9 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // intersections, a bend, the travellers' four stops and a bend to one; the camp's four and the
     // lost room's four objects and the trip trigger; the scrub's material, two props, area and
     // three corners; the soft shake, the souls' trail and look; a cover definition; the travellers'
-    // look, definition and horse, and the four places they travel between.
-    EXPECT_EQ(scene->entities.GetCount(), 87u);
+    // look, definition and horse, and the four places they travel between; the valley's mist, the
+    // sun, the camp's two lights and the ambient map.
+    EXPECT_EQ(scene->entities.GetCount(), 92u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);
