@@ -74,8 +74,9 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // ranch's four models and their collisions; the mine and its hillside; five places; six
     // intersections and a bend; the camp's four and the lost room's four objects and the trip
     // trigger; the scrub's material, two props, area and three corners; the soft shake, the
-    // souls' trail and look; a cover definition.
-    EXPECT_EQ(scene->entities.GetCount(), 74u);
+    // souls' trail and look; a cover definition; the mine's rumble and its component, its dust
+    // and its knock; the horse's flame trail and burn.
+    EXPECT_EQ(scene->entities.GetCount(), 80u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);
