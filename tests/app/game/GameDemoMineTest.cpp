@@ -3,6 +3,7 @@
 // the screen and, used, raises the mine's dust, which stays still until then; the mine's rumble
 // plays near the adit and not where the road comes in; the horse burns with its definition's
 // flame ribbon and smoke.
+#include "audio/SonraDriverFactory.h"
 #include "engine/core/TextTable.h"
 #include "fx/effects/BurnEffect.h"
 #include "fx/effects/BurnEffectDef.h"
@@ -17,6 +18,7 @@
 #include "sound/SoundEmitter.h"
 #include "sound/SoundManager.h"
 #include "tests/app/game/DemoTravelTest.h"
+#include "tests/support/CaptureDriver.h"
 
 #include <algorithm>
 #include <string>
@@ -28,12 +30,22 @@ constexpr Vec3 BeforeTheAdit{40, 87, 0};
 // Where the road comes in, far beyond the rumble's earshot of 20.
 constexpr Vec3 RoadFromTown{-108, 0, 0};
 
+SonraDriver* MakeCapture() {
+    return new CaptureDriver();
+}
+
+// On a capture driver, so that the level's sounds get live emitters.
 class GameDemoMineTest : public DemoTravelTest {
 protected:
     void SetUp() override {
+        SetSonraDriverFactory(MakeCapture);
         DemoTravelTest::SetUp();
         if (HasFatalFailure()) return;
         RideOut();
+    }
+    void TearDown() override {
+        DemoTravelTest::TearDown();
+        SetSonraDriverFactory(nullptr);
     }
     template <class T>
     static T* NamedAs(const char* name) {
