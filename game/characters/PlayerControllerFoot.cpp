@@ -388,12 +388,12 @@ bool PlayerController::UpdateUseIcon(bool riding) {
 }
 
 bool PlayerController::PlaceUseIcon(const Entity& object) {
+    // An owner without a model (a usable place) has its icon where it stands: on a touch screen
+    // the icon is the only way to use it.
     const auto* placed = dynamic_cast<const WorldObject*>(&object);
     const CameraNode* camera = aim_screen::ActiveCamera();
     Vec3 screen;
-    if (!placed || !placed->GetModelInstance() || !camera ||
-        !camera->WorldToScreen(StandingPoint(object), screen))
-        return false;
+    if (!placed || !camera || !camera->WorldToScreen(StandingPoint(object), screen)) return false;
     const float hudScale = GetGuiSettings().uiPositionScale;
     interactIcon = UseIconFrame;
     interactIconPos[0] = screen.x * hudScale;

@@ -1,8 +1,8 @@
 // The countryside's mine on the built game data, driven by Game frames after the ride out of
 // town: the knock on the adit's timbers is offered before the adit with its text at the top of
-// the screen and, used, raises the mine's dust, which stays still until then; the mine's rumble
-// plays near the adit and not where the road comes in; the horse burns with its definition's
-// flame ribbon and smoke.
+// the screen and its use icon where it stands and, tapped, raises the mine's dust, which stays
+// still until then; the mine's rumble plays near the adit and not where the road comes in; the
+// horse burns with its definition's flame ribbon and smoke.
 #include "audio/SonraDriverFactory.h"
 #include "engine/core/TextTable.h"
 #include "fx/effects/BurnEffect.h"
@@ -25,8 +25,10 @@
 
 namespace {
 
-// Before the adit, inside the knock's sphere (radius about 3.46 around 40, 89).
+// Before the adit, inside the knock's sphere (radius about 7.35 around 40, 86).
 constexpr Vec3 BeforeTheAdit{40, 87, 0};
+// The use icon's frame in the interface sprites.
+constexpr int32_t UseIcon = 10;
 // Where the road comes in, far beyond the rumble's earshot of 20.
 constexpr Vec3 RoadFromTown{-108, 0, 0};
 
@@ -97,8 +99,11 @@ TEST_F(GameDemoMineTest, TheKnockIsOfferedBeforeTheAditAndUsedRaisesTheMinesDust
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), "Knock on the timbers");
 
-    // The use key, as the foot controls press it.
-    PlayerController::hooks.useObject(knock, false);
+    // The knock has no model: its use icon stands where it does, and a tap on it knocks.
+    PlayerController* controller = PlayerController::GetInstance();
+    for (int i = 0; i < 60 && controller->interactIcon != UseIcon; ++i) Frame();
+    ASSERT_EQ(controller->interactIcon, UseIcon);
+    Tap(int(controller->interactIconPos[0]), int(controller->interactIconPos[1]));
     Frames(2);
     EXPECT_EQ(Fired(knock->GetHooks(), InteractionComponent::OnInteractEvent), 1);
     EXPECT_TRUE(dust->IsEnabled()) << "the knock's handler lets the dust out";

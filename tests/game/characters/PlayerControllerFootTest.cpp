@@ -549,13 +549,16 @@ TEST_F(ContextActionTest, TheUseIconSitsOverTheNearbyObjectAndATapNearItUsesIt) 
     EXPECT_TRUE(uses.uses[1].second);
     EXPECT_FALSE(uses.uses[2].second);
 
-    // An object without a model shows no icon, and a tap there uses nothing.
+    // A place without a model shows its icon where it stands, and a tap on it uses the place.
     Usable sign({0.0f, 0.0f, 1.3f}, false);
     player.currentInteraction = &sign;
     uses.uses.clear();
     TapAt(480.0f, 320.0f);
-    EXPECT_EQ(own->interactIcon, PlayerController::NoIcon);
-    EXPECT_TRUE(uses.uses.empty());
+    EXPECT_EQ(own->interactIcon, 10);
+    EXPECT_NEAR(own->interactIconPos[0], 480.0f, 0.5f);
+    EXPECT_NEAR(own->interactIconPos[1], 320.0f, 0.5f);
+    ASSERT_EQ(uses.uses.size(), 1u);
+    EXPECT_EQ(uses.uses[0], std::make_pair(static_cast<Entity*>(&sign), false));
     player.currentInteraction = nullptr;
 }
 
