@@ -12,6 +12,7 @@
 #include "game/combat/AimScreen.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/InteractionComponent.h"
+#include "game/objects/InteractionTrigger.h"
 #include "game/objects/LevelDef.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
@@ -388,10 +389,13 @@ bool PlayerController::UpdateUseIcon(bool riding) {
 }
 
 bool PlayerController::PlaceUseIcon(const Entity& object) {
+    // A usable place (an interaction trigger) has no model: its icon stands where it does, since
+    // on a touch screen the icon is the only way to use it. Other owners need their model.
     const auto* placed = dynamic_cast<const WorldObject*>(&object);
+    const bool place = dynamic_cast<const InteractionTrigger*>(&object) != nullptr;
     const CameraNode* camera = aim_screen::ActiveCamera();
     Vec3 screen;
-    if (!placed || !placed->GetModelInstance() || !camera ||
+    if (!placed || (!place && !placed->GetModelInstance()) || !camera ||
         !camera->WorldToScreen(StandingPoint(object), screen))
         return false;
     const float hudScale = GetGuiSettings().uiPositionScale;

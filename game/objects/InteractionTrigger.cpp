@@ -1,5 +1,6 @@
 #include "game/objects/InteractionTrigger.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/PooledString.h"
 #include "engine/core/TextTable.h"
 #include "gui/TextRenderer.h"
@@ -42,6 +43,12 @@ void InteractionTrigger::Update(uint32_t elapsedMs) {
     WorldObject::Update(elapsedMs);
     InteractionComponent::Update();
     if (GetCurrent() == this) shown = this;
+}
+
+void InteractionTrigger::Interact() {
+    const PooledString* name = GetName();
+    LogPrintf("InteractionTrigger: %s used", name ? name->c_str() : "");
+    InteractionComponent::Interact();
 }
 
 void InteractionTrigger::DrawActiveText() {

@@ -25,6 +25,8 @@ public:
     // The election; the trigger that is then current becomes the shown trigger.
     void Update(uint32_t elapsedMs) override;
     using InteractionComponent::Update;
+    // Fires OnInteract as every component does; the log names the place used.
+    void Interact() override;
 
     // Draws the shown trigger's text while it is still the current interaction.
     static void DrawActiveText();

@@ -23,8 +23,6 @@ const std::map<std::string, std::string> NotYetHeld = {
     {"NPCSpawnArea", "not yet: the spawn areas of townsfolk about the player"},
     {"RouteDef", "not yet: the race's and the convoy's routes"},
     {"AIWaypoint", "not yet: the way points of the countryside's routes"},
-    {"InteractionTrigger", "not yet: a usable place in the countryside (the mine entrance)"},
-    {"soundEmitterComp", "not yet: a positioned sound of the countryside (the river)"},
 };
 
 std::string GameFile(const std::string& name) {

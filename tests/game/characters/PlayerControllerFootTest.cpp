@@ -8,6 +8,7 @@
 #include "game/characters/VehicleDef.h"
 #include "game/combat/WeaponDef.h"
 #include "game/objects/InteractionComponent.h"
+#include "game/objects/InteractionTrigger.h"
 #include "game/objects/camera/Camera.h"
 #include "game/objects/camera/CameraManager.h"
 #include "gui/GuiLevel.h"
@@ -556,6 +557,18 @@ TEST_F(ContextActionTest, TheUseIconSitsOverTheNearbyObjectAndATapNearItUsesIt) 
     TapAt(480.0f, 320.0f);
     EXPECT_EQ(own->interactIcon, PlayerController::NoIcon);
     EXPECT_TRUE(uses.uses.empty());
+
+    // A usable place has no model either: its icon stands where it does, and a tap uses it.
+    InteractionTrigger place;
+    place.SetTransform({0.0f, 0.0f, 1.3f}, Quat{0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f});
+    place.Init(&place, false);
+    player.currentInteraction = &place;
+    TapAt(480.0f, 320.0f);
+    EXPECT_EQ(own->interactIcon, 10);
+    EXPECT_NEAR(own->interactIconPos[0], 480.0f, 0.5f);
+    EXPECT_NEAR(own->interactIconPos[1], 320.0f, 0.5f);
+    ASSERT_EQ(uses.uses.size(), 1u);
+    EXPECT_EQ(uses.uses[0], std::make_pair(static_cast<Entity*>(&place), false));
     player.currentInteraction = nullptr;
 }
 
