@@ -28,6 +28,11 @@ const Vec3 BackInTown{0.0f, 10.0f, 0.0f};
 constexpr int SpringFrames = 60;
 constexpr int MenuFrames = 20;
 constexpr int FallFrames = 300;
+// The host draws 60 frames a second: a 40 ms step every two or three frames.
+constexpr int HostFramesPerSecond = 60;
+// The buttons of the offer's and the result screen's pages, in HUD units (480 x 320).
+constexpr int StartButtonX = 240, StartButtonY = 252;
+constexpr int CloseButtonX = 240, CloseButtonY = 257;
 // The job's 500 experience take a new player to his third level.
 constexpr int32_t ThirdLevel = 2;
 
@@ -70,7 +75,14 @@ protected:
         for (int i = 0; i < FallFrames && ambush->state == Quest::StateRunning; ++i) Frame();
     }
 
+    // A frame of the host's: the clock on by a sixtieth of a second.
+    void HostFrame() {
+        bed.clock.AdvanceMs(hostFrames++ % 3 == 2 ? 16 : 17);
+        game->Tick();
+    }
+
     InterfaceManager* menus = nullptr;
+    int hostFrames = 0;
     Quest* job = nullptr;
     Quest* ambush = nullptr;
     QuestStep* step = nullptr;
@@ -155,6 +167,41 @@ TEST_F(GameDemoStreetAmbushTest, TheCheckCountsOnlyTheStepsInTheZone) {
     Place(InTheZone);
     Frames(SpringFrames / 2 + 2);
     EXPECT_EQ(Quest::currentAmbushQuest, ambush) << "and springs once the rest is spent inside";
+}
+
+// At the host's frame rate the zone's check still counts two seconds of steps: a step that
+// follows a frame without one counts its own time.
+TEST_F(GameDemoStreetAmbushTest, TheZoneSpringsAfterTwoSecondsAtTheHostsFrameRate) {
+    Place(InTheZone);
+    int frames = 0;
+    for (; frames < 3 * HostFramesPerSecond && !Quest::currentAmbushQuest; ++frames) HostFrame();
+    EXPECT_EQ(Quest::currentAmbushQuest, ambush);
+    EXPECT_GE(frames, 2 * HostFramesPerSecond);
+    EXPECT_LE(frames, 2 * HostFramesPerSecond + HostFramesPerSecond / 4);
+}
+
+// The pages' buttons: the offer's start button takes the job, and once the gunman is down the
+// result screen's close button finishes it.
+TEST_F(GameDemoStreetAmbushTest, TheOffersStartButtonAndTheResultsCloseButtonAreTapped) {
+    Place(AtTheStranger);
+    ASSERT_TRUE(FramesUntilTop(QuestOfferMenu::Id, MenuFrames));
+    Tap(StartButtonX, StartButtonY);
+    Frames(MenuFrames);
+    ASSERT_EQ(job->state, Quest::StateRunning);
+    EXPECT_EQ(menus->GetTopMenuId(), InterfaceManager::NoMenu);
+
+    Place(InTheZone);
+    Frames(SpringFrames);
+    Npc* gunman = Gunman();
+    ASSERT_NE(gunman, nullptr);
+    Kill(*gunman);
+    // The screen's reveal, then its close button.
+    Frames(FallFrames);
+    ASSERT_TRUE(gameplay->questPanelActive);
+    Tap(CloseButtonX, CloseButtonY);
+    Frames(3);
+    EXPECT_EQ(job->state, Quest::StateFinished);
+    EXPECT_FALSE(gameplay->questPanelActive);
 }
 
 } // namespace
