@@ -1,8 +1,9 @@
 // The stranger's job by the bank on the built first level, driven by Game frames: his word offers
 // it on the quest panel; taken, its step starts; the gunman's ambush springs after two seconds of
 // the player in its zone on foot, and his fall wins it and finishes the job: the result screen,
-// then the job's 500 experience, a level-up and its screen. An ambush sprung before the job was
-// taken finishes nothing.
+// then the job's 1000 experience, a level-up and its screen, and at the third level the world
+// map's travel to the countryside. The pages' buttons take their taps, and the zone counts its
+// steps at the host's frame rate too. An ambush sprung before the job was taken finishes nothing.
 #include "game/ai/Npc.h"
 #include "game/ai/population/ProcQuest.h"
 #include "game/combat/Damage.h"
