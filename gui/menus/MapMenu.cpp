@@ -133,13 +133,12 @@ void MapMenu::SetRouteActive(bool on) {
 
 void MapMenu::UpdatePanel(int32_t dtMs) {
     if (InterfaceManager* menus = InterfaceManager::GetInstance()) menus->ClearEvents();
-    for (int32_t number : PanelElements) {
-        GuiElement* element = GetElement(number);
-        if (!element) continue;
-        element->SetVisible(true);
-        element->Update(dtMs, 0, 0);
-        element->SetVisible(false);
-    }
+    // Shown together for their updates: the confirm button takes its touches through the list
+    // of its panel, which passes over a hidden button.
+    for (int32_t number : PanelElements) SetVisible(number, true);
+    for (int32_t number : PanelElements)
+        if (GuiElement* element = GetElement(number)) element->Update(dtMs, 0, 0);
+    for (int32_t number : PanelElements) SetVisible(number, false);
 }
 
 void MapMenu::DrawPanel(int32_t x, int32_t y) {

@@ -226,8 +226,10 @@ bool ProcQuest::EvaluateConditions() const {
 }
 
 bool ProcQuest::CheckTick() {
+    // The step's time: the frame time counts the steps of the frame before, none on a frame
+    // that follows one without a step, as at a frame rate above the steps'.
     const Application* application = System::GetApplication();
-    checkTimerMs += application ? int32_t(application->GetFrameTime().ms) : 0;
+    checkTimerMs += application ? int32_t(application->GetStepTime().ms) : 0;
     if (checkTimerMs <= CheckIntervalMs) return false;
     checkTimerMs = 0;
     return RandomInt(0, TickDrawRange) < TickDrawRange;

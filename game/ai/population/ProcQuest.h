@@ -55,7 +55,7 @@ public:
     // Whether every condition of at least one group holds; an empty list holds.
     bool EvaluateConditions() const;
     bool Holds(const Condition& condition) const;
-    // Adds the frame time; past CheckIntervalMs it restarts and answers a random draw.
+    // Adds the step time; past CheckIntervalMs it restarts and answers a random draw.
     bool CheckTick();
     // A random point between 1 and distance around the reference (closed zone) or the object.
     Vec3 RandomPointNear(const Vec3& reference) const;
