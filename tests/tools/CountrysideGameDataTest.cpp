@@ -74,8 +74,9 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // ranch's four models and their collisions; the mine and its hillside; five places; six
     // intersections and a bend; the camp's four and the lost room's four objects and the trip
     // trigger; the scrub's material, two props, area and three corners; the soft shake, the
-    // souls' trail and look; a cover definition.
-    EXPECT_EQ(scene->entities.GetCount(), 74u);
+    // souls' trail and look; a cover definition; the miners' shift: its look, definition,
+    // spawn area, place and six waypoints.
+    EXPECT_EQ(scene->entities.GetCount(), 84u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);
