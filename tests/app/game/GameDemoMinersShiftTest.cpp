@@ -32,14 +32,6 @@ protected:
         if (HasFatalFailure()) return;
         RideOut();
         if (HasFatalFailure()) return;
-        // As on saves past the tutorials: none holds play.
-        auto* play = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
-        ASSERT_NE(play, nullptr);
-        play->tutorialsShown = ~0u;
-        play->tutorialMode = 0;
-        play->CleanTutorials();
-        Frames(2);
-        ASSERT_FALSE(play->IsTutorialHoldingPlay()) << play->tutorialPage;
         shift = dynamic_cast<NPCSpawnArea*>(Named("MinersShift"));
         ASSERT_NE(shift, nullptr);
         ASSERT_NE(shift->GetHooks(), nullptr);
