@@ -20,6 +20,9 @@ namespace {
 constexpr Vec3 ShortOfTheShift{-100, 0, 0}, OnTheShift{-90, 0, 0};
 // A miner comes every 1500 ms (37.5 steps); the first at once.
 constexpr int SpawnFrames = 40;
+// The player's body follows him in the next step, the area sees it in the one after, and starts
+// in the third.
+constexpr int TouchFrames = 4;
 // A route of three waypoints six units apart, walked from within the stretch.
 constexpr int RouteFrames = 500;
 // 2000 ms between batches and 1500 ms to the next batch's first miner: 88 steps.
@@ -72,23 +75,31 @@ TEST_F(GameDemoMinersShiftTest, TheShiftsMinersComeInBatchesAndWalkTheirRoutes) 
 
     // On the stretch: the shift starts with its first miner at once.
     PlaceAt(OnTheShift);
-    Frames(2);
-    Frames(2);
+    Frames(TouchFrames);
     ASSERT_TRUE(shift->active) << "the player touched the stretch";
     EXPECT_EQ(Fired(), std::vector<int32_t>{NPCSpawnArea::OnActivateEvent});
     EXPECT_EQ(shift->markerKind, NPCSpawnArea::MarkerIconOf("position")) << "the start script";
     ASSERT_EQ(shift->GetTracked().size(), 1u) << "the first miner at once";
     PlaceAt(ShortOfTheShift);
-    Frames(SpawnFrames);
+    // Each appears within the stretch.
+    std::vector<Npc*> seen;
+    for (int i = 0; i <= SpawnFrames; ++i) {
+        for (Npc* miner : shift->GetTracked()) {
+            if (std::find(seen.begin(), seen.end(), miner) != seen.end()) continue;
+            seen.push_back(miner);
+            EXPECT_TRUE(InTheBox(*miner->GetPosition()));
+        }
+        Frame();
+    }
     const std::vector<Npc*> first = shift->GetTracked();
+    EXPECT_EQ(first, seen);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(Fired().back(), NPCSpawnArea::OnBatchEvent);
     EXPECT_TRUE(OnTheMap(Named("MinersShiftPlace"))) << "the batch script";
 
-    // Each within the stretch, on the map, on his own route.
+    // Each on the map, on his own route.
     std::vector<const AIWaypoint*> ends;
     for (Npc* miner : first) {
-        EXPECT_TRUE(InTheBox(*miner->GetPosition()));
         EXPECT_TRUE(OnTheMap(miner));
         EXPECT_EQ(miner->ai.state, NpcAiController::StateRoute);
         ASSERT_NE(miner->ai.routeStart, nullptr);
