@@ -58,6 +58,9 @@ public:
     // bodies, home, the level's "ActivationRange", "PatrolPathProcNPC" and "CantReturnIdleAi",
     // the behaviour controller and full courage.
     void InitAi(const CharacterDef* given = nullptr);
+    // A character spawned at run time takes its idle behaviour and courage from its definition
+    // as a placed one does.
+    void InitSpawnedDefinition(const CharacterDef* given) override { InitAi(given); }
     // The actor's finish, then one melee range-band timer per range selector of its melee
     // weapons.
     void FinishInit() override;

@@ -218,9 +218,11 @@ void NpcAiController::IdleHoldPost() {
 void NpcAiController::IdleNodePath(bool network) {
     AICharacter& who = *character;
     if (network && !idleStarted) {
+        // A character that its population area spawned on a walk of its network has joined the
+        // network already; another joins its patrol area's, or stands without one.
         auto* source = dynamic_cast<ProcNPC*>(who.patrolPath);
-        // Without a network to join the character stands instead.
-        if (source == nullptr || !source->JoinPatrolNetwork(who)) {
+        const bool walking = who.pathNetwork && who.nodePathIndex < who.nodePath.size();
+        if (!walking && (source == nullptr || !source->JoinPatrolNetwork(who))) {
             IdleStand();
             return;
         }

@@ -99,6 +99,9 @@ public:
     // A character made at run time: a unique name "<baseName>_<id>", the definition, finished,
     // on the ground below point with a random heading.
     void PlaceSpawned(const PooledString& baseName, const CharacterDef* given, const Vec3& point);
+    // The definition's step of PlaceSpawned; a character with an AI starts that from the
+    // definition too.
+    virtual void InitSpawnedDefinition(const CharacterDef* given) { InitFromDefinition(given); }
     void SetEnabled(bool on) override;
     void SetHidden(bool hidden) override;
     void PlayAnimation(const PooledString& name, bool loop) override;

@@ -1,6 +1,7 @@
 #include "game/objects/NPCSpawnArea.h"
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "game/ai/Npc.h"
@@ -135,6 +136,10 @@ void NPCSpawnArea::ReadPlan() {
 }
 
 void NPCSpawnArea::Fire(int32_t event) {
+    // The area's course (start, batches, run out) is what its level's scripts hang on.
+    const PooledString* name = GetName();
+    LogPrintf("NPCSpawnArea %s: %s, batch %d, %d spawned", name ? name->c_str() : "?",
+              EntityScriptHooks::EventNames[event], int(batchIndex), int(spawned));
     if (hooks) hooks->Fire(event);
 }
 

@@ -77,8 +77,9 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     // three corners; the soft shake, the souls' trail and look; a cover definition; the travellers'
     // look, definition and horse, and the four places they travel between; the valley's mist, the
     // sun, the camp's two lights and the ambient map; the mine's rumble and its component, its
-    // dust and its knock; the horse's flame trail and burn.
-    EXPECT_EQ(scene->entities.GetCount(), 98u);
+    // dust and its knock; the horse's flame trail and burn; the miners' shift: its look,
+    // definition, spawn area, place and six waypoints.
+    EXPECT_EQ(scene->entities.GetCount(), 108u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);

@@ -20,9 +20,7 @@ namespace {
 // The factory's classes that no demo level holds yet, each with what is missing; a row goes as
 // soon as a level holds its class.
 const std::map<std::string, std::string> NotYetHeld = {
-    {"NPCSpawnArea", "not yet: the spawn areas of townsfolk about the player"},
-    {"RouteDef", "not yet: the race's and the convoy's routes"},
-    {"AIWaypoint", "not yet: the way points of the countryside's routes"},
+    {"RouteDef", "not yet: a route a level script hands a character (no convoy or race uses one)"},
 };
 
 std::string GameFile(const std::string& name) {

@@ -271,7 +271,7 @@ void Actor::FinishInit() {
 void Actor::PlaceSpawned(const PooledString& baseName, const CharacterDef* given,
                          const Vec3& point) {
     SetUniqueName(spawnName, baseName);
-    InitFromDefinition(given);
+    InitSpawnedDefinition(given);
     FinishInit();
     PlaceOnGround(point);
     Quat heading;

@@ -3,6 +3,7 @@
 // moves of the trips between the demo's two levels: the player placed as a script's move does,
 // the frames until play runs on a level, the ride out of town into the countryside by the road's
 // trip trigger.
+#include "app/game/GS_GamePlay.h"
 #include "game/characters/Player.h"
 #include "game/objects/LostRoomRegistry.h"
 #include "game/objects/Trigger.h"
@@ -65,5 +66,17 @@ protected:
         Frame();
         PlaceAt(TownTrip);
         ASSERT_TRUE(PlayOn("a03"));
+        PassTheTutorials();
+    }
+    // As on saves past the tutorials: the prompt a new game shows on arrival (which holds play)
+    // is gone and comes no more.
+    void PassTheTutorials() {
+        auto* play = dynamic_cast<GS_GamePlay*>(GameStateStack::GetCurrent());
+        ASSERT_NE(play, nullptr);
+        play->tutorialsShown = ~0u;
+        play->tutorialMode = 0;
+        play->CleanTutorials();
+        Frames(2);
+        ASSERT_FALSE(play->IsTutorialHoldingPlay()) << play->tutorialPage;
     }
 };

@@ -5,6 +5,8 @@
 #include "game/ai/population/ProcNPC.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerController.h"
+#include "game/objects/camera/CameraManager.h"
 #include "tests/app/game/DemoDrawnTest.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ const Vec3 AtTheSaloon{8.0f, 0.0f, 0.0f};
 const Vec3 Corners[] = {{-42, 2, 0}, {-42, 18, 0}, {-58, 18, 0}, {-58, 2, 0}};
 // The area draws once every 4000 ms: a hundred steps.
 constexpr int TickFrames = 100;
+// How far before a townsman the player stands to see him.
+constexpr float SeeingDistance = 8.0f;
 
 class GameDemoFieldFolkTest : public DemoDrawnTest {
 protected:
@@ -73,4 +77,42 @@ TEST_F(GameDemoFieldFolkTest, TownsfolkComeToTheFieldWhileThePlayerIsThere) {
     EXPECT_FALSE(seen.empty()) << "townsfolk came";
     EXPECT_LE(most, 2u);
     EXPECT_TRUE(spawnedAtACorner);
+}
+
+// Spawned at a corner on a walk of the field's network, a townsman takes it: once the player
+// turns to see him (out of view he keeps his place), he leaves his corner for the next one.
+TEST_F(GameDemoFieldFolkTest, SpawnedTownsfolkWalkTheFieldsNetwork) {
+    Place(InTheField);
+    Npc* walker = nullptr;
+    Vec3 spawnedAt;
+    for (int i = 0; i < 3 * TickFrames && walker == nullptr; ++i) {
+        Frame();
+        if (!folk->live.empty()) {
+            walker = folk->live.front().npc;
+            spawnedAt = *walker->GetPosition();
+        }
+    }
+    ASSERT_NE(walker, nullptr) << "a townsman came";
+    ASSERT_TRUE(AtACorner(spawnedAt));
+    EXPECT_EQ(walker->pathNetwork, folk->network);
+    ASSERT_GE(walker->nodePath.size(), 2u) << "a walk from his corner to another";
+    const auto* townsfolk = dynamic_cast<const NPCDef*>(walker->GetDefinition());
+    ASSERT_NE(townsfolk, nullptr);
+    EXPECT_EQ(walker->idleKind, townsfolk->idleAi) << "his definition's walk of the network";
+    // The player steps before him with the view on him: out of view a townsman keeps his place.
+    const float yaw = PlayerController::GetInstance()->cameraManager->angleZ;
+    Place({spawnedAt.x - SeeingDistance * std::sin(yaw),
+           spawnedAt.y + SeeingDistance * std::cos(yaw), 0.0f});
+
+    float farthest = 0.0f;
+    for (int i = 0; i < TickFrames; ++i) {
+        Frame();
+        const bool stillHere =
+            std::any_of(folk->live.begin(), folk->live.end(),
+                        [walker](const ProcNPC::Live& entry) { return entry.npc == walker; });
+        if (!stillHere) break;
+        const Vec3& at = *walker->GetPosition();
+        farthest = std::max(farthest, std::hypot(at.x - spawnedAt.x, at.y - spawnedAt.y));
+    }
+    EXPECT_GT(farthest, 2.0f) << "he walks off his corner";
 }
