@@ -20,28 +20,12 @@ namespace {
 // The factory's classes that no demo level holds yet, each with what is missing; a row goes as
 // soon as a level holds its class.
 const std::map<std::string, std::string> NotYetHeld = {
-    {"procItem", "not yet: the scatter area of bushes and rocks in the countryside"},
-    {"procArea", "not yet: the procedural population and scatter areas of the countryside"},
-    {"procDensityDef", "not yet: the density definitions of the countryside's areas"},
-    {"procNPCDef", "not yet: the populated countryside's character definitions"},
-    {"procQuest", "not yet: the procedural quest opportunity"},
     {"ProcTaxiDestination", "not yet: the taxi stand and its destinations"},
     {"ProcTaxiDestinationGroup", "not yet: the taxi's traveller groups"},
     {"NPCSpawnArea", "not yet: the spawn areas of townsfolk about the player"},
-    {"ParticleSystem", "not yet: the campfire's and the mine's particle systems"},
-    {"RaceDef", "not yet: the race course with its HUD"},
-    {"RaceMember", "not yet: the race's racers"},
     {"RouteDef", "not yet: the race's and the convoy's routes"},
     {"AIWaypoint", "not yet: the way points of the countryside's routes"},
-    {"polyLine", "not yet: the countryside's lines (its routes' and areas' points)"},
     {"InteractionTrigger", "not yet: a usable place in the countryside (the mine entrance)"},
-    {"light", "not yet: the countryside's lights for day and night"},
-    {"pointlight", "not yet: the camp's and the ranch's point lights"},
-    {"ambientmap", "not yet: the countryside's ambient map"},
-    {"cameraEffect", "not yet: a camera effect of the countryside's activities"},
-    {"coverdef", "not yet: a cover definition shared by the countryside's covers"},
-    {"renderpass", "not yet: the render passes of the countryside's materials"},
-    {"SoulDef", "not yet: the soul pickups' definition"},
     {"soundEmitterComp", "not yet: a positioned sound of the countryside (the river)"},
 };
 

@@ -1,10 +1,13 @@
 // The townsfolk of the field west of the bridge over the built first level, driven by Game frames
 // on the GL bed: while the player stands in the field they appear at its corners out of his
-// view, never more than two; away from the field nobody comes.
+// view, never more than two; away from the field nobody comes. Each spawn tick picks a corner at
+// random and spawns only when that corner is out of view: the player's view leaves two of the four
+// corners out of it, so a tick spawns with even odds and the test waits for many ticks.
 #include "game/ai/Npc.h"
 #include "game/ai/population/ProcNPC.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
+#include "game/script/LuaManager.h"
 #include "tests/app/game/DemoDrawnTest.h"
 
 #include <algorithm>
@@ -18,6 +21,11 @@ const Vec3 AtTheSaloon{8.0f, 0.0f, 0.0f};
 const Vec3 Corners[] = {{-42, 2, 0}, {-42, 18, 0}, {-58, 18, 0}, {-58, 2, 0}};
 // The area draws once every 4000 ms: a hundred steps.
 constexpr int TickFrames = 100;
+// Ticks in the field at most: with even odds at each, a field that stays empty for this long is
+// a fault, whatever the random sequence.
+constexpr int FieldTicks = 30;
+// Ticks watched once two have come, in which no third may come.
+constexpr int FullTicks = 4;
 
 class GameDemoFieldFolkTest : public DemoDrawnTest {
 protected:
@@ -26,6 +34,9 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(StartDrawnPlay());
         PassTheStartScene();
+        // Half a minute on, the start script's lock puzzle would hold play: it is not this
+        // test's.
+        World::GetInstance()->GetLuaHost()->StopAllThreads();
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         folk = dynamic_cast<ProcNPC*>(Named("FieldFolk"));
         ASSERT_TRUE(player && folk);
@@ -60,8 +71,10 @@ TEST_F(GameDemoFieldFolkTest, TownsfolkComeToTheFieldWhileThePlayerIsThere) {
     size_t most = 0;
     bool spawnedAtACorner = false;
     std::vector<Npc*> seen;
-    for (int i = 0; i < 12 * TickFrames; ++i) {
+    int fullFrames = 0;
+    for (int i = 0; i < FieldTicks * TickFrames && fullFrames < FullTicks * TickFrames; ++i) {
         Frame();
+        if (most >= 2) ++fullFrames;
         most = std::max(most, folk->live.size());
         for (const ProcNPC::Live& entry : folk->live) {
             if (std::find(seen.begin(), seen.end(), entry.npc) != seen.end()) continue;
