@@ -69,13 +69,13 @@ TEST(CountrysideGameData, TheCountrysideLoadsWithWhatItsPlayerAndTravelNeed) {
     const auto scene = LoadLevel("a03");
     EXPECT_STREQ(scene->sceneName.c_str(), "a03");
     // The level definition and music, the player and his horse with their definitions, the
-    // blob shadows' material, the revolver, its round and the three cameras; the town's ten
+    // blob shadows' material, the revolver, its round and the three cameras; the town's eleven
     // items; the ground, sky, river, bridge and the collisions of three of them; three roads; the
     // ranch's four models and their collisions; the mine and its hillside; five places; six
     // intersections and a bend; the camp's four and the lost room's four objects and the trip
     // trigger; the scrub's material, two props, area and three corners; the soft shake, the
     // souls' trail and look; a cover definition.
-    EXPECT_EQ(scene->entities.GetCount(), 74u);
+    EXPECT_EQ(scene->entities.GetCount(), 75u);
     const Entity* level = OnlyOfType(*scene, "leveldef");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Int(*level, "IsPlayable"), 1);
@@ -91,7 +91,7 @@ TEST(CountrysideGameData, TheCountrysideHoldsTheTownsDefinitionsTheSavesName) {
     const auto country = LoadLevel("a03");
     // One saved record per item of the level, in the level's order, and the stacks by name.
     const std::vector<std::string> items = NamesOfType(*town, "ItemDef");
-    EXPECT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.size(), 11u);
     EXPECT_EQ(NamesOfType(*country, "ItemDef"), items);
     // The horse by its definition's name, the player's definition and its weapon.
     for (const char* name : {"HorseDef", "PlayerDefinition", "Revolver", "BlobShadowMaterial"})
