@@ -1,12 +1,15 @@
 // The townsfolk of the field west of the bridge over the built first level, driven by Game frames
 // on the GL bed: while the player stands in the field they appear at its corners out of his
-// view, never more than two; away from the field nobody comes.
+// view, never more than two; away from the field nobody comes. Each spawn tick picks a corner at
+// random and spawns only when that corner is out of view: the player's view leaves two of the four
+// corners out of it, so a tick spawns with even odds and the test waits for many ticks.
 #include "game/ai/Npc.h"
 #include "game/ai/population/ProcNPC.h"
 #include "game/characters/NPCDef.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerController.h"
 #include "game/objects/camera/CameraManager.h"
+#include "game/script/LuaManager.h"
 #include "tests/app/game/DemoDrawnTest.h"
 
 #include <algorithm>
@@ -22,6 +25,11 @@ const Vec3 Corners[] = {{-42, 2, 0}, {-42, 18, 0}, {-58, 18, 0}, {-58, 2, 0}};
 constexpr int TickFrames = 100;
 // How far before a townsman the player stands to see him.
 constexpr float SeeingDistance = 8.0f;
+// Ticks in the field at most: with even odds at each, a field that stays empty for this long is
+// a fault, whatever the random sequence.
+constexpr int FieldTicks = 30;
+// Ticks watched once two have come, in which no third may come.
+constexpr int FullTicks = 4;
 
 class GameDemoFieldFolkTest : public DemoDrawnTest {
 protected:
@@ -30,6 +38,9 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(StartDrawnPlay());
         PassTheStartScene();
+        // Half a minute on, the start script's lock puzzle would hold play: it is not this
+        // test's.
+        World::GetInstance()->GetLuaHost()->StopAllThreads();
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         folk = dynamic_cast<ProcNPC*>(Named("FieldFolk"));
         ASSERT_TRUE(player && folk);
@@ -64,8 +75,10 @@ TEST_F(GameDemoFieldFolkTest, TownsfolkComeToTheFieldWhileThePlayerIsThere) {
     size_t most = 0;
     bool spawnedAtACorner = false;
     std::vector<Npc*> seen;
-    for (int i = 0; i < 12 * TickFrames; ++i) {
+    int fullFrames = 0;
+    for (int i = 0; i < FieldTicks * TickFrames && fullFrames < FullTicks * TickFrames; ++i) {
         Frame();
+        if (most >= 2) ++fullFrames;
         most = std::max(most, folk->live.size());
         for (const ProcNPC::Live& entry : folk->live) {
             if (std::find(seen.begin(), seen.end(), entry.npc) != seen.end()) continue;
