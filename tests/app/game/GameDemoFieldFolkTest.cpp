@@ -38,9 +38,6 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(StartDrawnPlay());
         PassTheStartScene();
-        // Half a minute on, the start script's lock puzzle would hold play: it is not this
-        // test's.
-        World::GetInstance()->GetLuaHost()->StopAllThreads();
         player = dynamic_cast<Player*>(World::GetInstance()->GetPlayer());
         folk = dynamic_cast<ProcNPC*>(Named("FieldFolk"));
         ASSERT_TRUE(player && folk);
@@ -63,6 +60,8 @@ protected:
 } // namespace
 
 TEST_F(GameDemoFieldFolkTest, TownsfolkComeToTheFieldWhileThePlayerIsThere) {
+    // Half a minute on, the start script's lock puzzle would hold play: it is not this test's.
+    World::GetInstance()->GetLuaHost()->StopAllThreads();
     ASSERT_NE(folk->network, nullptr) << "the field's own walk";
     ASSERT_EQ(folk->entries.size(), 1u);
     const auto* townsfolk = dynamic_cast<const NPCDef*>(Named("TownsfolkDef"));
@@ -98,7 +97,9 @@ TEST_F(GameDemoFieldFolkTest, SpawnedTownsfolkWalkTheFieldsNetwork) {
     Place(InTheField);
     Npc* walker = nullptr;
     Vec3 spawnedAt;
-    for (int i = 0; i < 3 * TickFrames && walker == nullptr; ++i) {
+    // Each tick spawns at even odds; the start script runs on (it brings the follow camera
+    // back, by whose view he walks), so the ticks before its lock puzzle holds play.
+    for (int i = 0; i < FieldTicks * TickFrames && walker == nullptr; ++i) {
         Frame();
         if (!folk->live.empty()) {
             walker = folk->live.front().npc;
