@@ -19,11 +19,20 @@ namespace {
 
 constexpr int IPv4AddressLength = 4;
 
-// Oldest first; a new name past the capacity evicts the oldest, so addresses also refresh.
-std::deque<HostEntry> hostTable;
-std::mutex hostTableLock;
-SockUtility::Resolver resolver;
-std::mutex resolverLock;
+// The lookup threads are detached: one that ran out of time may still finish while the process
+// exits, so what it touches is built on first use and never destroyed.
+struct LookupState {
+    // Oldest first; a new name past the capacity evicts the oldest, so addresses also refresh.
+    std::deque<HostEntry> hostTable;
+    std::mutex hostTableLock;
+    SockUtility::Resolver resolver;
+    std::mutex resolverLock;
+};
+
+LookupState& State() {
+    static LookupState* state = new LookupState;
+    return *state;
+}
 
 bool ResolveWithSystem(const std::string& name, uint32_t& address) {
     addrinfo hints{};
@@ -37,8 +46,9 @@ bool ResolveWithSystem(const std::string& name, uint32_t& address) {
 }
 
 SockUtility::Resolver CurrentResolver() {
-    std::lock_guard<std::mutex> hold(resolverLock);
-    return resolver ? resolver : SockUtility::Resolver(ResolveWithSystem);
+    LookupState& state = State();
+    std::lock_guard<std::mutex> hold(state.resolverLock);
+    return state.resolver ? state.resolver : SockUtility::Resolver(ResolveWithSystem);
 }
 
 } // namespace
@@ -47,8 +57,9 @@ bool SockUtility::GetHostByName(const char* name, HostEntry& entry) {
     if (!name || strlen(name) > MaxNameLength) return false;
     if (m_gethostbynameState.load(std::memory_order_acquire) != 0) return false;
     {
-        std::lock_guard<std::mutex> hold(hostTableLock);
-        for (const HostEntry& known : hostTable) {
+        LookupState& state = State();
+        std::lock_guard<std::mutex> hold(state.hostTableLock);
+        for (const HostEntry& known : state.hostTable) {
             if (known.name == name) {
                 entry = known;
                 return true;
@@ -69,26 +80,31 @@ bool SockUtility::GetHostByName(const char* name, HostEntry& entry) {
 void SockUtility::threadGetHostByNameProcess(std::string name) {
     uint32_t address = 0;
     if (CurrentResolver()(name, address)) {
-        std::lock_guard<std::mutex> hold(hostTableLock);
+        LookupState& state = State();
+        std::lock_guard<std::mutex> hold(state.hostTableLock);
+        std::deque<HostEntry>& table = state.hostTable;
         // A name looked up again (its earlier lookup ran out of time) keeps one entry.
-        std::erase_if(hostTable, [&](const HostEntry& known) { return known.name == name; });
-        if (static_cast<int>(hostTable.size()) >= HostTableCapacity) hostTable.pop_front();
-        hostTable.push_back(HostEntry{name, IPv4AddressLength, address});
+        std::erase_if(table, [&](const HostEntry& known) { return known.name == name; });
+        if (static_cast<int>(table.size()) >= HostTableCapacity) table.pop_front();
+        table.push_back(HostEntry{name, IPv4AddressLength, address});
     }
     m_gethostbynameState.store(0, std::memory_order_release);
 }
 
 void SockUtility::Clearup() {
-    std::lock_guard<std::mutex> hold(hostTableLock);
-    hostTable.clear();
+    LookupState& state = State();
+    std::lock_guard<std::mutex> hold(state.hostTableLock);
+    state.hostTable.clear();
 }
 
 void SockUtility::SetResolver(Resolver replacement) {
-    std::lock_guard<std::mutex> hold(resolverLock);
-    resolver = std::move(replacement);
+    LookupState& state = State();
+    std::lock_guard<std::mutex> hold(state.resolverLock);
+    state.resolver = std::move(replacement);
 }
 
 int SockUtility::HostCount() {
-    std::lock_guard<std::mutex> hold(hostTableLock);
-    return static_cast<int>(hostTable.size());
+    LookupState& state = State();
+    std::lock_guard<std::mutex> hold(state.hostTableLock);
+    return static_cast<int>(state.hostTable.size());
 }

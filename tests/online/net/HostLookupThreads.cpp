@@ -8,20 +8,26 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
 TEST(HostLookupThreads, AnExpiredLookupFinishingLateRacesNoScan) {
     LoopbackNames names;
     TestClock clock;
-    std::atomic<int> held{0};
-    std::atomic<bool> release{false};
-    SockUtility::SetResolver([&](const std::string& name, uint32_t& address) {
+    // Static: the slow lookup's detached thread reads them after the test has let it go.
+    static std::atomic<int> held, slowDone;
+    static std::atomic<bool> release;
+    held = 0;
+    slowDone = 0;
+    release = false;
+    SockUtility::SetResolver([](const std::string& name, uint32_t& address) {
+        address = LoopbackAddress;
         if (name == "slow") {
             ++held;
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++slowDone;
         }
-        address = LoopbackAddress;
         return true;
     });
     CAndroidSocket stuck("slow", 80, nullptr);
@@ -43,6 +49,7 @@ TEST(HostLookupThreads, AnExpiredLookupFinishingLateRacesNoScan) {
         EXPECT_EQ(entry.address, LoopbackAddress);
     }
     WaitForLookup();
+    while (slowDone == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_LE(SockUtility::HostCount(), SockUtility::HostTableCapacity);
 }
 
